@@ -1,0 +1,105 @@
+#include "Platform/Files/NoReplace.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#endif
+
+namespace Platform {
+namespace {
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+bool exists(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(native(path).constData(), &st) == 0;
+}
+
+bool copyTree(const QString& from, const QString& to)
+{
+    const QFileInfo source(from);
+    if (source.isSymLink()) {
+        return QFile::link(source.symLinkTarget(), to);
+    }
+    if (!source.isDir())
+        return QFile::copy(from, to);
+    if (!NoReplace::createFolder(to))
+        return false;
+    const QDir dir(from);
+    const auto entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : entries) {
+        if (!copyTree(dir.filePath(name), QDir(to).filePath(name)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool NoReplace::createFile(const QString& path)
+{
+    const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+bool NoReplace::createFolder(const QString& path)
+{
+    return ::mkdir(native(path).constData(), 0755) == 0;
+}
+
+bool NoReplace::rename(const QString& from, const QString& to)
+{
+    const QByteArray src = native(from);
+    const QByteArray dst = native(to);
+    if (::syscall(SYS_renameat2, AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // The file system does not know RENAME_NOREPLACE.
+    struct stat st {};
+    if (::lstat(src.constData(), &st) != 0)
+        return false;
+    if (!S_ISDIR(st.st_mode)) {
+        if (::link(src.constData(), dst.constData()) != 0)
+            return false;
+        ::unlink(src.constData());
+        return true;
+    }
+    if (exists(to))
+        return false;
+    return ::rename(src.constData(), dst.constData()) == 0;
+}
+
+bool NoReplace::move(const QString& from, const QString& to)
+{
+    if (rename(from, to))
+        return true;
+    if (errno != EXDEV || exists(to))
+        return false;
+    if (!copyTree(from, to)) {
+        QFileInfo(to).isDir() && !QFileInfo(to).isSymLink() ? (void)QDir(to).removeRecursively()
+                                                            : (void)QFile::remove(to);
+        return false;
+    }
+    if (QFileInfo(from).isDir() && !QFileInfo(from).isSymLink())
+        QDir(from).removeRecursively();
+    else
+        QFile::remove(from);
+    return true;
+}
+
+} // namespace Platform

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace Platform {
+
+// File-system steps that never overwrite what is already there, so two writers
+// can never take the same name.
+struct NoReplace {
+    // Creates an empty file at the path only when nothing is there yet.
+    static bool createFile(const QString& path);
+    // Creates a folder at the path only when nothing is there yet.
+    static bool createFolder(const QString& path);
+    // Renames a file or folder; fails when the target exists. Works across a
+    // file system that lacks renameat2 by linking (files) or by claiming the
+    // folder name first. Never copies between file systems.
+    static bool rename(const QString& from, const QString& to);
+    // Like rename, but falls back to copy-then-remove between file systems.
+    static bool move(const QString& from, const QString& to);
+};
+
+} // namespace Platform

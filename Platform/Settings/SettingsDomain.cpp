@@ -1,0 +1,93 @@
+#include "Platform/Settings/SettingsDomain.h"
+
+#include "Platform/Files/Paths.h"
+#include "Platform/Settings/TypedJson.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace Platform {
+
+std::shared_ptr<SettingsDomain> SettingsDomain::named(const QString& domain)
+{
+    static QMutex lock;
+    static QHash<QString, std::shared_ptr<SettingsDomain>> domains;
+    const QMutexLocker locker(&lock);
+    const QString path = QDir(folder()).filePath(domain + QStringLiteral(".json"));
+    auto& slot = domains[path];
+    if (!slot)
+        slot = std::make_shared<SettingsDomain>(path);
+    return slot;
+}
+
+QString SettingsDomain::folder()
+{
+    return QDir(Paths::configHome()).filePath(QStringLiteral("kesp"));
+}
+
+SettingsDomain::SettingsDomain(QString filePath)
+    : m_path(std::move(filePath))
+{
+    load();
+}
+
+void SettingsDomain::load()
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        const QVariant value = TypedJson::decode(it.value());
+        if (value.isValid())
+            m_values.insert(it.key(), value);
+    }
+}
+
+bool SettingsDomain::save() const
+{
+    QJsonObject root;
+    for (auto it = m_values.begin(); it != m_values.end(); ++it)
+        root.insert(it.key(), TypedJson::encode(it.value()));
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    return file.commit();
+}
+
+QVariant SettingsDomain::value(const QString& key) const
+{
+    const QMutexLocker locker(&m_lock);
+    return m_values.value(key);
+}
+
+void SettingsDomain::setValue(const QString& key, const QVariant& value)
+{
+    const QMutexLocker locker(&m_lock);
+    if (!value.isValid())
+        m_values.remove(key);
+    else
+        m_values.insert(key, value);
+    save();
+}
+
+void SettingsDomain::remove(const QString& key)
+{
+    const QMutexLocker locker(&m_lock);
+    if (m_values.remove(key) > 0)
+        save();
+}
+
+QStringList SettingsDomain::keys() const
+{
+    const QMutexLocker locker(&m_lock);
+    return m_values.keys();
+}
+
+} // namespace Platform

@@ -1,0 +1,176 @@
+#include "ToolKit/Jobs/FileJobPlace.h"
+
+#include "Platform/Files/ByteCount.h"
+#include "Platform/Files/FileTypes.h"
+#include "Platform/Files/NoReplace.h"
+#include "Platform/Files/Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace ToolKit {
+namespace {
+
+bool somethingAt(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// The path with links resolved as far as the path exists, so a folder seen
+// through a symbolic link compares equal to the folder itself.
+QString resolved(const QString& path)
+{
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QStringList rest;
+    while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
+        rest.prepend(QFileInfo(existing).fileName());
+        const QString parent = QFileInfo(existing).path();
+        if (parent == existing)
+            break;
+        existing = parent;
+    }
+    QString canonical = QFileInfo(existing).canonicalFilePath();
+    if (canonical.isEmpty())
+        canonical = existing;
+    for (const QString& part : rest)
+        canonical = QDir(canonical).filePath(part);
+    return QDir::cleanPath(canonical);
+}
+
+bool isInside(const QString& path, const QString& folder)
+{
+    return path == folder || path.startsWith(folder + u'/');
+}
+
+QString candidate(const QString& base, const QString& extension, int counter)
+{
+    QString name = base;
+    if (counter > 1)
+        name += u' ' + QString::number(counter);
+    if (!extension.isEmpty())
+        name += u'.' + extension;
+    return name;
+}
+
+template <typename Take>
+std::optional<QUrl> takeFirstFree(const QString& name, const QUrl& folder, Take take)
+{
+    const auto [base, extension] = FileJobPlace::splitName(name);
+    const QDir dir(folder.toLocalFile());
+    for (int counter = 1; counter < 100000; ++counter) {
+        const QString path = dir.filePath(candidate(base, extension, counter));
+        if (somethingAt(path))
+            continue;
+        if (take(path))
+            return QUrl::fromLocalFile(path);
+        if (!somethingAt(path))
+            return std::nullopt;  // failed for another reason than the name being taken
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QUrl FileJobPlace::holding()
+{
+    static const QUrl url = folderUrl(QDir(Platform::Paths::privateFolder()).filePath(QStringLiteral("ChipHolding")));
+    return url;
+}
+
+QUrl FileJobPlace::folder(const QUrl& beside)
+{
+    const QString original = beside.toLocalFile();
+    const QString parent = QFileInfo(QDir::cleanPath(original)).absolutePath();
+    const QUrl downloads = folderUrl(Platform::Paths::downloads());
+    if (isInside(resolved(parent), resolved(holding().toLocalFile())))
+        return downloads;
+    if (!Platform::Paths::isWritableFolder(parent))
+        return downloads;
+    return folderUrl(parent);
+}
+
+QUrl FileJobPlace::unused(const QString& name, const QUrl& folder)
+{
+    const auto [base, extension] = splitName(name);
+    const QDir dir(folder.toLocalFile());
+    for (int counter = 1;; ++counter) {
+        const QString path = dir.filePath(candidate(base, extension, counter));
+        if (!somethingAt(path))
+            return QUrl::fromLocalFile(path);
+    }
+}
+
+std::optional<QUrl> FileJobPlace::claim(const QString& name, const QUrl& folder)
+{
+    return takeFirstFree(name, folder, [](const QString& path) { return Platform::NoReplace::createFile(path); });
+}
+
+std::optional<QUrl> FileJobPlace::publish(const QString& finishedPath, const QString& name, const QUrl& folder)
+{
+    return takeFirstFree(name, folder,
+                         [&](const QString& path) { return Platform::NoReplace::rename(finishedPath, path); });
+}
+
+QSet<QString> FileJobPlace::extensions(const QList<QUrl>& files)
+{
+    QSet<QString> result;
+    for (const QUrl& url : files) {
+        QString path = url.toLocalFile();
+        if (path.endsWith(u'/'))
+            path.chop(1);
+        result.insert(splitName(QFileInfo(path).fileName()).second.toLower());
+    }
+    return result;
+}
+
+QString FileJobPlace::size(qint64 bytes) { return Platform::ByteCount::format(bytes); }
+
+bool FileJobPlace::conforms(const QUrl& file, const QString& type)
+{
+    const QString path = file.toLocalFile();
+    if (path.isEmpty() || path.endsWith(u'/'))
+        return false;
+    const QString extension = splitName(QFileInfo(path).fileName()).second;
+    return Platform::FileTypes::conforms(Platform::FileTypes::forExtension(extension), type);
+}
+
+bool FileJobPlace::isFolder(const QUrl& file)
+{
+    struct stat st {};
+    QString path = file.toLocalFile();
+    if (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+qint64 FileJobPlace::size(const QUrl& of)
+{
+    struct stat st {};
+    QString path = of.toLocalFile();
+    if (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return static_cast<qint64>(st.st_size);
+}
+
+std::pair<QString, QString> FileJobPlace::splitName(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= 0 || dot == name.size() - 1)
+        return {name, QString()};
+    return {name.left(dot), name.mid(dot + 1)};
+}
+
+QUrl FileJobPlace::folderUrl(const QString& path)
+{
+    QString clean = QDir::cleanPath(path);
+    if (!clean.endsWith(u'/'))
+        clean += u'/';
+    return QUrl::fromLocalFile(clean);
+}
+
+} // namespace ToolKit

@@ -1,0 +1,43 @@
+#include "ToolKit/SelfTest/SelfTestWait.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
+
+namespace ToolKit {
+
+void SelfTestWait::run(std::function<void()> operation)
+{
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    QEventLoop loop;
+    QPointer<QEventLoop> guard(&loop);
+
+    // A thread of its own, not the pool: the operation may wait on work that
+    // itself needs a pool thread.
+    QThread* worker = QThread::create([operation = std::move(operation), done] {
+        operation();
+        done->store(true);
+    });
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    worker->start();
+
+    // The finished signal ends the wait at once; the slice timer is only a
+    // safety net should it be missed.
+    QTimer slice;
+    slice.setInterval(20);
+    QObject::connect(&slice, &QTimer::timeout, &loop, [&] {
+        if (done->load())
+            loop.quit();
+    });
+    slice.start();
+    while (!done->load())
+        loop.exec();
+    worker->wait();
+    delete worker;
+}
+
+} // namespace ToolKit

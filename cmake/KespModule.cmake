@@ -1,0 +1,38 @@
+# kesp_add_module(NAME <target> [NAMESPACE dir] DEPENDS <targets...> [LIBS <libs...>])
+#
+# One static library per module folder. Its sources are every .cpp below the
+# folder except tests/; its unit tests are tests/*.cpp, built into one
+# GoogleTest program labelled with the module's name. The DEPENDS list is the
+# module's whole view of the program: link rules live here, nowhere else.
+function(kesp_add_module NAME)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS;TEST_LIBS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER sources EXCLUDE REGEX "/tests/")
+  foreach(pattern IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
+  add_library(${NAME} STATIC ${sources})
+  target_include_directories(${NAME} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${NAME} PUBLIC ${ARG_DEPENDS} ${ARG_LIBS})
+  kesp_set_warnings(${NAME})
+
+  if(KESP_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp
+                                             ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
+    if(test_sources)
+      set(test_target ${NAME}_tests)
+      add_executable(${test_target} ${test_sources})
+      target_link_libraries(${test_target} PRIVATE ${NAME} ${ARG_TEST_LIBS} GTest::gtest GTest::gmock)
+      kesp_set_warnings(${test_target})
+      gtest_discover_tests(${test_target}
+        PROPERTIES LABELS ${NAME}
+                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KESP_RESOURCES=${CMAKE_SOURCE_DIR}/Resources"
+        DISCOVERY_TIMEOUT 60)
+    endif()
+  endif()
+endfunction()
+
+function(kesp_set_warnings TARGET)
+  target_compile_options(${TARGET} PRIVATE -Wall -Wextra)
+endfunction()
