@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+namespace Platform {
+
+// The user's clipboard, behind an interface so tests and self-tests use a
+// stand-in and never touch the real one. Every call may come from any thread.
+class Clipboard {
+public:
+    virtual ~Clipboard() = default;
+
+    virtual void setText(const QString& text) = 0;
+    virtual QString text() const = 0;
+    virtual void setImage(const QImage& image) = 0;
+    virtual QImage image() const = 0;
+    // File URLs, offered both as "text/uri-list" and as plain paths.
+    virtual void setUrls(const QList<QUrl>& urls) = 0;
+    virtual QList<QUrl> urls() const = 0;
+    // Raw bytes of one MIME type ("image/gif").
+    virtual void setData(const QString& mimeType, const QByteArray& data) = 0;
+    virtual QByteArray data(const QString& mimeType) const = 0;
+    // Counts every change, so a reader can tell whether anything was put there.
+    virtual int changeCount() const = 0;
+
+    // The clipboard the program uses: the desktop's own, or a process-wide
+    // in-memory stand-in when KESP_CLIPBOARD=memory (tests, self-tests).
+    static Clipboard& system();
+};
+
+} // namespace Platform

@@ -1,0 +1,76 @@
+#include "Platform/Clipboard/MemoryClipboard.h"
+
+namespace Platform {
+
+void MemoryClipboard::clearLocked()
+{
+    m_text.clear();
+    m_image = QImage();
+    m_urls.clear();
+    m_data.clear();
+    ++m_changes;
+}
+
+void MemoryClipboard::setText(const QString& text)
+{
+    const QMutexLocker locker(&m_lock);
+    clearLocked();
+    m_text = text;
+}
+
+QString MemoryClipboard::text() const
+{
+    const QMutexLocker locker(&m_lock);
+    return m_text;
+}
+
+void MemoryClipboard::setImage(const QImage& image)
+{
+    const QMutexLocker locker(&m_lock);
+    clearLocked();
+    m_image = image;
+}
+
+QImage MemoryClipboard::image() const
+{
+    const QMutexLocker locker(&m_lock);
+    return m_image;
+}
+
+void MemoryClipboard::setUrls(const QList<QUrl>& urls)
+{
+    const QMutexLocker locker(&m_lock);
+    clearLocked();
+    m_urls = urls;
+    QStringList paths;
+    for (const QUrl& url : urls)
+        paths << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+    m_text = paths.join(u'\n');
+}
+
+QList<QUrl> MemoryClipboard::urls() const
+{
+    const QMutexLocker locker(&m_lock);
+    return m_urls;
+}
+
+void MemoryClipboard::setData(const QString& mimeType, const QByteArray& data)
+{
+    const QMutexLocker locker(&m_lock);
+    clearLocked();
+    m_data.insert(mimeType, data);
+}
+
+QByteArray MemoryClipboard::data(const QString& mimeType) const
+{
+    const QMutexLocker locker(&m_lock);
+    return m_data.value(mimeType);
+}
+
+int MemoryClipboard::changeCount() const
+{
+    const QMutexLocker locker(&m_lock);
+    return m_changes;
+}
+
+} // namespace Platform
