@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ToolKit/Contract/ToolType.h"
+#include "ToolKit/SelfTest/SelfTestLog.h"
+
+namespace ToolKit {
+
+// The lifecycle rules every tool keeps, checked on a fresh object of the
+// type: nothing opens before start, start opens no window, stopping twice is
+// safe and leaves no window, and a stopped tool opens nothing.
+struct LifecycleChecks {
+    static void run(SelfTestLog& log, const ToolType& type, const QList<QUrl>& sampleFiles);
+};
+
+} // namespace ToolKit
