@@ -1,23 +1,54 @@
 #include "CatchApp/Shell/EntryPoint.h"
 
+#include "CatchApp/SelfTest/AppChecks.h"
+#include "CatchApp/Shell/CommandLine.h"
 #include "Platform/App/Bundle.h"
 
 #include <QApplication>
 #include <QTextStream>
 
+#include <cstdio>
+
 namespace CatchApp {
+namespace {
+
+int refuse(const QString& problem)
+{
+    QTextStream err(stderr);
+    err << "kesp: " << problem << Qt::endl << CommandLine::usage() << Qt::endl;
+    return 2;
+}
+
+} // namespace
 
 int EntryPoint::run(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine line = CommandLine::parse(arguments);
+
+    // The command-line modes draw nothing on screen: they need no display.
+    if (line.mode != CommandLine::Mode::application && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(Platform::Bundle::name());
     QApplication::setApplicationVersion(Platform::Bundle::version());
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const QStringList arguments = QApplication::arguments().mid(1);
-    if (arguments.contains(QStringLiteral("--version"))) {
-        QTextStream(stdout) << Platform::Bundle::name() << ' ' << Platform::Bundle::version() << Qt::endl;
-        return 0;
+    switch (line.mode) {
+    case CommandLine::Mode::usage:
+        return refuse(line.problem);
+    case CommandLine::Mode::selfTest:
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
+        return AppChecks::run(line.all) ? 0 : 1;
+    case CommandLine::Mode::snapshot:
+    case CommandLine::Mode::film:
+    case CommandLine::Mode::icon:
+        return refuse(QStringLiteral("this build can't render pictures or films yet"));
+    case CommandLine::Mode::application:
+        break;
     }
     return app.exec();
 }
