@@ -1,0 +1,231 @@
+#include "Platform/X11/DragWatcher.h"
+
+#include "Platform/X11/XcbAtoms.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDateTime>
+#include <QGuiApplication>
+
+#include <xcb/xinput.h>
+
+#include <cstdlib>
+
+namespace Platform::X11 {
+namespace {
+
+constexpr int kFrameMs = 16;
+
+template <typename Reply>
+struct Freed {
+    Reply* reply;
+    ~Freed() { std::free(reply); }
+};
+
+QList<QUrl> parseUriList(const QByteArray& bytes)
+{
+    QList<QUrl> urls;
+    for (const QByteArray& line : bytes.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith('#'))
+            continue;
+        const QUrl url = QUrl::fromEncoded(trimmed);
+        if (url.isValid())
+            urls.append(url);
+    }
+    return urls;
+}
+
+} // namespace
+
+DragWatcher::DragWatcher(QObject* parent)
+    : QObject(parent)
+{
+}
+
+DragWatcher::~DragWatcher() { stop(); }
+
+bool DragWatcher::start()
+{
+    if (m_running)
+        return true;
+    m_connection = qtConnection();
+    if (!m_connection) {
+        m_reason = QStringLiteral("Catching files needs an X11 session; this desktop doesn't let one program "
+                                  "watch another's drags.");
+        return false;
+    }
+    m_root = qtRootWindow();
+
+    const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(m_connection, &xcb_xfixes_id);
+    const xcb_query_extension_reply_t* xinput = xcb_get_extension_data(m_connection, &xcb_input_id);
+    if (!xfixes || !xfixes->present || !xinput || !xinput->present) {
+        m_reason = QStringLiteral("This X server lacks the XFixes or XInput extension that catching needs.");
+        return false;
+    }
+    m_xfixesFirstEvent = xfixes->first_event;
+    m_xinputOpcode = xinput->major_opcode;
+
+    Freed<xcb_xfixes_query_version_reply_t> fixesVersion{
+        xcb_xfixes_query_version_reply(m_connection, xcb_xfixes_query_version(m_connection, 5, 0), nullptr)};
+    // Raw events keep coming during a drag's pointer grab only from XI 2.1 on.
+    Freed<xcb_input_xi_query_version_reply_t> inputVersion{
+        xcb_input_xi_query_version_reply(m_connection, xcb_input_xi_query_version(m_connection, 2, 2), nullptr)};
+    if (!fixesVersion.reply || !inputVersion.reply || inputVersion.reply->major_version < 2 ||
+        (inputVersion.reply->major_version == 2 && inputVersion.reply->minor_version < 1)) {
+        m_reason = QStringLiteral("This X server's XInput is older than 2.1, so drags can't be followed.");
+        return false;
+    }
+
+    m_dndSelection = internAtom(m_connection, "XdndSelection");
+    m_uriList = internAtom(m_connection, "text/uri-list");
+    m_property = internAtom(m_connection, "KESP_DND_URLS");
+
+    m_requestor = xcb_generate_id(m_connection);
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_requestor, m_root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+
+    xcb_xfixes_select_selection_input(m_connection, m_root, m_dndSelection,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+
+    // Master devices only: every raw event would otherwise come twice, and
+    // selecting all devices would replace Qt's own selection on the root.
+    struct {
+        xcb_input_event_mask_t head;
+        uint32_t mask;
+    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
+           XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE |
+               XCB_INPUT_XI_EVENT_MASK_RAW_MOTION};
+    xcb_input_xi_select_events(m_connection, m_root, 1, &mask.head);
+    xcb_flush(m_connection);
+
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    m_running = true;
+    return true;
+}
+
+void DragWatcher::stop()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    if (auto* app = QCoreApplication::instance())
+        app->removeNativeEventFilter(this);
+    struct {
+        xcb_input_event_mask_t head;
+        uint32_t mask;
+    } none{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, 0};
+    xcb_input_xi_select_events(m_connection, m_root, 1, &none.head);
+    xcb_xfixes_select_selection_input(m_connection, m_root, m_dndSelection, 0);
+    xcb_destroy_window(m_connection, m_requestor);
+    xcb_flush(m_connection);
+    m_requestor = XCB_WINDOW_NONE;
+}
+
+bool DragWatcher::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (!m_running || eventType != "xcb_generic_event_t")
+        return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    const uint8_t type = event->response_type & 0x7f;
+
+    if (type == m_xfixesFirstEvent + XCB_XFIXES_SELECTION_NOTIFY) {
+        auto* notify = reinterpret_cast<xcb_xfixes_selection_notify_event_t*>(event);
+        if (notify->selection == m_dndSelection)
+            handleOwnerChange(notify);
+        return false;
+    }
+    if (type == XCB_SELECTION_NOTIFY) {
+        auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event);
+        if (notify->requestor != m_requestor)
+            return false;
+        handleSelectionNotify(notify);
+        return true;
+    }
+    if (type != XCB_GE_GENERIC)
+        return false;
+    auto* generic = reinterpret_cast<xcb_ge_generic_event_t*>(event);
+    if (generic->extension != m_xinputOpcode)
+        return false;
+
+    switch (generic->event_type) {
+    case XCB_INPUT_RAW_BUTTON_PRESS:
+    case XCB_INPUT_RAW_BUTTON_RELEASE: {
+        auto* raw = reinterpret_cast<xcb_input_raw_button_press_event_t*>(event);
+        if (raw->detail != 1)
+            break;
+        // Raw events carry no screen position; ask for the pointer in logical pixels.
+        const QPointF position = QCursor::pos();
+        if (generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS) {
+            m_buttonDown = true;
+            emit leftButtonPressed(position);
+        } else {
+            m_buttonDown = false;
+            emit leftButtonReleased(position);
+        }
+        break;
+    }
+    case XCB_INPUT_RAW_MOTION: {
+        if (!m_buttonDown)
+            break;
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (now - m_lastMotionMs < kFrameMs)
+            break;
+        m_lastMotionMs = now;
+        emit pointerDragged(QCursor::pos());
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+void DragWatcher::handleOwnerChange(const xcb_xfixes_selection_notify_event_t* event)
+{
+    if (event->subtype != XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER || event->owner == XCB_WINDOW_NONE)
+        return;
+    ++m_changeCount;
+    m_urls.clear();
+    m_triedCurrentTime = false;
+    emit selectionOwnerChanged(m_changeCount);
+    // Ask at once: a Qt source answers only for the time its drag began.
+    requestUrls(event->selection_timestamp);
+}
+
+void DragWatcher::requestUrls(xcb_timestamp_t time)
+{
+    xcb_convert_selection(m_connection, m_requestor, m_dndSelection, m_uriList, m_property, time);
+    xcb_flush(m_connection);
+}
+
+void DragWatcher::handleSelectionNotify(const xcb_selection_notify_event_t* event)
+{
+    if (event->property == XCB_ATOM_NONE) {
+        // Refused. Other toolkits answer CurrentTime; try that once.
+        if (!m_triedCurrentTime) {
+            m_triedCurrentTime = true;
+            requestUrls(XCB_CURRENT_TIME);
+            return;
+        }
+        m_urlsChangeCount = m_changeCount;
+        emit urlsRead(m_changeCount, {});
+        return;
+    }
+    Freed<xcb_get_property_reply_t> reply{xcb_get_property_reply(
+        m_connection,
+        xcb_get_property(m_connection, 1, m_requestor, m_property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20),
+        nullptr)};
+    QByteArray bytes;
+    if (reply.reply && reply.reply->format == 8) {
+        bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(reply.reply)),
+                           xcb_get_property_value_length(reply.reply));
+    }
+    m_urls = parseUriList(bytes);
+    m_urlsChangeCount = m_changeCount;
+    emit urlsRead(m_changeCount, m_urls);
+}
+
+} // namespace Platform::X11

@@ -1,0 +1,59 @@
+// A small program that starts a real XDND drag of the files named on its
+// command line when the left button is pressed in its window and moved.
+// Live tests drive it with XTEST.
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTextStream>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+class Source : public QWidget {
+public:
+    explicit Source(QList<QUrl> urls)
+        : m_urls(std::move(urls))
+    {
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { m_pressedAt = event->position().toPoint(); }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (!(event->buttons() & Qt::LeftButton) || m_dragging)
+            return;
+        if ((event->position().toPoint() - m_pressedAt).manhattanLength() < QApplication::startDragDistance())
+            return;
+        m_dragging = true;
+        auto* drag = new QDrag(this);
+        auto* mime = new QMimeData;
+        mime->setUrls(m_urls);
+        drag->setMimeData(mime);
+        const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
+        QTextStream(stdout) << "dropped " << int(action) << Qt::endl;
+        m_dragging = false;
+    }
+
+private:
+    QList<QUrl> m_urls;
+    QPoint m_pressedAt;
+    bool m_dragging = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QList<QUrl> urls;
+    for (const QString& path : app.arguments().mid(1))
+        urls << QUrl::fromLocalFile(path);
+    Source source(urls);
+    source.setWindowFlags(Qt::FramelessWindowHint);
+    source.setGeometry(100, 100, 240, 240);
+    source.show();
+    QTimer::singleShot(300, [] { QTextStream(stdout) << "ready" << Qt::endl; });
+    return app.exec();
+}

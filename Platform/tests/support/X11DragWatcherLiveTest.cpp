@@ -1,0 +1,115 @@
+// Runs under Xvfb: a real drag from another program is spotted, its files
+// read, and its end seen; a click is not taken for a drag.
+#include "Platform/X11/DragWatcher.h"
+#include "XTestPointer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using Platform::X11::DragWatcher;
+
+namespace {
+
+void pump(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+template <typename Condition>
+bool waitFor(Condition condition, int ms = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
+
+class DragWatcherLive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(watcher.start()) << watcher.unavailableReason().toStdString();
+        photo = dir.filePath("a photo.png");
+        source.setProgram(QString::fromUtf8(KESP_DRAG_SOURCE));
+        source.setArguments({photo});
+        source.start();
+        ASSERT_TRUE(source.waitForStarted());
+        QByteArray output;
+        ASSERT_TRUE(waitFor([&] {
+            output += source.readAllStandardOutput();
+            return output.contains("ready");
+        }));
+    }
+    void TearDown() override
+    {
+        source.kill();
+        source.waitForFinished();
+        watcher.stop();
+    }
+
+    QTemporaryDir dir;
+    QString photo;
+    QProcess source;
+    DragWatcher watcher;
+    XTestPointer pointer;
+};
+
+} // namespace
+
+TEST_F(DragWatcherLive, SpotsAForeignDragReadsItsFilesAndSeesItEnd)
+{
+    QSignalSpy pressed(&watcher, &DragWatcher::leftButtonPressed);
+    QSignalSpy owner(&watcher, &DragWatcher::selectionOwnerChanged);
+    QSignalSpy urls(&watcher, &DragWatcher::urlsRead);
+    QSignalSpy released(&watcher, &DragWatcher::leftButtonReleased);
+
+    pointer.moveTo({200, 200});
+    pump(50);
+    pointer.press();
+    ASSERT_TRUE(waitFor([&] { return pressed.count() == 1; }));
+    for (int step = 1; step <= 30; ++step) {
+        pointer.moveTo({200 + step * 15, 200 + step * 5});
+        pump(15);
+    }
+    ASSERT_TRUE(waitFor([&] { return urls.count() >= 1; }));
+    EXPECT_EQ(owner.count(), 1);
+    EXPECT_EQ(watcher.changeCount(), 1);
+    const auto read = urls.last().at(1).value<QList<QUrl>>();
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_EQ(read.first().toLocalFile(), photo);
+    EXPECT_TRUE(watcher.leftButtonDown());
+
+    pointer.release();
+    ASSERT_TRUE(waitFor([&] { return released.count() == 1; }));
+    EXPECT_FALSE(watcher.leftButtonDown());
+}
+
+TEST_F(DragWatcherLive, AClickIsNoDrag)
+{
+    QSignalSpy owner(&watcher, &DragWatcher::selectionOwnerChanged);
+    QSignalSpy released(&watcher, &DragWatcher::leftButtonReleased);
+    pointer.moveTo({150, 150});
+    pump(30);
+    pointer.press();
+    pump(30);
+    pointer.release();
+    ASSERT_TRUE(waitFor([&] { return released.count() == 1; }));
+    pump(100);
+    EXPECT_EQ(owner.count(), 0);
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
