@@ -106,10 +106,3 @@ TEST_F(DragWatcherLive, AClickIsNoDrag)
     EXPECT_EQ(owner.count(), 0);
 }
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -25,6 +25,16 @@ public:
     void press() { button(XCB_BUTTON_PRESS); }
     void release() { button(XCB_BUTTON_RELEASE); }
 
+    // Presses or releases one key by its X keycode.
+    void key(xcb_keycode_t keycode, bool down)
+    {
+        xcb_test_fake_input(m_connection, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME,
+                            XCB_WINDOW_NONE, 0, 0, 0);
+        xcb_flush(m_connection);
+    }
+    xcb_connection_t* connection() const { return m_connection; }
+    xcb_window_t root() const { return m_root; }
+
 private:
     void button(uint8_t type)
     {
