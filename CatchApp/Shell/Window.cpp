@@ -1,0 +1,49 @@
+#include "CatchApp/Shell/Window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace CatchApp {
+
+Window::Window(QString title, QSize size, std::function<QWidget*()> make, std::function<void()> closed)
+    : m_title(std::move(title)), m_size(size), m_make(std::move(make)), m_closed(std::move(closed))
+{
+}
+
+Window::~Window() { delete m_window; }
+
+void Window::show()
+{
+    if (!m_window) {
+        auto* window = new QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        window->setWindowTitle(m_title);
+        // Closing only hides it; the view and its state stay for the next show().
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (QWidget* content = m_make ? m_make() : nullptr)
+            layout->addWidget(content);
+        // The window keeps its size whatever the view would like.
+        window->setFixedSize(m_size);
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            window->move(area.center() - QPoint(m_size.width() / 2, m_size.height() / 2));
+        }
+        window->installEventFilter(this);
+        m_window = window;
+    }
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::Close && m_closed)
+        m_closed();
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace CatchApp
