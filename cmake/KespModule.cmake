@@ -27,7 +27,7 @@ function(kesp_add_module NAME)
       kesp_set_warnings(${test_target})
       gtest_discover_tests(${test_target}
         PROPERTIES LABELS ${NAME}
-                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KESP_RESOURCES=${CMAKE_SOURCE_DIR}/Resources"
+                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
         DISCOVERY_TIMEOUT 60)
     endif()
   endif()

@@ -3,6 +3,7 @@
 #include "CatchApp/SelfTest/AppChecks.h"
 #include "CatchApp/Shell/CommandLine.h"
 #include "Platform/App/Bundle.h"
+#include "ToolKit/Design/Theme/ThemeStore.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -36,6 +37,10 @@ int EntryPoint::run(int argc, char** argv)
     QApplication::setApplicationName(Platform::Bundle::name());
     QApplication::setApplicationVersion(Platform::Bundle::version());
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // A theme named on the command line holds for this run only.
+    if (line.theme)
+        ToolKit::ThemeStore::shared().select(*line.theme, false);
 
     switch (line.mode) {
     case CommandLine::Mode::usage:
