@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Platform/Pasteboard/PromiseReceiver.h"
+
+#include <QByteArray>
+#include <QMutex>
+#include <QString>
+
+namespace Platform {
+
+// A stand-in for a sending program's promise. Files listed at construction
+// arrive as soon as they are asked for; the rest arrive when a test calls
+// fulfil() or fail(), or never (a sender that goes silent).
+class MemoryPromiseReceiver : public PromiseReceiver {
+public:
+    struct File {
+        QString name;      // as the sender suggests it
+        QByteArray content;
+    };
+
+    explicit MemoryPromiseReceiver(QStringList fileTypes, QList<File> atOnce = {});
+
+    QStringList fileTypes() const override { return m_types; }
+    void receive(const QUrl& folder, Reader reader) override;
+
+    // Writes one promised file into the folder it was asked for, under the
+    // sender's name made safe, and reports it. False before receive().
+    bool fulfil(const QString& suggestedName, const QByteArray& content);
+    // Reports a file the sender failed to write.
+    bool fail(const QString& error);
+    // Reports any URL at all, as a careless or hostile sender might.
+    bool report(const QUrl& file);
+
+    bool asked() const;
+    QUrl folder() const;
+
+private:
+    QStringList m_types;
+    QList<File> m_atOnce;
+    mutable QMutex m_lock;
+    QUrl m_folder;
+    Reader m_reader;
+    int m_written = 0;
+};
+
+} // namespace Platform
