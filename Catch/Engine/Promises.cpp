@@ -70,20 +70,30 @@ QString canonical(const QString& path)
 
 // A reported file counts only when it is a real file or folder sitting
 // directly in the receiving folder: whatever the sender named it, nothing it
-// reports may lead out of there.
-bool liesDirectlyIn(const QUrl& file, const QString& folder)
+// reports may lead out of there. Gives the file's URL (a folder's with its
+// trailing slash), or none.
+std::optional<QUrl> receivedFile(const QUrl& file, const QString& folder)
 {
     if (!file.isValid() || !file.isLocalFile())
-        return false;
+        return std::nullopt;
     const QString path = QDir::cleanPath(file.toLocalFile());
     const QFileInfo info(path);
     const QString name = info.fileName();
     if (name.isEmpty() || name == u"." || name == u"..")
-        return false;
+        return std::nullopt;
     const LinkStat st = linkStat(path);
-    if (!st.exists || st.link)
-        return false;
-    return canonical(info.path()) == canonical(folder);
+    if (!st.exists || st.link || canonical(info.path()) != canonical(folder))
+        return std::nullopt;
+    return st.folder ? ToolKit::FileJobPlace::folderUrl(path) : QUrl::fromLocalFile(path);
+}
+
+// The last part of a file or folder URL's path.
+QString fileNameOf(const QUrl& url)
+{
+    QString path = url.toLocalFile();
+    if (path.endsWith(u'/'))
+        path.chop(1);
+    return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
 bool isInside(const QString& path, const QString& folder)
@@ -121,7 +131,7 @@ void deliver(const std::shared_ptr<Receipt>& receipt)
     }
     receipt->scheduler->cancel(receipt->timeout);
     std::stable_sort(files.begin(), files.end(), [](const QUrl& a, const QUrl& b) {
-        return QFileInfo(a.toLocalFile()).fileName() < QFileInfo(b.toLocalFile()).fileName();
+        return fileNameOf(a) < fileNameOf(b);
     });
     const Promises::Done done = std::move(receipt->done);
     done(files);
@@ -216,8 +226,10 @@ void Promises::receive(const Platform::Pasteboard& from, Done done, const Receiv
             bool complete = false;
             {
                 QMutexLocker locker(&receipt->lock);
-                if (error.isEmpty() && liesDirectlyIn(file, receipt->folder))
-                    receipt->received.append(QUrl::fromLocalFile(QDir::cleanPath(file.toLocalFile())));
+                if (error.isEmpty()) {
+                    if (const auto received = receivedFile(file, receipt->folder))
+                        receipt->received.append(*received);
+                }
                 // Extra calls from a sender never count for another's files.
                 if (receipt->awaited[index] >= 1) {
                     --receipt->awaited[index];

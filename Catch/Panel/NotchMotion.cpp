@@ -28,6 +28,15 @@ NotchMotion::~NotchMotion()
         m_host->stop();
 }
 
+void NotchMotion::setHost(Platform::DisplayLink* host)
+{
+    if (m_host == host)
+        return;
+    if (isRunning())
+        m_host->stop();
+    m_host = host;
+}
+
 bool NotchMotion::systemReducesMotion() { return Platform::ReduceMotion::system(); }
 
 const Spring& NotchMotion::spring(Key key) const { return const_cast<NotchMotion*>(this)->springRef(key); }

@@ -48,7 +48,8 @@ public:
     void advance(double dt);
 
     // The view that makes display links; none means moves publish at once.
-    void setHost(Platform::DisplayLink* host) { m_host = host; }
+    // A link running for the old host stops.
+    void setHost(Platform::DisplayLink* host);
     Platform::DisplayLink* host() const { return m_host; }
     bool isRunning() const { return m_host && m_host->isRunning(); }
 

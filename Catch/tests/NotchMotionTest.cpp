@@ -180,6 +180,20 @@ TEST_F(NotchMotionTest, ADropThatSwingsBelowZeroShowsNoDrop)
     EXPECT_LT(lowest, 0);  // the spring itself overshot
 }
 
+TEST_F(NotchMotionTest, ANewHostTakesOverFromTheOld)
+{
+    motion.move(Key::w, 640, 0.3, 0.72);
+    ASSERT_TRUE(link.isRunning());
+    Platform::ManualDisplayLink other;
+    motion.setHost(&other);
+    EXPECT_FALSE(link.isRunning());
+    motion.move(Key::h, 384, 0.38, 0.76);
+    EXPECT_TRUE(other.isRunning());
+    clock.advance(1.0 / 60);
+    EXPECT_TRUE(other.tick());
+    EXPECT_GT(motion.liquid().width, 180);
+}
+
 TEST_F(NotchMotionTest, TheLinkStopsWhenTheMotionGoes)
 {
     {

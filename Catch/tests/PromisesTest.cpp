@@ -295,6 +295,21 @@ TEST_F(PromisesTest, NamesFromTheSenderNeverEscapeTheReceivingFolder)
     EXPECT_FALSE(QFile::exists(QDir(holding.path()).filePath("escaped.txt")));
 }
 
+TEST_F(PromisesTest, APromisedFolderArrivesAsAFolderUrl)
+{
+    auto sender = addReceiver({"public.folder", "public.jpeg"});
+    receive();
+    const QDir folder(sender->folder().toLocalFile());
+    ASSERT_TRUE(folder.mkpath("Album"));
+    sender->report(QUrl::fromLocalFile(folder.filePath("Album")));
+    sender->fulfil("b.jpg", "x");
+    scheduler.flush();
+    ASSERT_EQ(calls, 1);
+    ASSERT_EQ(delivered.size(), 2);
+    EXPECT_EQ(delivered.at(0), QUrl::fromLocalFile(folder.filePath("Album") + "/"));
+    EXPECT_EQ(names(delivered).at(1), "b.jpg");
+}
+
 TEST_F(PromisesTest, TidyKeepsRecentItemsAndRemovesThoseOlderThanADay)
 {
     const QDir dir(holding.path());
