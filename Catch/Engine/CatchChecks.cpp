@@ -23,11 +23,11 @@ namespace {
 using Kind = CatchFacts::Kind;
 using ToolKit::FileJob;
 
-FileJob plain(const QString& id, const QString& title) { return FileJob(id, title, QStringLiteral("a"), false, {}, {}, false); }
+FileJob plain(const QString& id, const QString& title) { return FileJob(id, title, QStringLiteral("photo"), false, {}, {}, false); }
 
 FileJob way(const QString& id, const QString& title, const QString& option, bool preferred)
 {
-    return FileJob(id, title, QStringLiteral("a"), false, QStringLiteral("Make it under"), option, preferred);
+    return FileJob(id, title, QStringLiteral("photo"), false, QStringLiteral("Make it under"), option, preferred);
 }
 
 const QList<FileJob>& photoJobs()

@@ -189,7 +189,7 @@ void NotchChecks::catalog()
     for (const QString& id : {QStringLiteral("photrel.jpg"), QStringLiteral("leafrin.merge"), QStringLiteral("loopra.mp4"),
                               QStringLiteral("holdra.zip")}) {
         const QStringList parts = id.split(u'.');
-        const CatchJob job(parts.value(0), FileJob(parts.value(1), QStringLiteral("x"), QStringLiteral("x"), false,
+        const CatchJob job(parts.value(0), FileJob(parts.value(1), QStringLiteral("x"), QStringLiteral("photo"), false,
                                                    std::nullopt, std::nullopt, false),
                            0);
         allSay = allSay && !NotchCatalog::hint(job).isEmpty();
