@@ -25,10 +25,11 @@ function(kesp_add_module NAME)
       add_executable(${test_target} ${test_sources})
       target_link_libraries(${test_target} PRIVATE ${NAME} ${ARG_TEST_LIBS} GTest::gtest GTest::gmock)
       kesp_set_warnings(${test_target})
-      gtest_discover_tests(${test_target}
-        PROPERTIES LABELS ${NAME}
-                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-        DISCOVERY_TIMEOUT 60)
+      # One test program per module, run whole: starting a process that links
+      # every field library costs more than most single tests take.
+      add_test(NAME ${NAME}.unit COMMAND ${test_target} --gtest_brief=1)
+      set_tests_properties(${NAME}.unit PROPERTIES LABELS ${NAME}
+                           ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
     endif()
   endif()
 endfunction()

@@ -36,7 +36,7 @@ TEST(SymbolTable, EveryNameUsedInTheCodeHasAnEntry)
     const QDir source(QDir(Platform::Bundle::resourcesFolder()).filePath(".."));
     // Symbol names appear in code as the symbol argument of jobs, infos and drawing calls.
     const QRegularExpression symbolUse(
-        QStringLiteral(R"re((?:symbol\s*=\s*|[Ss]ymbol\w*\(\s*|FileJob\([^;]*?\)\s*,\s*)QStringLiteral\("([a-z0-9.]+)"\))re"));
+        QStringLiteral(R"re((?:symbol\s*=\s*|[Ss]ymbol\w*\(\s*)QStringLiteral\("([a-z0-9.]+)"\))re"));
     const QRegularExpression jobSymbol(
         QStringLiteral(R"re(FileJob\(\s*QStringLiteral\("[^"]*"\),\s*QStringLiteral\("[^"]*"\),\s*QStringLiteral\("([a-z0-9.]+)"\))re"));
     QStringList missing;
