@@ -17,23 +17,7 @@ using namespace Loopra;
 
 class VideoMP4ExportTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder = new QTemporaryDir();
-        VideoMovies::Recipe tone;
-        tone.width = 320;
-        tone.height = 240;
-        tone.seconds = 3;
-        tone.tone = true;
-        VideoMovies::make(path("tone.mov"), tone);
-
-        VideoMovies::Recipe longer;
-        longer.width = 320;
-        longer.height = 240;
-        longer.seconds = 6;
-        longer.tone = true;
-        VideoMovies::make(path("six.mov"), longer);
-    }
+    static void SetUpTestSuite() { folder = new QTemporaryDir(); }
     static void TearDownTestSuite()
     {
         delete folder;
@@ -54,7 +38,20 @@ protected:
             qputenv("TMPDIR", previousTemp);
     }
 
-    static QString path(const QString& name) { return folder->filePath(name); }
+    // Test movies are made on first use; other names are files of this suite's own.
+    static QString path(const QString& name)
+    {
+        using VideoMovies::Recipe;
+        if (name == QLatin1String("tone.mov") || name == QLatin1String("six.mov")) {
+            Recipe tone;
+            tone.width = 320;
+            tone.height = 240;
+            tone.seconds = name == QLatin1String("six.mov") ? 6 : 3;
+            tone.tone = true;
+            return VideoMovies::once(QStringLiteral("export ") + name, tone);
+        }
+        return folder->filePath(name);
+    }
     static QUrl url(const QString& name) { return QUrl::fromLocalFile(path(name)); }
     static Clip load(const QString& name)
     {

@@ -2,7 +2,9 @@
 
 #include "Platform/Media/RawMovieWriter.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -128,6 +130,22 @@ bool makeTone(const QString& path, double seconds, int sampleRate, int channels)
     const bool finished = writer->finish(&error);
     EXPECT_TRUE(finished) << error.toStdString();
     return finished;
+}
+
+QString once(const QString& name, const std::function<bool(const QString&)>& make)
+{
+    static QTemporaryDir folder;
+    static QHash<QString, bool> made;
+    const QString path = folder.filePath(name);
+    if (!made.contains(name))
+        made.insert(name, make(path));
+    EXPECT_TRUE(made.value(name)) << name.toStdString();
+    return path;
+}
+
+QString once(const QString& name, const Recipe& recipe)
+{
+    return once(name, [&](const QString& path) { return make(path, recipe); });
 }
 
 QColor colourOf(int frame)
