@@ -445,7 +445,7 @@ void AppModel::rename()
                 moves.append(Move{joined(proposal.directory, proposal.originalName),
                                   joined(proposal.directory, proposal.newName)});
         }
-        const Renamer::Outcome outcome = Renamer::apply(moves, false);
+        const Renamer::Outcome outcome = Renamer::apply(moves, false, m_renameStep);
         if (!outcome.ok()) {
             if (outcome.leftBehind.isEmpty()) {
                 setBanner(Banner::failure(QStringLiteral("Nothing was renamed. ") + outcome.error->errorDescription()));
@@ -511,7 +511,7 @@ void AppModel::undoLastRename()
     if (!m_lastBatch)
         return;
     const Batch batch = *m_lastBatch;
-    const Renamer::Outcome outcome = UndoStore::putBack(batch);
+    const Renamer::Outcome outcome = UndoStore::putBack(batch, m_renameStep);
     if (!outcome.ok()) {
         setBanner(Banner::failure(QStringLiteral("The old names couldn't be put back. ") +
                                   outcome.error->errorDescription()));

@@ -107,6 +107,8 @@ public:
     // Stand-ins for the open panel and the file manager (tests, snapshots).
     void setOpenPanel(std::function<std::optional<QList<QUrl>>()> panel) { m_openPanel = std::move(panel); }
     void setFileViewer(std::function<void(const QList<QUrl>&)> viewer) { m_fileViewer = std::move(viewer); }
+    // A stand-in for one rename step on disk (tests that need a step to fail).
+    void setRenameStep(Renamer::Step step) { m_renameStep = std::move(step); }
 
 signals:
     void itemsChanged();
@@ -157,6 +159,7 @@ private:
     std::optional<QList<FileItem>> m_itemsBeforeRename;
     std::function<std::optional<QList<QUrl>>()> m_openPanel;
     std::function<void(const QList<QUrl>&)> m_fileViewer;
+    Renamer::Step m_renameStep = &Renamer::move;
 };
 
 } // namespace Relabo

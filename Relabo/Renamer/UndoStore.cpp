@@ -25,13 +25,15 @@ std::optional<Batch> UndoStore::load() const
     return Batch::fromJson(file.readAll());
 }
 
-Renamer::Outcome UndoStore::putBack(const Batch& batch)
+Renamer::Outcome UndoStore::putBack(const Batch& batch) { return putBack(batch, &Renamer::move); }
+
+Renamer::Outcome UndoStore::putBack(const Batch& batch, const Renamer::Step& step)
 {
     QList<Move> reversed;
     reversed.reserve(batch.moves.size());
     for (const Move& move : batch.moves)
         reversed.append(Move{move.to, move.from});
-    return Renamer::apply(reversed, true);
+    return Renamer::apply(reversed, true, step);
 }
 
 void UndoStore::clear() const { QFile::remove(path); }

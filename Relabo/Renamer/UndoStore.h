@@ -19,6 +19,7 @@ struct UndoStore {
     std::optional<Batch> load() const;
     // Reverses every move and renames them back, the shallowest paths first.
     static Renamer::Outcome putBack(const Batch& batch);
+    static Renamer::Outcome putBack(const Batch& batch, const Renamer::Step& step);
     // Forgets the kept batch; a missing file is fine.
     void clear() const;
 };
