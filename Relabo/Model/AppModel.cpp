@@ -11,7 +11,7 @@
 
 #include <QCollator>
 #include <QDir>
-#include <QFuture>
+#include <QFutureWatcher>
 #include <QLocale>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -239,14 +239,19 @@ void AppModel::add(const QList<QUrl>& urls, std::optional<qsizetype> index)
     ++m_scansRunning;
     emit scanningChanged();
     // Scanning folders and reading photo dates is the slow part; it runs on
-    // the pool and the files come back to the main thread. Overlapping scans
-    // are counted, so "scanning" lasts until the last one is in.
-    QtConcurrent::run([urls, asItems, subfolders] { return scan(urls, asItems, subfolders); })
-        .then(this, [this, index](const Scan& result) {
-            --m_scansRunning;
-            emit scanningChanged();
-            insertScanned(result, index);
-        });
+    // the pool and the files come back to the main thread, always through the
+    // event loop (a watcher posts its news even for a scan that is already
+    // done). Overlapping scans are counted, so "scanning" lasts until the last
+    // one is in.
+    auto* watcher = new QFutureWatcher<Scan>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, index] {
+        const Scan result = watcher->result();
+        watcher->deleteLater();
+        --m_scansRunning;
+        emit scanningChanged();
+        insertScanned(result, index);
+    });
+    watcher->setFuture(QtConcurrent::run([urls, asItems, subfolders] { return scan(urls, asItems, subfolders); }));
 }
 
 void AppModel::addNow(const QList<QUrl>& urls)

@@ -19,6 +19,10 @@ inline void PrintTo(const QStringList& texts, std::ostream* out)
     *out << '[' << texts.join(QStringLiteral(" | ")).toStdString() << ']';
 }
 
+namespace Relabo {
+inline void PrintTo(const FileItem& entry, std::ostream* out) { *out << entry.path().toStdString(); }
+} // namespace Relabo
+
 namespace RelaboTest {
 
 // A folder of the test's own that is removed afterwards.
