@@ -33,6 +33,7 @@ protected:
         return result;
     }
 
+public:
     static QStringList names(const Relabo::AppModel& model)
     {
         QStringList result;
@@ -63,6 +64,7 @@ protected:
         ASSERT_FALSE(model.scanning()) << "the scan never came back";
     }
 
+protected:
     std::shared_ptr<ToolKit::MemoryDefaults> defaults;
 };
 
