@@ -46,7 +46,7 @@ QSet<QString> foldersOf(const QList<FileItem>& items)
 
 int pathDepth(const QString& path) { return int(path.count(QLatin1Char('/'))); }
 
-// Finder order of preset names.
+// Preset names in the file manager's order: capitals ignored, numbers by value.
 void sortByName(QList<Preset>& presets)
 {
     QLocale locale;

@@ -315,7 +315,7 @@ TEST_F(ModelTest, RulesAreAddedMovedAndRemoved)
     EXPECT_EQ(RuleJson::decodeList(*defaults->data("rules")), model->rules());
 }
 
-TEST_F(ModelTest, SavingAPresetReplacesOneOfTheSameNameAndKeepsFinderOrder)
+TEST_F(ModelTest, SavingAPresetReplacesOneOfTheSameNameAndKeepsTheFileManagersOrder)
 {
     auto model = makeModel();
     model->addRule(NumberRule{});

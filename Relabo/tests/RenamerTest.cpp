@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTimeZone>
+
+#include <unistd.h>
 #include <QJsonObject>
 
 using namespace Relabo;
@@ -126,6 +128,19 @@ TEST_F(RenamerTest, NamesDifferingOnlyInCapitalsAreDifferentFiles)
     EXPECT_EQ(at("B.txt"), "A.txt");
     EXPECT_EQ(at("b.txt"), "a.txt");
     EXPECT_EQ(Renamer::check({move("B.txt", "same.txt"), move("b.txt", "Same.txt")}), std::nullopt);
+}
+
+TEST_F(RenamerTest, AHardLinkIsNotMistakenForTheFileItself)
+{
+    // Two names of one file look like one name under other capitals would on a
+    // volume that ignores case; the rename still refuses to replace the other name.
+    write("a.txt");
+    ASSERT_EQ(::link(QFile::encodeName(path("a.txt")).constData(), QFile::encodeName(path("b.txt")).constData()), 0);
+    const auto outcome = Renamer::apply({move("a.txt", "b.txt")}, false);
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.error->kind, RenameError::Kind::targetExists);
+    EXPECT_EQ(listing(), (QStringList{"a.txt", "b.txt"}));
+    EXPECT_TRUE(temporaries().isEmpty());
 }
 
 namespace {
