@@ -1,30 +1,16 @@
 // The order of the file list.
+#include "Relabo/Engine/FileOrder.h"
 #include "Relabo/Engine/NameFold.h"
 #include "Relabo/Engine/RenameEngine.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
-#include <QLocale>
 
 #include <algorithm>
 #include <numeric>
 
 namespace Relabo {
 namespace {
-
-// The file viewer's order: capitals ignored, runs of digits by value. Qt's
-// collator only does numbers in a real locale, so the bare C locale of a
-// server reads as US English.
-QCollator finderCollator()
-{
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    QCollator collator(locale);
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
 
 // Plain string order by code point of the composed forms.
 int codePointCompare(const QString& a, const QString& b)
@@ -53,7 +39,7 @@ public:
     explicit NameOrder(const QList<FileItem>& items)
         : m_items(items)
     {
-        const QCollator collator = finderCollator();
+        const QCollator collator = FileOrder::collator();
         m_keys.reserve(items.size());
         for (const FileItem& item : items)
             m_keys.append(collator.sortKey(item.name));
@@ -98,7 +84,7 @@ int modifiedCompare(const FileItem& a, const FileItem& b) { return dateCompare(a
 
 bool RenameEngine::byName(const FileItem& a, const FileItem& b, bool ascending)
 {
-    return byNameWith(finderCollator(), a, b, ascending);
+    return byNameWith(FileOrder::collator(), a, b, ascending);
 }
 
 bool RenameEngine::byNameThenPath(const FileItem& a, const FileItem& b) { return byName(a, b, true); }

@@ -2,6 +2,7 @@
 
 #include "Platform/Files/Paths.h"
 #include "Relabo/Engine/Characters.h"
+#include "Relabo/Engine/FileOrder.h"
 #include "Relabo/Engine/NameFold.h"
 #include "Relabo/Engine/RenameEngine.h"
 #include "Relabo/Model/FileViewer.h"
@@ -9,10 +10,8 @@
 #include "Relabo/Rules/RuleJson.h"
 #include "Relabo/Scan/Scanner.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFutureWatcher>
-#include <QLocale>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -49,12 +48,7 @@ int pathDepth(const QString& path) { return int(path.count(QLatin1Char('/'))); }
 // Preset names in the file manager's order: capitals ignored, numbers by value.
 void sortByName(QList<Preset>& presets)
 {
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    QCollator collator(locale);
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = FileOrder::collator();
     std::stable_sort(presets.begin(), presets.end(), [&collator](const Preset& a, const Preset& b) {
         return collator.compare(a.name, b.name) < 0;
     });

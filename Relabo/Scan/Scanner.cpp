@@ -1,14 +1,13 @@
 #include "Relabo/Scan/Scanner.h"
 
 #include "Platform/Image/VipsRuntime.h"
+#include "Relabo/Engine/FileOrder.h"
 #include "Relabo/Engine/NameFold.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QLocale>
 #include <QTimeZone>
 
 // GLib names a struct member "signals", which Qt keeps as a keyword.
@@ -78,12 +77,7 @@ std::optional<FileItem> itemAt(const QString& path)
 // The file viewer's order of paths: capitals ignored, numbers by value.
 void sortLikeTheFileViewer(QStringList& paths)
 {
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    QCollator collator(locale);
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = FileOrder::collator();
     std::stable_sort(paths.begin(), paths.end(),
                      [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
 }
