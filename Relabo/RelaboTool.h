@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Relabo/Model/AppModel.h"
+#include "ToolKit/Contract/Tool.h"
+#include "ToolKit/Contract/ToolInfo.h"
+#include "ToolKit/Jobs/FileJob.h"
+#include "ToolKit/Settings/DefaultsStore.h"
+
+#include <memory>
+
+namespace Relabo {
+
+// The batch renamer as a tool. Its one notch job, "Rename them", opens the tool
+// with the dropped files; the catcher never runs a job of its own here.
+//
+// Life: not started (no model) → started (model made on the tool's settings
+// suite and its folder; the listed folders are checked again whenever the
+// application becomes active) → stopped (model and watch gone) → may start
+// again with an empty list, while settings, presets and the waiting undo are
+// read again from disk.
+class RelaboTool : public ToolKit::Tool {
+    Q_OBJECT
+public:
+    RelaboTool() = default;
+    ~RelaboTool() override;
+
+    static ToolKit::ToolInfo info();
+    // For two or more files (folders too) the job "open"; otherwise none.
+    static QList<ToolKit::FileJob> fileJobs(const QList<QUrl>& files);
+    // Runs the renamer's own checks in a folder of their own.
+    static bool selfTest();
+    // The tool's settings suite ("com.tavrel.relabo"), made once and shared by every start.
+    static std::shared_ptr<ToolKit::DefaultsStore> defaults();
+
+    void start(bool byUser) override;
+    void stop() override;
+    // The window comes with the renamer's window controller; until then there
+    // is nothing to show.
+    void open() override;
+    // Adds the local files among the URLs to the list (scanned in the background).
+    void open(const QList<QUrl>& files) override;
+
+    // The running model; none before start and after stop.
+    AppModel* model() const { return m_model.get(); }
+
+private:
+    std::unique_ptr<AppModel> m_model;
+    QMetaObject::Connection m_activation;
+};
+
+} // namespace Relabo

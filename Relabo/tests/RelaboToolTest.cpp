@@ -1,0 +1,201 @@
+#include "Platform/Files/Paths.h"
+#include "Relabo/RelaboTool.h"
+#include "ToolKit/Jobs/FileJobPlace.h"
+#include "ToolKit/Contract/ToolType.h"
+#include "ToolKit/Host/ToolStore.h"
+#include "ModelFixture.h"
+
+#include <QGuiApplication>
+
+using namespace Relabo;
+
+namespace {
+
+class RelaboToolTest : public RelaboTest::TempFolder {
+protected:
+    void TearDown() override
+    {
+        // The suite is shared by the whole run; each test starts from clean settings.
+        for (const char* key : {"sortKey", "ascending", "foldersAsItems", "includeSubfolders", "rules"})
+            RelaboTool::defaults()->removeObject(QLatin1String(key));
+    }
+
+    static void becomeActive()
+    {
+        QGuiApplication* app = qGuiApp;
+        ASSERT_NE(app, nullptr);
+        // The platform tells the application its state; the tests play the platform.
+        QMetaObject::invokeMethod(app, "applicationStateChanged", Qt::DirectConnection,
+                                  Q_ARG(Qt::ApplicationState, Qt::ApplicationActive));
+    }
+};
+
+QList<QUrl> files(int count)
+{
+    QList<QUrl> result;
+    for (int i = 0; i < count; ++i)
+        result.append(QUrl::fromLocalFile(QStringLiteral("/tmp/file%1.txt").arg(i)));
+    return result;
+}
+
+} // namespace
+
+TEST_F(RelaboToolTest, ItDescribesItself)
+{
+    const ToolKit::ToolInfo info = RelaboTool::info();
+    EXPECT_EQ(info.id, QStringLiteral("relabo"));
+    EXPECT_EQ(info.name, QStringLiteral("Batch Rename"));
+    EXPECT_EQ(info.tagline, QStringLiteral("Rename many files at once, with a preview"));
+    EXPECT_TRUE(info.taglineFitsTile());
+    EXPECT_EQ(info.symbol, QStringLiteral("character.cursor.ibeam"));
+    EXPECT_EQ(info.tint, 0x16A34Au);
+    EXPECT_EQ(info.group, ToolKit::ToolGroup::files);
+    EXPECT_EQ(info.kind, ToolKit::ToolKind::window);
+    EXPECT_EQ(info.shortcut, std::nullopt);
+    EXPECT_EQ(info.permission, std::nullopt);
+    EXPECT_EQ(info.keywords, (QStringList{"rename", "files", "number"}));
+    EXPECT_FALSE(info.menuBarByDefault);
+}
+
+TEST_F(RelaboToolTest, TwoOrMoreFilesCanBeRenamed)
+{
+    const ToolKit::FileJob open(QStringLiteral("open"), QStringLiteral("Rename them"), QStringLiteral("pencil"), true,
+                                std::nullopt, std::nullopt, false);
+    const QList<std::pair<QList<QUrl>, QList<ToolKit::FileJob>>> cases{
+        {{}, {}},
+        {files(1), {}},
+        {files(2), {open}},
+        {{QUrl::fromLocalFile("/tmp/a.txt"), ToolKit::FileJobPlace::folderUrl("/tmp/folder")}, {open}},
+        {files(50), {open}},
+    };
+    for (const auto& [dropped, jobs] : cases) {
+        SCOPED_TRACE(dropped.size());
+        EXPECT_EQ(RelaboTool::fileJobs(dropped), jobs);
+    }
+}
+
+TEST_F(RelaboToolTest, TheCatcherCannotRunItsJobItself)
+{
+    const ToolKit::ToolType type = ToolKit::ToolType::of<RelaboTool>();
+    EXPECT_TRUE(type.quickActions().isEmpty());
+    EXPECT_EQ(type.fileJobs(files(2)).size(), 1);
+    try {
+        type.runFileJob(QStringLiteral("open"), files(2));
+        FAIL() << "the job opens the tool instead";
+    } catch (const ToolKit::FileJobError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Batch Rename can't do that."));
+    }
+}
+
+TEST_F(RelaboToolTest, BeforeStartNothingHappens)
+{
+    RelaboTool tool;
+    EXPECT_EQ(tool.model(), nullptr);
+    tool.stop();
+    tool.open();
+    tool.open(files(2));
+    becomeActive();
+    EXPECT_EQ(tool.model(), nullptr);
+    EXPECT_EQ(tool.mainMenu(), nullptr);
+    EXPECT_EQ(tool.makeEmbedded(), nullptr);
+    EXPECT_TRUE(tool.statusLine().isEmpty());
+    EXPECT_TRUE(tool.shouldQuit());
+    EXPECT_TRUE(tool.shouldStop());
+}
+
+TEST_F(RelaboToolTest, OpeningWithFilesListsTheLocalOnes)
+{
+    write("a.txt");
+    write("b.txt");
+    RelaboTool tool;
+    tool.start(true);
+    AppModel* model = tool.model();
+    ASSERT_NE(model, nullptr);
+    tool.start(true);
+    EXPECT_EQ(tool.model(), model) << "a second start changes nothing";
+
+    tool.open({QUrl::fromLocalFile(path("b.txt")), QUrl("https://example.com/c.txt"),
+               QUrl::fromLocalFile(path("a.txt"))});
+    RelaboTest::ModelTest::waitForScans(*model);
+    EXPECT_EQ(RelaboTest::ModelTest::names(*model), (QStringList{"a.txt", "b.txt"}));
+}
+
+TEST_F(RelaboToolTest, WhileStartedBecomingActiveRechecksTheFolders)
+{
+    write("a.txt");
+    RelaboTool tool;
+    tool.start(false);
+    AppModel* model = tool.model();
+    model->addNow({QUrl::fromLocalFile(path("a.txt"))});
+    model->addRule(NumberRule{});
+    write("a-001.txt");
+    EXPECT_EQ(model->problemCount(), 0);
+    becomeActive();
+    EXPECT_EQ(model->problemCount(), 1);
+
+    tool.stop();
+    EXPECT_EQ(tool.model(), nullptr);
+    becomeActive();  // nothing is watching any more
+    tool.stop();
+    EXPECT_EQ(tool.model(), nullptr);
+}
+
+TEST_F(RelaboToolTest, SettingsLiveInTheToolsOwnSuiteAndComeBackAfterARestart)
+{
+    RelaboTool tool;
+    tool.start(true);
+    tool.model()->setSortKey(SortKey::modified);
+    tool.model()->setAscending(false);
+    tool.model()->addRule(CaseRule{});
+    write("a.txt");
+    tool.model()->addNow({QUrl::fromLocalFile(path("a.txt"))});
+    tool.stop();
+
+    const auto suite = ToolKit::ToolStore::defaults(QStringLiteral("com.tavrel.relabo"));
+    EXPECT_EQ(suite->string("sortKey"), QStringLiteral("modified"));
+    EXPECT_EQ(suite->object("ascending"), QVariant(false));
+    EXPECT_FALSE(ToolKit::ToolStore::standard()->object("sortKey").isValid());
+
+    tool.start(true);
+    EXPECT_EQ(tool.model()->sortKey(), SortKey::modified);
+    EXPECT_FALSE(tool.model()->ascending());
+    EXPECT_EQ(tool.model()->rules().size(), 1);
+    EXPECT_TRUE(tool.model()->items().isEmpty()) << "the list starts empty again";
+    tool.stop();
+}
+
+TEST_F(RelaboToolTest, TheStoresLiveInTheDataFolder)
+{
+    EXPECT_EQ(AppModel::defaultFolder(), Platform::Paths::dataHome() + QStringLiteral("/Relabo"));
+    RelaboTool tool;
+    tool.start(true);
+    tool.model()->addRule(CaseRule{});
+    tool.model()->savePreset(QStringLiteral("Quiet"));
+    write("Loud.txt");
+    tool.model()->addNow({QUrl::fromLocalFile(path("Loud.txt"))});
+    tool.model()->rename();
+    tool.stop();
+    EXPECT_TRUE(QFile::exists(AppModel::defaultFolder() + QStringLiteral("/presets.json")));
+    EXPECT_TRUE(QFile::exists(AppModel::defaultFolder() + QStringLiteral("/last-rename.json")));
+
+    tool.start(true);
+    EXPECT_TRUE(tool.model()->lastBatch().has_value()) << "the undo waits across a restart";
+    tool.model()->undoLastRename();
+    EXPECT_TRUE(QFile::exists(path("Loud.txt")));
+    tool.stop();
+    QDir(AppModel::defaultFolder()).removeRecursively();
+}
+
+TEST_F(RelaboToolTest, TheSelfTestPassesAndSaysSo)
+{
+    testing::internal::CaptureStdout();
+    const bool passed = RelaboTool::selfTest();
+    const QString output = QString::fromStdString(testing::internal::GetCapturedStdout());
+    EXPECT_TRUE(passed) << output.toStdString();
+    const QStringList lines = output.split('\n', Qt::SkipEmptyParts);
+    EXPECT_GE(lines.size(), 8);
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.startsWith("PASS  ")) << line.toStdString();
+    EXPECT_TRUE(QDir(Platform::Paths::temporary()).entryList({"Relabo-selftest-*"}, QDir::Dirs).isEmpty())
+        << "the self-test cleans up after itself";
+}
