@@ -192,7 +192,8 @@ void TestPictures::photoWithRawOrientation(const QString& path, int storedWidth,
 void TestPictures::sixteenBitPng(const QString& path, int width, int height)
 {
     const VImage xy = VImage::xyz(width, height);
-    const VImage alpha = (xy.extract_band(0) < width / 2).ifthenelse(0, 65535);
+    const VImage none = VImage::black(width, height).cast(VIPS_FORMAT_USHORT);
+    const VImage alpha = (xy.extract_band(0) < width / 2).ifthenelse(none, (none + 65535).cast(VIPS_FORMAT_USHORT));
     const VImage colour = VImage::black(width, height, VImage::option()->set("bands", 3)).linear({1.0, 1.0, 1.0}, {50000.0, 20000.0, 9000.0});
     const VImage picture = colour.bandjoin(alpha).cast(VIPS_FORMAT_USHORT).copy(
         VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16));
@@ -207,7 +208,9 @@ void TestPictures::hugePngHeader(const QString& path, quint32 width, quint32 hei
     header.append(char(8));  // bit depth
     header.append(char(2));  // truecolour
     header.append(QByteArray(3, '\0'));
-    write(path, QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IEND", {}));
+    // A start of compressed data; readers stop at the first IDAT for the header.
+    const QByteArray data("\x78\x9c\x63\x60\x00\x00", 6);
+    write(path, QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", data) + chunk("IEND", {}));
 }
 
 void TestPictures::text(const QString& path) { write(path, "This is a note, not a picture.\n"); }

@@ -11,9 +11,6 @@ namespace {
 using vips::VImage;
 using vips::VSource;
 
-// Truncated or damaged files fail instead of coming back half grey.
-constexpr const char* kStrictLoad = "fail_on=truncated";
-
 // Files are opened as sources, not by name: libvips reads "[...]" at the end
 // of a file name as load options, so "photo[1].jpg" would not open by name.
 std::optional<VSource> openSource(const QString& path)
@@ -37,6 +34,16 @@ int orientationOf(const VImage& image)
     if (vips_image_get_int(image.get_image(), VIPS_META_ORIENTATION, &value) != 0)
         return 1;
     return value >= 1 && value <= 8 ? value : 1;
+}
+
+// The largest JPEG load-time shrink (1, 2, 4 or 8) that still leaves the
+// longer side at least `side` pixels.
+int jpegShrink(int longer, int side)
+{
+    int shrink = 1;
+    while (shrink < 8 && (longer + shrink * 2 - 1) / (shrink * 2) >= side)
+        shrink *= 2;
+    return shrink;
 }
 
 bool withinLimit(qint64 width, qint64 height)
@@ -99,19 +106,15 @@ std::optional<vips::VImage> ImageLoad::upright(const QString& path, int maxSide)
     if (!source)
         return std::nullopt;
     try {
-        VImage image;
-        if (head->isHeif()) {
-            // The HEIF loader would hand over the file's embedded preview when
-            // it is large enough; load the real picture and scale that.
-            image = VImage::new_from_source(*source, "", VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED))
-                        .thumbnail_image(side, VImage::option()->set("height", side)->set("size", VIPS_SIZE_DOWN));
-        } else {
-            image = VImage::thumbnail_source(*source, side,
-                                             VImage::option()
-                                                 ->set("height", side)
-                                                 ->set("size", VIPS_SIZE_DOWN)
-                                                 ->set("option_string", kStrictLoad));
-        }
+        // Loaded with random access and decoded at once: libvips's streaming
+        // thumbnail can let a truncated JPEG through, half grey.
+        auto options = VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
+        if (head->loader.startsWith(QStringLiteral("jpegload")))
+            options->set("shrink", jpegShrink(std::max(head->width, head->height), side));
+        // The HEIF loader is never asked for a thumbnail, so the file's
+        // embedded preview is never taken for the picture.
+        VImage image = VImage::new_from_source(*source, "", options)
+                           .thumbnail_image(side, VImage::option()->set("height", side)->set("size", VIPS_SIZE_DOWN));
         return image.copy_memory();
     } catch (const vips::VError&) {
         vips_error_clear();
