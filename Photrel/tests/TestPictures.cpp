@@ -123,7 +123,7 @@ QByteArray chunk(const char* type, const QByteArray& data)
 
 } // namespace
 
-void TestPictures::noisyPhoto(const QString& path, int width, int height)
+void TestPictures::noisyPhoto(const QString& path, int width, int height, int quality)
 {
     ASSERT_TRUE(Platform::VipsRuntime::ensureStarted());
     const VImage xy = VImage::xyz(width, height);
@@ -137,7 +137,7 @@ void TestPictures::noisyPhoto(const QString& path, int width, int height)
     if (path.endsWith(u".png"))
         write(path, toBuffer(picture, ".png"));
     else
-        write(path, toBuffer(picture, ".jpg", VImage::option()->set("Q", 92)));
+        write(path, toBuffer(picture, ".jpg", VImage::option()->set("Q", quality)));
 }
 
 void TestPictures::transparentPng(const QString& path, int side)

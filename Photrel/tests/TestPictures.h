@@ -9,8 +9,8 @@
 // Pictures the tests draw for themselves, and ways to look into the files
 // the converter writes.
 struct TestPictures {
-    // A photo-like picture with grain (JPEG at quality 92, or by extension).
-    static void noisyPhoto(const QString& path, int width, int height);
+    // A photo-like picture with grain (JPEG at the quality given, or PNG by extension).
+    static void noisyPhoto(const QString& path, int width, int height, int quality = 92);
     // An opaque blue disc with transparent corners, RGBA PNG.
     static void transparentPng(const QString& path, int side);
     // An RGBA PNG that is opaque everywhere, though it has an alpha channel.

@@ -34,6 +34,16 @@ Working workingCopy(const QImage& picture)
     }
     Working working;
     cv::cvtColor(small, working.colour, cv::COLOR_RGBA2RGB);
+    // A faint, fixed grain: GrabCut's colour models degenerate on areas of
+    // one exact colour (flat backgrounds, synthetic pictures) and the cut
+    // then takes seconds instead of milliseconds.
+    cv::Mat grain(working.colour.size(), CV_16SC3);
+    cv::RNG random(0x4b657370);
+    random.fill(grain, cv::RNG::NORMAL, 0.0, 1.5);
+    cv::Mat widened;
+    working.colour.convertTo(widened, CV_16SC3);
+    widened += grain;
+    widened.convertTo(working.colour, CV_8UC3);
     cv::Mat alpha;
     cv::extractChannel(small, alpha, 3);
     working.transparent = alpha < 128;
