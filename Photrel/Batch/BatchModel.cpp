@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSet>
@@ -58,7 +59,12 @@ QList<FileItem> walk(const QString& folder)
             continue;
         paths.append(path);
     }
-    QCollator collator;
+    // The file manager's order: runs of digits compare as numbers. The C
+    // locale has no collation of its own, so it sorts as English does.
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
     collator.setNumericMode(true);
     std::stable_sort(paths.begin(), paths.end(),
                      [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
