@@ -210,3 +210,43 @@ TEST_F(PlatformImage, BridgeRoundTripsPixels)
     ASSERT_TRUE(opaque);
     EXPECT_EQ(opaque->pixelColor(1, 1), QColor(7, 7, 7, 255));
 }
+
+TEST_F(PlatformImage, AJpegMustRunToItsEndMarker)
+{
+    TestPictures::noisyPhoto(path(QStringLiteral("whole.jpg")), 300, 200);
+    const QByteArray whole = TestPictures::bytes(path(QStringLiteral("whole.jpg")));
+    const VImage picture = TestPictures::load(path(QStringLiteral("whole.jpg")));
+    void* buffer = nullptr;
+    size_t length = 0;
+    picture.write_to_buffer(".jpg", &buffer, &length, VImage::option()->set("interlace", true));
+    const QByteArray progressive(static_cast<const char*>(buffer), qsizetype(length));
+    g_free(buffer);
+
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        bool readable;
+    };
+    const Row rows[] = {
+        {"whole", whole, true},
+        {"progressive", progressive, true},
+        // A motion photo carries its movie after the picture's end marker.
+        {"with a trailer", whole + QByteArray(5000, '\x42'), true},
+        {"cut in the header", whole.left(40), false},
+        {"cut in the data", whole.left(whole.size() / 2), false},
+        {"cut before the end marker", whole.left(whole.size() - 2), false},
+        {"progressive cut between scans", progressive.left(progressive.size() * 2 / 3), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString file = path(QString::fromLatin1(row.name) + QStringLiteral(".jpg"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(row.bytes);
+        out.close();
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            EXPECT_EQ(ImageLoad::stored(file).has_value(), row.readable);
+            EXPECT_EQ(ImageLoad::upright(file, 100).has_value(), row.readable);
+        }
+    }
+}

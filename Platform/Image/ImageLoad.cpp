@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace Platform {
 namespace {
 
@@ -46,6 +48,76 @@ int jpegShrink(int longer, int side)
     return shrink;
 }
 
+// Whether a JPEG runs all the way to its end-of-image marker. libvips's
+// own check for truncated JPEGs races with its worker threads and lets some
+// through half grey, so JPEGs are walked here first: segment by segment
+// (an embedded preview inside APP1 is skipped as a whole), then through the
+// entropy-coded data of each scan. Data after the end marker (the movie of
+// a motion photo) does not matter.
+bool jpegComplete(const uchar* data, qint64 size)
+{
+    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        return false;
+    qint64 at = 2;
+    while (at < size) {
+        if (data[at] != 0xFF)
+            return false;
+        while (at < size && data[at] == 0xFF)
+            ++at;
+        if (at >= size)
+            return false;
+        const uchar marker = data[at++];
+        if (marker == 0xD9)
+            return true;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue;
+        if (at + 2 > size)
+            return false;
+        const int length = (data[at] << 8) | data[at + 1];
+        if (length < 2)
+            return false;
+        at += length;
+        if (marker != 0xDA)
+            continue;
+        // Entropy-coded data: runs until a marker other than a stuffed zero
+        // or a restart marker.
+        for (;;) {
+            const void* found = at < size ? std::memchr(data + at, 0xFF, size_t(size - at)) : nullptr;
+            if (!found)
+                return false;
+            at = static_cast<const uchar*>(found) - data;
+            if (at + 1 >= size)
+                return false;
+            const uchar next = data[at + 1];
+            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) {
+                at += 2;
+                continue;
+            }
+            if (next == 0xFF) {
+                ++at;
+                continue;
+            }
+            break;
+        }
+    }
+    return false;
+}
+
+bool wholeFile(const QString& path, const ImageHeader& header)
+{
+    if (!header.loader.startsWith(QStringLiteral("jpegload")))
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    const uchar* data = file.map(0, size);
+    if (data)
+        return jpegComplete(data, size);
+    const QByteArray bytes = file.readAll();
+    return jpegComplete(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
+}
+
 bool withinLimit(qint64 width, qint64 height)
 {
     return width >= 1 && height >= 1 && width * height <= ImageLoad::pixelLimit;
@@ -82,7 +154,8 @@ std::optional<ImageHeader> ImageLoad::header(const QString& path)
 
 std::optional<vips::VImage> ImageLoad::stored(const QString& path)
 {
-    if (!header(path))
+    const auto head = header(path);
+    if (!head || !wholeFile(path, *head))
         return std::nullopt;
     auto source = openSource(path);
     if (!source)
@@ -99,15 +172,15 @@ std::optional<vips::VImage> ImageLoad::stored(const QString& path)
 std::optional<vips::VImage> ImageLoad::upright(const QString& path, int maxSide)
 {
     const auto head = header(path);
-    if (!head)
+    if (!head || !wholeFile(path, *head))
         return std::nullopt;
     const int side = std::max(maxSide, 1);
     auto source = openSource(path);
     if (!source)
         return std::nullopt;
     try {
-        // Loaded with random access and decoded at once: libvips's streaming
-        // thumbnail can let a truncated JPEG through, half grey.
+        // Loaded with random access and decoded at once, so damage shows here
+        // and not half-way through an encode.
         auto options = VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
         if (head->loader.startsWith(QStringLiteral("jpegload")))
             options->set("shrink", jpegShrink(std::max(head->width, head->height), side));
