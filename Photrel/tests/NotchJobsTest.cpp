@@ -235,6 +235,8 @@ TEST_F(NotchJob, StripTakesOutPlaceAndCameraButNotTheColourProfile)
     EXPECT_EQ(TestPictures::orientation(out), 1);
     EXPECT_EQ(out.width(), 60);
     EXPECT_EQ(out.height(), 80);
+    EXPECT_GT(TestPictures::pixel(out, 50, 10)[0], 150);
+    EXPECT_LT(TestPictures::pixel(out, 10, 10)[0], 150);
     EXPECT_EQ(TestPictures::blob(out, VIPS_META_ICC_NAME), TestPictures::p3Profile());
     EXPECT_EQ(TestPictures::bytes(path(QStringLiteral("trip.jpg"))), original);
 

@@ -167,7 +167,9 @@ TEST(SizeSearch, RealJpegFitsUnderItsLimitAndUsesMostOfIt)
                                .cast(VIPS_FORMAT_UCHAR)
                                .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
                                .copy_memory();
-    for (OutputFormat format : {OutputFormat::jpeg, OutputFormat::png, OutputFormat::webp}) {
+    // HEIC is left out here: libvips cannot lower the HEVC encoder's effort,
+    // and a dozen HEVC encodes would take most of a minute.
+    for (OutputFormat format : {OutputFormat::jpeg, OutputFormat::png, OutputFormat::webp, OutputFormat::avif}) {
         SCOPED_TRACE(OutputFormats::name(format).toStdString());
         ConvertSettings settings;
         settings.format = format;

@@ -12,8 +12,9 @@ namespace {
 
 using vips::VImage;
 
-// libheif's effort runs 0 (fastest) to 9; the default of 4 makes one AVIF of
-// a photo take seconds.
+// libvips's effort runs 0 (fastest) to 9 and reaches the AV1 encoder as its
+// speed; the default of 4 makes one AVIF of a photo take seconds. The HEVC
+// encoder takes no speed and ignores it.
 constexpr int kHeifEffort = 1;
 
 int qualityFactor(double quality)
