@@ -17,3 +17,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+// Under LeakSanitizer: the HEVC encoder libheif drives keeps a few small
+// buffers for the life of the process; they are the library's, not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libx265.so\n"; }
