@@ -9,8 +9,6 @@
 
 #include <QFileInfo>
 
-#include <limits>
-
 namespace Photrel {
 namespace {
 
