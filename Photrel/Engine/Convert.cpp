@@ -1,0 +1,218 @@
+#include "Photrel/Engine/Convert.h"
+
+#include "Photrel/Engine/NameReserver.h"
+#include "Photrel/Engine/Render.h"
+#include "Photrel/Engine/SizeSearch.h"
+#include "Photrel/Engine/StopFlag.h"
+#include "ToolKit/Jobs/FileJobPlace.h"
+#include "Platform/Files/NoReplace.h"
+#include "Platform/Files/Trash.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace Photrel {
+namespace {
+
+using vips::VImage;
+
+// Claims can collide with files that other programs create meanwhile; give
+// up after this many fresh names.
+constexpr int kPlacingTries = 64;
+
+struct Encoded {
+    QByteArray bytes;
+    int width = 0;
+    int height = 0;
+    std::optional<qint64> missedLimit;
+};
+
+bool stopped(const StopFlag* stop) { return stop && stop->stopped(); }
+
+Outcome<Encoded> encodeOnce(const VImage& picture, const ConvertSettings& settings, const StopFlag* stop)
+{
+    if (const auto limit = settings.limitBytes()) {
+        auto fitted = encodeWithin(picture, *limit, settings, stop);
+        if (!fitted)
+            return fitted.error();
+        return Encoded{fitted->bytes, fitted->picture.width(), fitted->picture.height(),
+                       fitted->fits ? std::nullopt : std::optional<qint64>(*limit)};
+    }
+    if (stopped(stop))
+        return ConvertError::stopped();
+    auto bytes = encode(picture, settings);
+    if (!bytes)
+        return bytes.error();
+    return Encoded{*bytes, picture.width(), picture.height(), std::nullopt};
+}
+
+Outcome<Encoded> encodePicture(const VImage& picture, const ConvertSettings& settings, const StopFlag* stop)
+{
+    auto first = encodeOnce(picture, settings, stop);
+    if (first || first.error().kind != ConvertError::Kind::encodeFailed)
+        return first;
+    // Some encoders refuse unusual colour spaces or depths; try once more in plain 8-bit sRGB.
+    auto redrawn = redrawInSrgb(picture, settings);
+    if (!redrawn)
+        return redrawn.error();
+    return encodeOnce(*redrawn, settings, stop);
+}
+
+QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// Writes the bytes under a hidden temporary name in the folder; gives its path.
+Outcome<QString> writeTemporary(const QByteArray& bytes, const QString& folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral(".photrel-") + QUuid::createUuid().toString(QUuid::WithoutBraces)
+                                               + QStringLiteral(".tmp"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return ConvertError::cannotSave(file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.close();
+        QFile::remove(path);
+        return ConvertError::cannotSave(reason);
+    }
+    file.close();
+    return path;
+}
+
+// Puts a finished temporary file in place under a claimed name: never over
+// another file, except over `lastOutput`, which is meant to be replaced.
+Outcome<QUrl> place(const QString& temporary, const QString& base, const QString& extension, const QUrl& folder,
+                    NameReserver& reserver, const std::optional<QUrl>& lastOutput, const std::optional<QUrl>& source)
+{
+    const QString last = lastOutput ? QDir::cleanPath(lastOutput->toLocalFile()) : QString();
+    for (int attempt = 0; attempt < kPlacingTries; ++attempt) {
+        const QUrl claimed = reserver.claim(base, extension, folder, lastOutput, source);
+        const QString target = claimed.toLocalFile();
+        if (!last.isEmpty() && QDir::cleanPath(target) == last && QFileInfo::exists(target)) {
+            if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0)
+                return claimed;
+            return ConvertError::cannotSave(systemError());
+        }
+        if (Platform::NoReplace::rename(temporary, target))
+            return claimed;
+        if (errno != EEXIST)
+            return ConvertError::cannotSave(systemError());
+    }
+    return ConvertError::cannotSave(QString::fromLocal8Bit(std::strerror(EEXIST)));
+}
+
+Outcome<QUrl> writeInto(const QByteArray& bytes, const QUrl& folder, const QString& base, const QString& extension,
+                        NameReserver& reserver, const std::optional<QUrl>& lastOutput, const QUrl& source)
+{
+    const QString folderPath = folder.toLocalFile();
+    if (!QDir().mkpath(folderPath))
+        return ConvertError::cannotSave(systemError());
+    auto temporary = writeTemporary(bytes, folderPath);
+    if (!temporary)
+        return temporary.error();
+    auto placed = place(*temporary, base, extension, folder, reserver, lastOutput, source);
+    if (!placed)
+        QFile::remove(*temporary);
+    return placed;
+}
+
+Outcome<QUrl> replaceOriginal(const QByteArray& bytes, const QUrl& source, const QString& base,
+                              const QString& extension, NameReserver& reserver, const TrashAction& trash)
+{
+    const QString sourcePath = QDir::cleanPath(source.toLocalFile());
+    const QString folderPath = QFileInfo(sourcePath).absolutePath();
+    const QUrl folder = ToolKit::FileJobPlace::folderUrl(folderPath);
+    auto temporary = writeTemporary(bytes, folderPath);
+    if (!temporary)
+        return temporary.error();
+
+    const QString sameName = QDir(folderPath).filePath(extension.isEmpty() ? base : base + u'.' + extension);
+    if (QDir::cleanPath(sameName) != sourcePath) {
+        // A new name: put the new file in place first, then send the
+        // original away, so a failure leaves the original where it was.
+        auto placed = place(*temporary, base, extension, folder, reserver, std::nullopt, std::nullopt);
+        if (!placed) {
+            QFile::remove(*temporary);
+            return placed.error();
+        }
+        if (!trash(source)) {
+            QFile::remove(placed->toLocalFile());
+            return ConvertError::cannotTrash();
+        }
+        return placed;
+    }
+
+    // The new file takes the original's own name: the original makes room
+    // first and comes back from the bin if the new file cannot be put there.
+    const auto trashed = trash(source);
+    if (!trashed) {
+        QFile::remove(*temporary);
+        return ConvertError::cannotTrash();
+    }
+    auto placed = place(*temporary, base, extension, folder, reserver, std::nullopt, std::nullopt);
+    if (placed)
+        return placed;
+    if (Platform::Trash::restore(*trashed, sourcePath)) {
+        QFile::remove(*temporary);
+        return placed.error();
+    }
+    return ConvertError::savedAfterTrashFailed(placed.error().detail);
+}
+
+} // namespace
+
+std::optional<QString> moveToTrash(const QUrl& file) { return Platform::Trash::move(file.toLocalFile()); }
+
+Outcome<ConversionResult> convert(const QUrl& source, const ConvertSettings& settings, NameReserver& reserver,
+                                  const std::optional<QUrl>& lastOutput, const TrashAction& trash,
+                                  const StopFlag* stop)
+{
+    if (stopped(stop))
+        return ConvertError::stopped();
+    auto rendered = render(source, settings);
+    if (!rendered)
+        return rendered.error();
+    auto encoded = encodePicture(*rendered, settings, stop);
+    if (!encoded)
+        return encoded.error();
+    if (stopped(stop))
+        return ConvertError::stopped();
+
+    const QString base = ToolKit::FileJobPlace::splitName(QFileInfo(source.toLocalFile()).fileName()).first;
+    const QString extension = OutputFormats::fileExtension(settings.format);
+
+    Outcome<QUrl> written = ConvertError::unreadable();
+    switch (settings.destination) {
+    case Destination::replace:
+        written = replaceOriginal(encoded->bytes, source, base, extension, reserver, trash ? trash : TrashAction(moveToTrash));
+        break;
+    case Destination::folder:
+        if (!settings.outputFolder)
+            return ConvertError::noOutputFolder();
+        written = writeInto(encoded->bytes, *settings.outputFolder, base, extension, reserver, lastOutput, source);
+        break;
+    case Destination::subfolder: {
+        const QString parent = QFileInfo(QDir::cleanPath(source.toLocalFile())).absolutePath();
+        const QUrl folder = ToolKit::FileJobPlace::folderUrl(QDir(parent).filePath(QStringLiteral("Converted")));
+        written = writeInto(encoded->bytes, folder, base, extension, reserver, lastOutput, source);
+        break;
+    }
+    }
+    if (!written)
+        return written.error();
+
+    ConversionResult result;
+    result.outputURL = *written;
+    result.bytes = encoded->bytes.size();
+    result.pixelWidth = encoded->width;
+    result.pixelHeight = encoded->height;
+    result.missedLimit = encoded->missedLimit;
+    return result;
+}
+
+} // namespace Photrel

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+namespace Photrel {
+
+// Why a conversion failed, with the text the user is shown.
+struct ConvertError {
+    enum class Kind {
+        encodeFailed,           // detail: the format's name
+        cannotSave,             // detail: the file system's description
+        savedAfterTrashFailed,  // detail: the file system's description
+        unreadable,
+        noOutputFolder,
+        cannotTrash,
+        stopped,                // the run was stopped before this picture was written
+    };
+
+    Kind kind = Kind::unreadable;
+    QString detail;
+
+    static ConvertError encodeFailed(const QString& formatName) { return {Kind::encodeFailed, formatName}; }
+    static ConvertError cannotSave(const QString& description) { return {Kind::cannotSave, description}; }
+    static ConvertError savedAfterTrashFailed(const QString& description)
+    {
+        return {Kind::savedAfterTrashFailed, description};
+    }
+    static ConvertError unreadable() { return {Kind::unreadable, {}}; }
+    static ConvertError noOutputFolder() { return {Kind::noOutputFolder, {}}; }
+    static ConvertError cannotTrash() { return {Kind::cannotTrash, {}}; }
+    static ConvertError stopped() { return {Kind::stopped, {}}; }
+
+    QString message() const;
+
+    friend bool operator==(const ConvertError&, const ConvertError&) = default;
+};
+
+} // namespace Photrel

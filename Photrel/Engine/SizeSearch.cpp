@@ -1,0 +1,121 @@
+#include "Photrel/Engine/SizeSearch.h"
+
+#include "Photrel/Engine/Render.h"
+#include "Photrel/Engine/StopFlag.h"
+#include "Platform/Image/ImagePixels.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Photrel {
+namespace {
+
+using vips::VImage;
+
+struct Best {
+    std::optional<QByteArray> bytes;
+    VImage picture;
+
+    // A tie keeps the earlier encoding.
+    void offer(const QByteArray& candidate, const VImage& from)
+    {
+        if (!bytes || candidate.size() < bytes->size()) {
+            bytes = candidate;
+            picture = from;
+        }
+    }
+};
+
+} // namespace
+
+Outcome<FittedEncoding> SizeSearch::run(const VImage& picture, qint64 limit, bool lossless, const Encoder& encoder,
+                                        const Scaler& scaler, const StopFlag* stop)
+{
+    const auto fits = [limit](const QByteArray& bytes) { return qint64(bytes.size()) <= limit; };
+    const auto encodeAt = [&](const VImage& current, double quality) -> Outcome<QByteArray> {
+        if (stop && stop->stopped())
+            return ConvertError::stopped();
+        return encoder(current, quality);
+    };
+
+    VImage current = picture;
+    Best best;
+    for (int pass = 1;; ++pass) {
+        qint64 measure = 0;
+        if (lossless) {
+            auto once = encodeAt(current, 1.0);
+            if (!once)
+                return once.error();
+            if (fits(*once))
+                return FittedEncoding{*once, current, true};
+            best.offer(*once, current);
+            measure = once->size();
+        } else {
+            auto high = encodeAt(current, 0.9);
+            if (!high)
+                return high.error();
+            if (fits(*high))
+                return FittedEncoding{*high, current, true};
+            best.offer(*high, current);
+
+            auto low = encodeAt(current, 0.4);
+            if (!low)
+                return low.error();
+            if (fits(*low)) {
+                QByteArray lastFit = *low;
+                double lo = 0.4;
+                double hi = 0.9;
+                for (int step = 0; step < 6; ++step) {
+                    const double mid = (lo + hi) * 0.5;
+                    auto probe = encodeAt(current, mid);
+                    if (!probe)
+                        return probe.error();
+                    if (fits(*probe)) {
+                        lastFit = *probe;
+                        lo = mid;
+                    } else {
+                        hi = mid;
+                    }
+                }
+                return FittedEncoding{lastFit, current, true};
+            }
+            best.offer(*low, current);
+
+            // Not tested against the limit: it measures how far off this size is.
+            auto middle = encodeAt(current, 0.6);
+            if (!middle)
+                return middle.error();
+            best.offer(*middle, current);
+            measure = middle->size();
+        }
+
+        const double factor = std::min(0.95 * std::sqrt(double(limit) / double(std::max<qint64>(measure, 1))), 0.9);
+        const int width = int(std::lround(factor * current.width()));
+        const int height = int(std::lround(factor * current.height()));
+        if (std::min(width, height) < smallestSide || pass >= maxPasses)
+            break;
+        if (stop && stop->stopped())
+            return ConvertError::stopped();
+        auto smaller = scaler(current, width, height);
+        if (!smaller)
+            return ConvertError::unreadable();
+        current = *smaller;
+    }
+    return FittedEncoding{*best.bytes, best.picture, fits(*best.bytes)};
+}
+
+Outcome<FittedEncoding> encodeWithin(const VImage& picture, qint64 limit, const ConvertSettings& settings,
+                                     const StopFlag* stop)
+{
+    const SizeSearch::Encoder encoder = [&settings](const VImage& current, double quality) {
+        ConvertSettings probe = settings;
+        probe.quality = quality;
+        return encode(current, probe);
+    };
+    const SizeSearch::Scaler scaler = [](const VImage& current, int width, int height) {
+        return Platform::ImagePixels::resized(current, width, height);
+    };
+    return SizeSearch::run(picture, limit, settings.format == OutputFormat::png, encoder, scaler, stop);
+}
+
+} // namespace Photrel

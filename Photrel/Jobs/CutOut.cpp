@@ -1,0 +1,80 @@
+#include "Photrel/Jobs/CutOut.h"
+
+#include "ToolKit/Jobs/FileJobError.h"
+#include "ToolKit/Jobs/FileJobPlace.h"
+#include "Platform/Cutout/SubjectCutout.h"
+#include "Platform/Image/ImageBridge.h"
+#include "Platform/Image/ImageEncoder.h"
+#include "Platform/Image/ImageLoad.h"
+#include "Platform/Image/ImagePixels.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+namespace Photrel {
+namespace {
+
+using ToolKit::FileJobError;
+using ToolKit::FileJobPlace;
+
+const QString kWontOpen = QStringLiteral("That picture won't open.");
+const QString kCouldNotLook = QStringLiteral("This computer couldn't look at that picture.");
+const QString kNothingFound = QStringLiteral("I couldn't find anything to keep in that picture.");
+const QString kNotMade = QStringLiteral("The cut-out couldn't be made.");
+const QString kNotSaved = QStringLiteral("The cut-out couldn't be saved.");
+
+QUrl save(const QByteArray& png, const QString& name, const QUrl& folder)
+{
+    const QString temporary = QDir(folder.toLocalFile())
+                                  .filePath(QStringLiteral(".photrel-") + QUuid::createUuid().toString(QUuid::WithoutBraces)
+                                            + QStringLiteral(".tmp"));
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw FileJobError(kNotSaved);
+    const bool written = file.write(png) == png.size() && file.flush();
+    file.close();
+    const auto placed = written ? FileJobPlace::publish(temporary, name, folder) : std::nullopt;
+    if (!placed) {
+        QFile::remove(temporary);
+        throw FileJobError(kNotSaved);
+    }
+    return *placed;
+}
+
+} // namespace
+
+QUrl cutOut(const QUrl& file)
+{
+    const QString path = file.toLocalFile();
+    const auto header = Platform::ImageLoad::header(path);
+    if (!header)
+        throw FileJobError(kWontOpen);
+    const auto upright = Platform::ImageLoad::upright(path, std::max(header->width, header->height));
+    if (!upright)
+        throw FileJobError(kWontOpen);
+
+    const auto srgb = Platform::ImagePixels::srgb8(*upright);
+    const auto picture = srgb ? Platform::ImageBridge::toQImage(*srgb) : std::nullopt;
+    if (!picture)
+        throw FileJobError(kCouldNotLook);
+    const Platform::SubjectMask found = Platform::SubjectCutout::mask(*picture);
+    if (found.status == Platform::SubjectMask::Status::failed)
+        throw FileJobError(kCouldNotLook);
+    if (found.status == Platform::SubjectMask::Status::nothingFound)
+        throw FileJobError(kNothingFound);
+
+    const QImage cut = Platform::SubjectCutout::apply(*picture, found.mask);
+    const auto cutPicture = cut.isNull() ? std::nullopt : Platform::ImageBridge::fromQImage(cut);
+    if (!cutPicture)
+        throw FileJobError(kNotMade);
+    const auto png = Platform::ImageEncoder::encode(*cutPicture, Platform::ImageKind::png, 1.0);
+    if (!png)
+        throw FileJobError(kNotMade);
+
+    const QString base = FileJobPlace::splitName(QFileInfo(path).fileName()).first;
+    return save(*png, base + QStringLiteral(" cut out.png"), FileJobPlace::folder(file));
+}
+
+} // namespace Photrel

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ToolKit/Contract/Tool.h"
+#include "ToolKit/Contract/ToolInfo.h"
+#include "ToolKit/Jobs/FileJob.h"
+#include "ToolKit/Jobs/FileJobResult.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+namespace ToolKit {
+class DefaultsStore;
+}
+
+namespace Photrel {
+
+class BatchModel;
+
+// The image converter as a tool: its description, its notch jobs, its
+// self-test, and, once started, the batch model its window works on.
+class PhotrelTool : public ToolKit::Tool {
+    Q_OBJECT
+public:
+    PhotrelTool() = default;
+    ~PhotrelTool() override;
+
+    static ToolKit::ToolInfo info();
+    static QList<ToolKit::FileJob> fileJobs(const QList<QUrl>& files);
+    static ToolKit::FileJobResult runFileJob(const QString& jobId, const QList<QUrl>& files);
+    static bool selfTest();
+
+    // The tool's own settings suite ("com.tavrel.photrel"), one for the process.
+    static std::shared_ptr<ToolKit::DefaultsStore> defaults();
+
+    // The question asked when quitting while a batch runs.
+    static QString quitMessage();
+    static QString quitInformative(qint64 notYetConverted);
+
+    void start(bool byUser) override;
+    void stop() override;
+    using ToolKit::Tool::open;
+    void open() override;
+    void open(const QList<QUrl>& files) override;
+    QString statusLine() const override;
+    bool shouldQuit() override;
+
+    // The batch model while the tool is started, else none.
+    BatchModel* model() const { return m_model.get(); }
+
+    // Asks the user, with quitMessage() and quitInformative(), whether to
+    // quit while a batch runs; true for "Quit". The converter's window puts
+    // its alert here; with nothing to ask through, quitting goes ahead (the
+    // pictures being written are finished first, the rest left as they are).
+    std::function<bool(qint64 notYetConverted)> confirmQuit;
+
+private:
+    std::unique_ptr<BatchModel> m_model;
+    QMetaObject::Connection m_progress;
+};
+
+} // namespace Photrel

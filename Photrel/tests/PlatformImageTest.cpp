@@ -1,0 +1,252 @@
+#include "PhotrelFixture.h"
+
+#include "Platform/Image/ImageBridge.h"
+#include "Platform/Image/ImageEncoder.h"
+#include "Platform/Image/ImageLoad.h"
+#include "Platform/Image/ImageMetadata.h"
+#include "Platform/Image/ImagePixels.h"
+
+using namespace Platform;
+using vips::VImage;
+
+class PlatformImage : public PhotrelFixture {};
+
+TEST_F(PlatformImage, HeaderReadsSizeOrientationAndAlpha)
+{
+    TestPictures::photoWithDetails(path(QStringLiteral("turned.jpg")), 60, 40, 6);
+    TestPictures::transparentPng(path(QStringLiteral("disc.png")), 32);
+    const auto turned = ImageLoad::header(path(QStringLiteral("turned.jpg")));
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->width, 60);
+    EXPECT_EQ(turned->height, 40);
+    EXPECT_EQ(turned->orientation, 6);
+    EXPECT_EQ(turned->uprightWidth(), 40);
+    EXPECT_EQ(turned->uprightHeight(), 60);
+    EXPECT_FALSE(turned->hasAlpha);
+    const auto disc = ImageLoad::header(path(QStringLiteral("disc.png")));
+    ASSERT_TRUE(disc);
+    EXPECT_TRUE(disc->hasAlpha);
+    EXPECT_EQ(disc->bands, 4);
+}
+
+TEST_F(PlatformImage, OrientationsOutsideOneToEightReadAsOne)
+{
+    for (int stored : {0, 9, 300}) {
+        SCOPED_TRACE(stored);
+        const QString file = path(QStringLiteral("odd-%1.jpg").arg(stored));
+        TestPictures::photoWithRawOrientation(file, 60, 40, stored);
+        const auto header = ImageLoad::header(file);
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->orientation, 1);
+        EXPECT_EQ(header->uprightWidth(), 60);
+        const auto upright = ImageLoad::upright(file, 1000);
+        ASSERT_TRUE(upright);
+        EXPECT_EQ(upright->width(), 60);
+        EXPECT_EQ(upright->height(), 40);
+    }
+}
+
+TEST_F(PlatformImage, WhatIsNotAWholePictureGivesNothing)
+{
+    TestPictures::text(path(QStringLiteral("note.jpg")));
+    TestPictures::empty(path(QStringLiteral("empty.png")));
+    TestPictures::truncatedJpeg(path(QStringLiteral("cut.jpg")));
+    QDir(dir.path()).mkdir(QStringLiteral("folder.jpg"));
+    for (const char* name : {"note.jpg", "empty.png", "folder.jpg", "missing.jpg"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(ImageLoad::header(path(QString::fromLatin1(name))));
+        EXPECT_FALSE(ImageLoad::upright(path(QString::fromLatin1(name)), 100));
+    }
+    // A truncated file has a header but no whole picture.
+    EXPECT_TRUE(ImageLoad::header(path(QStringLiteral("cut.jpg"))));
+    EXPECT_FALSE(ImageLoad::stored(path(QStringLiteral("cut.jpg"))));
+    EXPECT_FALSE(ImageLoad::upright(path(QStringLiteral("cut.jpg")), 100));
+    EXPECT_FALSE(ImageLoad::upright(path(QStringLiteral("cut.jpg")), 300));
+}
+
+TEST_F(PlatformImage, APictureOverThePixelLimitIsRefusedBeforeDecoding)
+{
+    TestPictures::hugePngHeader(path(QStringLiteral("bomb.png")), 50000, 50000);
+    TestPictures::hugePngHeader(path(QStringLiteral("fine.png")), 4000, 3000);
+    EXPECT_FALSE(ImageLoad::header(path(QStringLiteral("bomb.png"))));
+    EXPECT_FALSE(ImageLoad::upright(path(QStringLiteral("bomb.png")), 100));
+    const auto fine = ImageLoad::header(path(QStringLiteral("fine.png")));
+    ASSERT_TRUE(fine);
+    EXPECT_EQ(fine->width, 4000);
+}
+
+TEST_F(PlatformImage, NamesWithBracketsOpen)
+{
+    // libvips would read "[1]" at the end of a name as load options.
+    TestPictures::noisyPhoto(path(QStringLiteral("photo[1].jpg")), 40, 30);
+    const auto upright = ImageLoad::upright(path(QStringLiteral("photo[1].jpg")), 20);
+    ASSERT_TRUE(upright);
+    EXPECT_EQ(upright->width(), 20);
+    EXPECT_EQ(upright->height(), 15);
+}
+
+TEST_F(PlatformImage, UprightTurnsAndShrinksButNeverEnlarges)
+{
+    TestPictures::photoWithDetails(path(QStringLiteral("turned.jpg")), 80, 40, 6);
+    const auto small = ImageLoad::upright(path(QStringLiteral("turned.jpg")), 20);
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->width(), 10);
+    EXPECT_EQ(small->height(), 20);
+    const auto full = ImageLoad::upright(path(QStringLiteral("turned.jpg")), 500);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->width(), 40);
+    EXPECT_EQ(full->height(), 80);
+    // Red was the stored top-left quarter; a quarter turn clockwise puts it top right.
+    const auto topRight = TestPictures::pixel(*full, 35, 5);
+    const auto topLeft = TestPictures::pixel(*full, 5, 5);
+    EXPECT_GT(topRight[0], 150);
+    EXPECT_LT(topLeft[0], 150);
+}
+
+TEST_F(PlatformImage, EncoderWritesEveryKindAndClampsQuality)
+{
+    const VImage picture = VImage::gaussnoise(64, 48).cast(VIPS_FORMAT_UCHAR).bandjoin({VImage::gaussnoise(64, 48).cast(VIPS_FORMAT_UCHAR), VImage::gaussnoise(64, 48).cast(VIPS_FORMAT_UCHAR)}).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    struct Row {
+        ImageKind kind;
+        const char* loader;
+    };
+    const Row rows[] = {{ImageKind::jpeg, "jpegload"}, {ImageKind::png, "pngload"}, {ImageKind::webp, "webpload"},
+                        {ImageKind::heic, "heifload"}, {ImageKind::avif, "heifload"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.loader);
+        EXPECT_TRUE(ImageEncoder::canWrite(row.kind));
+        const auto bytes = ImageEncoder::encode(picture, row.kind, 0.7);
+        ASSERT_TRUE(bytes);
+        const VImage back = VImage::new_from_buffer(bytes->constData(), size_t(bytes->size()), "");
+        EXPECT_TRUE(TestPictures::text(back, VIPS_META_LOADER).startsWith(QString::fromLatin1(row.loader)));
+        EXPECT_EQ(back.width(), 64);
+    }
+    // Quality below the floor encodes at the floor, above the top at the top.
+    EXPECT_EQ(ImageEncoder::encode(picture, ImageKind::jpeg, 0.0), ImageEncoder::encode(picture, ImageKind::jpeg, 0.01));
+    EXPECT_EQ(ImageEncoder::encode(picture, ImageKind::jpeg, 1.5), ImageEncoder::encode(picture, ImageKind::jpeg, 1.0));
+    EXPECT_LT(ImageEncoder::encode(picture, ImageKind::jpeg, 0.3)->size(), ImageEncoder::encode(picture, ImageKind::jpeg, 0.9)->size());
+    // PNG is lossless: quality changes nothing.
+    EXPECT_EQ(ImageEncoder::encode(picture, ImageKind::png, 0.1), ImageEncoder::encode(picture, ImageKind::png, 0.9));
+}
+
+TEST_F(PlatformImage, WithoutDetailsKeepsOnlyTheColourProfile)
+{
+    TestPictures::photoWithDetails(path(QStringLiteral("trip.jpg")), 40, 30, 6);
+    const VImage source = TestPictures::load(path(QStringLiteral("trip.jpg")));
+    ASSERT_TRUE(TestPictures::hasFieldStartingWith(source, QStringLiteral("exif-ifd3-")));
+    const auto bytes = ImageEncoder::encode(ImageMetadata::withoutDetails(source.autorot()), ImageKind::jpeg, 0.9);
+    ASSERT_TRUE(bytes);
+    const VImage back = VImage::new_from_buffer(bytes->constData(), size_t(bytes->size()), "");
+    EXPECT_FALSE(TestPictures::hasFieldStartingWith(back, QStringLiteral("exif-ifd3-")));
+    EXPECT_TRUE(TestPictures::text(back, "exif-ifd0-Make").isEmpty());
+    EXPECT_EQ(TestPictures::orientation(back), 1);
+    EXPECT_EQ(TestPictures::blob(back, VIPS_META_ICC_NAME), TestPictures::p3Profile());
+}
+
+TEST_F(PlatformImage, WithDetailsKeepsCameraAndPlaceButSetsOrientationAndSize)
+{
+    TestPictures::photoWithDetails(path(QStringLiteral("trip.jpg")), 40, 30, 6);
+    const VImage source = TestPictures::load(path(QStringLiteral("trip.jpg")));
+    const auto smaller = ImagePixels::resized(source.autorot(), 15, 20);
+    ASSERT_TRUE(smaller);
+    const auto bytes = ImageEncoder::encode(ImageMetadata::withDetails(*smaller), ImageKind::jpeg, 0.9);
+    ASSERT_TRUE(bytes);
+    const VImage back = VImage::new_from_buffer(bytes->constData(), size_t(bytes->size()), "");
+    EXPECT_TRUE(TestPictures::text(back, "exif-ifd0-Make").startsWith(u"TestCamera"));
+    EXPECT_TRUE(TestPictures::text(back, "exif-ifd3-GPSLatitude").startsWith(u"52/1 31/1 12/1"));
+    EXPECT_EQ(TestPictures::orientation(back), 1);
+    EXPECT_TRUE(TestPictures::text(back, "exif-ifd2-PixelXDimension").startsWith(u"15"));
+    EXPECT_TRUE(TestPictures::text(back, "exif-ifd2-PixelYDimension").startsWith(u"20"));
+    EXPECT_EQ(TestPictures::blob(back, VIPS_META_ICC_NAME), TestPictures::p3Profile());
+}
+
+TEST_F(PlatformImage, ResizedGivesExactlyTheSizeAskedFor)
+{
+    const VImage picture = VImage::black(1000, 750, VImage::option()->set("bands", 3)) + 100;
+    const QList<QSize> sizes = {{333, 333}, {1, 1}, {999, 749}, {2400, 1600}, {7, 500}, {1280, 720}};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        const auto scaled = ImagePixels::resized(picture.cast(VIPS_FORMAT_UCHAR), size.width(), size.height());
+        ASSERT_TRUE(scaled);
+        EXPECT_EQ(scaled->width(), size.width());
+        EXPECT_EQ(scaled->height(), size.height());
+        EXPECT_EQ(scaled->format(), VIPS_FORMAT_UCHAR);
+    }
+    EXPECT_FALSE(ImagePixels::resized(picture, 0, 10));
+}
+
+TEST_F(PlatformImage, SixteenBitPicturesComeDownToEightBitsWithTheirAlpha)
+{
+    TestPictures::sixteenBitPng(path(QStringLiteral("deep.png")), 40, 20);
+    const auto stored = ImageLoad::stored(path(QStringLiteral("deep.png")));
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->format(), VIPS_FORMAT_USHORT);
+    const auto eight = ImagePixels::srgb8(*stored);
+    ASSERT_TRUE(eight);
+    EXPECT_EQ(eight->format(), VIPS_FORMAT_UCHAR);
+    EXPECT_EQ(TestPictures::pixel(*eight, 5, 5)[3], 0);
+    EXPECT_EQ(TestPictures::pixel(*eight, 35, 5)[3], 255);
+    const auto white = ImagePixels::ontoWhite(*stored);
+    ASSERT_TRUE(white);
+    EXPECT_FALSE(white->has_alpha());
+    EXPECT_EQ(TestPictures::pixel(*white, 5, 5), (std::vector<double>{255, 255, 255}));
+}
+
+TEST_F(PlatformImage, BridgeRoundTripsPixels)
+{
+    QImage image(6, 4, QImage::Format_RGBA8888);
+    image.fill(QColor(10, 20, 30, 40));
+    image.setPixelColor(5, 3, QColor(200, 100, 50, 255));
+    const auto picture = ImageBridge::fromQImage(image);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->bands(), 4);
+    EXPECT_EQ(TestPictures::pixel(*picture, 5, 3), (std::vector<double>{200, 100, 50, 255}));
+    const auto back = ImageBridge::toQImage(*picture);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixelColor(0, 0), QColor(10, 20, 30, 40));
+    EXPECT_EQ(back->pixelColor(5, 3), QColor(200, 100, 50, 255));
+    // Three bands come across opaque.
+    const auto opaque = ImageBridge::toQImage((VImage::black(3, 3, VImage::option()->set("bands", 3)) + 7).cast(VIPS_FORMAT_UCHAR));
+    ASSERT_TRUE(opaque);
+    EXPECT_EQ(opaque->pixelColor(1, 1), QColor(7, 7, 7, 255));
+}
+
+TEST_F(PlatformImage, AJpegMustRunToItsEndMarker)
+{
+    TestPictures::noisyPhoto(path(QStringLiteral("whole.jpg")), 300, 200);
+    const QByteArray whole = TestPictures::bytes(path(QStringLiteral("whole.jpg")));
+    const VImage picture = TestPictures::load(path(QStringLiteral("whole.jpg")));
+    void* buffer = nullptr;
+    size_t length = 0;
+    picture.write_to_buffer(".jpg", &buffer, &length, VImage::option()->set("interlace", true));
+    const QByteArray progressive(static_cast<const char*>(buffer), qsizetype(length));
+    g_free(buffer);
+
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        bool readable;
+    };
+    const Row rows[] = {
+        {"whole", whole, true},
+        {"progressive", progressive, true},
+        // A motion photo carries its movie after the picture's end marker.
+        {"with a trailer", whole + QByteArray(5000, '\x42'), true},
+        {"cut in the header", whole.left(40), false},
+        {"cut in the data", whole.left(whole.size() / 2), false},
+        {"cut before the end marker", whole.left(whole.size() - 2), false},
+        {"progressive cut between scans", progressive.left(progressive.size() * 2 / 3), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString file = path(QString::fromLatin1(row.name) + QStringLiteral(".jpg"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(row.bytes);
+        out.close();
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            EXPECT_EQ(ImageLoad::stored(file).has_value(), row.readable);
+            EXPECT_EQ(ImageLoad::upright(file, 100).has_value(), row.readable);
+        }
+    }
+}

@@ -1,0 +1,128 @@
+#include "Platform/Cutout/SubjectCutout.h"
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform {
+namespace {
+
+constexpr int kIterations = 5;
+
+// The picture as 8-bit three-channel pixels at working size, plus a mask of
+// the pixels that are already transparent (those are background for sure).
+struct Working {
+    cv::Mat colour;
+    cv::Mat transparent;
+};
+
+Working workingCopy(const QImage& picture)
+{
+    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
+    cv::Mat full(rgba.height(), rgba.width(), CV_8UC4, const_cast<uchar*>(rgba.constBits()),
+                 static_cast<size_t>(rgba.bytesPerLine()));
+    const double scale = std::min(1.0, double(SubjectCutout::workingSide) / std::max(rgba.width(), rgba.height()));
+    cv::Mat small;
+    if (scale < 1.0) {
+        const cv::Size size(std::max(1, int(std::lround(rgba.width() * scale))),
+                            std::max(1, int(std::lround(rgba.height() * scale))));
+        cv::resize(full, small, size, 0, 0, cv::INTER_AREA);
+    } else {
+        small = full.clone();
+    }
+    Working working;
+    cv::cvtColor(small, working.colour, cv::COLOR_RGBA2RGB);
+    // A faint, fixed grain: GrabCut's colour models degenerate on areas of
+    // one exact colour (flat backgrounds, synthetic pictures) and the cut
+    // then takes seconds instead of milliseconds.
+    cv::Mat grain(working.colour.size(), CV_16SC3);
+    cv::RNG random(0x4b657370);
+    random.fill(grain, cv::RNG::NORMAL, 0.0, 1.5);
+    cv::Mat widened;
+    working.colour.convertTo(widened, CV_16SC3);
+    widened += grain;
+    widened.convertTo(working.colour, CV_8UC3);
+    cv::Mat alpha;
+    cv::extractChannel(small, alpha, 3);
+    working.transparent = alpha < 128;
+    return working;
+}
+
+} // namespace
+
+SubjectMask SubjectCutout::mask(const QImage& picture)
+{
+    SubjectMask result;
+    if (picture.isNull() || picture.width() < 1 || picture.height() < 1)
+        return result;
+    try {
+        const Working working = workingCopy(picture);
+        const int width = working.colour.cols;
+        const int height = working.colour.rows;
+        const int border = std::max(2, int(std::lround(std::min(width, height) * 0.05)));
+        if (width <= 2 * border + 2 || height <= 2 * border + 2) {
+            result.status = SubjectMask::Status::nothingFound;
+            return result;
+        }
+
+        // Seed: the border band is background, the inside probably subject.
+        cv::Mat labels(height, width, CV_8UC1, cv::Scalar(cv::GC_PR_FGD));
+        labels.rowRange(0, border).setTo(cv::GC_BGD);
+        labels.rowRange(height - border, height).setTo(cv::GC_BGD);
+        labels.colRange(0, border).setTo(cv::GC_BGD);
+        labels.colRange(width - border, width).setTo(cv::GC_BGD);
+        labels.setTo(cv::GC_BGD, working.transparent);
+
+        cv::Mat background;
+        cv::Mat foreground;
+        cv::grabCut(working.colour, labels, cv::Rect(), background, foreground, kIterations, cv::GC_INIT_WITH_MASK);
+
+        cv::Mat subject = (labels == cv::GC_FGD) | (labels == cv::GC_PR_FGD);
+        // Lone specks of noise are not a subject.
+        const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(3, 3));
+        cv::morphologyEx(subject, subject, cv::MORPH_OPEN, kernel);
+
+        result.coverage = double(cv::countNonZero(subject)) / (double(width) * height);
+        if (result.coverage < minimumCoverage || result.coverage > maximumCoverage) {
+            result.status = SubjectMask::Status::nothingFound;
+            return result;
+        }
+
+        // Back to the picture's size; linear scaling leaves a soft edge.
+        cv::Mat full;
+        if (width != picture.width() || height != picture.height())
+            cv::resize(subject, full, cv::Size(picture.width(), picture.height()), 0, 0, cv::INTER_LINEAR);
+        else
+            full = subject;
+
+        QImage mask(picture.width(), picture.height(), QImage::Format_Grayscale8);
+        for (int y = 0; y < mask.height(); ++y)
+            std::copy_n(full.ptr<uchar>(y), mask.width(), mask.scanLine(y));
+        result.mask = mask;
+        result.status = SubjectMask::Status::found;
+        return result;
+    } catch (const cv::Exception&) {
+        result.status = SubjectMask::Status::failed;
+        result.mask = QImage();
+        return result;
+    }
+}
+
+QImage SubjectCutout::apply(const QImage& picture, const QImage& mask)
+{
+    if (picture.isNull() || mask.isNull() || picture.size() != mask.size())
+        return {};
+    QImage result = picture.convertToFormat(QImage::Format_RGBA8888);
+    const QImage grey = mask.convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < result.height(); ++y) {
+        uchar* pixel = result.scanLine(y);
+        const uchar* keep = grey.constScanLine(y);
+        for (int x = 0; x < result.width(); ++x)
+            pixel[x * 4 + 3] = std::min(pixel[x * 4 + 3], keep[x]);
+    }
+    return result;
+}
+
+} // namespace Platform

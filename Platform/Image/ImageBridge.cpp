@@ -1,0 +1,77 @@
+#include "Platform/Image/ImageBridge.h"
+
+#include "Platform/Image/VipsRuntime.h"
+
+#include <cstring>
+
+namespace Platform {
+namespace {
+
+using vips::VImage;
+
+VImage asRgba8(const VImage& picture)
+{
+    VImage image = picture;
+    if (image.interpretation() != VIPS_INTERPRETATION_sRGB || image.format() != VIPS_FORMAT_UCHAR)
+        image = image.colourspace(VIPS_INTERPRETATION_sRGB);
+    if (image.format() != VIPS_FORMAT_UCHAR)
+        image = image.cast(VIPS_FORMAT_UCHAR);
+    if (image.bands() == 3)
+        image = image.bandjoin_const({255.0});
+    if (image.bands() > 4)
+        image = image.extract_band(0, VImage::option()->set("n", 4));
+    return image;
+}
+
+} // namespace
+
+std::optional<QImage> ImageBridge::toQImage(const vips::VImage& picture)
+{
+    if (!VipsRuntime::ensureStarted())
+        return std::nullopt;
+    try {
+        const VImage rgba = asRgba8(picture);
+        if (rgba.bands() != 4)
+            return std::nullopt;
+        size_t length = 0;
+        void* memory = rgba.write_to_memory(&length);
+        const int width = rgba.width();
+        const int height = rgba.height();
+        QImage image(width, height, QImage::Format_RGBA8888);
+        if (image.isNull() || length != static_cast<size_t>(width) * height * 4) {
+            g_free(memory);
+            return std::nullopt;
+        }
+        const auto* source = static_cast<const uchar*>(memory);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(image.scanLine(y), source + static_cast<size_t>(y) * width * 4, static_cast<size_t>(width) * 4);
+        g_free(memory);
+        return image;
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+}
+
+std::optional<vips::VImage> ImageBridge::fromQImage(const QImage& image)
+{
+    if (image.isNull() || !VipsRuntime::ensureStarted())
+        return std::nullopt;
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    QByteArray packed(static_cast<qsizetype>(rgba.width()) * rgba.height() * 4, Qt::Uninitialized);
+    for (int y = 0; y < rgba.height(); ++y)
+        std::memcpy(packed.data() + static_cast<qsizetype>(y) * rgba.width() * 4, rgba.constScanLine(y),
+                    static_cast<size_t>(rgba.width()) * 4);
+    try {
+        VImage wrapped = VImage::new_from_memory(packed.data(), static_cast<size_t>(packed.size()), rgba.width(),
+                                                 rgba.height(), 4, VIPS_FORMAT_UCHAR);
+        // new_from_memory borrows the buffer; copy_memory makes the picture its own.
+        VImage owned = wrapped.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB)).copy_memory();
+        return owned;
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+}
+
+} // namespace Platform

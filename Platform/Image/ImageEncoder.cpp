@@ -1,0 +1,119 @@
+#include "Platform/Image/ImageEncoder.h"
+
+#include "Platform/Image/VipsRuntime.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <mutex>
+
+namespace Platform {
+namespace {
+
+using vips::VImage;
+
+// libvips's effort runs 0 (fastest) to 9 and reaches the AV1 encoder as its
+// speed; the default of 4 makes one AVIF of a photo take seconds. The HEVC
+// encoder takes no speed and ignores it.
+constexpr int kHeifEffort = 1;
+
+int qualityFactor(double quality)
+{
+    if (!std::isfinite(quality))
+        quality = 1.0;
+    const double clamped = std::clamp(quality, 0.01, 1.0);
+    return std::clamp(static_cast<int>(std::lround(clamped * 100.0)), 1, 100);
+}
+
+QByteArray take(VipsBlob* blob)
+{
+    size_t length = 0;
+    const void* data = vips_blob_get(blob, &length);
+    QByteArray bytes(static_cast<const char*>(data), static_cast<qsizetype>(length));
+    vips_area_unref(VIPS_AREA(blob));
+    return bytes;
+}
+
+VImage heifReady(const VImage& picture)
+{
+    // The HEIF writer takes 8-bit pictures only at bitdepth 8.
+    if (picture.format() == VIPS_FORMAT_UCHAR)
+        return picture;
+    return picture.colourspace(picture.bands() <= 2 ? VIPS_INTERPRETATION_B_W : VIPS_INTERPRETATION_sRGB)
+        .cast(VIPS_FORMAT_UCHAR);
+}
+
+} // namespace
+
+std::optional<QByteArray> ImageEncoder::encode(const vips::VImage& picture, ImageKind kind, double quality)
+{
+    if (!VipsRuntime::ensureStarted())
+        return std::nullopt;
+    const int q = qualityFactor(quality);
+    try {
+        VipsBlob* blob = nullptr;
+        switch (kind) {
+        case ImageKind::jpeg:
+            blob = picture.jpegsave_buffer(VImage::option()
+                                               ->set("Q", q)
+                                               ->set("optimize_coding", true)
+                                               ->set("subsample_mode", VIPS_FOREIGN_SUBSAMPLE_ON));
+            break;
+        case ImageKind::png:
+            blob = picture.pngsave_buffer(VImage::option()->set("compression", 6));
+            break;
+        case ImageKind::webp:
+            blob = picture.webpsave_buffer(VImage::option()->set("Q", q)->set("effort", 4));
+            break;
+        case ImageKind::heic:
+            blob = heifReady(picture).heifsave_buffer(VImage::option()
+                                                          ->set("Q", q)
+                                                          ->set("compression", VIPS_FOREIGN_HEIF_COMPRESSION_HEVC)
+                                                          ->set("effort", kHeifEffort)
+                                                          ->set("bitdepth", 8)
+                                                          ->set("subsample_mode", VIPS_FOREIGN_SUBSAMPLE_ON));
+            break;
+        case ImageKind::avif:
+            blob = heifReady(picture).heifsave_buffer(VImage::option()
+                                                          ->set("Q", q)
+                                                          ->set("compression", VIPS_FOREIGN_HEIF_COMPRESSION_AV1)
+                                                          ->set("effort", kHeifEffort)
+                                                          ->set("bitdepth", 8)
+                                                          ->set("subsample_mode", VIPS_FOREIGN_SUBSAMPLE_ON));
+            break;
+        }
+        if (!blob)
+            return std::nullopt;
+        QByteArray bytes = take(blob);
+        if (bytes.isEmpty())
+            return std::nullopt;
+        return bytes;
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+}
+
+bool ImageEncoder::canWrite(ImageKind kind)
+{
+    static std::once_flag once;
+    static std::array<bool, 5> writable{};
+    std::call_once(once, [] {
+        if (!VipsRuntime::ensureStarted())
+            return;
+        try {
+            // 16 x 16 of one warm colour (0.9, 0.5, 0.2).
+            const VImage sample = VImage::black(16, 16, VImage::option()->set("bands", 3))
+                                      .linear({1.0, 1.0, 1.0}, {230.0, 128.0, 51.0})
+                                      .cast(VIPS_FORMAT_UCHAR)
+                                      .copy_memory();
+            for (ImageKind each : {ImageKind::jpeg, ImageKind::png, ImageKind::heic, ImageKind::webp, ImageKind::avif})
+                writable[static_cast<size_t>(each)] = encode(sample, each, 0.8).has_value();
+        } catch (const vips::VError&) {
+            vips_error_clear();
+        }
+    });
+    return writable[static_cast<size_t>(kind)];
+}
+
+} // namespace Platform

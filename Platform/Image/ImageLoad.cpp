@@ -1,0 +1,198 @@
+#include "Platform/Image/ImageLoad.h"
+
+#include "Platform/Image/VipsRuntime.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace Platform {
+namespace {
+
+using vips::VImage;
+using vips::VSource;
+
+// Files are opened as sources, not by name: libvips reads "[...]" at the end
+// of a file name as load options, so "photo[1].jpg" would not open by name.
+std::optional<VSource> openSource(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() == 0)
+        return std::nullopt;
+    try {
+        return VSource::new_from_file(QFile::encodeName(path).constData());
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+}
+
+int orientationOf(const VImage& image)
+{
+    if (vips_image_get_typeof(image.get_image(), VIPS_META_ORIENTATION) == 0)
+        return 1;
+    int value = 1;
+    if (vips_image_get_int(image.get_image(), VIPS_META_ORIENTATION, &value) != 0)
+        return 1;
+    return value >= 1 && value <= 8 ? value : 1;
+}
+
+// The largest JPEG load-time shrink (1, 2, 4 or 8) that still leaves the
+// longer side at least `side` pixels.
+int jpegShrink(int longer, int side)
+{
+    int shrink = 1;
+    while (shrink < 8 && (longer + shrink * 2 - 1) / (shrink * 2) >= side)
+        shrink *= 2;
+    return shrink;
+}
+
+// Whether a JPEG runs all the way to its end-of-image marker. libvips's
+// own check for truncated JPEGs races with its worker threads and lets some
+// through half grey, so JPEGs are walked here first: segment by segment
+// (an embedded preview inside APP1 is skipped as a whole), then through the
+// entropy-coded data of each scan. Data after the end marker (the movie of
+// a motion photo) does not matter.
+bool jpegComplete(const uchar* data, qint64 size)
+{
+    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        return false;
+    qint64 at = 2;
+    while (at < size) {
+        if (data[at] != 0xFF)
+            return false;
+        while (at < size && data[at] == 0xFF)
+            ++at;
+        if (at >= size)
+            return false;
+        const uchar marker = data[at++];
+        if (marker == 0xD9)
+            return true;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue;
+        if (at + 2 > size)
+            return false;
+        const int length = (data[at] << 8) | data[at + 1];
+        if (length < 2)
+            return false;
+        at += length;
+        if (marker != 0xDA)
+            continue;
+        // Entropy-coded data: runs until a marker other than a stuffed zero
+        // or a restart marker.
+        for (;;) {
+            const void* found = at < size ? std::memchr(data + at, 0xFF, size_t(size - at)) : nullptr;
+            if (!found)
+                return false;
+            at = static_cast<const uchar*>(found) - data;
+            if (at + 1 >= size)
+                return false;
+            const uchar next = data[at + 1];
+            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) {
+                at += 2;
+                continue;
+            }
+            if (next == 0xFF) {
+                ++at;
+                continue;
+            }
+            break;
+        }
+    }
+    return false;
+}
+
+bool wholeFile(const QString& path, const ImageHeader& header)
+{
+    if (!header.loader.startsWith(QStringLiteral("jpegload")))
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    const uchar* data = file.map(0, size);
+    if (data)
+        return jpegComplete(data, size);
+    const QByteArray bytes = file.readAll();
+    return jpegComplete(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
+}
+
+bool withinLimit(qint64 width, qint64 height)
+{
+    return width >= 1 && height >= 1 && width * height <= ImageLoad::pixelLimit;
+}
+
+} // namespace
+
+std::optional<ImageHeader> ImageLoad::header(const QString& path)
+{
+    if (!VipsRuntime::ensureStarted())
+        return std::nullopt;
+    auto source = openSource(path);
+    if (!source)
+        return std::nullopt;
+    try {
+        const VImage image = VImage::new_from_source(*source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+        ImageHeader header;
+        header.width = image.width();
+        header.height = image.height();
+        header.bands = image.bands();
+        header.hasAlpha = image.has_alpha();
+        header.orientation = orientationOf(image);
+        const char* loader = nullptr;
+        if (vips_image_get_string(image.get_image(), VIPS_META_LOADER, &loader) == 0 && loader)
+            header.loader = QString::fromLatin1(loader);
+        if (!withinLimit(header.width, header.height))
+            return std::nullopt;
+        return header;
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+}
+
+std::optional<vips::VImage> ImageLoad::stored(const QString& path)
+{
+    const auto head = header(path);
+    if (!head || !wholeFile(path, *head))
+        return std::nullopt;
+    auto source = openSource(path);
+    if (!source)
+        return std::nullopt;
+    try {
+        VImage image = VImage::new_from_source(*source, "", VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+        return image.copy_memory();
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+}
+
+std::optional<vips::VImage> ImageLoad::upright(const QString& path, int maxSide)
+{
+    const auto head = header(path);
+    if (!head || !wholeFile(path, *head))
+        return std::nullopt;
+    const int side = std::max(maxSide, 1);
+    auto source = openSource(path);
+    if (!source)
+        return std::nullopt;
+    try {
+        // Loaded with random access and decoded at once, so damage shows here
+        // and not half-way through an encode.
+        auto options = VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
+        if (head->loader.startsWith(QStringLiteral("jpegload")))
+            options->set("shrink", jpegShrink(std::max(head->width, head->height), side));
+        // The HEIF loader is never asked for a thumbnail, so the file's
+        // embedded preview is never taken for the picture.
+        VImage image = VImage::new_from_source(*source, "", options)
+                           .thumbnail_image(side, VImage::option()->set("height", side)->set("size", VIPS_SIZE_DOWN));
+        return image.copy_memory();
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+}
+
+} // namespace Platform

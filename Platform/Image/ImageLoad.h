@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Platform/Image/ImageHeader.h"
+
+#include <QString>
+#include <optional>
+
+#include "Platform/Image/Vips.h"
+
+namespace Platform {
+
+// Reading pictures with libvips. Every function answers none for anything
+// that is not a picture libvips can read in full: a folder, an empty or
+// truncated file, text under a picture's name, or a picture larger than
+// pixelLimit (a decompression bomb would otherwise exhaust memory).
+struct ImageLoad {
+    // About 200 megapixels: more than any camera makes, far less than what
+    // would take the machine down when several conversions run at once.
+    static constexpr qint64 pixelLimit = 200'000'000;
+
+    // The header only; nothing is decoded.
+    static std::optional<ImageHeader> header(const QString& path);
+
+    // The picture as stored, decoded in full (not turned, not scaled).
+    static std::optional<vips::VImage> stored(const QString& path);
+
+    // The picture turned upright and scaled down so that its longer side is
+    // at most maxSide (never enlarged), decoded in full into memory. JPEG and
+    // WebP are shrunk while they load; a file's embedded preview is never
+    // used. The colour profile stays attached; pixels are 8-bit sRGB (or grey)
+    // with alpha when the file has it.
+    static std::optional<vips::VImage> upright(const QString& path, int maxSide);
+};
+
+} // namespace Platform
