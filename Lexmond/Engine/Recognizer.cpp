@@ -19,6 +19,39 @@ constexpr double retryStep = 1.5;
 // for it when the first pass shows how small the text is, up to retryMost.
 constexpr double readableHeight = 19;
 constexpr double retryMost = 2.5;
+// Tesseract runs a line on across gaps that no reader would: the gutter
+// between two columns, the space between a label and its amount. A gap
+// between words wider than this many line heights (the narrowest gutter
+// the reading order recognises) ends a fragment, so columns can be told
+// apart; pieces of one row are put back together by the reading order.
+constexpr double wideGap = 1.2;
+
+QList<TextFragment> fragmentsOf(const Platform::RecognizedLine& line)
+{
+    QList<qsizetype> starts{0};
+    for (qsizetype i = 1; i < line.words.size(); ++i)
+        if (line.words[i].box.left() - line.words[i - 1].box.right() > wideGap * line.box.height())
+            starts.append(i);
+    if (starts.size() == 1)
+        return {{line.text, line.box}};
+    // Each piece keeps the line's top and bottom: the words alone would be
+    // shorter wherever they lack ascenders or descenders, and the joining
+    // of lines reads heights as text sizes.
+    QList<TextFragment> pieces;
+    starts.append(line.words.size());
+    for (qsizetype p = 0; p + 1 < starts.size(); ++p) {
+        QStringList texts;
+        double left = line.words[starts[p]].box.left();
+        double right = line.words[starts[p]].box.right();
+        for (qsizetype i = starts[p]; i < starts[p + 1]; ++i) {
+            texts.append(line.words[i].text);
+            left = std::min(left, line.words[i].box.left());
+            right = std::max(right, line.words[i].box.right());
+        }
+        pieces.append({texts.join(QLatin1Char(' ')), QRectF(left, line.box.top(), right - left, line.box.height())});
+    }
+    return pieces;
+}
 
 } // namespace
 
@@ -91,9 +124,11 @@ std::optional<QList<TextFragment>> Recognizer::recognizeText(const QImage& pictu
         return std::nullopt;
     QList<TextFragment> fragments;
     for (const Platform::RecognizedLine& line : *lines) {
-        const QString text = line.text.trimmed();
-        if (!text.isEmpty())
-            fragments.append({text, line.box});
+        for (TextFragment& piece : fragmentsOf(line)) {
+            piece.text = piece.text.trimmed();
+            if (!piece.text.isEmpty())
+                fragments.append(piece);
+        }
     }
     return fragments;
 }
@@ -164,17 +199,31 @@ QString Recognizer::codeName(Platform::BarcodeKind kind)
     return QStringLiteral("Barcode");
 }
 
+RecognizerEngines RecognizerEngines::standard()
+{
+    RecognizerEngines engines;
+    engines.text = [](const QImage& picture, QString* error) { return Recognizer::recognizeText(picture, error); };
+    engines.codes = [](const QImage& picture) { return Platform::BarcodeReader::read(picture); };
+    return engines;
+}
+
 std::optional<Reading> Recognizer::read(const QImage& picture, bool retrySmall, QString* error)
 {
+    return read(picture, retrySmall, RecognizerEngines::standard(), error);
+}
+
+std::optional<Reading> Recognizer::read(const QImage& picture, bool retrySmall, const RecognizerEngines& engines,
+                                        QString* error)
+{
     const QImage prepared = prepare(picture);
-    std::optional<QList<TextFragment>> fragments = recognizeText(prepared, error);
+    std::optional<QList<TextFragment>> fragments = engines.text(prepared, error);
     if (!fragments)
         return std::nullopt;
 
     const qint64 pixels = qint64(prepared.width()) * prepared.height();
     if (retrySmall && looksSmall(*fragments) && pixels <= retryPixelLimit) {
         if (const std::optional<QImage> enlarged = pad(prepared, retryScale(*fragments, pixels), 0)) {
-            const std::optional<QList<TextFragment>> again = recognizeText(*enlarged, error);
+            const std::optional<QList<TextFragment>> again = engines.text(*enlarged, error);
             if (!again)
                 return std::nullopt;
             if (!again->isEmpty())
@@ -185,7 +234,7 @@ std::optional<Reading> Recognizer::read(const QImage& picture, bool retrySmall, 
     Reading reading;
     reading.fragments = *fragments;
     // A scan that cannot run finds no codes; the text stands on its own.
-    const QList<Platform::Barcode> found = Platform::BarcodeReader::read(picture).value_or(QList<Platform::Barcode>());
+    const QList<Platform::Barcode> found = engines.codes(picture).value_or(QList<Platform::Barcode>());
     for (const Platform::Barcode& barcode : found) {
         if (barcode.text.isEmpty())
             continue;

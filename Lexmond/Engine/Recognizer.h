@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Lexmond/Engine/Reading.h"
+#include "Lexmond/Engine/RecognizerEngines.h"
 
 #include "Platform/Text/BarcodeKind.h"
 
@@ -19,6 +20,8 @@ struct Recognizer {
     // text recognition cannot run; a code scan that fails counts as no
     // codes, so text that was read is never thrown away.
     static std::optional<Reading> read(const QImage& picture, bool retrySmall, QString* error = nullptr);
+    static std::optional<Reading> read(const QImage& picture, bool retrySmall, const RecognizerEngines& engines,
+                                       QString* error = nullptr);
 
     // The picture padded with its edge colour (and doubled when tiny), or the
     // picture itself when its shorter side is 0 or at least 1200 pixels.

@@ -1,6 +1,8 @@
 #include "Platform/Text/BarcodeReader.h"
 #include "Platform/Text/BarcodeWriter.h"
 
+#include "QtPrinting.h"
+
 #include <QPainter>
 #include <QTransform>
 #include <gtest/gtest.h>

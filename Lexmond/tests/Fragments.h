@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include "QtPrinting.h"
+
 // Fragments placed by hand, in pixels of an imagined picture.
 inline Lexmond::TextFragment fragment(const QString& text, double x, double y, double width, double height)
 {

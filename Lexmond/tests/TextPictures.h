@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QString>
 
+#include "QtPrinting.h"
+
 // Pictures of text drawn by the tests themselves.
 class TextCanvas {
 public:

@@ -44,6 +44,15 @@ TEST_F(TextRecognizerTest, readsRenderedLinesWithTopLeftBoxes)
     EXPECT_GT(lines[1].box.top(), lines[0].box.bottom());
     EXPECT_NEAR(lines[0].box.height(), 16, 5);
     for (const RecognizedLine& line : lines) {
+        // The words make up the line and lie inside its box, left to right.
+        QStringList words;
+        for (const Platform::RecognizedWord& word : line.words) {
+            words.append(word.text);
+            EXPECT_TRUE(line.box.adjusted(-1, -1, 1, 1).contains(word.box));
+        }
+        EXPECT_EQ(words.join(QLatin1Char(' ')), line.text);
+        for (qsizetype i = 1; i < line.words.size(); ++i)
+            EXPECT_GT(line.words[i].box.left(), line.words[i - 1].box.right());
         EXPECT_GT(line.confidence, 60);
         EXPECT_LE(line.confidence, 100);
     }

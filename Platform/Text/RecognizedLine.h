@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Platform/Text/RecognizedWord.h"
+
+#include <QList>
 #include <QRectF>
 #include <QString>
 
@@ -14,6 +17,10 @@ struct RecognizedLine {
     QRectF box;
     // The engine's confidence in the line, 0 to 100.
     double confidence = 0;
+    // The line's words, left to right. Tesseract may run one line across
+    // a wide gap, such as the gutter between two columns; the words show
+    // where the gaps are.
+    QList<RecognizedWord> words;
 
     friend bool operator==(const RecognizedLine&, const RecognizedLine&) = default;
 };

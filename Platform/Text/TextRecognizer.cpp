@@ -67,6 +67,14 @@ QString textOf(tesseract::ResultIterator& it, tesseract::PageIteratorLevel level
     return QString::fromUtf8(raw.get()).simplified();
 }
 
+QRectF boxOf(tesseract::ResultIterator& it, tesseract::PageIteratorLevel level)
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (!it.BoundingBox(level, &left, &top, &right, &bottom))
+        return {};
+    return QRectF(left, top, right - left, bottom - top);
+}
+
 } // namespace
 
 std::optional<QList<RecognizedLine>> TextRecognizer::readLines(const QImage& picture, QString* error)
@@ -100,20 +108,30 @@ std::optional<QList<RecognizedLine>> TextRecognizer::readLines(const QImage& pic
     }
 
     const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
-    constexpr auto level = tesseract::RIL_TEXTLINE;
     if (it) {
+        // Walk the words; the first word of each line also stands for its line.
+        std::optional<RecognizedLine> line;
+        auto finish = [&] {
+            if (line && !line->text.isEmpty() && line->confidence >= options.minimumConfidence)
+                lines.append(*line);
+            line.reset();
+        };
         it->Begin();
         do {
-            if (it->Empty(level))
+            if (it->Empty(tesseract::RIL_WORD))
                 continue;
-            const QString text = textOf(*it, level);
-            const double confidence = it->Confidence(level);
-            int left = 0, top = 0, right = 0, bottom = 0;
-            if (text.isEmpty() || confidence < options.minimumConfidence
-                || !it->BoundingBox(level, &left, &top, &right, &bottom))
-                continue;
-            lines.append({text, QRectF(left, top, right - left, bottom - top), confidence});
-        } while (it->Next(level));
+            if (!line || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
+                finish();
+                line = RecognizedLine();
+                line->text = textOf(*it, tesseract::RIL_TEXTLINE);
+                line->box = boxOf(*it, tesseract::RIL_TEXTLINE);
+                line->confidence = it->Confidence(tesseract::RIL_TEXTLINE);
+            }
+            const QString word = textOf(*it, tesseract::RIL_WORD);
+            if (!word.isEmpty())
+                line->words.append({word, boxOf(*it, tesseract::RIL_WORD), it->Confidence(tesseract::RIL_WORD)});
+        } while (it->Next(tesseract::RIL_WORD));
+        finish();
     }
     // Drop the picture now; the engine keeps only its models between calls.
     api.Clear();
