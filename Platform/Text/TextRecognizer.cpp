@@ -110,26 +110,26 @@ std::optional<QList<RecognizedLine>> TextRecognizer::readLines(const QImage& pic
     const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
     if (it) {
         // Walk the words; the first word of each line also stands for its line.
-        std::optional<RecognizedLine> line;
+        RecognizedLine line;
+        bool inLine = false;
         auto finish = [&] {
-            if (line && !line->text.isEmpty() && line->confidence >= options.minimumConfidence)
-                lines.append(*line);
-            line.reset();
+            if (inLine && !line.text.isEmpty() && line.confidence >= options.minimumConfidence)
+                lines.append(line);
+            inLine = false;
         };
         it->Begin();
         do {
             if (it->Empty(tesseract::RIL_WORD))
                 continue;
-            if (!line || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
+            if (!inLine || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
                 finish();
-                line = RecognizedLine();
-                line->text = textOf(*it, tesseract::RIL_TEXTLINE);
-                line->box = boxOf(*it, tesseract::RIL_TEXTLINE);
-                line->confidence = it->Confidence(tesseract::RIL_TEXTLINE);
+                line = RecognizedLine{textOf(*it, tesseract::RIL_TEXTLINE), boxOf(*it, tesseract::RIL_TEXTLINE),
+                                      it->Confidence(tesseract::RIL_TEXTLINE), {}};
+                inLine = true;
             }
             const QString word = textOf(*it, tesseract::RIL_WORD);
             if (!word.isEmpty())
-                line->words.append({word, boxOf(*it, tesseract::RIL_WORD), it->Confidence(tesseract::RIL_WORD)});
+                line.words.append({word, boxOf(*it, tesseract::RIL_WORD), it->Confidence(tesseract::RIL_WORD)});
         } while (it->Next(tesseract::RIL_WORD));
         finish();
     }
