@@ -2,6 +2,7 @@
 
 #include "TextPictures.h"
 
+#include <QRandomGenerator>
 #include <QtConcurrent/QtConcurrent>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,31 @@ protected:
         canvas.text(12, 14, QStringLiteral("Invoice number 4711"), 16);
         canvas.text(12, 44, QStringLiteral("Payment due in thirty days"), 16);
         return canvas.image();
+    }
+
+    // A photo-like texture: grass blades, or leaves, in many colours.
+    static QImage texture(bool leaves, int seed)
+    {
+        QImage picture(640, 400, QImage::Format_RGB32);
+        picture.fill(QColor(200, 190, 170));
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QRandomGenerator random(seed);
+        for (int i = 0; i < 1500; ++i) {
+            const int x = random.bounded(640);
+            const int y = random.bounded(400);
+            const QColor colour = QColor::fromHsv(random.bounded(360), 80 + random.bounded(100), 40 + random.bounded(120));
+            if (leaves) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(colour);
+                painter.drawEllipse(x, y, 3 + random.bounded(5), 8 + random.bounded(6));
+            } else {
+                painter.setPen(QPen(colour, 1 + random.bounded(3)));
+                painter.drawLine(x, y, x + random.bounded(-8, 8), y + random.bounded(4, 14));
+            }
+        }
+        painter.end();
+        return picture;
     }
 
     static QList<RecognizedLine> read(const QImage& picture, const TextRecognitionOptions& options = {})
@@ -83,6 +109,20 @@ TEST_F(TextRecognizerTest, linesBelowTheConfidenceFloorAreLeftOut)
     TextRecognitionOptions lenient;
     lenient.minimumConfidence = 0;
     EXPECT_EQ(read(twoLines(), lenient).size(), 2);
+}
+
+TEST_F(TextRecognizerTest, photoTexturesGiveNoJunkLines)
+{
+    TextRecognitionOptions everything;
+    everything.minimumConfidence = 0;
+    for (const auto& [leaves, seed] : {std::pair{false, 11}, std::pair{true, 14}}) {
+        SCOPED_TRACE(leaves ? "leaves" : "grass");
+        const QImage photo = texture(leaves, seed);
+        // Tesseract does see "text" in these...
+        EXPECT_FALSE(read(photo, everything).isEmpty());
+        // ...which the floor and the letter-or-digit rule keep out.
+        EXPECT_TRUE(read(photo).isEmpty());
+    }
 }
 
 TEST_F(TextRecognizerTest, missingLanguageDataFailsWithAReason)

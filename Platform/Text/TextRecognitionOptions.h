@@ -11,9 +11,10 @@ struct TextRecognitionOptions {
     // its traineddata file (Debian: tesseract-ocr-<code>).
     QString languages = QStringLiteral("eng");
     // Lines the engine is less sure of than this (0 to 100) are dropped.
-    // Tesseract reads texture in photos as short lines of junk with low
-    // confidence; real text, even small, scores far above this.
-    double minimumConfidence = 45;
+    // Tesseract reads texture in photos (grass, foliage, fabric) as lines of
+    // junk scoring up to the mid fifties; printed and screen text scores 70
+    // and more, and text too small to score well is read again larger.
+    double minimumConfidence = 60;
     // Pixels per inch the engine assumes. Screenshots have no meaningful
     // resolution; without one Tesseract guesses and complains.
     int resolution = 96;

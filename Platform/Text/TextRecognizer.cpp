@@ -5,6 +5,7 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <dlfcn.h>
@@ -67,6 +68,11 @@ QString textOf(tesseract::ResultIterator& it, tesseract::PageIteratorLevel level
     return QString::fromUtf8(raw.get()).simplified();
 }
 
+bool hasLetterOrDigit(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
 QRectF boxOf(tesseract::ResultIterator& it, tesseract::PageIteratorLevel level)
 {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -113,7 +119,7 @@ std::optional<QList<RecognizedLine>> TextRecognizer::readLines(const QImage& pic
         RecognizedLine line;
         bool inLine = false;
         auto finish = [&] {
-            if (inLine && !line.text.isEmpty() && line.confidence >= options.minimumConfidence)
+            if (inLine && line.confidence >= options.minimumConfidence && hasLetterOrDigit(line.text))
                 lines.append(line);
             inLine = false;
         };

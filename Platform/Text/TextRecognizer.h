@@ -18,7 +18,8 @@ namespace Platform {
 // Nothing here touches a widget.
 struct TextRecognizer {
     // The lines in the picture in the engine's reading order (block by block,
-    // top to bottom), those below the options' confidence floor left out.
+    // top to bottom), those below the options' confidence floor and those
+    // without a single letter or digit (specks read as "'" or "|") left out.
     // Transparent parts of the picture are read as if on white. A null or
     // empty picture has no lines. Fails (none, with a message for the user
     // in *error) only when the engine cannot start, e.g. its language data
