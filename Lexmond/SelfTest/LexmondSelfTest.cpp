@@ -13,6 +13,7 @@
 #include "Platform/Text/BarcodeWriter.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -26,12 +27,20 @@ namespace {
 // A check gives an empty text when it passed, else what went wrong.
 using Check = std::function<QString()>;
 
+// DejaVu Sans reads most reliably; Inter, the interface font, stands in
+// where DejaVu is not installed.
+QString bodyFont()
+{
+    const QString dejaVu = QStringLiteral("DejaVu Sans");
+    return QFontDatabase::hasFamily(dejaVu) ? dejaVu : QStringLiteral("Inter");
+}
+
 QImage page(int width, int height, const QStringList& lines, int pixelSize)
 {
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(bodyFont());
     font.setPixelSize(pixelSize);
     painter.setFont(font);
     painter.setPen(Qt::black);
