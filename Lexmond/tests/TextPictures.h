@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QString>
 
 #include "QtPrinting.h"
+
+#include <gtest/gtest.h>
 
 // Pictures of text drawn by the tests themselves.
 class TextCanvas {
@@ -13,6 +16,9 @@ public:
     TextCanvas(int width, int height, QColor paper = Qt::white)
         : m_image(width, height, QImage::Format_ARGB32_Premultiplied)
     {
+        // The expected readings were made with this font (Debian: fonts-dejavu-core).
+        if (!QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")))
+            ADD_FAILURE() << "the font DejaVu Sans is not installed";
         m_image.fill(paper);
     }
 
