@@ -72,10 +72,16 @@ bool FileLookups::isInTrash(const QString& path)
 
 std::optional<FileLookups::Resolution> FileLookups::resolve(const ShelfItem& item)
 {
+    return resolve(item, {});
+}
+
+std::optional<FileLookups::Resolution> FileLookups::resolve(const ShelfItem& item, const QStringList& usualFolders)
+{
     const QString savedPath = QDir::cleanPath(item.path);
     if (!item.bookmark.isEmpty()) {
-        if (const auto found = FileBookmark::resolve(item.bookmark);
-            found && exists(found->path) && !isInTrash(found->path)) {
+        const auto found = usualFolders.isEmpty() ? FileBookmark::resolve(item.bookmark)
+                                                  : FileBookmark::resolve(item.bookmark, usualFolders);
+        if (found && exists(found->path) && !isInTrash(found->path)) {
             const bool moved = canonicalPath(found->path) != canonicalPath(savedPath);
             Resolution resolution{found->path, std::nullopt};
             if (found->stale || moved)

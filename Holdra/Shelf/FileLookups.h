@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -24,6 +25,9 @@ struct FileLookups {
     // Where the item's file is now: through its bookmark, else at its saved
     // path; none when it is gone or lies in a bin.
     static std::optional<Resolution> resolve(const ShelfItem& item);
+    // The same, searching the given folders instead of the user's usual ones
+    // for a file that moved away (self-tests and sample shelves).
+    static std::optional<Resolution> resolve(const ShelfItem& item, const QStringList& usualFolders);
 
     // Whether the path lies in a bin: the freedesktop home bin in the data
     // home, a volume's ".Trash-<uid>" or ".Trash/<uid>", or a ".Trash" or

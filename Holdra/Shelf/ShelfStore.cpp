@@ -188,7 +188,7 @@ bool ShelfStore::refresh()
     QList<ShelfItem> next = m_items;
     bool changedOnDisk = false;
     for (ShelfItem& item : next) {
-        const std::optional<FileLookups::Resolution> found = FileLookups::resolve(item);
+        const std::optional<FileLookups::Resolution> found = FileLookups::resolve(item, m_usualFolders);
         if (!found) {
             item.missing = true;
             continue;
@@ -331,7 +331,7 @@ void ShelfStore::deleteKeptFile(const ShelfItem& item)
 {
     if (!item.kept)
         return;
-    const std::optional<FileLookups::Resolution> found = FileLookups::resolve(item);
+    const std::optional<FileLookups::Resolution> found = FileLookups::resolve(item, m_usualFolders);
     const QString path = found ? found->path : item.path;
     if (!isKeptPath(path))
         return;

@@ -36,6 +36,10 @@ public:
     // nothing on disk; loads at once.
     ShelfStore(const QString& folder, bool immediate, QObject* parent = nullptr);
 
+    // Where a file that moved away is looked for, instead of the user's home,
+    // Desktop, Documents and Downloads (self-tests and sample shelves).
+    void setUsualFolders(const QStringList& folders) { m_usualFolders = folders; }
+
     // The shelf folder of the running program: the data home's "Lumbet/Holdra".
     static QString standardFolder();
 
@@ -118,7 +122,8 @@ private:
     QString m_folder;
     Thumbnails m_thumbnails;
     QList<ShelfItem> m_items;
-    QList<QJsonObject> m_carried;  // entries of the saved list this version cannot read
+    QList<QJsonObject> m_carried;
+    QStringList m_usualFolders;  // entries of the saved list this version cannot read
     bool m_foundUnreadable = false;
     // An unreadable list that could not be set aside is never written over.
     bool m_listLocked = false;
