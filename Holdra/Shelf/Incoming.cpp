@@ -191,9 +191,10 @@ std::unique_ptr<QMimeData> Incoming::dragData(const ShelfItem& item, const QUrl&
     if (item.kept && item.kind == ItemKind::text) {
         QFile source(file.toLocalFile());
         if (source.open(QIODevice::ReadOnly)) {
-            QStringDecoder utf8(QStringDecoder::Utf8);
-            const QString words = utf8(source.readAll());
-            if (!utf8.hasError())
+            const QByteArray bytes = source.readAll();
+            const QString words = QString::fromUtf8(bytes);
+            // Bytes that are not UTF-8 come back changed: those words are left out.
+            if (words.toUtf8() == bytes)
                 data->setText(words);
         }
     } else if (item.kept && item.kind == ItemKind::link) {
