@@ -102,8 +102,8 @@ QList<Incoming> Incoming::read(const QMimeData& drop)
         return result;
     }
 
-    const std::optional<QString> text =
-        drop.hasFormat(kPlain) || drop.hasText() ? std::optional<QString>(drop.text()) : std::nullopt;
+    // Only real text: QMimeData would also offer a URL list as text.
+    const std::optional<QString> text = drop.hasFormat(kPlain) ? std::optional<QString>(drop.text()) : std::nullopt;
     QByteArray picture = drop.data(kPng);
     if (picture.isEmpty())
         picture = drop.data(kTiff);
