@@ -29,6 +29,8 @@ QByteArray pictureBytes(const char* format)
 QByteArray utf16(const QString& text) { return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2); }
 
 // One drop, built as a desktop would carry it, and what the shelf reads.
+// Picture bytes are made when a test runs, not when the table is built: the
+// markers "png" and "tiff" stand for them in the table.
 struct DropCase {
     const char* name;
     QList<QUrl> urls;
@@ -38,6 +40,27 @@ struct DropCase {
     QList<Incoming> expected;
     bool fileDrag = false;
 };
+
+const QByteArray& pngBytes()
+{
+    static const QByteArray bytes = pictureBytes("PNG");
+    return bytes;
+}
+
+const QByteArray& tiffBytes()
+{
+    static const QByteArray bytes = TestPictures::tiff(6, 4);
+    return bytes;
+}
+
+QByteArray realBytes(const QByteArray& marker)
+{
+    if (marker == "png")
+        return pngBytes();
+    if (marker == "tiff")
+        return tiffBytes();
+    return marker;
+}
 
 void PrintTo(const DropCase& c, std::ostream* out) { *out << c.name; }
 
@@ -52,16 +75,20 @@ TEST_P(IncomingDropTest, ReadsWhatTheDropMeans)
     if (c.text)
         drop.setText(*c.text);
     if (!c.png.isEmpty())
-        drop.setData("image/png", c.png);
+        drop.setData("image/png", realBytes(c.png));
     if (!c.tiff.isEmpty())
-        drop.setData("image/tiff", c.tiff);
-    EXPECT_EQ(Incoming::read(drop), c.expected);
+        drop.setData("image/tiff", realBytes(c.tiff));
+    QList<Incoming> expected = c.expected;
+    for (Incoming& incoming : expected)
+        incoming.image = realBytes(incoming.image);
+    ASSERT_FALSE(tiffBytes().isEmpty());
+    EXPECT_EQ(Incoming::read(drop), expected);
     EXPECT_EQ(Incoming::isFileDrag(drop), c.fileDrag);
 }
 
 const QString kSite = QStringLiteral("https://example.com/page/one?x=1&y=two");
-const QByteArray kPng = pictureBytes("PNG");
-const QByteArray kTiff = TestPictures::tiff(6, 4);
+const QByteArray kPng = "png";
+const QByteArray kTiff = "tiff";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, IncomingDropTest,
@@ -167,7 +194,7 @@ TEST(IncomingTest, DraggingOutCarriesTheFileFirstAndKeptWordsOrAddresses)
     const QString picturePath = dir.filePath("Image.png");
     ASSERT_TRUE(TestFiles::write(textPath, QStringLiteral("Exact  words\n").toUtf8()));
     ASSERT_TRUE(TestFiles::write(linkPath, Incoming::weblocContents(QUrl("https://example.com/x"))));
-    ASSERT_TRUE(TestFiles::write(picturePath, kPng));
+    ASSERT_TRUE(TestFiles::write(picturePath, pngBytes()));
 
     ShelfItem users;
     users.kind = ItemKind::file;

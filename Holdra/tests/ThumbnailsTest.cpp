@@ -2,6 +2,7 @@
 
 #include "Platform/Thumbnails/ThumbnailService.h"
 #include "TestFiles.h"
+#include "TestPictures.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -84,6 +85,18 @@ TEST_F(ThumbnailsTest, APictureGetsAThumbnailOfAtMost160Pixels)
     EXPECT_EQ(QImage(written).size(), QSize(160, 105));
     EXPECT_EQ(thumbnails.version(), 1);
     EXPECT_EQ(TestFiles::read(source.toLocalFile()), before);
+}
+
+TEST_F(ThumbnailsTest, APhotoIsTurnedUprightByItsOrientation)
+{
+    // Stored 300 x 100, to be shown a quarter turn round: 100 x 300.
+    ASSERT_TRUE(TestPictures::orientedJpeg(at("turned.jpg"), 300, 100, 6));
+    EXPECT_EQ(decoded(Thumbnails::picture(QUrl::fromLocalFile(at("turned.jpg")))).size(), QSize(53, 160));
+}
+
+TEST_F(ThumbnailsTest, ANameWithBracketsIsAFileNameNotOptions)
+{
+    EXPECT_EQ(decoded(Thumbnails::picture(picture("shot [1].png", 20, 10))).size(), QSize(20, 10));
 }
 
 TEST_F(ThumbnailsTest, SmallPicturesAreNotBlownUp)
