@@ -166,20 +166,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ChipJobsTest, OneOrdinaryFileGetsTheTenJobsInOrder)
 {
-    const QList<FileJob> jobs = ChipJobs::jobs({url("work/Letter.txt")}, context.places);
-    const QList<FileJob> expected{
-        {"open", "Keep it on the shelf", "tray.and.arrow.down", true, std::nullopt, std::nullopt, false},
-        {"zip", "Zip it", "doc.zipper", false, std::nullopt, std::nullopt, false},
-        {"path", "Copy the path", "link", false, std::nullopt, std::nullopt, false},
-        {"move-desktop", "Move to Desktop", "folder", false, "Move to", "Desktop", false},
-        {"move-documents", "Move to Documents", "folder", false, "Move to", "Documents", false},
-        {"move-downloads", "Move to Downloads", "folder", false, "Move to", "Downloads", false},
-        {"copy-desktop", "Copy to Desktop", "plus.square.on.square", false, "Copy to", "Desktop", false},
-        {"copy-documents", "Copy to Documents", "plus.square.on.square", false, "Copy to", "Documents", false},
-        {"copy-downloads", "Copy to Downloads", "plus.square.on.square", false, "Copy to", "Downloads", false},
-        {"trash", "Move to Trash", "trash", false, std::nullopt, std::nullopt, false},
+    const auto plain = [](const char* id, const char* title, const char* symbol, bool opens = false) {
+        FileJob job;
+        job.id = id;
+        job.title = title;
+        job.symbol = symbol;
+        job.opens = opens;
+        return job;
     };
-    EXPECT_EQ(jobs, expected);
+    const auto toPlace = [&](const char* id, const char* title, const char* symbol, const char* family,
+                             const char* option) {
+        FileJob job = plain(id, title, symbol);
+        job.family = QString::fromLatin1(family);
+        job.option = QString::fromLatin1(option);
+        return job;
+    };
+    const QList<FileJob> expected{
+        plain("open", "Keep it on the shelf", "tray.and.arrow.down", true),
+        plain("zip", "Zip it", "doc.zipper"),
+        plain("path", "Copy the path", "link"),
+        toPlace("move-desktop", "Move to Desktop", "folder", "Move to", "Desktop"),
+        toPlace("move-documents", "Move to Documents", "folder", "Move to", "Documents"),
+        toPlace("move-downloads", "Move to Downloads", "folder", "Move to", "Downloads"),
+        toPlace("copy-desktop", "Copy to Desktop", "plus.square.on.square", "Copy to", "Desktop"),
+        toPlace("copy-documents", "Copy to Documents", "plus.square.on.square", "Copy to", "Documents"),
+        toPlace("copy-downloads", "Copy to Downloads", "plus.square.on.square", "Copy to", "Downloads"),
+        plain("trash", "Move to Trash", "trash"),
+    };
+    EXPECT_EQ(ChipJobs::jobs({url("work/Letter.txt")}, context.places), expected);
 }
 
 TEST_F(ChipJobsTest, NoFilesNoJobs) { EXPECT_TRUE(ChipJobs::jobs({}, context.places).isEmpty()); }
