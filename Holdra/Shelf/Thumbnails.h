@@ -43,7 +43,7 @@ public:
     // not name (not "<UUID>.png") are never touched.
     void tidy(const QSet<QUuid>& keeping);
 
-    // PNG bytes for a file: a picture of pictures and PDFs at most 160
+    // PNG bytes for a file: a picture of pictures, PDFs and movies at most 160
     // pixels on the longer side, else the file's icon at 128 x 128. The file
     // is only read. Safe on any thread.
     static std::optional<QByteArray> picture(const QUrl& file);

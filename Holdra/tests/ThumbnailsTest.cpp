@@ -1,5 +1,6 @@
 #include "Holdra/Shelf/Thumbnails.h"
 
+#include "Platform/Media/RawMovieWriter.h"
 #include "Platform/Thumbnails/ThumbnailService.h"
 #include "TestFiles.h"
 #include "TestPictures.h"
@@ -59,6 +60,29 @@ protected:
         }
         QCoreApplication::processEvents();
         return done();
+    }
+    // A second-long movie that opens on black and then shows green, made
+    // with FFmpeg's encoder; transform turns it on screen.
+    QUrl movie(const QString& name, int width, int height, std::optional<QTransform> transform = {}) const
+    {
+        Platform::RawMovieSpec spec;
+        spec.width = width;
+        spec.height = height;
+        spec.frameRate = 10;
+        spec.timeScale = 10;
+        spec.transform = transform;
+        QString error;
+        auto writer = Platform::RawMovieWriter::create(at(name), spec, &error);
+        EXPECT_TRUE(writer) << error.toStdString();
+        if (!writer)
+            return {};
+        for (int frame = 0; frame < 10; ++frame) {
+            QImage picture(width, height, QImage::Format_RGBX8888);
+            picture.fill(frame == 0 ? Qt::black : QColor(20, 200, 40));
+            EXPECT_TRUE(writer->addFrame(picture, frame));
+        }
+        EXPECT_TRUE(writer->finish(&error)) << error.toStdString();
+        return QUrl::fromLocalFile(at(name));
     }
     static QImage decoded(const std::optional<QByteArray>& png)
     {
@@ -137,11 +161,29 @@ TEST_F(ThumbnailsTest, APdfShowsItsFirstPage)
     EXPECT_LT(corner.green(), 60);
 }
 
+TEST_F(ThumbnailsTest, AMovieShowsAPictureFromALittleWayIn)
+{
+    const QImage image = decoded(Thumbnails::picture(movie("clip.mp4", 320, 180)));
+    ASSERT_EQ(image.size(), QSize(160, 90));
+    const QColor middle = image.pixelColor(80, 45);
+    EXPECT_GT(middle.green(), 150);  // past the black opening
+    EXPECT_LT(middle.red(), 80);
+}
+
+TEST_F(ThumbnailsTest, ATurnedMovieStandsUpright)
+{
+    const QImage image =
+        decoded(Thumbnails::picture(movie("turned.mp4", 64, 32, QTransform(0, 1, -1, 0, 32, 0))));
+    EXPECT_EQ(image.size(), QSize(32, 64));
+}
+
 TEST_F(ThumbnailsTest, TheServiceLeavesOtherFilesToTheCaller)
 {
     EXPECT_TRUE(Platform::ThumbnailService::picture(at("nothing.png"), 160).isNull());
     EXPECT_TRUE(Platform::ThumbnailService::picture(file("a.txt", "x").toLocalFile(), 160).isNull());
-    EXPECT_FALSE(Platform::ThumbnailService::knows(at("movie.mp4")));
+    EXPECT_TRUE(Platform::ThumbnailService::knows(at("movie.mp4")));
+    EXPECT_FALSE(Platform::ThumbnailService::knows(at("song.mp3")));
+    EXPECT_TRUE(Platform::ThumbnailService::picture(file("broken.mp4", "not a movie").toLocalFile(), 160).isNull());
     EXPECT_TRUE(Platform::ThumbnailService::knows(at("photo.HEIC")));
 }
 

@@ -5,12 +5,15 @@
 
 #include "Platform/Files/FileTypes.h"
 #include "Platform/Image/VipsRuntime.h"
+#include "Platform/Media/VideoFrameReader.h"
 
 #include <QFileInfo>
 
 #include <poppler-qt6.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <cmath>
 
 namespace Platform {
@@ -115,12 +118,31 @@ QImage pdfThumbnail(const QString& path, int longSide)
     return image.convertToFormat(QImage::Format_RGBA8888);
 }
 
+// A picture from a little way in, where a movie that fades in from black
+// already shows something.
+QImage movieThumbnail(const QString& path, int longSide)
+{
+    const std::unique_ptr<VideoFrameReader> reader = VideoFrameReader::open(path);
+    if (!reader)
+        return {};
+    const double duration = reader->duration();
+    const double at = duration > 0 ? std::min(duration * 0.1, 1.0) : 0.0;
+    const std::optional<QImage> frame = reader->frame(at);
+    if (!frame || frame->isNull())
+        return {};
+    QImage picture = *frame;
+    if (std::max(picture.width(), picture.height()) > longSide)
+        picture = picture.scaled(longSide, longSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return picture.convertToFormat(QImage::Format_RGBA8888);
+}
+
 } // namespace
 
 bool ThumbnailService::knows(const QString& path)
 {
     const QString type = typeOf(path);
-    return FileTypes::conforms(type, QStringLiteral("public.image")) || type == QStringLiteral("com.adobe.pdf");
+    return FileTypes::conforms(type, QStringLiteral("public.image")) || type == QStringLiteral("com.adobe.pdf")
+           || FileTypes::conforms(type, QStringLiteral("public.movie"));
 }
 
 QImage ThumbnailService::picture(const QString& path, int longSide)
@@ -132,6 +154,8 @@ QImage ThumbnailService::picture(const QString& path, int longSide)
         return pictureThumbnail(path, longSide);
     if (type == QStringLiteral("com.adobe.pdf"))
         return pdfThumbnail(path, longSide);
+    if (FileTypes::conforms(type, QStringLiteral("public.movie")))
+        return movieThumbnail(path, longSide);
     return {};
 }
 

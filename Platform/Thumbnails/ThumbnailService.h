@@ -6,7 +6,8 @@
 namespace Platform {
 
 // Small pictures of what a file holds: libvips for pictures (upright, by the
-// file's orientation), poppler for a PDF's first page. Anything else, or a
+// file's orientation), poppler for a PDF's first page, FFmpeg for a picture
+// from early in a movie (upright too). Anything else, or a
 // file that cannot be read, gives a null image so the caller shows a symbol
 // instead. Safe on any thread; the file is only read.
 struct ThumbnailService {
