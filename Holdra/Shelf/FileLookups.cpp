@@ -46,8 +46,8 @@ QString FileLookups::canonicalPath(const QString& path)
     QString canonical = QFileInfo(existing).canonicalFilePath();
     if (canonical.isEmpty())
         canonical = existing;
-    for (const QString& piece : rest)
-        canonical = QDir(canonical).filePath(piece);
+    for (const QString& segment : rest)
+        canonical = QDir(canonical).filePath(segment);
     return QDir::cleanPath(canonical);
 }
 
@@ -59,11 +59,11 @@ bool FileLookups::exists(const QString& path)
 
 bool FileLookups::isInTrash(const QString& path)
 {
-    const QStringList pieces = path.split(u'/', Qt::SkipEmptyParts);
-    for (const QString& piece : pieces) {
-        if (piece == u".Trash" || piece == u".Trashes")
+    const QStringList segments = path.split(u'/', Qt::SkipEmptyParts);
+    for (const QString& segment : segments) {
+        if (segment == u".Trash" || segment == u".Trashes")
             return true;
-        if (piece.startsWith(u".Trash-") && isDigits(QStringView(piece).mid(7)))
+        if (segment.startsWith(u".Trash-") && isDigits(QStringView(segment).mid(7)))
             return true;
     }
     const QString homeBin = canonicalPath(Platform::Paths::dataHome() + QStringLiteral("/Trash"));

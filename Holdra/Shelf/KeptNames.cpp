@@ -83,16 +83,16 @@ QString KeptNames::safeFileName(const QString& text, const QString& fallback, in
     QList<qsizetype> cuts = boundaries(result);
     const int characters = static_cast<int>(cuts.size() - 1);
     if (characters > limit) {
-        QString piece = result.left(cuts[limit]);
+        QString segment = result.left(cuts[limit]);
         // The last space, counted in characters from the start.
-        const QList<qsizetype> pieceCuts = boundaries(piece);
+        const QList<qsizetype> segmentCuts = boundaries(segment);
         int lastSpace = -1;
-        for (int i = 0; i + 1 < pieceCuts.size(); ++i)
-            if (piece.mid(pieceCuts[i], pieceCuts[i + 1] - pieceCuts[i]) == u" ")
+        for (int i = 0; i + 1 < segmentCuts.size(); ++i)
+            if (segment.mid(segmentCuts[i], segmentCuts[i + 1] - segmentCuts[i]) == u" ")
                 lastSpace = i;
         if (lastSpace >= 0 && lastSpace >= limit / 2)
-            piece = piece.left(pieceCuts[lastSpace]);
-        result = trimmedSpaces(piece);
+            segment = segment.left(segmentCuts[lastSpace]);
+        result = trimmedSpaces(segment);
         cuts = boundaries(result);
     }
     // Long characters (emoji sequences, stacked marks) can pass the

@@ -49,7 +49,7 @@ QString ShelfItem::subtitle() const
         return detail;
     if (kept)
         return QStringLiteral("Missing");
-    // The folder's name is the last piece of the path once its own last piece is gone.
+    // The folder's name is the last segment of the path once its own last segment is gone.
     QString folderPath = path;
     while (folderPath.endsWith(u'/') && folderPath.size() > 1)
         folderPath.chop(1);

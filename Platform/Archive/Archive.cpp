@@ -154,36 +154,36 @@ bool addTree(struct archive* out, const Archive::Item& item, QString* error)
 
 // --- reading ---------------------------------------------------------------
 
-// An entry's name as a list of plain pieces ("a/./b/" gives a, b), or an
+// An entry's name as a list of plain segments ("a/./b/" gives a, b), or an
 // explanation of why it may not be unpacked.
-struct Pieces {
+struct Segments {
     QStringList parts;
     QString refusal;
 };
 
-Pieces piecesOf(const QString& name)
+Segments segmentsOf(const QString& name)
 {
-    Pieces result;
+    Segments result;
     if (name.startsWith(u'/')) {
         result.refusal = QStringLiteral("This zip has an entry with an absolute path (%1), so nothing was unpacked.")
                              .arg(quoted(name));
         return result;
     }
-    for (const QString& piece : name.split(u'/', Qt::SkipEmptyParts)) {
-        if (piece == QStringLiteral("."))
+    for (const QString& segment : name.split(u'/', Qt::SkipEmptyParts)) {
+        if (segment == QStringLiteral("."))
             continue;
-        if (piece == QStringLiteral("..")) {
+        if (segment == QStringLiteral("..")) {
             result.refusal =
                 QStringLiteral("This zip has an entry that points outside its folder (%1), so nothing was unpacked.")
                     .arg(quoted(name));
             return result;
         }
-        result.parts << piece;
+        result.parts << segment;
     }
     return result;
 }
 
-// Whether a link stored at `where` (pieces below the target folder) and
+// Whether a link stored at `where` (segments below the target folder) and
 // pointing at `target` stays inside the target folder.
 bool linkStaysInside(const QStringList& where, const QString& target)
 {
@@ -191,16 +191,16 @@ bool linkStaysInside(const QStringList& where, const QString& target)
         return false;
     QStringList path = where;
     path.removeLast();  // the link's own folder is where a relative target starts
-    for (const QString& piece : target.split(u'/', Qt::SkipEmptyParts)) {
-        if (piece == QStringLiteral("."))
+    for (const QString& segment : target.split(u'/', Qt::SkipEmptyParts)) {
+        if (segment == QStringLiteral("."))
             continue;
-        if (piece == QStringLiteral("..")) {
+        if (segment == QStringLiteral("..")) {
             if (path.isEmpty())
                 return false;
             path.removeLast();
             continue;
         }
-        path << piece;
+        path << segment;
     }
     return true;
 }
@@ -305,20 +305,20 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
         }
 
         const QString name = utf8Name(archive_entry_pathname_utf8(entry), archive_entry_pathname(entry));
-        const Pieces pieces = piecesOf(name);
-        if (!pieces.refusal.isEmpty()) {
-            *error = pieces.refusal;
+        const Segments segments = segmentsOf(name);
+        if (!segments.refusal.isEmpty()) {
+            *error = segments.refusal;
             return false;
         }
         // Mac resource forks kept aside by the archiver mean nothing here.
-        if (pieces.parts.isEmpty() || isMacResourceFork(pieces.parts))
+        if (segments.parts.isEmpty() || isMacResourceFork(segments.parts))
             continue;
 
         const mode_t type = archive_entry_filetype(entry);
         const char* hardlink = archive_entry_hardlink(entry);
         if (hardlink) {
             const QString linked = utf8Name(archive_entry_hardlink_utf8(entry), hardlink);
-            const Pieces target = piecesOf(linked);
+            const Segments target = segmentsOf(linked);
             if (!target.refusal.isEmpty() || target.parts.isEmpty()) {
                 *error = QStringLiteral("This zip has a link that points outside its folder (%1), so nothing was "
                                         "unpacked.")
@@ -329,7 +329,7 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
                                         QFile::encodeName(root + u'/' + target.parts.join(u'/')).constData());
         } else if (type == AE_IFLNK) {
             const QString target = utf8Name(archive_entry_symlink_utf8(entry), archive_entry_symlink(entry));
-            if (!linkStaysInside(pieces.parts, target)) {
+            if (!linkStaysInside(segments.parts, target)) {
                 *error = QStringLiteral("This zip has a link that points outside its folder (%1), so nothing was "
                                         "unpacked.")
                              .arg(quoted(name));
@@ -346,7 +346,7 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
         if (declared > limits.maxBytes - bytes)
             return tooBig();
 
-        archive_entry_copy_pathname(entry, QFile::encodeName(root + u'/' + pieces.parts.join(u'/')).constData());
+        archive_entry_copy_pathname(entry, QFile::encodeName(root + u'/' + segments.parts.join(u'/')).constData());
         if (archive_write_header(disk.a, entry) < ARCHIVE_WARN) {
             *error = messageOf(disk.a);
             return false;

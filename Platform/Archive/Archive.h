@@ -12,7 +12,7 @@ namespace Platform {
 // under its own name, the way the shelf zips a folder with its parent kept.
 //
 // Reading treats every archive as hostile: entries with absolute paths, ".."
-// pieces, links that lead out of the target folder, special files, and
+// segments, links that lead out of the target folder, special files, and
 // archives with too many entries or too many bytes are refused as a whole.
 struct Archive {
     struct Item {
