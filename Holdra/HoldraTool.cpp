@@ -1,0 +1,101 @@
+#include "Holdra/HoldraTool.h"
+
+#include "Holdra/Jobs/ChipCheck.h"
+#include "Holdra/Jobs/ChipJobs.h"
+#include "Holdra/SelfTest/SelfTest.h"
+#include "Holdra/Settings/DefaultsKeyValueStore.h"
+#include "Holdra/Shelf/ShelfController.h"
+#include "ToolKit/Host/ToolStore.h"
+
+namespace Holdra {
+
+HoldraTool::HoldraTool() = default;
+HoldraTool::~HoldraTool() = default;
+
+ToolKit::ToolInfo HoldraTool::info()
+{
+    ToolKit::ToolInfo info;
+    info.id = QStringLiteral("holdra");
+    info.name = QStringLiteral("Holdra");
+    info.tagline = QStringLiteral("Park files mid-drag, then drop them where they belong");
+    info.symbol = QStringLiteral("tray.full.fill");
+    info.tint = 0x000000;
+    info.group = ToolKit::ToolGroup::desk;
+    info.kind = ToolKit::ToolKind::background;
+    info.shortcut = QStringLiteral("⌃⌥⌘I");
+    info.permission = std::nullopt;
+    info.keywords = {QStringLiteral("shelf"), QStringLiteral("drag"),  QStringLiteral("drop"),
+                     QStringLiteral("park"),  QStringLiteral("hold"),  QStringLiteral("stash"),
+                     QStringLiteral("tray"),  QStringLiteral("files")};
+    info.menuBarByDefault = false;
+    return info;
+}
+
+QList<ToolKit::QuickAction> HoldraTool::quickActions()
+{
+    return {{QStringLiteral("shelf"), QStringLiteral("Show the shelf"), QStringLiteral("tray.full"), false, true}};
+}
+
+QList<ToolKit::FileJob> HoldraTool::fileJobs(const QList<QUrl>& files) { return ChipJobs::jobs(files); }
+
+ToolKit::FileJobResult HoldraTool::runFileJob(const QString& id, const QList<QUrl>& files)
+{
+    return ChipJobs::run(id, files);
+}
+
+bool HoldraTool::selfTest()
+{
+    const bool shelf = SelfTest::run();
+    const bool jobs = ChipCheck::run();
+    return shelf && jobs;
+}
+
+std::shared_ptr<ToolKit::DefaultsStore> HoldraTool::shelfDefaults()
+{
+    static const std::shared_ptr<ToolKit::DefaultsStore> suite = ToolKit::ToolStore::defaults(QStringLiteral("com.tavrel.holdra"));
+    return suite;
+}
+
+void HoldraTool::start(bool byUser)
+{
+    if (m_controller)
+        return;
+    m_controller = std::make_unique<ShelfController>(ShelfStore::standardFolder(),
+                                                     std::make_unique<DefaultsKeyValueStore>(shelfDefaults()));
+    m_controller->start(byUser, m_showingAtStop);
+    m_showingAtStop = false;
+}
+
+void HoldraTool::stop()
+{
+    if (!m_controller)
+        return;
+    m_showingAtStop = m_controller->isShowing();
+    m_controller->stop();
+    m_controller.reset();
+}
+
+void HoldraTool::open()
+{
+    // The shelf's settings window comes with its panel; until then there is
+    // nothing to open.
+}
+
+QString HoldraTool::statusLine() const { return m_controller ? m_controller->statusLine() : QString(); }
+
+void HoldraTool::open(const QList<QUrl>& files)
+{
+    if (!m_controller)
+        return;
+    m_controller->store().addFiles(files);
+    m_controller->store().refresh();
+    m_controller->show();
+}
+
+void HoldraTool::perform(const QString& actionId)
+{
+    if (m_controller && actionId == u"shelf")
+        m_controller->toggle();
+}
+
+} // namespace Holdra

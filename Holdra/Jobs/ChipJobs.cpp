@@ -1,0 +1,485 @@
+#include "Holdra/Jobs/ChipJobs.h"
+
+#include "Platform/Archive/Archive.h"
+#include "Platform/Clipboard/Clipboard.h"
+#include "Platform/Files/NoReplace.h"
+#include "Platform/Files/Paths.h"
+#include "Platform/Files/Trash.h"
+#include "ToolKit/Jobs/FileJobError.h"
+#include "ToolKit/Jobs/FileJobPlace.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QUuid>
+
+#include <cerrno>
+#include <filesystem>
+#include <sys/stat.h>
+
+using ToolKit::FileJob;
+using ToolKit::FileJobError;
+using ToolKit::FileJobPlace;
+using ToolKit::FileJobResult;
+
+namespace Holdra {
+namespace {
+
+const QString kCantDoThat = QStringLiteral("Holdra can't do that.");
+
+// The local path of a dropped URL without a folder URL's trailing slash.
+QString pathOf(const QUrl& url)
+{
+    QString path = url.toLocalFile();
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
+QString nameOf(const QUrl& url) { return QFileInfo(pathOf(url)).fileName(); }
+
+bool isZip(const QUrl& url) { return FileJobPlace::splitName(nameOf(url)).second.toLower() == u"zip"; }
+
+bool somethingAt(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+QUrl urlFor(const QString& path, bool folder)
+{
+    return folder ? FileJobPlace::folderUrl(path) : QUrl::fromLocalFile(path);
+}
+
+QString canonical(const QString& path)
+{
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    return resolved.isEmpty() ? QDir::cleanPath(path) : resolved;
+}
+
+QString quoted(const QString& name) { return QStringLiteral("“%1”").arg(name); }
+
+QString reason(int error)
+{
+    QString text = qt_error_string(error);
+    if (!text.endsWith(u'.'))
+        text += u'.';
+    return text;
+}
+
+QString withHomeAsTilde(const QString& path)
+{
+    const QString home = Platform::Paths::home();
+    if (path == home)
+        return QStringLiteral("~");
+    if (path.startsWith(home + u'/'))
+        return u'~' + path.mid(home.size());
+    return path;
+}
+
+// A hidden name for work in progress inside the folder the result goes to,
+// so publishing it is a rename on one file system.
+QString scratchPath(const QString& folder, const QString& suffix = {})
+{
+    return QDir(folder).filePath(QStringLiteral(".holdra-%1%2")
+                                     .arg(QUuid::createUuid().toString(QUuid::WithoutBraces), suffix));
+}
+
+void removeAll(const QString& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(path).toStdString()), ignored);
+}
+
+QString plural(qsizetype count, const QString& one, const QString& many)
+{
+    return count == 1 ? one : QString::number(count) + many;
+}
+
+// --- zip and unzip -----------------------------------------------------------
+
+QString sizeSummary(qint64 before, const QString& archive)
+{
+    return FileJobPlace::size(before) + QStringLiteral(" → ")
+           + FileJobPlace::size(FileJobPlace::size(QUrl::fromLocalFile(archive)));
+}
+
+QUrl writeZip(const QList<Platform::Archive::Item>& items, const QString& name, const QUrl& folder)
+{
+    const QString scratch = scratchPath(folder.toLocalFile(), QStringLiteral(".zip"));
+    QString error;
+    if (!Platform::Archive::zip(items, scratch, &error))
+        throw FileJobError(error);
+    const std::optional<QUrl> archive = FileJobPlace::publish(scratch, name, folder);
+    if (!archive) {
+        QFile::remove(scratch);
+        throw FileJobError(QStringLiteral("The zip couldn't be saved in %1.")
+                               .arg(quoted(QFileInfo(pathOf(folder)).fileName())));
+    }
+    return *archive;
+}
+
+FileJobResult zipOne(const QUrl& file)
+{
+    const QString path = pathOf(file);
+    const QString name = nameOf(file);
+    const QUrl archive = writeZip({{path, name}}, name + QStringLiteral(".zip"), FileJobPlace::folder(file));
+    return FileJobResult(sizeSummary(ChipJobs::byteSize(file), archive.toLocalFile()),
+                         QStringLiteral("Zipped, ready to send"), {archive});
+}
+
+// Items of one name go in side by side as "notes.txt" and "notes 2.txt".
+// Names are compared without case, so the zip unpacks cleanly anywhere.
+QString freeName(const QString& name, QSet<QString>& taken)
+{
+    const auto [base, extension] = FileJobPlace::splitName(name);
+    for (int counter = 1;; ++counter) {
+        QString candidate = base;
+        if (counter > 1)
+            candidate += u' ' + QString::number(counter);
+        if (!extension.isEmpty())
+            candidate += u'.' + extension;
+        if (!taken.contains(candidate.toLower())) {
+            taken.insert(candidate.toLower());
+            return candidate;
+        }
+    }
+}
+
+FileJobResult zipSeveral(const QList<QUrl>& files)
+{
+    QList<Platform::Archive::Item> items;
+    QSet<QString> taken;
+    qint64 before = 0;
+    for (const QUrl& file : files) {
+        items.append({pathOf(file), freeName(nameOf(file), taken)});
+        before += ChipJobs::byteSize(file);
+    }
+    const QUrl archive = writeZip(items, QStringLiteral("Archive.zip"), FileJobPlace::folder(files.first()));
+    return FileJobResult(sizeSummary(before, archive.toLocalFile()),
+                         QString::number(files.size()) + QStringLiteral(" things in one zip"), {archive});
+}
+
+FileJobResult unzip(const QList<QUrl>& zips)
+{
+    QList<QUrl> made;
+    const auto fail = [&](const QString& message) {
+        // What this job already unpacked goes again: a failed job leaves nothing.
+        for (const QUrl& folder : made)
+            removeAll(pathOf(folder));
+        throw FileJobError(message);
+    };
+
+    for (const QUrl& zip : zips) {
+        const QUrl folder = FileJobPlace::folder(zip);
+        const QString scratch = scratchPath(folder.toLocalFile());
+        if (!Platform::NoReplace::createFolder(scratch))
+            fail(QStringLiteral("A folder for %1 couldn't be made. %2").arg(quoted(nameOf(zip)), reason(errno)));
+        QString error;
+        if (!Platform::Archive::unzip(pathOf(zip), scratch, &error)) {
+            removeAll(scratch);
+            fail(error);
+        }
+        const QString stem = FileJobPlace::splitName(nameOf(zip)).first;
+        const std::optional<QUrl> placed = FileJobPlace::publish(scratch, stem, folder);
+        if (!placed) {
+            removeAll(scratch);
+            fail(QStringLiteral("The folder for %1 couldn't be made.").arg(quoted(nameOf(zip))));
+        }
+        made.append(FileJobPlace::folderUrl(placed->toLocalFile()));
+    }
+
+    qsizetype total = 0;
+    for (const QUrl& folder : made)
+        total += QDir(folder.toLocalFile())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                     .size();
+    return FileJobResult(QStringLiteral("Unzipped"),
+                         plural(total, QStringLiteral("1 thing, in a folder beside it"),
+                                QStringLiteral(" things, in a folder beside it")),
+                         made);
+}
+
+// --- paths -------------------------------------------------------------------
+
+FileJobResult copyPaths(const QList<QUrl>& files, const ChipJobs::Context& context)
+{
+    QStringList paths;
+    for (const QUrl& file : files)
+        paths << pathOf(file);
+    if (!context.clipboard)
+        throw FileJobError(kCantDoThat);
+    context.clipboard->setText(paths.join(u'\n'));
+    if (files.size() == 1)
+        return FileJobResult(QStringLiteral("Path copied"), withHomeAsTilde(paths.first()), {});
+    return FileJobResult(QString::number(files.size()) + QStringLiteral(" paths copied"),
+                         withHomeAsTilde(QFileInfo(paths.first()).path()), {});
+}
+
+// --- move and copy -----------------------------------------------------------
+
+// Moves without replacing, to the first free name; a name taken meanwhile by
+// somebody else only moves it on to the next.
+std::optional<QString> moveToFreeName(const QString& from, const QString& name, const QUrl& folder)
+{
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const QString target = FileJobPlace::unused(name, folder).toLocalFile();
+        if (Platform::NoReplace::move(from, target))
+            return target;
+        const int error = errno;
+        if (!somethingAt(target)) {
+            errno = error;
+            return std::nullopt;
+        }
+    }
+    errno = EEXIST;
+    return std::nullopt;
+}
+
+std::optional<QString> copyToFreeName(const QString& from, const QString& name, const QUrl& folder, QString* why)
+{
+    // The copy is made under a hidden name and only then given its own, so a
+    // half-made copy never shows under the real name.
+    const QString scratch = scratchPath(folder.toLocalFile());
+    std::error_code code;
+    namespace fs = std::filesystem;
+    fs::copy(fs::path(QFile::encodeName(from).toStdString()), fs::path(QFile::encodeName(scratch).toStdString()),
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks, code);
+    if (code) {
+        *why = reason(code.value());
+        removeAll(scratch);
+        return std::nullopt;
+    }
+    const std::optional<QUrl> placed = FileJobPlace::publish(scratch, name, folder);
+    if (!placed) {
+        *why = QStringLiteral("No free name could be found for it there.");
+        removeAll(scratch);
+        return std::nullopt;
+    }
+    return placed->toLocalFile();
+}
+
+FileJobResult moveOrCopy(const QList<QUrl>& files, const ChipJobs::Place& place, bool move)
+{
+    const QString folderPath = pathOf(place.folder);
+    // A place that the system names but nobody has made yet is made now.
+    if (!QDir().mkpath(folderPath))
+        throw FileJobError(QStringLiteral("The folder %1 couldn't be made.").arg(quoted(place.label)));
+    const QUrl folder = FileJobPlace::folderUrl(folderPath);
+    const QString folderCanonical = canonical(folderPath);
+    const QString verb = move ? QStringLiteral("moved") : QStringLiteral("copied");
+
+    QList<QUrl> results;
+    QList<QPair<QString, QString>> done;  // (where it is now, where it was) for the undo of a failure
+    QHash<QUrl, QUrl> moved;
+
+    const auto fail = [&](const QString& message) {
+        QStringList stuck;
+        for (auto it = done.crbegin(); it != done.crend(); ++it) {
+            if (move) {
+                if (!Platform::NoReplace::move(it->first, it->second))
+                    stuck << quoted(QFileInfo(it->first).fileName());
+            } else {
+                removeAll(it->first);
+            }
+        }
+        QString text = message;
+        if (!stuck.isEmpty())
+            text += QStringLiteral(" %1 stayed in %2.").arg(stuck.join(QStringLiteral(", ")), place.label);
+        throw FileJobError(text);
+    };
+
+    for (const QUrl& file : files) {
+        const QString path = pathOf(file);
+        const QString name = QFileInfo(path).fileName();
+        const bool folderItem = FileJobPlace::isFolder(QUrl::fromLocalFile(path));
+        if (!somethingAt(path))
+            fail(QStringLiteral("%1 couldn't be %2 to %3. %4").arg(quoted(name), verb, place.label, reason(ENOENT)));
+
+        // Moving a file into the folder it already lies in would only rename it.
+        if (move && canonical(QFileInfo(path).absolutePath()) == folderCanonical) {
+            results.append(urlFor(path, folderItem));
+            continue;
+        }
+
+        QString why;
+        std::optional<QString> target;
+        if (move) {
+            target = moveToFreeName(path, name, folder);
+            why = reason(errno);
+        } else {
+            target = copyToFreeName(path, name, folder, &why);
+        }
+        if (!target)
+            fail(QStringLiteral("%1 couldn't be %2 to %3. %4").arg(quoted(name), verb, place.label, why));
+
+        done.append({*target, path});
+        const QUrl placed = urlFor(*target, folderItem);
+        results.append(placed);
+        if (move)
+            moved.insert(placed, file);
+    }
+
+    if (move)
+        return FileJobResult(QStringLiteral("Moved to ") + place.label,
+                             files.size() == 1 ? QStringLiteral("Undo puts it back")
+                                               : QStringLiteral("Undo puts them back"),
+                             results, moved);
+    return FileJobResult(QStringLiteral("Copied to ") + place.label, QStringLiteral("The original stays where it was"),
+                         results);
+}
+
+// --- the bin -----------------------------------------------------------------
+
+FileJobResult moveToTrash(const QList<QUrl>& files, const ChipJobs::Context& context)
+{
+    if (!context.trash)
+        throw FileJobError(kCantDoThat);
+    QHash<QUrl, QUrl> moved;
+    QList<QPair<QString, QString>> done;
+    for (const QUrl& file : files) {
+        const QString path = pathOf(file);
+        const bool folderItem = FileJobPlace::isFolder(QUrl::fromLocalFile(path));
+        QString trashed;
+        try {
+            trashed = context.trash(path);
+        } catch (const FileJobError& refusal) {
+            QStringList stuck;
+            for (auto it = done.crbegin(); it != done.crend(); ++it) {
+                if (!context.untrash || !context.untrash(it->first, it->second))
+                    stuck << quoted(QFileInfo(it->second).fileName());
+            }
+            QString text = refusal.message();
+            if (!stuck.isEmpty())
+                text += QStringLiteral(" %1 stayed in the Trash.").arg(stuck.join(QStringLiteral(", ")));
+            throw FileJobError(text);
+        }
+        done.append({trashed, path});
+        moved.insert(urlFor(trashed, folderItem), file);
+    }
+    return FileJobResult(QStringLiteral("In the Trash"),
+                         files.size() == 1 ? QStringLiteral("Undo puts it back") : QStringLiteral("Undo puts them back"),
+                         moved.keys(), moved);
+}
+
+FileJob job(const QString& id, const QString& title, const QString& symbol, bool opens = false,
+            std::optional<QString> family = std::nullopt, std::optional<QString> option = std::nullopt)
+{
+    return FileJob(id, title, symbol, opens, std::move(family), std::move(option), false);
+}
+
+} // namespace
+
+ChipJobs::Context ChipJobs::Context::standard()
+{
+    Context context;
+    context.places = standardPlaces();
+    context.clipboard = &Platform::Clipboard::system();
+    context.trash = [](const QString& path) {
+        // Qt only sets up the home bin inside an existing data home; without
+        // one it falls back to a bin it names by a path relative to the
+        // working folder.
+        QDir().mkpath(Platform::Paths::dataHome());
+        if (const std::optional<QString> trashed = Platform::Trash::move(path))
+            return QFileInfo(*trashed).absoluteFilePath();
+        throw FileJobError(
+            QStringLiteral("%1 couldn't be moved to the Trash.").arg(quoted(QFileInfo(path).fileName())));
+    };
+    context.untrash = [](const QString& trashed, const QString& original) {
+        return Platform::Trash::restore(trashed, original);
+    };
+    return context;
+}
+
+QList<ChipJobs::Place> ChipJobs::standardPlaces()
+{
+    return {
+        {QStringLiteral("desktop"), QStringLiteral("Desktop"), FileJobPlace::folderUrl(Platform::Paths::desktop())},
+        {QStringLiteral("documents"), QStringLiteral("Documents"),
+         FileJobPlace::folderUrl(Platform::Paths::documents())},
+        {QStringLiteral("downloads"), QStringLiteral("Downloads"),
+         FileJobPlace::folderUrl(Platform::Paths::downloads())},
+    };
+}
+
+QList<FileJob> ChipJobs::jobs(const QList<QUrl>& files) { return jobs(files, standardPlaces()); }
+
+QList<FileJob> ChipJobs::jobs(const QList<QUrl>& files, const QList<Place>& places)
+{
+    if (files.isEmpty())
+        return {};
+    const bool one = files.size() == 1;
+    const bool allZips = std::all_of(files.begin(), files.end(), isZip);
+
+    QList<FileJob> list;
+    list << job(QStringLiteral("open"), QStringLiteral("Keep it on the shelf"), QStringLiteral("tray.and.arrow.down"),
+                true);
+    if (allZips)
+        list << job(QStringLiteral("unzip"), one ? QStringLiteral("Unzip it") : QStringLiteral("Unzip them"),
+                    QStringLiteral("archivebox"));
+    else
+        list << job(QStringLiteral("zip"), one ? QStringLiteral("Zip it") : QStringLiteral("Zip them into one"),
+                    QStringLiteral("doc.zipper"));
+    list << job(QStringLiteral("path"), one ? QStringLiteral("Copy the path") : QStringLiteral("Copy the paths"),
+                QStringLiteral("link"));
+
+    QSet<QString> parents;
+    for (const QUrl& file : files)
+        parents.insert(QDir::cleanPath(QFileInfo(pathOf(file)).path()));
+    for (const Place& place : places) {
+        const bool allThere = parents.size() == 1 && *parents.begin() == QDir::cleanPath(pathOf(place.folder));
+        if (!allThere)
+            list << job(QStringLiteral("move-") + place.id, QStringLiteral("Move to ") + place.label,
+                        QStringLiteral("folder"), false, QStringLiteral("Move to"), place.label);
+    }
+    for (const Place& place : places)
+        list << job(QStringLiteral("copy-") + place.id, QStringLiteral("Copy to ") + place.label,
+                    QStringLiteral("plus.square.on.square"), false, QStringLiteral("Copy to"), place.label);
+    list << job(QStringLiteral("trash"), QStringLiteral("Move to Trash"), QStringLiteral("trash"));
+    return list;
+}
+
+FileJobResult ChipJobs::run(const QString& id, const QList<QUrl>& files) { return run(id, files, Context::standard()); }
+
+FileJobResult ChipJobs::run(const QString& id, const QList<QUrl>& files, const Context& context)
+{
+    if (files.isEmpty())
+        throw FileJobError(QStringLiteral("There's nothing to work on."));
+    if (id == u"zip")
+        return files.size() == 1 ? zipOne(files.first()) : zipSeveral(files);
+    if (id == u"unzip")
+        return unzip(files);
+    if (id == u"path")
+        return copyPaths(files, context);
+    if (id.startsWith(u"move-") || id.startsWith(u"copy-")) {
+        const QString placeId = id.mid(5);
+        for (const Place& place : context.places) {
+            if (place.id == placeId)
+                return moveOrCopy(files, place, id.startsWith(u"move-"));
+        }
+        throw FileJobError(kCantDoThat);
+    }
+    if (id == u"trash")
+        return moveToTrash(files, context);
+    throw FileJobError(kCantDoThat);
+}
+
+qint64 ChipJobs::byteSize(const QUrl& of)
+{
+    if (!FileJobPlace::isFolder(of))
+        return FileJobPlace::size(of);
+    qint64 total = 0;
+    QDirIterator walk(pathOf(of), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISDIR(st.st_mode))
+            total += static_cast<qint64>(st.st_size);
+    }
+    return total;
+}
+
+} // namespace Holdra

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ToolKit/Jobs/FileJob.h"
+#include "ToolKit/Jobs/FileJobResult.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+namespace Platform {
+class Clipboard;
+}
+
+namespace Holdra {
+
+// The shelf's share of the notch: one fixed list of everyday jobs for any
+// dropped files (keep on the shelf, zip or unzip, copy the paths, move or copy
+// to Desktop, Documents or Downloads, move to the bin) and the runner.
+//
+// Every job runs against a Context: where the places are, which clipboard
+// takes the paths and how the bin is reached. Real jobs use the user's
+// (Context::standard(), made afresh for every call); the job checks hand in a
+// context of their own, so a real job running meanwhile is never pointed at
+// a throw-away folder.
+struct ChipJobs {
+    struct Place {
+        QString id;     // "desktop", "documents", "downloads"
+        QString label;  // "Desktop", "Documents", "Downloads"
+        QUrl folder;    // a folder URL
+
+        friend bool operator==(const Place&, const Place&) = default;
+    };
+
+    struct Context {
+        QList<Place> places;
+        Platform::Clipboard* clipboard = nullptr;
+        // Moves an item to the bin and gives where it now lies. Throws
+        // ToolKit::FileJobError with a sentence for the user when refused.
+        std::function<QString(const QString& path)> trash;
+        // Puts an item back from where trash() left it; false when it can't.
+        std::function<bool(const QString& trashed, const QString& original)> untrash;
+
+        // The user's Desktop, Documents and Downloads, the desktop clipboard
+        // and the freedesktop bin.
+        static Context standard();
+    };
+
+    // The user's three places, in job order.
+    static QList<Place> standardPlaces();
+
+    // The jobs offered for these files. Reads only the URLs, never the disk.
+    static QList<ToolKit::FileJob> jobs(const QList<QUrl>& files);
+    static QList<ToolKit::FileJob> jobs(const QList<QUrl>& files, const QList<Place>& places);
+
+    // Runs a job; blocking, for a worker thread. Throws ToolKit::FileJobError.
+    // A job that fails part-way puts back or removes what it had done.
+    static ToolKit::FileJobResult run(const QString& id, const QList<QUrl>& files);
+    static ToolKit::FileJobResult run(const QString& id, const QList<QUrl>& files, const Context& context);
+
+    // Size in bytes; a folder is summed over everything below it.
+    static qint64 byteSize(const QUrl& of);
+};
+
+} // namespace Holdra

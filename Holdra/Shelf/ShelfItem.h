@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+namespace Holdra {
+
+// What a thing on the shelf is. The user's own files and folders are always
+// file or folder, whatever their type; text, image and link begin as files the
+// shelf keeps itself. Whose file an item is, is told by ShelfItem::kept.
+enum class ItemKind { file, folder, text, image, link };
+
+struct ItemKinds {
+    // The stored word: "file", "folder", "text", "image", "link".
+    static QString raw(ItemKind kind);
+    static std::optional<ItemKind> from(const QString& raw);
+};
+
+// One thing on the shelf.
+struct ShelfItem {
+    QUuid id;                // also names its thumbnail, and a kept snippet's folder
+    ItemKind kind = ItemKind::file;
+    QString name;            // the file's name as last seen, extension included
+    QString detail;          // the line under the name while the item is present
+    QByteArray bookmark;     // finds the file again after a rename or move (FileBookmark)
+    QString path;            // absolute path where the file was last found
+    bool kept = false;       // the file belongs to the shelf (snippets, promised files)
+    QString fingerprint;     // for kept snippets: what makes two drops the same thing
+    bool missing = false;    // worked out afresh on every look; never stored
+
+    // The name the shelf shows: kept items without their extension.
+    QString title() const;
+    // The line under the title.
+    QString subtitle() const;
+
+    friend bool operator==(const ShelfItem&, const ShelfItem&) = default;
+};
+
+} // namespace Holdra

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "Holdra/Shelf/Incoming.h"
+#include "Holdra/Shelf/ShelfItem.h"
+#include "Holdra/Shelf/Thumbnails.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QUrl>
+#include <QUuid>
+
+#include <optional>
+
+namespace Holdra {
+
+// The shelf's one source of truth: the ordered list of items (newest first),
+// its folder on disk, and every operation that changes the list.
+//
+// Two sorts of item live here: the user's files and folders, which the shelf
+// only points at and never copies, moves, changes or deletes; and the shelf's
+// own files (kept items: dropped text, pictures, links and promised files),
+// which live in folders of their own under "Kept" and go when their item goes.
+//
+// Folder layout: "items.json" (the list, written atomically after every
+// change), "items-unreadable.json" (a list that could not be read, set aside
+// at load), "Kept/<UUID>/<file>" and "Thumbs/<UUID>.png".
+//
+// Used on the main thread only; nothing here fails outward: input that cannot
+// be used is passed over.
+class ShelfStore : public QObject {
+    Q_OBJECT
+public:
+    // immediate is handed to the thumbnails (pictures made at once). Creates
+    // nothing on disk; loads at once.
+    ShelfStore(const QString& folder, bool immediate, QObject* parent = nullptr);
+
+    // Where a file that moved away is looked for, instead of the user's home,
+    // Desktop, Documents and Downloads (self-tests and sample shelves).
+    void setUsualFolders(const QStringList& folders) { m_usualFolders = folders; }
+
+    // The shelf folder of the running program: the data home's "Lumbet/Holdra".
+    static QString standardFolder();
+
+    const QList<ShelfItem>& items() const { return m_items; }
+    QString folder() const { return m_folder; }
+    Thumbnails& thumbnails() { return m_thumbnails; }
+    // The saved list existed but could not be read (it was set aside).
+    bool foundUnreadable() const { return m_foundUnreadable; }
+
+    // Reads the saved list afresh, as at a start.
+    void load();
+    // Writes the whole list to "items.json". Called after every change.
+    void save();
+    // Looks again at every item: follows renamed and moved files, marks gone
+    // ones missing. True when the list changed; saves only what is worth saving.
+    bool refresh();
+
+    // Puts the user's files and folders on the shelf (by reference). Gives
+    // the new items; files already on the shelf are passed over.
+    QList<ShelfItem> addFiles(const QList<QUrl>& files);
+
+    std::optional<ShelfItem> item(const QUuid& id) const;
+    // The file URL of an item that is present.
+    std::optional<QUrl> url(const QUuid& id) const;
+    // The items that are not missing, in shelf order.
+    QList<QUuid> presentIDs() const;
+
+    // Takes items off the shelf. Their kept files go too, unless keepingFiles
+    // (items dragged out and dropped elsewhere, whose files the taker may
+    // still be reading: the next start tidies them away).
+    void remove(const QSet<QUuid>& ids, bool keepingFiles);
+    void clear();
+
+    // Whether the URL lies inside the shelf's own "Kept" folder.
+    bool isKept(const QUrl& url) const;
+    // What a drag of these items may do: copy only for the shelf's own
+    // snippets, anything but delete for the user's files; nothing at all
+    // for nothing present.
+    Qt::DropActions dragOperations(const QList<QUuid>& ids) const;
+
+    // Kept snippets: each gives the new item, the same snippet already on the
+    // shelf, or none when refused.
+    std::optional<ShelfItem> addText(const QString& text);
+    std::optional<ShelfItem> addImage(const QByteArray& bytes);
+    std::optional<ShelfItem> addLink(const QUrl& address);
+    // A whole drop: files first, then its text, picture or link. Gives the
+    // items that are new on the shelf, in shelf order.
+    QList<ShelfItem> add(const QList<Incoming>& drop);
+
+    // A fresh, empty kept folder for one promised file; none when it can't be made.
+    std::optional<QUrl> newKeptFolder();
+    // Takes a promised file that arrived inside "Kept" as a kept item.
+    std::optional<ShelfItem> adoptPromised(const QUrl& file);
+
+signals:
+    // After every change of items().
+    void itemsChanged();
+
+private:
+    QString listPath() const;
+    QString unreadablePath() const;
+    QString keptFolder() const;
+    void setItems(const QList<ShelfItem>& items);
+    void insertAtTop(const QList<ShelfItem>& items);
+    void tidy();
+    bool isKeptPath(const QString& path) const;
+    bool isKeptItemFolder(const QString& path) const;
+    void deleteKeptFile(const ShelfItem& item);
+
+    // The steps kept snippets share.
+    std::optional<ShelfItem> sameSnippet(const QString& fingerprint);
+    struct Written {
+        QUuid id;
+        QString path;
+        QByteArray bookmark;
+    };
+    std::optional<Written> writeKept(const QString& baseName, const QString& extension, const QByteArray& bytes);
+    ShelfItem keep(const Written& written, ItemKind kind, const QString& detail, const QString& fingerprint);
+
+    QString m_folder;
+    Thumbnails m_thumbnails;
+    QList<ShelfItem> m_items;
+    QList<QJsonObject> m_carried;
+    QStringList m_usualFolders;  // entries of the saved list this version cannot read
+    bool m_foundUnreadable = false;
+    // An unreadable list that could not be set aside is never written over.
+    bool m_listLocked = false;
+};
+
+} // namespace Holdra

@@ -1,0 +1,163 @@
+#include "Holdra/Shelf/Thumbnails.h"
+
+#include "Holdra/Shelf/FileIcon.h"
+#include "Platform/Thumbnails/ThumbnailService.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace Holdra {
+namespace {
+
+std::optional<QByteArray> pngOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return std::nullopt;
+    return bytes;
+}
+
+QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+
+std::optional<QUuid> uuidFromName(const QString& name)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+    if (!form.match(name).hasMatch())
+        return std::nullopt;
+    return QUuid::fromString(name);
+}
+
+} // namespace
+
+Thumbnails::Thumbnails(const QString& folder, bool immediate, QObject* parent)
+    : QObject(parent), m_folder(folder), m_immediate(immediate)
+{
+    m_queue.setMaxThreadCount(1);
+}
+
+Thumbnails::~Thumbnails()
+{
+    // Pictures not yet begun are not wanted any more; the one being made is
+    // waited for by the queue's own destructor.
+    m_queue.clear();
+}
+
+QString Thumbnails::fileOf(const QUuid& id) const { return QDir(m_folder).filePath(uuidText(id) + ".png"); }
+
+void Thumbnails::bump()
+{
+    ++m_version;
+    emit versionChanged(m_version);
+}
+
+QImage Thumbnails::image(const QUuid& id)
+{
+    if (const auto cached = m_cache.constFind(id); cached != m_cache.cend())
+        return *cached;
+    if (m_absent.contains(id))
+        return {};
+    QImage image;
+    if (!image.load(fileOf(id), "PNG") || image.isNull()) {
+        m_absent.insert(id);
+        return {};
+    }
+    m_cache.insert(id, image);
+    return image;
+}
+
+void Thumbnails::request(const QUuid& id, const QUrl& file)
+{
+    const quint64 number = ++m_requests;
+    m_pending.insert(id, number);
+    if (m_immediate) {
+        write(picture(file), id, number);
+        return;
+    }
+    m_queue.start([this, id, file, number] {
+        const std::optional<QByteArray> png = picture(file);
+        // Queued to this object: it runs on the main thread, and not at all
+        // once the object is gone (its posted events go with it).
+        QMetaObject::invokeMethod(this, [this, png, id, number] { write(png, id, number); }, Qt::QueuedConnection);
+    });
+}
+
+void Thumbnails::write(const std::optional<QByteArray>& png, const QUuid& id, quint64 request)
+{
+    // Forgotten meanwhile, or a newer request is on its way: drop this one.
+    const auto pending = m_pending.constFind(id);
+    if (pending == m_pending.cend() || *pending != request)
+        return;
+    m_pending.remove(id);
+    if (!png)
+        return;
+    QImage image;
+    if (!image.loadFromData(*png, "PNG"))
+        return;
+    QDir().mkpath(m_folder);
+    QSaveFile file(fileOf(id));
+    if (file.open(QIODevice::WriteOnly) && file.write(*png) == png->size())
+        file.commit();
+    else
+        file.cancelWriting();
+    m_cache.insert(id, image);
+    m_absent.remove(id);
+    bump();
+}
+
+void Thumbnails::forget(const QUuid& id)
+{
+    m_pending.remove(id);
+    m_cache.remove(id);
+    m_absent.remove(id);
+    QFile::remove(fileOf(id));
+    bump();
+}
+
+void Thumbnails::tidy(const QSet<QUuid>& keeping)
+{
+    const QDir dir(m_folder);
+    if (!dir.exists())
+        return;
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!name.endsWith(QStringLiteral(".png")))
+            continue;
+        const std::optional<QUuid> id = uuidFromName(name.chopped(4));
+        if (id && !keeping.contains(*id))
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+std::optional<QByteArray> Thumbnails::picture(const QUrl& file)
+{
+    const QString path = file.toLocalFile();
+    if (Platform::ThumbnailService::knows(path)) {
+        const QImage thumbnail = Platform::ThumbnailService::picture(path, pictureSide);
+        if (!thumbnail.isNull())
+            return pngOf(thumbnail);
+        // A picture that cannot be read gets the icon, like any other file.
+    }
+    return draw(FileIcon::draw(path, iconSide), iconSide);
+}
+
+std::optional<QByteArray> Thumbnails::draw(const QImage& picture, int side)
+{
+    if (picture.isNull() || side <= 0)
+        return std::nullopt;
+    QImage square(side, side, QImage::Format_RGBA8888_Premultiplied);
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(QRectF(0, 0, side, side), picture, QRectF(picture.rect()));
+    painter.end();
+    return pngOf(square.convertToFormat(QImage::Format_RGBA8888));
+}
+
+} // namespace Holdra

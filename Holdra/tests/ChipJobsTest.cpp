@@ -1,0 +1,567 @@
+#include "Holdra/Jobs/ChipJobs.h"
+
+#include "Platform/Clipboard/MemoryClipboard.h"
+#include "Platform/Files/NoReplace.h"
+#include "Platform/Files/Paths.h"
+#include "TestFiles.h"
+#include "ToolKit/Jobs/FileJobError.h"
+#include "ToolKit/Jobs/FileJobPlace.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using Holdra::ChipJobs;
+using ToolKit::FileJob;
+using ToolKit::FileJobError;
+using ToolKit::FileJobPlace;
+using ToolKit::FileJobResult;
+
+namespace {
+
+QStringList idsOf(const QList<FileJob>& jobs)
+{
+    QStringList ids;
+    for (const FileJob& job : jobs)
+        ids << job.id;
+    return ids;
+}
+
+QString titleOf(const QList<FileJob>& jobs, const QString& id)
+{
+    for (const FileJob& job : jobs)
+        if (job.id == id)
+            return job.title;
+    return {};
+}
+
+QString nameOf(const QUrl& url)
+{
+    QString path = url.toLocalFile();
+    if (path.endsWith(u'/'))
+        path.chop(1);
+    return QFileInfo(path).fileName();
+}
+
+// A throw-away desk: three places, a bin, a work folder, the clipboard
+// stand-in, and a context that points the jobs at all of them.
+class ChipJobsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        for (const char* folder : {"Desktop", "Documents", "Downloads", "Trash", "work"})
+            ASSERT_TRUE(QDir().mkpath(at(QString::fromLatin1(folder))));
+        context.places = {
+            {"desktop", "Desktop", FileJobPlace::folderUrl(at("Desktop"))},
+            {"documents", "Documents", FileJobPlace::folderUrl(at("Documents"))},
+            {"downloads", "Downloads", FileJobPlace::folderUrl(at("Downloads"))},
+        };
+        context.clipboard = &clipboard;
+        context.trash = [this](const QString& path) {
+            const QString target =
+                FileJobPlace::unused(QFileInfo(path).fileName(), FileJobPlace::folderUrl(at("Trash"))).toLocalFile();
+            if (refuseTrash.contains(QFileInfo(path).fileName()) || !Platform::NoReplace::move(path, target))
+                throw FileJobError("The bin said no.");
+            return target;
+        };
+        context.untrash = [](const QString& trashed, const QString& original) {
+            return Platform::NoReplace::move(trashed, original);
+        };
+    }
+
+    QString at(const QString& relative) const { return root.filePath(relative); }
+    QUrl file(const QString& relative, const QByteArray& bytes = "x")
+    {
+        EXPECT_TRUE(TestFiles::write(at(relative), bytes));
+        return QUrl::fromLocalFile(at(relative));
+    }
+    QUrl url(const QString& relative) const { return QUrl::fromLocalFile(at(relative)); }
+    QUrl folder(const QString& relative) const
+    {
+        QDir().mkpath(at(relative));
+        return FileJobPlace::folderUrl(at(relative));
+    }
+
+    // Project/ with a nested folder, a name with spaces, a non-ASCII name and a link.
+    QUrl makeProject()
+    {
+        file("work/Project/notes.txt", QByteArray(200000, 'A'));
+        file("work/Project/drafts/one.txt", "first draft");
+        file("work/Project/with spaces.txt", "spaced");
+        file(QStringLiteral("work/Project/Übersicht café.txt"), "accents");
+        EXPECT_TRUE(QFile::link("notes.txt", at("work/Project/shortcut")));
+        return folder("work/Project");
+    }
+
+    FileJobResult run(const QString& id, const QList<QUrl>& files) { return ChipJobs::run(id, files, context); }
+
+    QString failureOf(const QString& id, const QList<QUrl>& files)
+    {
+        try {
+            run(id, files);
+        } catch (const FileJobError& error) {
+            return error.message();
+        }
+        return QStringLiteral("(no failure)");
+    }
+
+    QStringList scratchLeftIn(const QString& relative) const
+    {
+        return TestFiles::entriesOf(at(relative)).filter(QStringLiteral(".holdra-"));
+    }
+
+    QTemporaryDir root;
+    Platform::MemoryClipboard clipboard;
+    ChipJobs::Context context;
+    QStringList refuseTrash;
+};
+
+// --- the job list --------------------------------------------------------------
+
+struct ListCase {
+    const char* name;
+    QStringList files;  // relative to the root
+    QStringList present;
+    QStringList absent;
+    QStringList titles;  // "id=title" pairs
+};
+
+void PrintTo(const ListCase& c, std::ostream* out) { *out << c.name; }
+
+class ChipJobListTest : public ChipJobsTest, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(ChipJobListTest, OffersTheRightJobs)
+{
+    const ListCase& c = GetParam();
+    QList<QUrl> files;
+    for (const QString& relative : c.files)
+        files << (relative.endsWith(u'/') ? FileJobPlace::folderUrl(at(relative)) : url(relative));
+    const QList<FileJob> jobs = ChipJobs::jobs(files, context.places);
+    const QStringList ids = idsOf(jobs);
+    for (const QString& id : c.present)
+        EXPECT_TRUE(ids.contains(id)) << id.toStdString() << " in " << ids.join(',').toStdString();
+    for (const QString& id : c.absent)
+        EXPECT_FALSE(ids.contains(id)) << id.toStdString();
+    for (const QString& pair : c.titles)
+        EXPECT_EQ(titleOf(jobs, pair.section(u'=', 0, 0)), pair.section(u'=', 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChipJobListTest,
+    ::testing::Values(
+        ListCase{"OneZip", {"work/a.zip"}, {"unzip"}, {"zip"}, {"unzip=Unzip it"}},
+        ListCase{"ZipAndText", {"work/a.zip", "work/b.txt"}, {"zip"}, {"unzip"},
+                 {"zip=Zip them into one", "path=Copy the paths"}},
+        ListCase{"UpperCaseZip", {"work/A.ZIP"}, {"unzip"}, {"zip"}, {}},
+        ListCase{"TwoZips", {"work/a.zip", "work/b.Zip"}, {"unzip"}, {"zip"}, {"unzip=Unzip them"}},
+        ListCase{"FolderNamedZip", {"work/x.zip/"}, {"unzip"}, {"zip"}, {}},
+        ListCase{"FileOnDesktop", {"Desktop/a.txt"}, {"copy-desktop", "move-documents"}, {"move-desktop"}, {}},
+        ListCase{"TwoOnDesktop", {"Desktop/a.txt", "Desktop/b.txt"}, {"copy-desktop"}, {"move-desktop"}, {}},
+        ListCase{"DesktopAndDocuments", {"Desktop/a.txt", "Documents/b.txt"},
+                 {"move-desktop", "move-documents", "move-downloads"}, {}, {}},
+        ListCase{"FolderInDownloads", {"Downloads/Stuff/"}, {"move-desktop"}, {"move-downloads"}, {}},
+        ListCase{"NonAsciiName", {QStringLiteral("work/Ünïcödé nåme.txt")}, {"zip", "path", "trash"}, {"unzip"},
+                 {"zip=Zip it", "path=Copy the path", "trash=Move to Trash"}}),
+    [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ChipJobsTest, OneOrdinaryFileGetsTheTenJobsInOrder)
+{
+    const auto plain = [](const char* id, const char* title, const char* symbol, bool opens = false) {
+        FileJob job;
+        job.id = id;
+        job.title = title;
+        job.symbol = symbol;
+        job.opens = opens;
+        return job;
+    };
+    const auto toPlace = [&](const char* id, const char* title, const char* symbol, const char* family,
+                             const char* option) {
+        FileJob job = plain(id, title, symbol);
+        job.family = QString::fromLatin1(family);
+        job.option = QString::fromLatin1(option);
+        return job;
+    };
+    const QList<FileJob> expected{
+        plain("open", "Keep it on the shelf", "tray.and.arrow.down", true),
+        plain("zip", "Zip it", "doc.zipper"),
+        plain("path", "Copy the path", "link"),
+        toPlace("move-desktop", "Move to Desktop", "folder", "Move to", "Desktop"),
+        toPlace("move-documents", "Move to Documents", "folder", "Move to", "Documents"),
+        toPlace("move-downloads", "Move to Downloads", "folder", "Move to", "Downloads"),
+        toPlace("copy-desktop", "Copy to Desktop", "plus.square.on.square", "Copy to", "Desktop"),
+        toPlace("copy-documents", "Copy to Documents", "plus.square.on.square", "Copy to", "Documents"),
+        toPlace("copy-downloads", "Copy to Downloads", "plus.square.on.square", "Copy to", "Downloads"),
+        plain("trash", "Move to Trash", "trash"),
+    };
+    EXPECT_EQ(ChipJobs::jobs({url("work/Letter.txt")}, context.places), expected);
+}
+
+TEST_F(ChipJobsTest, NoFilesNoJobs) { EXPECT_TRUE(ChipJobs::jobs({}, context.places).isEmpty()); }
+
+TEST_F(ChipJobsTest, TheUsersPlacesAreTheXdgFolders)
+{
+    const QList<ChipJobs::Place> places = ChipJobs::standardPlaces();
+    ASSERT_EQ(places.size(), 3);
+    EXPECT_EQ(places[0].id, "desktop");
+    EXPECT_EQ(places[0].folder, FileJobPlace::folderUrl(Platform::Paths::desktop()));
+    EXPECT_EQ(places[1].label, "Documents");
+    EXPECT_EQ(places[1].folder, FileJobPlace::folderUrl(Platform::Paths::documents()));
+    EXPECT_EQ(places[2].folder, FileJobPlace::folderUrl(Platform::Paths::downloads()));
+    // The test run's home is a folder of its own, so these are never the user's.
+    EXPECT_TRUE(places[0].folder.toLocalFile().startsWith(Platform::Paths::home()));
+}
+
+// --- refusals ------------------------------------------------------------------
+
+TEST_F(ChipJobsTest, RefusesWhatItCannotDo)
+{
+    const QUrl letter = file("work/Letter.txt");
+    struct Case {
+        QString id;
+        QList<QUrl> files;
+        QString message;
+    };
+    const QList<Case> cases{
+        {"zip", {}, "There's nothing to work on."},
+        {"trash", {}, "There's nothing to work on."},
+        {"open", {letter}, "Holdra can't do that."},
+        {"move-nowhere", {letter}, "Holdra can't do that."},
+        {"copy-", {letter}, "Holdra can't do that."},
+        {"rename", {letter}, "Holdra can't do that."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id.toStdString());
+        EXPECT_EQ(failureOf(c.id, c.files), c.message);
+    }
+    EXPECT_TRUE(TestFiles::exists(letter.toLocalFile()));
+}
+
+// --- zip -----------------------------------------------------------------------
+
+TEST_F(ChipJobsTest, AFolderZipsBesideItselfUnderItsOwnName)
+{
+    const QUrl project = makeProject();
+    const FileJobResult result = run("zip", {project});
+    ASSERT_EQ(result.files.size(), 1);
+    EXPECT_EQ(result.files.first().toLocalFile(), at("work/Project.zip"));
+    EXPECT_EQ(result.detail, "Zipped, ready to send");
+    EXPECT_TRUE(result.moved.isEmpty());
+    const QStringList parts = result.summary.split(QStringLiteral(" → "));
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(parts[0], FileJobPlace::size(ChipJobs::byteSize(project)));
+    EXPECT_EQ(parts[1], FileJobPlace::size(FileJobPlace::size(result.files.first())));
+    EXPECT_LT(FileJobPlace::size(result.files.first()), 200000);
+
+    const QStringList entries = TestFiles::zipEntries(at("work/Project.zip"));
+    EXPECT_TRUE(entries.contains("Project/drafts/one.txt")) << entries.join(", ").toStdString();
+    EXPECT_TRUE(entries.contains("Project/with spaces.txt"));
+    EXPECT_TRUE(entries.contains(QStringLiteral("Project/Übersicht café.txt")));
+    EXPECT_TRUE(entries.contains("Project/shortcut"));
+    for (const QString& entry : entries)
+        EXPECT_TRUE(entry.startsWith("Project/") || entry == "Project/") << entry.toStdString();
+    EXPECT_TRUE(scratchLeftIn("work").isEmpty());
+
+    // The original is untouched and a second zip takes the next name.
+    EXPECT_EQ(TestFiles::read(at("work/Project/drafts/one.txt")), "first draft");
+    EXPECT_EQ(nameOf(run("zip", {project}).files.first()), "Project 2.zip");
+}
+
+TEST_F(ChipJobsTest, ZipAndUnzipGiveBackWhatWentIn)
+{
+    const QUrl project = makeProject();
+    const QUrl archive = run("zip", {project}).files.first();
+    ASSERT_TRUE(Platform::NoReplace::rename(archive.toLocalFile(), at("work/Moved.zip")));
+
+    const FileJobResult result = run("unzip", {url("work/Moved.zip")});
+    EXPECT_EQ(result.summary, "Unzipped");
+    EXPECT_EQ(result.detail, "1 thing, in a folder beside it");
+    ASSERT_EQ(result.files.size(), 1);
+    EXPECT_EQ(result.files.first(), FileJobPlace::folderUrl(at("work/Moved")));
+    EXPECT_EQ(TestFiles::read(at("work/Moved/Project/drafts/one.txt")), "first draft");
+    EXPECT_EQ(TestFiles::read(at(QStringLiteral("work/Moved/Project/Übersicht café.txt"))), "accents");
+    EXPECT_EQ(TestFiles::read(at("work/Moved/Project/notes.txt")), QByteArray(200000, 'A'));
+    EXPECT_EQ(QFileInfo(at("work/Moved/Project/shortcut")).symLinkTarget(), at("work/Moved/Project/notes.txt"));
+    EXPECT_TRUE(scratchLeftIn("work").isEmpty());
+
+    // A folder of that name already there: the next free name.
+    EXPECT_EQ(run("unzip", {url("work/Moved.zip")}).files.first(), FileJobPlace::folderUrl(at("work/Moved 2")));
+}
+
+TEST_F(ChipJobsTest, SeveralItemsGoSideBySideIntoOneArchive)
+{
+    const QUrl first = file("work/a/notes.txt", "one");
+    const QUrl second = file("work/b/notes.txt", "two");
+    const QUrl third = file("work/b/Rechnung März.txt", "three");
+    const FileJobResult result = run("zip", {first, second, third});
+    ASSERT_EQ(result.files.size(), 1);
+    EXPECT_EQ(result.files.first().toLocalFile(), at("work/a/Archive.zip"));
+    EXPECT_EQ(result.detail, "3 things in one zip");
+    EXPECT_TRUE(result.summary.contains(QStringLiteral(" → ")));
+    QStringList entries = TestFiles::zipEntries(at("work/a/Archive.zip"));
+    entries.sort();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Rechnung März.txt"), "notes 2.txt", "notes.txt"}));
+
+    EXPECT_EQ(nameOf(run("zip", {first, second}).files.first()), "Archive 2.zip");
+    EXPECT_TRUE(scratchLeftIn("work/a").isEmpty());
+    EXPECT_TRUE(TestFiles::entriesOf(Platform::Paths::temporary()).filter("Holdra-zip-").isEmpty());
+}
+
+TEST_F(ChipJobsTest, UnzipCountsWhatLiesDirectlyInTheNewFolder)
+{
+    ASSERT_TRUE(TestFiles::forgeZip(at("work/Two.zip"), {{"a.txt", "a"}, {"b/", {}, {}, {}, true}, {"b/c.txt", "c"}}));
+    ASSERT_TRUE(TestFiles::forgeZip(at("work/Empty.zip"), {}));
+    EXPECT_EQ(run("unzip", {url("work/Two.zip")}).detail, "2 things, in a folder beside it");
+    const FileJobResult both = run("unzip", {url("work/Two.zip"), url("work/Empty.zip")});
+    EXPECT_EQ(both.detail, "2 things, in a folder beside it");
+    ASSERT_EQ(both.files.size(), 2);
+    EXPECT_EQ(nameOf(both.files[0]), "Two 2");
+    EXPECT_EQ(nameOf(both.files[1]), "Empty");
+}
+
+TEST_F(ChipJobsTest, ResourceForksFromAMacAreLeftOut)
+{
+    ASSERT_TRUE(TestFiles::forgeZip(at("work/FromMac.zip"),
+                                    {{"Report.pdf", "%PDF"}, {"__MACOSX/._Report.pdf", "fork"}}));
+    const FileJobResult result = run("unzip", {url("work/FromMac.zip")});
+    EXPECT_EQ(result.detail, "1 thing, in a folder beside it");
+    EXPECT_EQ(TestFiles::entriesOf(at("work/FromMac")), QStringList{"Report.pdf"});
+}
+
+// --- hostile zips ----------------------------------------------------------------
+
+struct HostileCase {
+    const char* name;
+    QList<TestFiles::ForgedEntry> entries;
+    const char* words;  // part of the message
+};
+
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
+class HostileZipTest : public ChipJobsTest, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileZipTest, IsRefusedAndLeavesNothingBehind)
+{
+    const HostileCase& c = GetParam();
+    ASSERT_TRUE(QDir().mkpath(at("work/deep")));
+    ASSERT_TRUE(TestFiles::forgeZip(at("work/deep/Evil.zip"), c.entries));
+    const QStringList before = TestFiles::entriesOf(at("work"));
+    const QString message = failureOf("unzip", {url("work/deep/Evil.zip")});
+    EXPECT_TRUE(message.contains(QString::fromUtf8(c.words))) << message.toStdString();
+    EXPECT_EQ(TestFiles::entriesOf(at("work/deep")), QStringList{"Evil.zip"});
+    EXPECT_EQ(TestFiles::entriesOf(at("work")), before);
+    EXPECT_FALSE(TestFiles::exists(at("evil.txt")));
+    EXPECT_FALSE(TestFiles::exists("/tmp/holdra-evil.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostileZipTest,
+    ::testing::Values(
+        HostileCase{"AbsolutePath", {{"ok.txt", "fine"}, {"/tmp/holdra-evil.txt", "gotcha"}}, "absolute path"},
+        HostileCase{"DotDot", {{"../../evil.txt", "gotcha"}}, "outside its folder"},
+        HostileCase{"DotDotInside", {{"a/../../../evil.txt", "gotcha"}}, "outside its folder"},
+        HostileCase{"AbsoluteLink", {{"passwd", {}, "/etc/passwd"}}, "link that points outside"},
+        HostileCase{"EscapingLink", {{"sub/up", {}, "../../.."}}, "link that points outside"},
+        HostileCase{"LinkThenWriteThrough",
+                    {{"escape", {}, "../.."}, {"escape/evil.txt", "gotcha"}},
+                    "link that points outside"}),
+    [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ChipJobsTest, ALinkThatStaysInsideIsUnpacked)
+{
+    ASSERT_TRUE(TestFiles::forgeZip(at("work/Links.zip"),
+                                    {{"docs/real.txt", "real"}, {"docs/again", {}, "real.txt"}, {"top", {}, "docs"}}));
+    const FileJobResult result = run("unzip", {url("work/Links.zip")});
+    EXPECT_EQ(result.detail, "2 things, in a folder beside it");
+    EXPECT_EQ(TestFiles::read(at("work/Links/docs/again")), "real");
+}
+
+TEST_F(ChipJobsTest, AFailedUnzipTakesBackTheFoldersItAlreadyMade)
+{
+    ASSERT_TRUE(TestFiles::forgeZip(at("work/Good.zip"), {{"good.txt", "good"}}));
+    ASSERT_TRUE(TestFiles::forgeZip(at("work/Bad.zip"), {{"../bad.txt", "bad"}}));
+    EXPECT_TRUE(failureOf("unzip", {url("work/Good.zip"), url("work/Bad.zip")}).contains("outside its folder"));
+    EXPECT_EQ(TestFiles::entriesOf(at("work")), (QStringList{"Bad.zip", "Good.zip"}));
+}
+
+TEST_F(ChipJobsTest, ANonZipUnzipsToAFailureNotAFolder)
+{
+    const QUrl fake = file("work/Fake.zip", "this is not a zip at all");
+    const QString message = failureOf("unzip", {fake});
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_NE(message, "(no failure)");
+    EXPECT_EQ(TestFiles::entriesOf(at("work")), QStringList{"Fake.zip"});
+}
+
+// --- paths ---------------------------------------------------------------------
+
+TEST_F(ChipJobsTest, OnePathGoesToTheClipboardExactly)
+{
+    const QString home = Platform::Paths::home();
+    const QString path = home + QStringLiteral("/Some folder/Ünïcödé letter.txt");
+    ASSERT_TRUE(TestFiles::write(path, "hi"));
+    const FileJobResult result = run("path", {QUrl::fromLocalFile(path)});
+    EXPECT_EQ(clipboard.text(), path);
+    EXPECT_EQ(result.summary, "Path copied");
+    EXPECT_EQ(result.detail, QStringLiteral("~/Some folder/Ünïcödé letter.txt"));
+    EXPECT_TRUE(result.files.isEmpty());
+    EXPECT_TRUE(result.moved.isEmpty());
+}
+
+TEST_F(ChipJobsTest, SeveralPathsGoOnePerLine)
+{
+    const QList<QUrl> files{file("work/a b.txt"), folder("work/Folder"), file("work/c.txt")};
+    const FileJobResult result = run("path", files);
+    EXPECT_EQ(clipboard.text(), at("work/a b.txt") + "\n" + at("work/Folder") + "\n" + at("work/c.txt"));
+    EXPECT_EQ(result.summary, "3 paths copied");
+    EXPECT_EQ(result.detail, at("work"));
+}
+
+// --- move and copy ---------------------------------------------------------------
+
+TEST_F(ChipJobsTest, AMoveRemembersWhereItCameFromAndCanBePutBack)
+{
+    const QUrl invoice = file(QStringLiteral("work/Invoice März.txt"), "Total 400");
+    file(QStringLiteral("Downloads/Invoice März.txt"), "another one");
+    const FileJobResult result = run("move-downloads", {invoice});
+    EXPECT_EQ(result.summary, "Moved to Downloads");
+    EXPECT_EQ(result.detail, "Undo puts it back");
+    ASSERT_EQ(result.files.size(), 1);
+    const QUrl placed = result.files.first();
+    EXPECT_EQ(placed.toLocalFile(), at(QStringLiteral("Downloads/Invoice März 2.txt")));
+    EXPECT_FALSE(TestFiles::exists(invoice.toLocalFile()));
+    EXPECT_EQ(TestFiles::read(placed.toLocalFile()), "Total 400");
+    EXPECT_EQ(result.moved, (QHash<QUrl, QUrl>{{placed, invoice}}));
+
+    // What the notch's undo does: every key back to its value.
+    for (auto it = result.moved.cbegin(); it != result.moved.cend(); ++it)
+        ASSERT_TRUE(Platform::NoReplace::move(it.key().toLocalFile(), it.value().toLocalFile()));
+    EXPECT_EQ(TestFiles::read(invoice.toLocalFile()), "Total 400");
+    EXPECT_EQ(TestFiles::read(at(QStringLiteral("Downloads/Invoice März.txt"))), "another one");
+}
+
+TEST_F(ChipJobsTest, AFolderMovesWholeAndComesBackAsAFolderUrl)
+{
+    const QUrl project = makeProject();
+    const FileJobResult result = run("move-desktop", {project});
+    ASSERT_EQ(result.files.size(), 1);
+    EXPECT_EQ(result.files.first(), FileJobPlace::folderUrl(at("Desktop/Project")));
+    EXPECT_EQ(TestFiles::read(at("Desktop/Project/drafts/one.txt")), "first draft");
+    EXPECT_EQ(result.detail, "Undo puts it back");
+    EXPECT_EQ(result.moved.value(result.files.first()), project);
+}
+
+TEST_F(ChipJobsTest, ACopyLandsInThePlaceAndTheOriginalStays)
+{
+    const QUrl letter = file("work/Letter with spaces.txt", "Dear you");
+    const QUrl project = makeProject();
+    const FileJobResult result = run("copy-documents", {letter, project});
+    EXPECT_EQ(result.summary, "Copied to Documents");
+    EXPECT_EQ(result.detail, "The original stays where it was");
+    EXPECT_TRUE(result.moved.isEmpty());
+    ASSERT_EQ(result.files.size(), 2);
+    EXPECT_EQ(result.files[0].toLocalFile(), at("Documents/Letter with spaces.txt"));
+    EXPECT_EQ(TestFiles::read(at("Documents/Letter with spaces.txt")), "Dear you");
+    EXPECT_EQ(TestFiles::read(at("Documents/Project/drafts/one.txt")), "first draft");
+    EXPECT_EQ(QFileInfo(at("Documents/Project/shortcut")).symLinkTarget(), at("Documents/Project/notes.txt"));
+    EXPECT_EQ(TestFiles::read(letter.toLocalFile()), "Dear you");
+    EXPECT_TRUE(scratchLeftIn("Documents").isEmpty());
+
+    // Copying again never replaces the first copy.
+    EXPECT_EQ(nameOf(run("copy-documents", {letter}).files.first()), "Letter with spaces 2.txt");
+}
+
+TEST_F(ChipJobsTest, AFileAlreadyInThePlaceIsLeftAloneByAMove)
+{
+    const QUrl there = file("Desktop/a.txt", "already here");
+    const QUrl elsewhere = file("work/b.txt", "from work");
+    const FileJobResult result = run("move-desktop", {there, elsewhere});
+    EXPECT_EQ(TestFiles::entriesOf(at("Desktop")), (QStringList{"a.txt", "b.txt"}));
+    EXPECT_EQ(result.files, (QList<QUrl>{there, url("Desktop/b.txt")}));
+    EXPECT_EQ(result.moved, (QHash<QUrl, QUrl>{{url("Desktop/b.txt"), elsewhere}}));
+}
+
+TEST_F(ChipJobsTest, AMoveThatFailsPartWayPutsBackWhatItMoved)
+{
+    const QUrl first = file("work/first.txt", "1");
+    const QUrl second = file("work/second.txt", "2");
+    const QUrl gone = url("work/gone.txt");
+    const QString message = failureOf("move-downloads", {first, second, gone});
+    EXPECT_TRUE(message.contains(QStringLiteral("“gone.txt” couldn't be moved to Downloads"))) << message.toStdString();
+    EXPECT_EQ(TestFiles::read(first.toLocalFile()), "1");
+    EXPECT_EQ(TestFiles::read(second.toLocalFile()), "2");
+    EXPECT_TRUE(TestFiles::entriesOf(at("Downloads")).isEmpty());
+}
+
+TEST_F(ChipJobsTest, ACopyThatFailsPartWayRemovesItsCopies)
+{
+    const QUrl first = file("work/first.txt", "1");
+    const QString message = failureOf("copy-desktop", {first, url("work/gone.txt")});
+    EXPECT_TRUE(message.contains(QStringLiteral("“gone.txt” couldn't be copied to Desktop"))) << message.toStdString();
+    EXPECT_TRUE(TestFiles::entriesOf(at("Desktop")).isEmpty());
+    EXPECT_EQ(TestFiles::read(first.toLocalFile()), "1");
+}
+
+TEST_F(ChipJobsTest, AMissingPlaceFolderIsMadeOnUse)
+{
+    context.places[1].folder = FileJobPlace::folderUrl(at("Fresh/Documents"));
+    const FileJobResult result = run("copy-documents", {file("work/a.txt", "a")});
+    EXPECT_EQ(result.files.first().toLocalFile(), at("Fresh/Documents/a.txt"));
+}
+
+// --- the bin ---------------------------------------------------------------------
+
+TEST_F(ChipJobsTest, TrashMovesToTheBinAndRemembersBoth)
+{
+    const QUrl a = file("work/a.txt", "a");
+    const QUrl b = folder("work/Some folder");
+    const FileJobResult result = run("trash", {a, b});
+    EXPECT_EQ(result.summary, "In the Trash");
+    EXPECT_EQ(result.detail, "Undo puts them back");
+    EXPECT_EQ(result.moved.size(), 2);
+    EXPECT_EQ(QSet<QUrl>(result.files.begin(), result.files.end()),
+              QSet<QUrl>(result.moved.keyBegin(), result.moved.keyEnd()));
+    EXPECT_EQ(result.moved.value(url("Trash/a.txt")), a);
+    EXPECT_EQ(result.moved.value(FileJobPlace::folderUrl(at("Trash/Some folder"))), b);
+    EXPECT_FALSE(TestFiles::exists(a.toLocalFile()));
+    EXPECT_EQ(run("trash", {file("work/c.txt")}).detail, "Undo puts it back");
+}
+
+TEST_F(ChipJobsTest, ATrashThatFailsPartWayTakesBackWhatItBinned)
+{
+    const QUrl a = file("work/a.txt", "a");
+    const QUrl b = file("work/b.txt", "b");
+    refuseTrash << "b.txt";
+    EXPECT_EQ(failureOf("trash", {a, b}), "The bin said no.");
+    EXPECT_EQ(TestFiles::read(a.toLocalFile()), "a");
+    EXPECT_EQ(TestFiles::read(b.toLocalFile()), "b");
+    EXPECT_TRUE(TestFiles::entriesOf(at("Trash")).isEmpty());
+}
+
+TEST_F(ChipJobsTest, TheRealBinIsTheFreedesktopTrashAndGivesItBack)
+{
+    // The test run's data home is its own folder, so this bin is a throw-away one.
+    const QString home = Platform::Paths::home();
+    const QString path = home + QStringLiteral("/binned é.txt");
+    ASSERT_TRUE(TestFiles::write(path, "bin me"));
+    const ChipJobs::Context real = ChipJobs::Context::standard();
+    const QString trashed = real.trash(path);
+    EXPECT_FALSE(TestFiles::exists(path));
+    EXPECT_TRUE(trashed.contains(QStringLiteral("/Trash/files/"))) << trashed.toStdString();
+    ASSERT_TRUE(real.untrash(trashed, path));
+    EXPECT_EQ(TestFiles::read(path), "bin me");
+    EXPECT_TRUE(TestFiles::entriesOf(QFileInfo(trashed).path() + QStringLiteral("/../info")).isEmpty());
+}
+
+// --- sizes -----------------------------------------------------------------------
+
+TEST_F(ChipJobsTest, AFolderSizeSumsEverythingBelowIt)
+{
+    file("work/Sized/a.bin", QByteArray(1000, 'a'));
+    file("work/Sized/deep/deeper/b.bin", QByteArray(234, 'b'));
+    file("work/Sized/.hidden", QByteArray(6, 'c'));
+    EXPECT_EQ(ChipJobs::byteSize(folder("work/Sized")), 1240);
+    EXPECT_EQ(ChipJobs::byteSize(url("work/Sized/a.bin")), 1000);
+    EXPECT_EQ(ChipJobs::byteSize(url("work/nothing here")), 0);
+}
+
+} // namespace

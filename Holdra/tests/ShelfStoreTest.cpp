@@ -1,0 +1,444 @@
+#include "Holdra/Shelf/ShelfStore.h"
+
+#include "Holdra/Shelf/FileLookups.h"
+#include "Holdra/Shelf/ShelfFile.h"
+#include "Platform/Files/Paths.h"
+#include "TestFiles.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <unistd.h>
+
+using namespace Holdra;
+
+namespace {
+
+// A throw-away shelf folder and desk; the store is made (and made again, for
+// a restart) on the shelf folder, and looks for moved files on the desk only.
+class ShelfStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { restart(); }
+
+    void restart()
+    {
+        store.reset();
+        store = std::make_unique<ShelfStore>(shelf(), true);
+        store->setUsualFolders({desk()});
+    }
+
+    QString shelf() const { return root.filePath("Shelf"); }
+    QString desk() const { return root.filePath("Desk"); }
+    QString onShelf(const QString& relative) const { return QDir(shelf()).filePath(relative); }
+    QString onDesk(const QString& relative) const { return QDir(desk()).filePath(relative); }
+    QUrl deskFile(const QString& relative, const QByteArray& bytes = "contents") const
+    {
+        EXPECT_TRUE(TestFiles::write(onDesk(relative), bytes));
+        return QUrl::fromLocalFile(onDesk(relative));
+    }
+    QUrl deskFolder(const QString& relative) const
+    {
+        QDir().mkpath(onDesk(relative));
+        return QUrl::fromLocalFile(onDesk(relative) + "/");
+    }
+    QByteArray savedList() const { return TestFiles::read(onShelf("items.json")); }
+    QString thumbOf(const QUuid& id) const
+    {
+        return onShelf("Thumbs/" + id.toString(QUuid::WithoutBraces).toUpper() + ".png");
+    }
+    // A kept snippet made by the store itself.
+    ShelfItem keptText(const QString& text)
+    {
+        const std::optional<ShelfItem> item = store->addText(text);
+        EXPECT_TRUE(item);
+        return item.value_or(ShelfItem());
+    }
+    QStringList names() const
+    {
+        QStringList list;
+        for (const ShelfItem& item : store->items())
+            list << item.name;
+        return list;
+    }
+
+    QTemporaryDir root;
+    std::unique_ptr<ShelfStore> store;
+};
+
+TEST_F(ShelfStoreTest, ANewShelfIsEmptyAndWritesNothing)
+{
+    EXPECT_TRUE(store->items().isEmpty());
+    EXPECT_FALSE(store->foundUnreadable());
+    EXPECT_FALSE(store->refresh());
+    store->remove({QUuid::createUuid()}, false);
+    store->clear();
+    EXPECT_FALSE(QFileInfo::exists(shelf()));
+}
+
+TEST_F(ShelfStoreTest, AddingAFileKeepsAReferenceAndSavesAtOnce)
+{
+    const QUrl report = deskFile("Report.pdf", "%PDF-1.4 pretend");
+    int told = 0;
+    QObject::connect(store.get(), &ShelfStore::itemsChanged, [&] { ++told; });
+    const QList<ShelfItem> added = store->addFiles({report});
+    ASSERT_EQ(added.size(), 1);
+    const ShelfItem& item = added.first();
+    EXPECT_EQ(item.kind, ItemKind::file);
+    EXPECT_EQ(item.name, "Report.pdf");
+    EXPECT_EQ(item.detail, FileLookups::kindDescription(report.toLocalFile(), false));
+    EXPECT_EQ(item.path, report.toLocalFile());
+    EXPECT_FALSE(item.kept);
+    EXPECT_TRUE(item.fingerprint.isEmpty());
+    EXPECT_FALSE(item.bookmark.isEmpty());
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(store->items(), added);
+    EXPECT_TRUE(savedList().contains(item.id.toString(QUuid::WithoutBraces).toUpper().toLatin1()));
+    EXPECT_TRUE(QFileInfo::exists(thumbOf(item.id)));
+    EXPECT_EQ(TestFiles::read(report.toLocalFile()), "%PDF-1.4 pretend");
+    EXPECT_FALSE(QFileInfo::exists(onShelf("Kept")));
+}
+
+TEST_F(ShelfStoreTest, AFolderIsAFolderItemAndItsInsideIsLeftAlone)
+{
+    deskFile("Project/inner.txt", "inside");
+    const QList<ShelfItem> added = store->addFiles({deskFolder("Project")});
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added[0].kind, ItemKind::folder);
+    EXPECT_EQ(added[0].detail, "Folder");
+    EXPECT_EQ(added[0].name, "Project");
+    EXPECT_EQ(TestFiles::entriesOf(onDesk("Project")), QStringList{"inner.txt"});
+}
+
+TEST_F(ShelfStoreTest, WhatCannotBeAddedIsPassedOver)
+{
+    EXPECT_TRUE(store->addFiles({}).isEmpty());
+    EXPECT_TRUE(store->addFiles({QUrl::fromLocalFile(onDesk("nothing here.txt"))}).isEmpty());
+    EXPECT_TRUE(store->addFiles({QUrl("https://example.com/a.txt")}).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(shelf()));
+}
+
+TEST_F(ShelfStoreTest, SeveralFilesGoOnTopInTheOrderGiven)
+{
+    store->addFiles({deskFile("old.txt")});
+    const QList<ShelfItem> added = store->addFiles({deskFile("b.txt"), deskFile("a.txt"), deskFile("c.txt")});
+    ASSERT_EQ(added.size(), 3);
+    EXPECT_EQ(names(), (QStringList{"b.txt", "a.txt", "c.txt", "old.txt"}));
+    EXPECT_NE(added[0].id, added[1].id);
+    EXPECT_NE(added[1].id, added[2].id);
+}
+
+TEST_F(ShelfStoreTest, OneFileIsOneItemHoweverItComes)
+{
+    const QUrl a = deskFile("Work/a.txt", "A");
+    ASSERT_TRUE(QFile::link(a.toLocalFile(), onDesk("link to a")));
+    ASSERT_EQ(::link(QFile::encodeName(a.toLocalFile()).constData(), QFile::encodeName(onDesk("second name")).constData()),
+              0);
+    struct Case {
+        const char* how;
+        QList<QUrl> drop;
+    };
+    const QList<Case> cases{
+        {"twice in one drop", {a, a}},
+        {"again", {a}},
+        {"through ..", {QUrl::fromLocalFile(onDesk("Work/../Work/a.txt"))}},
+        {"through a link", {QUrl::fromLocalFile(onDesk("link to a"))}},
+        {"under a second name", {QUrl::fromLocalFile(onDesk("second name"))}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        store->addFiles(c.drop);
+        EXPECT_EQ(store->items().size(), 1);
+    }
+    // A different file of the same name is a second item.
+    store->addFiles({deskFile("Else/a.txt", "other")});
+    EXPECT_EQ(store->items().size(), 2);
+}
+
+TEST_F(ShelfStoreTest, AFileRenamedSinceItWasShelvedIsStillOneItem)
+{
+    const QUrl a = deskFile("a.txt");
+    store->addFiles({a});
+    ASSERT_TRUE(QFile::rename(a.toLocalFile(), onDesk("renamed.txt")));
+    EXPECT_TRUE(store->addFiles({QUrl::fromLocalFile(onDesk("renamed.txt"))}).isEmpty());
+    ASSERT_EQ(store->items().size(), 1);
+    EXPECT_EQ(store->items()[0].name, "renamed.txt");
+}
+
+TEST_F(ShelfStoreTest, TheListSurvivesARestartFieldByField)
+{
+    store->addFiles({deskFile("one.txt"), deskFolder("Two")});
+    keptText("Three little words");
+    const QList<ShelfItem> before = store->items();
+    restart();
+    EXPECT_EQ(store->items(), before);
+    EXPECT_FALSE(savedList().contains("missing"));
+}
+
+TEST_F(ShelfStoreTest, AMissingItemIsMissingAgainAfterARestart)
+{
+    const QUrl a = deskFile("a.txt");
+    store->addFiles({a});
+    ASSERT_TRUE(QFile::remove(a.toLocalFile()));
+    EXPECT_TRUE(store->refresh());
+    EXPECT_TRUE(store->items()[0].missing);
+    restart();
+    ASSERT_EQ(store->items().size(), 1);
+    EXPECT_TRUE(store->items()[0].missing);
+    EXPECT_TRUE(store->presentIDs().isEmpty());
+    EXPECT_FALSE(store->url(store->items()[0].id));
+}
+
+TEST_F(ShelfStoreTest, RefreshFollowsARenameAndSavesIt)
+{
+    const QUrl a = deskFile("draft.txt");
+    const QUuid id = store->addFiles({a}).first().id;
+    ASSERT_TRUE(QFile::rename(a.toLocalFile(), onDesk("final.pdf")));
+    EXPECT_TRUE(store->refresh());
+    const ShelfItem item = *store->item(id);
+    EXPECT_EQ(item.name, "final.pdf");
+    EXPECT_EQ(item.path, onDesk("final.pdf"));
+    EXPECT_EQ(item.detail, FileLookups::kindDescription(onDesk("final.pdf"), false));
+    EXPECT_EQ(store->url(id), QUrl::fromLocalFile(onDesk("final.pdf")));
+    restart();
+    EXPECT_EQ(store->item(id)->path, onDesk("final.pdf"));
+}
+
+TEST_F(ShelfStoreTest, RefreshingAnUnchangedShelfChangesAndWritesNothing)
+{
+    store->addFiles({deskFile("a.txt"), deskFile("b.txt")});
+    const QByteArray saved = savedList();
+    ASSERT_TRUE(QFile::remove(onShelf("items.json")));
+    EXPECT_FALSE(store->refresh());
+    EXPECT_FALSE(QFileInfo::exists(onShelf("items.json")));
+    ASSERT_TRUE(TestFiles::write(onShelf("items.json"), saved));
+
+    // Going missing alone is not worth a write either: it is never stored.
+    ASSERT_TRUE(QFile::remove(onDesk("b.txt")));
+    ASSERT_TRUE(QFile::remove(onShelf("items.json")));
+    EXPECT_TRUE(store->refresh());
+    EXPECT_FALSE(QFileInfo::exists(onShelf("items.json")));
+}
+
+// --- an unreadable list ----------------------------------------------------------
+
+TEST_F(ShelfStoreTest, AnUnreadableListIsSetAsideAndNeverWrittenOver)
+{
+    const ShelfItem kept = keptText("Keep me safe");
+    const QByteArray garbage = "{ this is not JSON at all";
+    ASSERT_TRUE(TestFiles::write(onShelf("items.json"), garbage));
+    restart();
+    EXPECT_TRUE(store->foundUnreadable());
+    EXPECT_TRUE(store->items().isEmpty());
+    EXPECT_EQ(TestFiles::read(onShelf("items-unreadable.json")), garbage);
+    EXPECT_FALSE(QFileInfo::exists(onShelf("items.json")));
+    // The shelf's own files are not tidied on the strength of a list it could not read.
+    EXPECT_EQ(TestFiles::read(kept.path), "Keep me safe");
+
+    // It works on: a later change writes a good list and leaves the bad one aside.
+    store->addFiles({deskFile("after.txt")});
+    EXPECT_TRUE(ShelfFile::decoded(savedList()));
+    EXPECT_EQ(TestFiles::read(onShelf("items-unreadable.json")), garbage);
+}
+
+TEST_F(ShelfStoreTest, AnUnreadableListThatCannotBeSetAsideIsNeverOverwritten)
+{
+    const QByteArray garbage = "[\"a bare list is not a shelf\"]";
+    ASSERT_TRUE(TestFiles::write(onShelf("items.json"), garbage));
+    // Something that is no file stands where the list would be set aside.
+    ASSERT_TRUE(TestFiles::write(onShelf("items-unreadable.json/keep"), "x"));
+    restart();
+    EXPECT_TRUE(store->foundUnreadable());
+    const QList<ShelfItem> added = store->addFiles({deskFile("a.txt")});
+    EXPECT_EQ(added.size(), 1);  // the shelf still works, in memory
+    EXPECT_EQ(store->items().size(), 1);
+    EXPECT_EQ(savedList(), garbage);
+}
+
+// --- tidying at start ------------------------------------------------------------
+
+TEST_F(ShelfStoreTest, LeftOverKeptFoldersGoAtStartAndNothingElse)
+{
+    const ShelfItem kept = keptText("still on the shelf");
+    const QString leftOver = onShelf("Kept/" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    ASSERT_TRUE(TestFiles::write(leftOver + "/old.txt", "old"));
+    ASSERT_TRUE(TestFiles::write(onShelf("Kept/My notes/keep.txt"), "mine"));
+    ASSERT_TRUE(TestFiles::write(onShelf("Kept/loose.txt"), "loose"));
+    restart();
+    EXPECT_FALSE(QFileInfo::exists(leftOver));
+    EXPECT_TRUE(QFileInfo::exists(onShelf("Kept/My notes/keep.txt")));
+    EXPECT_TRUE(QFileInfo::exists(onShelf("Kept/loose.txt")));
+    EXPECT_EQ(TestFiles::read(kept.path), "still on the shelf");
+}
+
+TEST_F(ShelfStoreTest, WithoutASavedListNothingIsTidied)
+{
+    const QString leftOver = onShelf("Kept/" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    ASSERT_TRUE(TestFiles::write(leftOver + "/old.txt", "old"));
+    restart();
+    EXPECT_TRUE(QFileInfo::exists(leftOver + "/old.txt"));
+}
+
+TEST_F(ShelfStoreTest, KeptFilesOfEntriesThisVersionCannotReadSurviveStartsAndSaves)
+{
+    const QString future = onShelf("Kept/" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    ASSERT_TRUE(TestFiles::write(future + "/thing.holo", "from a newer version"));
+    const QJsonObject entry{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()},
+                            {"kind", "hologram"},
+                            {"path", future + "/thing.holo"},
+                            {"kept", true}};
+    ASSERT_TRUE(TestFiles::write(onShelf("items.json"),
+                                 QJsonDocument(QJsonObject{{"items", QJsonArray{entry}}, {"version", 2}}).toJson()));
+    restart();
+    EXPECT_TRUE(store->items().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(future + "/thing.holo"));
+
+    // A change saves the list; the entry goes with it and its file still stays.
+    store->addFiles({deskFile("a.txt")});
+    restart();
+    EXPECT_TRUE(QFileInfo::exists(future + "/thing.holo"));
+    EXPECT_TRUE(savedList().contains("hologram"));
+}
+
+TEST_F(ShelfStoreTest, AnEntryWhoseFolderCannotBeToldStopsTheTidying)
+{
+    const QString leftOver = onShelf("Kept/" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    ASSERT_TRUE(TestFiles::write(leftOver + "/maybe.txt", "maybe theirs"));
+    const QJsonObject entry{{"id", "not-an-id"}, {"kind", "text"}};
+    ASSERT_TRUE(TestFiles::write(onShelf("items.json"),
+                                 QJsonDocument(QJsonObject{{"items", QJsonArray{entry}}, {"version", 1}}).toJson()));
+    restart();
+    EXPECT_TRUE(QFileInfo::exists(leftOver + "/maybe.txt"));
+}
+
+// --- removing --------------------------------------------------------------------
+
+TEST_F(ShelfStoreTest, RemovingAUsersFileLeavesTheFileAndDropsItsPicture)
+{
+    const QUrl a = deskFile("a.txt", "precious");
+    const ShelfItem item = store->addFiles({a}).first();
+    ASSERT_TRUE(QFileInfo::exists(thumbOf(item.id)));
+    store->remove({item.id}, false);
+    EXPECT_TRUE(store->items().isEmpty());
+    EXPECT_EQ(TestFiles::read(a.toLocalFile()), "precious");
+    EXPECT_FALSE(QFileInfo::exists(thumbOf(item.id)));
+    restart();
+    EXPECT_TRUE(store->items().isEmpty());
+}
+
+TEST_F(ShelfStoreTest, RemovingAKeptItemDeletesItsFileAndFolder)
+{
+    const ShelfItem item = keptText("gone soon");
+    store->remove({item.id}, false);
+    EXPECT_FALSE(QFileInfo::exists(item.path));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(item.path).path()));
+    EXPECT_TRUE(TestFiles::entriesOf(onShelf("Kept")).isEmpty());
+}
+
+TEST_F(ShelfStoreTest, RemovingSomethingNotThereChangesAndSavesNothing)
+{
+    store->addFiles({deskFile("a.txt")});
+    ASSERT_TRUE(QFile::remove(onShelf("items.json")));
+    store->remove({QUuid::createUuid()}, false);
+    EXPECT_EQ(store->items().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(onShelf("items.json")));
+}
+
+TEST_F(ShelfStoreTest, RemovingSeveralLeavesTheRestInOrder)
+{
+    const QList<ShelfItem> added =
+        store->addFiles({deskFile("1.txt"), deskFile("2.txt"), deskFile("3.txt"), deskFile("4.txt")});
+    store->remove({added[1].id, added[3].id}, false);
+    EXPECT_EQ(names(), (QStringList{"1.txt", "3.txt"}));
+    restart();
+    EXPECT_EQ(names(), (QStringList{"1.txt", "3.txt"}));
+}
+
+TEST_F(ShelfStoreTest, ItemsDraggedOutKeepTheirFilesUntilTheNextStart)
+{
+    const ShelfItem item = keptText("dragged out");
+    store->addFiles({deskFile("stays.txt")});
+    store->remove({item.id}, true);
+    EXPECT_TRUE(QFileInfo::exists(item.path));
+    restart();
+    EXPECT_FALSE(QFileInfo::exists(item.path));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(item.path).path()));
+}
+
+TEST_F(ShelfStoreTest, ClearingEmptiesTheShelfAndLeavesTheUsersThings)
+{
+    const QUrl a = deskFile("a.txt", "A");
+    deskFile("Folder/inside.txt", "I");
+    const QUrl gone = deskFile("gone.txt");
+    store->addFiles({a, deskFolder("Folder"), gone});
+    const ShelfItem text = keptText("a snippet");
+    const ShelfItem link = *store->addLink(QUrl("https://example.com/x"));
+    ASSERT_TRUE(QFile::remove(gone.toLocalFile()));
+    store->refresh();
+    ASSERT_EQ(store->items().size(), 5);
+    store->clear();
+    EXPECT_TRUE(store->items().isEmpty());
+    EXPECT_EQ(TestFiles::read(a.toLocalFile()), "A");
+    EXPECT_EQ(TestFiles::read(onDesk("Folder/inside.txt")), "I");
+    EXPECT_FALSE(QFileInfo::exists(text.path));
+    EXPECT_FALSE(QFileInfo::exists(link.path));
+    EXPECT_TRUE(TestFiles::entriesOf(onShelf("Thumbs")).isEmpty());
+    restart();
+    EXPECT_TRUE(store->items().isEmpty());
+}
+
+TEST_F(ShelfStoreTest, AKeptFileMovedOutOfTheShelfIsFollowedAndNeverDeleted)
+{
+    const ShelfItem item = keptText("take me home");
+    const QString outside = onDesk("take me home.txt");
+    QDir().mkpath(desk());
+    ASSERT_TRUE(QFile::rename(item.path, outside));
+    store->refresh();
+    EXPECT_EQ(store->item(item.id)->path, outside);
+    EXPECT_TRUE(store->item(item.id)->kept);
+    // Outside "Kept" it goes as files do.
+    EXPECT_EQ(store->dragOperations({item.id}), Qt::CopyAction | Qt::LinkAction | Qt::MoveAction);
+    store->remove({item.id}, false);
+    EXPECT_EQ(TestFiles::read(outside), "take me home");
+}
+
+// --- drags and places ------------------------------------------------------------
+
+TEST_F(ShelfStoreTest, DragOperationsFollowWhoseFilesTheyAre)
+{
+    const ShelfItem user = store->addFiles({deskFile("a.txt")}).first();
+    const ShelfItem snippet = keptText("mine");
+    const ShelfItem gone = store->addFiles({deskFile("gone.txt")}).first();
+    ASSERT_TRUE(QFile::remove(onDesk("gone.txt")));
+    store->refresh();
+    const Qt::DropActions all = Qt::CopyAction | Qt::LinkAction | Qt::MoveAction;
+    EXPECT_EQ(store->dragOperations({user.id}), all);
+    EXPECT_EQ(store->dragOperations({snippet.id}), Qt::CopyAction);
+    EXPECT_EQ(store->dragOperations({snippet.id, user.id}), all);
+    EXPECT_EQ(store->dragOperations({}), Qt::IgnoreAction);
+    EXPECT_EQ(store->dragOperations({QUuid::createUuid()}), Qt::IgnoreAction);
+    EXPECT_EQ(store->dragOperations({gone.id}), Qt::IgnoreAction);
+}
+
+TEST_F(ShelfStoreTest, OnlyWhatLiesInsideAKeptFolderIsTheShelfsOwn)
+{
+    const ShelfItem item = keptText("inside");
+    ASSERT_TRUE(TestFiles::write(onShelf("Kept-x/file.txt"), "look-alike"));
+    ASSERT_TRUE(QFile::link(onShelf("Kept"), root.filePath("alias")));
+    const QString folderName = QFileInfo(QFileInfo(item.path).path()).fileName();
+    EXPECT_TRUE(store->isKept(QUrl::fromLocalFile(item.path)));
+    EXPECT_TRUE(store->isKept(QUrl::fromLocalFile(root.filePath("alias/" + folderName + "/" + item.name))));
+    EXPECT_FALSE(store->isKept(QUrl::fromLocalFile(onShelf("Kept"))));
+    EXPECT_FALSE(store->isKept(QUrl::fromLocalFile(onShelf("Kept-x/file.txt"))));
+    EXPECT_FALSE(store->isKept(QUrl("https://example.com/Kept/x")));
+}
+
+TEST_F(ShelfStoreTest, TheRunningShelfLivesInTheDataHome)
+{
+    EXPECT_EQ(ShelfStore::standardFolder(), Platform::Paths::dataHome() + "/Lumbet/Holdra");
+}
+
+} // namespace

@@ -1,0 +1,25 @@
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    // Home, settings, Desktop, Documents, Downloads and the bin live in a
+    // folder of the run's own, never the user's; the clipboard is a stand-in.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
+    QDir().mkpath(home.path() + QStringLiteral("/.local/share"));
+    qputenv("KESP_CLIPBOARD", "memory");
+    qunsetenv("XDG_DOWNLOAD_DIR");
+    qunsetenv("XDG_DESKTOP_DIR");
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
