@@ -2,9 +2,6 @@
 
 #include "Platform/Pdf/PdfLimits.h"
 
-#include <qpdf/QPDFExc.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <cmath>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Pdf/Qpdf.h"
 #include "Platform/Pdf/PdfOpenState.h"
 
 #include <QByteArray>
@@ -11,8 +12,6 @@
 #include <optional>
 #include <vector>
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
 
 namespace Platform {
 
