@@ -14,6 +14,7 @@ struct PdfDocument::Data {
     PdfOpenState state = PdfOpenState::unreadable;
     std::optional<QString> password;
     std::vector<std::shared_ptr<Data>> sources;
+    std::shared_ptr<Data> encryptionSource;
 };
 
 namespace {
@@ -162,6 +163,8 @@ QByteArray PdfDocument::bytes(bool recompress) const
         writer.setOutputMemory();
         writer.setObjectStreamMode(qpdf_o_generate);
         writer.setCompressStreams(true);
+        if (d->encryptionSource && d->encryptionSource->qpdf && d->encryptionSource->qpdf->isEncrypted())
+            writer.copyEncryptionParameters(*d->encryptionSource->qpdf);
         if (recompress) {
             writer.setDecodeLevel(qpdf_dl_generalized);
             writer.setRecompressFlate(true);
@@ -198,6 +201,12 @@ void PdfDocument::keepAlive(const PdfDocument& source)
 {
     if (source.d != d)
         d->sources.push_back(source.d);
+}
+
+void PdfDocument::inheritEncryption(const PdfDocument& source)
+{
+    if (source.d != d)
+        d->encryptionSource = source.d;
 }
 
 } // namespace Platform

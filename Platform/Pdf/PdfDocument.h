@@ -64,6 +64,10 @@ public:
     // one is written, so the source must live as long as this document.
     void keepAlive(const PdfDocument& source);
 
+    // When written, this document is protected as the source is (same
+    // passwords and permissions); a source without protection changes nothing.
+    void inheritEncryption(const PdfDocument& source);
+
     // True when both handles share one document.
     bool sameAs(const PdfDocument& other) const { return d == other.d; }
 
