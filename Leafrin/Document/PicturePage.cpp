@@ -108,34 +108,43 @@ std::optional<PdfPicture> decoded(vips::VImage image)
                       || image.interpretation() == VIPS_INTERPRETATION_GREY16;
     image = image.colourspace(grey ? VIPS_INTERPRETATION_B_W : VIPS_INTERPRETATION_sRGB);
     const int colourBands = grey ? 1 : 3;
-    std::optional<vips::VImage> alpha;
-    if (image.bands() > colourBands) {
-        alpha = image.extract_band(colourBands);
-        image = image.extract_band(0, vips::VImage::option()->set("n", colourBands));
-    }
-    if (image.bands() != colourBands)
+    // Alpha, when there is one, is the band after the colours.
+    const int bands = image.bands();
+    if (bands != colourBands && bands != colourBands + 1)
         return std::nullopt;
     // 16-bit sources are brought down to 8 bits a sample.
-    if (image.format() != VIPS_FORMAT_UCHAR)
+    if (image.format() == VIPS_FORMAT_USHORT)
+        image = (image / 257).cast(VIPS_FORMAT_UCHAR);
+    else if (image.format() != VIPS_FORMAT_UCHAR)
         image = image.cast(VIPS_FORMAT_UCHAR);
-    if (alpha && alpha->format() != VIPS_FORMAT_UCHAR) {
-        *alpha = (alpha->format() == VIPS_FORMAT_USHORT ? *alpha / 257 : *alpha).cast(VIPS_FORMAT_UCHAR);
-    }
-    const auto samples = VipsBridge::samples(image);
-    if (!samples)
+    // The pixels are read once: a sequential source cannot be read twice.
+    const auto all = VipsBridge::samples(image);
+    if (!all)
+        return std::nullopt;
+    const qsizetype count = static_cast<qsizetype>(image.width()) * image.height();
+    if (all->size() < count * bands)
         return std::nullopt;
     PdfPicture picture;
     picture.width = image.width();
     picture.height = image.height();
     picture.components = colourBands;
-    picture.samples = *samples;
-    if (alpha) {
-        const auto alphaSamples = VipsBridge::samples(*alpha);
-        if (!alphaSamples)
-            return std::nullopt;
-        if (alphaSamples->count(char(255)) != alphaSamples->size())
-            picture.alpha = *alphaSamples;
+    if (bands == colourBands) {
+        picture.samples = all->left(count * bands);
+        return picture;
     }
+    picture.samples.resize(count * colourBands);
+    QByteArray alpha(count, char(0));
+    const char* in = all->constData();
+    char* colours = picture.samples.data();
+    bool transparent = false;
+    for (qsizetype i = 0; i < count; ++i) {
+        for (int b = 0; b < colourBands; ++b)
+            colours[i * colourBands + b] = in[i * bands + b];
+        alpha[i] = in[i * bands + colourBands];
+        transparent = transparent || static_cast<unsigned char>(alpha[i]) != 255;
+    }
+    if (transparent)
+        picture.alpha = alpha;
     return picture;
 }
 
