@@ -142,6 +142,9 @@ public:
         const auto size = sizeOf(dict);
         if (bands == 0 || !size)
             return false;
+        // Icons and rules: JPEG would blur them for a few bytes.
+        if (std::max(size->width, size->height) < m_filter.sizeMin)
+            return false;
         const auto [targetWidth, targetHeight] = m_filter.targetSize(size->width, size->height);
         const Size target{targetWidth, targetHeight};
 

@@ -12,6 +12,13 @@
 
 #include <gtest/gtest.h>
 
+// Pages as poppler counts them; -1 when the bytes do not open.
+inline int pageCountOf(const QByteArray& pdf)
+{
+    const auto reader = Platform::PdfReader::open(pdf);
+    return reader.isOpen() ? reader.pageCount() : -1;
+}
+
 // A folder of the test's own, with helpers that make and read back the files
 // the tests work on.
 class PdfTest : public ::testing::Test {
@@ -62,5 +69,5 @@ protected:
         return pages.join(u'\n');
     }
 
-    static int pageCount(const QByteArray& pdf) { return Platform::PdfReader::open(pdf).pageCount(); }
+    static int pageCount(const QByteArray& pdf) { return pageCountOf(pdf); }
 };

@@ -163,8 +163,12 @@ QByteArray PdfDocument::bytes(bool recompress) const
         writer.setOutputMemory();
         writer.setObjectStreamMode(qpdf_o_generate);
         writer.setCompressStreams(true);
+        // qpdf drops the protection by itself once streams are unpacked for
+        // recompression; it is copied over explicitly instead.
         if (d->encryptionSource && d->encryptionSource->qpdf && d->encryptionSource->qpdf->isEncrypted())
             writer.copyEncryptionParameters(*d->encryptionSource->qpdf);
+        else if (d->qpdf->isEncrypted())
+            writer.copyEncryptionParameters(*d->qpdf);
         if (recompress) {
             writer.setDecodeLevel(qpdf_dl_generalized);
             writer.setRecompressFlate(true);
