@@ -34,13 +34,10 @@ ToolKit::FileJobResult PicturesJob::pagesToPictures(const QList<QUrl>& files)
             const auto image = render(reader, number - 1, longestSide);
             if (!image)
                 continue;
-            const auto pixels = VipsBridge::fromQImage(*image);
-            if (!pixels)
-                continue;
             const QString name = base + QStringLiteral(" page ")
                                  + QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0'))
                                  + QStringLiteral(".jpg");
-            if (VipsBridge::saveJpeg(*pixels, QDir(staging).filePath(name), jpegQuality))
+            if (VipsBridge::saveJpeg(*image, QDir(staging).filePath(name), jpegQuality))
                 ++written;
         }
         if (written == 0) {

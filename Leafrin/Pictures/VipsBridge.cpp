@@ -107,4 +107,49 @@ bool VipsBridge::saveJpeg(const vips::VImage& image, const QString& path, int qu
     return written && file.error() == QFileDevice::NoError;
 }
 
+bool VipsBridge::saveJpeg(const QImage& image, const QString& path, int quality)
+{
+    if (!ready() || image.isNull())
+        return false;
+    QImage opaque = image;
+    if (opaque.hasAlphaChannel()) {
+        // Only pixels that are not fully opaque need laying on white.
+        bool clear = false;
+        for (int y = 0; y < opaque.height() && !clear; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(opaque.constScanLine(y));
+            for (int x = 0; x < opaque.width(); ++x) {
+                if (qAlpha(line[x]) != 255) {
+                    clear = true;
+                    break;
+                }
+            }
+        }
+        if (clear) {
+            QImage flat(opaque.size(), QImage::Format_RGB32);
+            flat.fill(Qt::white);
+            QPainter painter(&flat);
+            painter.drawImage(0, 0, opaque);
+            painter.end();
+            opaque = flat;
+        }
+    }
+    if (opaque.format() != QImage::Format_RGB32 && opaque.format() != QImage::Format_ARGB32
+        && opaque.format() != QImage::Format_ARGB32_Premultiplied)
+        opaque = opaque.convertToFormat(QImage::Format_RGB32);
+    if (opaque.bytesPerLine() != opaque.width() * 4)
+        return saveJpeg(*fromQImage(opaque), path, quality);
+    try {
+        // 32-bit pixels lie in memory as blue, green, red, alpha.
+        const vips::VImage bgra = vips::VImage::new_from_memory(
+            const_cast<uchar*>(opaque.constBits()), static_cast<size_t>(opaque.sizeInBytes()), opaque.width(),
+            opaque.height(), 4, VIPS_FORMAT_UCHAR);
+        const vips::VImage rgb = bgra.extract_band(2)
+                                     .bandjoin({bgra.extract_band(1), bgra.extract_band(0)})
+                                     .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+        return saveJpeg(rgb, path, quality);
+    } catch (const vips::VError&) {
+        return false;
+    }
+}
+
 } // namespace Leafrin

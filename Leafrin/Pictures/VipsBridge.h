@@ -32,6 +32,9 @@ struct VipsBridge {
     static std::optional<QByteArray> jpeg(const vips::VImage& image, int quality);
     // Writes a JPEG file; false when it could not be written.
     static bool saveJpeg(const vips::VImage& image, const QString& path, int quality);
+    // Writes an opaque picture (transparency is laid on white) as a JPEG file,
+    // reading its pixels where they are rather than copying them first.
+    static bool saveJpeg(const QImage& image, const QString& path, int quality);
 };
 
 } // namespace Leafrin

@@ -117,7 +117,11 @@ std::optional<QImage> PdfReader::render(int index, QSize pixels) const
         painter.end();
         image = padded;
     }
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Pages are drawn opaque; 32-bit forms are handed on without a copy.
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32
+        && image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return image;
 }
 
 QString PdfReader::text(int index) const

@@ -40,7 +40,7 @@ public:
     // pages turned a quarter; an invalid size when there is no such page.
     QSizeF displayedSize(int index) const;
     // The page drawn upright (its crop box, its rotation applied) onto white,
-    // stretched to exactly this many pixels. None when there is no such page,
+    // stretched to exactly this many pixels, as an opaque 32-bit picture. None when there is no such page,
     // the size is outside PdfLimits, or drawing fails.
     std::optional<QImage> render(int index, QSize pixels) const;
     // The words of the page in reading order: words of a line joined by
