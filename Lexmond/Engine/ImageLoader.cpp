@@ -1,0 +1,106 @@
+// libvips pulls in GLib, whose headers use "signals" as a name; Qt defines
+// it as a keyword, so GLib must come first.
+#include <vips/vips8>
+
+#include "Lexmond/Engine/ImageLoader.h"
+
+#include "Platform/Image/VipsRuntime.h"
+
+#include <QFile>
+#include <QScopeGuard>
+
+#include <cstring>
+
+namespace Lexmond {
+namespace {
+
+using vips::VImage;
+
+// 8-bit sRGB with or without alpha, as a QImage of its own.
+std::optional<QImage> toQImage(VImage image)
+{
+    if (image.interpretation() != VIPS_INTERPRETATION_sRGB)
+        image = image.colourspace(VIPS_INTERPRETATION_sRGB);
+    if (image.bands() > 4)
+        image = image.extract_band(0, VImage::option()->set("n", 4));
+    if (image.format() != VIPS_FORMAT_UCHAR)
+        image = image.cast(VIPS_FORMAT_UCHAR);
+    const int bands = image.bands();
+    if (bands != 3 && bands != 4)
+        return std::nullopt;
+
+    size_t size = 0;
+    void* memory = image.write_to_memory(&size);
+    if (!memory)
+        return std::nullopt;
+    const int width = image.width();
+    const int height = image.height();
+    QImage picture(width, height, bands == 4 ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    if (picture.isNull() || size < size_t(width) * size_t(height) * size_t(bands)) {
+        g_free(memory);
+        return std::nullopt;
+    }
+    const auto* source = static_cast<const uchar*>(memory);
+    const size_t row = size_t(width) * size_t(bands);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(picture.scanLine(y), source + size_t(y) * row, row);
+    g_free(memory);
+    return picture;
+}
+
+// Opening reads only the header, so an oversized picture is refused before
+// any of its pixels are decoded.
+template <typename Open, typename Thumbnail>
+std::optional<QImage> loadWith(Open open, Thumbnail thumbnail, ImageLoader::Failure* failure)
+{
+    auto fail = [&](ImageLoader::Failure why) -> std::optional<QImage> {
+        if (failure)
+            *failure = why;
+        return std::nullopt;
+    };
+    if (!Platform::VipsRuntime::ensureStarted())
+        return fail(ImageLoader::Failure::unreadable);
+    try {
+        const VImage header = open();
+        if (qint64(header.width()) * qint64(header.height()) > ImageLoader::pixelLimit)
+            return fail(ImageLoader::Failure::tooLarge);
+        // thumbnail applies the orientation tag and never enlarges with "down".
+        const auto options = VImage::option()
+                                 ->set("height", ImageLoader::longestSide)
+                                 ->set("size", VIPS_SIZE_DOWN);
+        if (std::optional<QImage> picture = toQImage(thumbnail(options)))
+            return picture;
+    } catch (const vips::VError&) {
+    }
+    return fail(ImageLoader::Failure::unreadable);
+}
+
+} // namespace
+
+std::optional<QImage> ImageLoader::load(const QString& path, Failure* failure)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return loadWith([&] { return VImage::new_from_file(name.constData(), VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)); },
+                    [&](vips::VOption* options) { return VImage::thumbnail(name.constData(), longestSide, options); },
+                    failure);
+}
+
+std::optional<QImage> ImageLoader::load(const QByteArray& data, Failure* failure)
+{
+    if (data.isEmpty()) {
+        if (failure)
+            *failure = Failure::unreadable;
+        return std::nullopt;
+    }
+    return loadWith(
+        [&] { return VImage::new_from_buffer(data.constData(), size_t(data.size()), "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)); },
+        [&](vips::VOption* options) {
+            // The blob borrows the bytes, which outlive the call.
+            VipsBlob* blob = vips_blob_new(nullptr, data.constData(), size_t(data.size()));
+            const auto release = qScopeGuard([blob] { vips_area_unref(VIPS_AREA(blob)); });
+            return VImage::thumbnail_buffer(blob, longestSide, options);
+        },
+        failure);
+}
+
+} // namespace Lexmond

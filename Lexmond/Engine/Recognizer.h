@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Lexmond/Engine/Reading.h"
+#include "Lexmond/Engine/RecognizerEngines.h"
+
+#include "Platform/Text/BarcodeKind.h"
+
+#include <QColor>
+#include <QImage>
+#include <optional>
+
+namespace Lexmond {
+
+// Turns one picture into text fragments with boxes and the codes in it.
+// Small pictures are padded first, and a pass whose text comes out small is
+// repeated on an enlarged copy. Keeps no state: any number of reads may run
+// at once, each on its own thread.
+struct Recognizer {
+    // Fragments and codes. Fails (none, the reason in *error) only when the
+    // text recognition cannot run; a code scan that fails counts as no
+    // codes, so text that was read is never thrown away.
+    static std::optional<Reading> read(const QImage& picture, bool retrySmall, QString* error = nullptr);
+    static std::optional<Reading> read(const QImage& picture, bool retrySmall, const RecognizerEngines& engines,
+                                       QString* error = nullptr);
+
+    // The picture padded with its edge colour (and doubled when tiny), or the
+    // picture itself when its shorter side is 0 or at least 1200 pixels.
+    static QImage prepare(const QImage& picture);
+    // The picture scaled and framed by a margin, on a canvas of
+    // (2 margin + scale w) by (2 margin + scale h) pixels, truncated. None
+    // when no such bitmap can be made.
+    static std::optional<QImage> pad(const QImage& picture, double scale, double margin);
+    // The mean colour of the border of a 16 x 16 reduction; opaque.
+    static QColor edgeColor(const QImage& picture);
+    // Text fragments of the picture as it is.
+    static std::optional<QList<TextFragment>> recognizeText(const QImage& picture, QString* error = nullptr);
+    // True when there is no text or its lower-quartile box height is under
+    // 13.5 pixels.
+    static bool looksSmall(const QList<TextFragment>& fragments);
+    // How much the small-text retry enlarges a prepared picture of that many
+    // pixels whose first pass gave these fragments.
+    static double retryScale(const QList<TextFragment>& fragments, qint64 preparedPixels);
+    // Display name of a symbology ("QR code", "Barcode (EAN-13)").
+    static QString codeName(Platform::BarcodeKind kind);
+
+    // Prepared pictures larger than this get no enlarged retry.
+    static constexpr qint64 retryPixelLimit = 6'500'000;
+};
+
+} // namespace Lexmond

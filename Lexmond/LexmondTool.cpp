@@ -1,0 +1,79 @@
+#include "Lexmond/LexmondTool.h"
+
+#include "Lexmond/Engine/ReadJob.h"
+#include "Lexmond/SelfTest/LexmondSelfTest.h"
+
+#include "ToolKit/Host/ToolStore.h"
+#include "ToolKit/Jobs/FileJobPlace.h"
+
+#include "Platform/Clipboard/Clipboard.h"
+
+namespace Lexmond {
+
+ToolKit::ToolInfo LexmondTool::info()
+{
+    static const ToolKit::ToolInfo description = [] {
+        ToolKit::ToolInfo info;
+        info.id = QStringLiteral("lexmond");
+        info.name = QStringLiteral("Copy Text from Screen");
+        info.tagline = QStringLiteral("Copy text from anywhere on the screen");
+        info.symbol = QStringLiteral("text.viewfinder");
+        info.tint = 0x2563EB;
+        info.group = ToolKit::ToolGroup::text;
+        info.kind = ToolKit::ToolKind::background;
+        info.shortcut = QStringLiteral("⌃⌥⌘T");
+        info.permission = ToolKit::ToolPermission::screenRecording;
+        info.keywords = {QStringLiteral("ocr"), QStringLiteral("copy"), QStringLiteral("screen"), QStringLiteral("qr"),
+                         QStringLiteral("read")};
+        info.menuBarByDefault = false;
+        return info;
+    }();
+    return description;
+}
+
+QList<ToolKit::QuickAction> LexmondTool::quickActions()
+{
+    return {ToolKit::QuickAction{QStringLiteral("grab"), QStringLiteral("Copy text from the screen"),
+                                 QStringLiteral("text.viewfinder"), false, true}};
+}
+
+ToolKit::FileJob LexmondTool::readJob()
+{
+    return ToolKit::FileJob(QStringLiteral("read"), QStringLiteral("Read the words"), QStringLiteral("text.viewfinder"),
+                            false, std::nullopt, std::nullopt, false);
+}
+
+QList<ToolKit::FileJob> LexmondTool::fileJobs(const QList<QUrl>& files)
+{
+    if (files.size() == 1 && ToolKit::FileJobPlace::conforms(files.first(), QStringLiteral("public.image")))
+        return {readJob()};
+    return {};
+}
+
+ToolKit::FileJobResult LexmondTool::runFileJob(const QString& jobId, const QList<QUrl>& files)
+{
+    Q_UNUSED(jobId); // the tool has one job
+    return ReadJob::run(files, Platform::Clipboard::system());
+}
+
+bool LexmondTool::selfTest() { return LexmondSelfTest::run(); }
+
+ToolKit::DefaultsStore& LexmondTool::defaults()
+{
+    static const std::shared_ptr<ToolKit::DefaultsStore> suite = ToolKit::ToolStore::defaults(QStringLiteral("com.tavrel.lexmond"));
+    return *suite;
+}
+
+void LexmondTool::start(bool byUser)
+{
+    Q_UNUSED(byUser);
+    m_running = true;
+}
+
+void LexmondTool::stop() { m_running = false; }
+
+void LexmondTool::open() {}
+
+void LexmondTool::perform(const QString& actionId) { Q_UNUSED(actionId); }
+
+} // namespace Lexmond

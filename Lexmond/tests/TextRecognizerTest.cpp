@@ -1,0 +1,117 @@
+#include "Platform/Text/TextRecognizer.h"
+
+#include "TextPictures.h"
+
+#include <QtConcurrent/QtConcurrent>
+#include <gtest/gtest.h>
+
+using Platform::RecognizedLine;
+using Platform::TextRecognitionOptions;
+using Platform::TextRecognizer;
+
+namespace {
+
+class TextRecognizerTest : public ::testing::Test {
+protected:
+    // Two lines of 16-pixel text, the second 30 pixels below the first.
+    static QImage twoLines()
+    {
+        TextCanvas canvas(480, 90);
+        canvas.text(12, 14, QStringLiteral("Invoice number 4711"), 16);
+        canvas.text(12, 44, QStringLiteral("Payment due in thirty days"), 16);
+        return canvas.image();
+    }
+
+    static QList<RecognizedLine> read(const QImage& picture, const TextRecognitionOptions& options = {})
+    {
+        QString error;
+        const auto lines = TextRecognizer::readLines(picture, options, &error);
+        EXPECT_TRUE(lines.has_value()) << error.toStdString();
+        return lines.value_or(QList<RecognizedLine>());
+    }
+};
+
+TEST_F(TextRecognizerTest, readsRenderedLinesWithTopLeftBoxes)
+{
+    const QList<RecognizedLine> lines = read(twoLines());
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].text, QStringLiteral("Invoice number 4711"));
+    EXPECT_EQ(lines[1].text, QStringLiteral("Payment due in thirty days"));
+    // Boxes are in picture pixels, y down: the first line starts near the
+    // top-left corner where it was drawn and the second lies below it.
+    EXPECT_NEAR(lines[0].box.left(), 12, 4);
+    EXPECT_NEAR(lines[0].box.top(), 17, 6);
+    EXPECT_GT(lines[1].box.top(), lines[0].box.bottom());
+    EXPECT_NEAR(lines[0].box.height(), 16, 5);
+    for (const RecognizedLine& line : lines) {
+        // The words make up the line and lie inside its box, left to right.
+        QStringList words;
+        for (const Platform::RecognizedWord& word : line.words) {
+            words.append(word.text);
+            EXPECT_TRUE(line.box.adjusted(-1, -1, 1, 1).contains(word.box));
+        }
+        EXPECT_EQ(words.join(QLatin1Char(' ')), line.text);
+        for (qsizetype i = 1; i < line.words.size(); ++i)
+            EXPECT_GT(line.words[i].box.left(), line.words[i - 1].box.right());
+        EXPECT_GT(line.confidence, 60);
+        EXPECT_LE(line.confidence, 100);
+    }
+}
+
+TEST_F(TextRecognizerTest, blankAndEmptyPicturesHaveNoLines)
+{
+    QImage blank(300, 200, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    EXPECT_TRUE(read(blank).isEmpty());
+    EXPECT_TRUE(read(QImage()).isEmpty());
+}
+
+TEST_F(TextRecognizerTest, darkTextOnAClearBackgroundIsReadAsOnWhite)
+{
+    TextCanvas canvas(420, 60, Qt::transparent);
+    canvas.text(10, 14, QStringLiteral("Transparent background"), 18);
+    const QList<RecognizedLine> lines = read(canvas.image());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].text, QStringLiteral("Transparent background"));
+}
+
+TEST_F(TextRecognizerTest, linesBelowTheConfidenceFloorAreLeftOut)
+{
+    TextRecognitionOptions strict;
+    strict.minimumConfidence = 100.5;
+    EXPECT_TRUE(read(twoLines(), strict).isEmpty());
+    TextRecognitionOptions lenient;
+    lenient.minimumConfidence = 0;
+    EXPECT_EQ(read(twoLines(), lenient).size(), 2);
+}
+
+TEST_F(TextRecognizerTest, missingLanguageDataFailsWithAReason)
+{
+    TextRecognitionOptions options;
+    options.languages = QStringLiteral("zzz");
+    QString error;
+    EXPECT_FALSE(TextRecognizer::readLines(twoLines(), options, &error).has_value());
+    EXPECT_TRUE(error.contains(QStringLiteral("zzz"))) << error.toStdString();
+    EXPECT_EQ(TextRecognizer::unavailableReason(QStringLiteral("zzz")), error);
+    EXPECT_TRUE(TextRecognizer::unavailableReason().isEmpty());
+    // The failed engine does not stand in the way of the working one.
+    EXPECT_EQ(read(twoLines()).size(), 2);
+}
+
+TEST_F(TextRecognizerTest, threadsReadAtOnceWithEnginesOfTheirOwn)
+{
+    const QImage picture = twoLines();
+    QList<QFuture<QStringList>> runs;
+    for (int i = 0; i < 3; ++i)
+        runs.append(QtConcurrent::run([picture] {
+            QStringList texts;
+            for (const RecognizedLine& line : TextRecognizer::readLines(picture).value_or(QList<RecognizedLine>()))
+                texts.append(line.text);
+            return texts;
+        }));
+    for (QFuture<QStringList>& run : runs)
+        EXPECT_EQ(run.result(), QStringList({QStringLiteral("Invoice number 4711"),
+                                             QStringLiteral("Payment due in thirty days")}));
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Platform/Text/BarcodeKind.h"
+
+#include <QImage>
+#include <QString>
+
+namespace Platform {
+
+// Draws barcodes and matrix codes over zxing-cpp.
+struct BarcodeWriter {
+    // A black-on-white picture (8-bit grey) of the content as a code of that
+    // kind, scaled up to about `size` pixels wide with a quiet zone of
+    // `margin` modules around it (-1: the symbology's usual one). A null
+    // picture when the kind cannot hold that content or cannot be written.
+    static QImage write(BarcodeKind kind, const QString& content, int size, int margin = -1);
+};
+
+} // namespace Platform

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Platform/Text/RecognizedLine.h"
+#include "Platform/Text/TextRecognitionOptions.h"
+
+#include <QImage>
+#include <QList>
+#include <optional>
+
+namespace Platform {
+
+// Text recognition over Tesseract 5 (LSTM engine): the lines of text in a
+// picture with their boxes and confidence.
+//
+// Each thread keeps one engine of its own, made on first use and reused by
+// later calls on that thread (starting one costs a fraction of a second);
+// engines are never shared, so any number of threads may read at once.
+// Nothing here touches a widget.
+struct TextRecognizer {
+    // The lines in the picture in the engine's reading order (block by block,
+    // top to bottom), those below the options' confidence floor left out.
+    // Transparent parts of the picture are read as if on white. A null or
+    // empty picture has no lines. Fails (none, with a message for the user
+    // in *error) only when the engine cannot start, e.g. its language data
+    // is missing.
+    static std::optional<QList<RecognizedLine>> readLines(const QImage& picture,
+                                                          const TextRecognitionOptions& options,
+                                                          QString* error = nullptr);
+    static std::optional<QList<RecognizedLine>> readLines(const QImage& picture, QString* error = nullptr);
+
+    // Empty when an engine for these languages can start on this thread;
+    // otherwise the message readLines would fail with.
+    static QString unavailableReason(const QString& languages = QStringLiteral("eng"));
+};
+
+} // namespace Platform

@@ -1,0 +1,1 @@
+kesp_add_bench(lexmond_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/lexmond_bench.cpp DEPENDS Lexmond)
