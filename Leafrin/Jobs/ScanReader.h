@@ -6,7 +6,7 @@
 
 namespace Leafrin {
 
-// Reads the words of scanned pages by text recognition.
+// Reads the words of scanned pages by text recognition (Tesseract, English).
 struct ScanReader {
     static constexpr int longestSide = 2400;
 

@@ -14,7 +14,7 @@
 
 namespace Leafrin {
 
-QByteArray SampleDocuments::textPdf(const QList<QStringList>& pages)
+QByteArray SampleDocuments::textPdf(const QList<QStringList>& pages, QColor ink, const QImage& picture)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -28,9 +28,12 @@ QByteArray SampleDocuments::textPdf(const QList<QStringList>& pages)
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(16);
         painter.setFont(font);
+        painter.setPen(ink);
         for (qsizetype index = 0; index < pages.size(); ++index) {
             if (index > 0)
                 writer.newPage();
+            if (index == 0 && !picture.isNull())
+                painter.drawImage(QRectF(0, 421, 595, 421), picture);
             int y = 72;
             for (const QString& line : pages[index]) {
                 painter.drawText(QPointF(56, y), line);

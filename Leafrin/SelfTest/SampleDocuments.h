@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QSize>
@@ -12,8 +13,11 @@ namespace Leafrin {
 // Documents and pictures made in code for the self-checks: nothing is read
 // from outside the program.
 struct SampleDocuments {
-    // A PDF of A4 pages, each with its lines of text written top down.
-    static QByteArray textPdf(const QList<QStringList>& pages);
+    // A PDF of A4 pages, each with its lines of text written top down in the
+    // given ink (white ink makes words that are there but cannot be seen).
+    // A picture, when given, is laid over the lower half of the first page.
+    static QByteArray textPdf(const QList<QStringList>& pages, QColor ink = Qt::black,
+                              const QImage& picture = QImage());
     // A picture that compresses like a photo: soft gradients, shapes and
     // fine grain. The same seed gives the same picture.
     static QImage photo(QSize size, int seed);

@@ -1,5 +1,6 @@
 #include "PdfTestSupport.h"
 
+#include "Leafrin/Document/PicturePage.h"
 #include "Leafrin/Jobs/FitTarget.h"
 #include "Leafrin/Jobs/JobPasteboard.h"
 #include "Leafrin/Jobs/WordsJob.h"
@@ -370,14 +371,72 @@ TEST_F(NotchJobs, WordsReadOnlyTheFirstSixtyPages)
     EXPECT_FALSE(board.text().contains(QStringLiteral("Page 61")));
 }
 
-TEST_F(NotchJobs, AShortRealTextLayerIsKeptWhenTheScanFindsNoMore)
+namespace {
+
+// Printed words as a scanner sees them: black on white, in a picture.
+QImage scannedWords(const QStringList& lines)
 {
-    // Nineteen characters of real text on a page with nothing else to read.
-    const QUrl file = save(QStringLiteral("Note.pdf"), textPdf({{"Invoice 42 is paid."}}));
+    QImage image(1240, 877, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(44);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    int y = 120;
+    for (const QString& line : lines) {
+        painter.drawText(QPointF(90, y), line);
+        y += 90;
+    }
+    return image;
+}
+
+} // namespace
+
+TEST_F(NotchJobs, AScanIsReadByTextRecognition)
+{
+    const auto page = Leafrin::page(scannedWords({"Quarterly report", "Sales grew steadily"}), 1);
+    ASSERT_TRUE(page.has_value());
+    const QUrl file = save(QStringLiteral("Scan.pdf"), page->bytes());
     const FileJobResult result = LeafrinTool::runFileJob(QStringLiteral("words"), {file});
-    EXPECT_EQ(WordsJob::characterCount(board.text()), 19);
+    EXPECT_EQ(result.detail, QStringLiteral("Read from the scan, ready to paste"));
+    EXPECT_EQ(board.text(), QStringLiteral("Quarterly report\nSales grew steadily"));
+    EXPECT_EQ(result.summary, QStringLiteral("5 words copied"));
+}
+
+TEST_F(NotchJobs, ATextLayerUnderTwentyCharactersGivesWayToTheScan)
+{
+    // Nineteen characters of text layer over a scanned picture with more words.
+    const QString layer = QStringLiteral("Scanned by Kesp 19.");
+    ASSERT_EQ(WordsJob::characterCount(layer), 19);
+    const QUrl file = save(QStringLiteral("Mixed.pdf"),
+                           textPdf({{layer}}, Qt::black, scannedWords({"Invoice number seven", "Total due today"})));
+    const FileJobResult result = LeafrinTool::runFileJob(QStringLiteral("words"), {file});
+    EXPECT_EQ(result.detail, QStringLiteral("Read from the scan, ready to paste"));
+    EXPECT_TRUE(board.text().contains(QStringLiteral("Invoice number seven"))) << board.text().toStdString();
+    EXPECT_TRUE(board.text().contains(QStringLiteral("Total due today"))) << board.text().toStdString();
+}
+
+TEST_F(NotchJobs, ATextLayerOfTwentyCharactersIsCopiedAsItIs)
+{
+    const QString layer = QStringLiteral("Scanned by Kesp 20..");
+    ASSERT_EQ(WordsJob::characterCount(layer), 20);
+    const QUrl file = save(QStringLiteral("Mixed.pdf"),
+                           textPdf({{layer}}, Qt::black, scannedWords({"Invoice number seven"})));
+    const FileJobResult result = LeafrinTool::runFileJob(QStringLiteral("words"), {file});
+    EXPECT_EQ(result.detail, QStringLiteral("Ready to paste anywhere"));
+    EXPECT_EQ(board.text(), layer);
+}
+
+TEST_F(NotchJobs, AShortRealTextLayerIsKeptWhenTheScanFindsNothing)
+{
+    // Nineteen characters of words nobody can see: a scan's recognised
+    // layer over a page the reader finds blank.
+    const QUrl file = save(QStringLiteral("Note.pdf"), textPdf({{"Invoice 42 is paid."}}, Qt::white));
+    const FileJobResult result = LeafrinTool::runFileJob(QStringLiteral("words"), {file});
     EXPECT_EQ(board.text(), QStringLiteral("Invoice 42 is paid."));
     EXPECT_EQ(result.summary, QStringLiteral("4 words copied"));
+    EXPECT_EQ(result.detail, QStringLiteral("Ready to paste anywhere"));
 }
 
 TEST_F(NotchJobs, WordsOfAnEmptyPageOrABadFileFail)

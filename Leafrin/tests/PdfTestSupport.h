@@ -61,7 +61,10 @@ protected:
         return dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
 
-    static QByteArray textPdf(const QList<QStringList>& pages) { return Leafrin::SampleDocuments::textPdf(pages); }
+    static QByteArray textPdf(const QList<QStringList>& pages, QColor ink = Qt::black, const QImage& picture = {})
+    {
+        return Leafrin::SampleDocuments::textPdf(pages, ink, picture);
+    }
 
     // One line per page: "Page 1", "Page 2", ...
     static QByteArray numberedPdf(int pages)
