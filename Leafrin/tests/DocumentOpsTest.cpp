@@ -103,6 +103,8 @@ struct OrientationCase {
     Corner marker;  // where the stored top-left corner shows
 };
 
+void PrintTo(const OrientationCase& c, std::ostream* out) { *out << "orientation " << c.orientation; }
+
 class PictureOrientation : public ::testing::TestWithParam<OrientationCase> {};
 
 TEST_P(PictureOrientation, PageShowsThePictureUpright)
@@ -132,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(AllEight, PictureOrientation,
                                            OrientationCase{4, Corner::bottomLeft}, OrientationCase{5, Corner::topLeft},
                                            OrientationCase{6, Corner::topRight},
                                            OrientationCase{7, Corner::bottomRight},
-                                           OrientationCase{8, Corner::bottomLeft}));
+                                           OrientationCase{8, Corner::bottomLeft}),
+                         [](const auto& info) { return "orientation" + std::to_string(info.param.orientation); });
 
 class PictureFiles : public PdfTest {};
 

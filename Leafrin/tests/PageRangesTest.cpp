@@ -15,6 +15,8 @@ struct ParseCase {
     std::variant<QList<Range>, Problem> expected;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
+
 std::string describe(const PageRanges::Parsed& parsed)
 {
     if (const auto* problem = std::get_if<Problem>(&parsed))

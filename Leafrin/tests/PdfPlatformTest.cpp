@@ -42,6 +42,8 @@ struct PasswordCase {
     PdfOpenState expected;
 };
 
+void PrintTo(const PasswordCase& c, std::ostream* out) { *out << c.name; }
+
 class PdfPasswords : public ::testing::TestWithParam<PasswordCase> {};
 
 TEST_P(PdfPasswords, OpenOnlyWithTheRightPassword)
