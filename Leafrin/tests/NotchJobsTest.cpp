@@ -339,6 +339,18 @@ TEST_F(NotchJobs, PicturesOfADocumentWithoutPagesFail)
     EXPECT_EQ(entries(), QStringList{"empty.pdf"});
 }
 
+TEST_F(NotchJobs, PicturesOfAPageTooSmallToDrawSafelyFail)
+{
+    // Half a point square: 2200 pixels would need 4400 pixels per point.
+    const QUrl tiny = save(QStringLiteral("tiny.pdf"), QByteArrayLiteral(
+        "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+        "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+        "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 0.5 0.5]>>endobj\n"
+        "trailer<</Root 1 0 R>>\n%%EOF\n"));
+    expectFailure(QStringLiteral("pictures"), {tiny}, QStringLiteral("Those pages wouldn't draw."));
+    EXPECT_EQ(entries(), QStringList{"tiny.pdf"});
+}
+
 TEST_F(NotchJobs, WordsAreCopiedInReadingOrder)
 {
     const QUrl file = save(QStringLiteral("Letter.pdf"),

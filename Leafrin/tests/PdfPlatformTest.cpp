@@ -195,3 +195,48 @@ TEST_F(PdfFileTest, WritingIntoAFileInsteadOfAFolderFailsCleanly)
     EXPECT_FALSE(Platform::PdfFile::writeNew(QByteArrayLiteral("y"), file.toLocalFile() + QStringLiteral("/a.pdf")));
     EXPECT_EQ(entries(), QStringList{QStringLiteral("plain")});
 }
+
+namespace {
+
+// A one-page document whose page tree claims far more pages than it has,
+// with the given media box on its one page.
+QByteArray crafted(const std::string& mediaBox, long long claimedPages)
+{
+    const std::string body =
+        "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+        "2 0 obj<</Type/Pages/Kids[3 0 R]/Count " + std::to_string(claimedPages) + ">>endobj\n"
+        "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox" + mediaBox + ">>endobj\n"
+        "trailer<</Root 1 0 R>>\n%%EOF\n";
+    return QByteArray::fromStdString(body);
+}
+
+} // namespace
+
+TEST(PdfBounds, APageTreeClaimingBillionsOfPagesIsCountedWithinTheBound)
+{
+    const QByteArray pdf = crafted("[0 0 200 200]", 2000000000LL);
+    // poppler does not trust such a count; qpdf walks the tree and finds the
+    // one page. Neither sets out to visit two billion pages.
+    const auto reader = PdfReader::open(pdf);
+    EXPECT_LE(reader.pageCount(), 1);
+    const auto document = PdfDocument::open(pdf);
+    ASSERT_TRUE(document.isOpen());
+    EXPECT_EQ(document.pageCount(), 1);
+    // A modest lie is believed by poppler, and nothing past the real page draws.
+    const auto fibbing = PdfReader::open(crafted("[0 0 200 200]", 5));
+    ASSERT_TRUE(fibbing.isOpen());
+    EXPECT_LE(fibbing.pageCount(), 5);
+    EXPECT_TRUE(fibbing.render(0, QSize(100, 100)).has_value());
+    EXPECT_FALSE(fibbing.render(3, QSize(100, 100)).has_value());
+}
+
+TEST(PdfBounds, ATinyPageIsNotBlownUpWithoutEnd)
+{
+    const auto reader = PdfReader::open(crafted("[0 0 0.5 0.5]", 1));
+    ASSERT_TRUE(reader.isOpen());
+    const QSizeF size = reader.displayedSize(0);
+    ASSERT_GT(size.width(), 0);
+    // 2200 pixels for half a point would be 4400 pixels per point.
+    EXPECT_FALSE(reader.render(0, QSize(2200, 2200)).has_value());
+    EXPECT_TRUE(reader.render(0, QSize(100, 100)).has_value());
+}
