@@ -65,11 +65,14 @@ QImage SampleDocuments::photo(QSize size, int seed)
         painter.drawEllipse(centre, radius, radius);
     }
     painter.end();
-    // Fine grain, as a camera sensor leaves it.
+    // Fine grain, as a camera sensor leaves it: one random byte a pixel.
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        quint32 bits = 0;
         for (int x = 0; x < image.width(); ++x) {
-            const int grain = static_cast<int>(random.bounded(25)) - 12;
+            if (x % 4 == 0)
+                bits = random.generate();
+            const int grain = static_cast<int>((bits >> (8 * (x % 4))) & 0xFF) % 25 - 12;
             const QRgb p = line[x];
             line[x] = qRgb(std::clamp(qRed(p) + grain, 0, 255), std::clamp(qGreen(p) + grain, 0, 255),
                            std::clamp(qBlue(p) + grain, 0, 255));

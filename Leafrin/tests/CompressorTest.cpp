@@ -130,7 +130,7 @@ protected:
     {
         // Three pages of photos stored at high quality: what a scanned or
         // camera-made PDF looks like.
-        photos = new QByteArray(SampleDocuments::photoPdf(3, QSize(2400, 1800), 95));
+        photos = new QByteArray(SampleDocuments::photoPdf(3, QSize(2000, 1500), 95));
     }
     static void TearDownTestSuite()
     {
