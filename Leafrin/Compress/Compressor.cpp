@@ -1,0 +1,87 @@
+#include "Leafrin/Compress/Compressor.h"
+
+#include "Leafrin/Compress/ImageRewriter.h"
+
+namespace Leafrin {
+namespace {
+
+// A candidate counts only when it opens again with the same pages.
+bool reopens(const QByteArray& candidate, const std::optional<QString>& password, int pageCount)
+{
+    if (candidate.isEmpty())
+        return false;
+    const auto again = Platform::PdfDocument::open(candidate, password);
+    return again.isOpen() && again.pageCount() == pageCount;
+}
+
+} // namespace
+
+std::optional<QByteArray> redraw(const Platform::PdfDocument& document, const ImageFilter& filter)
+{
+    if (!document.isOpen())
+        return std::nullopt;
+    Platform::PdfDocument fresh;
+    fresh.keepAlive(document);
+    fresh.inheritEncryption(document);
+    try {
+        QPDFPageDocumentHelper helper(fresh.qpdf());
+        for (const auto& page : document.pages())
+            helper.addPage(page, false);
+        for (auto& page : fresh.pages()) {
+            auto dict = page.getObjectHandle();
+            dict.removeKey("/Thumb");
+            dict.removeKey("/PieceInfo");
+        }
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (fresh.pageCount() != document.pageCount())
+        return std::nullopt;
+    ImageRewriter::rewrite(fresh, filter);
+    QByteArray bytes = fresh.bytes(true);
+    if (bytes.isEmpty())
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<CompressOutcome> compress(const QByteArray& pdf, const std::optional<QString>& password,
+                                        CompressPreset preset)
+{
+    auto document = Platform::PdfDocument::open(pdf, password);
+    if (!document.isOpen())
+        return std::nullopt;
+    const int pageCount = document.pageCount();
+    if (pageCount == 0)
+        return std::nullopt;
+    const ImageFilter filter = ImageFilter::forPreset(preset);
+
+    // First the document's own pictures rewritten where they are.
+    std::optional<QByteArray> filtered;
+    ImageRewriter::rewrite(document, filter);
+    if (QByteArray bytes = document.bytes(true); reopens(bytes, password, pageCount))
+        filtered = bytes;
+
+    std::optional<QByteArray> best = filtered;
+    if (!filtered || filtered->size() >= pdf.size()) {
+        // The rewrite above changed `document`; the rebuild starts from the input.
+        const auto original = Platform::PdfDocument::open(pdf, password);
+        auto redrawn = redraw(original, filter);
+        if (redrawn && !reopens(*redrawn, password, pageCount))
+            redrawn.reset();
+        if (redrawn && (!best || redrawn->size() < best->size()))
+            best = redrawn;
+    }
+
+    CompressOutcome outcome;
+    outcome.originalBytes = pdf.size();
+    if (best && best->size() < pdf.size()) {
+        outcome.data = *best;
+        outcome.shrunk = true;
+    } else {
+        outcome.data = pdf;
+        outcome.shrunk = false;
+    }
+    return outcome;
+}
+
+} // namespace Leafrin

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Leafrin/Compress/ImageFilter.h"
+#include "Platform/Pdf/PdfDocument.h"
+
+namespace Leafrin {
+
+// Recompresses the pictures of a document in place: every image XObject on
+// its pages and inside their forms is brought to the filter's size and saved
+// as JPEG at its quality, its soft mask scaled with it. A picture is
+// replaced only when the new one is smaller. Pictures under the smallest
+// side on their longer side, masks, JBIG2, CCITT and
+// JPEG 2000 pictures, indexed, CMYK and other colour spaces, pictures with
+// decode arrays or colour-key masks, and samples of other than 8 bits are
+// left alone, as are pictures too large to decode safely.
+struct ImageRewriter {
+    // Gives how many pictures were replaced.
+    static int rewrite(Platform::PdfDocument& document, const ImageFilter& filter);
+};
+
+} // namespace Leafrin

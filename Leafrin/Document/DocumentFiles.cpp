@@ -1,0 +1,73 @@
+#include "Leafrin/Document/DocumentFiles.h"
+
+#include "Leafrin/Document/PageCopies.h"
+#include "Platform/Pdf/PdfFile.h"
+#include "ToolKit/Jobs/FileJobPlace.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace Leafrin {
+namespace {
+
+std::variant<QByteArray, BenchError> built(const Platform::PdfDocument& document)
+{
+    if (!document.isOpen() || document.pageCount() == 0)
+        return BenchError::cannotBuild();
+    QByteArray bytes = document.bytes();
+    if (bytes.isEmpty())
+        return BenchError::cannotBuild();
+    return bytes;
+}
+
+} // namespace
+
+std::optional<BenchError> write(const Platform::PdfDocument& document, const QUrl& url)
+{
+    const auto bytes = built(document);
+    if (const auto* error = std::get_if<BenchError>(&bytes))
+        return *error;
+    if (!Platform::PdfFile::writeNew(std::get<QByteArray>(bytes), url.toLocalFile()))
+        return BenchError::cannotWrite(QFileInfo(url.toLocalFile()).fileName());
+    return std::nullopt;
+}
+
+std::variant<QUrl, BenchError> writeFree(const Platform::PdfDocument& document, const QUrl& folder,
+                                         const QString& name)
+{
+    const auto bytes = built(document);
+    if (const auto* error = std::get_if<BenchError>(&bytes))
+        return *error;
+    return writeFree(std::get<QByteArray>(bytes), folder, name);
+}
+
+std::variant<QUrl, BenchError> writeFree(const QByteArray& bytes, const QUrl& folder, const QString& name)
+{
+    const auto temporary = Platform::PdfFile::writeTemporary(bytes, folder.toLocalFile());
+    if (!temporary)
+        return BenchError::cannotWrite(name);
+    if (auto url = ToolKit::FileJobPlace::publish(*temporary, name, folder))
+        return *url;
+    QFile::remove(*temporary);
+    return BenchError::cannotWrite(name);
+}
+
+std::variant<QList<QUrl>, BenchError> saveSplit(const QList<SplitOutput>& outputs,
+                                                const Platform::PdfDocument& source, const QUrl& folder)
+{
+    QList<QUrl> written;
+    for (const SplitOutput& output : outputs) {
+        auto result = writeFree(extract(source, output.pages), folder, output.name);
+        if (auto* error = std::get_if<BenchError>(&result)) {
+            for (const QUrl& url : written)
+                QFile::remove(url.toLocalFile());
+            return *error;
+        }
+        written.append(std::get<QUrl>(result));
+    }
+    return written;
+}
+
+QUrl freeURL(const QUrl& folder, const QString& name) { return ToolKit::FileJobPlace::unused(name, folder); }
+
+} // namespace Leafrin

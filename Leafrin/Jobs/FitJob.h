@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ToolKit/Jobs/FileJobResult.h"
+
+namespace Leafrin {
+
+// "Under 1 MB" and its siblings: when any PDF is over the limit, every PDF
+// of the batch gets "<name> under <label>.pdf": the small ones as they are,
+// the large ones at the gentlest preset that fits, or as small as the
+// strongest preset makes them.
+struct FitJob {
+    static ToolKit::FileJobResult fit(const QList<QUrl>& files, qint64 target, const QString& label);
+};
+
+} // namespace Leafrin

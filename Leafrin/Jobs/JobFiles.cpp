@@ -1,0 +1,82 @@
+#include "Leafrin/Jobs/JobFiles.h"
+
+#include "Platform/Files/NoReplace.h"
+#include "ToolKit/Jobs/FileJobError.h"
+#include "ToolKit/Jobs/FileJobPlace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+namespace Leafrin {
+
+using ToolKit::FileJobError;
+
+QString JobFiles::name(const QUrl& file) { return QFileInfo(file.toLocalFile()).fileName(); }
+
+QString JobFiles::base(const QUrl& file) { return ToolKit::FileJobPlace::splitName(name(file)).first; }
+
+QByteArray JobFiles::read(const QUrl& file)
+{
+    QFile in(file.toLocalFile());
+    if (!in.open(QIODevice::ReadOnly))
+        throw FileJobError(QStringLiteral("The file \u201C%1\u201D couldn't be opened (%2).").arg(name(file), in.errorString()));
+    QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        throw FileJobError(QStringLiteral("The file \u201C%1\u201D couldn't be read (%2).").arg(name(file), in.errorString()));
+    return bytes;
+}
+
+Platform::PdfReader JobFiles::openForJob(const QUrl& file)
+{
+    QFile in(file.toLocalFile());
+    QByteArray bytes;
+    if (in.open(QIODevice::ReadOnly))
+        bytes = in.readAll();
+    auto reader = Platform::PdfReader::open(bytes);
+    if (reader.state() == Platform::PdfOpenState::locked)
+        throw FileJobError(name(file) + QStringLiteral(" is locked with a password."));
+    if (!reader.isOpen())
+        throw FileJobError(name(file) + QStringLiteral(" won't open."));
+    return reader;
+}
+
+QString JobFiles::temporaryFolder(const QString& inFolder)
+{
+    const QDir dir(inFolder);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = dir.filePath(
+            QStringLiteral(".kesp-%1.part").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
+        if (Platform::NoReplace::createFolder(path))
+            return path;
+        if (!QFileInfo::exists(path))
+            break;
+    }
+    throw FileJobError(QStringLiteral("The folder \u201C%1\u201D can't be written to.").arg(dir.dirName()));
+}
+
+WrittenOutputs::~WrittenOutputs()
+{
+    if (m_kept)
+        return;
+    for (auto it = m_paths.crbegin(); it != m_paths.crend(); ++it) {
+        const QFileInfo info(*it);
+        if (info.isDir() && !info.isSymLink())
+            QDir(*it).removeRecursively();
+        else
+            QFile::remove(*it);
+    }
+}
+
+void WrittenOutputs::add(const QString& path) { m_paths.append(path); }
+
+void WrittenOutputs::moved(const QString& from, const QString& to)
+{
+    for (QString& path : m_paths) {
+        if (path == from)
+            path = to;
+    }
+}
+
+} // namespace Leafrin

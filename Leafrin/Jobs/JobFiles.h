@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Platform/Pdf/PdfReader.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+namespace Leafrin {
+
+// File steps the notch jobs share. Everything that fails throws
+// ToolKit::FileJobError with the words the user sees.
+struct JobFiles {
+    // The file's full name ("Report.pdf").
+    static QString name(const QUrl& file);
+    // The name without its extension ("Report").
+    static QString base(const QUrl& file);
+    // The whole file; fails with the system's reason.
+    static QByteArray read(const QUrl& file);
+    // The PDF opened for drawing and reading: fails with "<name> won't
+    // open." or "<name> is locked with a password."; no password is asked.
+    static Platform::PdfReader openForJob(const QUrl& file);
+    // A new hidden folder in the given folder for output that is published
+    // once it is complete; fails with the system's reason.
+    static QString temporaryFolder(const QString& inFolder);
+};
+
+// What one job run has written so far. Unless the run finishes and keeps
+// them, everything listed is removed again, so a job that fails part-way
+// leaves nothing behind.
+class WrittenOutputs {
+public:
+    WrittenOutputs() = default;
+    WrittenOutputs(const WrittenOutputs&) = delete;
+    WrittenOutputs& operator=(const WrittenOutputs&) = delete;
+    ~WrittenOutputs();
+
+    // A file or folder (temporary or published) that belongs to this run.
+    void add(const QString& path);
+    // A listed path has been renamed.
+    void moved(const QString& from, const QString& to);
+    // The run succeeded: nothing is removed.
+    void keep() { m_kept = true; }
+
+private:
+    QList<QString> m_paths;
+    bool m_kept = false;
+};
+
+} // namespace Leafrin

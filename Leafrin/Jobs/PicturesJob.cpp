@@ -1,0 +1,62 @@
+#include "Leafrin/Jobs/PicturesJob.h"
+
+#include "Leafrin/Document/PageRender.h"
+#include "Leafrin/Jobs/JobFiles.h"
+#include "Leafrin/Pictures/VipsBridge.h"
+#include "ToolKit/Jobs/FileJobError.h"
+#include "ToolKit/Jobs/FileJobPlace.h"
+
+#include <QDir>
+
+namespace Leafrin {
+
+using ToolKit::FileJobError;
+using ToolKit::FileJobPlace;
+
+ToolKit::FileJobResult PicturesJob::pagesToPictures(const QList<QUrl>& files)
+{
+    WrittenOutputs outputs;
+    QList<QUrl> folders;
+    int pictures = 0;
+    for (const QUrl& file : files) {
+        const auto reader = JobFiles::openForJob(file);
+        const QUrl folder = FileJobPlace::folder(file);
+        const QString base = JobFiles::base(file);
+        // The pictures gather in a hidden folder that takes its real name
+        // only when it is complete.
+        const QString staging = JobFiles::temporaryFolder(folder.toLocalFile());
+        outputs.add(staging);
+        const int count = std::min(reader.pageCount(), maxPages);
+        const int width = static_cast<int>(QString::number(count).size());
+        int written = 0;
+        for (int number = 1; number <= count; ++number) {
+            // One page at a time; each picture is gone before the next is drawn.
+            const auto image = render(reader, number - 1, longestSide);
+            if (!image)
+                continue;
+            const QString name = base + QStringLiteral(" page ")
+                                 + QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0'))
+                                 + QStringLiteral(".jpg");
+            if (VipsBridge::saveJpeg(*image, QDir(staging).filePath(name), jpegQuality))
+                ++written;
+        }
+        if (written == 0) {
+            QDir(staging).removeRecursively();
+            continue;
+        }
+        const auto published = FileJobPlace::publish(staging, base + QStringLiteral(" pages"), folder);
+        if (!published)
+            throw FileJobError(QStringLiteral("\u201C%1 pages\u201D could not be written.").arg(base));
+        outputs.moved(staging, published->toLocalFile());
+        folders.append(FileJobPlace::folderUrl(published->toLocalFile()));
+        pictures += written;
+    }
+    if (pictures == 0)
+        throw FileJobError(QStringLiteral("Those pages wouldn't draw."));
+    outputs.keep();
+    return ToolKit::FileJobResult(pictures == 1 ? QStringLiteral("1 page \u2192 1 picture")
+                                                : QStringLiteral("%1 pages \u2192 %1 pictures").arg(pictures),
+                                  QStringLiteral("JPGs in a folder beside the PDF"), folders);
+}
+
+} // namespace Leafrin

@@ -1,0 +1,68 @@
+#include "Leafrin/LeafrinTool.h"
+
+#include "Leafrin/Jobs/JobDispatch.h"
+#include "Leafrin/Jobs/JobList.h"
+#include "Leafrin/Jobs/JoinJob.h"
+#include "Leafrin/Jobs/ShrinkJob.h"
+#include "Leafrin/SelfTest/ChipChecks.h"
+#include "ToolKit/Host/ToolStore.h"
+#include "ToolKit/Jobs/FileJobError.h"
+
+namespace Leafrin {
+
+LeafrinTool::LeafrinTool(QObject* parent) : ToolKit::Tool(parent) {}
+
+LeafrinTool::~LeafrinTool() = default;
+
+ToolKit::ToolInfo LeafrinTool::info()
+{
+    ToolKit::ToolInfo info;
+    info.id = QStringLiteral("leafrin");
+    info.name = QStringLiteral("PDF Tools");
+    info.tagline = QStringLiteral("Merge, split, compress and sign PDFs");
+    info.symbol = QStringLiteral("doc.on.doc.fill");
+    info.tint = 0xC81E1E;
+    info.group = ToolKit::ToolGroup::files;
+    info.kind = ToolKit::ToolKind::window;
+    info.shortcut = std::nullopt;
+    info.permission = std::nullopt;
+    info.keywords = {QStringLiteral("pdf"), QStringLiteral("merge"), QStringLiteral("split"),
+                     QStringLiteral("sign"), QStringLiteral("compress"), QStringLiteral("pages")};
+    info.menuBarByDefault = false;
+    return info;
+}
+
+std::shared_ptr<ToolKit::DefaultsStore> LeafrinTool::defaults()
+{
+    static const std::shared_ptr<ToolKit::DefaultsStore> store =
+        ToolKit::ToolStore::defaults(QStringLiteral("com.tavrel.leafrin"));
+    return store;
+}
+
+QList<ToolKit::FileJob> LeafrinTool::fileJobs(const QList<QUrl>& files) { return JobList::fileJobs(files); }
+
+ToolKit::FileJobResult LeafrinTool::runFileJob(const QString& id, const QList<QUrl>& files)
+{
+    if (id == u"merge" || id == u"shrink") {
+        if (files.isEmpty())
+            throw ToolKit::FileJobError(QStringLiteral("There's nothing to work on."));
+        return id == u"merge" ? JoinJob::run(files) : ShrinkJob::run(files);
+    }
+    return JobDispatch::runJob(id, files);
+}
+
+bool LeafrinTool::selfTest() { return ChipChecks::run(); }
+
+void LeafrinTool::start(bool byUser)
+{
+    Q_UNUSED(byUser);
+    m_started = true;
+}
+
+void LeafrinTool::stop() { m_started = false; }
+
+void LeafrinTool::open() {}
+
+void LeafrinTool::open(const QList<QUrl>& files) { Q_UNUSED(files); }
+
+} // namespace Leafrin

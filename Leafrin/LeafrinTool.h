@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ToolKit/Contract/Tool.h"
+#include "ToolKit/Contract/ToolInfo.h"
+#include "ToolKit/Jobs/FileJob.h"
+#include "ToolKit/Jobs/FileJobResult.h"
+#include "ToolKit/Settings/DefaultsStore.h"
+
+#include <memory>
+
+namespace Leafrin {
+
+// The PDF workbench's face towards the host: its description, its settings
+// suite and the jobs it offers at the notch. The static members work without
+// a started tool and never touch it.
+class LeafrinTool : public ToolKit::Tool {
+    Q_OBJECT
+public:
+    explicit LeafrinTool(QObject* parent = nullptr);
+    ~LeafrinTool() override;
+
+    static ToolKit::ToolInfo info();
+    // The tool's settings ("com.tavrel.leafrin"), made on first use and kept
+    // for the life of the process.
+    static std::shared_ptr<ToolKit::DefaultsStore> defaults();
+    static QList<ToolKit::FileJob> fileJobs(const QList<QUrl>& files);
+    // Blocking; the host runs it on a worker thread. Throws FileJobError.
+    static ToolKit::FileJobResult runFileJob(const QString& id, const QList<QUrl>& files);
+    // Runs the notch jobs on files of its own and prints a line per check.
+    static bool selfTest();
+
+    // Starting twice keeps the first start; stopping an unstarted tool, and
+    // opening one, do nothing. The workbench window comes with the tool's
+    // window; until then a started tool has nothing to show.
+    void start(bool byUser) override;
+    void stop() override;
+    void open() override;
+    void open(const QList<QUrl>& files) override;
+    QString statusLine() const override { return {}; }
+
+    bool isStarted() const { return m_started; }
+
+private:
+    bool m_started = false;
+};
+
+} // namespace Leafrin

@@ -1,0 +1,356 @@
+#include "PdfTestSupport.h"
+
+#include "Leafrin/Compress/Compressor.h"
+#include "Leafrin/Compress/ImageRewriter.h"
+#include "Leafrin/Document/ContentStream.h"
+#include "Leafrin/Pictures/VipsBridge.h"
+
+using namespace Leafrin;
+using Platform::PdfDocument;
+
+namespace {
+
+// Width, height and filter of every picture drawn on the pages, in page order.
+struct ImageFacts {
+    int width = 0;
+    int height = 0;
+    std::string filter;
+    int maskWidth = 0;
+    int maskHeight = 0;
+};
+
+std::vector<ImageFacts> imagesOf(const QByteArray& pdf, const std::optional<QString>& password = std::nullopt)
+{
+    std::vector<ImageFacts> facts;
+    auto document = PdfDocument::open(pdf, password);
+    for (auto& page : document.pages()) {
+        // Stencil masks count too, which qpdf's own image walk leaves out.
+        page.forEachXObject(true, [&](QPDFObjectHandle& image, QPDFObjectHandle&, const std::string&) {
+            auto dict = image.getDict();
+            ImageFacts f;
+            f.width = static_cast<int>(dict.getKey("/Width").getIntValue());
+            f.height = static_cast<int>(dict.getKey("/Height").getIntValue());
+            auto filter = dict.getKey("/Filter");
+            f.filter = filter.isName() ? filter.getName() : std::string();
+            auto mask = dict.getKey("/SMask");
+            if (mask.isStream()) {
+                f.maskWidth = static_cast<int>(mask.getDict().getKey("/Width").getIntValue());
+                f.maskHeight = static_cast<int>(mask.getDict().getKey("/Height").getIntValue());
+            }
+            facts.push_back(f);
+        }, [](QPDFObjectHandle object) {
+            return object.isStream() && object.getDict().getKey("/Subtype").isNameAndEquals("/Image");
+        });
+    }
+    return facts;
+}
+
+// A document with one page per picture; each picture is an image XObject
+// made from the dictionary text and its (unfiltered) samples.
+struct RawImage {
+    std::string dict;
+    QByteArray samples;
+    QByteArray maskSamples;  // an /SMask of the same size when not empty
+};
+
+PdfDocument withImages(const std::vector<RawImage>& images, bool insideForm = false)
+{
+    PdfDocument document;
+    QPDF& pdf = document.qpdf();
+    for (const auto& raw : images) {
+        auto image = QPDFObjectHandle::newStream(&pdf);
+        image.replaceDict(QPDFObjectHandle::parse(raw.dict));
+        image.replaceStreamData(raw.samples.toStdString(), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+        if (!raw.maskSamples.isEmpty()) {
+            auto dict = image.getDict();
+            auto mask = QPDFObjectHandle::newStream(&pdf);
+            mask.replaceDict(QPDFObjectHandle::parse(
+                "<< /Type /XObject /Subtype /Image /ColorSpace /DeviceGray /BitsPerComponent 8 >>"));
+            mask.getDict().replaceKey("/Width", dict.getKey("/Width"));
+            mask.getDict().replaceKey("/Height", dict.getKey("/Height"));
+            mask.replaceStreamData(raw.maskSamples.toStdString(), QPDFObjectHandle::newNull(),
+                                   QPDFObjectHandle::newNull());
+            dict.replaceKey("/SMask", mask);
+        }
+        auto xobjects = QPDFObjectHandle::newDictionary();
+        std::string content = ContentStream::draw("/Im", 500, 0, 0, 400, 40, 40);
+        if (insideForm) {
+            auto form = QPDFObjectHandle::newStream(&pdf, ContentStream::draw("/Im", 500, 0, 0, 400, 0, 0));
+            form.replaceDict(QPDFObjectHandle::parse("<< /Type /XObject /Subtype /Form /BBox [0 0 500 400] >>"));
+            form.replaceStreamData(ContentStream::draw("/Im", 500, 0, 0, 400, 0, 0), QPDFObjectHandle::newNull(),
+                                   QPDFObjectHandle::newNull());
+            auto inner = QPDFObjectHandle::newDictionary();
+            inner.replaceKey("/Im", image);
+            auto formResources = QPDFObjectHandle::newDictionary();
+            formResources.replaceKey("/XObject", inner);
+            form.getDict().replaceKey("/Resources", formResources);
+            xobjects.replaceKey("/Fm", form);
+            content = "q 1 0 0 1 40 40 cm /Fm Do Q\n";
+        } else {
+            xobjects.replaceKey("/Im", image);
+        }
+        auto resources = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/XObject", xobjects);
+        auto page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] >>");
+        page.replaceKey("/Resources", resources);
+        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
+        QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
+    }
+    return PdfDocument::open(document.bytes());
+}
+
+QByteArray photoSamples(QSize size, int bands)
+{
+    const QImage photo = SampleDocuments::photo(size, 5).convertToFormat(QImage::Format_RGB888);
+    QByteArray samples;
+    for (int y = 0; y < photo.height(); ++y) {
+        const auto* line = photo.constScanLine(y);
+        for (int x = 0; x < photo.width(); ++x) {
+            if (bands == 3)
+                samples.append(reinterpret_cast<const char*>(line + x * 3), 3);
+            else if (bands == 1)
+                samples.append(static_cast<char>(line[x * 3 + 1]));
+            else
+                samples.append(reinterpret_cast<const char*>(line + x * 3), 3).append(char(line[x * 3]));
+        }
+    }
+    return samples;
+}
+
+std::string imageDict(QSize size, const std::string& colorSpace, int bits = 8, const std::string& extra = {})
+{
+    return "<< /Type /XObject /Subtype /Image /Width " + std::to_string(size.width()) + " /Height "
+           + std::to_string(size.height()) + " /ColorSpace " + colorSpace + " /BitsPerComponent "
+           + std::to_string(bits) + " " + extra + " >>";
+}
+
+class Compression : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // Three pages of photos stored at high quality: what a scanned or
+        // camera-made PDF looks like.
+        photos = new QByteArray(SampleDocuments::photoPdf(3, QSize(2000, 1500), 95));
+    }
+    static void TearDownTestSuite()
+    {
+        delete photos;
+        photos = nullptr;
+    }
+    static QByteArray* photos;
+};
+
+QByteArray* Compression::photos = nullptr;
+
+} // namespace
+
+TEST(ImageFilterTest, PresetsCarryTheirSettings)
+{
+    const auto screen = ImageFilter::forPreset(CompressPreset::screen);
+    EXPECT_EQ(screen.name, QStringLiteral("Leafrin Screen"));
+    EXPECT_DOUBLE_EQ(screen.quality, 0.35);
+    EXPECT_EQ(screen.sizeMax, 1100);
+    EXPECT_EQ(screen.sizeMin, 64);
+    EXPECT_DOUBLE_EQ(screen.scaleFactor, 1.0);
+    EXPECT_TRUE(screen.interpolate);
+    EXPECT_EQ(ImageFilter::forPreset(CompressPreset::ebook).sizeMax, 1750);
+    EXPECT_DOUBLE_EQ(ImageFilter::forPreset(CompressPreset::ebook).quality, 0.55);
+    EXPECT_EQ(ImageFilter::forPreset(CompressPreset::print).sizeMax, 3000);
+    EXPECT_EQ(ImageFilter::forPreset(CompressPreset::print).name, QStringLiteral("Leafrin Print"));
+}
+
+TEST(ImageFilterTest, TargetSizeShrinksOnlyWhatIsTooLarge)
+{
+    const auto ebook = ImageFilter::forPreset(CompressPreset::ebook);
+    const struct {
+        int w, h, tw, th;
+    } cases[] = {
+        {3500, 2000, 1750, 1000},
+        {2000, 3500, 1000, 1750},
+        {1750, 1000, 1750, 1000},
+        {1000, 800, 1000, 800},
+        {40, 30, 40, 30},          // tiny pictures are left alone
+        {20000, 100, 12800, 64},   // the smallest side wins over the largest
+        {5000, 70, 4571, 64},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_EQ(ebook.targetSize(c.w, c.h), std::make_pair(c.tw, c.th));
+    }
+}
+
+TEST(CompressOutcomeTest, SavingIsTheShareSaved)
+{
+    EXPECT_DOUBLE_EQ((CompressOutcome{QByteArray(25, 'x'), 100, true}).saving(), 0.75);
+    EXPECT_DOUBLE_EQ((CompressOutcome{QByteArray(), 0, false}).saving(), 0.0);
+    EXPECT_DOUBLE_EQ((CompressOutcome{QByteArray(100, 'x'), 100, false}).saving(), 0.0);
+}
+
+TEST_F(Compression, EveryPresetMakesPhotosClearlySmallerAndKeepsThePages)
+{
+    ASSERT_FALSE(photos->isEmpty());
+    qint64 previous = photos->size();
+    for (const CompressPreset preset : {CompressPreset::print, CompressPreset::ebook, CompressPreset::screen}) {
+        SCOPED_TRACE(CompressPresets::raw(preset).toStdString());
+        const auto outcome = compress(*photos, std::nullopt, preset);
+        ASSERT_TRUE(outcome.has_value());
+        EXPECT_TRUE(outcome->shrunk);
+        EXPECT_EQ(outcome->originalBytes, photos->size());
+        EXPECT_LT(outcome->data.size(), photos->size() / 2);
+        EXPECT_LT(outcome->data.size(), previous);  // each preset squeezes harder than the last
+        previous = outcome->data.size();
+        EXPECT_EQ(pageCountOf(outcome->data), 3);
+        for (const auto& image : imagesOf(outcome->data)) {
+            EXPECT_LE(std::max(image.width, image.height), CompressPresets::largestSide(preset));
+            EXPECT_EQ(image.filter, "/DCTDecode");
+        }
+    }
+}
+
+TEST_F(Compression, LockedDocumentNeedsItsPasswordAndStaysLocked)
+{
+    const QByteArray locked = SampleDocuments::locked(*photos, QStringLiteral("secret"), QStringLiteral("owner"));
+    EXPECT_FALSE(compress(locked, std::nullopt, CompressPreset::ebook).has_value());
+    EXPECT_FALSE(compress(locked, QStringLiteral("wrong"), CompressPreset::ebook).has_value());
+    const auto outcome = compress(locked, QStringLiteral("secret"), CompressPreset::ebook);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_TRUE(outcome->shrunk);
+    EXPECT_LT(outcome->data.size(), locked.size() / 2);
+    // The smaller copy is protected as the original was.
+    EXPECT_EQ(PdfDocument::open(outcome->data).state(), Platform::PdfOpenState::locked);
+    EXPECT_EQ(PdfDocument::open(outcome->data, QStringLiteral("secret")).pageCount(), 3);
+}
+
+TEST(CompressionInputs, UnusableInputsGiveNoOutcome)
+{
+    EXPECT_FALSE(compress(QByteArray(), std::nullopt, CompressPreset::screen).has_value());
+    EXPECT_FALSE(compress(QByteArrayLiteral("%PDF-1.4 nothing"), std::nullopt, CompressPreset::screen).has_value());
+    EXPECT_FALSE(compress(PdfDocument().bytes(), std::nullopt, CompressPreset::screen).has_value());
+}
+
+TEST(CompressionInputs, NeverLargerThanTheInputEvenWithoutPictures)
+{
+    const QByteArray text = SampleDocuments::textPdf({{"Only words here"}, {"and here"}, {"and here"}, {"end"}});
+    for (const CompressPreset preset : CompressPresets::all()) {
+        SCOPED_TRACE(CompressPresets::raw(preset).toStdString());
+        const auto outcome = compress(text, std::nullopt, preset);
+        ASSERT_TRUE(outcome.has_value());
+        EXPECT_LE(outcome->data.size(), text.size());
+        EXPECT_EQ(outcome->shrunk, outcome->data.size() < text.size());
+        EXPECT_EQ(pageCountOf(outcome->data), 4);
+    }
+}
+
+TEST(CompressionInputs, AlreadySmallComesBackUnchanged)
+{
+    // Hand-written and as lean as a PDF gets: no rewrite can beat it.
+    const QByteArray tiny = QByteArrayLiteral(
+        "%PDF-1.1\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+        "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+        "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 9 9]>>endobj\n"
+        "trailer<</Root 1 0 R>>\n%%EOF\n");
+    const auto outcome = compress(tiny, std::nullopt, CompressPreset::screen);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_FALSE(outcome->shrunk);
+    EXPECT_EQ(outcome->data, tiny);
+    EXPECT_EQ(outcome->originalBytes, tiny.size());
+    EXPECT_DOUBLE_EQ(outcome->saving(), 0.0);
+}
+
+TEST(ImageRewriterTest, SoftMaskIsScaledWithItsPicture)
+{
+    const QSize size(2400, 1600);
+    QByteArray mask(size.width() * size.height(), char(255));
+    std::fill(mask.begin(), mask.begin() + mask.size() / 2, char(0));
+    auto document = withImages({{imageDict(size, "/DeviceRGB"), photoSamples(size, 3), mask}});
+    EXPECT_EQ(ImageRewriter::rewrite(document, ImageFilter::forPreset(CompressPreset::screen)), 1);
+    const auto facts = imagesOf(document.bytes());
+    ASSERT_EQ(facts.size(), 1u);
+    EXPECT_EQ(facts[0].width, 1100);
+    EXPECT_EQ(facts[0].height, 733);
+    EXPECT_EQ(facts[0].maskWidth, 1100);
+    EXPECT_EQ(facts[0].maskHeight, 733);
+}
+
+TEST(ImageRewriterTest, PicturesInsideFormsAndGreyPicturesAreRewritten)
+{
+    const QSize size(2000, 1500);
+    auto document = withImages({{imageDict(size, "/DeviceGray"), photoSamples(size, 1), {}}}, true);
+    EXPECT_EQ(ImageRewriter::rewrite(document, ImageFilter::forPreset(CompressPreset::ebook)), 1);
+    const auto facts = imagesOf(document.bytes());
+    ASSERT_EQ(facts.size(), 1u);
+    EXPECT_EQ(facts[0].width, 1750);
+    EXPECT_EQ(facts[0].filter, "/DCTDecode");
+    // The page still draws: the picture's grey is on it.
+    const auto reader = Platform::PdfReader::open(document.bytes());
+    const auto image = reader.render(0, QSize(595, 842));
+    ASSERT_TRUE(image.has_value());
+    EXPECT_NE(image->pixelColor(300, 600), QColor(Qt::white));
+}
+
+TEST(ImageRewriterTest, OnePictureOnManyPagesIsRewrittenOnce)
+{
+    const QSize size(2000, 1500);
+    auto document = withImages({{imageDict(size, "/DeviceRGB"), photoSamples(size, 3), {}}});
+    // A second page drawing the same picture object.
+    QPDF& pdf = document.qpdf();
+    auto second = document.pages().front().shallowCopyPage();
+    QPDFPageDocumentHelper(pdf).addPage(second, false);
+    EXPECT_EQ(ImageRewriter::rewrite(document, ImageFilter::forPreset(CompressPreset::ebook)), 1);
+    const auto facts = imagesOf(document.bytes());
+    ASSERT_EQ(facts.size(), 2u);
+    EXPECT_EQ(facts[0].width, 1750);
+    EXPECT_EQ(facts[1].width, 1750);
+}
+
+TEST(ImageRewriterTest, PicturesItMustNotTouchAreLeftAlone)
+{
+    const QSize big(1800, 1200);
+    const QByteArray rgb = photoSamples(big, 3);
+    const struct {
+        const char* name;
+        RawImage image;
+    } cases[] = {
+        {"cmyk", {imageDict(big, "/DeviceCMYK"), photoSamples(big, 4), {}}},
+        {"indexed", {imageDict(big, "[/Indexed /DeviceRGB 1 <000000FFFFFF>]"), QByteArray(big.width() * big.height(), char(1)), {}}},
+        {"sixteen bits", {imageDict(big, "/DeviceGray", 16), QByteArray(big.width() * big.height() * 2, char(7)), {}}},
+        {"stencil mask", {"<< /Type /XObject /Subtype /Image /Width 1800 /Height 1200 /ImageMask true /BitsPerComponent 1 >>",
+                          QByteArray(225 * 1200, char(0x5A)), {}}},
+        {"decode array", {imageDict(big, "/DeviceRGB", 8, "/Decode [1 0 1 0 1 0]"), rgb, {}}},
+        {"colour key", {imageDict(big, "/DeviceRGB", 8, "/Mask [0 10 0 10 0 10]"), rgb, {}}},
+        {"tiny", {imageDict(QSize(40, 30), "/DeviceRGB"), photoSamples(QSize(40, 30), 3), {}}},
+        {"lies about its size", {imageDict(QSize(90000, 90000), "/DeviceRGB"), QByteArray(100, char(3)), {}}},
+        {"short data", {imageDict(big, "/DeviceRGB"), rgb.left(1000), {}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto document = withImages({c.image});
+        const auto before = imagesOf(document.bytes());
+        EXPECT_EQ(ImageRewriter::rewrite(document, ImageFilter::forPreset(CompressPreset::screen)), 0);
+        const auto after = imagesOf(document.bytes());
+        ASSERT_EQ(after.size(), 1u);
+        EXPECT_EQ(after[0].width, before[0].width);
+        EXPECT_EQ(after[0].filter, before[0].filter);
+    }
+}
+
+TEST(ImageRewriterTest, PictureIsKeptWhenJpegWouldBeLarger)
+{
+    // Flat colour packs to almost nothing with Flate; a JPEG cannot win.
+    const QSize size(1000, 800);
+    auto document = withImages({{imageDict(size, "/DeviceRGB"), QByteArray(size.width() * size.height() * 3, char(200)), {}}});
+    const QByteArray once = document.bytes();
+    auto again = PdfDocument::open(once);
+    EXPECT_EQ(ImageRewriter::rewrite(again, ImageFilter::forPreset(CompressPreset::print)), 0);
+    EXPECT_EQ(imagesOf(again.bytes())[0].filter, "/FlateDecode");
+}
+
+TEST(RedrawTest, RebuildsEveryPageWithSmallerPictures)
+{
+    const QByteArray photos = SampleDocuments::photoPdf(2, QSize(1600, 1200), 95);
+    const auto redrawn = redraw(PdfDocument::open(photos), ImageFilter::forPreset(CompressPreset::screen));
+    ASSERT_TRUE(redrawn.has_value());
+    EXPECT_LT(redrawn->size(), photos.size());
+    EXPECT_EQ(pageCountOf(*redrawn), 2);
+    EXPECT_FALSE(redraw(PdfDocument::open(QByteArrayLiteral("junk")), ImageFilter()).has_value());
+}

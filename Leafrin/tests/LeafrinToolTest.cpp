@@ -1,0 +1,103 @@
+#include "Leafrin/LeafrinTool.h"
+
+#include "Leafrin/Jobs/JobPasteboard.h"
+#include "Platform/Clipboard/MemoryClipboard.h"
+#include "ToolKit/Contract/ToolType.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using Leafrin::LeafrinTool;
+
+TEST(LeafrinToolTest, DescribesItself)
+{
+    const auto info = LeafrinTool::info();
+    EXPECT_EQ(info.id, QStringLiteral("leafrin"));
+    EXPECT_EQ(info.name, QStringLiteral("PDF Tools"));
+    EXPECT_EQ(info.name.size(), 9);
+    EXPECT_EQ(info.tagline, QStringLiteral("Merge, split, compress and sign PDFs"));
+    EXPECT_TRUE(info.taglineFitsTile());
+    EXPECT_EQ(info.symbol, QStringLiteral("doc.on.doc.fill"));
+    EXPECT_EQ(info.tint, 0xC81E1Eu);
+    EXPECT_EQ(info.group, ToolKit::ToolGroup::files);
+    EXPECT_EQ(info.kind, ToolKit::ToolKind::window);
+    EXPECT_FALSE(info.shortcut.has_value());
+    EXPECT_FALSE(info.permission.has_value());
+    EXPECT_EQ(info.keywords, (QStringList{"pdf", "merge", "split", "sign", "compress", "pages"}));
+    EXPECT_FALSE(info.menuBarByDefault);
+}
+
+TEST(LeafrinToolTest, PlugsIntoTheContractWithNoQuickActions)
+{
+    const auto type = ToolKit::ToolType::of<LeafrinTool>();
+    EXPECT_EQ(type.info(), LeafrinTool::info());
+    EXPECT_TRUE(type.quickActions().isEmpty());
+    EXPECT_EQ(type.fileJobs({QUrl::fromLocalFile("/in/a.pdf")}).size(), 7);
+    EXPECT_EQ(type.embeddedPreview(), nullptr);
+    try {
+        type.runFileJob(QStringLiteral("open"), {QUrl::fromLocalFile("/in/a.pdf")});
+        ADD_FAILURE() << "open ran at the notch";
+    } catch (const ToolKit::FileJobError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Leafrin can't do that."));
+    }
+    auto tool = type.make();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_NE(dynamic_cast<LeafrinTool*>(tool.get()), nullptr);
+}
+
+TEST(LeafrinToolTest, KeepsOneSettingsSuite)
+{
+    const auto store = LeafrinTool::defaults();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store, LeafrinTool::defaults());
+}
+
+TEST(LeafrinToolTest, LifecycleIsHarmlessInEveryOrder)
+{
+    LeafrinTool tool;
+    EXPECT_FALSE(tool.isStarted());
+    tool.open();
+    tool.open({QUrl::fromLocalFile("/in/a.pdf")});
+    tool.stop();
+    EXPECT_FALSE(tool.isStarted());
+    tool.start(true);
+    tool.start(false);
+    EXPECT_TRUE(tool.isStarted());
+    EXPECT_TRUE(tool.statusLine().isEmpty());
+    EXPECT_EQ(tool.mainMenu(), nullptr);
+    EXPECT_EQ(tool.makeEmbedded(), nullptr);
+    EXPECT_TRUE(tool.shouldQuit());
+    EXPECT_TRUE(tool.shouldStop());
+    tool.stop();
+    tool.stop();
+    EXPECT_FALSE(tool.isStarted());
+}
+
+TEST(LeafrinToolTest, SelfTestPassesAndPutsThePasteboardBack)
+{
+    Platform::MemoryClipboard mine;
+    Platform::Clipboard* previous = Leafrin::JobPasteboard::replace(&mine);
+    mine.setText(QStringLiteral("keep me"));
+    ::testing::internal::CaptureStdout();
+    const bool passed = LeafrinTool::selfTest();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(passed) << printed;
+    EXPECT_EQ(printed.find("FAIL"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("PASS  two PDFs join into one with every page"), std::string::npos) << printed;
+    EXPECT_EQ(&Leafrin::JobPasteboard::current(), &mine);
+    EXPECT_EQ(mine.text(), QStringLiteral("keep me"));
+    Leafrin::JobPasteboard::replace(previous);
+}
+
+TEST(JobPasteboardTest, ReplacingGivesBackTheOneBefore)
+{
+    Platform::MemoryClipboard a;
+    Platform::MemoryClipboard b;
+    Platform::Clipboard* system = Leafrin::JobPasteboard::replace(&a);
+    EXPECT_EQ(&Leafrin::JobPasteboard::current(), &a);
+    EXPECT_EQ(Leafrin::JobPasteboard::replace(&b), &a);
+    EXPECT_EQ(Leafrin::JobPasteboard::replace(nullptr), &b);
+    EXPECT_EQ(&Leafrin::JobPasteboard::current(), &Platform::Clipboard::system());
+    Leafrin::JobPasteboard::replace(system == &Platform::Clipboard::system() ? nullptr : system);
+}

@@ -1,0 +1,1 @@
+kesp_add_bench(leafrin_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/leafrin_bench.cpp DEPENDS Leafrin)
