@@ -8,6 +8,7 @@
 
 namespace Photrel {
 
+PhotrelTool::PhotrelTool() = default;
 PhotrelTool::~PhotrelTool() { stop(); }
 
 ToolKit::ToolInfo PhotrelTool::info()

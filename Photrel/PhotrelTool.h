@@ -24,7 +24,7 @@ class BatchModel;
 class PhotrelTool : public ToolKit::Tool {
     Q_OBJECT
 public:
-    PhotrelTool() = default;
+    PhotrelTool();
     ~PhotrelTool() override;
 
     static ToolKit::ToolInfo info();

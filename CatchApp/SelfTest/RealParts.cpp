@@ -1,7 +1,8 @@
 #include "CatchApp/SelfTest/AppChecks.h"
 
-#include "Inkwen/InkwenTool.h"
-#include "Kadrel/KadrelTool.h"
+#include "CatchApp/Registry/Rack.h"
+#include "Catch/Engine/CatchChecks.h"
+#include "Catch/Panel/NotchChecks.h"
 #include "Platform/App/Bundle.h"
 
 namespace CatchApp {
@@ -9,11 +10,13 @@ namespace CatchApp {
 AppChecks::Parts AppChecks::realParts()
 {
     Parts parts;
-    // The catcher's suites are not in this build yet: their checks fail.
+    parts.catchChecks = [] { return Catch::CatchChecks::run(); };
+    parts.notchChecks = [] { return Catch::NotchChecks::run(); };
+    parts.jobChecks = [](ToolKit::SelfTestLog& log) { jobChecks(log); };
     parts.bundleChecks = [](ToolKit::SelfTestLog& log) {
         bundleChecks(log, Platform::Bundle::isInstalled() ? Platform::Bundle::resourcesFolder() : QString());
     };
-    parts.tools = {ToolKit::ToolType::of<Kadrel::KadrelTool>(), ToolKit::ToolType::of<Inkwen::InkwenTool>()};
+    parts.tools = Rack::tools();
     return parts;
 }
 
