@@ -136,7 +136,9 @@ std::optional<QUrl> SamplePhoto::tryOut()
 
 bool SamplePhoto::write(const QUrl& to)
 {
-    return save(paintLarge(), to.toLocalFile(), canWriteHeic(), ".jpg", 95);
+    // JPEG even where HEIC could be written: the software HEVC encoder takes
+    // tens of seconds over the film grain, and the picture only has to look right.
+    return save(paintLarge(), to.toLocalFile(), false, ".jpg", 95);
 }
 
 } // namespace CatchApp

@@ -14,7 +14,7 @@ struct SamplePhoto {
     // "Sunset.png" where HEIC cannot be written); painted once, then reused.
     static std::optional<QUrl> tryOut();
     // The larger sunset with a figure and film grain, the same on every run,
-    // written to exactly this file (HEIC where it can be written, else JPEG).
+    // written as JPEG to exactly this file, whatever its extension.
     static bool write(const QUrl& to);
 
     static QImage paintTryOut();

@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -44,18 +45,18 @@ TEST(Window, MadeOnceAndClosedEveryTime)
 
 TEST(SamplePhoto, LargeSunsetIsTheSameOnEveryRun)
 {
-    QTemporaryDir dir;
-    const QString first = dir.filePath("IMG_2041.HEIC");
-    const QString second = dir.filePath("again.HEIC");
-    ASSERT_TRUE(SamplePhoto::write(QUrl::fromLocalFile(first)));
-    ASSERT_TRUE(SamplePhoto::write(QUrl::fromLocalFile(second)));
-    EXPECT_FALSE(digestOf(first).isEmpty());
-    EXPECT_EQ(digestOf(first), digestOf(second));
     const QImage painted = SamplePhoto::paintLarge();
+    EXPECT_EQ(painted, SamplePhoto::paintLarge());
     EXPECT_EQ(painted.size(), QSize(2400, 1800));
     // The figure's head is dark; the sky at the top is warm and light.
     EXPECT_LT(qGray(painted.pixel(1080, 1800 - 1100)), 80);
     EXPECT_GT(qRed(painted.pixel(100, 20)), 200);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("IMG_2041.HEIC");
+    ASSERT_TRUE(SamplePhoto::write(QUrl::fromLocalFile(file)));
+    EXPECT_GT(QFileInfo(file).size(), 10000);
+    EXPECT_FALSE(SamplePhoto::write(QUrl::fromLocalFile(dir.filePath("no/such/folder/x.heic"))));
 }
 
 TEST(SamplePhoto, TryOutPhotoIsMadeOnceAndThenReused)
