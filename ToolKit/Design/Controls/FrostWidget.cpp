@@ -1,0 +1,131 @@
+#include "ToolKit/Design/Controls/FrostWidget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace ToolKit {
+
+FrostWidget::FrostWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_Hover);
+}
+
+void FrostWidget::setHovering(bool hovering)
+{
+    if (m_hovering == hovering)
+        return;
+    m_hovering = hovering;
+    hoverChanged();
+}
+
+void FrostWidget::resetViewState()
+{
+    setHovering(false);
+}
+
+void FrostWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (!isEnabled())
+        painter.setOpacity(disabledOpacity());
+    paint(painter);
+}
+
+void FrostWidget::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    setHovering(true);
+}
+
+void FrostWidget::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    setHovering(false);
+}
+
+void FrostWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        if (!isEnabled())
+            resetViewState();
+        update();
+    }
+}
+
+FrostPressable::FrostPressable(QWidget* parent)
+    : FrostWidget(parent)
+{
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void FrostPressable::setDown(bool down)
+{
+    if (m_down == down)
+        return;
+    m_down = down;
+    pressChanged();
+}
+
+void FrostPressable::click()
+{
+    if (!isEnabled())
+        return;
+    activate();
+    emit clicked();
+}
+
+void FrostPressable::resetViewState()
+{
+    FrostWidget::resetViewState();
+    setDown(false);
+}
+
+bool FrostPressable::hits(const QPointF& point) const
+{
+    return QRectF(rect()).contains(point);
+}
+
+void FrostPressable::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !hits(event->position())) {
+        event->ignore();
+        return;
+    }
+    setDown(true);
+}
+
+void FrostPressable::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        setDown(hits(event->position()));
+}
+
+void FrostPressable::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool wasDown = m_down;
+    setDown(false);
+    if (wasDown && hits(event->position()))
+        click();
+}
+
+void FrostPressable::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        click();
+        break;
+    default:
+        FrostWidget::keyPressEvent(event);
+    }
+}
+
+} // namespace ToolKit
