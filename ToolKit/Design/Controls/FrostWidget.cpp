@@ -1,5 +1,6 @@
 #include "ToolKit/Design/Controls/FrostWidget.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,12 +28,29 @@ void FrostWidget::resetViewState()
 
 void FrostWidget::paintEvent(QPaintEvent*)
 {
+    const qreal opacity = isEnabled() ? 1.0 : disabledOpacity();
+    if (opacity >= 1) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        paint(painter);
+        return;
+    }
+    // The view fades as a whole: overlapping fills must not show through
+    // one another, so it is drawn apart and laid down at the opacity.
+    const qreal ratio = devicePixelRatioF();
+    QImage layer((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    {
+        QPainter painter(&layer);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        paint(painter);
+    }
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    if (!isEnabled())
-        painter.setOpacity(disabledOpacity());
-    paint(painter);
+    painter.setOpacity(opacity);
+    painter.drawImage(QPointF(0, 0), layer);
 }
 
 void FrostWidget::enterEvent(QEnterEvent* event)

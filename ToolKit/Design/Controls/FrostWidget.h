@@ -28,7 +28,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) final;
-    // Draws the view; the painter is antialiased and already faded when disabled.
+    // Draws the view with an antialiased painter; the fading is done around it.
     virtual void paint(QPainter& painter) = 0;
 
     void enterEvent(QEnterEvent* event) override;

@@ -22,7 +22,8 @@ protected:
 
     static void useTheme(const QString& id) { ThemeStore::shared().select(id, false); }
 
-    // The widget laid out at a size (its size hint when none is given) and drawn.
+    // The widget laid out at a size (its size hint when none is given) and
+    // drawn on a clear picture, without a window background behind it.
     static QImage grab(QWidget& widget, QSize size = QSize())
     {
         widget.ensurePolished();
@@ -31,7 +32,10 @@ protected:
         widget.resize(size.isValid() ? size : widget.sizeHint());
         if (widget.layout())
             widget.layout()->activate();
-        return widget.grab().toImage();
+        QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
     }
 
     static QColor hex(const char* text) { return QColor(QString::fromLatin1(text)); }
@@ -57,5 +61,30 @@ inline int inkedPixels(const QImage& image, int threshold = 0)
             count += qAlpha(image.pixel(x, y)) > threshold ? 1 : 0;
     return count;
 }
+
+} // namespace ToolKit::Testing
+
+#include <QApplication>
+#include <QMouseEvent>
+
+namespace ToolKit::Testing {
+
+// Mouse input sent straight to a widget, as the window would deliver it.
+inline void mouse(QWidget& widget, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, widget.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      buttons, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+inline void press(QWidget& widget, QPointF at) { mouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton); }
+inline void drag(QWidget& widget, QPointF at) { mouse(widget, QEvent::MouseMove, at, Qt::LeftButton); }
+inline void release(QWidget& widget, QPointF at) { mouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton); }
+inline void click(QWidget& widget, QPointF at)
+{
+    press(widget, at);
+    release(widget, at);
+}
+inline void click(QWidget& widget) { click(widget, QRectF(widget.rect()).center()); }
 
 } // namespace ToolKit::Testing

@@ -228,7 +228,7 @@ TEST_F(FrostSurfaces, IconTileTakesItsColoursFromTheTheme)
     EXPECT_EQ(tile.size(), QSize(38, 38));
     EXPECT_TRUE(near(tile.pixelColor(19, 2), Frost::accent()));
     // The corner lies outside the rounded tile.
-    EXPECT_FALSE(near(tile.pixelColor(0, 0), Frost::accent(), 40));
+    EXPECT_EQ(tile.pixelColor(0, 0).alpha(), 0);
     // The symbol is drawn in the accent's ink.
     int ink = 0;
     for (int x = 0; x < 38; ++x)
@@ -271,14 +271,22 @@ TEST_F(FrostSurfaces, RootPaintsTheBackgroundAndRestartsViewsOnAThemeChange)
 
 TEST_F(FrostSurfaces, CardPadsItsContentOnGlass)
 {
-    FrostCard card(16, 16);
-    card.contentLayout()->addWidget(new FrostLabel("Row", FrostText::body, Frost::Token::text));
-    const QImage image = grab(card, QSize(120, 60));
-    EXPECT_EQ(card.contentLayout()->contentsMargins(), QMargins(16, 16, 16, 16));
-    EXPECT_TRUE(near(image.pixelColor(60, 0), Frost::border()));
-    EXPECT_TRUE(near(image.pixelColor(8, 30), Frost::surface()));
-    card.setChosen(true);
-    EXPECT_TRUE(near(grab(card, QSize(120, 60)).pixelColor(60, 1), Frost::selected()));
-    // Outside a glass theme the card casts a shadow.
-    EXPECT_NE(card.graphicsEffect(), nullptr);
+    // The shadow is an effect, which Qt draws for child widgets: the card
+    // stands in a window, 20 from its edges.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(20, 20, 20, 20);
+    auto* card = new FrostCard(16, 16);
+    card->contentLayout()->addWidget(new FrostLabel("Row", FrostText::body, Frost::Token::text));
+    layout->addWidget(card);
+    const QImage image = grab(window, QSize(160, 100));
+    EXPECT_EQ(card->contentLayout()->contentsMargins(), QMargins(16, 16, 16, 16));
+    EXPECT_EQ(card->geometry(), QRect(20, 20, 120, 60));
+    EXPECT_TRUE(near(image.pixelColor(80, 20), Frost::border()));
+    EXPECT_TRUE(near(image.pixelColor(28, 50), Frost::surface()));
+    // Outside a glass theme the card casts a shadow below itself.
+    EXPECT_NE(card->graphicsEffect(), nullptr);
+    EXPECT_GT(image.pixelColor(80, 82).alpha(), 0);
+    card->setChosen(true);
+    EXPECT_TRUE(near(grab(window, QSize(160, 100)).pixelColor(80, 21), Frost::selected()));
 }
