@@ -10,6 +10,14 @@ namespace ToolKit {
 // title (may be empty), an optional symbol and whether it begins a new group
 // in a menu (the segmented picker ignores that).
 struct FrostOption {
+    FrostOption(QVariant value, QString title, QString symbol = QString(), bool startsGroup = false)
+        : value(std::move(value))
+        , title(std::move(title))
+        , symbol(std::move(symbol))
+        , startsGroup(startsGroup)
+    {
+    }
+
     QVariant value;
     QString title;
     QString symbol;
