@@ -49,6 +49,11 @@ void FrostDropZone::setTargeted(bool targeted)
     update();
 }
 
+QSize FrostDropZone::sizeHint() const
+{
+    return QSize(maximumZoneWidth, FrostWidget::sizeHint().height());
+}
+
 void FrostDropZone::paint(QPainter& painter)
 {
     const QRectF area = rect();

@@ -26,6 +26,8 @@ public:
     FrostLabel* detailLabel() const { return m_detail; }
     qreal borderWidth() const { return m_targeted ? 2 : 1.5; }
     qreal disabledOpacity() const override { return 1; }
+    // As wide as it may be: narrower only when less is offered.
+    QSize sizeHint() const override;
 
 protected:
     void paint(QPainter& painter) override;
