@@ -1,0 +1,49 @@
+#include "ToolKit/Design/Controls/FrostField.h"
+
+#include "ToolKit/Design/Frost/Frost.h"
+#include "ToolKit/Design/Surfaces/FrostSurface.h"
+#include "ToolKit/Design/Theme/ThemeStore.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+
+namespace ToolKit {
+
+FrostField::FrostField(qreal radius, QLineEdit* field, QWidget* parent)
+    : FrostWidget(parent)
+    , m_radius(radius)
+    , m_field(field ? field : new QLineEdit)
+{
+    setAttribute(Qt::WA_Hover, false);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(horizontalPadding, verticalPadding, horizontalPadding, verticalPadding);
+    layout->setSpacing(0);
+    layout->addWidget(m_field);
+    m_field->setFrame(false);
+    m_field->setTextMargins(0, 0, 0, 0);
+    m_field->setContentsMargins(0, 0, 0, 0);
+    setSizePolicy(m_field->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    restyle();
+    // A platform field keeps its own palette, so it is told of a new theme.
+    connect(&ThemeStore::shared(), &ThemeStore::currentChanged, this, &FrostField::restyle);
+}
+
+void FrostField::restyle()
+{
+    m_field->setFont(Frost::font(FrostText::body));
+    QPalette palette = m_field->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Text, Frost::text());
+    palette.setColor(QPalette::PlaceholderText, Frost::tertiary());
+    palette.setColor(QPalette::Highlight, Frost::accent());
+    palette.setColor(QPalette::HighlightedText, Frost::onAccent());
+    m_field->setPalette(palette);
+    update();
+}
+
+void FrostField::paint(QPainter& painter)
+{
+    FrostSurface::field(painter, rect(), m_radius);
+}
+
+} // namespace ToolKit

@@ -1,0 +1,188 @@
+#include "ToolKit/Design/Controls/FrostLabel.h"
+
+#include "ToolKit/Design/Frost/MonoDigits.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace ToolKit {
+
+FrostLabel::FrostLabel(const QString& text, FrostText style, Frost::Token color, QWidget* parent)
+    : FrostWidget(parent)
+    , m_text(text)
+    , m_style(style)
+    , m_color(color)
+{
+    setAttribute(Qt::WA_Hover, false);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void FrostLabel::setText(const QString& text)
+{
+    if (m_text == text)
+        return;
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
+void FrostLabel::setStyle(FrostText style, std::optional<QFont::Weight> weight)
+{
+    m_style = style;
+    m_weight = weight;
+    updateGeometry();
+    update();
+}
+
+void FrostLabel::setColor(Frost::Token color)
+{
+    m_color = color;
+    update();
+}
+
+void FrostLabel::setMaximumLines(int lines)
+{
+    m_maxLines = std::max(0, lines);
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(wraps());
+    setSizePolicy(policy);
+    updateGeometry();
+    update();
+}
+
+void FrostLabel::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+void FrostLabel::setMonospacedDigits(bool on)
+{
+    m_monoDigits = on;
+    updateGeometry();
+    update();
+}
+
+void FrostLabel::setMinimumScale(qreal scale)
+{
+    m_minimumScale = std::clamp(scale, 0.1, 1.0);
+    update();
+}
+
+void FrostLabel::setDisabledOpacity(qreal opacity)
+{
+    m_disabledOpacity = opacity;
+    update();
+}
+
+QFont FrostLabel::font() const
+{
+    return Frost::font(m_style, m_weight);
+}
+
+QFont FrostLabel::fittedFont() const
+{
+    QFont font = this->font();
+    if (wraps() || m_minimumScale >= 1 || width() <= 0)
+        return font;
+    const qreal natural = QFontMetricsF(font).horizontalAdvance(m_text);
+    if (natural <= width())
+        return font;
+    const qreal scale = std::max(m_minimumScale, width() / natural);
+    font.setPixelSize(std::max(1, static_cast<int>(std::floor(font.pixelSize() * scale))));
+    return font;
+}
+
+qreal FrostLabel::lineHeight() const
+{
+    return std::ceil(QFontMetricsF(font()).lineSpacing());
+}
+
+QStringList FrostLabel::linesAt(qreal width) const
+{
+    const QFont font = fittedFont();
+    const QFontMetricsF metrics(font);
+    if (!wraps())
+        return {metrics.elidedText(m_text, Qt::ElideRight, width)};
+    QStringList lines;
+    QTextLayout layout(m_text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (m_maxLines > 0 && lines.size() == m_maxLines - 1) {
+            // The last allowed line takes the rest of the text, cut to fit.
+            const QString rest = m_text.mid(line.textStart()).simplified();
+            lines << metrics.elidedText(rest, Qt::ElideRight, width);
+            break;
+        }
+        lines << m_text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+QSize FrostLabel::sizeHint() const
+{
+    const QFont font = this->font();
+    const qreal natural = m_monoDigits ? MonoDigits::width(font, m_text) : QFontMetricsF(font).horizontalAdvance(m_text);
+    const int w = static_cast<int>(std::ceil(natural));
+    return QSize(w, wraps() ? heightForWidth(w) : static_cast<int>(lineHeight()));
+}
+
+QSize FrostLabel::minimumSizeHint() const
+{
+    if (wraps())
+        return QSize(0, static_cast<int>(lineHeight()));
+    // A one-line text may be cut down to its ellipsis.
+    return QSize(static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(QChar(0x2026)))),
+                 static_cast<int>(lineHeight()));
+}
+
+bool FrostLabel::hasHeightForWidth() const
+{
+    return wraps();
+}
+
+int FrostLabel::heightForWidth(int width) const
+{
+    if (!wraps())
+        return static_cast<int>(lineHeight());
+    const auto lines = linesAt(std::max(1, width));
+    return static_cast<int>(lineHeight() * std::max<qsizetype>(1, lines.size()));
+}
+
+void FrostLabel::paint(QPainter& painter)
+{
+    const QFont font = fittedFont();
+    painter.setFont(font);
+    painter.setPen(Frost::resolve(m_color));
+    const QRectF area = rect();
+    if (!wraps() && m_monoDigits && MonoDigits::width(font, m_text) <= area.width()) {
+        MonoDigits::draw(painter, font, area, m_alignment, m_text);
+        return;
+    }
+    const QStringList lines = linesAt(area.width());
+    const qreal line = lineHeight();
+    qreal y = area.top();
+    const qreal total = line * lines.size();
+    if (m_alignment & Qt::AlignVCenter)
+        y = area.center().y() - total / 2;
+    else if (m_alignment & Qt::AlignBottom)
+        y = area.bottom() - total;
+    const Qt::Alignment horizontal = m_alignment & Qt::AlignHorizontal_Mask;
+    for (const QString& text : lines) {
+        painter.drawText(QRectF(area.left(), y, area.width(), line), int(horizontal | Qt::AlignVCenter), text);
+        y += line;
+    }
+}
+
+} // namespace ToolKit

@@ -1,0 +1,193 @@
+#include "ToolKit/Design/Controls/FrostSegmented.h"
+
+#include "ToolKit/Design/Frost/Frost.h"
+#include "ToolKit/Design/Surfaces/FrostPill.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace ToolKit {
+namespace {
+
+QFont titleFont(bool chosen)
+{
+    return Frost::font(FrostText::label, chosen ? QFont::DemiBold : QFont::Medium);
+}
+
+} // namespace
+
+FrostSegmented::FrostSegmented(const QList<FrostOption>& options, const QVariant& selection, bool fitted,
+                               QWidget* parent)
+    : FrostWidget(parent)
+    , m_options(options)
+    , m_selection(selection)
+    , m_fitted(fitted)
+{
+    setSizePolicy(fitted ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void FrostSegmented::setSelection(const QVariant& selection)
+{
+    if (m_selection == selection)
+        return;
+    m_selection = selection;
+    if (m_fitted)
+        updateGeometry();
+    moveHighlight();
+}
+
+int FrostSegmented::chosenIndex() const
+{
+    for (int i = 0; i < m_options.size(); ++i) {
+        if (m_options.at(i).value == m_selection)
+            return i;
+    }
+    return -1;
+}
+
+qreal FrostSegmented::contentWidth(int index) const
+{
+    const FrostOption& option = m_options.at(index);
+    const bool chosen = option.value == m_selection;
+    qreal width = 0;
+    if (!option.symbol.isEmpty())
+        width += Frost::symbolSide(symbolSize);
+    if (!option.title.isEmpty()) {
+        if (width > 0)
+            width += symbolGap;
+        width += std::ceil(QFontMetricsF(titleFont(chosen)).horizontalAdvance(option.title));
+    }
+    return width;
+}
+
+qreal FrostSegmented::segmentHeight() const
+{
+    const qreal text = std::ceil(QFontMetricsF(titleFont(true)).height());
+    return std::max<qreal>({Frost::design().smallControlHeight, text, Frost::symbolSide(symbolSize)});
+}
+
+QList<QRectF> FrostSegmented::segmentRects(qreal width) const
+{
+    QList<QRectF> rects;
+    const int n = static_cast<int>(m_options.size());
+    const qreal h = segmentHeight();
+    qreal x = padding;
+    const qreal share = n > 0 ? (width - 2 * padding - spacing * (n - 1)) / n : 0;
+    for (int i = 0; i < n; ++i) {
+        const qreal w = m_fitted ? contentWidth(i) + 2 * segmentPadding() : std::max<qreal>(share, 0);
+        rects << QRectF(x, padding, w, h);
+        x += w + spacing;
+    }
+    return rects;
+}
+
+QSize FrostSegmented::sizeHint() const
+{
+    const int n = static_cast<int>(m_options.size());
+    if (n == 0)
+        return QSize(static_cast<int>(2 * padding), static_cast<int>(2 * padding));
+    qreal width = 2 * padding + spacing * (n - 1);
+    for (int i = 0; i < n; ++i)
+        width += contentWidth(i) + 2 * segmentPadding();
+    return QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(segmentHeight() + 2 * padding)));
+}
+
+QSize FrostSegmented::minimumSizeHint() const
+{
+    if (m_fitted)
+        return sizeHint();
+    const int n = static_cast<int>(m_options.size());
+    const qreal width = 2 * padding + std::max(0, n - 1) * spacing + n * 2 * segmentPadding();
+    return QSize(static_cast<int>(std::ceil(width)), sizeHint().height());
+}
+
+int FrostSegmented::segmentAt(const QPointF& point) const
+{
+    const QList<QRectF> rects = segmentRects(width());
+    for (int i = 0; i < rects.size(); ++i) {
+        if (FrostPill().path(rects.at(i)).contains(point))
+            return i;
+    }
+    return -1;
+}
+
+void FrostSegmented::pick(int index)
+{
+    if (index < 0 || index >= m_options.size() || !isEnabled())
+        return;
+    const QVariant value = m_options.at(index).value;
+    setSelection(value);
+    emit selectionChanged(value);
+}
+
+void FrostSegmented::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton ? segmentAt(event->position()) : -1;
+    if (m_pressed < 0)
+        event->ignore();
+}
+
+void FrostSegmented::mouseReleaseEvent(QMouseEvent* event)
+{
+    const int pressed = m_pressed;
+    m_pressed = -1;
+    if (event->button() == Qt::LeftButton && pressed >= 0 && segmentAt(event->position()) == pressed)
+        pick(pressed);
+}
+
+void FrostSegmented::keyPressEvent(QKeyEvent* event)
+{
+    const int chosen = chosenIndex();
+    switch (event->key()) {
+    case Qt::Key_Left:
+        pick(chosen < 0 ? 0 : std::max(0, chosen - 1));
+        break;
+    case Qt::Key_Right:
+        pick(chosen < 0 ? 0 : std::min<int>(static_cast<int>(m_options.size()) - 1, chosen + 1));
+        break;
+    default:
+        FrostWidget::keyPressEvent(event);
+    }
+}
+
+void FrostSegmented::paint(QPainter& painter)
+{
+    const QRectF area = rect();
+    const FrostPill pill;
+    pill.fill(painter, area, Frost::well());
+    pill.innerBorder(painter, area, Frost::borderWidth(), Frost::border());
+
+    const QList<QRectF> rects = segmentRects(area.width());
+    for (int i = 0; i < rects.size(); ++i) {
+        const FrostOption& option = m_options.at(i);
+        const QRectF segment = rects.at(i);
+        const bool chosen = option.value == m_selection;
+        if (chosen)
+            pill.fill(painter, segment, Frost::selected());
+        const QColor ink = chosen ? Frost::onSelected() : Frost::secondary();
+        // The content is centred; a segment narrower than its content cuts the title.
+        const qreal content = contentWidth(i);
+        const QRectF inner = segment.adjusted(segmentPadding(), 0, -segmentPadding(), 0);
+        qreal x = inner.center().x() - std::min(content, inner.width()) / 2;
+        if (!option.symbol.isEmpty()) {
+            const qreal side = Frost::symbolSide(symbolSize);
+            Frost::drawSymbol(option.symbol, painter, QRectF(x, segment.top(), side, segment.height()), symbolSize, ink);
+            x += side + symbolGap;
+        }
+        if (!option.title.isEmpty()) {
+            const QFont font = titleFont(chosen);
+            const qreal room = std::max<qreal>(0, inner.right() - x);
+            painter.setFont(font);
+            painter.setPen(ink);
+            painter.drawText(QRectF(x, segment.top(), room + 1, segment.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                             QFontMetricsF(font).elidedText(option.title, Qt::ElideRight, room + 1));
+        }
+    }
+}
+
+} // namespace ToolKit

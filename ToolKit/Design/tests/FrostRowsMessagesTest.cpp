@@ -1,0 +1,297 @@
+#include "DesignTest.h"
+
+#include "ToolKit/Design/Controls/FrostButton.h"
+#include "ToolKit/Design/Controls/FrostLabel.h"
+#include "ToolKit/Design/Controls/FrostSlider.h"
+#include "ToolKit/Design/Controls/FrostSymbol.h"
+#include "ToolKit/Design/Controls/FrostToggle.h"
+#include "ToolKit/Design/Layout/FrostFlow.h"
+#include "ToolKit/Design/Messages/FrostCallout.h"
+#include "ToolKit/Design/Messages/FrostDropZone.h"
+#include "ToolKit/Design/Rows/FrostActionRow.h"
+#include "ToolKit/Design/Rows/FrostHeader.h"
+#include "ToolKit/Design/Rows/FrostRow.h"
+#include "ToolKit/Design/Rows/FrostSection.h"
+#include "ToolKit/Design/Surfaces/FrostCard.h"
+#include "ToolKit/Design/Surfaces/FrostIcon.h"
+
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+using namespace ToolKit;
+using namespace ToolKit::Testing;
+
+namespace {
+
+class RowsAndMessages : public DesignTest {};
+
+// A widget of a fixed ideal size, for the flow layout.
+class Block : public QWidget {
+public:
+    Block(int w, int h)
+        : m_size(w, h)
+    {
+    }
+    QSize sizeHint() const override { return m_size; }
+
+private:
+    QSize m_size;
+};
+
+QList<QSizeF> sizes(std::initializer_list<QSizeF> list) { return QList<QSizeF>(list); }
+
+} // namespace
+
+TEST_F(RowsAndMessages, HeaderShowsTheSubtitleOnlyWhenThereIsOne)
+{
+    FrostHeader plain("photo", "Photos", "");
+    EXPECT_EQ(plain.subtitleLabel(), nullptr);
+    EXPECT_EQ(plain.icon()->side(), 38);
+    EXPECT_FALSE(plain.icon()->quiet());
+    FrostHeader both("photo", "Photos", "Convert and shrink pictures");
+    ASSERT_NE(both.subtitleLabel(), nullptr);
+    grab(both, QSize(400, 44));
+    EXPECT_EQ(both.icon()->geometry().right() + 1 + 12, both.titleLabel()->parentWidget()->geometry().left());
+}
+
+TEST_F(RowsAndMessages, LongSubtitlesShrinkBeforeTheyAreCut)
+{
+    FrostLabel label("A subtitle that is rather too long for its place", FrostText::detail, Frost::Token::secondary);
+    label.setMinimumScale(0.85);
+    const qreal natural = label.sizeHint().width();
+    label.resize(qRound(natural * 0.9), label.sizeHint().height());
+    EXPECT_LT(label.fittedFont().pixelSize(), 12);
+    EXPECT_GE(label.fittedFont().pixelSize(), qFloor(12 * 0.85));
+    EXPECT_FALSE(label.linesAt(label.width()).first().endsWith(QChar(0x2026)));
+    label.resize(qRound(natural * 0.5), label.sizeHint().height());
+    EXPECT_EQ(label.fittedFont().pixelSize(), qFloor(12 * 0.85));
+    EXPECT_TRUE(label.linesAt(label.width()).first().endsWith(QChar(0x2026)));
+}
+
+TEST_F(RowsAndMessages, SectionWithoutTitleShowsOnlyTheCard)
+{
+    auto* trailing = new QWidget;
+    FrostSection untitled(std::nullopt, QString("gearshape"), 10, trailing);
+    EXPECT_EQ(untitled.titleRow(), nullptr);
+    EXPECT_FALSE(trailing->isVisibleTo(&untitled));
+    EXPECT_EQ(untitled.contentLayout()->spacing(), 10);
+    EXPECT_EQ(untitled.card()->contentLayout()->contentsMargins(), QMargins(16, 16, 16, 16));
+
+    FrostSection titled(QString("Output"), QString("folder"), 8);
+    ASSERT_NE(titled.titleRow(), nullptr);
+    EXPECT_EQ(titled.titleRow()->titleLabel()->font().weight(), QFont::DemiBold);
+    EXPECT_EQ(titled.card()->radius(), 16);
+}
+
+TEST_F(RowsAndMessages, RowsDetailWrapsAndDisabledTextsFadeToHalf)
+{
+    FrostRow empty("Title", QString(""), FrostTone::plain, std::nullopt, nullptr);
+    EXPECT_EQ(empty.detailLabel(), nullptr);
+    auto* toggle = new FrostToggle(true);
+    FrostRow row("Keep metadata", QString("Removes the camera, the date and where the picture was taken, "
+                                          "so nothing private travels with it."),
+                 FrostTone::warning, QString("location.slash"), toggle);
+    ASSERT_NE(row.detailLabel(), nullptr);
+    EXPECT_EQ(row.detailLabel()->color(), Frost::Token::warning);
+    EXPECT_EQ(row.detailLabel()->maximumLines(), 0);
+    EXPECT_GT(row.detailLabel()->linesAt(120).size(), 1);
+    EXPECT_FALSE(row.detailLabel()->linesAt(120).last().endsWith(QChar(0x2026)));
+
+    row.setEnabled(false);
+    EXPECT_DOUBLE_EQ(row.titleLabel()->disabledOpacity(), 0.5);
+    EXPECT_DOUBLE_EQ(row.detailLabel()->disabledOpacity(), 0.5);
+    EXPECT_DOUBLE_EQ(toggle->disabledOpacity(), 0.55);
+    EXPECT_FALSE(toggle->isEnabled());
+
+    FrostToggleRow toggleRow("Sound", std::nullopt, std::nullopt, true);
+    EXPECT_TRUE(toggleRow.toggle()->isOn());
+}
+
+TEST_F(RowsAndMessages, SliderRowsNameTheirSliderAndLineUp)
+{
+    FrostSliderRow row("Quality", "80%", 0.8, 0, 1, 0.05);
+    EXPECT_EQ(row.slider()->accessibleName(), "Quality");
+    row.setValueText("85%");
+    EXPECT_EQ(row.valueLabel()->text(), "85%");
+
+    FrostSliderLine first("Width", "1280", 1280, 100, 4000, 10, 80, 50);
+    FrostSliderLine second("Quality of output", "80", 80, 0, 100, 1, 80, 50);
+    grab(first, QSize(400, 30));
+    grab(second, QSize(400, 30));
+    EXPECT_EQ(first.slider()->geometry().left(), second.slider()->geometry().left());
+    EXPECT_EQ(first.slider()->geometry().width(), second.slider()->geometry().width());
+    EXPECT_EQ(first.slider()->geometry().left(), 80 + 10);
+    EXPECT_EQ(first.valueLabel()->width(), 50);
+}
+
+TEST_F(RowsAndMessages, ActionRowsHaveMinimumHeightsAndAKeyBeforeTheChevron)
+{
+    FrostActionRow compact("folder", "Open folder", std::nullopt, std::nullopt, true);
+    FrostActionRow normal("folder", "Open folder", QString("Shows it in the file manager"), QString("Ctrl+O"), false);
+    EXPECT_GE(compact.sizeHint().height(), 36);
+    EXPECT_LT(compact.sizeHint().height(), 44);
+    EXPECT_GE(normal.sizeHint().height(), 44);
+    grab(normal, QSize(360, 44));
+    EXPECT_LT(normal.keyRect().right(), normal.chevronRect().left());
+    EXPECT_TRUE(compact.keyRect().isEmpty());
+
+    const QImage rest = grab(normal, QSize(360, 44));
+    EXPECT_TRUE(near(rest.pixelColor(180, 0), Frost::border()));
+    normal.setHovering(true);
+    const QImage hovered = grab(normal, QSize(360, 44));
+    EXPECT_TRUE(near(hovered.pixelColor(180, 0), Frost::borderStrong()));
+    EXPECT_TRUE(near(hovered.pixelColor(180, 3), Frost::surfaceRaised()));
+
+    QSignalSpy clicked(&normal, &FrostActionRow::clicked);
+    click(normal, QPointF(200, 22));
+    EXPECT_EQ(clicked.count(), 1);
+    normal.setEnabled(false);
+    click(normal, QPointF(200, 22));
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_NEAR(grab(normal, QSize(360, 44)).pixelColor(180, 3).alphaF(), 0.4, 0.01);
+}
+
+TEST_F(RowsAndMessages, CalloutShowsWhatIsGiven)
+{
+    FrostCallout bare("info.circle.fill", "Nothing to convert", "", FrostTone::info);
+    EXPECT_EQ(bare.messageLabel(), nullptr);
+    EXPECT_EQ(bare.dismissButton(), nullptr);
+
+    int dismissed = 0;
+    FrostCallout full("exclamationmark.triangle.fill", "Some files were skipped",
+                      "Three pictures could not be read and were left as they were.", FrostTone::warning,
+                      [&] { ++dismissed; }, new FrostButton("Show", FrostButtonStyle::frostSmall()));
+    ASSERT_NE(full.messageLabel(), nullptr);
+    ASSERT_NE(full.dismissButton(), nullptr);
+    EXPECT_EQ(full.dismissButton()->toolTip(), "Dismiss");
+    const QImage image = grab(full, QSize(360, full.heightForWidth(360) > 0 ? full.heightForWidth(360) : 120));
+    click(*full.dismissButton());
+    EXPECT_EQ(dismissed, 1);
+    // The warning wash over the surface, and a ring at 45 %.
+    const QColor warning = Frost::warning();
+    const QColor surface = Frost::surface();
+    const auto mix = [](int a, int b) { return qRound(a * 0.91 + b * 0.09); };
+    EXPECT_TRUE(near(image.pixelColor(6, image.height() / 2),
+                     QColor(mix(surface.red(), warning.red()), mix(surface.green(), warning.green()),
+                            mix(surface.blue(), warning.blue())),
+                     3));
+    EXPECT_GT(full.messageLabel()->linesAt(200).size(), 1);
+}
+
+TEST_F(RowsAndMessages, NoticeNeedsBothActionTitleAndAction)
+{
+    FrostNotice titleOnly("info.circle.fill", "Saved", FrostTone::success, "Undo");
+    EXPECT_EQ(titleOnly.actionButton(), nullptr);
+    FrostNotice actionOnly("info.circle.fill", "Saved", FrostTone::success, "", [] {});
+    EXPECT_EQ(actionOnly.actionButton(), nullptr);
+    int acted = 0;
+    int dismissed = 0;
+    FrostNotice both("info.circle.fill", "Saved", FrostTone::success, "Undo", [&] { ++acted; }, [&] { ++dismissed; });
+    ASSERT_NE(both.actionButton(), nullptr);
+    ASSERT_NE(both.dismissButton(), nullptr);
+    EXPECT_EQ(both.dismissButton()->size(), QSize(20, 20));
+    EXPECT_EQ(both.dismissButton()->toolTip(), "Dismiss");
+    grab(both, QSize(360, 38));
+    click(*both.actionButton());
+    click(*both.dismissButton());
+    EXPECT_EQ(acted, 1);
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_GE(both.minimumSizeHint().height(), 38);
+    EXPECT_EQ(both.textLabel()->maximumLines(), 2);
+    const QString longText = QString("word ").repeated(60);
+    FrostNotice wordy("info.circle.fill", longText, FrostTone::plain);
+    EXPECT_EQ(wordy.textLabel()->linesAt(150).size(), 2);
+    EXPECT_TRUE(wordy.textLabel()->linesAt(150).last().endsWith(QChar(0x2026)));
+}
+
+TEST_F(RowsAndMessages, HintTooltipFallsBackToItsText)
+{
+    EXPECT_EQ(FrostHint("Drop pictures here").toolTip(), "Drop pictures here");
+    EXPECT_EQ(FrostHint("Drop pictures here", "Any picture format").toolTip(), "Any picture format");
+}
+
+TEST_F(RowsAndMessages, DropZoneLightsUpWhileTargeted)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* zone = new FrostDropZone("square.and.arrow.down", "Drop pictures", "", false);
+    layout->addWidget(zone, 0, Qt::AlignHCenter);
+    grab(window, QSize(800, 260));
+    EXPECT_EQ(zone->width(), 420);
+    EXPECT_EQ(zone->geometry().left(), (800 - 420) / 2);
+    EXPECT_EQ(zone->detailLabel(), nullptr);
+    grab(window, QSize(300, 260));
+    EXPECT_EQ(zone->width(), 300);
+
+    EXPECT_DOUBLE_EQ(zone->borderWidth(), 1.5);
+    EXPECT_EQ(zone->symbolView()->drawnColor(), Frost::secondary());
+    zone->setTargeted(true);
+    EXPECT_DOUBLE_EQ(zone->borderWidth(), 2);
+    EXPECT_EQ(zone->symbolView()->drawnColor(), Frost::accent());
+    const QImage lit = grab(*zone, QSize(420, 200));
+    EXPECT_TRUE(near(lit.pixelColor(210, 100), Frost::surfaceRaised()));
+    // The border is dashed: along the top edge some pixels are accent, some are not.
+    int accent = 0;
+    int gaps = 0;
+    for (int x = 40; x < 380; ++x) {
+        if (near(lit.pixelColor(x, 0), Frost::accent(), 10))
+            ++accent;
+        else
+            ++gaps;
+    }
+    EXPECT_GT(accent, 100);
+    EXPECT_GT(gaps, 100);
+}
+
+TEST(FrostFlowRows, BreaksWhenTheNextChildNoLongerFits)
+{
+    const auto three = sizes({{40, 20}, {40, 20}, {40, 20}});
+    const auto rows = FrostFlow::rows(three, 100, 8);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(0), (FrostFlow::Row{{0, 1}, 88, 20}));
+    EXPECT_EQ(rows.at(1), (FrostFlow::Row{{2}, 40, 20}));
+    EXPECT_EQ(FrostFlow::sizeThatFits(three, 100, 8), QSizeF(88, 48));
+
+    // A child that exactly fills the remaining width stays on the row.
+    EXPECT_EQ(FrostFlow::rows(sizes({{46, 20}, {46, 20}}), 100, 8).size(), 1);
+    EXPECT_EQ(FrostFlow::sizeThatFits({}, 100, 8), QSizeF(0, 0));
+    EXPECT_EQ(FrostFlow::sizeThatFits(three, std::nullopt, 8), QSizeF(136, 20));
+
+    // Wider than the limit: a row of its own, never squeezed, and the
+    // reported width never exceeds the proposal.
+    const auto wide = sizes({{30, 10}, {150, 10}, {30, 10}});
+    const auto wideRows = FrostFlow::rows(wide, 100, 8);
+    ASSERT_EQ(wideRows.size(), 3);
+    EXPECT_EQ(wideRows.at(1).width, 150);
+    EXPECT_EQ(FrostFlow::sizeThatFits(wide, 100, 8).width(), 100);
+
+    // Rows are as tall as their tallest child; children align at their tops.
+    const auto mixed = sizes({{40, 10}, {40, 30}, {40, 20}});
+    EXPECT_EQ(FrostFlow::sizeThatFits(mixed, 100, 8), QSizeF(88, 30 + 8 + 20));
+    const auto points = FrostFlow::placements(mixed, QRectF(5, 5, 100, 100), 8);
+    EXPECT_EQ(points, (QList<QPointF>{{5, 5}, {53, 5}, {5, 43}}));
+}
+
+TEST(FrostFlowRows, PlacesWidgetsInALayout)
+{
+    QWidget host;
+    auto* flow = new FrostFlow(8, &host);
+    auto* a = new Block(40, 20);
+    auto* b = new Block(40, 20);
+    auto* c = new Block(40, 20);
+    flow->addWidget(a);
+    flow->addWidget(b);
+    flow->addWidget(c);
+    EXPECT_TRUE(flow->hasHeightForWidth());
+    EXPECT_EQ(flow->heightForWidth(100), 48);
+    EXPECT_EQ(flow->sizeHint(), QSize(136, 20));
+    host.resize(100, 48);
+    flow->setGeometry(QRect(0, 0, 100, 48));
+    EXPECT_EQ(a->geometry(), QRect(0, 0, 40, 20));
+    EXPECT_EQ(b->geometry(), QRect(48, 0, 40, 20));
+    EXPECT_EQ(c->geometry(), QRect(0, 28, 40, 20));
+    EXPECT_EQ(flow->count(), 3);
+    delete flow->takeAt(0);
+    EXPECT_EQ(flow->count(), 2);
+}
