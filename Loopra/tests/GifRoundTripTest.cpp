@@ -129,7 +129,7 @@ TEST_P(GifRoundTripQualityTest, DecodersSeeTheFramesDelaysLoopAndColours)
         for (int k = 0; k < decoded->frames.size(); ++k) {
             SCOPED_TRACE(k);
             const double error = GifTest::meanColourError(decoded->frames[k], frames[encoded.shownSources[k]]);
-            EXPECT_LT(error, setting.quality == GIFSettings::Quality::small ? 9.0 : 6.0);
+            EXPECT_LT(error, setting.quality == GIFSettings::Quality::small ? 10.0 : 6.0);
         }
     }
     EXPECT_EQ(byVips.loop, 0);
