@@ -1,0 +1,281 @@
+#include "VideoMovies.h"
+
+#include "Platform/Media/MediaProbe.h"
+#include "Platform/Media/Mp4Writer.h"
+#include "Platform/Media/VideoFrameReader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+using Platform::Mp4Recipe;
+using Platform::Mp4Writer;
+
+class VideoMp4WriterTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new QTemporaryDir();
+        VideoMovies::Recipe plain;
+        plain.tone = true;
+        plain.seconds = 3;
+        VideoMovies::make(path("tone.mov"), plain);
+
+        VideoMovies::Recipe turned;
+        turned.width = 96;
+        turned.height = 64;
+        turned.transform = QTransform(0, 1, -1, 0, 64, 0);
+        VideoMovies::make(path("turned.mov"), turned);
+
+        VideoMovies::Recipe late;
+        late.seconds = 2;
+        late.tone = true;
+        late.toneStart = 1.5;
+        VideoMovies::make(path("late.mov"), late);
+
+        VideoMovies::Recipe variable;
+        variable.variableRate = true;
+        variable.seconds = 2;
+        VideoMovies::make(path("variable.mov"), variable);
+
+        VideoMovies::makeTone(path("tone.wav"), 0.5);
+    }
+    static void TearDownTestSuite()
+    {
+        delete folder;
+        folder = nullptr;
+    }
+    static QString path(const QString& name) { return folder->filePath(name); }
+
+    static Mp4Recipe whole(int width, int height, double seconds)
+    {
+        Mp4Recipe recipe;
+        recipe.start = 0;
+        recipe.end = seconds;
+        recipe.width = width;
+        recipe.height = height;
+        recipe.fps = 30;
+        recipe.videoBitRate = 300'000;
+        recipe.audioBitRate = 128'000;
+        return recipe;
+    }
+
+    // Writes and reads back the facts of the MP4.
+    static std::optional<Platform::MediaFacts> make(const QString& source, const Mp4Recipe& recipe, const QString& name)
+    {
+        const auto outcome = Mp4Writer::write(path(source), recipe, path(name));
+        EXPECT_TRUE(outcome.ok()) << static_cast<int>(outcome.failure) << " " << outcome.detail.toStdString();
+        return Platform::MediaProbe::read(path(name));
+    }
+
+    static QTemporaryDir* folder;
+};
+
+QTemporaryDir* VideoMp4WriterTest::folder = nullptr;
+
+TEST_F(VideoMp4WriterTest, WritesH264AndAacWithTheHeaderFirst)
+{
+    const auto facts = make(QStringLiteral("tone.mov"), whole(160, 120, 3), QStringLiteral("plain.mp4"));
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->videoCodec, QStringLiteral("h264"));
+    EXPECT_EQ(facts->videoProfile, QStringLiteral("High"));
+    EXPECT_EQ(facts->naturalSize, QSize(160, 120));
+    EXPECT_FALSE(facts->isTransformed());
+    EXPECT_NEAR(facts->duration, 3.0, 0.05);
+    EXPECT_EQ(facts->videoFrames, 90);
+    EXPECT_NEAR(facts->nominalFrameRate, 30, 0.01);
+    EXPECT_EQ(facts->colorPrimaries, QStringLiteral("bt709"));
+    EXPECT_EQ(facts->colorTransfer, QStringLiteral("bt709"));
+    EXPECT_EQ(facts->colorMatrix, QStringLiteral("bt709"));
+    ASSERT_TRUE(facts->hasAudio);
+    EXPECT_EQ(facts->audioCodec, QStringLiteral("aac"));
+    EXPECT_EQ(facts->sampleRate, 44100);
+    EXPECT_EQ(facts->channels, 2);
+    EXPECT_NEAR(facts->audioDuration, 3.0, 0.1);
+
+    QFile file(path(QStringLiteral("plain.mp4")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_GE(bytes.indexOf("moov"), 0);
+    EXPECT_LT(bytes.indexOf("moov"), bytes.indexOf("mdat"));
+}
+
+TEST_F(VideoMp4WriterTest, TurnsTheMovieUprightWithoutARotationFlag)
+{
+    const auto facts = make(QStringLiteral("turned.mov"), whole(64, 96, 1), QStringLiteral("upright.mp4"));
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->naturalSize, QSize(64, 96));
+    EXPECT_FALSE(facts->isTransformed());
+    auto reader = Platform::VideoFrameReader::open(path(QStringLiteral("upright.mp4")));
+    ASSERT_TRUE(reader);
+    const auto picture = reader->frame(0.2);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(VideoMovies::isRed(VideoMovies::sample(*picture, QPoint(58, 5))));
+    EXPECT_FALSE(VideoMovies::isRed(VideoMovies::sample(*picture, QPoint(5, 5))));
+    EXPECT_EQ(VideoMovies::frameShown(*picture), 6);
+}
+
+TEST_F(VideoMp4WriterTest, CropsTheUprightPicture)
+{
+    // The top-right quarter of the upright picture holds the marker in its top-right corner.
+    Mp4Recipe recipe = whole(32, 48, 1);
+    recipe.crop = QRectF(32, 0, 32, 48);
+    const auto facts = make(QStringLiteral("turned.mov"), recipe, QStringLiteral("quarter.mp4"));
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->naturalSize, QSize(32, 48));
+    auto reader = Platform::VideoFrameReader::open(path(QStringLiteral("quarter.mp4")));
+    ASSERT_TRUE(reader);
+    const auto picture = reader->frame(0);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(VideoMovies::isRed(VideoMovies::sample(*picture, QPoint(27, 4), 2)));
+    EXPECT_FALSE(VideoMovies::isRed(VideoMovies::sample(*picture, QPoint(4, 40), 2)));
+}
+
+TEST_F(VideoMp4WriterTest, TrimsAndChangesSpeedWithTheSound)
+{
+    struct Case {
+        double start, end, speed, length;
+        int firstFrame;
+    };
+    const Case cases[] = {
+        {0.5, 2.0, 1.0, 1.5, 15},
+        {0.0, 3.0, 2.0, 1.5, 0},
+        {1.0, 2.0, 0.5, 2.0, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << "-" << c.end << " at " << c.speed);
+        Mp4Recipe recipe = whole(160, 120, c.end);
+        recipe.start = c.start;
+        recipe.speed = c.speed;
+        const auto facts = make(QStringLiteral("tone.mov"), recipe, QStringLiteral("cut.mp4"));
+        ASSERT_TRUE(facts);
+        EXPECT_NEAR(facts->videoDuration, c.length, 0.04);
+        ASSERT_TRUE(facts->hasAudio);
+        EXPECT_NEAR(facts->audioDuration, c.length, 0.1);
+        auto reader = Platform::VideoFrameReader::open(path(QStringLiteral("cut.mp4")));
+        ASSERT_TRUE(reader);
+        const auto first = reader->frame(0);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(VideoMovies::frameShown(*first), c.firstFrame);
+    }
+}
+
+TEST_F(VideoMp4WriterTest, LeavesTheSoundOutWhenThereIsNoneToTake)
+{
+    struct Case {
+        const char* name;
+        QString source;
+        double end;
+        qint64 audioBitRate;
+    };
+    const Case cases[] = {
+        {"no sound asked for", QStringLiteral("tone.mov"), 1.0, 0},
+        {"sound starts after the range", QStringLiteral("late.mov"), 1.0, 128'000},
+        {"the source is silent", QStringLiteral("turned.mov"), 1.0, 128'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mp4Recipe recipe = whole(64, 48, c.end);
+        recipe.audioBitRate = c.audioBitRate;
+        const auto outcome = Mp4Writer::write(path(c.source), recipe, path(QStringLiteral("silent.mp4")));
+        ASSERT_TRUE(outcome.ok()) << outcome.detail.toStdString();
+        EXPECT_FALSE(outcome.hasSound);
+        const auto facts = Platform::MediaProbe::read(path(QStringLiteral("silent.mp4")));
+        ASSERT_TRUE(facts);
+        EXPECT_FALSE(facts->hasAudio);
+    }
+}
+
+TEST_F(VideoMp4WriterTest, SoundThatStartsLateStaysInPlace)
+{
+    const auto facts = make(QStringLiteral("late.mov"), whole(64, 48, 2), QStringLiteral("late.mp4"));
+    ASSERT_TRUE(facts);
+    ASSERT_TRUE(facts->hasAudio);
+    EXPECT_NEAR(facts->audioStart + facts->audioDuration, 2.0, 0.1);
+    EXPECT_NEAR(facts->audioDuration, 0.5, 0.1);
+}
+
+TEST_F(VideoMp4WriterTest, AVariableRateSourceKeepsItsLength)
+{
+    const auto facts = make(QStringLiteral("variable.mov"), whole(160, 120, 2), QStringLiteral("steady.mp4"));
+    ASSERT_TRUE(facts);
+    EXPECT_NEAR(facts->duration, 2.0, 0.05);
+    EXPECT_EQ(facts->videoFrames, 60);
+    auto reader = Platform::VideoFrameReader::open(path(QStringLiteral("steady.mp4")));
+    ASSERT_TRUE(reader);
+    // At 0.15 s the source shows its fourth picture (0, 1/30, 4/30, 5/30 ...): frame 2.
+    const auto picture = reader->frame(0.15);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(VideoMovies::frameShown(*picture), 2);
+}
+
+TEST_F(VideoMp4WriterTest, WritesHevcTaggedForPlayers)
+{
+    Mp4Recipe recipe = whole(160, 120, 1);
+    recipe.hevc = true;
+    const auto facts = make(QStringLiteral("tone.mov"), recipe, QStringLiteral("hevc.mp4"));
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->videoCodec, QStringLiteral("hevc"));
+    QFile file(path(QStringLiteral("hevc.mp4")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_GE(file.readAll().indexOf("hvc1"), 0);
+}
+
+TEST_F(VideoMp4WriterTest, ReportsProgressInOrderAndCancelsWithoutAFile)
+{
+    QList<double> seen;
+    const auto outcome = Mp4Writer::write(path(QStringLiteral("tone.mov")), whole(160, 120, 3),
+                                          path(QStringLiteral("progress.mp4")), [&](double p) { seen.append(p); });
+    ASSERT_TRUE(outcome.ok());
+    ASSERT_EQ(seen.size(), 90);
+    for (int i = 1; i < seen.size(); ++i)
+        EXPECT_GE(seen[i], seen[i - 1]);
+    EXPECT_GE(seen.first(), 0.0);
+    EXPECT_LE(seen.last(), 1.0);
+    EXPECT_GT(seen.last(), 0.95);
+
+    std::atomic_bool cancel = false;
+    int calls = 0;
+    const auto cancelled = Mp4Writer::write(path(QStringLiteral("tone.mov")), whole(160, 120, 3),
+                                            path(QStringLiteral("cancelled.mp4")),
+                                            [&](double) {
+                                                if (++calls == 5)
+                                                    cancel = true;
+                                            },
+                                            &cancel);
+    EXPECT_EQ(cancelled.failure, Mp4Writer::Failure::cancelled);
+    EXPECT_EQ(calls, 5);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("cancelled.mp4"))));
+}
+
+TEST_F(VideoMp4WriterTest, SaysWhereItStopped)
+{
+    struct Case {
+        const char* name;
+        QString source;
+        Mp4Recipe recipe;
+        Mp4Writer::Failure failure;
+    };
+    Mp4Recipe odd = whole(161, 120, 1);
+    const Case cases[] = {
+        {"missing source", QStringLiteral("absent.mov"), whole(160, 120, 1), Mp4Writer::Failure::cannotRead},
+        {"sound only", QStringLiteral("tone.wav"), whole(160, 120, 1), Mp4Writer::Failure::noVideo},
+        {"odd size", QStringLiteral("tone.mov"), odd, Mp4Writer::Failure::cannotEncode},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto outcome = Mp4Writer::write(path(c.source), c.recipe, path(QStringLiteral("failed.mp4")));
+        EXPECT_EQ(outcome.failure, c.failure);
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("failed.mp4"))));
+    }
+    // An output that cannot be made: its folder is a file.
+    const auto blocked = Mp4Writer::write(path(QStringLiteral("tone.mov")), whole(160, 120, 1),
+                                          path(QStringLiteral("tone.wav/out.mp4")));
+    EXPECT_EQ(blocked.failure, Mp4Writer::Failure::cannotStart);
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#include "Platform/Media/MediaInput.h"
+
+extern "C" {
+#include <libavutil/display.h>
+}
+
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform {
+
+std::optional<MediaInput> MediaInput::open(const QString& path, QString* error)
+{
+    quietMediaLogs();
+    auto fail = [&](const QString& text) -> std::optional<MediaInput> {
+        if (error)
+            *error = text;
+        return std::nullopt;
+    };
+
+    AVFormatContext* raw = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    if (const int code = avformat_open_input(&raw, name.constData(), nullptr, nullptr); code < 0)
+        return fail(mediaErrorText(code));
+    MediaInput input;
+    input.m_format.reset(raw);
+    if (const int code = avformat_find_stream_info(raw, nullptr); code < 0)
+        return fail(mediaErrorText(code));
+
+    for (unsigned i = 0; i < raw->nb_streams; ++i) {
+        const AVStream* stream = raw->streams[i];
+        const AVMediaType type = stream->codecpar->codec_type;
+        if (type == AVMEDIA_TYPE_VIDEO && input.m_video < 0 && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            input.m_video = static_cast<int>(i);
+        else if (type == AVMEDIA_TYPE_AUDIO && input.m_audio < 0)
+            input.m_audio = static_cast<int>(i);
+    }
+    if (raw->start_time != AV_NOPTS_VALUE)
+        input.m_origin = static_cast<double>(raw->start_time) / AV_TIME_BASE;
+    return input;
+}
+
+double MediaInput::seconds(int64_t ticks, AVRational timeBase) const
+{
+    return static_cast<double>(ticks) * av_q2d(timeBase) - m_origin;
+}
+
+int64_t MediaInput::ticks(double seconds, AVRational timeBase) const
+{
+    return static_cast<int64_t>(std::llround((seconds + m_origin) / av_q2d(timeBase)));
+}
+
+QTransform MediaInput::displayTransform() const
+{
+    const AVStream* stream = videoStream();
+    if (!stream)
+        return {};
+    size_t size = 0;
+    const uint8_t* data = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (!data || size < 9 * sizeof(int32_t))
+        return {};
+    const auto* m = reinterpret_cast<const int32_t*>(data);
+    // The matrix is the container's: (x, y) goes to (a x + c y + tx, b x + d y + ty),
+    // in 16.16 fixed point, which is exactly QTransform's order of terms.
+    const double unit = 65536.0;
+    const QTransform transform(m[0] / unit, m[1] / unit, m[3] / unit, m[4] / unit, m[6] / unit, m[7] / unit);
+    if (!std::isfinite(transform.m11()) || transform.determinant() == 0)
+        return {};
+    return transform;
+}
+
+double MediaInput::duration() const
+{
+    const AVFormatContext* format = m_format.get();
+    if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
+        return static_cast<double>(format->duration) / AV_TIME_BASE;
+    double longest = 0;
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVStream* stream = format->streams[i];
+        if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+            longest = std::max(longest, static_cast<double>(stream->duration) * av_q2d(stream->time_base));
+    }
+    return longest;
+}
+
+} // namespace Platform
