@@ -1,5 +1,8 @@
 #include "Loopra/Gif/GIFPlan.h"
 
+#include "Loopra/Video/Clip.h"
+#include "Loopra/Video/Selection.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,6 +55,13 @@ GIFPlan GIFPlan::make(const QRectF& pixelCrop, double clipDuration, double start
         plan.delays.append(std::max(delay, 2));
     }
     return plan;
+}
+
+GIFPlan GIFPlan::make(const Clip& clip, const Selection& selection, int fps, int width, double speed)
+{
+    const QRectF crop =
+        Selection::pixelCrop(selection.crop, clip.orientedSize.width(), clip.orientedSize.height());
+    return make(crop, clip.duration, selection.start, selection.end, fps, width, speed);
 }
 
 qint64 GIFPlan::totalDelay() const

@@ -6,6 +6,9 @@
 
 namespace Loopra {
 
+struct Clip;
+struct Selection;
+
 // The exact frames of one GIF: output size, the crop in pixels of the oriented
 // picture (origin top-left), the instant in the clip of every output frame and
 // how long each is shown, in hundredths of a second.
@@ -21,6 +24,8 @@ struct GIFPlan {
     // never fails: an empty selection gives one frame at its start.
     static GIFPlan make(const QRectF& pixelCrop, double clipDuration, double start, double end, int fps, int width,
                         double speed);
+    // The same for a selection of a loaded clip.
+    static GIFPlan make(const Clip& clip, const Selection& selection, int fps, int width, double speed);
 
     // Output size for a wanted width (0 or less: the crop's width); never
     // wider than the crop, each side at least 1.

@@ -4,8 +4,11 @@
 #include "GifTestSupport.h"
 
 #include "Platform/Image/VipsRuntime.h"
+#include "Platform/Media/RawMovieWriter.h"
 
+#include <QPainter>
 #include <QTemporaryFile>
+#include <gtest/gtest.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -243,6 +246,64 @@ Decoded decodeWithFFmpeg(const QByteArray& gif)
     avformat_close_input(&format);
     decoded.valid = !decoded.frames.isEmpty();
     return decoded;
+}
+
+QImage moviePicture(const MovieRecipe& recipe, int index)
+{
+    const int w = recipe.width;
+    const int h = recipe.height;
+    QImage image(w, h, QImage::Format_RGB32);
+    const int shift = recipe.busy ? index * 3 : 0;
+    for (int y = 0; y < h; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            int r = 30 + x * 180 / w;
+            int g = 50 + y * 160 / h;
+            int b = 200 - (x + y) * 120 / (w + h);
+            if (recipe.busy) {
+                // A fine moving texture: hard to merge, hard to compress.
+                const int t = ((x + shift) * 7 + (y * 13) + ((x + shift) * y) % 17) % 48;
+                r = std::min(255, r + t);
+                g = std::max(0, g - t / 2);
+                b = std::min(255, b + (t % 16));
+            }
+            line[x] = qRgb(r, g, b);
+        }
+    }
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const int marker = std::max(6, std::min(w, h) / 6);
+    painter.fillRect(0, 0, marker, marker, QColor(230, 20, 20));
+    const int step = recipe.still ? 0 : index;
+    painter.setBrush(QColor(250, 240, 60));
+    painter.drawEllipse(QPointF(w * 0.2 + (step * 3) % (w * 6 / 10), h * 0.6), h * 0.15, h * 0.15);
+    return image;
+}
+
+bool makeMovie(const QString& path, const MovieRecipe& recipe)
+{
+    Platform::RawMovieSpec spec;
+    spec.width = recipe.width;
+    spec.height = recipe.height;
+    spec.frameRate = recipe.fps;
+    spec.timeScale = recipe.fps;
+    spec.transform = recipe.transform;
+    QString error;
+    auto writer = Platform::RawMovieWriter::create(path, spec, &error);
+    EXPECT_TRUE(writer) << error.toStdString();
+    if (!writer)
+        return false;
+    const int count = std::max(1, int(std::lround(recipe.seconds * recipe.fps)));
+    for (int i = 0; i < count; ++i) {
+        if (!writer->addFrame(moviePicture(recipe, i), i)) {
+            ADD_FAILURE() << writer->lastError().toStdString();
+            return false;
+        }
+    }
+    const bool finished = writer->finish(&error);
+    EXPECT_TRUE(finished) << error.toStdString();
+    return finished;
 }
 
 } // namespace GifTest

@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QTransform>
+
+#include <optional>
 
 // Helpers of the GIF tests: frames drawn in code, GIF files taken apart
 // record by record, and two independent decoders (libvips and FFmpeg) that
@@ -58,5 +61,22 @@ struct Decoded {
 
 Decoded decodeWithVips(const QByteArray& gif);
 Decoded decodeWithFFmpeg(const QByteArray& gif);
+
+// A small movie drawn here and encoded with FFmpeg's libraries: a gradient,
+// a red marker in the stored top-left corner, and a disc that moves (or, for
+// a still movie, stays). A busy movie adds a moving texture everywhere.
+struct MovieRecipe {
+    int width = 160;
+    int height = 90;
+    int fps = 15;
+    double seconds = 2.0;
+    bool still = false;
+    bool busy = false;
+    std::optional<QTransform> transform;
+};
+
+QImage moviePicture(const MovieRecipe& recipe, int index);
+// Fails the calling test (and returns false) when the movie cannot be written.
+bool makeMovie(const QString& path, const MovieRecipe& recipe);
 
 } // namespace GifTest
