@@ -289,6 +289,8 @@ bool makeMovie(const QString& path, const MovieRecipe& recipe)
     spec.frameRate = recipe.fps;
     spec.timeScale = recipe.fps;
     spec.transform = recipe.transform;
+    if (recipe.lossless)
+        spec.videoEncoder = QStringLiteral("ffv1");
     QString error;
     auto writer = Platform::RawMovieWriter::create(path, spec, &error);
     EXPECT_TRUE(writer) << error.toStdString();

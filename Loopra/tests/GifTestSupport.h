@@ -72,6 +72,7 @@ struct MovieRecipe {
     double seconds = 2.0;
     bool still = false;
     bool busy = false;
+    bool lossless = false; // FFV1, so equal pictures decode equal (use a .mkv path)
     std::optional<QTransform> transform;
 };
 
