@@ -21,6 +21,14 @@ public:
     {
         if (dither)
             m_errors.resize(2 * static_cast<size_t>(width + 2) * 3);
+        // The palette's channels side by side, for the error of each pixel.
+        const int count = std::max(mapper->palette().count(), 1);
+        m_colours.resize(3 * static_cast<size_t>(count));
+        for (int k = 0; k < count; ++k) {
+            m_colours[3 * k] = mapper->red(k);
+            m_colours[3 * k + 1] = mapper->green(k);
+            m_colours[3 * k + 2] = mapper->blue(k);
+        }
     }
 
     int width() const { return m_width; }
@@ -32,12 +40,13 @@ public:
     void quantize(const uchar* frame, const uchar* mask, Each&& each)
     {
         if (!m_dither) {
+            const PaletteMapper::Lookup lookup(*m_mapper);
             const int count = m_width * m_height;
             for (int p = 0; p < count; ++p) {
                 if (mask && mask[p])
                     continue;
                 const uchar* s = frame + 4 * p;
-                each(p, m_mapper->lookup(s[0], s[1], s[2]));
+                each(p, lookup(s[0], s[1], s[2]));
             }
             return;
         }
@@ -56,10 +65,13 @@ public:
     template <typename Each>
     void ditherFloydSteinberg(const uchar* frame, const uchar* mask, Each&& each)
     {
+        const PaletteMapper::Lookup lookup(*m_mapper);
+        const int* colours = m_colours.data();
+        int* errors = m_errors.data();
         const int rowLength = (m_width + 2) * 3;
         for (int y = 0; y < m_height; ++y) {
-            int* current = m_errors.data() + (y % 2) * rowLength;
-            int* next = m_errors.data() + ((y + 1) % 2) * rowLength;
+            int* current = errors + (y % 2) * rowLength;
+            int* next = errors + ((y + 1) % 2) * rowLength;
             std::fill(next, next + rowLength, 0);
             const int direction = (y % 2 == 0) ? 1 : -1;
             const int dir3 = 3 * direction;
@@ -75,9 +87,10 @@ public:
                 const int r = std::clamp(s[0] + here[0] / 16, 0, 255);
                 const int g = std::clamp(s[1] + here[1] / 16, 0, 255);
                 const int b = std::clamp(s[2] + here[2] / 16, 0, 255);
-                const int index = m_mapper->lookup(r, g, b);
+                const int index = lookup(r, g, b);
                 each(p, index);
-                const int d[3] = {r - m_mapper->red(index), g - m_mapper->green(index), b - m_mapper->blue(index)};
+                const int* colour = colours + 3 * index;
+                const int d[3] = {r - colour[0], g - colour[1], b - colour[2]};
                 for (int c = 0; c < 3; ++c) {
                     here[dir3 + c] += 7 * d[c];
                     below[-dir3 + c] += 3 * d[c];
@@ -94,6 +107,7 @@ private:
     PaletteMapper* m_mapper;
     bool m_dither;
     std::vector<int> m_errors;
+    std::vector<int> m_colours;
 };
 
 } // namespace Loopra

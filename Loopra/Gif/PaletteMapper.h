@@ -12,10 +12,11 @@ namespace Loopra {
 // Nearest palette colour of a pixel, with a cache per 4 × 4 × 4 cell of
 // colours: a cell whose eight corners share one nearest colour is answered by
 // one table read from then on. Nearest regions of this distance are convex, so
-// the cached answer is always the exact one. A mixed cell is searched exactly
-// for every pixel, but only among the colours that can be nearest anywhere in
-// it (found once per cell), which gives the same answer as the whole palette
-// at a fraction of the cost. One mapper per encoder; lookups write the cache
+// that answer is always the exact one. A mixed cell is answered exactly for
+// every colour in it; to keep that cheap, each mixed cell keeps the few
+// palette colours that can be nearest anywhere in it, and the answer for each
+// of its 64 colours once found. All of this gives the same index a search of
+// the whole palette gives. One mapper per encoder; lookups write the cache
 // without a lock.
 class PaletteMapper {
 public:
@@ -23,6 +24,9 @@ public:
     static constexpr quint16 mixedCell = 0xFFFE;
 
     explicit PaletteMapper(const Palette& palette);
+    ~PaletteMapper();
+    PaletteMapper(const PaletteMapper&) = delete;
+    PaletteMapper& operator=(const PaletteMapper&) = delete;
 
     const Palette& palette() const { return m_palette; }
 
@@ -30,14 +34,8 @@ public:
     // index among equals; 0 for an empty palette.
     int nearest(int r, int g, int b) const { return m_colours.nearest(float(r), float(g), float(b)); }
 
-    int lookup(int r, int g, int b)
-    {
-        const int bin = ColorHistogram::bin(r, g, b);
-        const quint16 value = m_table[bin];
-        if (value < mixedCell)
-            return value;
-        return value == mixedCell ? nearestOf(&m_candidates[m_candidateAt[bin]], r, g, b) : decide(r, g, b, bin);
-    }
+    // The index for a pixel through the cell cache; may fill the cache.
+    int lookup(int r, int g, int b) { return Lookup(*this)(r, g, b); }
 
     quint16 cell(int bin) const { return m_table[bin]; }
 
@@ -46,8 +44,45 @@ public:
     int green(int k) const { return m_g[k]; }
     int blue(int k) const { return m_b[k]; }
 
+    // The lookup for hot loops: the cache's addresses taken once, so that
+    // writes of the caller's own bytes do not make the compiler fetch them
+    // again for every pixel. Valid while the mapper lives.
+    class Lookup {
+    public:
+        explicit Lookup(PaletteMapper& mapper)
+            : m_mapper(&mapper), m_table(mapper.m_table.get()), m_answerAt(mapper.m_answerAt.get()),
+              m_answers(mapper.m_answers.get())
+        {
+        }
+
+        int operator()(int r, int g, int b) const
+        {
+            const int bin = ColorHistogram::bin(r, g, b);
+            const quint16 value = m_table[bin];
+            if (value < mixedCell)
+                return value;
+            if (value == mixedCell && m_answers) {
+                const uchar known = m_answers[m_answerAt[bin] + pointIn(r, g, b)];
+                if (known != notKnown)
+                    return known;
+            }
+            return m_mapper->slowLookup(r, g, b, bin);
+        }
+
+    private:
+        PaletteMapper* m_mapper;
+        const quint16* m_table;
+        const quint32* m_answerAt;
+        const uchar* m_answers;
+    };
+
 private:
-    int decide(int r, int g, int b, int bin);
+    static constexpr uchar notKnown = 0xFF;
+    static int pointIn(int r, int g, int b) { return ((r & 3) << 4) | ((g & 3) << 2) | (b & 3); }
+
+    int slowLookup(int r, int g, int b, int bin);
+    void decide(int bin, int r0, int g0, int b0);
+    const quint16* blockCandidates(int r, int g, int b);
     // The nearest among a candidate list: its length, then indices in rising order.
     int nearestOf(const quint16* list, int r, int g, int b) const
     {
@@ -76,8 +111,19 @@ private:
     std::vector<qint32> m_r, m_g, m_b;
     ColourTable m_colours;
     std::unique_ptr<quint16[]> m_table;
-    std::unique_ptr<quint32[]> m_candidateAt; // per mixed cell: where its list starts
+    // Per mixed cell: where its candidates start, and where its 64 answers are.
+    std::unique_ptr<quint32[]> m_candidateAt;
+    std::unique_ptr<quint32[]> m_answerAt;
     std::vector<quint16> m_candidates;
+    // Answers of the mixed cells, 64 each, reserved for every cell at once so
+    // the block never moves; the system only provides the pages touched.
+    // None for a palette of 256 colours, whose last index would read as unknown.
+    std::unique_ptr<uchar[]> m_answers;
+    quint32 m_mixedCells = 0;
+    // Candidates per 16 × 16 × 16 block of colours, from which a cell's own
+    // candidates are picked: offsets into m_blockLists, -1 until needed.
+    std::vector<qint32> m_blockAt;
+    std::vector<quint16> m_blockLists;
 };
 
 } // namespace Loopra
