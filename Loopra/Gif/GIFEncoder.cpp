@@ -11,8 +11,8 @@ namespace {
 
 constexpr int maxDelay = 65535;
 constexpr int frameHeaderBytes = 18;
-// Boxes at least this large code their two candidates on two threads.
-constexpr qint64 parallelCodingArea = 65536;
+// Boxes at least this large are coded on other threads.
+constexpr qint64 parallelCodingArea = 16384;
 
 int clampDelay(int delay)
 {
@@ -56,7 +56,11 @@ GIFEncoder::GIFEncoder(int width, int height, const Palette& palette, int tolera
     m_fillerBlock = m_coder.encode(&transparentPixel, 1, minCodeSize());
 }
 
-GIFEncoder::~GIFEncoder() = default;
+GIFEncoder::~GIFEncoder()
+{
+    // The coders work on this encoder's buffers.
+    settle();
+}
 
 int GIFEncoder::threshold(int pixel, int tolerance, bool midRun)
 {
@@ -239,31 +243,56 @@ void GIFEncoder::add(const std::optional<QByteArray>& frame, int delay)
     const int boxHeight = bottom - top + 1;
     const qsizetype area = static_cast<qsizetype>(boxWidth) * boxHeight;
     copyBox(shownIndex, m_width, left, top, boxWidth, boxHeight, m_fullBox);
+    if (!first)
+        copyBox(picture, m_width, left, top, boxWidth, boxHeight, m_holesBox);
     Pending next;
     next.delay = delay;
     next.x = left;
     next.y = top;
     next.width = boxWidth;
     next.height = boxHeight;
-    if (first) {
-        next.block = m_coder.encode(m_fullBox.data(), area, minCodeSize());
-    } else {
-        copyBox(picture, m_width, left, top, boxWidth, boxHeight, m_holesBox);
-        QByteArray full;
-        QByteArray holes;
-        if (area >= parallelCodingArea) {
-            QFuture<QByteArray> holesCoded = QtConcurrent::run(
-                [this, area] { return m_holesCoder.encode(m_holesBox.data(), area, minCodeSize()); });
-            full = m_coder.encode(m_fullBox.data(), area, minCodeSize());
-            holes = holesCoded.result();
-        } else {
-            full = m_coder.encode(m_fullBox.data(), area, minCodeSize());
-            holes = m_coder.encode(m_holesBox.data(), area, minCodeSize());
-        }
-        next.holes = holes.size() < full.size();
-        next.block = next.holes ? holes : full;
-    }
     m_pending = std::move(next);
+    code(first, area);
+}
+
+void GIFEncoder::code(bool first, qsizetype area)
+{
+    auto full = [this, area] { return m_coder.encode(m_fullBox.data(), area, minCodeSize()); };
+    auto holes = [this, area] { return m_holesCoder.encode(m_holesBox.data(), area, minCodeSize()); };
+    if (area >= parallelCodingArea) {
+        m_fullCoding = QtConcurrent::run(full);
+        m_holesCoding = first ? QFuture<QByteArray>() : QtConcurrent::run(holes);
+        m_coding = true;
+        return;
+    }
+    m_pending->block = full();
+    if (!first) {
+        QByteArray withHoles = holes();
+        if (withHoles.size() < m_pending->block.size()) {
+            m_pending->block = std::move(withHoles);
+            m_pending->holes = true;
+        }
+    }
+}
+
+void GIFEncoder::settle() const
+{
+    if (!m_coding)
+        return;
+    m_coding = false;
+    // result() runs a task that has not started yet on this thread, so a busy
+    // pool never keeps us waiting.
+    m_pending->block = m_fullCoding.result();
+    if (m_holesCoding.isValid()) {
+        QByteArray withHoles = m_holesCoding.result();
+        // On a tie the complete picture stays.
+        if (withHoles.size() < m_pending->block.size()) {
+            m_pending->block = std::move(withHoles);
+            m_pending->holes = true;
+        }
+    }
+    m_fullCoding = QFuture<QByteArray>();
+    m_holesCoding = QFuture<QByteArray>();
 }
 
 void GIFEncoder::writeRecord(const QByteArray& block, int delay, int x, int y, int width, int height, bool holes)
@@ -294,6 +323,7 @@ int GIFEncoder::fillerBytes(int delay) const
 
 void GIFEncoder::flushPending()
 {
+    settle();
     if (!m_pending)
         return;
     const Pending frame = std::move(*m_pending);
@@ -314,6 +344,7 @@ void GIFEncoder::finish()
 
 qint64 GIFEncoder::projectedSize() const
 {
+    settle();
     qint64 size = m_data.size() + 1;
     if (m_pending)
         size += m_pending->block.size() + frameHeaderBytes + fillerBytes(m_pending->delay);

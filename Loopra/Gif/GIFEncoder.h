@@ -6,6 +6,7 @@
 #include "Loopra/Gif/PaletteMapper.h"
 
 #include <QByteArray>
+#include <QFuture>
 
 #include <array>
 #include <memory>
@@ -74,11 +75,20 @@ public:
     int receivedFrames() const { return m_receivedFrames; }
     double lastChangedShare() const { return m_lastChangedShare; }
     bool lastWasRedraw() const { return m_lastWasRedraw; }
-    const std::optional<Pending>& pending() const { return m_pending; }
+    const std::optional<Pending>& pending() const
+    {
+        settle();
+        return m_pending;
+    }
     // Hundredths of a second written to data so far.
     qint64 writtenDelay() const { return m_writtenDelay; }
 
 private:
+    // Codes the stored box of the frame just made: on other threads for a
+    // large box, so that the next frame is compared and quantised meanwhile.
+    void code(bool first, qsizetype area);
+    // Waits for that coding and takes the smaller candidate into pending.
+    void settle() const;
     void addToPending(int delay);
     bool matchesLastCompared(const QByteArray& frame) const;
     int markChanges(const uchar* frame);
@@ -101,7 +111,7 @@ private:
     std::vector<uchar> m_shownIndex; // the index the viewer sees per pixel
     QByteArray m_lastCompared;
     bool m_midRun;
-    std::optional<Pending> m_pending;
+    mutable std::optional<Pending> m_pending;
     double m_lastChangedShare = 1.0;
     bool m_lastWasRedraw = false;
     qint64 m_writtenDelay = 0;
@@ -114,6 +124,9 @@ private:
     std::vector<uchar> m_holesBox;
     LZWCoder m_coder;
     LZWCoder m_holesCoder;
+    mutable QFuture<QByteArray> m_fullCoding;
+    mutable QFuture<QByteArray> m_holesCoding;
+    mutable bool m_coding = false;
     QByteArray m_fillerBlock; // a 1 × 1 transparent picture
 };
 
