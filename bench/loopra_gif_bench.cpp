@@ -433,16 +433,19 @@ void estimateMovie(benchmark::State& state)
         state.SkipWithError("no movie");
         return;
     }
-    qint64 bytes = 0;
+    auto estimate = [&](bool dither) {
+        auto answer = GIFExport::estimate(clip.value(), Selection::whole(clip.value()), 15, 640,
+                                          GIFSettings::Quality::good, dither, 1.0);
+        return answer ? answer->bytes : 0;
+    };
+    estimate(true); // reads the samples into the cache
     bool dither = false;
     for (auto _ : state) {
         // Only the dithering changes, as when the user flips it: the samples come from the cache.
         dither = !dither;
-        auto estimate = GIFExport::estimate(clip.value(), Selection::whole(clip.value()), 15, 640,
-                                            GIFSettings::Quality::good, dither, 1.0);
-        bytes = estimate ? estimate->bytes : 0;
+        benchmark::DoNotOptimize(estimate(dither));
     }
-    state.counters["bytes"] = double(bytes);
+    state.counters["bytes"] = double(estimate(true));
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "Loopra/Gif/GIFEncoder.h"
 
+#include "Loopra/Gif/LZWCoder.h"
+
+#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -9,23 +12,8 @@ namespace Loopra {
 
 namespace {
 
-constexpr int maxDelay = 65535;
-constexpr int frameHeaderBytes = 18;
-// Boxes at least this large are coded on other threads.
-constexpr qint64 parallelCodingArea = 16384;
-
-int clampDelay(int delay)
-{
-    return std::clamp(delay, 2, maxDelay);
-}
-
-void copyBox(const uchar* picture, int pictureWidth, int x, int y, int width, int height, std::vector<uchar>& out)
-{
-    out.resize(static_cast<size_t>(width) * height);
-    for (int row = 0; row < height; ++row)
-        std::memcpy(out.data() + static_cast<size_t>(row) * width,
-                    picture + static_cast<size_t>(y + row) * pictureWidth + x, width);
-}
+// Frames smaller than this are quantised in line: a thread would cost more.
+constexpr qint64 parallelFrameArea = 16384;
 
 } // namespace
 
@@ -34,32 +22,34 @@ GIFEncoder::GIFEncoder(int width, int height, const Palette& palette, int tolera
       m_height(height),
       m_palette(palette),
       m_tolerance(tolerance),
-      m_mapper(std::make_unique<PaletteMapper>(palette)),
-      m_quantizer(width, height, m_mapper.get(), dither),
-      m_transparent(palette.count()),
-      m_codeBits(1),
+      m_dither(dither),
+      m_midRun(midRun),
       m_shown(static_cast<size_t>(width) * height * 3, 0),
-      m_shownIndex(static_cast<size_t>(width) * height, 0),
-      m_midRun(midRun)
+      m_mask(static_cast<size_t>(width) * height),
+      m_writer(width, height, palette)
 {
-    while (m_transparent >= (1 << m_codeBits))
-        ++m_codeBits;
     const size_t pixels = static_cast<size_t>(width) * height;
-    m_mask.resize(pixels);
-    m_indexPicture.resize(pixels);
     if (midRun && tolerance > 1) {
         m_thresholds.resize(pixels);
         for (size_t p = 0; p < pixels; ++p)
             m_thresholds[p] = static_cast<uchar>(std::min(threshold(static_cast<int>(p), tolerance, true), 255));
     }
-    const uchar transparentPixel = static_cast<uchar>(m_transparent);
-    m_fillerBlock = m_coder.encode(&transparentPixel, 1, minCodeSize());
+    // The size estimate measures a frame or two and already runs its probes side by side.
+    if (!midRun && qint64(pixels) >= parallelFrameArea)
+        m_parallelFrames = std::clamp(QThread::idealThreadCount(), 1, 4);
 }
 
 GIFEncoder::~GIFEncoder()
 {
-    // The coders work on this encoder's buffers.
-    settle();
+    // Quantisers at work use this encoder's slots.
+    for (Step& step : m_steps)
+        step.quantized.waitForFinished();
+}
+
+void GIFEncoder::setParallelFrames(int count)
+{
+    if (m_slots.empty())
+        m_parallelFrames = std::max(count, 1);
 }
 
 int GIFEncoder::threshold(int pixel, int tolerance, bool midRun)
@@ -86,27 +76,7 @@ QByteArray GIFEncoder::lzw(const QByteArray& indices, int minCodeSize)
 
 void GIFEncoder::start(int plays)
 {
-    m_data.append("GIF89a", 6);
-    writeLE16(m_data, m_width);
-    writeLE16(m_data, m_height);
-    m_data.append(static_cast<char>(0xF0 | (m_codeBits - 1)));
-    m_data.append('\0'); // background colour index
-    m_data.append('\0'); // pixel aspect ratio
-    m_data.append(m_palette.rgb);
-    m_data.append(3 * (1 << m_codeBits) - m_palette.rgb.size(), '\0');
-    if (plays == 1)
-        return;
-    m_data.append("\x21\xFF\x0B", 3);
-    m_data.append("NETSCAPE2.0", 11);
-    m_data.append("\x03\x01", 2);
-    writeLE16(m_data, plays <= 0 ? 0 : std::min(plays - 1, maxDelay));
-    m_data.append('\0');
-}
-
-void GIFEncoder::addToPending(int delay)
-{
-    if (m_pending)
-        m_pending->delay += delay;
+    m_writer.start(plays);
 }
 
 bool GIFEncoder::matchesLastCompared(const QByteArray& frame) const
@@ -163,192 +133,154 @@ int GIFEncoder::markChanges(const uchar* frame)
     return changed;
 }
 
+void GIFEncoder::takeColours(const uchar* frame, const uchar* mask)
+{
+    // Every pixel that goes to the quantiser shows its source colour from now on.
+    const int pixels = m_width * m_height;
+    uchar* shown = m_shown.data();
+    for (int p = 0; p < pixels; ++p) {
+        if (mask && mask[p])
+            continue;
+        shown[3 * p] = frame[4 * p];
+        shown[3 * p + 1] = frame[4 * p + 1];
+        shown[3 * p + 2] = frame[4 * p + 2];
+    }
+}
+
+void GIFEncoder::quantize(Slot& slot, bool masked)
+{
+    uchar* indices = slot.indices.data();
+    std::fill(slot.indices.begin(), slot.indices.end(), static_cast<uchar>(m_writer.transparent()));
+    slot.quantizer->quantize(slot.frame, masked ? slot.mask.data() : nullptr,
+                             [indices](int p, int index) { indices[p] = static_cast<uchar>(index); });
+}
+
 void GIFEncoder::add(const std::optional<QByteArray>& frame, int delay)
 {
     ++m_receivedFrames;
     const qsizetype pixels = static_cast<qsizetype>(m_width) * m_height;
     if (!frame || frame->size() != pixels * 4) {
-        addToPending(delay);
+        push(Step(delay));
         return;
     }
-    const bool first = !m_pending && m_storedFrames == 0;
+    const bool first = !m_anyQuantized;
     if (!first && matchesLastCompared(*frame)) {
-        addToPending(delay);
+        push(Step(delay));
         return;
     }
     m_lastCompared = *frame;
     const uchar* source = reinterpret_cast<const uchar*>(frame->constData());
 
-    const uchar* mask = nullptr;
+    bool masked = false;
     if (!first) {
         const int changed = markChanges(source);
         if (changed == 0) {
-            addToPending(delay);
+            push(Step(delay));
             return;
         }
         m_lastChangedShare = static_cast<double>(changed) / static_cast<double>(pixels);
         m_lastWasRedraw = m_lastChangedShare > 0.2;
-        if (!m_lastWasRedraw)
-            mask = m_mask.data();
+        masked = !m_lastWasRedraw;
     }
+    takeColours(source, masked ? m_mask.data() : nullptr);
+    m_anyQuantized = true;
 
-    const uchar transparentIndex = static_cast<uchar>(m_transparent);
-    std::fill(m_indexPicture.begin(), m_indexPicture.end(), transparentIndex);
-    uchar* shown = m_shown.data();
-    uchar* shownIndex = m_shownIndex.data();
-    uchar* picture = m_indexPicture.data();
-    int firstChanged = static_cast<int>(pixels);
-    int lastChanged = -1;
-    m_quantizer.quantize(source, mask, [&](int p, int index) {
-        const uchar* s = source + 4 * p;
-        uchar* to = shown + 3 * p;
-        to[0] = s[0];
-        to[1] = s[1];
-        to[2] = s[2];
-        if (!first && index == shownIndex[p])
-            return;
-        shownIndex[p] = static_cast<uchar>(index);
-        picture[p] = static_cast<uchar>(index);
-        firstChanged = std::min(firstChanged, p);
-        lastChanged = std::max(lastChanged, p);
-    });
-    if (lastChanged < 0) {
-        addToPending(delay);
+    if (m_slots.empty())
+        m_slots.resize(m_parallelFrames);
+    const int index = m_nextSlot;
+    m_nextSlot = (m_nextSlot + 1) % m_parallelFrames;
+    Slot& slot = m_slots[index];
+    if (!slot.mapper) {
+        slot.mapper = std::make_unique<PaletteMapper>(m_palette);
+        slot.quantizer = std::make_unique<FrameQuantizer>(m_width, m_height, slot.mapper.get(), m_dither);
+        slot.indices.resize(pixels);
+    }
+    if (masked)
+        slot.mask = m_mask;
+    slot.frame = *frame;
+
+    Step step(delay, index, first);
+    if (m_parallelFrames > 1)
+        step.quantized = QtConcurrent::run([this, &slot, masked] { quantize(slot, masked); });
+    else
+        quantize(slot, masked);
+    push(std::move(step));
+}
+
+void GIFEncoder::push(Step step)
+{
+    m_steps.push_back(std::move(step));
+    // At most parallelFrames − 1 frames stay in the air, so the slot the next
+    // frame takes has always been written out.
+    int inAir = 0;
+    for (const Step& s : m_steps)
+        inAir += s.slot >= 0 ? 1 : 0;
+    while (!m_steps.empty() && (inAir >= m_parallelFrames || m_steps.front().slot < 0)) {
+        inAir -= m_steps.front().slot >= 0 ? 1 : 0;
+        writeFront();
+    }
+}
+
+void GIFEncoder::writeFront() const
+{
+    Step step = std::move(m_steps.front());
+    m_steps.pop_front();
+    if (step.slot < 0) {
+        m_writer.addDelay(step.delay);
         return;
     }
-
-    // The box: rows from the first and last changed pixel, columns from a
-    // scan of those rows (faster than dividing every pixel number).
-    const int top = firstChanged / m_width;
-    const int bottom = lastChanged / m_width;
-    int left = m_width;
-    int right = -1;
-    for (int y = top; y <= bottom; ++y) {
-        const uchar* row = picture + static_cast<size_t>(y) * m_width;
-        for (int x = 0; x < left; ++x)
-            if (row[x] != transparentIndex) {
-                left = x;
-                break;
-            }
-        for (int x = m_width - 1; x > right; --x)
-            if (row[x] != transparentIndex) {
-                right = x;
-                break;
-            }
-    }
-
-    flushPending();
-
-    const int boxWidth = right - left + 1;
-    const int boxHeight = bottom - top + 1;
-    const qsizetype area = static_cast<qsizetype>(boxWidth) * boxHeight;
-    copyBox(shownIndex, m_width, left, top, boxWidth, boxHeight, m_fullBox);
-    if (!first)
-        copyBox(picture, m_width, left, top, boxWidth, boxHeight, m_holesBox);
-    Pending next;
-    next.delay = delay;
-    next.x = left;
-    next.y = top;
-    next.width = boxWidth;
-    next.height = boxHeight;
-    m_pending = std::move(next);
-    code(first, area);
+    // waitForFinished() runs a task that has not started yet on this thread,
+    // so a busy pool never keeps us waiting.
+    step.quantized.waitForFinished();
+    m_writer.store(m_slots[step.slot].indices.data(), step.first, step.delay);
 }
 
-void GIFEncoder::code(bool first, qsizetype area)
+void GIFEncoder::drain() const
 {
-    auto full = [this, area] { return m_coder.encode(m_fullBox.data(), area, minCodeSize()); };
-    auto holes = [this, area] { return m_holesCoder.encode(m_holesBox.data(), area, minCodeSize()); };
-    if (area >= parallelCodingArea) {
-        m_fullCoding = QtConcurrent::run(full);
-        m_holesCoding = first ? QFuture<QByteArray>() : QtConcurrent::run(holes);
-        m_coding = true;
-        return;
-    }
-    m_pending->block = full();
-    if (!first) {
-        QByteArray withHoles = holes();
-        if (withHoles.size() < m_pending->block.size()) {
-            m_pending->block = std::move(withHoles);
-            m_pending->holes = true;
-        }
-    }
-}
-
-void GIFEncoder::settle() const
-{
-    if (!m_coding)
-        return;
-    m_coding = false;
-    // result() runs a task that has not started yet on this thread, so a busy
-    // pool never keeps us waiting.
-    m_pending->block = m_fullCoding.result();
-    if (m_holesCoding.isValid()) {
-        QByteArray withHoles = m_holesCoding.result();
-        // On a tie the complete picture stays.
-        if (withHoles.size() < m_pending->block.size()) {
-            m_pending->block = std::move(withHoles);
-            m_pending->holes = true;
-        }
-    }
-    m_fullCoding = QFuture<QByteArray>();
-    m_holesCoding = QFuture<QByteArray>();
-}
-
-void GIFEncoder::writeRecord(const QByteArray& block, int delay, int x, int y, int width, int height, bool holes)
-{
-    const int written = clampDelay(delay);
-    m_writtenDelay += written;
-    m_data.append("\x21\xF9\x04", 3);
-    m_data.append(static_cast<char>(0x04 | (holes ? 1 : 0)));
-    writeLE16(m_data, written);
-    m_data.append(static_cast<char>(holes ? m_transparent : 0));
-    m_data.append('\0');
-    m_data.append('\x2C');
-    writeLE16(m_data, x);
-    writeLE16(m_data, y);
-    writeLE16(m_data, width);
-    writeLE16(m_data, height);
-    m_data.append('\0');
-    m_data.append(block);
-}
-
-int GIFEncoder::fillerBytes(int delay) const
-{
-    int fillers = 0;
-    for (int rest = delay - maxDelay; rest > 0; rest -= maxDelay)
-        ++fillers;
-    return fillers * (frameHeaderBytes + static_cast<int>(m_fillerBlock.size()));
+    while (!m_steps.empty())
+        writeFront();
 }
 
 void GIFEncoder::flushPending()
 {
-    settle();
-    if (!m_pending)
-        return;
-    const Pending frame = std::move(*m_pending);
-    m_pending.reset();
-    ++m_storedFrames;
-    writeRecord(frame.block, std::min(frame.delay, maxDelay), frame.x, frame.y, frame.width, frame.height, frame.holes);
-    // A still run longer than one frame's largest delay keeps its full time
-    // through 1 × 1 transparent frames that change nothing on screen.
-    for (int rest = frame.delay - maxDelay; rest > 0; rest -= maxDelay)
-        writeRecord(m_fillerBlock, std::min(rest, maxDelay), 0, 0, 1, 1, true);
+    drain();
+    m_writer.flushPending();
 }
 
 void GIFEncoder::finish()
 {
-    flushPending();
-    m_data.append('\x3B');
+    drain();
+    m_writer.finish();
 }
 
 qint64 GIFEncoder::projectedSize() const
 {
-    settle();
-    qint64 size = m_data.size() + 1;
-    if (m_pending)
-        size += m_pending->block.size() + frameHeaderBytes + fillerBytes(m_pending->delay);
-    return size;
+    drain();
+    return m_writer.projectedSize();
+}
+
+const QByteArray& GIFEncoder::data() const
+{
+    drain();
+    return m_writer.data();
+}
+
+int GIFEncoder::storedFrames() const
+{
+    drain();
+    return m_writer.storedFrames();
+}
+
+const std::optional<GIFEncoder::Pending>& GIFEncoder::pending() const
+{
+    drain();
+    return m_writer.pending();
+}
+
+qint64 GIFEncoder::writtenDelay() const
+{
+    drain();
+    return m_writer.writtenDelay();
 }
 
 } // namespace Loopra

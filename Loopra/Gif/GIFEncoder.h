@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Loopra/Gif/FrameQuantizer.h"
-#include "Loopra/Gif/LZWCoder.h"
+#include "Loopra/Gif/GIFFrameWriter.h"
 #include "Loopra/Gif/Palette.h"
 #include "Loopra/Gif/PaletteMapper.h"
 
@@ -9,6 +9,7 @@
 #include <QFuture>
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,31 +18,35 @@ namespace Loopra {
 
 // Our own GIF89a writer. One encoder makes one file in memory: start(plays),
 // add(frame, delay) for every frame in time order, flushPending(), then the
-// trailer byte. A frame equal to the last compared one within the tolerance is
-// merged into the frame before; a changed frame is stored only over the box of
-// the pixels whose palette index changed, as a complete picture of the box or
-// with unchanged pixels transparent, whichever codes smaller. All frames share
-// one global colour table; the transparent index is the first after it.
+// trailer byte (finish() does both). A frame equal to the last compared one
+// within the tolerance is merged into the frame before; a changed frame is
+// stored only over the box of the pixels whose palette index changed, as a
+// complete picture of the box or with unchanged pixels transparent, whichever
+// codes smaller. All frames share one global colour table; the transparent
+// index is the first after it.
+//
+// Which pixels of a frame are quantised depends only on the frames before it,
+// never on their palette indices, so large frames are quantised on several
+// threads at once, each with a nearest-colour cache of its own, and written in
+// order. The file is the same byte for byte whatever the number of threads.
 class GIFEncoder {
 public:
     // Per-channel tolerance of the qualities small, good, best.
     static constexpr std::array<int, 3> tolerances{12, 6, 2};
 
-    struct Pending {
-        QByteArray block;
-        int delay = 0;
-        int x = 0;
-        int y = 0;
-        int width = 0;
-        int height = 0;
-        bool holes = false;
-    };
+    using Pending = GIFFrameWriter::Pending;
 
     // width, height ≥ 1; a palette of at most 255 colours; tolerance 0
     // merges only identical frames; midRun for a piece measured from the
     // middle of a clip (the size estimate).
     GIFEncoder(int width, int height, const Palette& palette, int tolerance, bool dither, bool midRun);
     ~GIFEncoder();
+    GIFEncoder(const GIFEncoder&) = delete;
+    GIFEncoder& operator=(const GIFEncoder&) = delete;
+
+    // How many frames may be quantised at once (1: each in turn, on the
+    // calling thread). Set before the first frame.
+    void setParallelFrames(int count);
 
     // Writes the head and, unless plays is 1, the looping extension.
     void start(int plays);
@@ -68,66 +73,66 @@ public:
     int height() const { return m_height; }
     const Palette& palette() const { return m_palette; }
     int tolerance() const { return m_tolerance; }
-    int transparent() const { return m_transparent; }
-    int codeBits() const { return m_codeBits; }
-    const QByteArray& data() const { return m_data; }
-    int storedFrames() const { return m_storedFrames; }
+    int transparent() const { return m_writer.transparent(); }
+    int codeBits() const { return m_writer.codeBits(); }
     int receivedFrames() const { return m_receivedFrames; }
     double lastChangedShare() const { return m_lastChangedShare; }
     bool lastWasRedraw() const { return m_lastWasRedraw; }
-    const std::optional<Pending>& pending() const
-    {
-        settle();
-        return m_pending;
-    }
+    // These wait for the frames still being quantised.
+    const QByteArray& data() const;
+    int storedFrames() const;
+    const std::optional<Pending>& pending() const;
     // Hundredths of a second written to data so far.
-    qint64 writtenDelay() const { return m_writtenDelay; }
+    qint64 writtenDelay() const;
 
 private:
-    // Codes the stored box of the frame just made: on other threads for a
-    // large box, so that the next frame is compared and quantised meanwhile.
-    void code(bool first, qsizetype area);
-    // Waits for that coding and takes the smaller candidate into pending.
-    void settle() const;
-    void addToPending(int delay);
+    // One frame's quantisation: its own mapper and quantiser, the frame, and
+    // the resulting index of every pixel (transparent where left out).
+    struct Slot {
+        std::unique_ptr<PaletteMapper> mapper;
+        std::unique_ptr<FrameQuantizer> quantizer;
+        std::vector<uchar> mask;
+        std::vector<uchar> indices;
+        QByteArray frame;
+    };
+    // What add() left for the writer, in order: a delay to merge, or a frame.
+    struct Step {
+        explicit Step(int delay, int slot = -1, bool first = false) : delay(delay), slot(slot), first(first) {}
+        int delay;
+        int slot; // none: only the delay
+        bool first;
+        QFuture<void> quantized;
+    };
+
     bool matchesLastCompared(const QByteArray& frame) const;
     int markChanges(const uchar* frame);
-    void writeRecord(const QByteArray& block, int delay, int x, int y, int width, int height, bool holes);
-    int fillerBytes(int delay) const;
-    int minCodeSize() const { return m_codeBits > 2 ? m_codeBits : 2; }
+    void takeColours(const uchar* frame, const uchar* mask);
+    void quantize(Slot& slot, bool masked);
+    void push(Step step);
+    void writeFront() const;
+    void drain() const;
 
     int m_width;
     int m_height;
     Palette m_palette;
     int m_tolerance;
-    std::unique_ptr<PaletteMapper> m_mapper;
-    FrameQuantizer m_quantizer;
-    int m_transparent;
-    int m_codeBits;
-    QByteArray m_data;
-    int m_storedFrames = 0;
-    int m_receivedFrames = 0;
-    std::vector<uchar> m_shown;      // source R, G, B per pixel at its last quantisation
-    std::vector<uchar> m_shownIndex; // the index the viewer sees per pixel
-    QByteArray m_lastCompared;
+    bool m_dither;
     bool m_midRun;
-    mutable std::optional<Pending> m_pending;
+    int m_receivedFrames = 0;
+    bool m_anyQuantized = false;
+    std::vector<uchar> m_shown; // source R, G, B per pixel at its last quantisation
+    QByteArray m_lastCompared;
     double m_lastChangedShare = 1.0;
     bool m_lastWasRedraw = false;
-    qint64 m_writtenDelay = 0;
-
-    // Scratch kept across frames.
     std::vector<uchar> m_thresholds; // per pixel, midRun only
     std::vector<uchar> m_mask;       // 1 = unchanged, left out of quantisation
-    std::vector<uchar> m_indexPicture;
-    std::vector<uchar> m_fullBox;
-    std::vector<uchar> m_holesBox;
-    LZWCoder m_coder;
-    LZWCoder m_holesCoder;
-    mutable QFuture<QByteArray> m_fullCoding;
-    mutable QFuture<QByteArray> m_holesCoding;
-    mutable bool m_coding = false;
-    QByteArray m_fillerBlock; // a 1 × 1 transparent picture
+
+    int m_parallelFrames = 1;
+    std::vector<Slot> m_slots;
+    int m_nextSlot = 0;
+    // The writing half runs behind add(); readers of its results wait for it.
+    mutable std::deque<Step> m_steps;
+    mutable GIFFrameWriter m_writer;
 };
 
 } // namespace Loopra

@@ -2,6 +2,7 @@
 
 #include "Loopra/Gif/GIFEncoder.h"
 
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -450,5 +451,53 @@ TEST_F(GifEncoderTest, MidRunSeesSmallChangesThatAWholeRunWouldNot)
             EXPECT_GT(encoder.lastChangedShare(), 0.2);
             EXPECT_LT(encoder.lastChangedShare(), 0.8);
         }
+    }
+}
+
+TEST_F(GifEncoderTest, FramesQuantisedSideBySideGiveTheSameFile)
+{
+    // Moving shapes over a gradient, with repeats, small changes, a missing
+    // frame and a frame of the wrong size among them.
+    const int width = 200;
+    const int height = 150;
+    QList<std::optional<QByteArray>> frames;
+    for (int i = 0; i < 16; ++i) {
+        QImage image(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixel(x, y, qRgb(x + i, (y * 3 + x) % 256, 255 - y));
+        QPainter painter(&image);
+        painter.setBrush(QColor(20 * (i % 5), 200, 90));
+        painter.drawEllipse(QPointF(30 + i * 8, 75), 25, 25);
+        painter.end();
+        frames.append(GifTest::rgbxOf(image));
+        if (i % 4 == 1)
+            frames.append(frames.last());
+        if (i == 6)
+            frames.append(std::nullopt);
+        if (i == 9)
+            frames.append(QByteArray(12, '\0'));
+    }
+    Palette palette = greyRamp(40);
+    for (int k = 0; k < 100; ++k)
+        palette.rgb.append(bytes({(k * 53) % 256, (k * 97) % 256, (k * 31) % 256}));
+    for (bool dither : {true, false}) {
+        SCOPED_TRACE(dither);
+        QByteArray reference;
+        for (int parallel : {1, 2, 4}) {
+            SCOPED_TRACE(parallel);
+            GIFEncoder encoder(width, height, palette, 6, dither, false);
+            encoder.setParallelFrames(parallel);
+            encoder.start(0);
+            for (const auto& frame : frames)
+                encoder.add(frame, 7);
+            encoder.finish();
+            if (parallel == 1)
+                reference = encoder.data();
+            else
+                EXPECT_EQ(encoder.data(), reference);
+            EXPECT_EQ(encoder.receivedFrames(), frames.size());
+        }
+        EXPECT_EQ(GifTest::parse(reference).records.size(), 16);
     }
 }
