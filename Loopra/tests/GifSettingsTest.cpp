@@ -1,5 +1,7 @@
 #include "Loopra/Gif/GIFPlan.h"
 #include "Loopra/Gif/GIFSettings.h"
+#include "Loopra/Video/Clip.h"
+#include "Loopra/Video/Selection.h"
 
 #include <gtest/gtest.h>
 
@@ -207,4 +209,26 @@ TEST(GifPlanTest, EmptySelectionGivesOneFrameAtItsStart)
         EXPECT_EQ(plan.times, QList<double>{1.5});
         EXPECT_EQ(plan.delays, QList<int>{7});
     }
+}
+
+TEST(GifPlanTest, PlansASelectionOfALoadedClip)
+{
+    Platform::MediaFacts facts;
+    facts.duration = 10.0;
+    facts.hasVideo = true;
+    facts.videoDecodable = true;
+    facts.naturalSize = QSize(640, 360);
+    facts.nominalFrameRate = 30;
+    const auto clip = Clip::fromFacts(QUrl::fromLocalFile("/tmp/clip.mov"), facts);
+    ASSERT_TRUE(clip.ok());
+
+    const GIFPlan whole = GIFPlan::make(clip.value(), Selection{2.0, 5.0, QRectF(0, 0, 1, 1)}, 15, 480, 1.0);
+    EXPECT_EQ(whole, GIFPlan::make(QRectF(0, 0, 640, 360), 10.0, 2.0, 5.0, 15, 480, 1.0));
+    EXPECT_EQ(QSize(whole.width, whole.height), QSize(480, 270));
+    EXPECT_EQ(whole.frameCount(), 45);
+
+    // The right half, in pixels of the picture; never wider than the crop.
+    const GIFPlan half = GIFPlan::make(clip.value(), Selection{0.0, 1.0, QRectF(0.5, 0, 0.5, 1)}, 10, 640, 1.0);
+    EXPECT_EQ(half.crop, QRectF(320, 0, 320, 360));
+    EXPECT_EQ(QSize(half.width, half.height), QSize(320, 360));
 }
