@@ -136,8 +136,8 @@ const Scene& scene(Kind kind)
         return found->second;
     Scene made;
     made.kind = kind;
-    const GIFPlan plan =
-        GIFPlan::make(QRectF(0, 0, sceneWidth, sceneHeight), 10.0, 0.0, double(sceneFrames) / sceneFps, sceneFps, 0, 1.0);
+    const double seconds = double(sceneFrames) / sceneFps;
+    const GIFPlan plan = GIFPlan::make(QRectF(0, 0, sceneWidth, sceneHeight), 10.0, 0.0, seconds, sceneFps, 0, 1.0);
     made.delays = plan.delays;
     for (int i = 0; i < sceneFrames; ++i) {
         made.pictures.append(kind == Kind::screen ? screenPicture(i) : cameraPicture(i));
@@ -201,8 +201,9 @@ bool runFFmpeg(const QStringList& arguments)
 QByteArray encodeFFmpeg(const Scene& s, const QString& gen, const QString& use)
 {
     const QString input = rawInput(s);
-    const QStringList source{"-f",  "rawvideo", "-pix_fmt", "rgb0", "-s", QStringLiteral("%1x%2").arg(s.width).arg(s.height),
-                             "-r", QString::number(sceneFps), "-i", input};
+    const QString size = QStringLiteral("%1x%2").arg(s.width).arg(s.height);
+    const QStringList source{"-f", "rawvideo", "-pix_fmt", "rgb0", "-s", size, "-r", QString::number(sceneFps),
+                             "-i", input};
     const QString palette = scratch().filePath("palette.png");
     const QString out = scratch().filePath("ffmpeg.gif");
     if (!runFFmpeg(source + QStringList{"-vf", "palettegen" + gen, "-frames:v", "1", palette}))
@@ -312,7 +313,8 @@ void report(benchmark::State& state, const Scene& s, const QByteArray& gif)
     state.counters["bytes"] = double(gif.size());
     state.counters["error"] = errors.plain;
     state.counters["error_blur"] = errors.blurred;
-    state.counters["frames/s"] = benchmark::Counter(double(s.frames.size()), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(double(s.frames.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void ours(benchmark::State& state, Kind kind, GIFSettings::Quality quality, bool dither)
@@ -475,7 +477,9 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("parts/map-frame", mapFrame, false)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("parts/dither-frame", mapFrame, true)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("parts/lzw-frame", codeFrame)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("movie/export-960x540-to-640", exportMovie)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("movie/export-960x540-to-640", exportMovie)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
     benchmark::RegisterBenchmark("movie/estimate-cached", estimateMovie)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

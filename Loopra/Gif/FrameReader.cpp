@@ -48,7 +48,8 @@ VideoResult<std::shared_ptr<FrameReader>> FrameReader::open(const Clip& clip, in
 {
     // The frame buffer is made once up front, so a size the machine cannot
     // hold fails here and not halfway through a reading.
-    if (width < 1 || height < 1 || !(crop.width() > 0) || !(crop.height() > 0) || qint64(width) * height > std::numeric_limits<int>::max() / 4 ||
+    const bool sizeOk = width >= 1 && height >= 1 && qint64(width) * height <= std::numeric_limits<int>::max() / 4;
+    if (!sizeOk || !(crop.width() > 0) || !(crop.height() > 0) ||
         QImage(width, height, QImage::Format_RGBX8888).isNull())
         return ClipError::encoder(surfaceError(width, height));
 

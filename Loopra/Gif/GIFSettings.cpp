@@ -26,7 +26,9 @@ std::optional<qint64> wholeNumber(const QJsonValue& value)
 
 int toInt(qint64 value)
 {
-    return static_cast<int>(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    constexpr qint64 low = std::numeric_limits<int>::min();
+    constexpr qint64 high = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp<qint64>(value, low, high));
 }
 
 bool present(const QJsonValue& value)
