@@ -6,7 +6,7 @@
 
 namespace Loopra {
 
-// How a piece of video work ended without its result: with a ClipError, or
+// How some video work ended without its result: with a ClipError, or
 // because the caller cancelled it.
 class VideoFailure {
 public:

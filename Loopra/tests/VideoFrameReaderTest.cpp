@@ -13,31 +13,35 @@ using Platform::VideoFrameReader;
 
 class VideoFrameReaderTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder = new QTemporaryDir();
-        VideoMovies::Recipe plain;
-        VideoMovies::make(path("plain.mp4"), plain);
-
-        VideoMovies::Recipe turned;
-        turned.width = 96;
-        turned.height = 64;
-        turned.transform = QTransform(0, 1, -1, 0, 64, 0);  // a quarter turn clockwise
-        VideoMovies::make(path("turned.mov"), turned);
-
-        VideoMovies::Recipe variable;
-        variable.variableRate = true;
-        variable.seconds = 2.0;
-        VideoMovies::make(path("variable.mov"), variable);
-
-        VideoMovies::makeTone(path("tone.wav"), 0.5);
-    }
+    static void SetUpTestSuite() { folder = new QTemporaryDir(); }
     static void TearDownTestSuite()
     {
         delete folder;
         folder = nullptr;
     }
-    static QString path(const QString& name) { return folder->filePath(name); }
+    // Test movies are made on first use; other names are files of this suite's own.
+    static QString path(const QString& name)
+    {
+        using VideoMovies::Recipe;
+        if (name == QLatin1String("plain.mp4"))
+            return VideoMovies::once(QStringLiteral("plain 1s.mp4"), Recipe());
+        if (name == QLatin1String("turned.mov")) {
+            Recipe turned;
+            turned.width = 96;
+            turned.height = 64;
+            turned.transform = QTransform(0, 1, -1, 0, 64, 0);  // a quarter turn clockwise
+            return VideoMovies::once(QStringLiteral("turned 96x64.mov"), turned);
+        }
+        if (name == QLatin1String("variable.mov")) {
+            Recipe variable;
+            variable.variableRate = true;
+            variable.seconds = 2.0;
+            return VideoMovies::once(QStringLiteral("variable 2s.mov"), variable);
+        }
+        if (name == QLatin1String("tone.wav"))
+            return VideoMovies::once(QStringLiteral("tone 0.5s.wav"), [](const QString& p) { return VideoMovies::makeTone(p, 0.5); });
+        return folder->filePath(name);
+    }
 
     static std::unique_ptr<VideoFrameReader> open(const QString& name)
     {

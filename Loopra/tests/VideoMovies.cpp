@@ -2,7 +2,9 @@
 
 #include "Platform/Media/RawMovieWriter.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -130,6 +132,22 @@ bool makeTone(const QString& path, double seconds, int sampleRate, int channels)
     return finished;
 }
 
+QString once(const QString& name, const std::function<bool(const QString&)>& make)
+{
+    static QTemporaryDir folder;
+    static QHash<QString, bool> made;
+    const QString path = folder.filePath(name);
+    if (!made.contains(name))
+        made.insert(name, make(path));
+    EXPECT_TRUE(made.value(name)) << name.toStdString();
+    return path;
+}
+
+QString once(const QString& name, const Recipe& recipe)
+{
+    return once(name, [&](const QString& path) { return make(path, recipe); });
+}
+
 QColor colourOf(int frame)
 {
     const int f = frame & 511;
@@ -172,3 +190,10 @@ bool isRed(const QColor& colour)
 }
 
 } // namespace VideoMovies
+
+// libx265 keeps one small block of its own until the process ends; under the
+// leak checker of sanitizer builds that is not ours to answer for.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libx265.so\n";
+}

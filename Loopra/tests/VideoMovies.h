@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTransform>
 
+#include <functional>
 #include <optional>
 
 // Small movies drawn by the tests themselves and encoded with FFmpeg's
@@ -30,6 +31,11 @@ struct Recipe {
 bool make(const QString& path, const Recipe& recipe);
 // A sound-only file (WAV for a .wav path) of a tone.
 bool makeTone(const QString& path, double seconds, int sampleRate = 44100, int channels = 2);
+
+// The path of a file made once per test program by `make` (given the path),
+// in a folder of the program's own: each test process makes only what it uses.
+QString once(const QString& name, const std::function<bool(const QString&)>& make);
+QString once(const QString& name, const Recipe& recipe);
 
 // Frame numbers to colours and back, with room for lossy coding.
 QColor colourOf(int frame);

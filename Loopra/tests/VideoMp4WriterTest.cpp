@@ -17,39 +17,46 @@ using Platform::Mp4Writer;
 
 class VideoMp4WriterTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder = new QTemporaryDir();
-        VideoMovies::Recipe plain;
-        plain.tone = true;
-        plain.seconds = 3;
-        VideoMovies::make(path("tone.mov"), plain);
-
-        VideoMovies::Recipe turned;
-        turned.width = 96;
-        turned.height = 64;
-        turned.transform = QTransform(0, 1, -1, 0, 64, 0);
-        VideoMovies::make(path("turned.mov"), turned);
-
-        VideoMovies::Recipe late;
-        late.seconds = 2;
-        late.tone = true;
-        late.toneStart = 1.5;
-        VideoMovies::make(path("late.mov"), late);
-
-        VideoMovies::Recipe variable;
-        variable.variableRate = true;
-        variable.seconds = 2;
-        VideoMovies::make(path("variable.mov"), variable);
-
-        VideoMovies::makeTone(path("tone.wav"), 0.5);
-    }
+    static void SetUpTestSuite() { folder = new QTemporaryDir(); }
     static void TearDownTestSuite()
     {
         delete folder;
         folder = nullptr;
     }
-    static QString path(const QString& name) { return folder->filePath(name); }
+    // Test movies are made on first use; other names are files of this suite's own.
+    static QString path(const QString& name)
+    {
+        using VideoMovies::Recipe;
+        if (name == QLatin1String("tone.mov")) {
+            Recipe plain;
+            plain.tone = true;
+            plain.seconds = 3;
+            return VideoMovies::once(QStringLiteral("tone 3s.mov"), plain);
+        }
+        if (name == QLatin1String("turned.mov")) {
+            Recipe turned;
+            turned.width = 96;
+            turned.height = 64;
+            turned.transform = QTransform(0, 1, -1, 0, 64, 0);
+            return VideoMovies::once(QStringLiteral("turned 96x64.mov"), turned);
+        }
+        if (name == QLatin1String("late.mov")) {
+            Recipe late;
+            late.seconds = 2;
+            late.tone = true;
+            late.toneStart = 1.5;
+            return VideoMovies::once(QStringLiteral("late tone.mov"), late);
+        }
+        if (name == QLatin1String("variable.mov")) {
+            Recipe variable;
+            variable.variableRate = true;
+            variable.seconds = 2;
+            return VideoMovies::once(QStringLiteral("variable 2s.mov"), variable);
+        }
+        if (name == QLatin1String("tone.wav"))
+            return VideoMovies::once(QStringLiteral("tone 0.5s.wav"), [](const QString& p) { return VideoMovies::makeTone(p, 0.5); });
+        return folder->filePath(name);
+    }
 
     static Mp4Recipe whole(int width, int height, double seconds)
     {
@@ -274,7 +281,7 @@ TEST_F(VideoMp4WriterTest, SaysWhereItStopped)
     }
     // An output that cannot be made: its folder is a file.
     const auto blocked = Mp4Writer::write(path(QStringLiteral("tone.mov")), whole(160, 120, 1),
-                                          path(QStringLiteral("tone.wav/out.mp4")));
+                                          path(QStringLiteral("tone.wav")) + QStringLiteral("/out.mp4"));
     EXPECT_EQ(blocked.failure, Mp4Writer::Failure::cannotStart);
 }
 

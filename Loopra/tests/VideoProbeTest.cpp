@@ -10,32 +10,38 @@ namespace {
 
 class VideoProbeTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder = new QTemporaryDir();
-        VideoMovies::Recipe plain;
-        plain.tone = true;
-        VideoMovies::make(path("plain.mov"), plain);
-
-        VideoMovies::Recipe turned;
-        turned.width = 96;
-        turned.height = 64;
-        turned.transform = QTransform(0, 1, -1, 0, 64, 0);
-        VideoMovies::make(path("turned.mov"), turned);
-
-        VideoMovies::Recipe variable;
-        variable.variableRate = true;
-        variable.seconds = 2.0;
-        VideoMovies::make(path("variable.mp4"), variable);
-
-        VideoMovies::makeTone(path("tone.wav"), 1.5);
-    }
+    static void SetUpTestSuite() { folder = new QTemporaryDir(); }
     static void TearDownTestSuite()
     {
         delete folder;
         folder = nullptr;
     }
-    static QString path(const QString& name) { return folder->filePath(name); }
+    // Test movies are made on first use; other names are files of this suite's own.
+    static QString path(const QString& name)
+    {
+        using VideoMovies::Recipe;
+        if (name == QLatin1String("plain.mov")) {
+            Recipe plain;
+            plain.tone = true;
+            return VideoMovies::once(QStringLiteral("probe plain.mov"), plain);
+        }
+        if (name == QLatin1String("turned.mov")) {
+            Recipe turned;
+            turned.width = 96;
+            turned.height = 64;
+            turned.transform = QTransform(0, 1, -1, 0, 64, 0);
+            return VideoMovies::once(QStringLiteral("turned 96x64.mov"), turned);
+        }
+        if (name == QLatin1String("variable.mp4")) {
+            Recipe variable;
+            variable.variableRate = true;
+            variable.seconds = 2.0;
+            return VideoMovies::once(QStringLiteral("variable 2s.mp4"), variable);
+        }
+        if (name == QLatin1String("tone.wav"))
+            return VideoMovies::once(QStringLiteral("tone 1.5s.wav"), [](const QString& p) { return VideoMovies::makeTone(p, 1.5); });
+        return folder->filePath(name);
+    }
 
     static QTemporaryDir* folder;
 };

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Loopra/Video/MP4Settings.h"
+
+#include "ToolKit/Contract/Tool.h"
+#include "ToolKit/Contract/ToolInfo.h"
+#include "ToolKit/Jobs/FileJob.h"
+#include "ToolKit/Jobs/FileJobResult.h"
+
+#include <QList>
+#include <QSet>
+#include <QUrl>
+
+namespace Loopra {
+
+// The video-to-GIF maker's face towards the host: its description, the jobs it
+// offers at the notch for videos and sound files, and running them beside the
+// originals. The static members work without a live tool.
+class LoopraTool : public ToolKit::Tool {
+    Q_OBJECT
+public:
+    struct FitTarget {
+        QString id;         // "fit-email"
+        QString label;      // "email"
+        qint64 megabytes;   // 18
+    };
+
+    LoopraTool() = default;
+
+    static ToolKit::ToolInfo info();
+    static QList<ToolKit::FileJob> fileJobs(const QList<QUrl>& files);
+    // Blocking; runs on a worker thread. Throws ToolKit::FileJobError.
+    static ToolKit::FileJobResult runFileJob(const QString& id, const QList<QUrl>& files);
+    static bool selfTest();
+
+    // The size limits of the "Small enough for" jobs, in this order.
+    static const QList<FitTarget>& fitTargets();
+    // Sound files that "Make it smaller" is offered for.
+    static const QSet<QString>& soundExtensions();
+
+    // Every job but "shrink".
+    static ToolKit::FileJobResult runConversionJob(const QString& id, const QList<QUrl>& files);
+    // Each file as an MP4 named "<name><suffix>.mp4" beside it; the files made.
+    static QList<QUrl> convert(const QList<QUrl>& files, const QString& suffix, const MP4Settings& settings);
+    // One file's sound as "<name><suffix>.m4a" beside it.
+    static QUrl exportSound(const QUrl& file, const QString& suffix);
+    // A picture from early in a video as "<name> frame.jpg" beside it.
+    static QUrl grabFrame(const QUrl& file);
+    // "12 MB → 3 MB": the originals' total size and the made files'.
+    static QString sizeLine(const QList<QUrl>& originals, const QList<QUrl>& made);
+
+    // The settings each job passes to the MP4 export.
+    static MP4Settings shrinkSettings();
+    static MP4Settings fitSettings(qint64 megabytes);
+    static MP4Settings mp4Settings();
+    // The shrink rule: an MP4 is kept when it is at most nine tenths of its original.
+    static bool shrinkKeeps(qint64 made, qint64 original);
+    // When the "frame" job takes its picture: a tenth of the way in, never after 2 s.
+    static double frameTime(double duration);
+
+    // The editor window is not part of this build: starting makes nothing to
+    // show, and opening does nothing.
+    void start(bool byUser) override;
+    void stop() override;
+    void open() override;
+    void open(const QList<QUrl>& files) override;
+
+private:
+    bool m_started = false;
+};
+
+} // namespace Loopra

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Loopra/Video/Clip.h"
+#include "Loopra/Video/MP4Plan.h"
+#include "Loopra/Video/MP4Result.h"
+#include "Loopra/Video/MP4Settings.h"
+#include "Loopra/Video/Selection.h"
+
+#include <QUrl>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+
+namespace Loopra {
+
+// Turns a clip into an MP4: the plan, one encoding pass, the export with its
+// passes towards a size limit, and the size estimate. Blocking; run it off the
+// main thread. Every call takes an optional cancel flag, looked at before
+// each picture; a cancelled call leaves no file behind.
+struct MP4Export {
+    using Progress = std::function<void(double)>;
+
+    // Pure arithmetic; never fails.
+    static MP4Plan plan(const Clip& clip, const Selection& selection, const MP4Settings& settings, bool includeAudio);
+
+    // One pass following `plan` (its size, rate and bit rates; the selection
+    // gives the times). Writes `to`; none on success. Progress runs 0...1.
+    static std::optional<VideoFailure> encode(const Clip& clip, const Selection& selection, const MP4Settings& settings,
+                                              const MP4Plan& plan, const QUrl& to, const Progress& progress,
+                                              const std::atomic_bool* cancel = nullptr);
+
+    // The export: one pass in quality mode; in fit mode up to six, each
+    // smaller than the last, until the file is under the limit. The passes
+    // write a temporary file beside `to`, which replaces `to` only at the end,
+    // so a failed export leaves whatever was there. Refuses to write over the
+    // clip's own file. Progress ends at 1.
+    static VideoResult<MP4Result> exportFile(const Clip& clip, const Selection& selection, const MP4Settings& settings,
+                                             const QUrl& to, const Progress& progress,
+                                             const std::atomic_bool* cancel = nullptr);
+
+    // The likely size in bytes of the export, from at most two short samples.
+    static VideoResult<qint64> estimate(const Clip& clip, const Selection& selection, const MP4Settings& settings,
+                                        const std::atomic_bool* cancel = nullptr);
+
+    // The words for an export that would replace its own source.
+    static QString ownSourceMessage();
+};
+
+} // namespace Loopra
