@@ -6,6 +6,7 @@
 #include "Platform/Image/VipsRuntime.h"
 #include "Platform/Media/RawMovieWriter.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
@@ -193,7 +194,7 @@ Decoded decodeWithVips(const QByteArray& gif)
 Decoded decodeWithFFmpeg(const QByteArray& gif)
 {
     Decoded decoded;
-    QTemporaryFile file(QStringLiteral("gif-XXXXXX.gif"));
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/gif-XXXXXX.gif"));
     if (!file.open() || file.write(gif) != gif.size())
         return decoded;
     file.flush();
