@@ -153,7 +153,7 @@ const char* nameOf(Kind kind)
 
 // Our engine as the export runs it: a palette from at most 24 samples no
 // wider than 320 pixels, then every frame through the encoder.
-QByteArray encodeOurs(const Scene& s, GIFSettings::Quality quality, bool dither)
+QByteArray encodeOurs(const Scene& s, GIFSettings::Quality quality, bool dither, int parallelFrames = 0)
 {
     const QList<int> samples = GIFExport::paletteSampleIndices(int(s.frames.size()));
     const QSize sampleSize = GIFExport::sampleSize(s.width, s.height, GIFExport::paletteSampleWidth);
@@ -163,6 +163,8 @@ QByteArray encodeOurs(const Scene& s, GIFSettings::Quality quality, bool dither)
                       1);
     const Palette palette = Quantizer::palette(histogram, std::min(GIFSettings::colors(quality), 255));
     GIFEncoder encoder(s.width, s.height, palette, GIFEncoder::tolerances[size_t(quality)], dither, false);
+    if (parallelFrames > 0)
+        encoder.setParallelFrames(parallelFrames);
     encoder.start(0);
     for (int i = 0; i < s.frames.size(); ++i)
         encoder.add(s.frames[i], s.delays[i]);
@@ -317,12 +319,12 @@ void report(benchmark::State& state, const Scene& s, const QByteArray& gif)
         benchmark::Counter(double(s.frames.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void ours(benchmark::State& state, Kind kind, GIFSettings::Quality quality, bool dither)
+void ours(benchmark::State& state, Kind kind, GIFSettings::Quality quality, bool dither, int parallelFrames)
 {
     const Scene& s = scene(kind);
     QByteArray gif;
     for (auto _ : state)
-        benchmark::DoNotOptimize(gif = encodeOurs(s, quality, dither));
+        benchmark::DoNotOptimize(gif = encodeOurs(s, quality, dither, parallelFrames));
     report(state, s, gif);
 }
 
@@ -458,13 +460,22 @@ int main(int argc, char** argv)
     Platform::VipsRuntime::ensureStarted();
     for (Kind kind : {Kind::screen, Kind::camera}) {
         const std::string name = nameOf(kind);
-        benchmark::RegisterBenchmark(("ours/" + name + "/good").c_str(), ours, kind, GIFSettings::Quality::good, true)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("ours/" + name + "/small").c_str(), ours, kind, GIFSettings::Quality::small, true)
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("ours/" + name + "/good").c_str(), ours, kind, GIFSettings::Quality::good, true,
+                                     0)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("ours/" + name + "/good-one-thread").c_str(), ours, kind,
+                                     GIFSettings::Quality::good, true, 1)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("ours/" + name + "/small").c_str(), ours, kind, GIFSettings::Quality::small, true,
+                                     0)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
         benchmark::RegisterBenchmark(("ours/" + name + "/good-plain").c_str(), ours, kind, GIFSettings::Quality::good,
-                                     false)
-            ->Unit(benchmark::kMillisecond);
+                                     false, 0)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
         benchmark::RegisterBenchmark(("ffmpeg/" + name + "/defaults").c_str(), ffmpeg, kind, "", "")
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);

@@ -26,6 +26,7 @@ GIFEncoder::GIFEncoder(int width, int height, const Palette& palette, int tolera
       m_midRun(midRun),
       m_shown(static_cast<size_t>(width) * height * 3, 0),
       m_mask(static_cast<size_t>(width) * height),
+      m_mapper(palette),
       m_writer(width, height, palette)
 {
     const size_t pixels = static_cast<size_t>(width) * height;
@@ -190,9 +191,8 @@ void GIFEncoder::add(const std::optional<QByteArray>& frame, int delay)
     const int index = m_nextSlot;
     m_nextSlot = (m_nextSlot + 1) % m_parallelFrames;
     Slot& slot = m_slots[index];
-    if (!slot.mapper) {
-        slot.mapper = std::make_unique<PaletteMapper>(m_palette);
-        slot.quantizer = std::make_unique<FrameQuantizer>(m_width, m_height, slot.mapper.get(), m_dither);
+    if (!slot.quantizer) {
+        slot.quantizer = std::make_unique<FrameQuantizer>(m_width, m_height, &m_mapper, m_dither);
         slot.indices.resize(pixels);
     }
     if (masked)

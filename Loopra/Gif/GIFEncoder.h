@@ -27,8 +27,8 @@ namespace Loopra {
 //
 // Which pixels of a frame are quantised depends only on the frames before it,
 // never on their palette indices, so large frames are quantised on several
-// threads at once, each with a nearest-colour cache of its own, and written in
-// order. The file is the same byte for byte whatever the number of threads.
+// threads at once, sharing one nearest-colour cache, and written in order.
+// The file is the same byte for byte whatever the number of threads.
 class GIFEncoder {
 public:
     // Per-channel tolerance of the qualities small, good, best.
@@ -86,10 +86,9 @@ public:
     qint64 writtenDelay() const;
 
 private:
-    // One frame's quantisation: its own mapper and quantiser, the frame, and
-    // the resulting index of every pixel (transparent where left out).
+    // One frame's quantisation: its own quantiser (the error rows), the
+    // frame, and the resulting index of every pixel (transparent where left out).
     struct Slot {
-        std::unique_ptr<PaletteMapper> mapper;
         std::unique_ptr<FrameQuantizer> quantizer;
         std::vector<uchar> mask;
         std::vector<uchar> indices;
@@ -127,6 +126,7 @@ private:
     std::vector<uchar> m_thresholds; // per pixel, midRun only
     std::vector<uchar> m_mask;       // 1 = unchanged, left out of quantisation
 
+    PaletteMapper m_mapper;
     int m_parallelFrames = 1;
     std::vector<Slot> m_slots;
     int m_nextSlot = 0;

@@ -9,14 +9,15 @@ namespace Loopra {
 namespace {
 
 constexpr int blockCount = 16 * 16 * 16;
+constexpr int chunkEntries = 1 << 16;
 
-// Appends to `out` (after a length slot) every colour of `from` that can be
+// Writes to `out` (its length first) every colour of `from` that can be
 // nearest to some colour in the box low ... low + span − 1 on each channel: its
 // distance to the box's closest point is within the smallest distance any of
 // them has to the box's farthest point. `from` lists indices in rising order
-// after its length; the result keeps that order.
+// after its length; the result keeps that order. `out` holds 257 entries.
 void pickCandidates(const quint16* from, const qint32* red, const qint32* green, const qint32* blue, int r0, int g0,
-                    int b0, int span, std::vector<quint16>& out)
+                    int b0, int span, quint16* out)
 {
     const int count = from[0];
     const int top = span - 1;
@@ -36,12 +37,11 @@ void pickCandidates(const quint16* from, const qint32* red, const qint32* green,
         closest[i] = 2 * gr * gr + 4 * gg * gg + 3 * gb * gb;
         bound = std::min(bound, 2 * fr * fr + 4 * fg * fg + 3 * fb * fb);
     }
-    const size_t start = out.size();
-    out.push_back(0);
+    int kept = 0;
     for (int i = 0; i < count; ++i)
         if (closest[i] <= bound)
-            out.push_back(from[i + 1]);
-    out[start] = static_cast<quint16>(out.size() - start - 1);
+            out[++kept] = from[i + 1];
+    out[0] = static_cast<quint16>(kept);
 }
 
 } // namespace
@@ -53,7 +53,7 @@ PaletteMapper::PaletteMapper(const Palette& palette)
       m_b(std::max(palette.count(), 1), 0),
       m_colours(palette.count()),
       m_table(new quint16[ColorHistogram::binCount]),
-      m_candidateAt(new quint32[ColorHistogram::binCount]),
+      m_candidatesOf(new const quint16*[ColorHistogram::binCount]),
       m_answerAt(new quint32[ColorHistogram::binCount]),
       m_blockAt(blockCount, -1)
 {
@@ -75,26 +75,39 @@ const quint16* PaletteMapper::blockCandidates(int r, int g, int b)
     const int block = (r >> 4) * 256 + (g >> 4) * 16 + (b >> 4);
     if (m_blockAt[block] < 0) {
         const int count = std::min(m_palette.count(), 256);
-        std::vector<quint16> all(count + 1);
+        quint16 all[257];
         all[0] = static_cast<quint16>(count);
         for (int k = 0; k < count; ++k)
             all[k + 1] = static_cast<quint16>(k);
+        quint16 picked[257];
+        pickCandidates(all, m_r.data(), m_g.data(), m_b.data(), r & ~15, g & ~15, b & ~15, 16, picked);
         m_blockAt[block] = static_cast<qint32>(m_blockLists.size());
-        pickCandidates(all.data(), m_r.data(), m_g.data(), m_b.data(), r & ~15, g & ~15, b & ~15, 16, m_blockLists);
+        m_blockLists.insert(m_blockLists.end(), picked, picked + picked[0] + 1);
     }
     return &m_blockLists[m_blockAt[block]];
+}
+
+quint16* PaletteMapper::keep(const quint16* list)
+{
+    const int length = list[0] + 1;
+    if (m_chunks.empty() || m_chunkUsed + length > chunkEntries) {
+        m_chunks.emplace_back(new quint16[chunkEntries]);
+        m_chunkUsed = 0;
+    }
+    quint16* kept = m_chunks.back().get() + m_chunkUsed;
+    std::memcpy(kept, list, sizeof(quint16) * length);
+    m_chunkUsed += length;
+    return kept;
 }
 
 void PaletteMapper::decide(int bin, int r0, int g0, int b0)
 {
     if (m_palette.count() < 2) {
-        m_table[bin] = 0;
+        publish(m_table[bin], 0);
         return;
     }
-    const quint16* block = blockCandidates(r0, g0, b0);
-    const size_t start = m_candidates.size();
-    pickCandidates(block, m_r.data(), m_g.data(), m_b.data(), r0, g0, b0, 4, m_candidates);
-    const quint16* list = &m_candidates[start];
+    quint16 list[257];
+    pickCandidates(blockCandidates(r0, g0, b0), m_r.data(), m_g.data(), m_b.data(), r0, g0, b0, 4, list);
 
     // The eight corners, the lowest first: one nearest colour for all of them
     // decides the cell.
@@ -105,29 +118,34 @@ void PaletteMapper::decide(int bin, int r0, int g0, int b0)
             uniform = nearestOf(list, r0 + ((k & 1) ? 3 : 0), g0 + ((k & 2) ? 3 : 0), b0 + ((k & 4) ? 3 : 0)) == t;
     }
     if (uniform) {
-        m_candidates.resize(start);
-        m_table[bin] = static_cast<quint16>(t);
+        publish(m_table[bin], static_cast<quint16>(t));
         return;
     }
-    m_table[bin] = mixedCell;
-    m_candidateAt[bin] = static_cast<quint32>(start);
+    m_candidatesOf[bin] = keep(list);
     if (m_answers) {
         m_answerAt[bin] = m_mixedCells * 64;
         std::memset(m_answers.get() + m_answerAt[bin], notKnown, 64);
         ++m_mixedCells;
     }
+    publish(m_table[bin], mixedCell);
 }
 
 int PaletteMapper::slowLookup(int r, int g, int b, int bin)
 {
-    if (m_table[bin] == unknownCell)
-        decide(bin, r & ~3, g & ~3, b & ~3);
-    const quint16 value = m_table[bin];
+    quint16 value = load(m_table[bin]);
+    if (value == unknownCell) {
+        const QMutexLocker locker(&m_deciding);
+        // Another thread may have decided it meanwhile.
+        if (load(m_table[bin]) == unknownCell)
+            decide(bin, r & ~3, g & ~3, b & ~3);
+        value = load(m_table[bin]);
+    }
     if (value != mixedCell)
         return value;
-    const int index = nearestOf(&m_candidates[m_candidateAt[bin]], r, g, b);
+    const int index = nearestOf(m_candidatesOf[bin], r, g, b);
     if (m_answers)
-        m_answers[m_answerAt[bin] + pointIn(r, g, b)] = static_cast<uchar>(index);
+        std::atomic_ref<uchar>(m_answers[m_answerAt[bin] + pointIn(r, g, b)])
+            .store(static_cast<uchar>(index), std::memory_order_relaxed);
     return index;
 }
 

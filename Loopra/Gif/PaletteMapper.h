@@ -4,6 +4,9 @@
 #include "Loopra/Gif/ColourTable.h"
 #include "Loopra/Gif/Palette.h"
 
+#include <QMutex>
+
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -16,8 +19,12 @@ namespace Loopra {
 // every colour in it; to keep that cheap, each mixed cell keeps the few
 // palette colours that can be nearest anywhere in it, and the answer for each
 // of its 64 colours once found. All of this gives the same index a search of
-// the whole palette gives. One mapper per encoder; lookups write the cache
-// without a lock.
+// the whole palette gives.
+//
+// Several threads may look up at once (the encoder quantises frames side by
+// side with one mapper): a cell is published only when its candidates and
+// answers are in place, deciding a cell takes a lock, and an answer written
+// twice is the same answer.
 class PaletteMapper {
 public:
     static constexpr quint16 unknownCell = 0xFFFF;
@@ -37,7 +44,7 @@ public:
     // The index for a pixel through the cell cache; may fill the cache.
     int lookup(int r, int g, int b) { return Lookup(*this)(r, g, b); }
 
-    quint16 cell(int bin) const { return m_table[bin]; }
+    quint16 cell(int bin) const { return load(m_table[bin]); }
 
     // Channel values of colour k; an empty palette reads as one black colour.
     int red(int k) const { return m_r[k]; }
@@ -58,11 +65,11 @@ public:
         int operator()(int r, int g, int b) const
         {
             const int bin = ColorHistogram::bin(r, g, b);
-            const quint16 value = m_table[bin];
+            const quint16 value = load(m_table[bin]);
             if (value < mixedCell)
                 return value;
             if (value == mixedCell && m_answers) {
-                const uchar known = m_answers[m_answerAt[bin] + pointIn(r, g, b)];
+                const uchar known = loadAnswer(m_answers[m_answerAt[bin] + pointIn(r, g, b)]);
                 if (known != notKnown)
                     return known;
             }
@@ -79,10 +86,25 @@ public:
 private:
     static constexpr uchar notKnown = 0xFF;
     static int pointIn(int r, int g, int b) { return ((r & 3) << 4) | ((g & 3) << 2) | (b & 3); }
+    // A cell's value is read with acquire and written with release: whoever
+    // sees "mixed" also sees that cell's candidates and answers.
+    static quint16 load(const quint16& value)
+    {
+        return std::atomic_ref<quint16>(const_cast<quint16&>(value)).load(std::memory_order_acquire);
+    }
+    static void publish(quint16& cell, quint16 value)
+    {
+        std::atomic_ref<quint16>(cell).store(value, std::memory_order_release);
+    }
+    static uchar loadAnswer(const uchar& answer)
+    {
+        return std::atomic_ref<uchar>(const_cast<uchar&>(answer)).load(std::memory_order_relaxed);
+    }
 
     int slowLookup(int r, int g, int b, int bin);
     void decide(int bin, int r0, int g0, int b0);
     const quint16* blockCandidates(int r, int g, int b);
+    quint16* keep(const quint16* list);
     // The nearest among a candidate list: its length, then indices in rising order.
     int nearestOf(const quint16* list, int r, int g, int b) const
     {
@@ -111,15 +133,20 @@ private:
     std::vector<qint32> m_r, m_g, m_b;
     ColourTable m_colours;
     std::unique_ptr<quint16[]> m_table;
-    // Per mixed cell: where its candidates start, and where its 64 answers are.
-    std::unique_ptr<quint32[]> m_candidateAt;
+    // Per mixed cell: its candidates, and where its 64 answers are.
+    std::unique_ptr<const quint16*[]> m_candidatesOf;
     std::unique_ptr<quint32[]> m_answerAt;
-    std::vector<quint16> m_candidates;
     // Answers of the mixed cells, 64 each, reserved for every cell at once so
     // the block never moves; the system only provides the pages touched.
     // None for a palette of 256 colours, whose last index would read as unknown.
     std::unique_ptr<uchar[]> m_answers;
+
+    // What deciding a cell changes, under the lock.
+    QMutex m_deciding;
     quint32 m_mixedCells = 0;
+    // Candidate lists live in chunks that never move once written.
+    std::vector<std::unique_ptr<quint16[]>> m_chunks;
+    int m_chunkUsed = 0;
     // Candidates per 16 × 16 × 16 block of colours, from which a cell's own
     // candidates are picked: offsets into m_blockLists, -1 until needed.
     std::vector<qint32> m_blockAt;
