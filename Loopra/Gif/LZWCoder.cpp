@@ -59,7 +59,7 @@ private:
 
 } // namespace
 
-LZWCoder::LZWCoder() : m_keys(new qint32[tableSize]), m_codes(new quint16[tableSize]()) {}
+LZWCoder::LZWCoder() : m_entries(new quint32[tableSize]) {}
 
 QByteArray LZWCoder::encode(const uchar* indices, qsizetype count, int minCodeSize)
 {
@@ -75,9 +75,9 @@ QByteArray LZWCoder::encode(const uchar* indices, qsizetype count, int minCodeSi
     int next = clearCode + 2;
     int width = m + 1;
     int limit = 1 << (m + 1);
-    qint32* keys = m_keys.get();
-    quint16* codes = m_codes.get();
-    std::fill_n(keys, tableSize, -1);
+    constexpr quint32 empty = 0xFFFFFFFFu;
+    quint32* entries = m_entries.get();
+    std::fill_n(entries, tableSize, empty);
 
     uchar* start = m_out.data();
     *start = static_cast<uchar>(m);
@@ -90,12 +90,12 @@ QByteArray LZWCoder::encode(const uchar* indices, qsizetype count, int minCodeSi
         int prefix = indices[0];
         for (qsizetype i = 1; i < count; ++i) {
             const int c = indices[i];
-            const qint32 key = prefix * 256 + c;
-            quint32 slot = (static_cast<quint32>(key) * 0x9E3779B1u) >> 19;
-            while (keys[slot] != -1 && keys[slot] != key)
+            const quint32 key = static_cast<quint32>(prefix * 256 + c);
+            quint32 slot = (key * 0x9E3779B1u) >> 19;
+            while (entries[slot] != empty && (entries[slot] >> 12) != key)
                 slot = (slot + 1) & (tableSize - 1);
-            if (keys[slot] == key) {
-                prefix = codes[slot];
+            if (entries[slot] != empty) {
+                prefix = static_cast<int>(entries[slot] & 0xFFF);
                 continue;
             }
             writer.put(prefix, width);
@@ -104,11 +104,10 @@ QByteArray LZWCoder::encode(const uchar* indices, qsizetype count, int minCodeSi
                 limit <<= 1;
             }
             if (next < tableCeiling) {
-                keys[slot] = key;
-                codes[slot] = static_cast<quint16>(next++);
+                entries[slot] = (key << 12) | static_cast<quint32>(next++);
             } else {
                 writer.put(clearCode, width);
-                std::fill_n(keys, tableSize, -1);
+                std::fill_n(entries, tableSize, empty);
                 width = m + 1;
                 limit = 1 << (m + 1);
                 next = clearCode + 2;

@@ -8,8 +8,10 @@
 namespace Loopra {
 
 // The GIF image-data coder: variable-width LZW up to 12 bits, its string table
-// a fixed 8192-slot hash that is reset by marking keys empty. One coder is
-// kept per encoder so its table and output buffer serve every frame.
+// a fixed 8192-slot hash that is reset by marking keys empty. A slot holds the
+// key (prefix code × 256 + index, 20 bits) above its code (12 bits) in one
+// word, so a probe reads one 32 KB table. One coder is kept per encoder so its
+// table and output buffer serve every frame.
 class LZWCoder {
 public:
     LZWCoder();
@@ -22,8 +24,7 @@ public:
 private:
     static constexpr int tableSize = 8192;
 
-    std::unique_ptr<qint32[]> m_keys;
-    std::unique_ptr<quint16[]> m_codes;
+    std::unique_ptr<quint32[]> m_entries;
     std::vector<uchar> m_out;
 };
 
