@@ -80,6 +80,8 @@ public:
     bool lastWasRedraw() const { return m_lastWasRedraw; }
     // These wait for the frames still being quantised.
     const QByteArray& data() const;
+    // Pictures written. A still run longer than 65535 hundredths of a second
+    // keeps its time through 1 × 1 transparent frames, which are not counted.
     int storedFrames() const;
     const std::optional<Pending>& pending() const;
     // Hundredths of a second written to data so far.
