@@ -340,7 +340,7 @@ void ffmpeg(benchmark::State& state, Kind kind, const char* gen, const char* use
     report(state, s, gif);
 }
 
-// The parts on their own, per 480 × 270 frame.
+// The stages on their own, per 480 × 270 frame.
 void quantise(benchmark::State& state)
 {
     const Scene& s = scene(Kind::camera);
@@ -484,10 +484,10 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
     }
-    benchmark::RegisterBenchmark("parts/quantise-24-frames", quantise)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("parts/map-frame", mapFrame, false)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("parts/dither-frame", mapFrame, true)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("parts/lzw-frame", codeFrame)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("stages/quantise-24-frames", quantise)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("stages/map-frame", mapFrame, false)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("stages/dither-frame", mapFrame, true)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("stages/lzw-frame", codeFrame)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("movie/export-960x540-to-640", exportMovie)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);

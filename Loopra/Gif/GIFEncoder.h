@@ -37,7 +37,7 @@ public:
     using Pending = GIFFrameWriter::Pending;
 
     // width, height ≥ 1; a palette of at most 255 colours; tolerance 0
-    // merges only identical frames; midRun for a piece measured from the
+    // merges only identical frames; midRun for a stretch measured from the
     // middle of a clip (the size estimate).
     GIFEncoder(int width, int height, const Palette& palette, int tolerance, bool dither, bool midRun);
     ~GIFEncoder();
@@ -66,7 +66,7 @@ public:
 
     // Change threshold of one pixel: the tolerance, or with midRun a value
     // between low and the tolerance spread over the pixels by a hash, so that
-    // a measured piece sees the gradual changes a whole run would.
+    // a measured stretch sees the gradual changes a whole run would.
     static int threshold(int pixel, int tolerance, bool midRun);
 
     int width() const { return m_width; }
