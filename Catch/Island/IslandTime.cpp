@@ -11,6 +11,12 @@ constexpr double kRestSpeed = 1e-2;
 
 } // namespace
 
+void IslandTime::restart(double seconds)
+{
+    m_live = FilmClock();
+    m_live.advance(seconds);
+}
+
 double IslandTime::now() const
 {
     if (m_film)

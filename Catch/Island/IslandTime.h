@@ -31,6 +31,8 @@ public:
 
     // Moves the live time on (an earlier time changes nothing).
     void setNow(double seconds) { m_live.advance(seconds); }
+    // Starts the live values afresh at a time, on a clock of another origin.
+    void restart(double seconds);
     // The time the views draw at: the film's, the live one, or 0 when still.
     double now() const;
 

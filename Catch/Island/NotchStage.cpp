@@ -47,7 +47,7 @@ void NotchStage::setFilm(FilmClock* film)
 void NotchStage::setClock(const Platform::Clock& clock)
 {
     m_clock = &clock;
-    m_time.setNow(clock.seconds());
+    m_time.restart(clock.seconds());
 }
 
 void NotchStage::setDisplayLink(Platform::DisplayLink* link)
