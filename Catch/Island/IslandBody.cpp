@@ -23,8 +23,6 @@ namespace {
 constexpr qreal kShadeDepth = 1.9;   // the shade under the notch, in notch heights
 constexpr qreal kShallowest = 24;
 constexpr qreal kFaceBlur = 8;
-// Room around the island for its edge line.
-constexpr qreal kEdgeRoom = 2;
 
 } // namespace
 
@@ -72,15 +70,22 @@ QHash<NotchTarget, QRectF> IslandBody::paint(QPainter& painter, const NotchModel
     if (a <= 0)
         return frames;
 
-    Platform::Layer body(s.rect.adjusted(-kEdgeRoom, -kEdgeRoom, kEdgeRoom, kEdgeRoom), painter);
-    QPainter& p = body.painter();
+    // The shadow the glass casts; the face's own light touches on it are too
+    // faint to change it.
+    const bool solid = model.face() == NotchModel::Face::done;
+    const QColor glass = IslandGlass::fill(time.film(), solid);
+    Platform::DropShadow::draw(painter, s.outline, IslandColors::black(a * 0.5 * glass.alphaF() * a), 40,
+                               QPointF(0, 26));
+
+    QPainter& p = painter;
     p.save();
-    p.setClipPath(s.outline);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipPath(s.outline, Qt::IntersectClip);
     if (time.film()) {
         IslandGlass::paint(p, s.outline, true, false, a * (1 - f.doneValue));
         IslandGlass::paint(p, s.outline, true, true, a * f.doneValue);
     } else {
-        IslandGlass::paint(p, s.outline, false, model.face() == NotchModel::Face::done, a);
+        IslandGlass::paint(p, s.outline, false, solid, a);
     }
 
     // Black under the notch, so island and notch read as one.
@@ -91,31 +96,38 @@ QHash<NotchTarget, QRectF> IslandBody::paint(QPainter& painter, const NotchModel
     dark.setColorAt(1, IslandColors::black(0));
     p.fillRect(QRectF(s.rect.left(), s.rect.top(), s.rect.width(), shade), dark);
 
-    // The face fades in, sharpens and grows by 3 % from the top centre as the island opens.
-    const QRectF faceRect = NotchMath::island(f.done && !f.grid ? NotchLayout::done : NotchLayout::open);
-    Platform::Layer face(faceRect.intersected(s.rect), p);
-    QPainter& q = face.painter();
-    if (f.grid) {
-        q.save();
-        q.setOpacity(1 - f.doneValue);
-        m_grid.paint(q, model, *grid, time);
-        q.restore();
+    // The face fades in, sharpens and grows by 3 % from the top centre as the
+    // island opens; fully open it is drawn straight in place.
+    const auto drawFaces = [&](QPainter& q) {
+        if (f.grid) {
+            q.save();
+            q.setOpacity(q.opacity() * (1 - f.doneValue));
+            m_grid.paint(q, model, *grid, time);
+            q.restore();
+        }
+        if (f.done) {
+            q.save();
+            q.setOpacity(q.opacity() * f.doneValue);
+            DoneFace::paint(q, model, DoneFace::layout(model, q.device()), time, hovering);
+            q.restore();
+        }
+    };
+    if (a >= 1) {
+        drawFaces(p);
+    } else {
+        const QRectF faceRect = NotchMath::island(f.grid ? NotchLayout::open : NotchLayout::done);
+        Platform::Layer face(faceRect.intersected(s.rect), p);
+        drawFaces(face.painter());
+        face.end();
+        const double blur = (1 - a) * kFaceBlur;
+        if (blur > 0.05)
+            face.setImage(Platform::Blur::gaussian(face.image(), blur * face.scale()));
+        const qreal grow = 0.97 + 0.03 * a;
+        p.translate(NotchLayout::center, 0);
+        p.scale(grow, grow);
+        p.translate(-NotchLayout::center, 0);
+        face.drawOnto(p, a * a);
     }
-    if (f.done) {
-        q.save();
-        q.setOpacity(f.doneValue);
-        DoneFace::paint(q, model, DoneFace::layout(model, q.device()), time, hovering);
-        q.restore();
-    }
-    face.end();
-    const double blur = (1 - a) * kFaceBlur;
-    if (blur > 0.05)
-        face.setImage(Platform::Blur::gaussian(face.image(), blur * face.scale()));
-    const qreal grow = 0.97 + 0.03 * a;
-    p.translate(NotchLayout::center, 0);
-    p.scale(grow, grow);
-    p.translate(-NotchLayout::center, 0);
-    face.drawOnto(p, a * a);
     p.restore();
 
     // The lower edge catches the light.
@@ -125,15 +137,12 @@ QHash<NotchTarget, QRectF> IslandBody::paint(QPainter& painter, const NotchModel
     QPen line(QBrush(edge), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     line.setMiterLimit(10);
     p.save();
-    p.setOpacity(a);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(p.opacity() * a);
     p.setPen(line);
     p.setBrush(Qt::NoBrush);
     p.drawPath(s.outline);
     p.restore();
-    body.end();
-
-    Platform::DropShadow::draw(painter, body, IslandColors::black(a * 0.5), 40, QPointF(0, 26));
-    body.drawOnto(painter);
     return frames;
 }
 

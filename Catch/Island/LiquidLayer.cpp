@@ -65,20 +65,29 @@ void LiquidLayer::paint(QPainter& painter, const Liquid& liquid, const NotchSpot
     // outline, and that outline softened.
     const Shapes s = shapes(liquid, notch, solid);
     const qreal margin = 3 * kMelt + 2;
-    Platform::Layer field(s.bounds.adjusted(-margin, -margin, margin, margin), painter);
-    QPainter& f = field.painter();
-    f.setPen(Qt::NoPen);
-    f.setBrush(Qt::black);
-    f.drawPath(s.notch);
-    f.drawPath(s.island);
-    if (!s.drop.isEmpty())
-        f.drawPath(s.drop);
-    field.end();
-    const QImage melted = Platform::Blur::gaussian(field.image().convertToFormat(QImage::Format_Alpha8),
-                                                   kMelt * field.scale());
-    field.setImage(Platform::Blur::gaussian(Platform::AlphaThreshold::apply(melted, 0.5, Qt::black),
-                                            kSoften * field.scale()));
-    field.drawOnto(painter);
+    // Only the shapes' opacity matters, so the work is done on an alpha-only
+    // picture, which draws as black.
+    const qreal scale = Platform::Layer::scaleOf(painter);
+    const QRectF region = Platform::Layer::aligned(s.bounds.adjusted(-margin, -margin, margin, margin), scale);
+    QImage field(std::max(1, qRound(region.width() * scale)), std::max(1, qRound(region.height() * scale)),
+                 QImage::Format_Alpha8);
+    field.fill(0);
+    {
+        QPainter f(&field);
+        f.setRenderHint(QPainter::Antialiasing);
+        f.scale(scale, scale);
+        f.translate(-region.topLeft());
+        f.setPen(Qt::NoPen);
+        f.setBrush(Qt::black);
+        f.drawPath(s.notch);
+        f.drawPath(s.island);
+        if (!s.drop.isEmpty())
+            f.drawPath(s.drop);
+    }
+    QImage melted = Platform::Blur::gaussian(
+        Platform::AlphaThreshold::mask(Platform::Blur::gaussian(field, kMelt * scale), 0.5), kSoften * scale);
+    melted.setDevicePixelRatio(scale);
+    painter.drawImage(region, melted);
 
     // The highlight on a drop large enough to catch the light.
     if (R > kLeastHighlight) {

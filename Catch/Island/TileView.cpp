@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Catch {
 namespace {
@@ -39,8 +40,9 @@ constexpr int kShortTitle = 18;     // titles shorter than this leave two lines 
 constexpr qreal kPreviewRadius = 13;
 constexpr qreal kTilt = 12;         // degrees at the tile's edge
 constexpr qreal kPerspective = 0.45;
-// Room around a card for its shadows and its tilt.
-constexpr qreal kMargin = 64;
+// Room around a lit card for its shadows, and around any card for its movement and blur.
+constexpr qreal kShadowMargin = 64;
+constexpr qreal kMotionMargin = 16;
 
 qreal unit(qreal v) { return std::clamp<qreal>(v, 0, 1); }
 
@@ -251,36 +253,39 @@ void TileView::paint(QPainter& painter, const NotchModel& model, const Layout& l
     if (opacity <= 0)
         return;
 
-    // The card and its two shadows, as one picture that then moves.
-    const QRectF around = layout.frame.adjusted(-kMargin, -kMargin, kMargin, kMargin);
+    // The card, and under a lit card its two shadows, as one picture that then moves.
+    const qreal lit = unit(look.lit);
+    const qreal margin = lit > 0 ? kShadowMargin : kMotionMargin;
+    const QRectF around = layout.frame.adjusted(-margin, -margin, margin, margin);
     Platform::Layer card(layout.frame, painter);
     drawCard(card.painter(), model, layout, s, look, time);
     card.end();
-    Platform::Layer lifted(around, painter);
-    const qreal lit = unit(look.lit);
+    std::optional<Platform::Layer> lifted;
     if (lit > 0) {
-        Platform::DropShadow::draw(lifted.painter(), card, IslandColors::black(0.42 * lit), 18, QPointF(0, 10));
-        Platform::DropShadow::draw(lifted.painter(), card, IslandColors::at(IslandColors::teal(), 0.2 * lit), 14,
+        lifted.emplace(around, painter);
+        Platform::DropShadow::draw(lifted->painter(), card, IslandColors::black(0.42 * lit), 18, QPointF(0, 10));
+        Platform::DropShadow::draw(lifted->painter(), card, IslandColors::at(IslandColors::teal(), 0.2 * lit), 14,
                                    QPointF(0, 0));
+        card.drawOnto(lifted->painter());
+        lifted->end();
     }
-    card.drawOnto(lifted.painter());
-    lifted.end();
+    const Platform::Layer& whole = lifted ? *lifted : card;
 
     const double blur = look.blur();
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (blur > 0.05) {
         // Blurred after the tilt and the rise, before the drop into place.
-        Platform::Layer turned(around.adjusted(-kMargin, -kMargin, kMargin, kMargin), painter);
+        Platform::Layer turned(around.adjusted(-kMotionMargin, -kMotionMargin, kMotionMargin, kMotionMargin), painter);
         turned.painter().setTransform(turn(look, model.lean(), layout.frame), true);
-        lifted.drawOnto(turned.painter());
+        whole.drawOnto(turned.painter());
         turned.end();
         turned.setImage(Platform::Blur::gaussian(turned.image(), blur * turned.scale()));
         painter.setTransform(settle(look, layout.frame), true);
         turned.drawOnto(painter, opacity);
     } else {
         painter.setTransform(motion(look, model.lean(), layout.frame), true);
-        lifted.drawOnto(painter, opacity);
+        whole.drawOnto(painter, opacity);
     }
     painter.restore();
 }

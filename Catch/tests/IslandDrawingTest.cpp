@@ -210,3 +210,27 @@ TEST(IslandDrawing, LayersSitOnWholeDevicePixelsAndCastShadowsBelow)
     EXPECT_LT(canvas.pixelColor(60, 74).red(), 100) << "the shadow lies below, moved by its offset";
     EXPECT_EQ(canvas.pixelColor(60, 5), QColor(Qt::white)) << "nothing above";
 }
+
+// A wide shadow is worked out coarsely but lands where a fine one would:
+// centred under the shape, moved by its offset, fading over about three radii.
+TEST(IslandDrawing, WideShadowsFallWhereTheyShould)
+{
+    for (qreal scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        QImage canvas(QSize(400, 400) * scale, QImage::Format_ARGB32_Premultiplied);
+        canvas.setDevicePixelRatio(scale);
+        canvas.fill(Qt::transparent);
+        QPainter p(&canvas);
+        QPainterPath square;
+        square.addRect(QRectF(150, 100, 100, 100));
+        DropShadow::draw(p, square, QColor(0, 0, 0, 255), 20, QPointF(0, 40));
+        p.end();
+        const auto alpha = [&](qreal x, qreal y) { return qAlpha(canvas.pixel((QPointF(x, y) * scale).toPoint())); };
+        EXPECT_GT(alpha(200, 180), 200) << "under the middle, moved down by the offset";
+        EXPECT_NEAR(alpha(150, 190), 128, 40) << "half strength on the shape's edge";
+        EXPECT_NEAR(alpha(250, 190), 128, 40) << "the same on the other side";
+        EXPECT_LT(alpha(200, 100), 20) << "moved down: little left at the shape's own top edge";
+        EXPECT_NEAR(alpha(200, 240), 128, 40) << "half strength at its moved bottom edge";
+        EXPECT_LT(alpha(200, 330), 10) << "gone three radii past the edge";
+    }
+}

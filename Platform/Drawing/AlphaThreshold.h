@@ -11,6 +11,8 @@ namespace Platform {
 struct AlphaThreshold {
     // The result is premultiplied ARGB of the picture's size and device pixel ratio.
     static QImage apply(const QImage& image, qreal minimum, const QColor& color);
+    // The same cut as an alpha-only picture (which draws as black).
+    static QImage mask(const QImage& image, qreal minimum);
 };
 
 } // namespace Platform

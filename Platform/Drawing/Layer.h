@@ -27,8 +27,10 @@ public:
 
     const QRectF& region() const { return m_region; }
     qreal scale() const { return m_scale; }
+    // The layer's pixels: the region at the layer's density, the picture
+    // itself at a pixel ratio of 1.
     const QImage& image() const { return m_image; }
-    // Replaces the picture, say by a blurred copy of itself; same size and density.
+    // Replaces the picture, say by a blurred copy of itself; same size.
     void setImage(const QImage& image);
 
     // Lays the finished layer onto a painter at its region.
@@ -36,6 +38,8 @@ public:
 
     // The density of a painter's device (1 for a device without one).
     static qreal scaleOf(const QPainter& painter);
+    // A region widened to whole pixels at a density.
+    static QRectF aligned(const QRectF& region, qreal scale);
 
 private:
     QRectF m_region;
