@@ -70,8 +70,8 @@ QHash<NotchTarget, QRectF> IslandBody::paint(QPainter& painter, const NotchModel
     if (a <= 0)
         return frames;
 
-    // The shadow the glass casts; the face's own light touches on it are too
-    // faint to change it.
+    // The island's shadow, cast by its glass: the faint face on top of the
+    // glass hardly changes its outline.
     const bool solid = model.face() == NotchModel::Face::done;
     const QColor glass = IslandGlass::fill(time.film(), solid);
     Platform::DropShadow::draw(painter, s.outline, IslandColors::black(a * 0.5 * glass.alphaF() * a), 40,
