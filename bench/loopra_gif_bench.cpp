@@ -6,7 +6,7 @@
 //
 //   cmake --preset bench && cmake --build build-bench --target loopra_gif_bench
 //   build-bench/bench/loopra_gif_bench
-#include <vips/vips8>
+#include "Platform/Image/Vips.h"
 
 #include "Loopra/Gif/ColorHistogram.h"
 #include "Loopra/Gif/FrameQuantizer.h"

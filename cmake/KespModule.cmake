@@ -25,6 +25,8 @@ function(kesp_add_module NAME)
       add_executable(${test_target} ${test_sources})
       target_link_libraries(${test_target} PRIVATE ${NAME} ${ARG_TEST_LIBS} GTest::gtest GTest::gmock)
       kesp_set_warnings(${test_target})
+      # Tests need no optimiser: what they exercise is built optimised in the module.
+      target_compile_options(${test_target} PRIVATE $<$<CONFIG:Release>:-O0>)
       # One test program per module, run whole: starting a process that links
       # every field library costs more than most single tests take.
       add_test(NAME ${NAME}.unit COMMAND ${test_target} --gtest_brief=1)
@@ -37,3 +39,4 @@ endfunction()
 function(kesp_set_warnings TARGET)
   target_compile_options(${TARGET} PRIVATE -Wall -Wextra)
 endfunction()
+

@@ -1,5 +1,4 @@
-// libvips pulls in glib, whose headers must come before Qt defines its "signals" keyword.
-#include <vips/vips8>
+#include "Platform/Image/Vips.h"
 
 #include "CatchApp/Samples/SamplePhoto.h"
 

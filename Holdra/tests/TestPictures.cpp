@@ -1,5 +1,4 @@
-// glib names a struct field "signals", which Qt defines as a keyword: libvips first.
-#include <vips/vips.h>
+#include "Platform/Image/Vips.h"
 
 #include "TestPictures.h"
 

@@ -6,10 +6,7 @@
 #include <optional>
 
 // glib's headers use "signals" as a name, which Qt defines as a keyword.
-#pragma push_macro("signals")
-#undef signals
-#include <vips/vips8>
-#pragma pop_macro("signals")
+#include "Platform/Image/Vips.h"
 
 namespace Leafrin {
 

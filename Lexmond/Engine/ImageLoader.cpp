@@ -1,6 +1,4 @@
-// libvips pulls in GLib, whose headers use "signals" as a name; Qt defines
-// it as a keyword, so GLib must come first.
-#include <vips/vips8>
+#include "Platform/Image/Vips.h"
 
 #include "Lexmond/Engine/ImageLoader.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 
-// libvips (GLib) before Qt: GLib uses "signals" as a name.
-#include <vips/vips8>
+#include "Platform/Image/Vips.h"
 
 #include "Platform/Image/VipsRuntime.h"
 

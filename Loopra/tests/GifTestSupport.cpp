@@ -1,5 +1,4 @@
-// libvips first: its GLib headers use a name that Qt defines as a macro.
-#include <vips/vips8>
+#include "Platform/Image/Vips.h"
 
 #include "GifTestSupport.h"
 

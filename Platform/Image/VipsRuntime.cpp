@@ -1,6 +1,6 @@
 #include "Platform/Image/VipsRuntime.h"
 
-#include <vips/vips8>
+#include "Platform/Image/Vips.h"
 
 #include <mutex>
 

@@ -1,5 +1,4 @@
-// GLib names a struct member "signals", which Qt defines as a keyword: GLib first.
-#include <vips/vips.h>
+#include "Platform/Image/Vips.h"
 
 #include "Platform/Media/JpegStill.h"
 

@@ -10,11 +10,7 @@
 #include <QFile>
 #include <QTimeZone>
 
-// GLib names a struct member "signals", which Qt keeps as a keyword.
-#pragma push_macro("signals")
-#undef signals
-#include <vips/vips.h>
-#pragma pop_macro("signals")
+#include "Platform/Image/Vips.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

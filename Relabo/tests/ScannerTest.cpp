@@ -6,10 +6,7 @@
 #include <QTimeZone>
 
 // GLib names a struct member "signals", which Qt keeps as a keyword.
-#pragma push_macro("signals")
-#undef signals
-#include <vips/vips.h>
-#pragma pop_macro("signals")
+#include "Platform/Image/Vips.h"
 
 #include <sys/stat.h>
 
