@@ -20,7 +20,7 @@ QAction* addItem(QMenu& menu, const QString& title, const std::function<void()>&
 
 QString StatusMenu::State::statusLine() const
 {
-    if (!enabled)
+    if (!enabled || !unavailableReason.isEmpty())
         return QStringLiteral("Not catching files");
     return paused() ? QStringLiteral("Taking an hour off") : QStringLiteral("Ready at the notch");
 }
@@ -39,6 +39,10 @@ void StatusMenu::fill(QMenu& menu, const State& state, const Actions& actions)
     menu.clear();
     QAction* status = menu.addAction(state.statusLine());
     status->setEnabled(false);
+    if (!state.unavailableReason.isEmpty()) {
+        QAction* why = menu.addAction(state.unavailableReason);
+        why->setEnabled(false);
+    }
     menu.addSeparator();
 
     QAction* catching = addItem(menu, QStringLiteral("Catch Files at the Notch"), actions.toggleCatching);

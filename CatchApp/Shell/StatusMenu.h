@@ -20,6 +20,7 @@ struct StatusMenu {
         QDateTime now;
         bool hasUpdater = false;  // Linux distributions update the program; no update item
         QString appName;
+        QString unavailableReason;  // why catching cannot work on this desktop, or empty
 
         bool paused() const { return pausedUntil && *pausedUntil > now; }
         QString statusLine() const;

@@ -55,6 +55,18 @@ TEST(StatusMenu, ItsWordsFollowTheSwitchAndThePause)
     }
 }
 
+TEST(StatusMenu, SaysWhyCatchingCannotWorkHere)
+{
+    StatusMenu::State state{true, std::nullopt, QDateTime::currentDateTimeUtc(), false, "Kesp",
+                            "Catching files needs an X11 session."};
+    QMenu menu;
+    StatusMenu::fill(menu, state, {});
+    const QStringList shown = titles(menu);
+    EXPECT_EQ(shown.at(0), "Not catching files");
+    EXPECT_EQ(shown.at(1), "Catching files needs an X11 session.");
+    EXPECT_FALSE(menu.actions().at(1)->isEnabled());
+}
+
 TEST(StatusMenu, ItemsRunTheirActions)
 {
     QStringList ran;
