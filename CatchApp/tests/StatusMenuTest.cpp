@@ -42,7 +42,7 @@ TEST(StatusMenu, ItsWordsFollowTheSwitchAndThePause)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status.toStdString());
-        StatusMenu::State state{c.enabled, c.pausedUntil, now, false, "Kesp"};
+        StatusMenu::State state{c.enabled, c.pausedUntil, now, false, "Kesp", {}};
         QMenu menu;
         StatusMenu::fill(menu, state, {});
         QStringList expected{c.status, "---", "Catch Files at the Notch"};
@@ -75,7 +75,7 @@ TEST(StatusMenu, ItemsRunTheirActions)
     actions.pause = [&] { ran << "pause"; };
     actions.quit = [&] { ran << "quit"; };
     QMenu menu;
-    StatusMenu::fill(menu, {true, std::nullopt, QDateTime::currentDateTimeUtc(), false, "Kesp"}, actions);
+    StatusMenu::fill(menu, {true, std::nullopt, QDateTime::currentDateTimeUtc(), false, "Kesp", {}}, actions);
     for (QAction* action : menu.actions()) {
         if (action->text() == "Catch Files at the Notch" || action->text() == "Take an Hour Off" ||
             action->text() == "Quit Kesp")
