@@ -1,0 +1,59 @@
+#include "Catch/Windows/NotchPanel.h"
+
+#include "Catch/Panel/NotchLayout.h"
+#include "Catch/Windows/NotchDropView.h"
+#include "Platform/X11/InputRegion.h"
+
+#include <QWindow>
+
+namespace Catch {
+
+NotchPanel::NotchPanel(NotchDropView* content)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint),
+      m_content(content)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    setFocusPolicy(Qt::NoFocus);
+    setWindowTitle(QStringLiteral("Kesp"));
+    const QSize size = NotchLayout::panel.toSize();
+    resize(size);
+    m_content->setParent(this);
+    m_content->setGeometry(0, 0, size.width(), size.height());
+    connect(m_content, &NotchDropView::painted, this, &NotchPanel::painted);
+}
+
+void NotchPanel::place(const QRectF& frame) { setGeometry(frame.toAlignedRect()); }
+
+void NotchPanel::orderFront()
+{
+    if (!isVisible())
+        show();
+    raise();
+}
+
+void NotchPanel::orderOut() { hide(); }
+
+void NotchPanel::setMouseRegion(const QRect& region)
+{
+    if (region == m_region)
+        return;
+    m_region = region;
+    applyRegion();
+}
+
+void NotchPanel::applyRegion()
+{
+    if (windowHandle() && windowHandle()->handle())
+        Platform::X11::InputRegion::set(windowHandle(), m_region);
+}
+
+void NotchPanel::showEvent(QShowEvent*)
+{
+    // A window made anew on show starts with an input shape of its whole area.
+    applyRegion();
+}
+
+} // namespace Catch
