@@ -35,12 +35,10 @@ QString localPath(const QUrl& url)
 
 } // namespace
 
-JobFootprint JobFootprint::take(const QList<QUrl>& inputs)
+JobFootprint JobFootprint::take(const QList<QUrl>& inputs, const QDateTime& started)
 {
     JobFootprint footprint;
-    // Whole seconds: a file system that keeps coarse times must not make a
-    // fresh file look older than the job.
-    footprint.m_started = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+    footprint.m_started = started;
     QSet<QString> folders{folderOf(Platform::Paths::downloads())};
     for (const QUrl& input : inputs) {
         const QString path = localPath(input);
@@ -71,7 +69,9 @@ bool JobFootprint::made(const QUrl& file) const
     if (noted != m_before.constEnd())
         return !noted->contains(info.fileName());
     // Elsewhere: trust the file's own times. A file that was there before the
-    // job keeps its birth time (or, without one, its last status change).
+    // job keeps its birth time (or, without one, its last status change). On
+    // a file system with coarse times a fresh file can look older than the
+    // job; it then stays, which is the safe way to be wrong.
     const QFileInfo own(path);
     QDateTime born = own.birthTime();
     if (!born.isValid())

@@ -16,8 +16,9 @@ class JobFootprint {
 public:
     // Notes the inputs, the moment, and the names already present in every
     // folder where the job's output can land (beside each input, and
-    // Downloads). Reads folders: call it on the job's worker thread.
-    static JobFootprint take(const QList<QUrl>& inputs);
+    // Downloads). Reads folders: call it on the job's worker thread. The
+    // moment is now unless given.
+    static JobFootprint take(const QList<QUrl>& inputs, const QDateTime& started = QDateTime::currentDateTime());
 
     // Whether the file is one the job made: not an input, not present in a
     // noted folder before the job, and (for a folder that was not noted) not

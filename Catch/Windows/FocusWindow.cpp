@@ -1,5 +1,6 @@
 #include "Catch/Windows/FocusWindow.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -29,7 +30,9 @@ void FocusWindow::orderFront()
 {
     if (!isVisible())
         show();
-    raise();
+    // Screens without stacking (offscreen drawing) have nothing to raise above.
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+        raise();
 }
 
 void FocusWindow::orderOut() { hide(); }

@@ -4,6 +4,7 @@
 #include "Catch/Windows/NotchDropView.h"
 #include "Platform/X11/InputRegion.h"
 
+#include <QGuiApplication>
 #include <QWindow>
 
 namespace Catch {
@@ -31,7 +32,9 @@ void NotchPanel::orderFront()
 {
     if (!isVisible())
         show();
-    raise();
+    // Screens without stacking (offscreen drawing) have nothing to raise above.
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+        raise();
 }
 
 void NotchPanel::orderOut() { hide(); }
