@@ -161,6 +161,9 @@ void NotchCatcher::start()
     }
     m_unavailable.clear();
     Promises::tidy();
+    // The windows are made now rather than when the first drag comes, so
+    // the first island shows as quickly as every later one.
+    makeWindows();
     QPointer<NotchCatcher> self(this);
     const auto handler = [self](Event event) {
         if (self)
@@ -282,7 +285,7 @@ void NotchCatcher::dragBegan()
 void NotchCatcher::open(const Platform::Screens::Screen& screen, const QList<CatchJob>& jobs,
                         const std::optional<Platform::FrontmostApp::App>& startedIn)
 {
-    makePanel();
+    makeWindows();
     const NotchSpot notch = notchOf(screen);
     m_startedIn = startedIn;
     m_model.startCatch(notch, FileFacts::quick(m_files, m_promised), NotchChoice::pick(jobs, NotchLayout::choices),
@@ -294,7 +297,9 @@ void NotchCatcher::open(const Platform::Screens::Screen& screen, const QList<Cat
     m_panel->setMouseRegion({});
     m_awaitingFrame = true;
     m_panel->orderFront();
-    ensureFocus(screen.frame);
+    // A new catch: draw it afresh rather than show what the panel held last.
+    m_panel->update();
+    m_focus->place(screen.frame);
 }
 
 void NotchCatcher::loadFacts()
@@ -489,7 +494,7 @@ bool NotchCatcher::isOverIsland(const QPointF& screenPoint, qreal inset) const
 
 void NotchCatcher::updateMouseThrough()
 {
-    if (!m_panel || !m_panel->isVisible())
+    if (!m_panel || !m_panel->isOrderedIn())
         return;
     // Over the island the panel takes the mouse; the rest of it lets
     // everything through. The X server tests the region itself, so the done
@@ -760,8 +765,12 @@ void NotchCatcher::undo()
 
 // Windows
 
-void NotchCatcher::makePanel()
+void NotchCatcher::makeWindows()
 {
+    if (!m_focus) {
+        m_focus = new FocusWindow;
+        m_focus->winId();
+    }
     if (m_panel)
         return;
     auto* dropView = new NotchDropView;
@@ -789,6 +798,7 @@ void NotchCatcher::makePanel()
     m_dropView = dropView;
     m_panel = new NotchPanel(dropView);
     host->setGeometry(dropView->rect());
+    m_panel->prepare();
     if (m_services.displayLink)
         m_motion.setHost(m_services.displayLink(m_panel));
     connect(m_panel, &NotchPanel::painted, this, [this] {
@@ -797,13 +807,6 @@ void NotchCatcher::makePanel()
         m_awaitingFrame = false;
         emit panelShown(m_spottedAt.isValid() ? m_spottedAt.nsecsElapsed() / 1e9 : 0.0);
     });
-}
-
-void NotchCatcher::ensureFocus(const QRectF& screen)
-{
-    if (!m_focus)
-        m_focus = new FocusWindow;
-    m_focus->place(screen);
 }
 
 void NotchCatcher::fadeFocus(bool in)

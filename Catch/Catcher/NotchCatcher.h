@@ -9,6 +9,9 @@
 #include "Catch/Engine/DragSpotter.h"
 #include "Catch/Panel/NotchModel.h"
 #include "Catch/Panel/NotchMotion.h"
+#include "Catch/Windows/FocusWindow.h"
+#include "Catch/Windows/NotchDropView.h"
+#include "Catch/Windows/NotchPanel.h"
 #include "ToolKit/Jobs/FileJobResult.h"
 
 #include <QElapsedTimer>
@@ -19,10 +22,6 @@
 #include <optional>
 
 namespace Catch {
-
-class FocusWindow;
-class NotchDropView;
-class NotchPanel;
 
 // The controller behind the panel at the notch. It watches the mouse and the
 // drag pasteboard; when files are dragged it ranks what the tools offer for
@@ -139,8 +138,8 @@ private:
     void mute();
     void pause();
 
-    void makePanel();
-    void ensureFocus(const QRectF& screen);
+    // The panel with its drop view and stage, and the soft focus; made once.
+    void makeWindows();
     void fadeFocus(bool in);
     QPointF islandPoint(const QPointF& screenPoint) const;
     // Delayed work on the main thread that does nothing once the catcher is

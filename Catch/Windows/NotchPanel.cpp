@@ -10,7 +10,9 @@
 namespace Catch {
 
 NotchPanel::NotchPanel(NotchDropView* content)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+    // Out of the window manager's hands: it would place the panel below a
+    // desktop bar at the top, take a moment to frame it, and might focus it.
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint |
                            Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint),
       m_content(content)
 {
@@ -26,18 +28,40 @@ NotchPanel::NotchPanel(NotchDropView* content)
     connect(m_content, &NotchDropView::painted, this, &NotchPanel::painted);
 }
 
-void NotchPanel::place(const QRectF& frame) { setGeometry(frame.toAlignedRect()); }
+void NotchPanel::prepare()
+{
+    if (isVisible())
+        return;
+    move(parking);
+    show();
+}
+
+void NotchPanel::place(const QRectF& frame)
+{
+    m_frame = frame.toAlignedRect();
+    if (m_orderedIn)
+        setGeometry(m_frame);
+}
 
 void NotchPanel::orderFront()
 {
     if (!isVisible())
         show();
+    if (!m_orderedIn || geometry() != m_frame)
+        setGeometry(m_frame);
+    m_orderedIn = true;
     // Screens without stacking (offscreen drawing) have nothing to raise above.
     if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
         raise();
 }
 
-void NotchPanel::orderOut() { hide(); }
+void NotchPanel::orderOut()
+{
+    if (!m_orderedIn)
+        return;
+    m_orderedIn = false;
+    move(parking);
+}
 
 void NotchPanel::setMouseRegion(const QRect& region)
 {

@@ -19,11 +19,21 @@ public:
 
     NotchDropView* dropView() const { return m_content; }
 
-    // Moves the panel (desktop coordinates, logical pixels) without drawing.
+    // Maps the window once, out of sight. Mapping a window costs the X
+    // server a round trip that a busy drag can stretch to several frames;
+    // a mapped panel comes on screen with one move.
+    void prepare();
+    // Where the panel goes when it comes on screen (desktop coordinates,
+    // logical pixels); moves it at once when it is there already.
     void place(const QRectF& frame);
     // Shows it above everything, without making the program active.
     void orderFront();
+    // Takes it off the screen (to its parking place when prepared).
     void orderOut();
+    bool isOrderedIn() const { return m_orderedIn; }
+
+    // Far off every screen, even at three device pixels a point.
+    static constexpr QPoint parking{-10000, -10000};
 
     // Where the panel takes the mouse, in its own coordinates; an empty
     // rectangle lets everything through. Written only when it changes.
@@ -43,6 +53,8 @@ private:
 
     NotchDropView* m_content;
     QRect m_region;
+    QRect m_frame;
+    bool m_orderedIn = false;
 };
 
 } // namespace Catch

@@ -127,7 +127,7 @@ public:  // the case tables drive the fixture from lambdas
         QThreadPool::globalInstance()->waitForDone();
         scheduler->flush();
     }
-    bool panelShown() const { return catcher->panel() && catcher->panel()->isVisible(); }
+    bool panelShown() const { return catcher->panel() && catcher->panel()->isOrderedIn(); }
 
     QTemporaryDir folder;
     std::shared_ptr<Platform::MemoryPasteboard> board = std::make_shared<Platform::MemoryPasteboard>();

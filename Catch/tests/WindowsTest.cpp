@@ -66,8 +66,16 @@ protected:
 TEST_F(Windows, ThePanelAndTheSoftFocusHangCentredFromTheTopOfTheScreen)
 {
     const QRectF screen(0, 0, 1512, 982);
+    panel.prepare();
+    EXPECT_FALSE(panel.isOrderedIn());
+    EXPECT_FALSE(QRect(panel.geometry()).intersects(screen.toRect())) << "parked out of sight";
     panel.place(NotchPlacement::panelFrame(screen));
+    panel.orderFront();
+    EXPECT_TRUE(panel.isOrderedIn());
     EXPECT_EQ(panel.geometry(), QRect(326, 0, 860, 560));
+    panel.orderOut();
+    EXPECT_FALSE(panel.isOrderedIn());
+    EXPECT_FALSE(QRect(panel.geometry()).intersects(screen.toRect()));
     FocusWindow focus;
     focus.place(screen);
     EXPECT_EQ(focus.geometry(), QRect(56, 0, 1400, 720));
