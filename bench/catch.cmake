@@ -3,6 +3,11 @@ if(TARGET Catch)
   kesp_add_bench(catch_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/catch_bench.cpp DEPENDS Catch)
 endif()
 
+# One frame of the island at the notch, drawn on every display refresh while the pointer moves.
+if(TARGET Catch)
+  kesp_add_bench(catch_island_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/catch_island.cpp DEPENDS Catch)
+endif()
+
 # From a spotted drag of one photo to the panel's first frame, with the real
 # tools answering (offscreen drawing; the X server's own time is not in it).
 if(TARGET Catch AND TARGET CatchApp)

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Catch/Island/Header.h"
+#include "Catch/Island/TileView.h"
+#include "Catch/Panel/NotchTarget.h"
+
+#include <QHash>
+#include <QList>
+#include <QRectF>
+
+class QPainter;
+class QPaintDevice;
+
+namespace Catch {
+
+class IslandTime;
+class NotchModel;
+
+// What the open island shows while files are dragged over it: the header,
+// then the tiles in rows of four. The face keeps its full size (640 × 384,
+// centred under the notch) however far the island has grown, so the tiles
+// and the frames they report stay in place while the outline reveals them.
+class GridFace {
+public:
+    struct Layout {
+        QRectF face;
+        QRectF header;
+        QList<TileView::Layout> tiles;
+    };
+
+    // Tiles in index order, row by row: ⌈n / 4⌉ rows, every row full but the last.
+    static QList<QList<int>> rows(int count);
+    static Layout layout(const NotchModel& model, const QPaintDevice* device);
+    // The frames of tiles and ways the face reports, in panel coordinates.
+    static QHash<NotchTarget, QRectF> frames(const Layout& layout);
+
+    void paint(QPainter& painter, const NotchModel& model, const Layout& layout, IslandTime& time);
+
+private:
+    Header m_header;
+};
+
+} // namespace Catch

@@ -1,0 +1,50 @@
+#include "Catch/Island/IslandTime.h"
+
+#include <cmath>
+
+namespace Catch {
+namespace {
+
+// Closer than this to its target and slower than this, a value is at rest.
+constexpr double kRestDistance = 1e-3;
+constexpr double kRestSpeed = 1e-2;
+
+} // namespace
+
+void IslandTime::restart(double seconds)
+{
+    m_live = FilmClock();
+    m_live.advance(seconds);
+}
+
+double IslandTime::now() const
+{
+    if (m_film)
+        return m_film->now();
+    if (m_still)
+        return 0;
+    return m_live.now();
+}
+
+double IslandTime::value(const QString& name, double target, const Platform::Curve& curve, double delay,
+                         std::optional<double> initial, bool entersLive)
+{
+    if (m_film)
+        return m_film->value(name, target, curve, delay, initial);
+    if (m_still)
+        return target;
+    return m_live.value(name, target, curve, delay, entersLive ? initial : std::nullopt);
+}
+
+bool IslandTime::moving() const
+{
+    for (const Platform::Track& track : m_live.tracks()) {
+        if (track.start > track.time)
+            return true;
+        if (std::abs(track.x - track.target) > kRestDistance || std::abs(track.v) > kRestSpeed)
+            return true;
+    }
+    return false;
+}
+
+} // namespace Catch

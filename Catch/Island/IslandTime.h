@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Catch/Panel/FilmClock.h"
+
+#include <QString>
+#include <optional>
+
+namespace Catch {
+
+// Where the island views take every moving value from. Each value is asked
+// for by name with its target, curve and delay, and comes from one of three
+// sources:
+// - the film's clock, when the film draws the island: the named track at the
+//   film's time, exactly as the film asks;
+// - still, for pictures of a flat model: the target itself, at time 0;
+// - live, in the panel: tracks of the island's own, at the time the panel
+//   last set (the views never read a clock themselves). A live value starts
+//   at its target when first asked for and moves along its curve whenever
+//   the target changes, as the platform's animations would.
+// Main thread only.
+class IslandTime {
+public:
+    IslandTime() = default;
+
+    // The film's clock, or none outside the film; not owned.
+    void setFilm(FilmClock* film) { m_film = film; }
+    FilmClock* film() const { return m_film; }
+    // Values are their targets (pictures of a flat model); a film clock wins.
+    void setStill(bool still) { m_still = still; }
+    bool still() const { return !m_film && m_still; }
+
+    // Moves the live time on (an earlier time changes nothing).
+    void setNow(double seconds) { m_live.advance(seconds); }
+    // Starts the live values afresh at a time, on a clock of another origin.
+    void restart(double seconds);
+    // The time the views draw at: the film's, the live one, or 0 when still.
+    double now() const;
+
+    // The named value. `initial` is where a new film track starts (its target
+    // when none is given); a live track starts there only when `entersLive`
+    // is set, for views that move in when they appear.
+    double value(const QString& name, double target, const Platform::Curve& curve, double delay = 0,
+                 std::optional<double> initial = std::nullopt, bool entersLive = false);
+
+    // Drops live tracks whose names begin with the prefix (a view that went
+    // away starts afresh when it comes back).
+    void forget(const QString& prefix) { m_live.forget(prefix); }
+    // Whether any live value is still on its way, so the panel keeps drawing.
+    bool moving() const;
+
+private:
+    FilmClock* m_film = nullptr;
+    FilmClock m_live;
+    bool m_still = false;
+};
+
+} // namespace Catch

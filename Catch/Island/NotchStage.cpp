@@ -1,0 +1,235 @@
+#include "Catch/Island/NotchStage.h"
+
+#include "Catch/Island/LiquidLayer.h"
+#include "Catch/Panel/FilmClock.h"
+#include "Catch/Panel/NotchLayout.h"
+#include "Catch/Panel/NotchModel.h"
+#include "Catch/Panel/NotchMotion.h"
+#include "Platform/Time/Clock.h"
+#include "Platform/Time/TimerDisplayLink.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace Catch {
+
+NotchStage::NotchStage(NotchModel& model, NotchMotion& motion, QWidget* parent)
+    : QWidget(parent), m_model(model), m_motion(motion), m_clock(&Platform::Clock::system())
+{
+    setFixedSize(NotchLayout::panel.toSize());
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    connect(&model, &NotchModel::changed, this, &NotchStage::changed);
+    connect(&motion, &NotchMotion::liquidChanged, this, &NotchStage::changed);
+    m_time.setNow(m_clock->seconds());
+    report(m_model.face() == NotchModel::Face::grid ? GridFace::frames(GridFace::layout(m_model, this))
+                                                    : QHash<NotchTarget, QRectF>());
+}
+
+NotchStage::~NotchStage()
+{
+    if (m_link && m_link->isRunning())
+        m_link->stop();
+}
+
+void NotchStage::setFilm(FilmClock* film)
+{
+    m_film = film;
+    m_time.setFilm(film);
+    update();
+}
+
+void NotchStage::setClock(const Platform::Clock& clock)
+{
+    m_clock = &clock;
+    m_time.restart(clock.seconds());
+}
+
+void NotchStage::setDisplayLink(Platform::DisplayLink* link)
+{
+    if (m_link && m_link->isRunning())
+        m_link->stop();
+    m_link = link;
+}
+
+void NotchStage::changed()
+{
+    // Live values move from the moment of the change; the time is read here,
+    // never while drawing.
+    m_time.setNow(m_clock->seconds());
+    // The frames follow the model at once, so the catcher's hit tests do not
+    // wait for the next paint.
+    if (!m_film) {
+        const bool grid = m_model.face() == NotchModel::Face::grid;
+        report(grid ? GridFace::frames(GridFace::layout(m_model, this)) : QHash<NotchTarget, QRectF>());
+    }
+    update();
+}
+
+void NotchStage::report(const QHash<NotchTarget, QRectF>& frames)
+{
+    m_frames = frames;
+    m_model.setFrames(frames);
+    if (m_film) {
+        QHash<NotchTarget, QRectF> all = m_film->frames();
+        for (auto it = frames.begin(); it != frames.end(); ++it)
+            all.insert(it.key(), it.value());
+        m_film->setFrames(all);
+    }
+}
+
+QPainterPath NotchStage::outline() const { return IslandBody::shape(m_model, m_motion.liquid()).outline; }
+
+void NotchStage::draw(QPainter& painter)
+{
+    m_time.setStill(m_model.flat);
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    const Liquid& liquid = m_motion.liquid();
+    const bool done = m_model.face() == NotchModel::Face::done;
+    const double solid = m_time.value(QStringLiteral("face.solid"), done ? 1 : 0, Platform::Curve::ease(0.22));
+    LiquidLayer::paint(painter, liquid, m_model.notch(), solid);
+    report(m_body.paint(painter, m_model, liquid, m_time, m_hovering));
+    painter.restore();
+    keepMoving();
+}
+
+void NotchStage::keepMoving()
+{
+    // Live movement only: the film and still pictures are drawn at set times.
+    const bool filling = m_model.working() && m_model.face() == NotchModel::Face::grid;
+    const bool live = !m_film && !m_model.flat;
+    if (!live || !(m_time.moving() || filling)) {
+        if (m_link && m_link->isRunning())
+            m_link->stop();
+        return;
+    }
+    if (!m_link) {
+        m_ownLink = std::make_unique<Platform::TimerDisplayLink>(screen());
+        m_link = m_ownLink.get();
+    }
+    if (!m_link->isRunning())
+        m_link->start([this] { tick(); });
+}
+
+void NotchStage::tick()
+{
+    m_time.setNow(m_clock->seconds());
+    update();
+}
+
+void NotchStage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    draw(painter);
+}
+
+QMenu* NotchStage::makeMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    if (const std::optional<QString>& app = m_model.startedIn())
+        connect(menu->addAction(QStringLiteral("Not while I'm in ") + *app), &QAction::triggered, this,
+                [this] { m_model.mute(); });
+    connect(menu->addAction(QStringLiteral("Take an hour off")), &QAction::triggered, this,
+            [this] { m_model.pause(); });
+    menu->addSeparator();
+    connect(menu->addAction(QStringLiteral("Settings…")), &QAction::triggered, this, [this] { m_model.settings(); });
+    return menu;
+}
+
+void NotchStage::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!outline().contains(event->pos())) {
+        event->ignore();
+        return;
+    }
+    QMenu* menu = makeMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+std::optional<DoneFace::Button> NotchStage::buttonAt(const QPointF& point) const
+{
+    if (m_model.face() != NotchModel::Face::done)
+        return std::nullopt;
+    const DoneFace::Layout layout = DoneFace::layout(m_model, this);
+    if (layout.show && layout.show->contains(point))
+        return DoneFace::Button::show;
+    if (layout.undo && layout.undo->contains(point))
+        return DoneFace::Button::undo;
+    return std::nullopt;
+}
+
+bool NotchStage::onPicture(const QPointF& point) const
+{
+    return m_model.face() == NotchModel::Face::done && DoneFace::layout(m_model, this).thumb.contains(point);
+}
+
+void NotchStage::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF at = event->position();
+    const std::optional<DoneFace::Button> over = buttonAt(at);
+    if (over != m_hovering) {
+        m_hovering = over;
+        update();
+    }
+    if (m_dragFrom && (event->buttons() & Qt::LeftButton) &&
+        (at - *m_dragFrom).manhattanLength() >= QApplication::startDragDistance()) {
+        m_dragFrom.reset();
+        dragOut();
+    }
+}
+
+void NotchStage::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QPointF at = event->position();
+    m_pressed = buttonAt(at);
+    if (onPicture(at))
+        m_dragFrom = at;
+}
+
+void NotchStage::mouseReleaseEvent(QMouseEvent* event)
+{
+    const std::optional<DoneFace::Button> pressed = m_pressed;
+    m_pressed.reset();
+    m_dragFrom.reset();
+    if (event->button() != Qt::LeftButton || !pressed || buttonAt(event->position()) != pressed)
+        return;
+    // The result may change under the closures; read what they need first.
+    const QList<QUrl> files = m_model.result() ? m_model.result()->files : QList<QUrl>();
+    if (*pressed == DoneFace::Button::show)
+        m_model.reveal(files);
+    else
+        m_model.undo();
+}
+
+void NotchStage::leaveEvent(QEvent*)
+{
+    if (m_hovering) {
+        m_hovering.reset();
+        update();
+    }
+}
+
+void NotchStage::dragOut()
+{
+    m_model.draggingOut();
+    auto* drag = new QDrag(this);
+    drag->setMimeData(DoneFace::dragData(m_model));
+    const std::optional<NotchResult>& result = m_model.result();
+    if (result && result->picture && !result->picture->isNull())
+        drag->setPixmap(QPixmap::fromImage(result->picture->scaled(70, 54, Qt::KeepAspectRatioByExpanding,
+                                                                  Qt::SmoothTransformation)));
+    drag->exec(Qt::CopyAction);
+}
+
+} // namespace Catch

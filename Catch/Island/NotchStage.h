@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Catch/Island/DoneFace.h"
+#include "Catch/Island/IslandBody.h"
+#include "Catch/Island/IslandTime.h"
+#include "Catch/Panel/NotchTarget.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class QMenu;
+
+namespace Platform {
+class Clock;
+class DisplayLink;
+} // namespace Platform
+
+namespace Catch {
+
+class FilmClock;
+class NotchModel;
+class NotchMotion;
+
+// Everything drawn inside the notch panel, in the panel's own 860 × 560
+// space with the notch's centre at x = 430: the liquid joined to the notch,
+// and over it the island with its face. It redraws whenever the model or the
+// motion publish, reports the frames of its tiles and ways into the model for
+// the catcher's hit tests, offers the island's context menu, and on the done
+// face runs "Show", "Undo" and dragging the result out. The catcher's panel
+// hosts it; the notch pictures and the film draw it off screen.
+class NotchStage : public QWidget {
+    Q_OBJECT
+public:
+    NotchStage(NotchModel& model, NotchMotion& motion, QWidget* parent = nullptr);
+    ~NotchStage() override;
+
+    // The film's clock, which then drives every moving value; none outside the film.
+    void setFilm(FilmClock* film);
+    // Where live movement reads the time, and what paces it (the panel's
+    // screen by default). Tests pass their own.
+    void setClock(const Platform::Clock& clock);
+    void setDisplayLink(Platform::DisplayLink* link);
+
+    // Draws the whole stage onto a painter in panel coordinates, as it is
+    // now, and reports the frames. The widget paints through this too.
+    void draw(QPainter& painter);
+    // The frames of tiles and ways as last reported.
+    const QHash<NotchTarget, QRectF>& frames() const { return m_frames; }
+    // The island's outline at the motion's present size.
+    QPainterPath outline() const;
+
+    // The island's context menu: "Not while I'm in …" when the drag began in
+    // a named application, "Take an hour off", a divider, "Settings…".
+    QMenu* makeMenu(QWidget* parent = nullptr);
+
+    IslandTime& time() { return m_time; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void changed();
+    void report(const QHash<NotchTarget, QRectF>& frames);
+    void keepMoving();
+    void tick();
+    std::optional<DoneFace::Button> buttonAt(const QPointF& point) const;
+    bool onPicture(const QPointF& point) const;
+    void dragOut();
+
+    NotchModel& m_model;
+    NotchMotion& m_motion;
+    FilmClock* m_film = nullptr;
+    const Platform::Clock* m_clock;
+    QPointer<Platform::DisplayLink> m_link;
+    std::unique_ptr<Platform::DisplayLink> m_ownLink;
+    IslandTime m_time;
+    IslandBody m_body;
+    QHash<NotchTarget, QRectF> m_frames;
+    std::optional<DoneFace::Button> m_hovering;
+    std::optional<DoneFace::Button> m_pressed;
+    std::optional<QPointF> m_dragFrom;
+};
+
+} // namespace Catch

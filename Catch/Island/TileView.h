@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Catch/Engine/CatchJob.h"
+#include "Catch/Engine/NotchChoice.h"
+
+#include <QFont>
+#include <QList>
+#include <QRectF>
+#include <QStringList>
+#include <QTransform>
+
+class QPainter;
+class QPaintDevice;
+
+namespace Catch {
+
+class IslandTime;
+class NotchModel;
+
+// One tile of the open island: a card with a live preview of the job on the
+// user's file, the job's symbol and title, and a hint or the buttons of the
+// family's ways. The catcher aims and drops by the frames the tiles report;
+// the tile only shows what the model says: dealt into place, leaning towards
+// the pointer, making room for the aimed tile, lit, receding while another
+// works, filling while its own job runs.
+struct TileView {
+    static constexpr qreal inset = 7;        // the card's padding at the top and sides
+    static constexpr qreal previewHeight = 60;
+    static constexpr qreal radius = 19;
+
+    // How the tile stands in the model.
+    struct States {
+        bool lit = false;      // aimed at while nothing runs
+        bool recede = false;   // another tile's job runs
+        bool active = false;   // lit, or its own job runs
+        bool dimmed = false;   // another tile is aimed at
+        CatchJob shown;        // the job its title and preview show
+    };
+    static States states(const NotchModel& model, int index);
+
+    // The eight moving values of the tile's look, each at its target or on
+    // its way there.
+    struct Look {
+        double deal = 0;
+        double lit = 0;
+        double recede = 0;
+        double dim = 0;
+        double roomX = 0;
+        double roomY = 0;
+        double preview = 0;
+        double ring = 0;
+
+        double opacity() const;
+        double blur() const;
+    };
+    static Look look(const NotchModel& model, int index, IslandTime& time);
+
+    // Where everything of one tile goes, in panel coordinates.
+    struct Layout {
+        int index = 0;
+        QRectF frame;
+        QRectF preview;
+        QRectF symbol;
+        QRectF title;
+        QStringList titleLines;
+        QFont titleFont;
+        QRectF hint;
+        QStringList hintLines;
+        QFont hintFont;
+        QList<QRectF> ways;  // one per way of a family of two or more, else none
+    };
+    static Layout layout(const NotchModel& model, int index, const QRectF& frame, const QPaintDevice* device);
+
+    // The card's movement (tilt, rise, room, drop-in, scale) as one transform
+    // of panel coordinates, without the blur; the frame stays where it is.
+    static QTransform motion(const Look& look, const QSizeF& lean, const QRectF& frame);
+
+    static void paint(QPainter& painter, const NotchModel& model, const Layout& layout, IslandTime& time);
+};
+
+} // namespace Catch

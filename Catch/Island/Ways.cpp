@@ -1,0 +1,79 @@
+#include "Catch/Island/Ways.h"
+
+#include "Catch/Island/IslandColors.h"
+#include "Catch/Island/IslandText.h"
+#include "Catch/Island/IslandTime.h"
+#include "Catch/Panel/NotchModel.h"
+#include "Platform/Drawing/ContinuousCorners.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace Catch {
+namespace {
+
+constexpr qreal kTextSize = 10;
+constexpr qreal kLeastScale = 0.7;
+constexpr qreal kTextInset = 4;
+
+// The label's font: as large as fits the button, down to 70 %.
+QFont labelFont(const QString& text, qreal width, const QPaintDevice* device)
+{
+    QFont font = IslandText::font(kTextSize, QFont::DemiBold, device);
+    const qreal natural = IslandText::width(text, font, device);
+    if (natural > width && natural > 0) {
+        const qreal scale = std::max(kLeastScale, width / natural);
+        font = IslandText::font(kTextSize * scale, QFont::DemiBold, device);
+    }
+    return font;
+}
+
+} // namespace
+
+QList<QRectF> Ways::frames(const QRectF& row, int count)
+{
+    QList<QRectF> frames;
+    if (count < 1)
+        return frames;
+    const qreal width = std::max<qreal>(0, (row.width() - spacing * (count - 1)) / count);
+    for (int j = 0; j < count; ++j)
+        frames << QRectF(row.left() + j * (width + spacing), row.top(), width, height);
+    return frames;
+}
+
+int Ways::current(const NotchModel& model, const NotchChoice& choice, bool lit)
+{
+    if (lit && model.way())
+        return *model.way();
+    return std::max<int>(0, int(choice.ways.indexOf(choice.job)));
+}
+
+QString Ways::label(const CatchJob& way) { return way.job.option.value_or(way.job.title); }
+
+void Ways::paint(QPainter& painter, const NotchModel& model, int index, const NotchChoice& choice, bool lit,
+                 const QList<QRectF>& frames, IslandTime& time)
+{
+    const int now = current(model, choice, lit);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int j = 0; j < frames.size() && j < choice.ways.size(); ++j) {
+        const QRectF& frame = frames[j];
+        const double on = time.value(QStringLiteral("way%1.%2").arg(index).arg(j), j == now ? 1 : 0,
+                                     Platform::Curve::spring(0.22, 0.75));
+        const qreal shown = std::clamp(on, 0.0, 1.0);
+        const QPainterPath capsule = Platform::ContinuousCorners::pill(frame);
+        painter.fillPath(capsule, IslandColors::white(0.1 * (1 - shown)));
+        painter.fillPath(capsule, IslandColors::at(IslandColors::teal(), shown));
+        const QString text = label(choice.ways[j]);
+        const qreal room = frame.width() - 2 * kTextInset;
+        const QFont font = labelFont(text, room, painter.device());
+        const qreal line = IslandText::lineHeight(font, painter.device());
+        const QString fitted = IslandText::elided(text, font, painter.device(), room);
+        IslandText::draw(painter, QRectF(frame.left() + kTextInset, frame.center().y() - line / 2, room, line),
+                         {fitted}, font, on > 0.5 ? IslandColors::ink() : IslandColors::white(0.85), Qt::AlignHCenter);
+    }
+    painter.restore();
+}
+
+} // namespace Catch

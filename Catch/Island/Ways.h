@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Catch/Engine/NotchChoice.h"
+
+#include <QList>
+#include <QRectF>
+
+class QPainter;
+class QPaintDevice;
+
+namespace Catch {
+
+class IslandTime;
+class NotchModel;
+
+// The row of buttons of a family tile, one per way (three sizes to fit
+// under, say); the current way's capsule is teal with dark text.
+struct Ways {
+    static constexpr qreal height = 21;
+    static constexpr qreal spacing = 3;
+
+    // The buttons' frames across a row.
+    static QList<QRectF> frames(const QRectF& row, int count);
+    // The way shown as current: the aimed way while the tile is lit,
+    // otherwise the tile's own job among its ways (the first when it is not
+    // there). An aimed way out of range leaves no button on.
+    static int current(const NotchModel& model, const NotchChoice& choice, bool lit);
+    // A button's words: the way's short label, or its title without one.
+    static QString label(const CatchJob& way);
+
+    static void paint(QPainter& painter, const NotchModel& model, int index, const NotchChoice& choice, bool lit,
+                      const QList<QRectF>& frames, IslandTime& time);
+};
+
+} // namespace Catch

@@ -1,0 +1,293 @@
+#include "Catch/Island/IslandBody.h"
+#include "Catch/Island/LiquidLayer.h"
+#include "Catch/Island/NotchStage.h"
+#include "Catch/Island/TileView.h"
+#include "Catch/Panel/FilmClock.h"
+#include "Catch/Panel/NotchLayout.h"
+#include "Catch/Panel/NotchModel.h"
+#include "Catch/Panel/NotchMotion.h"
+#include "Platform/Time/ManualClock.h"
+#include "Platform/Time/ManualDisplayLink.h"
+
+#include "IslandFixtures.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Catch;
+using IslandFixtures::count;
+using Target = NotchModel::Target;
+
+namespace {
+
+const NotchSpot kNotch{QSizeF(190, 32), true};
+
+class IslandStage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        model.flat = true;
+        model.setNotch(kNotch);
+        motion = std::make_unique<NotchMotion>(kNotch, clock, false);
+        stage = std::make_unique<NotchStage>(model, *motion);
+        stage->setClock(clock);
+    }
+
+    void open(int tiles, QSizeF size = NotchLayout::open)
+    {
+        model.setFacts(IslandFixtures::photoFacts());
+        model.setChoices(IslandFixtures::tiles(tiles));
+        model.setPhase(NotchModel::Phase::open);
+        model.setDealt(true);
+        motion->place(size.width(), size.height(), std::nullopt);
+    }
+
+    QImage render(qreal scale = 1)
+    {
+        QImage image((NotchLayout::panel * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        stage->draw(painter);
+        return image;
+    }
+
+    static bool black(const QColor& c) { return c.alpha() == 255 && c.red() < 12 && c.green() < 12 && c.blue() < 12; }
+
+    Platform::ManualClock clock;
+    NotchModel model;
+    std::unique_ptr<NotchMotion> motion;
+    std::unique_ptr<NotchStage> stage;
+};
+
+} // namespace
+
+TEST_F(IslandStage, AtTheNotchsOwnHeightTheIslandShowsNothingButTheLiquid)
+{
+    open(8, kNotch.size);
+    const IslandBody::Shape shape = IslandBody::shape(model, motion->liquid());
+    EXPECT_EQ(shape.opening, 0);
+    EXPECT_EQ(shape.radius, 12);
+    const QImage image = render();
+    EXPECT_EQ(image.pixelColor(430, 100).alpha(), 0) << "no face, no shadow below the notch";
+    EXPECT_EQ(image.pixelColor(200, 20).alpha(), 0);
+    EXPECT_TRUE(black(image.pixelColor(430, 10))) << "the liquid keeps the notch black";
+}
+
+TEST_F(IslandStage, TheOpenIslandIsABlackBodyJoinedToTheNotch)
+{
+    open(0);
+    const IslandBody::Shape shape = IslandBody::shape(model, motion->liquid());
+    EXPECT_EQ(shape.opening, 1);
+    EXPECT_EQ(shape.radius, 34);
+    EXPECT_EQ(shape.rect, QRectF(110, 0, 640, 384));
+    const QImage image = render();
+    // From the top of the screen down past the notch, one black piece.
+    EXPECT_EQ(count(image, QRect(425, 0, 10, 40), [](const QColor& c) { return !black(c); }), 0);
+    // The body: near-black glass, almost opaque.
+    const QColor body = image.pixelColor(300, 300);
+    EXPECT_GT(body.alpha(), 230);
+    EXPECT_LT(body.red(), 30);
+    // Square top corners, rounded bottom ones.
+    EXPECT_TRUE(black(image.pixelColor(111, 2)));
+    EXPECT_LT(image.pixelColor(111, 382).alpha(), 160) << "only the shadow past the rounded corner";
+    EXPECT_EQ(image.pixelColor(5, 550).alpha(), 0) << "nothing far from the island";
+}
+
+TEST_F(IslandStage, ADropNearTheNotchMeltsIntoItAndAFarOneStandsApart)
+{
+    motion->place(std::nullopt, std::nullopt, NotchMath::Drop{430, 60, 22});
+    QImage image = render();
+    EXPECT_TRUE(black(image.pixelColor(430, 34))) << "a neck between notch and drop";
+    EXPECT_TRUE(black(image.pixelColor(440, 66)));
+
+    motion->place(std::nullopt, std::nullopt, NotchMath::Drop{430, 150, 22});
+    image = render();
+    EXPECT_EQ(image.pixelColor(430, 70).alpha(), 0) << "a gap between notch and drop";
+    EXPECT_TRUE(black(image.pixelColor(440, 156)));
+    const QColor glow = image.pixelColor(430, 190);
+    EXPECT_GT(glow.alpha(), 0) << "teal light around the drop";
+    EXPECT_GT(glow.green(), glow.red());
+}
+
+TEST_F(IslandStage, OnlyADropLargerThanFourPointsCatchesTheLight)
+{
+    const struct {
+        qreal radius;
+        bool drop;
+        bool highlight;
+    } cases[] = {{0.4, false, false}, {3, true, false}, {20, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.radius);
+        motion->place(std::nullopt, std::nullopt, NotchMath::Drop{430, 150, c.radius});
+        EXPECT_EQ(!LiquidLayer::shapes(motion->liquid(), kNotch, 0).drop.isEmpty(), c.drop);
+        const QImage image = render(2);
+        const QPointF spot(430 - 0.45 * c.radius, 150 - 0.5 * c.radius);
+        const QColor at = image.pixelColor((spot * 2).toPoint());
+        // The highlight is white light; the glow around a drop is teal.
+        const bool grey = at.alpha() > 200 && at.red() > 40 && std::abs(at.red() - at.green()) < 20;
+        EXPECT_EQ(grey, c.highlight);
+    }
+}
+
+TEST_F(IslandStage, TheDoneIslandIsSolidToItsFullDepth)
+{
+    model.setFace(NotchModel::Face::done);
+    motion->place(540, 112, std::nullopt);
+    const LiquidLayer::Shapes solid = LiquidLayer::shapes(motion->liquid(), kNotch, 1);
+    EXPECT_DOUBLE_EQ(solid.island.boundingRect().bottom(), 112 - 2);
+    const LiquidLayer::Shapes neck = LiquidLayer::shapes(motion->liquid(), kNotch, 0);
+    EXPECT_DOUBLE_EQ(neck.island.boundingRect().bottom(), 42);
+    const QImage image = render();
+    EXPECT_TRUE(black(image.pixelColor(560, 70)));
+    EXPECT_EQ(IslandBody::shape(model, motion->liquid()).radius, 34);
+}
+
+TEST_F(IslandStage, TheContextMenuNamesTheApplicationOnlyWhenThereIsOne)
+{
+    int mutes = 0, pauses = 0, settings = 0;
+    model.mute = [&] { ++mutes; };
+    model.pause = [&] { ++pauses; };
+    model.settings = [&] { ++settings; };
+    const auto texts = [](QMenu* menu) {
+        QStringList list;
+        for (QAction* action : menu->actions())
+            list << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return list;
+    };
+    std::unique_ptr<QMenu> menu(stage->makeMenu());
+    EXPECT_EQ(texts(menu.get()), (QStringList{"Take an hour off", "-", "Settings…"}));
+
+    model.setStartedIn(QStringLiteral("Files"));
+    menu.reset(stage->makeMenu());
+    EXPECT_EQ(texts(menu.get()), (QStringList{"Not while I'm in Files", "Take an hour off", "-", "Settings…"}));
+    for (QAction* action : menu->actions())
+        action->trigger();
+    EXPECT_EQ(mutes, 1);
+    EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(settings, 1);
+}
+
+TEST_F(IslandStage, ReportsTheFramesOfEightTilesInTwoRowsOfFour)
+{
+    open(8);
+    const auto& frames = model.frames();
+    EXPECT_EQ(frames.size(), 8 + 3 + 3) << "eight tiles and the ways of two families";
+    EXPECT_EQ(frames.value(Target::tileAt(0)), QRectF(134, 98, 140, 128));
+    EXPECT_EQ(frames.value(Target::tileAt(5)), QRectF(284, 236, 140, 128));
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(frames.value(Target::tileAt(i)), QRectF(134 + 150 * (i % 4), 98 + 138 * (i / 4), 140, 128));
+    }
+    for (int j = 0; j < 3; ++j) {
+        const QRectF way = frames.value(Target::wayAt(4, j));
+        EXPECT_TRUE(frames.value(Target::tileAt(4)).contains(way));
+        EXPECT_EQ(way.height(), 21);
+    }
+    EXPECT_EQ(stage->frames(), frames);
+
+    model.setFace(NotchModel::Face::done);
+    EXPECT_TRUE(model.frames().isEmpty()) << "the done face reports none";
+}
+
+TEST_F(IslandStage, AShortLastRowStartsAtTheLeadingEdge)
+{
+    open(5);
+    EXPECT_EQ(model.frames().value(Target::tileAt(4)), QRectF(134, 236, 140, 128));
+    model.setNotch(NotchSpot{QSizeF(180, 20), false});
+    EXPECT_EQ(model.frames().value(Target::tileAt(0)).top(), 32 + 46 + 12) << "a shallow notch counts as 24 points";
+}
+
+// Whatever the tiles draw lies inside the frames they report, and the gaps
+// between those frames stay as they were without tiles.
+TEST_F(IslandStage, TheTilesAreDrawnWhereTheirFramesSay)
+{
+    open(8);
+    const QImage with = render();
+    const auto frames = model.frames();
+    model.setChoices({});
+    const QImage without = render();
+    const auto changed = [&](const QRectF& area) {
+        int n = 0;
+        const QRect r = area.toAlignedRect();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                // The island's shadow shows a trace of the tiles through the glass; that is not a tile.
+                n += IslandFixtures::near(with.pixelColor(x, y), without.pixelColor(x, y), 3) ? 0 : 1;
+        return n;
+    };
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        const QRectF frame = frames.value(Target::tileAt(i));
+        const QRectF inside = frame.adjusted(3, 3, -3, -3);
+        EXPECT_GT(changed(inside), 0.95 * inside.width() * inside.height());
+        EXPECT_EQ(changed(QRectF(frame.right() + 2, frame.top(), 6, frame.height())), 0) << "the gap to the right";
+        EXPECT_EQ(changed(QRectF(frame.left(), frame.bottom() + 2, frame.width(), 6)), 0) << "the gap below";
+    }
+}
+
+TEST_F(IslandStage, InTheFilmNoChoicesMeanNoGridFace)
+{
+    FilmClock film;
+    stage->setFilm(&film);
+    open(0);
+    IslandTime& time = stage->time();
+    EXPECT_FALSE(IslandBody::faces(model, time).grid);
+    model.setChoices(IslandFixtures::tiles(2));
+    EXPECT_TRUE(IslandBody::faces(model, time).grid);
+    render();
+    EXPECT_EQ(film.frames().value(Target::tileAt(1)), QRectF(284, 98, 140, 128)) << "the film keeps the frames too";
+}
+
+TEST_F(IslandStage, InTheFilmTheFacesCrossFade)
+{
+    FilmClock film;
+    stage->setFilm(&film);
+    open(8);
+    render();
+    model.setFace(NotchModel::Face::done);
+    IslandBody::Faces faces = IslandBody::faces(model, stage->time());
+    EXPECT_TRUE(faces.grid);
+    EXPECT_FALSE(faces.done);
+    film.advance(0.11);
+    faces = IslandBody::faces(model, stage->time());
+    EXPECT_TRUE(faces.grid && faces.done);
+    EXPECT_GT(faces.doneValue, 0.2);
+    EXPECT_LT(faces.doneValue, 0.9);
+    film.advance(0.3);
+    faces = IslandBody::faces(model, stage->time());
+    EXPECT_FALSE(faces.grid);
+    EXPECT_TRUE(faces.done);
+}
+
+// Live, the tiles are dealt one after another as the display refreshes, and
+// the refreshes stop once everything has come to rest.
+TEST_F(IslandStage, LiveTheTilesAreDealtInTurnAndTheRefreshesStop)
+{
+    model.flat = false;
+    Platform::ManualDisplayLink link;
+    stage->setDisplayLink(&link);
+    model.setChoices(IslandFixtures::tiles(8));
+    motion->place(640, 384, std::nullopt);
+    render();
+    EXPECT_FALSE(link.isRunning()) << "nothing moves yet";
+    model.setDealt(true);
+    render();
+    EXPECT_TRUE(link.isRunning());
+    clock.advance(0.1);
+    ASSERT_TRUE(link.tick());
+    render();
+    IslandTime& time = stage->time();
+    const double first = TileView::look(model, 1, time).deal;
+    EXPECT_GT(first, TileView::look(model, 0, time).deal) << "the middle of the first row comes first";
+    EXPECT_EQ(TileView::look(model, 7, time).deal, 0) << "the last tile has not started";
+    clock.advance(3);
+    link.tick();
+    render();
+    EXPECT_NEAR(TileView::look(model, 7, time).deal, 1, 1e-3);
+    EXPECT_FALSE(link.isRunning());
+}
