@@ -1,5 +1,6 @@
 #include "Catch/Catcher/CatcherServices.h"
 
+#include "Catch/Island/NotchStage.h"
 #include "Platform/Desktop/FileViewer.h"
 #include "Platform/Input/QtMouseMonitor.h"
 #include "Platform/Screens/QtScreens.h"
@@ -27,6 +28,7 @@ CatcherServices CatcherServices::system()
     };
     services.reveal = &Platform::FileViewer::reveal;
     services.loadFacts = &FileFacts::loaded;
+    services.stage = [](NotchModel& model, NotchMotion& motion) -> QWidget* { return new NotchStage(model, motion); };
     return services;
 }
 

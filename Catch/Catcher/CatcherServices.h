@@ -46,7 +46,7 @@ struct CatcherServices {
 
     // X11: the drag watcher's monitor and pasteboard, the application's own
     // mouse events, Qt's screens, the active window, the main thread's timers,
-    // the file manager and the full file facts. No stage: the host gives it.
+    // the file manager, the full file facts and the island's views.
     static CatcherServices system();
 };
 

@@ -9,7 +9,6 @@
 #include "Platform/X11/InputRegion.h"
 #include "Platform/X11/XcbAtoms.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
-#include "../PlaceholderStage.h"
 #include "../../../Platform/tests/support/XTestPointer.h"
 
 #include <QApplication>
@@ -109,7 +108,6 @@ protected:
     void makeCatcher()
     {
         CatcherServices services = CatcherServices::system();
-        services.stage = [](NotchModel& model, NotchMotion&) { return new PlaceholderStage(model); };
         auto rack = std::make_shared<CatchApp::Rack>([] {}, [] {});
         catcher = std::make_unique<NotchCatcher>(rack, std::make_shared<ToolKit::MemoryDefaults>(),
                                                  QStringLiteral("catch.enabled"), services);
@@ -196,7 +194,9 @@ TEST_F(CatcherLive, ADraggedPhotoDroppedOnMakeItAJpgBecomesAJpgBesideItAndUndoBi
             tile = i;
     }
     ASSERT_GE(tile, 0) << "no \"Make it a JPG\" tile";
-    const QPoint target = catcher->panel()->geometry().topLeft() + PlaceholderStage::tileFrame(tile).center().toPoint();
+    const auto frame = catcher->model().frames().constFind(NotchModel::Target::tileAt(tile));
+    ASSERT_NE(frame, catcher->model().frames().constEnd()) << "the island reported no frame for the tile";
+    const QPoint target = catcher->panel()->geometry().topLeft() + frame->center().toPoint();
     glide(notch, target, 10);
     ASSERT_TRUE(waitFor([&] { return catcher->model().hovered() == tile; }));
     pump(100);  // lets the drag source hear that the panel takes the drop here
