@@ -396,11 +396,10 @@ void NotchCatcher::aim(const QPointF& at)
         }
         return;
     }
-    const auto frame = m_model.frames().constFind(NotchModel::Target::tileAt(hit->tile));
-    if (frame != m_model.frames().constEnd() && frame->width() > 0 && frame->height() > 0) {
-        m_model.setLean(QSizeF((at.x() - frame->left()) / frame->width() - 0.5,
-                               (at.y() - frame->top()) / frame->height() - 0.5));
-    }
+    // A copy: the views report new frames whenever the model changes.
+    const QRectF frame = m_model.frames().value(NotchModel::Target::tileAt(hit->tile));
+    if (frame.width() > 0 && frame.height() > 0)
+        m_model.setLean(QSizeF((at.x() - frame.left()) / frame.width() - 0.5, (at.y() - frame.top()) / frame.height() - 0.5));
     if (m_model.hovered() == hit->tile && m_model.way() == hit->way)
         return;
     m_model.setHovered(hit->tile);
@@ -542,10 +541,10 @@ void NotchCatcher::tryOut(const QList<QUrl>& files)
     laterInSession(kTryOutAim, [this] {
         if (m_model.choices().isEmpty())
             return;
-        const auto frame = m_model.frames().constFind(NotchModel::Target::tileAt(0));
-        if (frame == m_model.frames().constEnd())
+        if (!m_model.frames().contains(NotchModel::Target::tileAt(0)))
             return;
-        aim(QPointF(frame->center().x() + 12, frame->center().y() - 8));
+        const QRectF frame = m_model.frames().value(NotchModel::Target::tileAt(0));
+        aim(QPointF(frame.center().x() + 12, frame.center().y() - 8));
         laterInSession(kTryOutRun, [this] {
             if (!m_model.choices().isEmpty())
                 run(m_model.choices().first().job, 0, m_files);

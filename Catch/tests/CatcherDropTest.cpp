@@ -2,6 +2,8 @@
 // tile fills, the done face shows the result or the failure, and undo.
 #include "CatcherFixture.h"
 
+#include "Catch/Panel/NotchLayout.h"
+#include "Catch/Panel/NotchMath.h"
 #include "Platform/Pasteboard/MemoryPromiseReceiver.h"
 #include "Platform/Pasteboard/PasteboardType.h"
 
@@ -392,4 +394,23 @@ TEST_F(CatcherDrop, AResultThatArrivesDuringAnotherCatchIsKeptAndNoted)
     ASSERT_TRUE(catcher->lastResult().has_value());
     catcher->undo();
     EXPECT_FALSE(QFile::exists(folder.filePath("Sunset copy.png")));
+}
+
+TEST_F(CatcherDrop, TheIslandsOwnViewsReportTheTilesThatTakeTheDrop)
+{
+    realStage = true;
+    makeCatcher();
+    openIsland({photo()});
+    const int tile = tileOf("copy");
+    ASSERT_TRUE(catcher->model().frames().contains(NotchModel::Target::tileAt(tile)));
+    // The views report afresh on every change, so the frame is copied.
+    const QRectF frame = catcher->model().frames().value(NotchModel::Target::tileAt(tile));
+    EXPECT_TRUE(NotchMath::island(NotchLayout::open).contains(frame));
+    dragTo(frame.center());
+    EXPECT_EQ(catcher->model().hovered(), tile);
+    EXPECT_TRUE(catcher->panel()->dropView()->moved(frame.center()));
+    ASSERT_TRUE(catcher->drop(*board, frame.center()));
+    settle();
+    advance(1.2);
+    EXPECT_EQ(shown().title, QStringLiteral("Sunset copy.png"));
 }

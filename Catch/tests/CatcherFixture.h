@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Catch/Catcher/NotchCatcher.h"
+#include "Catch/Island/NotchStage.h"
 #include "Catch/Windows/FocusWindow.h"
 #include "Catch/Windows/NotchPanel.h"
 #include "PlaceholderStage.h"
@@ -66,7 +67,14 @@ public:  // the case tables drive the fixture from lambdas
         services.loadFacts = [this](const QList<QUrl>& files, const Catch::FileFacts& quick) {
             return loadFacts ? loadFacts(files, quick) : quick;
         };
-        services.stage = [](Catch::NotchModel& model, Catch::NotchMotion&) { return new PlaceholderStage(model); };
+        if (realStage)
+            services.stage = [](Catch::NotchModel& model, Catch::NotchMotion& motion) -> QWidget* {
+                return new Catch::NotchStage(model, motion);
+            };
+        else
+            services.stage = [](Catch::NotchModel& model, Catch::NotchMotion&) -> QWidget* {
+                return new PlaceholderStage(model);
+            };
         services.reduceMotion = true;
         catcher = std::make_unique<Catch::NotchCatcher>(provider, defaults, QStringLiteral("catch.enabled"), services);
         catcher->start();
@@ -140,5 +148,7 @@ public:  // the case tables drive the fixture from lambdas
     std::shared_ptr<TestProvider> provider = std::make_shared<TestProvider>();
     std::function<Catch::FileFacts(const QList<QUrl>&, const Catch::FileFacts&)> loadFacts;
     QList<QUrl> revealed;
+    // The island's own views instead of the stand-in that lays tiles out.
+    bool realStage = false;
     std::unique_ptr<Catch::NotchCatcher> catcher;
 };

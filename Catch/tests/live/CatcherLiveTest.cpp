@@ -194,9 +194,10 @@ TEST_F(CatcherLive, ADraggedPhotoDroppedOnMakeItAJpgBecomesAJpgBesideItAndUndoBi
             tile = i;
     }
     ASSERT_GE(tile, 0) << "no \"Make it a JPG\" tile";
-    const auto frame = catcher->model().frames().constFind(NotchModel::Target::tileAt(tile));
-    ASSERT_NE(frame, catcher->model().frames().constEnd()) << "the island reported no frame for the tile";
-    const QPoint target = catcher->panel()->geometry().topLeft() + frame->center().toPoint();
+    ASSERT_TRUE(catcher->model().frames().contains(NotchModel::Target::tileAt(tile)))
+        << "the island reported no frame for the tile";
+    const QRectF frame = catcher->model().frames().value(NotchModel::Target::tileAt(tile));
+    const QPoint target = catcher->panel()->geometry().topLeft() + frame.center().toPoint();
     glide(notch, target, 10);
     ASSERT_TRUE(waitFor([&] { return catcher->model().hovered() == tile; }));
     pump(100);  // lets the drag source hear that the panel takes the drop here
