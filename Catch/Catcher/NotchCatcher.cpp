@@ -4,6 +4,7 @@
 #include "Catch/Engine/CatchRanker.h"
 #include "Catch/Engine/NotchChoice.h"
 #include "Catch/Engine/Promises.h"
+#include "Catch/Island/NotchStage.h"
 #include "Catch/Panel/NotchLayout.h"
 #include "Catch/Panel/NotchMath.h"
 #include "Catch/Panel/NotchPlacement.h"
@@ -14,6 +15,7 @@
 #include "Catch/Windows/NotchPanel.h"
 #include "Platform/Geometry/HalfOpen.h"
 #include "Platform/Pasteboard/PasteboardType.h"
+#include "Platform/X11/Compositing.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 
@@ -123,6 +125,8 @@ NotchCatcher::NotchCatcher(std::shared_ptr<CatchProvider> provider, std::shared_
     // moves with the springs, and the phase decides whether it takes any.
     connect(&m_motion, &NotchMotion::liquidChanged, this, &NotchCatcher::updateMouseThrough);
     connect(&m_model, &NotchModel::phaseChanged, this, &NotchCatcher::updateMouseThrough);
+    connect(&m_motion, &NotchMotion::liquidChanged, this, &NotchCatcher::updateShape);
+    connect(&m_model, &NotchModel::faceChanged, this, &NotchCatcher::updateShape);
 }
 
 NotchCatcher::~NotchCatcher()
@@ -294,6 +298,8 @@ void NotchCatcher::open(const Platform::Screens::Screen& screen, const QList<Cat
                    NotchMath::Drop{NotchLayout::center, notch.size.height(), 0});
     m_panelFrame = NotchPlacement::panelFrame(screen.frame);
     m_panel->place(m_panelFrame);
+    m_composited = Platform::X11::Compositing::active();
+    updateShape();
     m_panel->setMouseRegion({});
     m_awaitingFrame = true;
     m_panel->orderFront();
@@ -371,7 +377,8 @@ void NotchCatcher::reach()
         if (m_model.phase() == Phase::open)
             m_model.setDealt(true);
     });
-    if (softFocus() && m_focus) {
+    // Without a compositing manager the soft focus would be a black block.
+    if (softFocus() && m_focus && m_composited) {
         m_focus->orderFront();
         m_panel->orderFront();
         fadeFocus(true);
@@ -501,6 +508,24 @@ void NotchCatcher::updateMouseThrough()
     const Phase phase = m_model.phase();
     const bool island = phase == Phase::open || phase == Phase::working || phase == Phase::done;
     m_panel->setMouseRegion(island ? islandRect().adjusted(-8, -8, 8, 8).toAlignedRect() : QRect());
+}
+
+void NotchCatcher::updateShape()
+{
+    if (!m_panel)
+        return;
+    if (m_composited) {
+        m_panel->setVisibleShape(std::nullopt);
+        return;
+    }
+    const auto* stage = qobject_cast<const NotchStage*>(m_stage.data());
+    QRegion shape(stage ? stage->outline().toFillPolygon().toPolygon() : QPolygon(islandRect().toAlignedRect()));
+    const Liquid& liquid = m_motion.liquid();
+    if (liquid.dropR > 0) {
+        const QRectF drop(liquid.dropX - liquid.dropR, liquid.dropY - liquid.dropR, 2 * liquid.dropR, 2 * liquid.dropR);
+        shape |= QRegion(drop.toAlignedRect(), QRegion::Ellipse);
+    }
+    m_panel->setVisibleShape(shape);
 }
 
 std::optional<Platform::Screens::Screen> NotchCatcher::screenAt(const QPointF& point) const
@@ -774,6 +799,7 @@ void NotchCatcher::makeWindows()
         return;
     auto* dropView = new NotchDropView;
     QWidget* stage = m_services.stage ? m_services.stage(m_model, m_motion) : nullptr;
+    m_stage = stage;
     auto* host = new NotchHost(stage, dropView);
     QPointer<NotchCatcher> self(this);
     dropView->moved = [self](const QPointF& point) {

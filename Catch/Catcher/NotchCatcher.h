@@ -122,6 +122,8 @@ private:
     void collapseIfIdle();
     void fold();
     void updateMouseThrough();
+    // Without a compositing manager only the island itself may show.
+    void updateShape();
     std::optional<Platform::Screens::Screen> screenAt(const QPointF& point) const;
 
     // Drop, run, result and undo.
@@ -155,6 +157,8 @@ private:
     QPointer<NotchPanel> m_panel;
     QPointer<FocusWindow> m_focus;
     QPointer<NotchDropView> m_dropView;
+    QPointer<QWidget> m_stage;
+    bool m_composited = true;
     int m_monitors = 0;
     QString m_unavailable;
     DragSpotter m_spotter;

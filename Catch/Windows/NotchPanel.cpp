@@ -71,6 +71,17 @@ void NotchPanel::setMouseRegion(const QRect& region)
     applyRegion();
 }
 
+void NotchPanel::setVisibleShape(const std::optional<QRegion>& shape)
+{
+    if (shape == m_shape)
+        return;
+    m_shape = shape;
+    if (m_shape && !m_shape->isEmpty())
+        setMask(*m_shape);
+    else
+        clearMask();
+}
+
 void NotchPanel::applyRegion()
 {
     if (windowHandle() && windowHandle()->handle())

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
+#include <optional>
 
 namespace Catch {
 
@@ -41,6 +43,11 @@ public:
     QRect mouseRegion() const { return m_region; }
     bool takesMouse() const { return !m_region.isEmpty(); }
 
+    // The part of the panel that shows at all, for a desktop that cannot
+    // show see-through windows; none shows the whole (see-through) panel.
+    void setVisibleShape(const std::optional<QRegion>& shape);
+    const std::optional<QRegion>& visibleShape() const { return m_shape; }
+
 signals:
     // The panel's content was drawn.
     void painted();
@@ -55,6 +62,7 @@ private:
     QRect m_region;
     QRect m_frame;
     bool m_orderedIn = false;
+    std::optional<QRegion> m_shape;
 };
 
 } // namespace Catch

@@ -240,6 +240,21 @@ TEST_F(CatcherLive, ThePanelTakesTheMouseOnlyOverTheIsland)
     EXPECT_TRUE(waitFor([&] { return inputShape(panel->windowHandle()).isEmpty(); }));
 }
 
+TEST_F(CatcherLive, WithoutACompositingManagerOnlyTheIslandShows)
+{
+    // Xvfb with openbox has no compositing manager: clear pixels would show black.
+    makeCatcher();
+    catcher->tryOut({QUrl::fromLocalFile(drawPhoto(QStringLiteral("Try.png")))});
+    NotchPanel* panel = catcher->panel();
+    ASSERT_TRUE(waitFor([&] { return catcher->motion().liquid().height > 380; }));
+    ASSERT_TRUE(panel->visibleShape().has_value());
+    const QRect shown = panel->visibleShape()->boundingRect();
+    EXPECT_TRUE(QRect(100, 0, 660, 400).contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width()
+                                                        << "x" << shown.height();
+    EXPECT_GT(shown.width(), 600);
+    EXPECT_FALSE(catcher->focus()->isVisible()) << "the soft focus would be a black block";
+}
+
 TEST_F(CatcherLive, AClickIsNoCatch)
 {
     makeCatcher();
