@@ -7,3 +7,9 @@ endif()
 if(TARGET Catch)
   kesp_add_bench(catch_island_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/catch_island.cpp DEPENDS Catch)
 endif()
+
+# From a spotted drag of one photo to the panel's first frame, with the real
+# tools answering (offscreen drawing; the X server's own time is not in it).
+if(TARGET Catch AND TARGET CatchApp)
+  kesp_add_bench(catch_first_frame_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/catch_first_frame.cpp DEPENDS Catch CatchApp)
+endif()

@@ -2,7 +2,11 @@
 
 #include "Catch/Engine/Picture.h"
 
+#include <QFuture>
+#include <QImage>
+#include <QList>
 #include <QString>
+#include <QUrl>
 
 namespace Catch {
 
@@ -16,6 +20,27 @@ struct FileFacts {
     Picture picture;
     Picture cutout;
     bool isImage = false;
+
+    // At once, from names, types and sizes only: what the island can show the
+    // moment it opens. Promised files (stand-ins) show a line that says so.
+    static FileFacts quick(const QList<QUrl>& files, bool promised);
+    // The full facts: pictures, the cut-out, picture sizes, page counts, item
+    // counts, a folder's total size and a video's length. Starts from the
+    // quick facts and never fails: what cannot be read stays as they had it.
+    // Runs on the thread pool.
+    static QFuture<FileFacts> load(const QList<QUrl>& files, const FileFacts& into);
+    // The same, on the calling thread (a worker's).
+    static FileFacts loaded(const QList<QUrl>& files, const FileFacts& into);
+
+    // "Photo", "PDF", "Video", "Sound", "Archive", "Folder(s)" or "File", by the first file.
+    static QString kindWord(const QList<QUrl>& files);
+    // The subject of a picture on a transparent background, or none.
+    static Picture cutoutOf(const QImage& picture);
+    // The sizes of the items added up, folders by everything inside them.
+    static qint64 totalBytes(const QList<QUrl>& of);
+    // One item's size; a folder's is the sum of the first itemLimit items inside.
+    static qint64 bytesIn(const QUrl& item, int itemLimit = folderItemLimit);
+    static constexpr int folderItemLimit = 50'000;
 
     // The texts, the size and the very same pictures; the extension and the
     // image flag follow from the rest and are not compared.

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+namespace Catch {
+
+// What stood on disk just before a job ran, so that undo can tell the files
+// the job made from files it only named: a job's own input files, and files
+// that were already there, are never moved to the bin.
+class JobFootprint {
+public:
+    // Notes the inputs, the moment, and the names already present in every
+    // folder where the job's output can land (beside each input, and
+    // Downloads). Reads folders: call it on the job's worker thread. The
+    // moment is now unless given.
+    static JobFootprint take(const QList<QUrl>& inputs, const QDateTime& started = QDateTime::currentDateTime());
+
+    // Whether the file is one the job made: not an input, not present in a
+    // noted folder before the job, and (for a folder that was not noted) not
+    // born before the job began.
+    bool made(const QUrl& file) const;
+
+    bool isEmpty() const { return m_started.isNull(); }
+
+private:
+    QSet<QString> m_inputs;
+    QHash<QString, QSet<QString>> m_before;  // folder -> names in it
+    QDateTime m_started;
+};
+
+} // namespace Catch

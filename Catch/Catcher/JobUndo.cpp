@@ -1,0 +1,46 @@
+#include "Catch/Catcher/JobUndo.h"
+
+#include "Platform/Files/NoReplace.h"
+#include "Platform/Files/Trash.h"
+
+#include <QFileInfo>
+
+namespace Catch {
+namespace {
+
+QString localPath(const QUrl& url)
+{
+    QString path = url.toLocalFile();
+    if (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
+} // namespace
+
+QList<QUrl> JobUndo::undo(const ToolKit::FileJobResult& result, const JobFootprint& footprint)
+{
+    QList<QUrl> left;
+    if (!result.moved.isEmpty()) {
+        for (auto entry = result.moved.constBegin(); entry != result.moved.constEnd(); ++entry) {
+            const QString from = localPath(entry.key());
+            const QString to = localPath(entry.value());
+            // Moving never replaces: a taken old place leaves the file where it is.
+            if (from.isEmpty() || to.isEmpty() || !Platform::NoReplace::move(from, to))
+                left.append(entry.key());
+        }
+        return left;
+    }
+    for (const QUrl& file : result.files) {
+        if (!footprint.made(file))
+            continue;  // an input, or something that was there before: not the job's to take away
+        const QString path = localPath(file);
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+            continue;  // already gone
+        if (!Platform::Trash::move(path))
+            left.append(file);
+    }
+    return left;
+}
+
+} // namespace Catch

@@ -1,0 +1,181 @@
+#pragma once
+
+#include "Catch/Catcher/CatcherServices.h"
+#include "Catch/Catcher/CatcherSettings.h"
+#include "Catch/Catcher/FillTween.h"
+#include "Catch/Catcher/JobFootprint.h"
+#include "Catch/Engine/CatchJob.h"
+#include "Catch/Engine/CatchProvider.h"
+#include "Catch/Engine/DragSpotter.h"
+#include "Catch/Panel/NotchModel.h"
+#include "Catch/Panel/NotchMotion.h"
+#include "Catch/Windows/FocusWindow.h"
+#include "Catch/Windows/NotchDropView.h"
+#include "Catch/Windows/NotchPanel.h"
+#include "ToolKit/Jobs/FileJobResult.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <memory>
+#include <optional>
+
+namespace Catch {
+
+// The controller behind the panel at the notch. It watches the mouse and the
+// drag pasteboard; when files are dragged it ranks what the tools offer for
+// them and grows the island out of the notch, follows the pointer, runs the
+// job the files are dropped on (off the main thread), shows the result and
+// undoes it. Main thread only.
+//
+// Every catch is a session: the counter goes up for each, and delayed work or
+// a late answer that belongs to an older session does nothing to the new one.
+class NotchCatcher : public QObject {
+    Q_OBJECT
+public:
+    using Event = Platform::MouseMonitor::Event;
+
+    NotchCatcher(std::shared_ptr<CatchProvider> provider, std::shared_ptr<ToolKit::DefaultsStore> defaults,
+                 QString enabledKey, CatcherServices services = CatcherServices::system(), QObject* parent = nullptr);
+    ~NotchCatcher() override;
+
+    // Installs the mouse monitors when catching is on and they are not yet
+    // installed. On a desktop that cannot be watched (Wayland) nothing is
+    // installed and unavailableReason() says why.
+    void start();
+    // Removes the monitors and collapses the panel.
+    void stop();
+    bool isStarted() const { return m_monitors > 0; }
+    int monitors() const { return m_monitors; }
+    QString unavailableReason() const { return m_unavailable; }
+
+    // Setting catching on starts it, off stops it.
+    bool enabled() const { return m_settings.enabled(); }
+    void setEnabled(bool on);
+    QStringList mutedApps() const { return m_settings.mutedApps(); }
+    void setMutedApps(const QStringList& identifiers) { m_settings.setMutedApps(identifiers); }
+    std::optional<QDateTime> pausedUntil() const { return m_settings.pausedUntil(); }
+    void setPausedUntil(const std::optional<QDateTime>& until) { m_settings.setPausedUntil(until); }
+    bool softFocus() const { return m_settings.softFocus(); }
+    void setSoftFocus(bool on) { m_settings.setSoftFocus(on); }
+    static bool isMuted(const QString& identifier, const QStringList& in) { return in.contains(identifier); }
+
+    NotchModel& model() { return m_model; }
+    NotchMotion& motion() { return m_motion; }
+    // The windows, once made (on the first catch).
+    NotchPanel* panel() const { return m_panel; }
+    FocusWindow* focus() const { return m_focus; }
+
+    qint64 session() const { return m_session; }
+    bool isDragging() const { return m_dragging; }
+    const QList<QUrl>& files() const { return m_files; }
+    bool promised() const { return m_promised; }
+    // The result undo would reverse.
+    const std::optional<ToolKit::FileJobResult>& lastResult() const { return m_lastResult; }
+
+    // The monitors' common body.
+    void handle(Event event);
+    // Closes the island; pulling tears the drop off towards the pointer.
+    void collapse(bool pulling);
+    // Opens the island for the files without a drag, lights the first tile
+    // after a second and runs its job 0.8 s later.
+    void tryOut(const QList<QUrl>& files);
+    // A drop on the panel at an island point; whether it was taken.
+    bool drop(const Platform::Pasteboard& dragged, const QPointF& at);
+    // Reverses the last result.
+    void undo();
+
+    // The island's rectangle now (its animated size), in panel coordinates.
+    QRectF islandRect() const;
+    bool isOverIsland(const QPointF& screenPoint, qreal inset) const;
+
+signals:
+    // A short message for the host to show: a job finished after its island
+    // had gone, while another catch was on screen.
+    void note(const QString& text);
+    // The panel's first frame of a catch reached the screen, this long after
+    // the drag was spotted.
+    void panelShown(double seconds);
+    // Catching could not start on this desktop (the reason is in unavailableReason()).
+    void unavailable();
+
+private:
+    struct Outcome {
+        std::optional<ToolKit::FileJobResult> result;
+        QString failure;
+        JobFootprint footprint;
+    };
+
+    // The session road.
+    void dragBegan();
+    void open(const Platform::Screens::Screen& screen, const QList<CatchJob>& jobs,
+              const std::optional<Platform::FrontmostApp::App>& startedIn);
+    void loadFacts();
+    void follow(const QPointF& screenPoint);
+    void reach();
+    void resize(double width, double height);
+    void aim(const QPointF& at);
+    void leave();
+    void letGo();
+    void collapseAfter(double seconds);
+    void collapseIfIdle();
+    void fold();
+    void updateMouseThrough();
+    // Without a compositing manager only the island itself may show.
+    void updateShape();
+    std::optional<Platform::Screens::Screen> screenAt(const QPointF& point) const;
+
+    // Drop, run, result and undo.
+    void run(const CatchJob& job, int tile, const QList<QUrl>& files);
+    void startWorking(int tile);
+    void promisesArrived(const QList<QUrl>& files, const CatchJob& job, int tile);
+    void jobEnded(const CatchJob& job, qint64 session, double started, const Outcome& outcome);
+    void finish(const std::optional<ToolKit::FileJobResult>& result, const QString& title,
+                const std::optional<QString>& failure, const JobFootprint& footprint = {});
+    void showLate(const CatchJob& job, const Outcome& outcome);
+    void loadResultPicture(const QUrl& file);
+
+    // The model's actions.
+    void mute();
+    void pause();
+
+    // The panel with its drop view and stage, and the soft focus; made once.
+    void makeWindows();
+    void fadeFocus(bool in);
+    QPointF islandPoint(const QPointF& screenPoint) const;
+    // Delayed work on the main thread that does nothing once the catcher is
+    // gone, or (with a session) once the session has moved on.
+    Platform::Scheduler::Ticket later(double seconds, std::function<void()> work);
+    Platform::Scheduler::Ticket laterInSession(double seconds, std::function<void()> work);
+
+    std::shared_ptr<CatchProvider> m_provider;
+    CatcherSettings m_settings;
+    CatcherServices m_services;
+    NotchModel m_model;
+    NotchMotion m_motion;
+    QPointer<NotchPanel> m_panel;
+    QPointer<FocusWindow> m_focus;
+    QPointer<NotchDropView> m_dropView;
+    QPointer<QWidget> m_stage;
+    bool m_composited = true;
+    int m_monitors = 0;
+    QString m_unavailable;
+    DragSpotter m_spotter;
+    QList<QUrl> m_files;
+    bool m_promised = false;
+    bool m_dragging = false;
+    bool m_draggingOut = false;
+    qint64 m_session = 0;
+    std::optional<Platform::Scheduler::Ticket> m_collapsing;
+    std::optional<ToolKit::FileJobResult> m_lastResult;
+    JobFootprint m_lastFootprint;
+    // The application the drag began in: what "Not while I'm in …" mutes.
+    std::optional<Platform::FrontmostApp::App> m_startedIn;
+    QRectF m_panelFrame;
+    FillTween m_fill;
+    QElapsedTimer m_spottedAt;
+    bool m_awaitingFrame = false;
+};
+
+} // namespace Catch

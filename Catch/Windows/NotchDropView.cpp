@@ -1,0 +1,60 @@
+#include "Catch/Windows/NotchDropView.h"
+
+#include <QDragEnterEvent>
+#include <QMimeData>
+
+namespace Catch {
+
+NotchDropView::NotchDropView(QWidget* parent) : QWidget(parent)
+{
+    setAcceptDrops(true);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+bool NotchDropView::carriesFiles(const QMimeData& data)
+{
+    const QList<QUrl> urls = data.urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+void NotchDropView::answer(QDragMoveEvent* event)
+{
+    if (moved(event->position())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+    }
+}
+
+void NotchDropView::dragEnterEvent(QDragEnterEvent* event)
+{
+    // A drag of files is let in wherever it enters, so its moves keep coming;
+    // each move then says whether the point takes a drop.
+    if (!event->mimeData() || !carriesFiles(*event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    answer(event);
+    event->accept();
+}
+
+void NotchDropView::dragMoveEvent(QDragMoveEvent* event) { answer(event); }
+
+void NotchDropView::dragLeaveEvent(QDragLeaveEvent*) { left(); }
+
+void NotchDropView::dropEvent(QDropEvent* event)
+{
+    const QPointF point = event->position();
+    if (event->mimeData() && moved(point) && dropped(*event->mimeData(), point)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void NotchDropView::paintEvent(QPaintEvent*) { emit painted(); }
+
+} // namespace Catch

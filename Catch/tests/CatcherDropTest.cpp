@@ -1,0 +1,416 @@
+// Dropping files on a tile: the job runs off the main thread, the working
+// tile fills, the done face shows the result or the failure, and undo.
+#include "CatcherFixture.h"
+
+#include "Catch/Panel/NotchLayout.h"
+#include "Catch/Panel/NotchMath.h"
+#include "Platform/Pasteboard/MemoryPromiseReceiver.h"
+#include "Platform/Pasteboard/PasteboardType.h"
+
+#include <QDirIterator>
+#include <QSignalSpy>
+
+using namespace Catch;
+
+namespace {
+
+class CatcherDrop : public CatcherFixture {
+protected:
+    // Opens the island for the photo and drops it on the job's tile.
+    bool dropOn(const QString& jobId, const QList<QUrl>& files)
+    {
+        openIsland(files);
+        const int tile = tileOf(jobId);
+        if (tile < 0)
+            return false;
+        dragTo(tileCentre(tile));
+        release();
+        return catcher->drop(*board, tileCentre(tile));
+    }
+    bool dropOn(const QString& jobId) { return dropOn(jobId, {photo()}); }
+
+    // Files in the trash of this run's own home.
+    static QStringList trashed()
+    {
+        QStringList names;
+        QDirIterator walk(QDir::homePath() + QStringLiteral("/.local/share/Trash/files"), QDir::Files);
+        while (walk.hasNext())
+            names.append(QFileInfo(walk.next()).fileName());
+        return names;
+    }
+
+    const NotchResult& shown() const { return *catcher->model().result(); }
+};
+
+} // namespace
+
+TEST_F(CatcherDrop, AQuickJobRunsOffTheMainThreadAndTheDoneFaceComesAfterTheWorkingTile)
+{
+    ASSERT_TRUE(dropOn("copy"));
+    EXPECT_EQ(catcher->model().phase(), Phase::working);
+    EXPECT_EQ(catcher->model().working(), tileOf("copy"));
+    settle();
+    EXPECT_NE(TestJobs::shared().thread, QThread::currentThreadId());
+
+    advance(0.5);
+    EXPECT_EQ(catcher->model().phase(), Phase::working);
+    EXPECT_GT(catcher->model().fill(), 0.3);
+    EXPECT_LT(catcher->model().fill(), 0.86);
+    advance(0.4);  // 0.9 s: the fill completes over 0.2 s
+    EXPECT_EQ(catcher->model().phase(), Phase::working);
+    advance(0.2);
+    EXPECT_DOUBLE_EQ(catcher->model().fill(), 1.0);
+    EXPECT_EQ(catcher->model().phase(), Phase::working);
+    advance(0.03);  // 1.13 s: past 1.12
+    EXPECT_EQ(catcher->model().phase(), Phase::done);
+    EXPECT_EQ(catcher->model().face(), NotchModel::Face::done);
+    EXPECT_EQ(catcher->model().fill(), 0);
+    EXPECT_EQ(shown().title, QStringLiteral("Sunset copy.png"));
+    EXPECT_EQ(shown().summary, QStringLiteral("Copied"));
+    EXPECT_FALSE(shown().failed);
+    EXPECT_TRUE(QFile::exists(folder.filePath("Sunset copy.png")));
+    ASSERT_TRUE(catcher->lastResult().has_value());
+    EXPECT_EQ(catcher->motion().liquid().height, 112);
+    advance(0.06);
+    EXPECT_EQ(catcher->motion().liquid().width, 540);
+    EXPECT_TRUE(catcher->panel()->takesMouse());
+}
+
+TEST_F(CatcherDrop, ASlowJobShowsItsResultJustAfterItEnds)
+{
+    TestJobs::shared().hold = true;
+    ASSERT_TRUE(dropOn("copy"));
+    advance(3);
+    EXPECT_EQ(catcher->model().phase(), Phase::working);
+    EXPECT_DOUBLE_EQ(catcher->model().fill(), 0.86);
+    TestJobs::shared().release();
+    settle();
+    advance(0.21);
+    EXPECT_EQ(catcher->model().phase(), Phase::working);
+    advance(0.02);
+    EXPECT_EQ(catcher->model().phase(), Phase::done);
+}
+
+TEST_F(CatcherDrop, FailuresShowTheirOwnWordsUnderThatDidntWork)
+{
+    struct Case {
+        QString job;
+        bool knowsTool;
+        QString detail;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("fail"), true, QStringLiteral("The picture is too small to shrink.")},
+        {QStringLiteral("crash"), true, QStringLiteral("disk on fire")},
+        {QStringLiteral("copy"), false, QStringLiteral("That job isn't here any more.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.job.toStdString());
+        makeCatcher();
+        provider->knowsTool = c.knowsTool;
+        ASSERT_TRUE(dropOn(c.job));
+        settle();
+        advance(1.2);
+        ASSERT_EQ(catcher->model().phase(), Phase::done);
+        EXPECT_EQ(shown().title, QStringLiteral("That didn't work"));
+        EXPECT_EQ(shown().summary, QStringLiteral("Nothing was changed"));
+        EXPECT_EQ(shown().detail, c.detail);
+        EXPECT_TRUE(shown().failed);
+        EXPECT_FALSE(catcher->lastResult().has_value());
+    }
+}
+
+TEST_F(CatcherDrop, AWayRunsItsOwnJobAndTheTileBodyItsUsualOne)
+{
+    openIsland({photo()});
+    const int tile = tileOf("big");
+    ASSERT_GE(tile, 0);
+    ASSERT_TRUE(catcher->drop(*board, PlaceholderStage::wayFrame(tile, 0).center()));
+    settle();
+    EXPECT_EQ(TestJobs::shared().lastId, QStringLiteral("small"));
+
+    makeCatcher();
+    openIsland({photo()});
+    ASSERT_TRUE(catcher->drop(*board, PlaceholderStage::tileFrame(tile).topLeft() + QPointF(70, 40)));
+    settle();
+    EXPECT_EQ(TestJobs::shared().lastId, QStringLiteral("big"));
+}
+
+TEST_F(CatcherDrop, AJobThatOpensItsToolHandsTheFilesOverAndShowsNoDoneFace)
+{
+    ASSERT_TRUE(dropOn("open"));
+    EXPECT_EQ(catcher->model().phase(), Phase::idle);
+    ASSERT_EQ(provider->opened.size(), 1);
+    EXPECT_EQ(provider->opened.first().first.job.id, QStringLiteral("open"));
+    EXPECT_EQ(provider->opened.first().second, QList<QUrl>{photo()});
+    settle();
+    advance(2);
+    EXPECT_FALSE(catcher->model().result().has_value());
+    EXPECT_EQ(TestJobs::shared().runs, 0);
+}
+
+TEST_F(CatcherDrop, DropsOffTheTilesOrBeforeTheIslandOpensAreRefused)
+{
+    startDrag({photo()});
+    EXPECT_FALSE(catcher->drop(*board, tileCentre(0))) << "the island is not open";
+    dragTo({430, 40});
+    advance(0.2);
+    EXPECT_FALSE(catcher->drop(*board, {430, 20})) << "over no tile";
+    Platform::MemoryPasteboard text;
+    text.setText(QStringLiteral("hello"));
+    EXPECT_FALSE(catcher->drop(text, tileCentre(0))) << "no files";
+    EXPECT_EQ(catcher->model().phase(), Phase::open);
+    // The settle timer then collapses the island.
+    release();
+    advance(0.4);
+    EXPECT_EQ(catcher->model().phase(), Phase::idle);
+}
+
+TEST_F(CatcherDrop, UndoPutsTheMadeCopyInTheBin)
+{
+    ASSERT_TRUE(dropOn("copy"));
+    settle();
+    advance(1.2);
+    ASSERT_TRUE(QFile::exists(folder.filePath("Sunset copy.png")));
+    catcher->model().undo();
+    EXPECT_FALSE(QFile::exists(folder.filePath("Sunset copy.png")));
+    EXPECT_TRUE(QFile::exists(folder.filePath("Sunset.png")));
+    EXPECT_TRUE(trashed().contains(QStringLiteral("Sunset copy.png")));
+    EXPECT_EQ(shown().title, QStringLiteral("Undone"));
+    EXPECT_EQ(shown().summary, QStringLiteral("Everything's as it was"));
+    EXPECT_FALSE(catcher->lastResult().has_value());
+    EXPECT_EQ(catcher->model().phase(), Phase::done);
+
+    // Nothing left to undo: a second undo changes nothing.
+    const NotchResult before = shown();
+    catcher->undo();
+    EXPECT_EQ(shown(), before);
+
+    advance(1.59);
+    EXPECT_EQ(catcher->model().phase(), Phase::done);
+    advance(0.02);
+    EXPECT_EQ(catcher->model().phase(), Phase::idle);
+}
+
+TEST_F(CatcherDrop, UndoMovesAMovedFileBack)
+{
+    ASSERT_TRUE(dropOn("move"));
+    settle();
+    advance(1.2);
+    ASSERT_FALSE(QFile::exists(folder.filePath("Sunset.png")));
+    catcher->undo();
+    EXPECT_TRUE(QFile::exists(folder.filePath("Sunset.png")));
+    EXPECT_FALSE(QFile::exists(folder.filePath("Moved/Sunset.png")));
+    EXPECT_EQ(shown().title, QStringLiteral("Undone"));
+}
+
+TEST_F(CatcherDrop, UndoThatCannotPutAFileBackSaysWhatIsLeft)
+{
+    ASSERT_TRUE(dropOn("move"));
+    settle();
+    advance(1.2);
+    // Something new now stands where the file was.
+    QFile taken(folder.filePath("Sunset.png"));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.write("new");
+    taken.close();
+    catcher->undo();
+    EXPECT_TRUE(QFile::exists(folder.filePath("Moved/Sunset.png")));
+    EXPECT_EQ(QFileInfo(folder.filePath("Sunset.png")).size(), 3);
+    EXPECT_EQ(shown().title, QStringLiteral("Couldn't undo everything"));
+    EXPECT_EQ(shown().summary, QStringLiteral("“Sunset.png” is still there"));
+    EXPECT_EQ(shown().files, QList<QUrl>{QUrl::fromLocalFile(folder.filePath("Moved/Sunset.png"))});
+    EXPECT_TRUE(shown().failed);
+}
+
+TEST_F(CatcherDrop, UndoNeverPutsAnInputFileInTheBin)
+{
+    ASSERT_TRUE(dropOn("input"));
+    settle();
+    advance(1.2);
+    ASSERT_EQ(shown().files, QList<QUrl>{photo()});
+    catcher->undo();
+    EXPECT_TRUE(QFile::exists(folder.filePath("Sunset.png")));
+    EXPECT_FALSE(trashed().contains(QStringLiteral("Sunset.png")));
+}
+
+TEST_F(CatcherDrop, UndoAfterAFailureDoesNothing)
+{
+    ASSERT_TRUE(dropOn("fail"));
+    settle();
+    advance(1.2);
+    const NotchResult failure = shown();
+    catcher->undo();
+    EXPECT_EQ(shown(), failure);
+}
+
+TEST_F(CatcherDrop, TheMadeFilesOwnPictureReplacesTheDroppedOnesWhenItLoads)
+{
+    const auto picture = std::make_shared<const QImage>(4, 4, QImage::Format_RGB32);
+    loadFacts = [picture](const QList<QUrl>& files, const FileFacts& quick) {
+        FileFacts full = quick;
+        if (files.first().fileName().contains(QStringLiteral("copy")))
+            full.picture = picture;
+        return full;
+    };
+    ASSERT_TRUE(dropOn("copy"));
+    settle();
+    advance(1.2);
+    ASSERT_EQ(catcher->model().phase(), Phase::done);
+    settle();
+    EXPECT_EQ(shown().picture, picture);
+}
+
+TEST_F(CatcherDrop, AJobThatMadeNoFileIsNamedAfterTheJob)
+{
+    ASSERT_TRUE(dropOn("nothing"));
+    settle();
+    advance(1.2);
+    EXPECT_EQ(shown().title, QStringLiteral("Job nothing"));
+}
+
+TEST_F(CatcherDrop, TheDoneFaceStaysWhileThePointerRestsOnIt)
+{
+    ASSERT_TRUE(dropOn("copy"));
+    settle();
+    advance(1.2);
+    pointAt({430, 50});
+    advance(8);
+    EXPECT_EQ(catcher->model().phase(), Phase::done);
+    advance(1.5);
+    EXPECT_EQ(catcher->model().phase(), Phase::done);
+    pointAt({430, 300});
+    advance(1.5);
+    EXPECT_EQ(catcher->model().phase(), Phase::idle);
+}
+
+TEST_F(CatcherDrop, AClickOnTheDoneIslandKeepsItAndAClickElsewhereDismissesIt)
+{
+    ASSERT_TRUE(dropOn("copy"));
+    settle();
+    advance(1.2);
+    pointAt({430 + 270 + 3, 50});  // within 4 points of the done island's side
+    press();
+    release();
+    EXPECT_EQ(catcher->model().phase(), Phase::done);
+    pointAt({430 + 270 + 5, 50});
+    press();
+    EXPECT_EQ(catcher->model().phase(), Phase::idle);
+}
+
+TEST_F(CatcherDrop, DraggingTheResultOutLetsTheIslandGoAfterTheDrop)
+{
+    ASSERT_TRUE(dropOn("copy"));
+    settle();
+    advance(1.2);
+    pointAt({430, 50});
+    press();
+    catcher->model().draggingOut();
+    pointAt({700, 400});
+    // The result's own drag replaces the drag pasteboard.
+    board->setFileURLs(shown().files);
+    global->send(Event::leftDragged);
+    EXPECT_EQ(catcher->model().phase(), Phase::idle);
+    EXPECT_EQ(catcher->motion().liquid().dropX, 700) << "the drop was torn off towards the pointer";
+    EXPECT_EQ(catcher->motion().liquid().dropY, 122);
+    EXPECT_EQ(catcher->motion().liquid().dropR, 0);
+    release();
+    EXPECT_EQ(catcher->session(), 1);
+}
+
+TEST_F(CatcherDrop, PromisedFilesStartTheTileAtOnceAndRunWhenTheyArrive)
+{
+    openIsland({photo()});
+    Platform::MemoryPasteboard promised;
+    Platform::PasteboardItem item;
+    item.setString(Platform::PasteboardType::promisedContentType(), QStringLiteral("public.png"));
+    item.setString(Platform::PasteboardType::directSave(), QStringLiteral("Later.png"));
+    promised.writeItems({item});
+    auto receiver = std::make_shared<Platform::MemoryPromiseReceiver>(QStringList{QStringLiteral("public.png")});
+    promised.addPromiseReceiver(receiver);
+
+    ASSERT_TRUE(catcher->drop(promised, tileCentre(tileOf("copy"))));
+    EXPECT_EQ(catcher->model().phase(), Phase::working);
+    EXPECT_EQ(TestJobs::shared().runs, 0);
+    ASSERT_TRUE(receiver->fulfil(QStringLiteral("Later.png"), QByteArray("png")));
+    settle();
+    advance(0.01);
+    settle();
+    EXPECT_EQ(TestJobs::shared().runs, 1);
+    advance(1.2);
+    EXPECT_EQ(shown().title, QStringLiteral("Later copy.png"));
+}
+
+TEST_F(CatcherDrop, APromiseThatNeverArrivesSaysSo)
+{
+    openIsland({photo()});
+    Platform::MemoryPasteboard promised;
+    Platform::PasteboardItem item;
+    item.setString(Platform::PasteboardType::promisedContentType(), QStringLiteral("public.png"));
+    item.setString(Platform::PasteboardType::directSave(), QStringLiteral("Later.png"));
+    promised.writeItems({item});
+    promised.addPromiseReceiver(
+        std::make_shared<Platform::MemoryPromiseReceiver>(QStringList{QStringLiteral("public.png")}));
+    ASSERT_TRUE(catcher->drop(promised, tileCentre(0)));
+    advance(30.1);
+    settle();
+    EXPECT_EQ(shown().detail,
+              QStringLiteral("That app didn't hand the file over. Try dragging it to the desktop first."));
+}
+
+TEST_F(CatcherDrop, AResultForAnIslandThatWentAwayIsShownWhenNothingElseIs)
+{
+    TestJobs::shared().hold = true;
+    ASSERT_TRUE(dropOn("copy"));
+    catcher->setEnabled(false);  // collapses the working island
+    EXPECT_EQ(catcher->model().phase(), Phase::idle);
+    advance(1);
+    EXPECT_FALSE(panelShown());
+    TestJobs::shared().release();
+    settle();
+    advance(1.2);
+    EXPECT_EQ(catcher->model().phase(), Phase::done);
+    EXPECT_TRUE(panelShown());
+    EXPECT_EQ(shown().title, QStringLiteral("Sunset copy.png"));
+    ASSERT_TRUE(catcher->lastResult().has_value());
+}
+
+TEST_F(CatcherDrop, AResultThatArrivesDuringAnotherCatchIsKeptAndNoted)
+{
+    QSignalSpy notes(catcher.get(), &NotchCatcher::note);
+    TestJobs::shared().hold = true;
+    ASSERT_TRUE(dropOn("copy"));
+    catcher->model().pause();
+    catcher->setPausedUntil(std::nullopt);
+    advance(1);
+    startDrag({photo(QStringLiteral("Next.png"))});
+    ASSERT_EQ(catcher->session(), 2);
+    TestJobs::shared().release();
+    settle();
+    advance(1.2);
+    EXPECT_EQ(catcher->model().phase(), Phase::idle);
+    EXPECT_EQ(catcher->model().facts().name, QStringLiteral("Next.png"));
+    ASSERT_EQ(notes.count(), 1);
+    EXPECT_EQ(notes.first().first().toString(), QStringLiteral("“Sunset copy.png” is done."));
+    ASSERT_TRUE(catcher->lastResult().has_value());
+    catcher->undo();
+    EXPECT_FALSE(QFile::exists(folder.filePath("Sunset copy.png")));
+}
+
+TEST_F(CatcherDrop, TheIslandsOwnViewsReportTheTilesThatTakeTheDrop)
+{
+    realStage = true;
+    makeCatcher();
+    openIsland({photo()});
+    const int tile = tileOf("copy");
+    ASSERT_TRUE(catcher->model().frames().contains(NotchModel::Target::tileAt(tile)));
+    // The views report afresh on every change, so the frame is copied.
+    const QRectF frame = catcher->model().frames().value(NotchModel::Target::tileAt(tile));
+    EXPECT_TRUE(NotchMath::island(NotchLayout::open).contains(frame));
+    dragTo(frame.center());
+    EXPECT_EQ(catcher->model().hovered(), tile);
+    EXPECT_TRUE(catcher->panel()->dropView()->moved(frame.center()));
+    ASSERT_TRUE(catcher->drop(*board, frame.center()));
+    settle();
+    advance(1.2);
+    EXPECT_EQ(shown().title, QStringLiteral("Sunset copy.png"));
+}

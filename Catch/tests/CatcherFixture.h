@@ -1,0 +1,154 @@
+#pragma once
+
+#include "Catch/Catcher/NotchCatcher.h"
+#include "Catch/Island/NotchStage.h"
+#include "Catch/Windows/FocusWindow.h"
+#include "Catch/Windows/NotchPanel.h"
+#include "PlaceholderStage.h"
+#include "Platform/Input/MemoryMouseMonitor.h"
+#include "Platform/Pasteboard/MemoryPasteboard.h"
+#include "Platform/Screens/MemoryFrontmostApp.h"
+#include "Platform/Screens/MemoryScreens.h"
+#include "Platform/Time/ManualScheduler.h"
+#include "TestTools.h"
+#include "ToolKit/Settings/MemoryDefaults.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <gtest/gtest.h>
+
+// A catcher on in-memory desktop services and a manual clock: one 1512 x 982
+// screen with a 32-point bar at the top, a pointer the test moves, a drag
+// pasteboard the test fills, and the test tool. Springs jump to their
+// targets, so sizes can be read at once.
+class CatcherFixture : public ::testing::Test {
+public:  // the case tables drive the fixture from lambdas
+    using Event = Platform::MouseMonitor::Event;
+    using Phase = Catch::NotchModel::Phase;
+
+    static constexpr qreal panelLeft = 1512 / 2.0 - 430;  // 326
+
+    void SetUp() override
+    {
+        TestJobs::shared().reset();
+        ASSERT_TRUE(folder.isValid());
+        // The bin lives in the run's own data folder, which must be there.
+        QDir().mkpath(QDir::homePath() + QStringLiteral("/.local/share"));
+        screens->screens = {{QRectF(0, 0, 1512, 982), QRectF(0, 32, 1512, 950), QStringLiteral("one"), nullptr}};
+        frontmost->app = Platform::FrontmostApp::App{QStringLiteral("org.example.Editor"), QStringLiteral("Editor")};
+        makeCatcher();
+    }
+
+    void TearDown() override
+    {
+        TestJobs::shared().release();
+        QThreadPool::globalInstance()->waitForDone();
+        catcher.reset();
+    }
+
+    virtual void makeCatcher()
+    {
+        catcher.reset();
+        Catch::CatcherServices services;
+        services.pasteboard = board;
+        services.global = global;
+        services.local = local;
+        services.screens = screens;
+        services.frontmost = frontmost;
+        services.scheduler = scheduler;
+        services.reveal = [this](const QList<QUrl>& files) {
+            revealed = files;
+            return true;
+        };
+        services.loadFacts = [this](const QList<QUrl>& files, const Catch::FileFacts& quick) {
+            return loadFacts ? loadFacts(files, quick) : quick;
+        };
+        if (realStage)
+            services.stage = [](Catch::NotchModel& model, Catch::NotchMotion& motion) -> QWidget* {
+                return new Catch::NotchStage(model, motion);
+            };
+        else
+            services.stage = [](Catch::NotchModel& model, Catch::NotchMotion&) -> QWidget* {
+                return new PlaceholderStage(model);
+            };
+        services.reduceMotion = true;
+        catcher = std::make_unique<Catch::NotchCatcher>(provider, defaults, QStringLiteral("catch.enabled"), services);
+        catcher->start();
+    }
+
+    // A small photo on disk.
+    QUrl photo(const QString& name = QStringLiteral("Sunset.png"))
+    {
+        const QString path = folder.filePath(name);
+        if (!QFile::exists(path)) {
+            QImage image(24, 16, QImage::Format_RGB32);
+            image.fill(QColor(200, 120, 40));
+            image.save(path);
+        }
+        return QUrl::fromLocalFile(path);
+    }
+
+    // The pointer, in panel coordinates of a panel on the test screen.
+    void pointAt(const QPointF& island) { screens->at = island + QPointF(panelLeft, 0); }
+
+    void press() { global->send(Event::leftDown); }
+    void release() { global->send(Event::leftUp); }
+    void dragTo(const QPointF& island)
+    {
+        pointAt(island);
+        global->send(Event::leftDragged);
+    }
+    // Presses far from the notch, starts a drag of the files and moves once.
+    void startDrag(const QList<QUrl>& files, const QPointF& at = QPointF(200, 700))
+    {
+        pointAt(at);
+        press();
+        board->setFileURLs(files);
+        dragTo(at);
+    }
+    // A file drag that ends up over the open island.
+    void openIsland(const QList<QUrl>& files)
+    {
+        startDrag(files);
+        dragTo(QPointF(430, 40));
+        advance(0.2);
+    }
+    QPointF tileCentre(int tile) const { return PlaceholderStage::tileFrame(tile).center(); }
+    int tileOf(const QString& jobId) const
+    {
+        const auto& choices = catcher->model().choices();
+        for (int i = 0; i < choices.size(); ++i) {
+            if (choices[i].job.job.id == jobId)
+                return i;
+        }
+        return -1;
+    }
+
+    void advance(double seconds) { scheduler->advance(seconds); }
+    // Lets the worker threads finish and brings their answers to the main thread.
+    void settle()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        scheduler->flush();
+    }
+    bool panelShown() const { return catcher->panel() && catcher->panel()->isOrderedIn(); }
+
+    QTemporaryDir folder;
+    std::shared_ptr<Platform::MemoryPasteboard> board = std::make_shared<Platform::MemoryPasteboard>();
+    std::shared_ptr<Platform::MemoryMouseMonitor> global = std::make_shared<Platform::MemoryMouseMonitor>();
+    std::shared_ptr<Platform::MemoryMouseMonitor> local = std::make_shared<Platform::MemoryMouseMonitor>();
+    std::shared_ptr<Platform::MemoryScreens> screens = std::make_shared<Platform::MemoryScreens>();
+    std::shared_ptr<Platform::MemoryFrontmostApp> frontmost = std::make_shared<Platform::MemoryFrontmostApp>();
+    std::shared_ptr<Platform::ManualScheduler> scheduler = std::make_shared<Platform::ManualScheduler>();
+    std::shared_ptr<ToolKit::MemoryDefaults> defaults = std::make_shared<ToolKit::MemoryDefaults>();
+    std::shared_ptr<TestProvider> provider = std::make_shared<TestProvider>();
+    std::function<Catch::FileFacts(const QList<QUrl>&, const Catch::FileFacts&)> loadFacts;
+    QList<QUrl> revealed;
+    // The island's own views instead of the stand-in that lays tiles out.
+    bool realStage = false;
+    std::unique_ptr<Catch::NotchCatcher> catcher;
+};

@@ -1,0 +1,79 @@
+// Which files undo may take away: only those a job made.
+#include "Catch/Catcher/JobFootprint.h"
+#include "Catch/Catcher/JobUndo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Catch;
+
+namespace {
+
+class CatcherFootprint : public ::testing::Test {
+protected:
+    QUrl write(const QString& relative)
+    {
+        const QString path = dir.filePath(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("x");
+        return QUrl::fromLocalFile(path);
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(CatcherFootprint, TellsMadeFilesFromInputsAndFilesThatWereThere)
+{
+    const QUrl input = write(QStringLiteral("photo.png"));
+    const QUrl before = write(QStringLiteral("photo small.png"));
+    const JobFootprint footprint = JobFootprint::take({input});
+    const QUrl made = write(QStringLiteral("photo 2.png"));
+
+    EXPECT_FALSE(footprint.made(input));
+    EXPECT_FALSE(footprint.made(before));
+    EXPECT_TRUE(footprint.made(made));
+    EXPECT_FALSE(JobFootprint().made(made)) << "nothing was noted";
+}
+
+TEST_F(CatcherFootprint, OutsideTheNotedFoldersAFilesAgeDecides)
+{
+    const QUrl input = write(QStringLiteral("photo.png"));
+    const QUrl elsewhere = write(QStringLiteral("Else/new.txt"));
+    const QDateTime now = QDateTime::currentDateTime();
+    EXPECT_TRUE(JobFootprint::take({input}, now.addSecs(-60)).made(elsewhere));
+    EXPECT_FALSE(JobFootprint::take({input}, now.addSecs(60)).made(elsewhere)) << "there before the job began";
+}
+
+TEST_F(CatcherFootprint, UndoBinsOnlyTheFilesTheJobMade)
+{
+    const QUrl input = write(QStringLiteral("photo.png"));
+    const QUrl before = write(QStringLiteral("photo small.png"));
+    const JobFootprint footprint = JobFootprint::take({input});
+    const QUrl made = write(QStringLiteral("photo 2.png"));
+    const ToolKit::FileJobResult result(QStringLiteral("Made"), {}, {input, before, made});
+
+    EXPECT_TRUE(JobUndo::undo(result, footprint).isEmpty());
+    EXPECT_TRUE(QFile::exists(input.toLocalFile()));
+    EXPECT_TRUE(QFile::exists(before.toLocalFile()));
+    EXPECT_FALSE(QFile::exists(made.toLocalFile()));
+}
+
+TEST_F(CatcherFootprint, UndoMovesBackWhatItCanAndGivesTheRest)
+{
+    const QUrl a = write(QStringLiteral("Out/a.txt"));
+    const QUrl b = write(QStringLiteral("Out/b.txt"));
+    write(QStringLiteral("b.txt"));  // b's old place is taken again
+    const QUrl oldA = QUrl::fromLocalFile(dir.filePath(QStringLiteral("a.txt")));
+    const QUrl oldB = QUrl::fromLocalFile(dir.filePath(QStringLiteral("b.txt")));
+    const ToolKit::FileJobResult result(QStringLiteral("Moved"), {}, {a, b}, {{a, oldA}, {b, oldB}});
+
+    EXPECT_EQ(JobUndo::undo(result, {}), QList<QUrl>{b});
+    EXPECT_TRUE(QFile::exists(oldA.toLocalFile()));
+    EXPECT_TRUE(QFile::exists(b.toLocalFile()));
+}

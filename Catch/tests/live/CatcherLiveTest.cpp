@@ -1,0 +1,270 @@
+// The whole road on a real X11 desktop (Xvfb with openbox): another program
+// drags a photo, the catcher spots it, the panel opens at the top centre,
+// the photo is dropped on "Make it a JPG", the JPG appears beside the photo,
+// and undo puts it in the bin. The pointer moves through XTEST, as a person's
+// would.
+#include "Catch/Catcher/NotchCatcher.h"
+#include "Catch/Windows/NotchPanel.h"
+#include "CatchApp/Registry/Rack.h"
+#include "Platform/X11/InputRegion.h"
+#include "Platform/X11/XcbAtoms.h"
+#include "ToolKit/Settings/MemoryDefaults.h"
+#include "../../../Platform/tests/support/XTestPointer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <xcb/shape.h>
+
+#include <cstdlib>
+
+using namespace Catch;
+
+namespace {
+
+template <typename Condition>
+bool waitFor(Condition condition, int ms = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
+
+void pump(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Whether a window manager has said it runs (EWMH's supporting-window check).
+bool windowManagerRuns()
+{
+    xcb_connection_t* connection = Platform::X11::qtConnection();
+    const xcb_atom_t check = Platform::X11::internAtom(connection, "_NET_SUPPORTING_WM_CHECK");
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, Platform::X11::qtRootWindow(), check, XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    const bool runs = reply && xcb_get_property_value_length(reply) >= 4;
+    std::free(reply);
+    return runs;
+}
+
+// The input shape's rectangles of a window, in device pixels.
+QList<QRect> inputShape(QWindow* window)
+{
+    xcb_connection_t* connection = Platform::X11::qtConnection();
+    QList<QRect> rects;
+    xcb_shape_get_rectangles_reply_t* reply = xcb_shape_get_rectangles_reply(
+        connection, xcb_shape_get_rectangles(connection, xcb_window_t(window->winId()), XCB_SHAPE_SK_INPUT), nullptr);
+    if (!reply)
+        return rects;
+    const xcb_rectangle_t* each = xcb_shape_get_rectangles_rectangles(reply);
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply); ++i)
+        rects.append(QRect(each[i].x, each[i].y, each[i].width, each[i].height));
+    std::free(reply);
+    return rects;
+}
+
+class CatcherLive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Platform::X11::qtConnection()) << "needs an X11 display";
+        if (!windowManagerRuns()) {
+            windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+            ASSERT_TRUE(windowManager.waitForStarted()) << "openbox is needed";
+            ASSERT_TRUE(waitFor(windowManagerRuns));
+        }
+        QDir().mkpath(QDir::homePath() + QStringLiteral("/.local/share"));
+    }
+
+    void TearDown() override
+    {
+        if (source.state() != QProcess::NotRunning) {
+            source.kill();
+            source.waitForFinished();
+        }
+        catcher.reset();
+        if (windowManager.state() != QProcess::NotRunning) {
+            windowManager.kill();
+            windowManager.waitForFinished();
+        }
+    }
+
+    void makeCatcher()
+    {
+        CatcherServices services = CatcherServices::system();
+        auto rack = std::make_shared<CatchApp::Rack>([] {}, [] {});
+        catcher = std::make_unique<NotchCatcher>(rack, std::make_shared<ToolKit::MemoryDefaults>(),
+                                                 QStringLiteral("catch.enabled"), services);
+        catcher->start();
+    }
+
+    QString drawPhoto(const QString& name)
+    {
+        QImage image(320, 200, QImage::Format_RGB32);
+        image.fill(QColor(236, 232, 226));
+        QPainter painter(&image);
+        painter.setBrush(QColor(220, 120, 40));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QPointF(160, 100), 60, 60);
+        painter.end();
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+
+    bool startSource(const QString& file)
+    {
+        source.setProgram(QString::fromUtf8(KESP_DRAG_SOURCE));
+        source.setArguments({file});
+        source.start();
+        if (!source.waitForStarted())
+            return false;
+        QByteArray output;
+        return waitFor([&] {
+            output += source.readAllStandardOutput();
+            return output.contains("ready");
+        });
+    }
+
+    // Moves the pointer in small steps, as a hand would.
+    void glide(QPoint from, QPoint to, int steps)
+    {
+        for (int step = 1; step <= steps; ++step) {
+            pointer.moveTo(from + (to - from) * step / steps);
+            pump(12);
+        }
+    }
+
+    QTemporaryDir dir;
+    QProcess windowManager;
+    QProcess source;
+    XTestPointer pointer;
+    std::unique_ptr<NotchCatcher> catcher;
+};
+
+} // namespace
+
+TEST_F(CatcherLive, ADraggedPhotoDroppedOnMakeItAJpgBecomesAJpgBesideItAndUndoBinsIt)
+{
+    const QString photo = drawPhoto(QStringLiteral("Sunset.png"));
+    makeCatcher();
+    ASSERT_TRUE(catcher->isStarted()) << catcher->unavailableReason().toStdString();
+    double firstFrame = -1;
+    QObject::connect(catcher.get(), &NotchCatcher::panelShown, [&](double seconds) { firstFrame = seconds; });
+    ASSERT_TRUE(startSource(photo));
+
+    // Press in the source's window and drag towards the top of the screen.
+    pointer.moveTo({200, 200});
+    pump(50);
+    pointer.press();
+    pump(30);
+    glide({200, 200}, {400, 300}, 12);
+    ASSERT_TRUE(waitFor([&] { return catcher->session() == 1; })) << "the drag was not spotted";
+    ASSERT_TRUE(waitFor([&] { return firstFrame >= 0; }));
+    QTextStream(stdout) << "INFO  the panel's first frame came " << QString::number(firstFrame * 1000, 'f', 1)
+                        << " ms after the drag was spotted" << Qt::endl;
+    RecordProperty("first_frame_ms", QString::number(firstFrame * 1000, 'f', 1).toStdString());
+    EXPECT_EQ(catcher->files(), QList<QUrl>{QUrl::fromLocalFile(photo)});
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint notch(screen.center().x() + 1, 40);
+    glide({400, 300}, notch, 16);
+    ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::open; }));
+    ASSERT_EQ(catcher->panel()->geometry().topLeft(), QPoint(screen.center().x() + 1 - 430, 0));
+
+    int tile = -1;
+    for (int i = 0; i < catcher->model().choices().size(); ++i) {
+        if (catcher->model().choices()[i].job.id() == QStringLiteral("photrel.jpg"))
+            tile = i;
+    }
+    ASSERT_GE(tile, 0) << "no \"Make it a JPG\" tile";
+    ASSERT_TRUE(catcher->model().frames().contains(NotchModel::Target::tileAt(tile)))
+        << "the island reported no frame for the tile";
+    const QRectF frame = catcher->model().frames().value(NotchModel::Target::tileAt(tile));
+    const QPoint target = catcher->panel()->geometry().topLeft() + frame.center().toPoint();
+    glide(notch, target, 10);
+    ASSERT_TRUE(waitFor([&] { return catcher->model().hovered() == tile; }));
+    pump(100);  // lets the drag source hear that the panel takes the drop here
+    pointer.release();
+
+    ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }, 20000));
+    const QString jpg = dir.filePath(QStringLiteral("Sunset.jpg"));
+    ASSERT_TRUE(catcher->model().result().has_value());
+    EXPECT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
+    EXPECT_EQ(catcher->model().result()->title, QStringLiteral("Sunset.jpg"));
+    ASSERT_TRUE(QFile::exists(jpg));
+    EXPECT_TRUE(QImage(jpg).size() == QSize(320, 200));
+    EXPECT_TRUE(QFile::exists(photo)) << "the original stays";
+    EXPECT_TRUE(catcher->panel()->takesMouse());
+
+    catcher->model().undo();
+    EXPECT_FALSE(QFile::exists(jpg));
+    EXPECT_TRUE(QFile::exists(QDir::homePath() + QStringLiteral("/.local/share/Trash/files/Sunset.jpg")));
+    EXPECT_EQ(catcher->model().result()->title, QStringLiteral("Undone"));
+    EXPECT_TRUE(waitFor([&] { return !catcher->panel()->isOrderedIn(); }, 5000));
+}
+
+TEST_F(CatcherLive, ThePanelTakesTheMouseOnlyOverTheIsland)
+{
+    makeCatcher();
+    ASSERT_TRUE(catcher->isStarted());
+    catcher->tryOut({QUrl::fromLocalFile(drawPhoto(QStringLiteral("Try.png")))});
+    NotchPanel* panel = catcher->panel();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(waitFor([&] { return panel->isOrderedIn() && panel->windowHandle()->isExposed(); }));
+    ASSERT_TRUE(waitFor([&] { return catcher->motion().liquid().height > 380; }));
+    const qreal scale = panel->windowHandle()->devicePixelRatio();
+    const QRect region = panel->mouseRegion();
+    EXPECT_EQ(inputShape(panel->windowHandle()),
+              QList<QRect>{QRect((region.topLeft() * scale), region.size() * scale)});
+    EXPECT_TRUE(region.contains(QPoint(430, 100)));
+    EXPECT_FALSE(region.contains(QPoint(20, 500)));
+
+    panel->setMouseRegion({});
+    EXPECT_TRUE(waitFor([&] { return inputShape(panel->windowHandle()).isEmpty(); }));
+}
+
+TEST_F(CatcherLive, WithoutACompositingManagerOnlyTheIslandShows)
+{
+    // Xvfb with openbox has no compositing manager: clear pixels would show black.
+    makeCatcher();
+    catcher->tryOut({QUrl::fromLocalFile(drawPhoto(QStringLiteral("Try.png")))});
+    NotchPanel* panel = catcher->panel();
+    ASSERT_TRUE(waitFor([&] { return catcher->motion().liquid().height > 380; }));
+    ASSERT_TRUE(panel->visibleShape().has_value());
+    const QRect shown = panel->visibleShape()->boundingRect();
+    EXPECT_TRUE(QRect(100, 0, 660, 400).contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width()
+                                                        << "x" << shown.height();
+    EXPECT_GT(shown.width(), 600);
+    EXPECT_FALSE(catcher->focus()->isVisible()) << "the soft focus would be a black block";
+}
+
+TEST_F(CatcherLive, AClickIsNoCatch)
+{
+    makeCatcher();
+    ASSERT_TRUE(startSource(drawPhoto(QStringLiteral("Still.png"))));
+    pointer.moveTo({200, 200});
+    pump(30);
+    pointer.press();
+    pump(30);
+    pointer.release();
+    pump(200);
+    EXPECT_EQ(catcher->session(), 0);
+    EXPECT_FALSE(catcher->panel()->isOrderedIn());
+}
