@@ -1,6 +1,7 @@
 #include "CatchApp/Shell/EntryPoint.h"
 
 #include "CatchApp/SelfTest/AppChecks.h"
+#include "CatchApp/Shell/AppDelegate.h"
 #include "CatchApp/Shell/CommandLine.h"
 #include "Platform/App/Bundle.h"
 #include "ToolKit/Design/Theme/ThemeStore.h"
@@ -55,6 +56,8 @@ int EntryPoint::run(int argc, char** argv)
     case CommandLine::Mode::application:
         break;
     }
+    AppDelegate delegate(line);
+    delegate.launch();
     return app.exec();
 }
 

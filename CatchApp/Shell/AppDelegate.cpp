@@ -1,0 +1,233 @@
+#include "CatchApp/Shell/AppDelegate.h"
+
+#include "CatchApp/Registry/Rack.h"
+#include "CatchApp/Samples/SamplePhoto.h"
+#include "CatchApp/Shell/ShellViews.h"
+#include "CatchApp/Shell/Window.h"
+#include "Catch/Catcher/NotchCatcher.h"
+#include "Catch/Island/NotchStage.h"
+#include "Platform/App/Bundle.h"
+#include "Platform/App/SingleInstance.h"
+#include "Platform/Symbols/SymbolTable.h"
+#include "ToolKit/Host/ToolHost.h"
+#include "ToolKit/Host/ToolStore.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QPainter>
+#include <QSystemTrayIcon>
+#include <QUrlQuery>
+
+namespace CatchApp {
+namespace {
+
+const QString kWelcomed = QStringLiteral("catch.welcomed");
+const QString kSupportAddress = QStringLiteral("support@kesp.app");
+
+QIcon trayIcon()
+{
+    QIcon icon;
+    for (const int side : {16, 22, 24, 32, 48, 64}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        Platform::SymbolTable::shared().draw(painter, QStringLiteral("drop.fill"), QRectF(0, 0, side, side), side * 0.9,
+                                             QColor(0xF5, 0xF5, 0xF7));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(CommandLine line, QObject* parent)
+    : QObject(parent), m_line(std::move(line)), m_defaults(ToolKit::ToolStore::standard())
+{
+}
+
+AppDelegate::~AppDelegate() { terminate(); }
+
+Rack& AppDelegate::rack()
+{
+    if (!m_rack) {
+        QPointer<AppDelegate> self(this);
+        m_rack = std::make_shared<Rack>([self] { if (self) self->openSettings(); }, [] {});
+    }
+    return *m_rack;
+}
+
+Catch::NotchCatcher& AppDelegate::catcher()
+{
+    if (!m_catcher) {
+        Catch::CatcherServices services = Catch::CatcherServices::system();
+        services.stage = [](Catch::NotchModel& model, Catch::NotchMotion& motion) -> QWidget* {
+            return new Catch::NotchStage(model, motion);
+        };
+        rack();
+        m_catcher = std::make_unique<Catch::NotchCatcher>(m_rack, m_defaults, QStringLiteral("catch.enabled"), services);
+    }
+    return *m_catcher;
+}
+
+void AppDelegate::launch()
+{
+    // A second launch hands its wish to the running copy and leaves.
+    m_instance = std::make_unique<Platform::SingleInstance>(QStringLiteral("kesp"));
+    connect(m_instance.get(), &Platform::SingleInstance::messageReceived, this, [this](const QByteArray& message) {
+        if (message == "settings")
+            openSettings();
+    });
+    if (!m_instance->claim("settings")) {
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        return;
+    }
+
+    QPointer<AppDelegate> self(this);
+    ToolKit::ToolHost& host = ToolKit::ToolHost::shared();
+    host.appName = Platform::Bundle::name();
+    host.turnOffHandler = [self](const QString& id) { if (self) self->rack().turnOff(id); };
+    host.showDashboardHandler = [self] { if (self) self->openSettings(); };
+    host.appMenuBuilder = [self]() -> QMenu* { return self ? ShellViews::appMenu(*self) : new QMenu(); };
+
+    m_signals = std::make_unique<QuitSignals>();
+    connect(m_signals.get(), &QuitSignals::quitRequested, this, &AppDelegate::quit);
+    connect(m_signals.get(), &QuitSignals::forcedStopRequested, this, &AppDelegate::forceStop);
+
+    makeStatusItem();
+    catcher().start();
+    connect(m_catcher.get(), &Catch::NotchCatcher::unavailable, this, &AppDelegate::rebuildStatusMenu);
+    // A result that came back after its panel had moved on is told briefly.
+    connect(m_catcher.get(), &Catch::NotchCatcher::note, this, [this](const QString& text) {
+        if (m_tray)
+            m_tray->showMessage(Platform::Bundle::name(), text, QSystemTrayIcon::Information, 4000);
+    });
+
+    if (m_line.catchFile) {
+        catcher().tryOut({QUrl::fromLocalFile(QFileInfo(*m_line.catchFile).absoluteFilePath())});
+    } else if (!m_line.quiet && !m_defaults->boolean(kWelcomed)) {
+        openWelcome();
+    }
+}
+
+void AppDelegate::makeStatusItem()
+{
+    connect(&m_menu, &QMenu::aboutToShow, this, &AppDelegate::rebuildStatusMenu);
+    rebuildStatusMenu();
+    // Without a tray the program still runs and catches; a second launch opens the settings.
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    m_tray = new QSystemTrayIcon(trayIcon(), this);
+    m_tray->setToolTip(Platform::Bundle::name());
+    m_tray->setContextMenu(&m_menu);
+    m_tray->show();
+}
+
+StatusMenu::State AppDelegate::statusState() const
+{
+    StatusMenu::State state;
+    state.enabled = m_catcher ? m_catcher->enabled() : true;
+    state.pausedUntil = m_catcher ? m_catcher->pausedUntil() : std::nullopt;
+    state.now = QDateTime::currentDateTimeUtc();
+    state.appName = Platform::Bundle::name();
+    if (m_catcher)
+        state.unavailableReason = m_catcher->unavailableReason();
+    return state;
+}
+
+void AppDelegate::rebuildStatusMenu()
+{
+    QPointer<AppDelegate> self(this);
+    StatusMenu::Actions actions;
+    actions.toggleCatching = [self] { if (self) self->toggleCatching(); };
+    actions.pause = [self] { if (self) self->pause(); };
+    actions.resume = [self] { if (self) self->resume(); };
+    actions.openSettings = [self] { if (self) self->openSettings(); };
+    actions.openWelcome = [self] { if (self) self->openWelcome(); };
+    actions.emailSupport = [] { emailSupport(); };
+    actions.quit = [self] { if (self) self->quit(); };
+    StatusMenu::fill(m_menu, statusState(), actions);
+}
+
+void AppDelegate::toggleCatching()
+{
+    catcher().setEnabled(!catcher().enabled());
+    rebuildStatusMenu();
+}
+
+void AppDelegate::pause()
+{
+    catcher().setPausedUntil(QDateTime::currentDateTimeUtc().addSecs(3600));
+    rebuildStatusMenu();
+}
+
+void AppDelegate::resume()
+{
+    catcher().setPausedUntil(std::nullopt);
+    rebuildStatusMenu();
+}
+
+void AppDelegate::openSettings()
+{
+    if (!m_settings) {
+        QPointer<AppDelegate> self(this);
+        m_settings = std::make_unique<Window>(Platform::Bundle::name() + QStringLiteral(" Settings"), QSize(520, 640),
+                                              [self]() -> QWidget* { return self ? ShellViews::settings(*self) : nullptr; });
+    }
+    m_settings->show();
+}
+
+void AppDelegate::openWelcome()
+{
+    if (!m_welcome) {
+        QPointer<AppDelegate> self(this);
+        m_welcome = std::make_unique<Window>(
+            QStringLiteral("Welcome to ") + Platform::Bundle::name(), QSize(560, 620),
+            [self]() -> QWidget* { return self ? ShellViews::welcome(*self, SamplePhoto::tryOut()) : nullptr; },
+            [self] { if (self) self->welcomeClosed(); });
+    }
+    m_welcome->show();
+}
+
+void AppDelegate::welcomeClosed() { m_defaults->set(true, kWelcomed); }
+
+void AppDelegate::emailSupport()
+{
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), Platform::Bundle::name() + u' ' + Platform::Bundle::version());
+    QUrl mail(QStringLiteral("mailto:") + kSupportAddress);
+    mail.setQuery(query);
+    QDesktopServices::openUrl(mail);
+}
+
+void AppDelegate::quit()
+{
+    if (!rack().shouldQuit())
+        return;
+    terminate();
+    QCoreApplication::exit(0);
+}
+
+void AppDelegate::forceStop()
+{
+    // A second signal soon after the first: the user means it. Tools are
+    // stopped, which never asks, so nothing they hold is left half-done.
+    terminate();
+    QCoreApplication::exit(0);
+}
+
+void AppDelegate::terminate()
+{
+    if (m_terminated)
+        return;
+    m_terminated = true;
+    if (m_catcher)
+        m_catcher->stop();
+    if (m_rack)
+        m_rack->stopAll();
+    if (m_tray)
+        m_tray->hide();
+}
+
+} // namespace CatchApp

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "CatchApp/Shell/CommandLine.h"
+#include "CatchApp/Shell/QuitSignals.h"
+#include "CatchApp/Shell/StatusMenu.h"
+
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QSystemTrayIcon;
+
+namespace Platform {
+class SingleInstance;
+}
+namespace ToolKit {
+class DefaultsStore;
+}
+namespace Catch {
+class NotchCatcher;
+}
+
+namespace CatchApp {
+
+class Rack;
+class Window;
+
+// The ordinary launch: wires the host services the tools call, shows the
+// tray item and its menu, turns termination signals into an orderly quit,
+// starts the catcher with the tool registry as its provider, and opens the
+// first window. Owns the registry, the catcher and the shell's windows.
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    explicit AppDelegate(CommandLine line, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    void launch();
+
+    Rack& rack();
+    Catch::NotchCatcher& catcher();
+
+    void openSettings();
+    void openWelcome();
+    // The ordinary quit: live tools may refuse it.
+    void quit();
+    void rebuildStatusMenu();
+    StatusMenu::State statusState() const;
+
+    void toggleCatching();
+    void pause();
+    void resume();
+    static void emailSupport();
+
+private:
+    void makeStatusItem();
+    void forceStop();
+    void welcomeClosed();
+    void terminate();
+
+    CommandLine m_line;
+    std::shared_ptr<ToolKit::DefaultsStore> m_defaults;
+    std::shared_ptr<Rack> m_rack;
+    std::unique_ptr<Catch::NotchCatcher> m_catcher;
+    std::unique_ptr<QuitSignals> m_signals;
+    std::unique_ptr<Platform::SingleInstance> m_instance;
+    QPointer<QSystemTrayIcon> m_tray;
+    QMenu m_menu;
+    std::unique_ptr<Window> m_settings;
+    std::unique_ptr<Window> m_welcome;
+    bool m_terminated = false;
+};
+
+} // namespace CatchApp

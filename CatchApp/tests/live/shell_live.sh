@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Runs under an X server (xvfb-run): the ordinary launch of kesp.
+#  1. kesp --quiet starts, keeps running, and leaves with status 0 within a
+#     second of SIGTERM, leaving no window behind.
+#  2. kesp --catch FILE opens the panel at the top centre for that file; a
+#     picture of the screen is kept for a reviewer.
+# usage: shell_live.sh KESP SCREENSHOT PICTURES_DIR
+set -u
+kesp="$1"; screenshot="$2"; pictures="$3"
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" KESP_CLIPBOARD=memory
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$kesp" --quiet &
+pid=$!
+sleep 2
+kill -0 "$pid" 2>/dev/null || fail "kesp --quiet did not keep running"
+start=$(date +%s%N)
+kill -TERM "$pid"
+wait "$pid"; rc=$?
+elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
+[ "$rc" -eq 0 ] || fail "kesp left with status $rc on SIGTERM"
+[ "$elapsed" -lt 1000 ] || fail "kesp took ${elapsed} ms to leave on SIGTERM"
+xwininfo -root -tree | grep -q '"Kesp"' && fail "a Kesp window outlived the process"
+echo "PASS  a quiet start leaves in order on SIGTERM (${elapsed} ms)"
+
+# A photo to catch, drawn by ffmpeg's test pattern.
+photo="$home/Holiday photo.jpg"
+ffmpeg -loglevel error -y -f lavfi -i testsrc=size=800x600 -frames:v 1 "$photo" || fail "no test photo"
+"$kesp" --quiet --catch "$photo" &
+pid=$!
+sleep 3
+mkdir -p "$pictures"
+"$screenshot" "$pictures/catch.png" || fail "no screenshot"
+panel=$(xwininfo -root -tree | grep '"Kesp"' | grep -E ' 860x560\+[0-9]+\+0 ')
+kill -TERM "$pid"; wait "$pid"
+[ -n "$panel" ] || fail "no 860 x 560 panel hangs from the top of the screen"
+x=$(echo "$panel" | sed -E 's/.* 860x560\+([0-9]+)\+0 .*/\1/')
+[ "$x" -eq $(( (1440 - 860) / 2 )) ] || fail "the panel is not centred (x = $x)"
+echo "PASS  --catch opens the panel at the top centre ($pictures/catch.png)"
