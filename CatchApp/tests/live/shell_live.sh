@@ -12,6 +12,13 @@ trap 'rm -rf "$home"' EXIT
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" KESP_CLIPBOARD=memory
 fail() { echo "FAIL: $*"; exit 1; }
 
+# A theme named on the command line holds for that run only.
+"$kesp" --theme coral --selftest > /dev/null || fail "the self-tests failed under --theme coral"
+if grep -q '"theme"' "$XDG_CONFIG_HOME/kesp/com.tavrel.kesp.json" 2>/dev/null; then
+    fail "--theme was remembered"
+fi
+echo "PASS  --theme is not remembered"
+
 "$kesp" --quiet &
 pid=$!
 sleep 2

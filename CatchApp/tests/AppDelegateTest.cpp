@@ -1,0 +1,35 @@
+#include "CatchApp/Shell/AppDelegate.h"
+
+#include "Catch/Catcher/NotchCatcher.h"
+#include "ToolKit/Host/ToolStore.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+using CatchApp::AppDelegate;
+
+// The tray's actions change the catcher's stored settings; the pause is kept
+// under "catch.pausedUntil" and runs out by itself.
+TEST(AppDelegate, PauseAndSwitchAreStoredInTheStandardSettings)
+{
+    const auto settings = ToolKit::ToolStore::standard();
+    settings->removeObject("catch.pausedUntil");
+    settings->removeObject("catch.enabled");
+    AppDelegate app(CatchApp::CommandLine::parse({"--quiet"}));
+
+    EXPECT_EQ(app.statusState().statusLine(), "Ready at the notch");
+    app.pause();
+    const QDateTime until = settings->object("catch.pausedUntil").toDateTime();
+    ASSERT_TRUE(until.isValid());
+    EXPECT_NEAR(QDateTime::currentDateTimeUtc().secsTo(until), 3600, 5);
+    EXPECT_EQ(app.statusState().statusLine(), "Taking an hour off");
+    EXPECT_EQ(app.statusState().pauseItem(), std::optional<QString>("Come Back Now"));
+
+    app.resume();
+    EXPECT_FALSE(settings->object("catch.pausedUntil").isValid());
+    app.toggleCatching();
+    EXPECT_FALSE(settings->boolean("catch.enabled"));
+    EXPECT_EQ(app.statusState().statusLine(), "Not catching files");
+    app.toggleCatching();
+    EXPECT_TRUE(settings->boolean("catch.enabled"));
+}
