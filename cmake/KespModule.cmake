@@ -2,7 +2,8 @@
 #
 # One static library per module folder. Its sources are every .cpp below the
 # folder except tests/; its unit tests are tests/*.cpp, built into one
-# GoogleTest program labelled with the module's name. The DEPENDS list is the
+# GoogleTest program labelled with the module's name, sharing one main()
+# (TestSupport/TestMain.cpp). The DEPENDS list is the
 # module's whole view of the program: link rules live here, nowhere else.
 function(kesp_add_module NAME)
   cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS;TEST_LIBS;EXCLUDE" ${ARGN})
@@ -23,7 +24,7 @@ function(kesp_add_module NAME)
     if(test_sources)
       set(test_target ${NAME}_tests)
       add_executable(${test_target} ${test_sources})
-      target_link_libraries(${test_target} PRIVATE ${NAME} ${ARG_TEST_LIBS} GTest::gtest GTest::gmock)
+      target_link_libraries(${test_target} PRIVATE ${NAME} ${ARG_TEST_LIBS} KespTestMain GTest::gtest GTest::gmock)
       kesp_set_warnings(${test_target})
       # Tests need no optimiser: what they exercise is built optimised in the module.
       target_compile_options(${test_target} PRIVATE $<$<CONFIG:Release>:-O0>)

@@ -190,10 +190,3 @@ bool isRed(const QColor& colour)
 }
 
 } // namespace VideoMovies
-
-// libx265 keeps one small block of its own until the process ends; under the
-// leak checker of sanitizer builds that is not ours to answer for.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libx265.so\n";
-}

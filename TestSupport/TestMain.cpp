@@ -1,15 +1,19 @@
+// The one main() of every module's test program.
 #include <QApplication>
 #include <QDir>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// Under LeakSanitizer: the HEVC encoder that libheif and FFmpeg drive keeps a
+// few small buffers for the life of the process; they are the library's, not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libx265.so\n"; }
+
 int main(int argc, char** argv)
 {
-    // Home, settings, Desktop, Documents, Downloads and the bin live in a
-    // folder of the run's own, never the user's; the clipboard is a stand-in.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Home, settings, data, the user folders and the bin live in a folder of
+    // the run's own, never the user's; the clipboard is the in-memory stand-in.
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
