@@ -25,7 +25,7 @@ bool Autostart::setEnabled(bool on, const QString& executable)
     QSaveFile file(entryPath());
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    // Exec takes the path quoted, with the specification's escapes for quotes.
+    // Exec takes the path quoted, with desktop entries' escapes for quotes.
     QString quoted = executable;
     quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")).replace(u'$', QStringLiteral("\\$"));
     const QString entry = QStringLiteral("[Desktop Entry]\n"
