@@ -21,6 +21,8 @@ struct CatchJob {
 
     // "photrel.shrink": the key of the ranking table and of the catalog.
     QString id() const { return tool + u'.' + job.id; }
+    // "photrel.Make it under": one family of one tool. Only for jobs with a family.
+    QString familyKey() const { return tool + u'.' + job.family.value_or(QString()); }
 
     friend bool operator==(const CatchJob&, const CatchJob&) = default;
 };

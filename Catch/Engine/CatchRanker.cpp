@@ -97,7 +97,6 @@ struct Entry {
     qint64 place;
 };
 
-QString familyKey(const CatchJob& job) { return job.tool + u'.' + *job.job.family; }
 
 } // namespace
 
@@ -189,7 +188,7 @@ QList<CatchRanker::Row> CatchRanker::rows(const QList<CatchJob>& ranked)
             result.append(Row::single(job));
             continue;
         }
-        const QString key = familyKey(job);
+        const QString key = job.familyKey();
         if (auto row = rowOfFamily.constFind(key); row != rowOfFamily.constEnd()) {
             result[*row].jobs.append(job);
         } else {
@@ -213,7 +212,7 @@ QList<CatchJob> CatchRanker::spots(const QList<CatchJob>& ranked)
         if (taken.size() >= spotCount)
             break;
         if (job.job.family) {
-            const QString key = familyKey(job);
+            const QString key = job.familyKey();
             if (families.contains(key))
                 continue;
             families.insert(key);

@@ -6,11 +6,6 @@
 #include <algorithm>
 
 namespace Catch {
-namespace {
-
-QString familyKey(const CatchJob& job) { return job.tool + u'.' + *job.job.family; }
-
-} // namespace
 
 QList<NotchChoice> NotchChoice::pick(const QList<CatchJob>& jobs, int count)
 {
@@ -23,7 +18,7 @@ QList<NotchChoice> NotchChoice::pick(const QList<CatchJob>& jobs, int count)
     QHash<QString, QList<CatchJob>> ways;
     for (const CatchJob& job : jobs) {
         if (job.job.family)
-            ways[familyKey(job)].append(job);
+            ways[job.familyKey()].append(job);
     }
 
     QSet<QString> seen;
@@ -34,7 +29,7 @@ QList<NotchChoice> NotchChoice::pick(const QList<CatchJob>& jobs, int count)
             tiles.append(NotchChoice(job, {}));
             continue;
         }
-        const QString key = familyKey(job);
+        const QString key = job.familyKey();
         if (seen.contains(key))
             continue;
         seen.insert(key);
