@@ -9,6 +9,8 @@ set -u
 kesp="$1"; screenshot="$2"; pictures="$3"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
+# A real X server is the point here, whatever the test run asks of other tests.
+export QT_QPA_PLATFORM=xcb
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" KESP_CLIPBOARD=memory
 fail() { echo "FAIL: $*"; exit 1; }
 
