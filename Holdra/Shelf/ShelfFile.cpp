@@ -10,8 +10,6 @@
 namespace Holdra {
 namespace {
 
-QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
-
 // Only the 36-character hyphenated form is an id; any case.
 std::optional<QUuid> uuidFrom(const QJsonValue& value)
 {
@@ -71,7 +69,7 @@ QJsonObject objectOf(const ShelfItem& item)
         {QStringLiteral("bookmark"), QString::fromLatin1(item.bookmark.toBase64())},
         {QStringLiteral("detail"), item.detail},
         {QStringLiteral("fingerprint"), item.fingerprint},
-        {QStringLiteral("id"), uuidText(item.id)},
+        {QStringLiteral("id"), ShelfItem::idText(item.id)},
         {QStringLiteral("kept"), item.kept},
         {QStringLiteral("kind"), ItemKinds::raw(item.kind)},
         {QStringLiteral("name"), item.name},

@@ -21,6 +21,9 @@ struct ItemKinds {
 
 // One thing on the shelf.
 struct ShelfItem {
+    // An id as the list file and the folder names write it: upper case, no braces.
+    static QString idText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+
     QUuid id;                // also names its thumbnail, and a kept snippet's folder
     ItemKind kind = ItemKind::file;
     QString name;            // the file's name as last seen, extension included

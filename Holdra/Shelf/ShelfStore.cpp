@@ -26,8 +26,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(shelfLog, "com.tavrel.holdra")
 
-QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
-
 bool readsAsUuid(const QString& name)
 {
     static const QRegularExpression form(
@@ -397,7 +395,7 @@ std::optional<ShelfStore::Written> ShelfStore::writeKept(const QString& baseName
 
     Written written;
     written.id = QUuid::createUuid();
-    const QString folder = QDir(keptFolder()).filePath(uuidText(written.id));
+    const QString folder = QDir(keptFolder()).filePath(ShelfItem::idText(written.id));
     written.path = QDir(folder).filePath(KeptNames::freeName(baseName, extension, taken));
     const auto fail = [&]() -> std::optional<Written> {
         QDir(folder).removeRecursively();
@@ -542,7 +540,7 @@ QList<ShelfItem> ShelfStore::add(const QList<Incoming>& drop)
 
 std::optional<QUrl> ShelfStore::newKeptFolder()
 {
-    const QString folder = QDir(keptFolder()).filePath(uuidText(QUuid::createUuid()));
+    const QString folder = QDir(keptFolder()).filePath(ShelfItem::idText(QUuid::createUuid()));
     if (!QDir().mkpath(folder))
         return std::nullopt;
     return QUrl::fromLocalFile(folder + u'/');

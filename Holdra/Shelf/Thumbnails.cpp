@@ -1,6 +1,7 @@
 #include "Holdra/Shelf/Thumbnails.h"
 
 #include "Holdra/Shelf/FileIcon.h"
+#include "Holdra/Shelf/ShelfItem.h"
 #include "Platform/Thumbnails/ThumbnailService.h"
 
 #include <QBuffer>
@@ -22,7 +23,6 @@ std::optional<QByteArray> pngOf(const QImage& image)
     return bytes;
 }
 
-QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 
 std::optional<QUuid> uuidFromName(const QString& name)
 {
@@ -48,7 +48,7 @@ Thumbnails::~Thumbnails()
     m_queue.clear();
 }
 
-QString Thumbnails::fileOf(const QUuid& id) const { return QDir(m_folder).filePath(uuidText(id) + ".png"); }
+QString Thumbnails::fileOf(const QUuid& id) const { return QDir(m_folder).filePath(ShelfItem::idText(id) + ".png"); }
 
 void Thumbnails::bump()
 {
