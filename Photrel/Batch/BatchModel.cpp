@@ -1,16 +1,15 @@
 #include "Photrel/Batch/BatchModel.h"
 
+#include "Platform/Desktop/FileViewer.h"
+
 #include "Photrel/Engine/NameReserver.h"
 #include "Photrel/Engine/StopFlag.h"
 #include "Photrel/PhotrelTool.h"
+#include "Platform/Desktop/FileViewer.h"
 #include "ToolKit/Settings/DefaultsStore.h"
 
 #include <QCollator>
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -80,27 +79,6 @@ QList<FileItem> walk(const QString& folder)
     return found;
 }
 
-void showInFileManager(const QList<QUrl>& urls)
-{
-    if (urls.isEmpty())
-        return;
-    QStringList uris;
-    for (const QUrl& url : urls)
-        uris.append(url.toString());
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << uris << QString();
-    const QUrl folder = QUrl::fromLocalFile(QFileInfo(urls.first().toLocalFile()).absolutePath());
-    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [watcher, folder] {
-        // No file manager answers on the bus: open the folder instead.
-        if (watcher->isError())
-            QDesktopServices::openUrl(folder);
-        watcher->deleteLater();
-    });
-}
-
 } // namespace
 
 int BatchModel::queueWidth(int cores) { return std::min(std::max(cores - 2, 2), 8); }
@@ -117,7 +95,7 @@ BatchModel::BatchModel(std::optional<ConvertSettings> settings, bool persist,
         m_settings = ConvertSettings::read(*m_store);
     m_queue.setMaxThreadCount(queueWidth(QThread::idealThreadCount()));
     m_scanQueue.setMaxThreadCount(1);
-    reveal = showInFileManager;
+    reveal = [](const QList<QUrl>& urls) { Platform::FileViewer::reveal(urls); };
 }
 
 BatchModel::~BatchModel() { tearDown(); }

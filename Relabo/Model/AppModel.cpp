@@ -5,7 +5,7 @@
 #include "Relabo/Engine/FileOrder.h"
 #include "Relabo/Engine/NameFold.h"
 #include "Relabo/Engine/RenameEngine.h"
-#include "Relabo/Model/FileViewer.h"
+#include "Platform/Desktop/FileViewer.h"
 #include "Relabo/Model/OpenPanel.h"
 #include "Relabo/Rules/RuleJson.h"
 #include "Relabo/Scan/Scanner.h"
@@ -62,7 +62,7 @@ AppModel::AppModel(std::shared_ptr<ToolKit::DefaultsStore> defaults, std::option
     m_openPanel = [] {
         return OpenPanel::choose(QStringLiteral("Add"), QStringLiteral("Choose the files or folders to rename"));
     };
-    m_fileViewer = &FileViewer::reveal;
+    m_fileViewer = [](const QList<QUrl>& files) { Platform::FileViewer::reveal(files); };
 
     if (folder) {
         m_undoStore = UndoStore{QDir(*folder).filePath(QStringLiteral("last-rename.json"))};
