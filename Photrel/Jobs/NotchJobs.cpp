@@ -22,16 +22,11 @@ const QString kCantDoThat = QStringLiteral("Photrel can't do that.");
 const QString kSizeFamily = QStringLiteral("Make it under");
 const QString kResizeFamily = QStringLiteral("Resize");
 
-QString lowerExtension(const QUrl& file)
-{
-    return FileJobPlace::splitName(QFileInfo(file.toLocalFile()).fileName()).second.toLower();
-}
-
 QList<QUrl> without(const QList<QUrl>& files, const QStringList& extensions)
 {
     QList<QUrl> kept;
     for (const QUrl& file : files) {
-        if (!extensions.contains(lowerExtension(file)))
+        if (!extensions.contains(FileJobPlace::extension(file)))
             kept.append(file);
     }
     return kept;

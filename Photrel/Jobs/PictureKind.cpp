@@ -12,11 +12,6 @@ namespace {
 constexpr int kTransparencySide = 160;
 constexpr double kOpaqueEnough = 250.0;
 
-QString lowerExtension(const QUrl& file)
-{
-    return ToolKit::FileJobPlace::splitName(QFileInfo(file.toLocalFile()).fileName()).second.toLower();
-}
-
 } // namespace
 
 bool isTransparent(const QUrl& file)
@@ -44,7 +39,7 @@ OutputFormat formatKeeping(const QUrl& file) { return formatKeeping(file, Output
 
 OutputFormat formatKeeping(const QUrl& file, const QList<OutputFormat>& writable)
 {
-    const QString extension = lowerExtension(file);
+    const QString extension = ToolKit::FileJobPlace::extension(file);
     if (extension == u"png")
         return OutputFormat::png;
     if (extension == u"heic" || extension == u"heif")

@@ -114,15 +114,19 @@ std::optional<QUrl> FileJobPlace::publish(const QString& finishedPath, const QSt
                          [&](const QString& path) { return Platform::NoReplace::rename(finishedPath, path); });
 }
 
+QString FileJobPlace::extension(const QUrl& file)
+{
+    QString path = file.toLocalFile();
+    if (path.endsWith(u'/'))
+        path.chop(1);
+    return splitName(QFileInfo(path).fileName()).second.toLower();
+}
+
 QSet<QString> FileJobPlace::extensions(const QList<QUrl>& files)
 {
     QSet<QString> result;
-    for (const QUrl& url : files) {
-        QString path = url.toLocalFile();
-        if (path.endsWith(u'/'))
-            path.chop(1);
-        result.insert(splitName(QFileInfo(path).fileName()).second.toLower());
-    }
+    for (const QUrl& url : files)
+        result.insert(extension(url));
     return result;
 }
 

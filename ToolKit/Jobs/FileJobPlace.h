@@ -36,6 +36,8 @@ struct FileJobPlace {
     // in the target folder) to the first free name, never replacing anything.
     static std::optional<QUrl> publish(const QString& finishedPath, const QString& name, const QUrl& folder);
 
+    // The file's extension in lower case; "" when it has none.
+    static QString extension(const QUrl& file);
     // Lower-case extensions of the files; a file without one adds "".
     static QSet<QString> extensions(const QList<QUrl>& files);
 
