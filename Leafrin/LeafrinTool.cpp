@@ -56,10 +56,10 @@ bool LeafrinTool::selfTest() { return ChipChecks::run(); }
 void LeafrinTool::start(bool byUser)
 {
     Q_UNUSED(byUser);
-    m_started = true;
+    m_life.start();
 }
 
-void LeafrinTool::stop() { m_started = false; }
+void LeafrinTool::stop() { m_life.stop(); }
 
 void LeafrinTool::open() {}
 

@@ -2,6 +2,7 @@
 
 #include "ToolKit/Contract/Tool.h"
 #include "ToolKit/Contract/ToolInfo.h"
+#include "ToolKit/Contract/ToolLifecycle.h"
 #include "ToolKit/Jobs/FileJob.h"
 #include "ToolKit/Jobs/FileJobResult.h"
 #include "ToolKit/Settings/DefaultsStore.h"
@@ -38,10 +39,10 @@ public:
     void open(const QList<QUrl>& files) override;
     QString statusLine() const override { return {}; }
 
-    bool isStarted() const { return m_started; }
+    bool isStarted() const { return m_life.isRunning(); }
 
 private:
-    bool m_started = false;
+    ToolKit::ToolLifecycle m_life;
 };
 
 } // namespace Leafrin

@@ -67,10 +67,10 @@ ToolKit::DefaultsStore& LexmondTool::defaults()
 void LexmondTool::start(bool byUser)
 {
     Q_UNUSED(byUser);
-    m_running = true;
+    m_life.start();
 }
 
-void LexmondTool::stop() { m_running = false; }
+void LexmondTool::stop() { m_life.stop(); }
 
 void LexmondTool::open() {}
 

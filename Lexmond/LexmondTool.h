@@ -3,6 +3,7 @@
 #include "ToolKit/Contract/QuickAction.h"
 #include "ToolKit/Contract/Tool.h"
 #include "ToolKit/Contract/ToolInfo.h"
+#include "ToolKit/Contract/ToolLifecycle.h"
 #include "ToolKit/Jobs/FileJob.h"
 #include "ToolKit/Jobs/FileJobResult.h"
 #include "ToolKit/Settings/DefaultsStore.h"
@@ -45,10 +46,10 @@ public:
     void open() override;
     void perform(const QString& actionId) override;
 
-    bool isRunning() const { return m_running; }
+    bool isRunning() const { return m_life.isRunning(); }
 
 private:
-    bool m_running = false;
+    ToolKit::ToolLifecycle m_life;
 };
 
 } // namespace Lexmond

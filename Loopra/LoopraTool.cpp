@@ -394,10 +394,10 @@ bool LoopraTool::selfTest() { return VideoSelfCheck::run(); }
 void LoopraTool::start(bool byUser)
 {
     Q_UNUSED(byUser);
-    m_started = true;
+    m_life.start();
 }
 
-void LoopraTool::stop() { m_started = false; }
+void LoopraTool::stop() { m_life.stop(); }
 
 void LoopraTool::open() {}
 

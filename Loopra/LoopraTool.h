@@ -4,6 +4,7 @@
 
 #include "ToolKit/Contract/Tool.h"
 #include "ToolKit/Contract/ToolInfo.h"
+#include "ToolKit/Contract/ToolLifecycle.h"
 #include "ToolKit/Jobs/FileJob.h"
 #include "ToolKit/Jobs/FileJobResult.h"
 
@@ -66,7 +67,7 @@ public:
     void open(const QList<QUrl>& files) override;
 
 private:
-    bool m_started = false;
+    ToolKit::ToolLifecycle m_life;
 };
 
 } // namespace Loopra

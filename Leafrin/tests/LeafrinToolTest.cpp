@@ -72,6 +72,9 @@ TEST(LeafrinToolTest, LifecycleIsHarmlessInEveryOrder)
     tool.stop();
     tool.stop();
     EXPECT_FALSE(tool.isStarted());
+    // A stopped tool stays stopped: starting again needs a new object.
+    tool.start(true);
+    EXPECT_FALSE(tool.isStarted());
 }
 
 TEST(LeafrinToolTest, SelfTestPassesAndPutsThePasteboardBack)
