@@ -11,14 +11,8 @@ namespace {
 
 using Platform::VideoFrameReader;
 
-class VideoFrameReaderTest : public ::testing::Test {
+class VideoFrameReaderTest : public VideoMovies::Suite<VideoFrameReaderTest> {
 protected:
-    static void SetUpTestSuite() { folder = new QTemporaryDir(); }
-    static void TearDownTestSuite()
-    {
-        delete folder;
-        folder = nullptr;
-    }
     // Test movies are made on first use; other names are files of this suite's own.
     static QString path(const QString& name)
     {
@@ -51,10 +45,8 @@ protected:
         return reader;
     }
 
-    static QTemporaryDir* folder;
 };
 
-QTemporaryDir* VideoFrameReaderTest::folder = nullptr;
 
 TEST_F(VideoFrameReaderTest, GivesThePictureOnScreenAtEachTime)
 {

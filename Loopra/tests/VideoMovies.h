@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -13,6 +16,20 @@
 // see turns), a block in the centre whose colour spells the frame's number,
 // and a white bar moving along the bottom.
 namespace VideoMovies {
+
+// A test suite with a scratch folder of its own, made before its first test
+// and removed after its last; one folder per suite class.
+template <typename Self>
+class Suite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { folder = new QTemporaryDir(); }
+    static void TearDownTestSuite()
+    {
+        delete folder;
+        folder = nullptr;
+    }
+    static inline QTemporaryDir* folder = nullptr;
+};
 
 struct Recipe {
     int width = 160;

@@ -15,14 +15,8 @@ namespace {
 using Platform::Mp4Recipe;
 using Platform::Mp4Writer;
 
-class VideoMp4WriterTest : public ::testing::Test {
+class VideoMp4WriterTest : public VideoMovies::Suite<VideoMp4WriterTest> {
 protected:
-    static void SetUpTestSuite() { folder = new QTemporaryDir(); }
-    static void TearDownTestSuite()
-    {
-        delete folder;
-        folder = nullptr;
-    }
     // Test movies are made on first use; other names are files of this suite's own.
     static QString path(const QString& name)
     {
@@ -79,10 +73,8 @@ protected:
         return Platform::MediaProbe::read(path(name));
     }
 
-    static QTemporaryDir* folder;
 };
 
-QTemporaryDir* VideoMp4WriterTest::folder = nullptr;
 
 TEST_F(VideoMp4WriterTest, WritesH264AndAacWithTheHeaderFirst)
 {

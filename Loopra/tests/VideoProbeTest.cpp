@@ -8,14 +8,8 @@
 
 namespace {
 
-class VideoProbeTest : public ::testing::Test {
+class VideoProbeTest : public VideoMovies::Suite<VideoProbeTest> {
 protected:
-    static void SetUpTestSuite() { folder = new QTemporaryDir(); }
-    static void TearDownTestSuite()
-    {
-        delete folder;
-        folder = nullptr;
-    }
     // Test movies are made on first use; other names are files of this suite's own.
     static QString path(const QString& name)
     {
@@ -43,10 +37,8 @@ protected:
         return folder->filePath(name);
     }
 
-    static QTemporaryDir* folder;
 };
 
-QTemporaryDir* VideoProbeTest::folder = nullptr;
 
 TEST_F(VideoProbeTest, ReadsThePlainMoviesFacts)
 {
