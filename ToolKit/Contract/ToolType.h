@@ -31,7 +31,9 @@ struct ToolType {
     FileJobResult (*runFileJob)(const QString& jobId, const QList<QUrl>& files) = nullptr;
     QWidget* (*quickPreview)() = nullptr;
     bool (*selfTest)() = nullptr;
-    void (*snapshot)(const QString& directory) = nullptr;
+    // Writes the tool's own pictures into the folder; answers whether every
+    // picture it meant to write was written. A tool with nothing to draw writes nothing.
+    bool (*snapshot)(const QString& directory) = nullptr;
 
     template <ToolClass T>
     static ToolType of();
@@ -74,10 +76,10 @@ ToolType ToolType::of()
     else
         type.quickPreview = []() -> QWidget* { return nullptr; };
 
-    if constexpr (requires(const QString& directory) { T::snapshot(directory); })
+    if constexpr (requires(const QString& directory) { { T::snapshot(directory) } -> std::same_as<bool>; })
         type.snapshot = &T::snapshot;
     else
-        type.snapshot = [](const QString&) {};
+        type.snapshot = [](const QString&) { return true; };
 
     return type;
 }

@@ -58,6 +58,8 @@ TEST(ToolContract, BareToolKeepsEveryDefault)
     EXPECT_EQ(type.quickPreview(), nullptr);
     EXPECT_TRUE(type.quickActions().isEmpty());
     EXPECT_TRUE(type.fileJobs({QUrl::fromLocalFile(QStringLiteral("/tmp/a.png"))}).isEmpty());
+    // A tool with nothing to draw writes nothing and has failed at nothing.
+    EXPECT_TRUE(type.snapshot(QStringLiteral("/nonexistent/folder")));
 }
 
 TEST(ToolContract, BareToolFailsEveryJobWithItsName)
