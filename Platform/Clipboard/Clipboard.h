@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QMap>
+#include <QStringList>
 #include <QString>
 #include <QUrl>
 
@@ -24,6 +26,11 @@ public:
     // Raw bytes of one MIME type ("image/gif").
     virtual void setData(const QString& mimeType, const QByteArray& data) = 0;
     virtual QByteArray data(const QString& mimeType) const = 0;
+    // Replaces the contents with one item offered as each of these types
+    // ("image/png" and "image/tiff" of the same picture).
+    virtual void setAllData(const QMap<QString, QByteArray>& byType) = 0;
+    // The MIME types on the clipboard now.
+    virtual QStringList formats() const = 0;
     // Counts every change, so a reader can tell whether anything was put there.
     virtual int changeCount() const = 0;
 

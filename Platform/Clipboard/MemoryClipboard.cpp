@@ -67,6 +67,29 @@ QByteArray MemoryClipboard::data(const QString& mimeType) const
     return m_data.value(mimeType);
 }
 
+void MemoryClipboard::setAllData(const QMap<QString, QByteArray>& byType)
+{
+    const QMutexLocker locker(&m_lock);
+    clearLocked();
+    for (auto it = byType.begin(); it != byType.end(); ++it)
+        m_data.insert(it.key(), it.value());
+}
+
+QStringList MemoryClipboard::formats() const
+{
+    const QMutexLocker locker(&m_lock);
+    QStringList types;
+    if (!m_text.isEmpty())
+        types << QStringLiteral("text/plain");
+    if (!m_urls.isEmpty())
+        types << QStringLiteral("text/uri-list");
+    if (!m_image.isNull())
+        types << QStringLiteral("application/x-qt-image");
+    for (auto it = m_data.begin(); it != m_data.end(); ++it)
+        types << it.key();
+    return types;
+}
+
 int MemoryClipboard::changeCount() const
 {
     const QMutexLocker locker(&m_lock);

@@ -18,6 +18,8 @@ public:
     QList<QUrl> urls() const override;
     void setData(const QString& mimeType, const QByteArray& data) override;
     QByteArray data(const QString& mimeType) const override;
+    void setAllData(const QMap<QString, QByteArray>& byType) override;
+    QStringList formats() const override;
     int changeCount() const override;
 
 private:

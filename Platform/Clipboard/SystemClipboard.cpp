@@ -124,4 +124,28 @@ QByteArray SystemClipboard::data(const QString& mimeType) const
     return result;
 }
 
+void SystemClipboard::setAllData(const QMap<QString, QByteArray>& byType)
+{
+    onMainThread([&] {
+        auto* board = clipboard();
+        if (!board)
+            return;
+        auto* mime = new QMimeData;
+        for (auto it = byType.begin(); it != byType.end(); ++it)
+            mime->setData(it.key(), it.value());
+        board->setMimeData(mime);
+    });
+    ++m_changes;
+}
+
+QStringList SystemClipboard::formats() const
+{
+    QStringList result;
+    onMainThread([&] {
+        if (auto* board = clipboard(); board && board->mimeData())
+            result = board->mimeData()->formats();
+    });
+    return result;
+}
+
 } // namespace Platform

@@ -123,17 +123,10 @@ bool withinLimit(qint64 width, qint64 height)
     return width >= 1 && height >= 1 && width * height <= ImageLoad::pixelLimit;
 }
 
-} // namespace
-
-std::optional<ImageHeader> ImageLoad::header(const QString& path)
+std::optional<ImageHeader> headerOf(VSource& source)
 {
-    if (!VipsRuntime::ensureStarted())
-        return std::nullopt;
-    auto source = openSource(path);
-    if (!source)
-        return std::nullopt;
     try {
-        const VImage image = VImage::new_from_source(*source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+        const VImage image = VImage::new_from_source(source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
         ImageHeader header;
         header.width = image.width();
         header.height = image.height();
@@ -152,12 +145,64 @@ std::optional<ImageHeader> ImageLoad::header(const QString& path)
     }
 }
 
+std::optional<VSource> memorySource(const QByteArray& data)
+{
+    if (data.isEmpty() || !VipsRuntime::ensureStarted())
+        return std::nullopt;
+    try {
+        return VSource::new_from_memory(data.constData(), size_t(data.size()));
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::optional<ImageHeader> ImageLoad::header(const QString& path)
+{
+    if (!VipsRuntime::ensureStarted())
+        return std::nullopt;
+    auto source = openSource(path);
+    if (!source)
+        return std::nullopt;
+    return headerOf(*source);
+}
+
 std::optional<vips::VImage> ImageLoad::stored(const QString& path)
 {
     const auto head = header(path);
     if (!head || !wholeFile(path, *head))
         return std::nullopt;
     auto source = openSource(path);
+    if (!source)
+        return std::nullopt;
+    try {
+        VImage image = VImage::new_from_source(*source, "", VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+        return image.copy_memory();
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+}
+
+std::optional<ImageHeader> ImageLoad::header(const QByteArray& data)
+{
+    auto source = memorySource(data);
+    if (!source)
+        return std::nullopt;
+    return headerOf(*source);
+}
+
+std::optional<vips::VImage> ImageLoad::stored(const QByteArray& data)
+{
+    const auto head = header(data);
+    if (!head)
+        return std::nullopt;
+    if (head->loader.startsWith(QStringLiteral("jpegload")) &&
+        !jpegComplete(reinterpret_cast<const uchar*>(data.constData()), data.size()))
+        return std::nullopt;
+    auto source = memorySource(data);
     if (!source)
         return std::nullopt;
     try {

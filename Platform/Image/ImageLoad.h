@@ -2,6 +2,7 @@
 
 #include "Platform/Image/ImageHeader.h"
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -23,6 +24,11 @@ struct ImageLoad {
 
     // The picture as stored, decoded in full (not turned, not scaled).
     static std::optional<vips::VImage> stored(const QString& path);
+
+    // The same two for a picture held in memory (a clipboard's or a drop's
+    // bytes). The bytes need not outlive the answer.
+    static std::optional<ImageHeader> header(const QByteArray& data);
+    static std::optional<vips::VImage> stored(const QByteArray& data);
 
     // The picture turned upright and scaled down so that its longer side is
     // at most maxSide (never enlarged), decoded in full into memory. JPEG and

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Kadrel/Export/ExportFormat.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QMap>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+namespace Platform {
+class Clipboard;
+}
+
+namespace Kadrel {
+
+// Turns a finished framed picture into what leaves the framer. Every output
+// is tagged with the screenshot's resolution, 72 x unit dots per inch. No
+// state; any thread.
+struct Exporter {
+    // "public.png" as it is; "public.jpeg" at quality 0.92 on white;
+    // "public.tiff" with LZW compression. None for another type or when the
+    // encoder refuses.
+    static std::optional<QByteArray> encode(const QImage& picture, const QString& type, double unit);
+    static std::optional<QByteArray> data(const QImage& picture, ExportFormat format, double unit);
+    // The picture on opaque white, without alpha; null when it cannot be made.
+    static QImage flattenedOnWhite(const QImage& picture);
+    // "image/png" and, when it encodes, "image/tiff"; none without PNG.
+    static std::optional<QMap<QString, QByteArray>> pasteboardItem(const QImage& picture, double unit);
+    // Replaces the clipboard's contents only once the item is made; true when
+    // the clipboard then offers the PNG.
+    static bool copy(const QImage& picture, Platform::Clipboard& clipboard, double unit);
+    // A PNG named name + ".png" in a fresh folder of its own under
+    // dragFolder(); none when it could not be written.
+    static std::optional<QUrl> dragFile(const QImage& picture, const QString& name, double unit);
+    // Removes the drag folder with everything in it; harmless when it is gone.
+    static void clearDragFolder();
+    // "Kadrel-drags" in the program's private temporary folder.
+    static QString dragFolder();
+};
+
+} // namespace Kadrel
