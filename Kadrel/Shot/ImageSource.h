@@ -26,6 +26,9 @@ public:
     std::optional<Picture> decode(qint64 pixelLimit) const;
     std::optional<Picture> decode() const;
 
+    // The file's path; empty for data.
+    const QString& path() const { return m_path; }
+
 private:
     QString m_path;
     QByteArray m_bytes;

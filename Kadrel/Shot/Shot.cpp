@@ -42,7 +42,9 @@ std::optional<Shot> Shot::fromSource(const ImageSource& source, const std::optio
     const auto picture = source.decode();
     if (!picture)
         return std::nullopt;
-    return fromImage(trimShadow(picture->image), name, picture->dpi / 72);
+    Shot shot = fromImage(trimShadow(picture->image), name, picture->dpi / 72);
+    shot.sourcePath = source.path();
+    return shot;
 }
 
 std::optional<Shot> Shot::fromClipboard(const Platform::Clipboard& clipboard)

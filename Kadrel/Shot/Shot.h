@@ -25,6 +25,7 @@ struct Shot {
     std::optional<QString> name;  // the file's name without extension
     RGBA edgeColor;      // opaque average of the outer 3-pixel border
     RGBA topColor;       // opaque average of the top 3 rows
+    QString sourcePath;  // the file it was read from; empty for data
 
     static constexpr int previewSide = 1600;
 
