@@ -1,5 +1,6 @@
 #include "Kadrel/KadrelTool.h"
 
+#include "Kadrel/SelfTest/RunSelfTest.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 #include "ToolKit/SelfTest/LifecycleChecks.h"
 #include "ToolKit/SelfTest/ToolInfoChecks.h"
@@ -60,7 +61,8 @@ bool KadrelTool::selfTest()
                   fileJobs({url("/tmp/shots/")}).isEmpty() && fileJobs({}).isEmpty());
 
     ToolKit::LifecycleChecks::run(log, ToolKit::ToolType::of<KadrelTool>(), {url("/tmp/shot.png")});
-    return log.allPassed();
+    const bool framer = runSelfTest();
+    return log.allPassed() && framer;
 }
 
 } // namespace Kadrel

@@ -86,6 +86,11 @@ std::optional<QByteArray> Exporter::encode(const QImage& picture, const QString&
         return std::nullopt;
     if (type == u"public.png")
         return Platform::ImageEncoder::encode(*image, Platform::ImageKind::png, 1);
+    if (type == u"public.heic") {
+        if (!Platform::ImageEncoder::canWrite(Platform::ImageKind::heic))
+            return std::nullopt;
+        return Platform::ImageEncoder::encode(*image, Platform::ImageKind::heic, kJpegQuality);
+    }
     if (type == u"public.tiff") {
         try {
             return take(image->tiffsave_buffer(VImage::option()

@@ -20,8 +20,8 @@ namespace Kadrel {
 // state; any thread.
 struct Exporter {
     // "public.png" as it is; "public.jpeg" at quality 0.92 on white;
-    // "public.tiff" with LZW compression. None for another type or when the
-    // encoder refuses.
+    // "public.tiff" with LZW compression; "public.heic" where this computer
+    // can write it. None for another type or when the encoder refuses.
     static std::optional<QByteArray> encode(const QImage& picture, const QString& type, double unit);
     static std::optional<QByteArray> data(const QImage& picture, ExportFormat format, double unit);
     // The picture on opaque white, without alpha; null when it cannot be made.

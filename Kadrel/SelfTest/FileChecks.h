@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace Kadrel {
+
+class CheckLog;
+struct Shot;
+
+// The self-test's file checks: PNG and JPEG round trips, loading files of
+// four formats, the clipboard and a drag file, and the settings JSON.
+struct FileChecks {
+    static void roundTrips(CheckLog& log, const Shot& retina);
+    static void loading(CheckLog& log, const QString& folder);
+    static void clipboardAndDrag(CheckLog& log, const Shot& retina, const QString& folder);
+    static void settings(CheckLog& log);
+};
+
+} // namespace Kadrel
