@@ -1,6 +1,12 @@
 #include "Kadrel/KadrelTool.h"
 
+#include "Kadrel/Export/Exporter.h"
+#include "Kadrel/Model/AppModel.h"
 #include "Kadrel/SelfTest/RunSelfTest.h"
+#include "Kadrel/Snapshots/SamplePreview.h"
+#include "Kadrel/Snapshots/Snapshots.h"
+#include "Kadrel/Views/ContentView.h"
+#include "Kadrel/Window/AppDelegate.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 #include "ToolKit/SelfTest/LifecycleChecks.h"
 #include "ToolKit/SelfTest/ToolInfoChecks.h"
@@ -30,21 +36,56 @@ QList<ToolKit::FileJob> KadrelTool::fileJobs(const QList<QUrl>& files)
                              true, std::nullopt, std::nullopt, false)};
 }
 
-void KadrelTool::start(bool) { m_life.start(); }
+KadrelTool::KadrelTool() = default;
+
+KadrelTool::~KadrelTool() { stop(); }
+
+void KadrelTool::start(bool)
+{
+    if (!m_life.start())
+        return;
+    m_controller = std::make_unique<AppDelegate>();
+    Exporter::clearDragFolder();
+}
 
 void KadrelTool::stop()
 {
-    if (m_life.stop())
-        m_picture.clear();
+    if (!m_life.stop())
+        return;
+    Exporter::clearDragFolder();
+    if (m_controller)
+        m_controller->closeWindow();
+    m_controller.reset();
+}
+
+void KadrelTool::open()
+{
+    if (m_controller)
+        m_controller->showMainWindow();
 }
 
 void KadrelTool::open(const QList<QUrl>& files)
 {
-    if (!m_life.isRunning())
+    if (!m_controller)
         return;
-    m_picture = files.mid(0, 1);
-    open();
+    if (!files.isEmpty())
+        m_controller->model()->open(files.first());
+    // Shown even when the picture could not be read: the notice says why.
+    m_controller->showMainWindow();
 }
+
+QMenuBar* KadrelTool::mainMenu() { return m_controller ? m_controller->menu() : nullptr; }
+
+QWidget* KadrelTool::makeEmbedded()
+{
+    if (!m_controller)
+        return nullptr;
+    return new ContentView(m_controller->model(), true);
+}
+
+QWidget* KadrelTool::embeddedPreview() { return SamplePreview::make(); }
+
+bool KadrelTool::snapshot(const QString& directory) { return Snapshots::write(directory); }
 
 bool KadrelTool::selfTest()
 {

@@ -3,27 +3,43 @@
 #include "ToolKit/Contract/ToolLifecycle.h"
 #include "ToolKit/Contract/ToolType.h"
 
+#include <memory>
+
 namespace Kadrel {
 
-// The screenshot framer. Its one notch job opens it with the picture. The
-// framing window arrives with its own work; until then an opened picture is
-// kept for it and nothing is shown.
+class AppDelegate;
+
+// The screenshot framer: a screenshot on a nice background. Its one notch job
+// opens it with the picture.
 class KadrelTool : public ToolKit::Tool {
     Q_OBJECT
 public:
+    KadrelTool();
+    ~KadrelTool() override;
+
     static ToolKit::ToolInfo info();
     static QList<ToolKit::FileJob> fileJobs(const QList<QUrl>& files);
     static bool selfTest();
+    // The framer over its sample screenshot, for a host's preview; it never
+    // reads or writes the stored settings.
+    static QWidget* embeddedPreview();
+    // Writes the framer's pictures into the folder; true when every one was written.
+    static bool snapshot(const QString& directory);
 
     using ToolKit::Tool::open;
     void start(bool byUser) override;
     void stop() override;
-    void open() override {}
+    void open() override;
     void open(const QList<QUrl>& files) override;
+    QMenuBar* mainMenu() override;
+    QWidget* makeEmbedded() override;
+
+    // The window controller while the tool runs.
+    AppDelegate* controller() const { return m_controller.get(); }
 
 private:
     ToolKit::ToolLifecycle m_life;
-    QList<QUrl> m_picture;
+    std::unique_ptr<AppDelegate> m_controller;
 };
 
 } // namespace Kadrel

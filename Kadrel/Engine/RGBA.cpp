@@ -43,6 +43,14 @@ RGBA RGBA::fromHex(const QString& text)
     return {((value >> 16) & 0xFF) / 255.0, ((value >> 8) & 0xFF) / 255.0, (value & 0xFF) / 255.0, 1};
 }
 
+RGBA RGBA::fromColor(const QColor& color)
+{
+    if (!color.isValid())
+        return midGrey();
+    const QColor rgb = color.toRgb();
+    return {rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()};
+}
+
 QColor RGBA::toColor() const
 {
     const auto held = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.5; };

@@ -20,6 +20,8 @@ struct RGBA {
     // ignored, either case of digits); anything else is opaque mid grey, so a
     // colour always comes back.
     static RGBA fromHex(const QString& text);
+    // A picked colour in sRGB (grey when it cannot be converted), opacity kept.
+    static RGBA fromColor(const QColor& color);
     // The colour for drawing, in sRGB.
     QColor toColor() const;
 

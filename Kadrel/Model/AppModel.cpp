@@ -315,6 +315,18 @@ void AppModel::save()
     });
 }
 
+void AppModel::chooseSolidColour()
+{
+    if (!m_panels)
+        return;
+    const auto picked = m_panels->chooseColour(RGBA::fromHex(m_settings.solidHex).toColor());
+    if (!picked)
+        return;
+    FrameSettings settings = m_settings;
+    settings.solidHex = RGBA::fromColor(*picked).hex();
+    setSettings(settings);
+}
+
 bool AppModel::isOriginal(const QString& path) const
 {
     if (!m_shot || m_shot->sourcePath.isEmpty())

@@ -66,6 +66,7 @@ public:
     bool persists() const { return m_persists; }
     // Panels may be handed in once a window exists to parent them.
     void setPanels(std::shared_ptr<FilePanels> panels) { m_panels = std::move(panels); }
+    bool hasPanels() const { return m_panels != nullptr; }
 
     // Loading; each failure is a notice and changes nothing.
     void open(const QUrl& file);
@@ -81,6 +82,9 @@ public:
 
     void copy();
     void save();
+    // Asks the panels for any colour and makes it the solid background's
+    // ("#RRGGBB", opacity dropped).
+    void chooseSolidColour();
     struct FullSize {
         QImage image;
         double unit = 1;

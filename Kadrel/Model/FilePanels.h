@@ -2,6 +2,7 @@
 
 #include "Kadrel/Export/ExportFormat.h"
 
+#include <QColor>
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -23,6 +24,8 @@ public:
     // Where to save and in which format, the name field filled in and the
     // format chooser starting at the given format; none when cancelled.
     virtual std::optional<SaveTarget> chooseSaveTarget(const QString& suggestedName, ExportFormat initial) = 0;
+    // Any colour, without opacity; none when cancelled.
+    virtual std::optional<QColor> chooseColour(const QColor& initial) = 0;
 };
 
 } // namespace Kadrel

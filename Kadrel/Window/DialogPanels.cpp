@@ -2,6 +2,7 @@
 
 #include "Kadrel/Window/SavePanel.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 
 namespace Kadrel {
@@ -23,6 +24,14 @@ std::optional<FilePanels::SaveTarget> DialogPanels::chooseSaveTarget(const QStri
     if (panel.exec() != QDialog::Accepted || panel.selectedUrls().isEmpty())
         return std::nullopt;
     return SaveTarget{panel.selectedUrls().first(), panel.format()};
+}
+
+std::optional<QColor> DialogPanels::chooseColour(const QColor& initial)
+{
+    const QColor picked = QColorDialog::getColor(initial, m_window, QStringLiteral("Pick any colour"));
+    if (!picked.isValid())
+        return std::nullopt;
+    return picked;
 }
 
 } // namespace Kadrel

@@ -14,6 +14,7 @@ public:
 
     std::optional<QUrl> chooseScreenshot() override;
     std::optional<SaveTarget> chooseSaveTarget(const QString& suggestedName, ExportFormat initial) override;
+    std::optional<QColor> chooseColour(const QColor& initial) override;
 
 private:
     QPointer<QWidget> m_window;

@@ -42,7 +42,10 @@ public:
     std::optional<Kadrel::ExportFormat> askedFormat;
     int saveAsked = 0;
 
+    std::optional<QColor> colour;
+
     std::optional<QUrl> chooseScreenshot() override { return screenshot; }
+    std::optional<QColor> chooseColour(const QColor&) override { return colour; }
     std::optional<SaveTarget> chooseSaveTarget(const QString& name, Kadrel::ExportFormat initial) override
     {
         ++saveAsked;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Kadrel/Views/Fade.h"
+#include "ToolKit/Design/Frost/FrostContext.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace ToolKit {
+class FrostRoot;
+}
+
+namespace Kadrel {
+
+class AppModel;
+class ControlsPane;
+class PreviewPane;
+
+// The framer's whole interface: the preview pane beside the 300-point
+// controls column, on the design system's root. The whole of it takes
+// dropped files and pictures. The same view fills the framer's own window and,
+// embedded, a host's pane.
+class ContentView : public QWidget {
+    Q_OBJECT
+public:
+    ContentView(AppModel* model, bool embedded, ToolKit::FrostContext context = {}, MotionContext motion = {},
+                QWidget* parent = nullptr);
+
+    bool embedded() const { return m_embedded; }
+    AppModel* model() const;
+    PreviewPane* previewPane() const { return m_preview; }
+    ControlsPane* controlsPane() const { return m_controls; }
+    // The least size of the whole content.
+    static QSize leastSize(bool embedded);
+    // What the view takes of a proposed size: all of it, never below its least size.
+    QSize sizeThatFits(const QSize& proposal) const;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool takes(const QDropEvent& event) const;
+
+    QPointer<AppModel> m_model;
+    bool m_embedded;
+    ToolKit::FrostRoot* m_root;
+    PreviewPane* m_preview;
+    ControlsPane* m_controls;
+};
+
+} // namespace Kadrel

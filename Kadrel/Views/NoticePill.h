@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ToolKit/Design/Controls/FrostWidget.h"
+
+namespace Kadrel {
+
+// A short message on a plate, drawn at the opacity it is given.
+class NoticePill : public ToolKit::FrostWidget {
+    Q_OBJECT
+public:
+    explicit NoticePill(QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    QString text() const { return m_text; }
+    void setOpacity(double opacity);
+    double opacity() const { return m_opacity; }
+    QSize sizeHint() const override;
+
+protected:
+    void paint(QPainter& painter) override;
+
+private:
+    QString m_text;
+    double m_opacity = 1;
+};
+
+} // namespace Kadrel

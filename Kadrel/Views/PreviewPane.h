@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Kadrel/Views/Fade.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace ToolKit {
+class FrostDropZone;
+class FrostLabel;
+class FrostButton;
+}
+
+namespace Kadrel {
+
+class AppModel;
+class NoticePill;
+class PreviewPicture;
+
+// The left of the framer: the framed preview with its size line, or before
+// anything is loaded a drop zone with ways to open or paste a screenshot; the
+// model's notices in a pill near the bottom; an accent outline while a drop
+// hovers over a preview.
+class PreviewPane : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double noticeSeconds = 0.18;
+    static constexpr double outlineSeconds = 0.15;
+
+    PreviewPane(AppModel* model, const MotionContext& motion, QWidget* parent = nullptr);
+
+    ToolKit::FrostDropZone* dropZone() const { return m_dropZone; }
+    PreviewPicture* picture() const { return m_picture; }
+    ToolKit::FrostLabel* sizeLine() const { return m_sizeLine; }
+    NoticePill* noticePill() const { return m_pill; }
+    ToolKit::FrostButton* openButton() const { return m_open; }
+    ToolKit::FrostButton* pasteButton() const { return m_paste; }
+    double noticeOpacity() const { return m_noticeFade->value(); }
+    double outlineOpacity() const { return m_outlineFade->value(); }
+    bool showsPicture() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void sync();
+    void placePill();
+
+    QPointer<AppModel> m_model;
+    QWidget* m_pictureColumn;
+    PreviewPicture* m_picture;
+    ToolKit::FrostLabel* m_sizeLine;
+    ToolKit::FrostDropZone* m_dropZone;
+    ToolKit::FrostButton* m_open;
+    ToolKit::FrostButton* m_paste;
+    NoticePill* m_pill;
+    Fade* m_noticeFade;
+    Fade* m_outlineFade;
+};
+
+} // namespace Kadrel
