@@ -105,7 +105,10 @@ bool Snapshots::writeWindow(AppModel& model, const QString& path, const QSize& s
 
 bool Snapshots::write(const QString& directory)
 {
-    QDir().mkpath(directory);
+    if (!QDir().mkpath(directory)) {
+        CheckLog::print(QStringLiteral("Failed to write ") + directory);
+        return false;
+    }
     const auto sample = SampleShot::make();
     if (!sample) {
         CheckLog::print(QStringLiteral("Failed to draw the sample screenshot"));

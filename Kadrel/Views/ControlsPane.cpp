@@ -80,7 +80,10 @@ ControlsPane::ControlsPane(AppModel* model, bool embedded, QWidget* parent) : QW
             m_model->resetSettings();
     });
     const auto info = KadrelTool::info();
-    m_header = new EmbeddableHeader(embedded, info.symbol, info.name, QString(), m_reset, this);
+    m_header = new EmbeddableHeader(embedded, info.symbol, info.name,
+                                    model->shot() ? QStringLiteral("Drag the preview out, or copy it")
+                                                  : QStringLiteral("Add a screenshot to copy or save it"),
+                                    m_reset, this);
     stack->addWidget(m_header);
 
     auto* scroll = new QScrollArea(this);

@@ -1,0 +1,230 @@
+#include "Kadrel/KadrelTool.h"
+#include "Kadrel/Model/AppModel.h"
+#include "Kadrel/Views/ContentView.h"
+#include "Kadrel/Window/AppDelegate.h"
+#include "Kadrel/Window/MainWindow.h"
+#include "Kadrel/tests/TestShots.h"
+#include "ToolKit/Host/ToolHost.h"
+#include "ToolKit/Host/ToolStore.h"
+#include "ToolKit/Settings/DefaultsStore.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Kadrel;
+using namespace KadrelTest;
+
+namespace {
+
+// Each test starts from a suite without stored settings or window place.
+class WindowTest : public ::testing::Test {
+protected:
+    std::unique_ptr<AppDelegate> made = [] {
+        const auto suite = ToolKit::ToolStore::defaults(QStringLiteral("com.tavrel.kadrel"));
+        suite->removeObject(QStringLiteral("settings"));
+        suite->removeObject(QStringLiteral("Kadrel.MainWindow"));
+        return std::make_unique<AppDelegate>();
+    }();
+    AppDelegate& delegate = *made;
+
+    MainWindow* window() const { return qobject_cast<MainWindow*>(delegate.window()); }
+    void load() { delegate.model()->loadNow(shotOf(filled(300, 200, Qt::darkBlue), 2)); }
+};
+
+} // namespace
+
+TEST_F(WindowTest, FirstShowAndShowingAgain)
+{
+    EXPECT_EQ(delegate.window(), nullptr);
+    delegate.showMainWindow();
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(window()->windowTitle(), u"Screenshot Frames");
+    EXPECT_EQ(window()->content()->size(), QSize(1100, 720));
+    const int bar = window()->height() - window()->content()->height();
+    EXPECT_EQ(window()->minimumSize(), QSize(820, 600 + bar));
+    EXPECT_EQ(ToolKit::ToolHost::owner(window()), QStringLiteral("kadrel"));
+
+    load();
+    FrameSettings settings;
+    settings.padding = 0.2;
+    delegate.model()->setSettings(settings);
+    QWidget* first = window();
+    window()->close();
+    EXPECT_FALSE(first->isVisible());
+    delegate.showMainWindow();
+    EXPECT_EQ(window(), first);
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_TRUE(delegate.model()->shot().has_value());
+    EXPECT_EQ(delegate.model()->settings().padding, 0.2);
+    window()->move(37, 41);
+    const QPoint placed = window()->pos();
+
+    delegate.closeWindow();
+    EXPECT_EQ(delegate.window(), nullptr);
+    delegate.showMainWindow();
+    ASSERT_NE(window(), nullptr);
+    EXPECT_NE(window(), first);
+    EXPECT_EQ(window()->pos(), placed);
+}
+
+TEST_F(WindowTest, MenusInOrderWithTheirKeys)
+{
+    QMenuBar* bar = delegate.menu();
+    EXPECT_EQ(delegate.menu(), bar) << "made once";
+    const auto top = bar->actions();
+    ASSERT_EQ(top.size(), 4);
+    EXPECT_EQ(top[0]->text(), ToolKit::ToolHost::shared().appName);
+    EXPECT_EQ(top[1]->text(), u"File");
+    EXPECT_EQ(top[2]->text(), u"Edit");
+    EXPECT_EQ(top[3]->text(), u"Window");
+    struct Item {
+        int menu;
+        const char* title;
+        const char* keys;
+    };
+    const Item items[] = {{1, "Open…", "Ctrl+O"},          {1, "", ""},
+                          {1, "Save Image…", "Ctrl+S"},    {1, "", ""},
+                          {1, "Close Window", "Ctrl+W"},   {2, "Copy Image", "Ctrl+C"},
+                          {2, "Paste Screenshot", "Ctrl+V"}, {2, "", ""},
+                          {2, "Reset All Settings", ""},   {3, "Minimize", "Ctrl+M"},
+                          {3, "Zoom", ""},                 {3, "", ""},
+                          {3, "Screenshot Frames", "Ctrl+0"}};
+    QList<QList<QAction*>> menus = {{}, top[1]->menu()->actions(), top[2]->menu()->actions(), top[3]->menu()->actions()};
+    QList<int> at = {0, 0, 0, 0};
+    for (const Item& item : items) {
+        SCOPED_TRACE(item.title);
+        ASSERT_LT(at[item.menu], menus[item.menu].size());
+        QAction* action = menus[item.menu][at[item.menu]++];
+        EXPECT_EQ(action->isSeparator(), QByteArray(item.title).isEmpty());
+        if (action->isSeparator())
+            continue;
+        EXPECT_EQ(action->text(), QString::fromUtf8(item.title));
+        EXPECT_EQ(action->shortcut().toString(QKeySequence::PortableText), QString::fromLatin1(item.keys));
+    }
+    for (int m = 1; m < 4; ++m)
+        EXPECT_EQ(at[m], menus[m].size());
+}
+
+TEST_F(WindowTest, ItemsFollowTheScreenshotAndTheEditedField)
+{
+    delegate.menu();
+    QAction* save = delegate.action(QStringLiteral("Save Image…"));
+    QAction* copy = delegate.action(QStringLiteral("Copy Image"));
+    QAction* reset = delegate.action(QStringLiteral("Reset All Settings"));
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(copy->isEnabled());
+    EXPECT_TRUE(reset->isEnabled());
+
+    delegate.showMainWindow();
+    QLineEdit field(window());
+    field.setText(QStringLiteral("some words"));
+    field.show();
+    field.setFocus();
+    QApplication::setActiveWindow(window());
+    field.selectAll();
+    if (QApplication::focusWidget() != &field)
+        GTEST_SKIP() << "this platform gives no keyboard focus";
+    delegate.validate();
+    EXPECT_TRUE(copy->isEnabled());
+    copy->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"some words");
+    EXPECT_FALSE(delegate.model()->notice().has_value());
+    field.clearFocus();
+    field.hide();
+
+    load();
+    delegate.validate();
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(copy->isEnabled());
+}
+
+TEST_F(WindowTest, PasteWithNothingShowsTheWindowAndSaysSo)
+{
+    delegate.menu();
+    delegate.action(QStringLiteral("Paste Screenshot"))->trigger();
+    ASSERT_NE(window(), nullptr);
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_EQ(delegate.model()->notice(), u"There's no image on the clipboard.");
+}
+
+TEST_F(WindowTest, ResetWithDefaultsChangesNothing)
+{
+    delegate.menu();
+    int changes = 0;
+    QObject::connect(delegate.model(), &AppModel::settingsChanged, [&] { ++changes; });
+    delegate.action(QStringLiteral("Reset All Settings"))->trigger();
+    EXPECT_EQ(changes, 0);
+    FrameSettings settings;
+    settings.chrome = true;
+    delegate.model()->setSettings(settings);
+    delegate.action(QStringLiteral("Reset All Settings"))->trigger();
+    EXPECT_EQ(delegate.model()->settings(), FrameSettings());
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(KadrelToolTest, JobsLifecycleAndEmbedding)
+{
+    const auto url = [](const char* path) { return QUrl::fromLocalFile(QString::fromUtf8(path)); };
+    const auto jobs = KadrelTool::fileJobs({url("/tmp/a.png")});
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs.first().title, u"Put it in a frame");
+    for (const QList<QUrl>& files : {QList<QUrl>{url("/tmp/a.png"), url("/tmp/b.png")}, QList<QUrl>{url("/tmp/a.pdf")},
+                                     QList<QUrl>{url("/tmp/folder/")}, QList<QUrl>{}})
+        EXPECT_TRUE(KadrelTool::fileJobs(files).isEmpty());
+
+    const auto type = ToolKit::ToolType::of<KadrelTool>();
+    try {
+        type.runFileJob(QStringLiteral("open"), {url("/tmp/a.png")});
+        ADD_FAILURE() << "the job ran";
+    } catch (const ToolKit::FileJobError& error) {
+        EXPECT_EQ(error.message(), u"Screenshot Frames can't do that.");
+    }
+
+    KadrelTool tool;
+    EXPECT_EQ(tool.makeEmbedded(), nullptr);
+    EXPECT_EQ(tool.mainMenu(), nullptr);
+    tool.start(true);
+    AppDelegate* controller = tool.controller();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->window(), nullptr) << "starting opens no window";
+    tool.start(true);
+    EXPECT_EQ(tool.controller(), controller);
+    std::unique_ptr<QWidget> embedded(tool.makeEmbedded());
+    ASSERT_NE(embedded, nullptr);
+    EXPECT_TRUE(qobject_cast<ContentView*>(embedded.get())->embedded());
+    embedded.reset();
+    tool.stop();
+    EXPECT_EQ(tool.makeEmbedded(), nullptr);
+    EXPECT_EQ(tool.controller(), nullptr);
+}
+
+TEST(KadrelToolTest, OpeningFilesLoadsTheFirstAndShowsTheWindow)
+{
+    QTemporaryDir dir;
+    QList<QUrl> files;
+    for (int i = 0; i < 3; ++i) {
+        const QString path = dir.filePath(QStringLiteral("shot%1.png").arg(i));
+        ASSERT_TRUE(filled(100 + 10 * i, 50, Qt::red).save(path));
+        files << QUrl::fromLocalFile(path);
+    }
+    KadrelTool tool;
+    tool.open(files);
+    EXPECT_EQ(tool.controller(), nullptr);
+    tool.start(false);
+    tool.open(files);
+    ASSERT_TRUE(tool.controller()->model()->shot().has_value());
+    EXPECT_EQ(tool.controller()->model()->shot()->image.width(), 100);
+    EXPECT_EQ(tool.controller()->model()->shot()->name, QStringLiteral("shot0"));
+    EXPECT_TRUE(tool.controller()->window()->isVisible());
+
+    tool.controller()->window()->hide();
+    tool.open({QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.png")))});
+    EXPECT_TRUE(tool.controller()->window()->isVisible()) << "shown even when loading failed";
+    EXPECT_EQ(tool.controller()->model()->notice(), u"Kadrel can't read “missing.png” as an image.");
+    tool.stop();
+}
