@@ -7,6 +7,8 @@
 #include "Kadrel/Snapshots/Snapshots.h"
 #include "Kadrel/Views/ContentView.h"
 #include "Kadrel/Window/AppDelegate.h"
+#include "ToolKit/Embedding/EmbeddedPane.h"
+#include "ToolKit/Embedding/EmbeddingCheck.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 #include "ToolKit/SelfTest/LifecycleChecks.h"
 #include "ToolKit/SelfTest/ToolInfoChecks.h"
@@ -80,7 +82,7 @@ QWidget* KadrelTool::makeEmbedded()
 {
     if (!m_controller)
         return nullptr;
-    return new ContentView(m_controller->model(), true);
+    return new ToolKit::EmbeddedPane(new ContentView(m_controller->model(), true));
 }
 
 QWidget* KadrelTool::embeddedPreview() { return SamplePreview::make(); }
@@ -103,7 +105,10 @@ bool KadrelTool::selfTest()
 
     ToolKit::LifecycleChecks::run(log, ToolKit::ToolType::of<KadrelTool>(), {url("/tmp/shot.png")});
     const bool framer = runSelfTest();
-    return log.allPassed() && framer;
+    // The embedding check runs whatever the framer's own checks said.
+    const bool embedding = ToolKit::checkEmbedding([] { return KadrelTool().makeEmbedded(); },
+                                                   [] { return embeddedPreview(); }, info().kind);
+    return log.allPassed() && framer && embedding;
 }
 
 } // namespace Kadrel

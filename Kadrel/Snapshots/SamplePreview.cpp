@@ -3,6 +3,7 @@
 #include "Kadrel/Model/AppModel.h"
 #include "Kadrel/Snapshots/SampleShot.h"
 #include "Kadrel/Views/ContentView.h"
+#include "ToolKit/Embedding/EmbeddedPane.h"
 
 namespace Kadrel {
 
@@ -13,7 +14,7 @@ QWidget* SamplePreview::make()
         model->loadNow(*sample);
     auto* view = new ContentView(model, true);
     model->setParent(view);
-    return view;
+    return new ToolKit::EmbeddedPane(view);
 }
 
 } // namespace Kadrel

@@ -43,11 +43,6 @@ AppModel* ContentView::model() const { return m_model; }
 
 QSize ContentView::leastSize(bool embedded) { return embedded ? QSize(640, 460) : QSize(820, 572); }
 
-QSize ContentView::sizeThatFits(const QSize& proposal) const
-{
-    return proposal.expandedTo(minimumSize()).boundedTo(maximumSize());
-}
-
 bool ContentView::takes(const QDropEvent& event) const
 {
     if (!m_model || m_model->isDraggingOut())

@@ -32,8 +32,6 @@ public:
     ControlsPane* controlsPane() const { return m_controls; }
     // The least size of the whole content.
     static QSize leastSize(bool embedded);
-    // What the view takes of a proposed size: all of it, never below its least size.
-    QSize sizeThatFits(const QSize& proposal) const;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -3,7 +3,6 @@
 #include "Kadrel/Engine/GradientPreset.h"
 #include "Kadrel/KadrelTool.h"
 #include "Kadrel/Model/AppModel.h"
-#include "Kadrel/Views/EmbeddableHeader.h"
 #include "Kadrel/Views/Swatch.h"
 #include "Kadrel/Views/ValueText.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
@@ -14,7 +13,9 @@
 #include "ToolKit/Design/Controls/FrostSlider.h"
 #include "ToolKit/Design/Controls/FrostToggle.h"
 #include "ToolKit/Design/Frost/Frost.h"
+#include "ToolKit/Design/Rows/EmbeddableHeader.h"
 #include "ToolKit/Design/Rows/FrostRow.h"
+#include "ToolKit/Keys/KeyText.h"
 #include "ToolKit/Design/Rows/FrostSection.h"
 #include "ToolKit/Design/Surfaces/FrostIcon.h"
 
@@ -80,7 +81,7 @@ ControlsPane::ControlsPane(AppModel* model, bool embedded, QWidget* parent) : QW
             m_model->resetSettings();
     });
     const auto info = KadrelTool::info();
-    m_header = new EmbeddableHeader(embedded, info.symbol, info.name,
+    m_header = new ToolKit::EmbeddableHeader(embedded, info.symbol, info.name,
                                     model->shot() ? QStringLiteral("Drag the preview out, or copy it")
                                                   : QStringLiteral("Add a screenshot to copy or save it"),
                                     m_reset, this);
@@ -111,9 +112,9 @@ ControlsPane::ControlsPane(AppModel* model, bool embedded, QWidget* parent) : QW
     ToolKit::FrostButtonStyle glass = ToolKit::FrostButtonStyle::frost();
     glass.wide = true;
     m_copy = new ToolKit::FrostButton(QStringLiteral("Copy"), prominent, QStringLiteral("doc.on.doc"));
-    m_copy->setToolTip(QStringLiteral("Copy the finished image at full resolution (Ctrl+C)"));
+    m_copy->setToolTip(ToolKit::KeyText::help(QStringLiteral("Copy the finished image at full resolution"), QStringLiteral("⌘C")));
     m_save = new ToolKit::FrostButton(QStringLiteral("Save…"), glass, QStringLiteral("square.and.arrow.down"));
-    m_save->setToolTip(QStringLiteral("Save as PNG or JPEG at full resolution (Ctrl+S)"));
+    m_save->setToolTip(ToolKit::KeyText::help(QStringLiteral("Save as PNG or JPEG at full resolution"), QStringLiteral("⌘S")));
     row->addWidget(m_copy, 1);
     row->addWidget(m_save, 1);
     stack->addWidget(m_buttons);

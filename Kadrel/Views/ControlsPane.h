@@ -9,6 +9,7 @@
 class QStackedWidget;
 
 namespace ToolKit {
+class EmbeddableHeader;
 class FrostButton;
 class FrostIconButton;
 class FrostMenu;
@@ -21,7 +22,6 @@ class FrostToggleRow;
 namespace Kadrel {
 
 class AppModel;
-class EmbeddableHeader;
 class Swatch;
 
 // The right-hand column: a header with the reset button, the "Background"
@@ -35,7 +35,7 @@ public:
 
     ControlsPane(AppModel* model, bool embedded, QWidget* parent = nullptr);
 
-    EmbeddableHeader* header() const { return m_header; }
+    ToolKit::EmbeddableHeader* header() const { return m_header; }
     ToolKit::FrostIconButton* resetButton() const { return m_reset; }
     ToolKit::FrostSegmented* kinds() const { return m_kinds; }
     QStackedWidget* kindPages() const { return m_pages; }
@@ -59,7 +59,7 @@ private:
 
     QPointer<AppModel> m_model;
     bool m_syncing = false;
-    EmbeddableHeader* m_header = nullptr;
+    ToolKit::EmbeddableHeader* m_header = nullptr;
     ToolKit::FrostIconButton* m_reset = nullptr;
     ToolKit::FrostSegmented* m_kinds = nullptr;
     QStackedWidget* m_pages = nullptr;

@@ -9,6 +9,7 @@
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Messages/FrostDropZone.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
+#include "ToolKit/Keys/KeyText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -46,7 +47,7 @@ PreviewPane::PreviewPane(AppModel* model, const MotionContext& motion, QWidget* 
     pasteLine->addStretch();
     pasteLine->addWidget(new ToolKit::FrostLabel(QStringLiteral("or paste one with"), ToolKit::FrostText::detail,
                                                  ToolKit::Frost::Token::secondary));
-    pasteLine->addWidget(new ToolKit::FrostKey(QStringLiteral("Ctrl+V")));
+    pasteLine->addWidget(new ToolKit::FrostKey(ToolKit::KeyText::fromGlyphs(QStringLiteral("⌘V"))));
     pasteLine->addStretch();
     actionStack->addLayout(pasteLine);
     auto* buttons = new QHBoxLayout;

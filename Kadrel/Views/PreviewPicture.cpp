@@ -5,6 +5,7 @@
 #include "Kadrel/Window/DragSourceView.h"
 #include "Platform/Drawing/DropShadow.h"
 #include "ToolKit/Design/Frost/Frost.h"
+#include "ToolKit/Keys/KeyText.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -17,7 +18,8 @@ PreviewPicture::PreviewPicture(AppModel* model, QWidget* parent)
     m_drag->setModel(model);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(40, 40);
-    setToolTip(QStringLiteral("Drag this into any app, or press Ctrl+C to copy it"));
+    setToolTip(QStringLiteral("Drag this into any app, or press %1 to copy it")
+                   .arg(ToolKit::KeyText::fromGlyphs(QStringLiteral("⌘C"))));
     m_drag->setToolTip(toolTip());
     connect(model, &AppModel::previewChanged, this, [this] {
         placeDragSource();

@@ -2,7 +2,7 @@
 #include "Kadrel/Views/Checkerboard.h"
 #include "Kadrel/Views/ContentView.h"
 #include "Kadrel/Views/ControlsPane.h"
-#include "Kadrel/Views/EmbeddableHeader.h"
+#include "ToolKit/Design/Rows/EmbeddableHeader.h"
 #include "Kadrel/Views/NoticePill.h"
 #include "Kadrel/Views/PreviewPane.h"
 #include "Kadrel/Views/Swatch.h"
@@ -227,9 +227,6 @@ TEST_F(ViewsTest, LeastSizesAndMeasuring)
     ContentView embedded(model.get(), true);
     EXPECT_EQ(window.minimumSize(), QSize(820, 572));
     EXPECT_EQ(embedded.minimumSize(), QSize(640, 460));
-    EXPECT_EQ(embedded.sizeThatFits({950, 700}), QSize(950, 700));
-    EXPECT_EQ(embedded.sizeThatFits({1700, 1100}), QSize(1700, 1100));
-    EXPECT_EQ(embedded.sizeThatFits({10, 10}), QSize(640, 460));
     EXPECT_EQ(embedded.previewPane()->minimumWidth(), 300);
     EXPECT_EQ(window.previewPane()->minimumWidth(), 460);
     EXPECT_EQ(embedded.controlsPane()->width(), 300);

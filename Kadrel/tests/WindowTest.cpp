@@ -4,6 +4,8 @@
 #include "Kadrel/Window/AppDelegate.h"
 #include "Kadrel/Window/MainWindow.h"
 #include "Kadrel/tests/TestShots.h"
+#include "ToolKit/Embedding/EmbeddedPane.h"
+#include "ToolKit/Embedding/EmbeddingCheck.h"
 #include "ToolKit/Host/ToolHost.h"
 #include "ToolKit/Host/ToolStore.h"
 #include "ToolKit/Settings/DefaultsStore.h"
@@ -196,7 +198,12 @@ TEST(KadrelToolTest, JobsLifecycleAndEmbedding)
     EXPECT_EQ(tool.controller(), controller);
     std::unique_ptr<QWidget> embedded(tool.makeEmbedded());
     ASSERT_NE(embedded, nullptr);
-    EXPECT_TRUE(qobject_cast<ContentView*>(embedded.get())->embedded());
+    auto* pane = qobject_cast<ToolKit::EmbeddedPane*>(embedded.get());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(qobject_cast<ContentView*>(pane->content())->embedded());
+    EXPECT_EQ(pane->sizeThatFits({950, 700}), QSizeF(950, 700));
+    EXPECT_EQ(pane->sizeThatFits({1700, 1100}), QSizeF(1700, 1100));
+    EXPECT_EQ(pane->sizeThatFits({10, 10}), QSizeF(640, 460));
     embedded.reset();
     tool.stop();
     EXPECT_EQ(tool.makeEmbedded(), nullptr);
@@ -227,4 +234,26 @@ TEST(KadrelToolTest, OpeningFilesLoadsTheFirstAndShowsTheWindow)
     EXPECT_TRUE(tool.controller()->window()->isVisible()) << "shown even when loading failed";
     EXPECT_EQ(tool.controller()->model()->notice(), u"Kadrel can't read “missing.png” as an image.");
     tool.stop();
+}
+
+TEST(KadrelToolTest, EmbeddingCheckOfTheFramer)
+{
+    testing::internal::CaptureStdout();
+    const bool passed = ToolKit::checkEmbedding([] { return KadrelTool().makeEmbedded(); },
+                                                [] { return KadrelTool::embeddedPreview(); }, KadrelTool::info().kind);
+    QStringList lines = QString::fromStdString(testing::internal::GetCapturedStdout()).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(passed) << lines.join(u'\n').toStdString();
+    ASSERT_EQ(lines.size(), 5);
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.startsWith(QStringLiteral("PASS  app window: "))) << line.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("PASS  app window: it fills the usual 950 × 700 pane")));
+
+    testing::internal::CaptureStdout();
+    const bool missing = ToolKit::checkEmbedding([] { return KadrelTool().makeEmbedded(); },
+                                                 [] { return static_cast<QWidget*>(nullptr); }, KadrelTool::info().kind);
+    lines = QString::fromStdString(testing::internal::GetCapturedStdout()).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_FALSE(missing);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], u"PASS  app window: a tool that was never started has nothing to show there, and doesn't start");
+    EXPECT_EQ(lines[1], u"FAIL  app window: the sample-data interface is made  [nil]");
 }
