@@ -25,8 +25,9 @@ TEST(SampleShotTest, IsTheDashboardAtScaleTwo)
 
 TEST(SnapshotsTest, WritesEighteenPicturesInOrder)
 {
-    QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("nested/kadrel"));
+    // Written where a reviewer finds them, from an empty start.
+    const QString folder = QStringLiteral(KADREL_PICTURES);
+    QDir(folder).removeRecursively();
     testing::internal::CaptureStdout();
     const bool written = KadrelTool::snapshot(folder);
     const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
