@@ -31,6 +31,8 @@ std::shared_ptr<ToolKit::DefaultsStore> suite() { return ToolKit::ToolStore::def
 AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_model(new AppModel(true, this))
 {
     connect(m_model, &AppModel::shotChanged, this, &AppDelegate::validate);
+    // Copy follows a text field that takes or loses the focus.
+    connect(qApp, &QApplication::focusChanged, this, &AppDelegate::validate);
 }
 
 AppDelegate::~AppDelegate()
@@ -144,7 +146,6 @@ void AppDelegate::showMainWindow()
             window->move(area.center() - QPoint(contentWidth / 2, contentHeight / 2));
         }
         connect(window, &MainWindow::closing, this, &AppDelegate::saveGeometry);
-        connect(qApp, &QApplication::focusChanged, this, &AppDelegate::validate);
         m_model->setPanels(std::make_shared<DialogPanels>(window));
         ToolKit::ToolHost::adopt(window, KadrelTool::info().id);
         m_window = window;
