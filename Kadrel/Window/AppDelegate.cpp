@@ -30,6 +30,9 @@ std::shared_ptr<ToolKit::DefaultsStore> suite() { return ToolKit::ToolStore::def
 
 AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_model(new AppModel(true, this))
 {
+    // Panels over no window until there is one, so the menu's commands work
+    // before the window was ever shown.
+    m_model->setPanels(std::make_shared<DialogPanels>());
     connect(m_model, &AppModel::shotChanged, this, &AppDelegate::validate);
     // Copy follows a text field that takes or loses the focus.
     connect(qApp, &QApplication::focusChanged, this, &AppDelegate::validate);
