@@ -11,6 +11,11 @@
 #include <cmath>
 
 namespace ToolKit {
+namespace {
+
+constexpr int scaleKey = 0;
+
+} // namespace
 
 FrostSlider::FrostSlider(double value, double lower, double upper, std::optional<double> step, QWidget* parent)
     : FrostWidget(parent)
@@ -21,6 +26,12 @@ FrostSlider::FrostSlider(double value, double lower, double upper, std::optional
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
+    motion().jump(scaleKey, 1);
+}
+
+qreal FrostSlider::thumbScale() const
+{
+    return motion().value(scaleKey, 1);
 }
 
 void FrostSlider::setValue(double value)
@@ -104,7 +115,7 @@ void FrostSlider::setDragging(bool dragging)
     if (m_dragging == dragging)
         return;
     m_dragging = dragging;
-    draggingChanged();
+    animate(scaleKey, dragging ? draggingScale : 1.0, Platform::Curve::ease(growSeconds));
     emit editingChanged(dragging);
 }
 
@@ -165,7 +176,7 @@ void FrostSlider::paint(QPainter& painter)
     pill.fill(painter, QRectF(0, mid - 2, width(), 4), Frost::borderStrong());
     pill.fill(painter, QRectF(0, mid - 2, thumbSide / 2 + u * f, 4), Frost::selected());
 
-    const qreal scale = m_dragging ? 1.1 : 1.0;
+    const qreal scale = thumbScale();
     const QPointF centre(thumbSide / 2 + u * f, mid);
     const qreal side = thumbSide * scale;
     const QRectF thumb(centre.x() - side / 2, centre.y() - side / 2, side, side);

@@ -11,6 +11,16 @@ FrostWidget::FrostWidget(QWidget* parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_Hover);
+    connect(&m_motion, &Platform::Animator::frame, this, qOverload<>(&QWidget::update));
+}
+
+void FrostWidget::animate(int key, double target, const Platform::Curve& curve)
+{
+    if (isVisible())
+        m_motion.animate(key, target, curve);
+    else
+        m_motion.jump(key, target);
+    update();
 }
 
 void FrostWidget::setHovering(bool hovering)
