@@ -1,5 +1,7 @@
 #include "ToolKit/Design/Controls/FrostButton.h"
 
+#include "ToolKit/Design/Access/FrostAccessible.h"
+
 #include "ToolKit/Design/Surfaces/FrostPill.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
 
@@ -214,6 +216,7 @@ void FrostIconToggle::setOn(bool on)
         return;
     m_on = on;
     update();
+    FrostAccessible::announce(this);
 }
 
 bool FrostIconToggle::hits(const QPointF& point) const
@@ -225,6 +228,7 @@ void FrostIconToggle::activate()
 {
     m_on = !m_on;
     update();
+    FrostAccessible::announce(this);
     emit toggled(m_on);
 }
 

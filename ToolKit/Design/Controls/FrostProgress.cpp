@@ -1,5 +1,7 @@
 #include "ToolKit/Design/Controls/FrostProgress.h"
 
+#include "ToolKit/Design/Access/FrostAccessible.h"
+
 #include "ToolKit/Design/Surfaces/FrostPill.h"
 
 #include <QPainter>
@@ -37,6 +39,7 @@ void FrostProgress::setFraction(double fraction)
         return;
     m_fraction = fraction;
     animate(fractionKey, clamped(fraction), Platform::Curve::ease(easeSeconds));
+    FrostAccessible::announce(this);
 }
 
 double FrostProgress::shownFraction() const

@@ -1,5 +1,6 @@
 #include "ToolKit/Design/Controls/FrostSegmented.h"
 
+#include "ToolKit/Design/Access/FrostAccessible.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Surfaces/FrostPill.h"
 
@@ -49,6 +50,7 @@ void FrostSegmented::setSelection(const QVariant& selection)
         updateGeometry();
     settle();
     update();
+    FrostAccessible::announce(this);
 }
 
 void FrostSegmented::settle()
@@ -182,6 +184,7 @@ void FrostSegmented::pick(int index)
         animate(rightKey, target.right(), spring);
         for (int i = 0; i < m_options.size(); ++i)
             animate(amountKey(i), m_options.at(i).value == value ? 1 : 0, spring);
+        FrostAccessible::announce(this);
     }
     emit selectionChanged(value);
 }

@@ -1,5 +1,6 @@
 #include "ToolKit/Design/Controls/FrostSlider.h"
 
+#include "ToolKit/Design/Access/FrostAccessible.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Surfaces/FrostPill.h"
 #include "ToolKit/Design/Surfaces/FrostShadow.h"
@@ -40,6 +41,7 @@ void FrostSlider::setValue(double value)
         return;
     m_value = value;
     update();
+    FrostAccessible::announce(this);
 }
 
 void FrostSlider::setRange(double lower, double upper)
@@ -68,6 +70,7 @@ void FrostSlider::write(double value)
         return;
     m_value = value;
     update();
+    FrostAccessible::announce(this);
     emit valueChanged(value);
 }
 
@@ -98,6 +101,12 @@ void FrostSlider::accessibleIncrement()
 void FrostSlider::accessibleDecrement()
 {
     write(std::clamp(m_value - accessibleDelta(), m_lower, m_upper));
+}
+
+void FrostSlider::accessibleSet(double value)
+{
+    if (!std::isnan(value))
+        write(std::clamp(value, m_lower, m_upper));
 }
 
 QSize FrostSlider::sizeHint() const

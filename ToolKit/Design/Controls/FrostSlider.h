@@ -48,6 +48,8 @@ public:
     double accessibleDelta() const;
     void accessibleIncrement();
     void accessibleDecrement();
+    // A value set by assistive technology: clamped to the range, not snapped.
+    void accessibleSet(double value);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

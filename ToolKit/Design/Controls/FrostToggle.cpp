@@ -1,5 +1,6 @@
 #include "ToolKit/Design/Controls/FrostToggle.h"
 
+#include "ToolKit/Design/Access/FrostAccessible.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Surfaces/FrostPill.h"
 #include "ToolKit/Design/Surfaces/FrostShadow.h"
@@ -30,6 +31,7 @@ void FrostToggle::setOn(bool on)
     m_on = on;
     motion().jump(onKey, on ? 1 : 0);
     update();
+    FrostAccessible::announce(this);
 }
 
 qreal FrostToggle::onAmount() const
@@ -53,6 +55,7 @@ void FrostToggle::activate()
 {
     m_on = !m_on;
     animate(onKey, m_on ? 1 : 0, Platform::Curve::spring(springResponse, springDamping));
+    FrostAccessible::announce(this);
     emit toggled(m_on);
 }
 

@@ -1,5 +1,7 @@
 #include "ToolKit/Design/Controls/FrostWidget.h"
 
+#include "ToolKit/Design/Access/FrostAccessible.h"
+
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,6 +13,7 @@ FrostWidget::FrostWidget(QWidget* parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_Hover);
+    FrostAccessible::install();
     connect(&m_motion, &Platform::Animator::frame, this, qOverload<>(&QWidget::update));
 }
 
