@@ -7,6 +7,7 @@
 #include "ToolKit/Design/Controls/FrostSegmented.h"
 #include "ToolKit/Design/Controls/FrostSlider.h"
 #include "ToolKit/Design/Controls/FrostToggle.h"
+#include "ToolKit/Design/Rows/FrostRow.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -48,6 +49,13 @@ TEST_F(Accessibility, SwitchAndCheckboxSayOnOffAndTicked)
     EXPECT_EQ(toggled.count(), 1);
     EXPECT_EQ(face->text(QAccessible::Value), "On");
     EXPECT_TRUE(face->state().checked);
+
+    // In a row, the row's title names the switch.
+    FrostToggleRow row("Open at login", std::nullopt, std::nullopt, true);
+    QAccessibleInterface* rowSwitch = of(*row.toggle());
+    ASSERT_NE(rowSwitch, nullptr);
+    EXPECT_EQ(rowSwitch->text(QAccessible::Name), "Open at login");
+    EXPECT_EQ(rowSwitch->text(QAccessible::Value), "On");
 
     FrostCheckbox box(true);
     QAccessibleInterface* boxFace = of(box);
