@@ -400,7 +400,8 @@ void AppModel::moveRule(const QUuid& id, int by)
 
 void AppModel::savePreset(const QString& name)
 {
-    const QString trimmed = Characters::trimmedHorizontally(name);
+    // Line breaks count as blanks too: a name of them alone would look empty in the menu.
+    const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || m_rules.isEmpty())
         return;
     QList<Preset> presets = m_presets;
