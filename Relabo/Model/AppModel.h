@@ -61,6 +61,8 @@ public:
     const QList<Preset>& presets() const { return m_presets; }
     const std::optional<Batch>& lastBatch() const { return m_lastBatch; }
     const std::optional<Banner>& banner() const { return m_banner; }
+    // The notice's dismiss control: the banner goes.
+    void dismissBanner() { setBanner(std::nullopt); }
     // True while a scan started by add() has not delivered its files.
     bool scanning() const { return m_scansRunning > 0; }
 

@@ -145,6 +145,8 @@ QString RulesPanel::renameTitle(int changes)
     return changes == 1 ? QStringLiteral("Rename 1 file") : QStringLiteral("Rename %1 files").arg(changes);
 }
 
+PresetNameDialog* RulesPanel::presetPrompt() const { return m_prompt.data(); }
+
 QMenu* RulesPanel::presetsMenu() const { return m_presets->menu(); }
 QMenu* RulesPanel::addRuleMenu() const { return m_addRule->menu(); }
 

@@ -55,7 +55,7 @@ public:
     ToolKit::FrostButton* renameButton() const { return m_rename; }
     QAction* renameAction() const { return m_renameAction; }
     // The preset-name prompt while it is open.
-    PresetNameDialog* presetPrompt() const { return m_prompt; }
+    PresetNameDialog* presetPrompt() const;
     // Opens the prompt as "Save Current Rules as a Preset…" does.
     void askForPresetName();
 
