@@ -3,6 +3,7 @@
 #include "Relabo/Editors/RuleEditor.h"
 #include "Relabo/Editors/Titles.h"
 #include "Relabo/Model/AppModel.h"
+#include "Relabo/Views/CardDimmer.h"
 #include "Relabo/Views/FoldButton.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
@@ -10,7 +11,6 @@
 #include "ToolKit/Design/Surfaces/FrostCard.h"
 #include "ToolKit/Design/Surfaces/FrostIcon.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -24,7 +24,6 @@ RuleCard::RuleCard(RuleBinding binding, AppModel* model, int position, QWidget* 
     , m_model(model)
     , m_position(position)
     , m_card(new ToolKit::FrostCard(12, Frost::cardRadius()))
-    , m_dimming(new QGraphicsOpacityEffect(this))
 {
     const Rule rule = m_binding.get();
     m_id = rule.id;
@@ -72,8 +71,7 @@ RuleCard::RuleCard(RuleBinding binding, AppModel* model, int position, QWidget* 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_card);
-    m_dimming->setOpacity(1);
-    setGraphicsEffect(m_dimming);
+    m_dimming = new CardDimmer(this);
 
     connect(m_toggle, &ToolKit::FrostToggle::toggled, this, [this](bool on) {
         Rule next = m_binding.get();

@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-class QGraphicsOpacityEffect;
 
 namespace ToolKit {
 class FrostCard;
@@ -17,6 +16,7 @@ class FrostToggle;
 namespace Relabo {
 
 class AppModel;
+class CardDimmer;
 class FoldButton;
 class RuleEditor;
 
@@ -67,7 +67,7 @@ private:
     ToolKit::FrostIconButton* m_up;
     ToolKit::FrostIconButton* m_down;
     ToolKit::FrostIconButton* m_remove;
-    QGraphicsOpacityEffect* m_dimming;
+    CardDimmer* m_dimming;
 };
 
 } // namespace Relabo
