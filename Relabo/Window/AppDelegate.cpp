@@ -42,6 +42,8 @@ AppDelegate::~AppDelegate()
     m_menu.reset();
 }
 
+MainView* AppDelegate::mainView() const { return m_view.data(); }
+
 QMenuBar* AppDelegate::menu()
 {
     if (!m_menu)

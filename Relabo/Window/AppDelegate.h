@@ -6,12 +6,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QSize>
+#include <QWidget>
 
 #include <memory>
 
 class QAction;
 class QMenuBar;
-class QWidget;
 
 namespace Relabo {
 
@@ -38,7 +38,7 @@ public:
     AppModel* model() const { return m_model.get(); }
     // The window once built; none before the first showWindow() and after close().
     QWidget* window() const { return m_window; }
-    MainView* mainView() const { return m_view; }
+    MainView* mainView() const;
     // The main menu, built on first use; the same object afterwards.
     QMenuBar* menu();
     // The window's Rename command, which owns Ctrl+Return.
