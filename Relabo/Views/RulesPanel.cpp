@@ -5,6 +5,7 @@
 #include "Relabo/Views/MenuButton.h"
 #include "Relabo/Views/PresetNameDialog.h"
 #include "Relabo/Views/RuleCard.h"
+#include "Relabo/Views/SymbolIcon.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostSymbol.h"
@@ -80,7 +81,7 @@ RulesPanel::RulesPanel(AppModel* model, bool showsHeader, QAction* renameAction,
 
     for (const Rule::Kind& kind : Rule::defaults()) {
         QAction* entry = addRuleMenu()->addAction(Titles::title(kind));
-        entry->setIconText(Titles::symbol(kind));
+        entry->setIcon(SymbolIcon::make(Titles::symbol(kind)));
         connect(entry, &QAction::triggered, this, [this, kind] { m_model->addRule(kind); });
     }
 

@@ -8,6 +8,7 @@
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostMenu.h"
+#include "ToolKit/Design/Frost/MonoDigits.h"
 #include "ToolKit/Design/Messages/FrostCallout.h"
 #include "ToolKit/Design/Messages/FrostDropZone.h"
 #include "ModelFixture.h"
@@ -245,6 +246,12 @@ TEST(FileRow, DrawsNumbersNamesAndProblems)
     const FileRow tenth(9, same, false);
     EXPECT_EQ(first.number(), QStringLiteral("1"));
     EXPECT_EQ(tenth.number(), QStringLiteral("10"));
+    // Every digit takes one width, so the numbers line up on the right.
+    const QFont caption = Frost::font(ToolKit::FrostText::caption);
+    EXPECT_DOUBLE_EQ(ToolKit::MonoDigits::width(caption, QStringLiteral("11")),
+                     ToolKit::MonoDigits::width(caption, QStringLiteral("10")));
+    EXPECT_DOUBLE_EQ(2 * ToolKit::MonoDigits::width(caption, first.number()),
+                     ToolKit::MonoDigits::width(caption, tenth.number()));
     EXPECT_TRUE(first.unchanged());
     EXPECT_EQ(first.arrowColor(), Frost::Token::tertiary);
     EXPECT_EQ(first.newNamePieces(), (QList<FileRow::Piece>{{"a.txt", Frost::Token::tertiary, QFont::Normal}}));
