@@ -53,7 +53,9 @@ MainView::MainView(AppModel* model, bool embedded, QAction* renameAction, ToolKi
     setAcceptDrops(true);
 }
 
-int MainView::topInset() const { return m_embedded ? qRound(Frost::gap()) : windowTopInset; }
+// The window manager draws the window's title bar above the content, so
+// nothing lies under it and the window keeps the full gap on top too.
+int MainView::topInset() const { return qRound(Frost::gap()); }
 
 bool MainView::drop(const QMimeData& data)
 {

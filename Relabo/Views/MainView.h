@@ -20,7 +20,7 @@ class RulesPanel;
 // The renamer's whole view: the rules on the left at a fixed width, the files
 // on the right, on the themed background; files dropped anywhere on it join
 // the end of the list. The same view runs in its window and, embedded, in a
-// host's pane (no rules header, the overlay root, a little more room on top).
+// host's pane (no rules header, the overlay root).
 class MainView : public QWidget {
     Q_OBJECT
 public:
@@ -28,7 +28,6 @@ public:
              QWidget* parent = nullptr);
 
     static constexpr int rulesWidth = 340;
-    static constexpr int windowTopInset = 6;
 
     AppModel* model() const { return m_model; }
     bool embedded() const { return m_embedded; }

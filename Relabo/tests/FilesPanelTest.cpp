@@ -227,7 +227,7 @@ TEST_F(FilesPanelTest, TheWholeWindowTakesDroppedFiles)
     waitForScans(*model);
     EXPECT_EQ(names(*model), (QStringList{"a.txt", "b.txt"}));
 
-    EXPECT_EQ(view.topInset(), 6);
+    EXPECT_EQ(view.topInset(), 16);
     EXPECT_NE(view.rulesPanel()->header(), nullptr);
     MainView embedded(model.get(), true);
     EXPECT_EQ(embedded.topInset(), 16);

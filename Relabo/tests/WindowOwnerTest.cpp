@@ -143,7 +143,7 @@ TEST_F(WindowOwnerTest, TheWindowIsBuiltOnceAtItsSizeAndAdopted)
     EXPECT_EQ(owner->mainView()->size(), QSize(1080, 680));
     EXPECT_EQ(owner->mainView()->minimumSize(), QSize(900, 568));
     EXPECT_FALSE(owner->mainView()->embedded());
-    EXPECT_EQ(owner->mainView()->topInset(), 6);
+    EXPECT_EQ(owner->mainView()->topInset(), 16) << "no content lies under the title bar";
 
     // Closing only hides it; the next show brings the same window back.
     window->close();
