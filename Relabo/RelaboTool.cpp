@@ -2,6 +2,7 @@
 
 #include "Relabo/SelfTest/SelfTest.h"
 #include "Relabo/Snapshot/SampleModel.h"
+#include "Relabo/Snapshot/Snapshot.h"
 #include "Relabo/Views/MainView.h"
 #include "Relabo/Window/AppDelegate.h"
 #include "ToolKit/Host/ToolStore.h"
@@ -39,6 +40,8 @@ QList<ToolKit::FileJob> RelaboTool::fileJobs(const QList<QUrl>& files)
 
 bool RelaboTool::selfTest() { return SelfTest::run(); }
 
+bool RelaboTool::snapshot(const QString& directory) { return Snapshot::run(directory); }
+
 std::shared_ptr<ToolKit::DefaultsStore> RelaboTool::defaults()
 {
     static const std::shared_ptr<ToolKit::DefaultsStore> store =
@@ -62,6 +65,12 @@ void RelaboTool::stop()
         return;
     m_controller->close();
     m_controller.reset();
+}
+
+void RelaboTool::useController(std::unique_ptr<AppDelegate> controller)
+{
+    stop();
+    m_controller = std::move(controller);
 }
 
 AppModel* RelaboTool::model() const { return m_controller ? m_controller->model() : nullptr; }
@@ -89,7 +98,7 @@ QWidget* RelaboTool::makeEmbedded()
 
 QWidget* RelaboTool::embeddedPreview()
 {
-    std::unique_ptr<AppModel> sample = SampleModel::make();
+    std::unique_ptr<AppModel> sample = SampleModel::preview();
     auto* view = new MainView(sample.get(), true);
     // The view keeps its sample model for as long as it lives.
     sample.release()->setParent(view);

@@ -31,6 +31,8 @@ public:
     static QList<ToolKit::FileJob> fileJobs(const QList<QUrl>& files);
     // Runs the renamer's own checks in a folder of their own.
     static bool selfTest();
+    // Writes the renamer's pictures into the folder; answers whether every one was written.
+    static bool snapshot(const QString& directory);
     // The tool's settings suite ("com.tavrel.relabo"), made once and shared by every start.
     static std::shared_ptr<ToolKit::DefaultsStore> defaults();
 
@@ -51,6 +53,9 @@ public:
     // The window owner, which holds the running model; none before start and after stop.
     AppDelegate* controller() const { return m_controller.get(); }
     AppModel* model() const;
+    // Runs the tool on a window owner made elsewhere, in place of the one
+    // start() makes (the self-test's embedding checks).
+    void useController(std::unique_ptr<AppDelegate> controller);
 
 private:
     std::unique_ptr<AppDelegate> m_controller;

@@ -204,6 +204,12 @@ void AppModel::updatePreview()
     emit previewChanged();
 }
 
+void AppModel::setExisting(QHash<QString, QSet<QString>> existing)
+{
+    m_existing = std::move(existing);
+    updatePreview();
+}
+
 void AppModel::refreshExisting(const QList<FileItem>& items) { m_existing = Scanner::names(foldersOf(items)); }
 
 void AppModel::recheckFolders()

@@ -7,6 +7,7 @@ class QWidget;
 
 namespace Relabo {
 
+class AppModel;
 class RuleSheet;
 
 // The renamer's pictures: views drawn offscreen, never shown, and written as
@@ -25,6 +26,14 @@ struct Snapshot {
     static bool render(RuleSheet* sheet, const QString& path);
     // Lays a view out at a size, lets it settle and writes it.
     static bool renderView(QWidget* view, QSize size, const QString& path);
+    // The window's content over the model, as on screen at 1080 × 680 (or at
+    // its smallest, 900 × 568), drawn flat and never shown.
+    static bool renderWindow(AppModel* model, const QString& path, bool compact = false);
+    // Writes the renamer's pictures into the folder: six states of the window
+    // with the sample photos, then the sheet of every rule editor. Answers
+    // whether every picture was written.
+    static bool run(const QString& directory);
+
     // "1092 × 640 pt": the size cut to whole points.
     static QString sizeText(qreal width, qreal height);
     // Serves the event loop for a while (timers, layouts, deferred deletes).

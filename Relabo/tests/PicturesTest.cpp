@@ -67,7 +67,7 @@ TEST_F(PicturesTest, TheWindowEmptyAndWithFiles)
 
 TEST_F(PicturesTest, TheEmbeddedPreview)
 {
-    auto model = SampleModel::make();
+    auto model = SampleModel::preview();
     auto* view = new MainView(model.get(), true, nullptr, ToolKit::FrostContext::snapshot());
     ASSERT_TRUE(Snapshot::renderView(view, QSize(950, 700), picture(QStringLiteral("embedded.png"))));
     EXPECT_EQ(sizeOf(picture("embedded.png")), QSize(950, 700));
@@ -75,7 +75,7 @@ TEST_F(PicturesTest, TheEmbeddedPreview)
 
 TEST_F(PicturesTest, TheRuleSheetHasThreeColumnsOfEveryEditor)
 {
-    auto model = SampleModel::withEveryRule();
+    auto model = SampleModel::make(SampleModel::everyKindRules());
     auto* sheet = new RuleSheet(model.get());
     EXPECT_EQ(sheet->column(0).size(), 3);
     EXPECT_EQ(sheet->column(1).size(), 3);
@@ -86,8 +86,7 @@ TEST_F(PicturesTest, TheRuleSheetHasThreeColumnsOfEveryEditor)
     EXPECT_GT(size.height(), 400);
 
     // With one rule, the other two columns still take their width.
-    auto one = SampleModel::make();
-    one->setRules({one->rules().first()});
+    auto one = SampleModel::make({SampleModel::sampleRules().first()});
     ASSERT_TRUE(Snapshot::render(new RuleSheet(one.get()), picture(QStringLiteral("rule-sheet-one.png"))));
     EXPECT_EQ(sizeOf(picture("rule-sheet-one.png")).width(), 3 * 340 + 4 * 16);
 }
