@@ -4,7 +4,6 @@
 #include "Relabo/Engine/RenameEngine.h"
 
 #include <QAction>
-#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,14 +77,14 @@ QStringList sortedNames(const QList<FileItem>& items, SortKey key, bool ascendin
 
 void sortLargestFirst(QList<FileItem>& items)
 {
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(items.begin(), items.end(), [&collator](const FileItem& a, const FileItem& b) {
+    std::stable_sort(items.begin(), items.end(), [](const FileItem& a, const FileItem& b) {
         if (a.size != b.size)
             return a.size > b.size;
-        if (const int byName = collator.compare(a.name, b.name))
-            return byName < 0;
+        // The file manager's name order (9 before 10), then the path.
+        if (RenameEngine::byName(a, b, true))
+            return true;
+        if (RenameEngine::byName(b, a, true))
+            return false;
         return a.path() < b.path();
     });
 }

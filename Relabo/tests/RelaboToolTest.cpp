@@ -202,8 +202,9 @@ TEST_F(RelaboToolTest, TheSelfTestPassesAndSaysSo)
     const QString output = QString::fromStdString(testing::internal::GetCapturedStdout());
     EXPECT_TRUE(passed) << output.toStdString();
     const QStringList lines = output.split('\n', Qt::SkipEmptyParts);
-    EXPECT_GE(lines.size(), 8);
-    for (const QString& line : lines)
+    ASSERT_GE(lines.size(), 8);
+    EXPECT_EQ(lines.last(), QStringLiteral("All checks passed."));
+    for (const QString& line : lines.first(lines.size() - 1))
         EXPECT_TRUE(line.startsWith("PASS  ")) << line.toStdString();
     EXPECT_TRUE(QDir(Platform::Paths::temporary()).entryList({"Relabo-selftest-*"}, QDir::Dirs).isEmpty())
         << "the self-test cleans up after itself";

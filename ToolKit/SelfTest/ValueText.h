@@ -65,6 +65,8 @@ struct ValueText {
     // The shortest decimal that reads back as the same number, with ".0" for whole ones.
     static QString decimal(double value)
     {
+        if (value == static_cast<double>(static_cast<qint64>(value)) && value > -1e15 && value < 1e15)
+            return QString::number(static_cast<qint64>(value)) + QStringLiteral(".0");
         QString text = QString::number(value, 'g', 17);
         for (int precision = 1; precision <= 17; ++precision) {
             const QString shorter = QString::number(value, 'g', precision);
