@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -103,11 +102,20 @@ void write(const QMap<QString, QString>& files, const QString& folder)
     for (auto it = files.begin(); it != files.end(); ++it) {
         const QString full = QDir(folder).filePath(it.key());
         QDir().mkpath(QFileInfo(full).absolutePath());
-        QSaveFile file(full);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(it.value().toUtf8());
-            file.commit();
+        // Written whole under a name of its own, then put in place: a reader
+        // never sees half a file. (No flush to the disk: the files live as
+        // long as the run.)
+        const QString partial = full + QStringLiteral(".partial");
+        QFile file(partial);
+        const QByteArray bytes = it.value().toUtf8();
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            file.remove();
+            continue;
         }
+        file.close();
+        QFile::remove(full);
+        if (!QFile::rename(partial, full))
+            QFile::remove(partial);
     }
 }
 
