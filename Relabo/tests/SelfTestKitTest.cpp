@@ -8,6 +8,10 @@
 
 #include <QImageReader>
 
+#ifndef KESP_RELABO_PICTURES
+#define KESP_RELABO_PICTURES "pictures/relabo"
+#endif
+
 using namespace Relabo;
 
 namespace {
@@ -146,8 +150,9 @@ TEST(SelfTestRun, PassesAndLeavesNoScratchFolder)
 
 TEST(SelfTestRun, ThePicturesAreWrittenInOrderOrTheRunSaysNo)
 {
-    QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("relabo"));
+    // Kept in the build tree for a reviewer to look at.
+    const QString folder = QStringLiteral(KESP_RELABO_PICTURES "/snapshot");
+    QDir(folder).removeRecursively();
     bool written = false;
     const std::string output = printed([&] { written = RelaboTool::snapshot(folder); });
     EXPECT_TRUE(written) << output;
