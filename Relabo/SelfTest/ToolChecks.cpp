@@ -9,6 +9,7 @@
 #include "ToolKit/Host/ToolHost.h"
 #include "ToolKit/Host/ToolStore.h"
 #include "ToolKit/SelfTest/MenuChecks.h"
+#include "ToolKit/Settings/FileDefaults.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
 
 #include <QAction>
@@ -47,8 +48,13 @@ QList<Rule::Kind> kindsOf(const QList<Rule>& rules)
 
 void toolChecks(Checks& checks, const QString& g)
 {
-    checks.check(QStringLiteral("tool: settings are kept in a store of their own"),
-                 RelaboTool::defaults() && RelaboTool::defaults() != ToolKit::ToolStore::standard());
+    {
+        // Two stores are one when they keep their settings in the same file.
+        const auto own = std::dynamic_pointer_cast<ToolKit::FileDefaults>(RelaboTool::defaults());
+        const auto shared = std::dynamic_pointer_cast<ToolKit::FileDefaults>(ToolKit::ToolStore::standard());
+        checks.check(QStringLiteral("tool: settings are kept in a store of their own"),
+                     own && shared && own->filePath() != shared->filePath());
+    }
     {
         RelaboTool idle;
         idle.stop();
