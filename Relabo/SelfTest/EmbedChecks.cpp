@@ -11,25 +11,6 @@
 #include <QVBoxLayout>
 
 namespace Relabo::SelfTest {
-namespace {
-
-// The size a view takes in a room of the given size when it sets no size of
-// its own: a direction it may grow in takes the room (within its limits),
-// any other its own preferred length.
-QSizeF fittingSize(const QWidget& view, QSize room)
-{
-    const QSizePolicy policy = view.sizePolicy();
-    const QSize least = view.minimumSizeHint().expandedTo(view.minimumSize());
-    const QSize most = view.maximumSize();
-    auto fit = [](QSizePolicy::Policy p, int offered, int preferred, int low, int high) {
-        const int wanted = (p & QSizePolicy::GrowFlag) || (p & QSizePolicy::ExpandFlag) ? offered : preferred;
-        return std::clamp(wanted, std::min(low, high), high);
-    };
-    return QSizeF(fit(policy.horizontalPolicy(), room.width(), view.sizeHint().width(), least.width(), most.width()),
-                  fit(policy.verticalPolicy(), room.height(), view.sizeHint().height(), least.height(), most.height()));
-}
-
-} // namespace
 
 void embedChecks(Checks& checks)
 {
@@ -41,7 +22,8 @@ void embedChecks(Checks& checks)
     }
     {
         std::unique_ptr<QWidget> sample(RelaboTool::embeddedPreview());
-        const QSizeF fits = fittingSize(*sample, room);
+        const auto* sizing = dynamic_cast<const ToolKit::EmbedSizing*>(sample.get());
+        const QSizeF fits = sizing ? sizing->sizeThatFits(QSizeF(room)) : QSizeF(sample->sizeHint());
         checks.check(QStringLiteral("embed: the sample interface fills the app window's room"),
                      std::abs(fits.width() - 950) < 1 && std::abs(fits.height() - 700) < 1,
                      QStringLiteral("got ") + ToolKit::ValueText::of(fits));

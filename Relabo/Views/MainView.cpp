@@ -57,6 +57,12 @@ MainView::MainView(AppModel* model, bool embedded, QAction* renameAction, ToolKi
 // nothing lies under it and the window keeps the full gap on top too.
 int MainView::topInset() const { return qRound(Frost::gap()); }
 
+QSizeF MainView::sizeThatFits(const QSizeF& proposed) const
+{
+    const QSize least = minimumSizeHint().expandedTo(minimumSize());
+    return QSizeF(std::max<qreal>(proposed.width(), least.width()), std::max<qreal>(proposed.height(), least.height()));
+}
+
 bool MainView::drop(const QMimeData& data)
 {
     const QList<QUrl> files = fileUrls(data);

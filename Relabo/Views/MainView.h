@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ToolKit/Design/Frost/FrostContext.h"
+#include "ToolKit/Embedding/EmbedSizing.h"
 
 #include <QWidget>
 
@@ -21,7 +22,7 @@ class RulesPanel;
 // on the right, on the themed background; files dropped anywhere on it join
 // the end of the list. The same view runs in its window and, embedded, in a
 // host's pane (no rules header, the overlay root).
-class MainView : public QWidget {
+class MainView : public QWidget, public ToolKit::EmbedSizing {
     Q_OBJECT
 public:
     MainView(AppModel* model, bool embedded, QAction* renameAction = nullptr, ToolKit::FrostContext context = {},
@@ -39,6 +40,10 @@ public:
     // Adds the dropped files (web addresses are left out) at the end of the
     // list; answers whether there was at least one file.
     bool drop(const QMimeData& data);
+
+    // It sets no size of its own: it takes what a host offers, never less
+    // than its least size.
+    QSizeF sizeThatFits(const QSizeF& proposed) const override;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -232,6 +232,11 @@ TEST_F(FilesPanelTest, TheWholeWindowTakesDroppedFiles)
     MainView embedded(model.get(), true);
     EXPECT_EQ(embedded.topInset(), 16);
     EXPECT_EQ(embedded.rulesPanel()->header(), nullptr);
+    // Embedded, it takes the room a host offers and never less than its least size.
+    EXPECT_EQ(embedded.sizeThatFits(QSizeF(950, 700)), QSizeF(950, 700));
+    const QSizeF tiny = embedded.sizeThatFits(QSizeF(10, 10));
+    EXPECT_GE(tiny.width(), 340);
+    EXPECT_EQ(tiny, QSizeF(embedded.minimumSizeHint().expandedTo(embedded.minimumSize())));
     view.resize(1400, 700);
     view.show();
     QApplication::processEvents();
