@@ -35,6 +35,15 @@ void prepare(QWidget& view, QSize size)
     view.show();
 }
 
+// A view's own size, as tall as its wrapping texts need at its width.
+QSize fitting(const QWidget& view)
+{
+    QSize size = view.sizeHint();
+    if (view.hasHeightForWidth())
+        size.setHeight(std::max(size.height(), view.heightForWidth(size.width())));
+    return size;
+}
+
 } // namespace
 
 QString Snapshot::sizeText(qreal width, qreal height)
@@ -75,9 +84,9 @@ bool Snapshot::render(RuleSheet* sheet, const QString& path)
                                                      ToolKit::FrostContext::snapshot());
     root->setContent(sheet);
     root->ensurePolished();
-    prepare(*root, root->sizeHint());
+    prepare(*root, fitting(*root));
     settle();
-    root->resize(root->sizeHint());
+    root->resize(fitting(*root));
     settle(50);
     return writePNG(*root, path, sizeText(root->width(), root->height()));
 }

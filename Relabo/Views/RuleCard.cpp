@@ -11,6 +11,7 @@
 #include "ToolKit/Design/Surfaces/FrostCard.h"
 #include "ToolKit/Design/Surfaces/FrostIcon.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -72,6 +73,9 @@ RuleCard::RuleCard(RuleBinding binding, AppModel* model, int position, QWidget* 
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_card);
     m_dimming = new CardDimmer(this);
+    // The summary may need its second line; the layouts above the card ask
+    // only for its one-line size, so the label claims what its width needs.
+    m_summary->installEventFilter(this);
 
     connect(m_toggle, &ToolKit::FrostToggle::toggled, this, [this](bool on) {
         Rule next = m_binding.get();
@@ -88,6 +92,20 @@ RuleCard::RuleCard(RuleBinding binding, AppModel* model, int position, QWidget* 
     connect(m_down, &ToolKit::FrostIconButton::clicked, this, [this] { m_model->moveRule(m_id, 1); });
     connect(m_remove, &ToolKit::FrostIconButton::clicked, this, [this] { m_model->removeRule(m_id); });
     refresh(position);
+}
+
+bool RuleCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_summary && event->type() == QEvent::Resize)
+        fitSummary();
+    return QWidget::eventFilter(watched, event);
+}
+
+void RuleCard::fitSummary()
+{
+    const int needed = m_summary->heightForWidth(m_summary->width());
+    if (m_summary->minimumHeight() != needed)
+        m_summary->setMinimumHeight(needed);
 }
 
 void RuleCard::write(const Rule& rule)
@@ -107,6 +125,7 @@ void RuleCard::refresh(int position)
     m_position = position;
     const Rule rule = m_binding.get();
     m_summary->setText(Rule::summary(rule.kind));
+    fitSummary();
     m_toggle->setOn(rule.enabled);
     m_toggle->setToolTip(rule.enabled ? QStringLiteral("Switch this rule off without removing it")
                                       : QStringLiteral("Switch this rule back on"));

@@ -49,8 +49,12 @@ public:
     ToolKit::FrostIconButton* downButton() const { return m_down; }
     ToolKit::FrostIconButton* removeButton() const { return m_remove; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void write(const Rule& rule);
+    void fitSummary();
     int ruleCount() const;
 
     RuleBinding m_binding;

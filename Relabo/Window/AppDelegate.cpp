@@ -73,6 +73,7 @@ QAction* AppDelegate::menuItem(const QString& title)
 void AppDelegate::buildMenu()
 {
     m_menu = std::make_unique<QMenuBar>();
+    ToolKit::Frost::follow(m_menu.get());
     ToolKit::ToolHost& host = ToolKit::ToolHost::shared();
     QMenu* app = host.makeAppMenu();
     app->setTitle(host.appName);
