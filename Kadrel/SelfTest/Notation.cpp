@@ -1,18 +1,10 @@
 #include "Kadrel/SelfTest/Notation.h"
 
-#include <charconv>
+#include "ToolKit/SelfTest/ValueText.h"
 
 namespace Kadrel {
 
-QString Notation::number(double value)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    QString text = QString::fromLatin1(buffer, int(result.ptr - buffer));
-    if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n') && !text.contains(u'i'))
-        text += QStringLiteral(".0");
-    return text;
-}
+QString Notation::number(double value) { return ToolKit::ValueText::decimal(value); }
 
 QString Notation::pixel(const Pixel& p)
 {

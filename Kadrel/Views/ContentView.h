@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kadrel/Views/Fade.h"
+#include "Kadrel/Views/MotionContext.h"
 #include "ToolKit/Design/Frost/FrostContext.h"
 
 #include <QPointer>

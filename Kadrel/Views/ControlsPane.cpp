@@ -5,7 +5,7 @@
 #include "Kadrel/Model/AppModel.h"
 #include "Kadrel/Views/FadeOutBelow.h"
 #include "Kadrel/Views/Swatch.h"
-#include "Kadrel/Views/ValueText.h"
+#include "Kadrel/Views/SliderText.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostMenu.h"
@@ -38,12 +38,12 @@ struct SliderSpec {
 };
 
 const SliderSpec kSliders[] = {
-    {"Padding", &FrameSettings::padding, 0.25, &ValueText::percent, "Space round the screenshot"},
-    {"Corners", &FrameSettings::cornerRadius, 40, &ValueText::points, "Rounded corners"},
-    {"Shadow", &FrameSettings::shadow, 1, &ValueText::shadow, nullptr},
-    {"Inset", &FrameSettings::inset, 40, &ValueText::points,
+    {"Padding", &FrameSettings::padding, 0.25, &SliderText::percent, "Space round the screenshot"},
+    {"Corners", &FrameSettings::cornerRadius, 40, &SliderText::points, "Rounded corners"},
+    {"Shadow", &FrameSettings::shadow, 1, &SliderText::shadow, nullptr},
+    {"Inset", &FrameSettings::inset, 40, &SliderText::points,
      "A mount round the screenshot, in the screenshot's own edge colour"},
-    {"Border", &FrameSettings::border, 8, &ValueText::points, nullptr},
+    {"Border", &FrameSettings::border, 8, &SliderText::points, nullptr},
 };
 
 QWidget* explanation(const char* symbol, const char* text)

@@ -3,6 +3,8 @@
 #include "Kadrel/Model/AppModel.h"
 #include "Kadrel/Views/NoticePill.h"
 #include "Kadrel/Views/PreviewPicture.h"
+#include "Platform/Motion/Curve.h"
+#include "Platform/Time/Clock.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostKey.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
@@ -19,8 +21,17 @@
 namespace Kadrel {
 
 PreviewPane::PreviewPane(AppModel* model, const MotionContext& motion, QWidget* parent)
-    : QWidget(parent), m_model(model)
+    : QWidget(parent), m_model(model), m_context(motion)
 {
+    if (motion.clock || motion.link || motion.jump)
+        m_motion.drive(motion.clock ? *motion.clock : Platform::Clock::system(), motion.link.get(), motion.jump);
+    // Both start hidden, so their first change moves rather than jumps.
+    m_motion.jump(noticeKey, 0);
+    m_motion.jump(outlineKey, 0);
+    connect(&m_motion, &Platform::Animator::frame, this, [this] {
+        showNoticeOpacity();
+        update();
+    });
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(26, 26, 26, 26);
@@ -75,12 +86,6 @@ PreviewPane::PreviewPane(AppModel* model, const MotionContext& motion, QWidget* 
             m_model->paste();
     });
 
-    m_noticeFade = new Fade(noticeSeconds, motion, [this] {
-        m_pill->setOpacity(m_noticeFade->value());
-        m_pill->setVisible(m_noticeFade->value() > 0);
-    }, this);
-    m_outlineFade = new Fade(outlineSeconds, motion, [this] { update(); }, this);
-
     connect(model, &AppModel::previewChanged, this, &PreviewPane::sync);
     connect(model, &AppModel::shotChanged, this, &PreviewPane::sync);
     connect(model, &AppModel::settingsChanged, this, &PreviewPane::sync);
@@ -105,11 +110,21 @@ void PreviewPane::sync()
         m_pill->setText(*m_model->notice());
         placePill();
     }
-    m_noticeFade->setOn(m_model->notice().has_value());
-    m_pill->setOpacity(m_noticeFade->value());
-    m_pill->setVisible(m_noticeFade->value() > 0);
-    m_outlineFade->setOn(m_model->dropTargeted() && picture);
+    const double notice = m_model->notice() ? 1 : 0;
+    if (m_motion.target(noticeKey) != notice)
+        m_motion.animate(noticeKey, notice, Platform::Curve::ease(noticeSeconds));
+    const double outline = m_model->dropTargeted() && picture ? 1 : 0;
+    if (m_motion.target(outlineKey) != outline)
+        m_motion.animate(outlineKey, outline, Platform::Curve::ease(outlineSeconds));
+    showNoticeOpacity();
     update();
+}
+
+void PreviewPane::showNoticeOpacity()
+{
+    const double opacity = m_motion.value(noticeKey);
+    m_pill->setOpacity(opacity);
+    m_pill->setVisible(opacity > 0);
 }
 
 void PreviewPane::placePill()
@@ -128,7 +143,7 @@ void PreviewPane::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal radius = ToolKit::Frost::cardRadius();
     ToolKit::FrostSurface::well(painter, QRectF(rect()), radius);
-    const double outline = m_outlineFade->value();
+    const double outline = m_motion.value(outlineKey);
     if (outline > 0) {
         const qreal line = ToolKit::Frost::design().selectedBorderWidth;
         painter.setOpacity(outline);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Kadrel/Views/Fade.h"
+#include "Kadrel/Views/MotionContext.h"
+#include "Platform/Motion/Animator.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -35,8 +36,8 @@ public:
     NoticePill* noticePill() const { return m_pill; }
     ToolKit::FrostButton* openButton() const { return m_open; }
     ToolKit::FrostButton* pasteButton() const { return m_paste; }
-    double noticeOpacity() const { return m_noticeFade->value(); }
-    double outlineOpacity() const { return m_outlineFade->value(); }
+    double noticeOpacity() const { return m_motion.value(noticeKey); }
+    double outlineOpacity() const { return m_motion.value(outlineKey); }
     bool showsPicture() const;
 
 protected:
@@ -46,6 +47,10 @@ protected:
 private:
     void sync();
     void placePill();
+    void showNoticeOpacity();
+
+    static constexpr int noticeKey = 0;
+    static constexpr int outlineKey = 1;
 
     QPointer<AppModel> m_model;
     QWidget* m_pictureColumn;
@@ -55,8 +60,8 @@ private:
     ToolKit::FrostButton* m_open;
     ToolKit::FrostButton* m_paste;
     NoticePill* m_pill;
-    Fade* m_noticeFade;
-    Fade* m_outlineFade;
+    MotionContext m_context;  // keeps a given display link alive
+    Platform::Animator m_motion;
 };
 
 } // namespace Kadrel

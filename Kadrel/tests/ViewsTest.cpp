@@ -6,7 +6,7 @@
 #include "Kadrel/Views/NoticePill.h"
 #include "Kadrel/Views/PreviewPane.h"
 #include "Kadrel/Views/Swatch.h"
-#include "Kadrel/Views/ValueText.h"
+#include "Kadrel/Views/SliderText.h"
 #include "Kadrel/tests/ModelDoubles.h"
 #include "Kadrel/tests/TestShots.h"
 #include "Platform/Clipboard/MemoryClipboard.h"
@@ -115,12 +115,12 @@ TEST_F(ViewsTest, SolidSwatchesAndAnyColour)
         EXPECT_FALSE(swatch->isSelected()) << swatch->name().toStdString();
 }
 
-TEST_F(ViewsTest, SliderValueTexts)
+TEST_F(ViewsTest, SliderSliderTexts)
 {
     const std::tuple<QString (*)(double), double, const char*> cases[] = {
-        {&ValueText::shadow, 0.005, "Off"}, {&ValueText::shadow, 0.01, "1%"},  {&ValueText::points, 0.4, "Off"},
-        {&ValueText::points, 0.5, "1 pt"},  {&ValueText::points, 12, "12 pt"}, {&ValueText::percent, 0.125, "13%"},
-        {&ValueText::percent, 0.08, "8%"}};
+        {&SliderText::shadow, 0.005, "Off"}, {&SliderText::shadow, 0.01, "1%"},  {&SliderText::points, 0.4, "Off"},
+        {&SliderText::points, 0.5, "1 pt"},  {&SliderText::points, 12, "12 pt"}, {&SliderText::percent, 0.125, "13%"},
+        {&SliderText::percent, 0.08, "8%"}};
     for (const auto& [text, value, expected] : cases)
         EXPECT_EQ(text(value), QString::fromLatin1(expected)) << value;
 
@@ -274,4 +274,14 @@ TEST_F(ViewsTest, NoticeFadesOnTheClock)
     EXPECT_FALSE(model->notice().has_value());
     clock.advance(0.2);
     EXPECT_EQ(pane.noticeOpacity(), 0);
+
+    // The accent outline shows only over a preview, over 0.15 s.
+    model->setDropTargeted(true);
+    EXPECT_EQ(pane.outlineOpacity(), 0);
+    model->loadNow(shotOf(filled(60, 40, Qt::red)));
+    clock.advance(0.075);
+    EXPECT_GT(pane.outlineOpacity(), 0);
+    EXPECT_LT(pane.outlineOpacity(), 1);
+    clock.advance(0.08);
+    EXPECT_EQ(pane.outlineOpacity(), 1);
 }

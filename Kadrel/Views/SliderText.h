@@ -5,7 +5,7 @@
 namespace Kadrel {
 
 // The value texts beside the framer's sliders.
-struct ValueText {
+struct SliderText {
     // The whole number nearest to value x 100 and "%": 0.125 reads "13%".
     static QString percent(double value);
     // "Off" below 0.5, else the nearest whole number and " pt".
