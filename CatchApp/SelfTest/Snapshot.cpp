@@ -82,13 +82,13 @@ QStringList AppChecks::snapshot(const QString& directory, const QList<ToolKit::T
     {
         WelcomeView welcome(WelcomeView::samplePhoto(), LoginBinding::alwaysOn(), [] {},
                             ToolKit::FrostContext::snapshot(), ViewMotion::still());
-        if (!writePng(pictureOf(welcome, WelcomeView::size), welcomePath))
+        if (!writePng(pictureOf(welcome, WelcomeView::contentSize), welcomePath))
             failed << welcomePath;
     }
     const QString settingsPath = folder.absoluteFilePath(QStringLiteral("settings-default.png"));
     {
         SettingsView settings(nullptr, LoginBinding::alwaysOn(), false, ToolKit::FrostContext::snapshot());
-        if (!writePng(pictureOf(settings, SettingsView::size), settingsPath))
+        if (!writePng(pictureOf(settings, SettingsView::contentSize), settingsPath))
             failed << settingsPath;
     }
     const QString iconPath = folder.absoluteFilePath(QStringLiteral("icon.png"));

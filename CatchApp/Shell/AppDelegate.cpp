@@ -182,7 +182,7 @@ void AppDelegate::openSettings()
         QPointer<AppDelegate> self(this);
         const MainMenu::Actions actions = menuActions();
         m_settings = std::make_unique<Window>(
-            Platform::Bundle::name() + QStringLiteral(" Settings"), SettingsView::size,
+            Platform::Bundle::name() + QStringLiteral(" Settings"), SettingsView::contentSize,
             [self]() -> QWidget* {
                 return self ? new SettingsView(&self->catcher(), LoginBinding::system(), true) : nullptr;
             },
@@ -197,7 +197,7 @@ void AppDelegate::openWelcome()
         QPointer<AppDelegate> self(this);
         const MainMenu::Actions actions = menuActions();
         m_welcome = std::make_unique<Window>(
-            QStringLiteral("Welcome to ") + Platform::Bundle::name(), WelcomeView::size,
+            QStringLiteral("Welcome to ") + Platform::Bundle::name(), WelcomeView::contentSize,
             [self]() -> QWidget* {
                 if (!self)
                     return nullptr;

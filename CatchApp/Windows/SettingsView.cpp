@@ -33,7 +33,7 @@ SettingsView::SettingsView(Catch::NotchCatcher* catcher, LoginBinding opensAtLog
                            ToolKit::FrostContext context, QWidget* parent)
     : FrostRoot(Kind::window, context, parent), m_catcher(catcher), m_opensAtLogin(std::move(opensAtLogin))
 {
-    setFixedSize(size);
+    setFixedSize(contentSize);
     QWidget* content = makeContent();
     if (scrolls) {
         m_scroll = new QScrollArea();

@@ -31,7 +31,7 @@ namespace CatchApp {
 class SettingsView : public ToolKit::FrostRoot {
     Q_OBJECT
 public:
-    static constexpr QSize size{520, 640};
+    static constexpr QSize contentSize{520, 640};
 
     SettingsView(Catch::NotchCatcher* catcher, LoginBinding opensAtLogin, bool scrolls,
                  ToolKit::FrostContext context = {}, QWidget* parent = nullptr);

@@ -93,7 +93,7 @@ WelcomeView::WelcomeView(std::optional<QUrl> sample, LoginBinding opensAtLogin, 
       m_motion(std::move(motion))
 {
     m_lift = Platform::Track::resting(0, m_motion.clock ? m_motion.clock->seconds() : 0, kLiftSpring);
-    setFixedSize(size);
+    setFixedSize(contentSize);
 
     auto* content = new QWidget();
     auto* stack = new QVBoxLayout(content);

@@ -27,7 +27,7 @@ class SampleFile;
 class WelcomeView : public ToolKit::FrostRoot {
     Q_OBJECT
 public:
-    static constexpr QSize size{560, 620};
+    static constexpr QSize contentSize{560, 620};
     static constexpr double restingArms = 0.4;
     static constexpr double liftedArms = 1.0;
     static constexpr double liftHeight = 6;
