@@ -2,28 +2,22 @@
 
 #include "Platform/App/Bundle.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextEdit>
 
 namespace CatchApp {
 namespace {
 
-// An edit command goes to whichever text widget has the keyboard focus, as
-// the platform's untargeted menu items do.
+// An edit command goes to the widget with the keyboard focus when it has
+// that command (text fields and editors do), as the platform's untargeted
+// menu items do.
 void sendToFocus(const char* member)
 {
     QWidget* focus = QApplication::focusWidget();
-    if (!focus)
-        return;
-    if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus) ||
-        qobject_cast<QAbstractSpinBox*>(focus))
+    if (focus && focus->metaObject()->indexOfSlot((QByteArray(member) + "()").constData()) >= 0)
         QMetaObject::invokeMethod(focus, member);
 }
 
