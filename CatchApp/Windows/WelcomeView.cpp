@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -152,6 +153,12 @@ WelcomeView::WelcomeView(std::optional<QUrl> sample, LoginBinding opensAtLogin, 
             m_done();
     });
     bottom->addWidget(m_doneButton);
+    // Return is the window's default action wherever the focus is.
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, m_doneButton, &ToolKit::FrostButton::click);
+    }
     body->addLayout(bottom);
 
     setContent(content);

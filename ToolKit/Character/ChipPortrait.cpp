@@ -2,6 +2,7 @@
 
 #include "ToolKit/Character/ChipImages.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 
 namespace ToolKit {
@@ -31,6 +32,25 @@ void turned(QPainter& painter, const QRectF& frame, const ChipImages& images, co
     painter.translate(-pivot);
     layer(painter, frame, images, part);
     painter.restore();
+}
+
+// The character is decoration: assistive technology passes over it.
+class HiddenPortrait : public QAccessibleWidget {
+public:
+    explicit HiddenPortrait(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Graphic) {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State hidden = QAccessibleWidget::state();
+        hidden.invisible = true;
+        return hidden;
+    }
+};
+
+QAccessibleInterface* portraitAccessible(const QString& key, QObject* object)
+{
+    if (key == QLatin1String(ChipPortrait::staticMetaObject.className()) && object && object->isWidgetType())
+        return new HiddenPortrait(static_cast<QWidget*>(object));
+    return nullptr;
 }
 
 } // namespace
@@ -76,8 +96,11 @@ std::optional<ChipPortrait::Mouth> ChipPortrait::mouthFromRaw(const QString& tex
 ChipPortrait::ChipPortrait(QString id, QString shape, Eyes eyes, Mouth mouth, double arms, QWidget* parent)
     : QWidget(parent), m_id(std::move(id)), m_shape(std::move(shape)), m_eyes(eyes), m_mouth(mouth), m_arms(arms)
 {
-    // A picture of the product, not something to read out.
-    setAccessibleName(QString());
+    static const bool installed = [] {
+        QAccessible::installFactory(&portraitAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TranslucentBackground);
 }

@@ -4,6 +4,7 @@
 
 #include "Platform/App/Bundle.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -226,6 +227,14 @@ TEST_F(ChipPortraitTest, TheWidgetPaintsFromTheBundlesFolderCentredAsASquare)
     // The 100-pixel square sits in the middle of the 200-pixel width: the body's square lands at x 50 + 50.
     EXPECT_TRUE(near(picture.pixelColor(100, 4), Qt::green));
     EXPECT_EQ(picture.pixelColor(20, 4).alpha(), 0);
+}
+
+TEST(ChipPortraitAccess, IsHiddenFromAssistiveTechnology)
+{
+    ChipPortrait portrait("chrome", "square", Eyes::happy, Mouth::smile, 0.4);
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&portrait);
+    ASSERT_TRUE(access);
+    EXPECT_TRUE(access->state().invisible);
 }
 
 TEST(ChipPortraitRaw, ReadsOnlyTheExactRawValues)
