@@ -192,6 +192,9 @@ QString SettingsView::displayName(const QString& identifier)
 
 void SettingsView::showMuted()
 {
+    if (m_staysOut && m_shownMuted == m_muted)
+        return;
+    m_shownMuted = m_muted;
     while (QLayoutItem* item = m_mutedBox->takeAt(0)) {
         if (QWidget* widget = item->widget())
             widget->deleteLater();
@@ -202,6 +205,8 @@ void SettingsView::showMuted()
                                        m_muted.isEmpty() ? std::optional<QString>(kStaysOutDetail) : std::nullopt,
                                        ToolKit::FrostTone::plain, std::nullopt, nullptr);
     m_mutedBox->addWidget(m_staysOut);
+    // Shown at once: a layout would show new children of a visible view only later.
+    m_staysOut->show();
     if (m_muted.isEmpty())
         return;
     auto* chips = new QWidget();
@@ -214,6 +219,7 @@ void SettingsView::showMuted()
         m_chips.append(chip);
     }
     m_mutedBox->addWidget(chips);
+    chips->show();
 }
 
 void SettingsView::showEvent(QShowEvent* event)

@@ -73,6 +73,7 @@ private:
     bool m_catching = true;
     bool m_softFocus = true;
     QStringList m_muted;
+    QStringList m_shownMuted;
     bool m_paused = false;
 
     ToolKit::FrostToggleRow* m_catchingRow = nullptr;

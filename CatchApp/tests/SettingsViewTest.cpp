@@ -109,11 +109,17 @@ TEST_F(SettingsViewTest, MutedApplicationsAreChipsNamedByTheirDesktopEntries)
     ASSERT_TRUE(settings->staysOutRow()->detailLabel());
     EXPECT_EQ(settings->staysOutRow()->detailLabel()->text(), "Right-click the open notch to add the app you're in");
 
+    // The window is open when the list changes: the chips show at the next load, at once.
+    settings->setAttribute(Qt::WA_DontShowOnScreen);
+    settings->show();
     writeEntry("org.example.Editor.desktop", "[Desktop Entry]\nName=Fine Editor\nStartupWMClass=fine-editor\n");
     catcher().setMutedApps({"fine-editor", "gone-app"});
     settings->load();
     EXPECT_EQ(chipTitles(*settings), (QStringList{"Fine Editor", "gone-app"}));
     EXPECT_EQ(settings->staysOutRow()->detailLabel(), nullptr);
+    EXPECT_TRUE(settings->staysOutRow()->isVisibleTo(settings.get()));
+    for (const ToolKit::FrostRemovableChip* chip : settings->chips())
+        EXPECT_TRUE(chip->isVisibleTo(settings.get())) << chip->title().toStdString();
 }
 
 TEST_F(SettingsViewTest, RemovingAChipUpdatesTheSettingAtOnceAndEveryCopyGoes)
