@@ -3,6 +3,7 @@
 
 #include "Catch/Catcher/NotchCatcher.h"
 #include "Platform/App/Bundle.h"
+#include "Platform/Input/MemoryMouseMonitor.h"
 #include "ToolKit/Design/Controls/FrostChip.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostToggle.h"
@@ -162,6 +163,21 @@ TEST_F(SettingsViewTest, WithoutACatcherTheControlsMoveButChangeNothing)
     EXPECT_FALSE(settings.catching());
     EXPECT_FALSE(defaults->object("catch.enabled").isValid());
     EXPECT_TRUE(settings.findChildren<ToolKit::FrostCallout*>().isEmpty());
+}
+
+TEST_F(SettingsViewTest, WhereCatchingCannotWorkANoteSaysWhy)
+{
+    Catch::CatcherServices services = Catch::CatcherServices::system();
+    auto refusing = std::make_shared<Platform::MemoryMouseMonitor>();
+    refusing->refuse("Under Wayland no program may watch another's drags.");
+    services.global = refusing;
+    Catch::NotchCatcher waylandCatcher(std::make_shared<Rack>([] {}, [] {}), defaults, "catch.enabled", services);
+    waylandCatcher.start();
+    ASSERT_FALSE(waylandCatcher.unavailableReason().isEmpty());
+    SettingsView settings(&waylandCatcher, LoginBinding::alwaysOn(), true);
+    const auto notes = settings.findChildren<ToolKit::FrostCallout*>();
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes.first()->messageLabel()->text(), "Under Wayland no program may watch another's drags.");
 }
 
 TEST_F(SettingsViewTest, DisplayNameDropsOnlyATrailingAppSuffix)
