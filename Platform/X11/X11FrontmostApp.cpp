@@ -10,10 +10,14 @@ std::optional<FrontmostApp::App> X11FrontmostApp::current() const
     const auto active = ActiveWindow::current();
     if (!active)
         return std::nullopt;
+    return named(active->identifier, active->name);
+}
+
+FrontmostApp::App X11FrontmostApp::named(const QString& windowClass, const QString& instance)
+{
     // The window class is a word of the program's; people know the
     // application by its desktop entry's name.
-    const auto known = DesktopEntries::nameOf(active->identifier);
-    return App{active->identifier, known.value_or(active->name)};
+    return App{windowClass, DesktopEntries::nameOf(windowClass).value_or(instance)};
 }
 
 } // namespace Platform::X11

@@ -1,4 +1,5 @@
 #include "Platform/Desktop/DesktopEntries.h"
+#include "Platform/X11/X11FrontmostApp.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,6 +80,18 @@ TEST_F(DesktopEntriesTest, TheUsersOwnEntryComesFirstAndNewEntriesAreSeen)
     EXPECT_EQ(Platform::DesktopEntries::nameOf("editor"), QStringLiteral("System Editor"));
     write(home, "editor.desktop", "[Desktop Entry]\nName=My Editor\n");
     EXPECT_EQ(Platform::DesktopEntries::nameOf("editor"), QStringLiteral("My Editor"));
+}
+
+// "Not while I'm in …" names the application as the settings' chips do.
+TEST_F(DesktopEntriesTest, TheFrontmostApplicationIsNamedByItsEntry)
+{
+    write(system, "firefox-esr.desktop", "[Desktop Entry]\nName=Firefox ESR\nStartupWMClass=firefox-esr\n");
+    const auto known = Platform::X11::X11FrontmostApp::named("firefox-esr", "Navigator");
+    EXPECT_EQ(known.identifier, "firefox-esr");
+    EXPECT_EQ(known.name, "Firefox ESR");
+    const auto unknown = Platform::X11::X11FrontmostApp::named("xterm", "xterm-instance");
+    EXPECT_EQ(unknown.identifier, "xterm");
+    EXPECT_EQ(unknown.name, "xterm-instance");
 }
 
 } // namespace
