@@ -4,8 +4,6 @@
 #include "CatchApp/Windows/Point.h"
 #include "CatchApp/Windows/SampleFile.h"
 #include "Platform/Drawing/ContinuousCorners.h"
-#include "Platform/Time/Clock.h"
-#include "Platform/Time/DisplayLink.h"
 #include "ToolKit/Character/ChipPortrait.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostCheckbox.h"
@@ -31,6 +29,7 @@ constexpr int kPortraitSide = 170;
 // than the window was measured for, two would push the bottom row out of it.
 constexpr int kCardPadding = 12;
 const Platform::Curve kLiftSpring = Platform::Curve::spring(0.5, 0.55);
+constexpr int kLift = 0; // the animator's value: 0 at rest, 1 lifted
 
 using ToolKit::Frost;
 using ToolKit::FrostLabel;
@@ -93,7 +92,10 @@ WelcomeView::WelcomeView(std::optional<QUrl> sample, LoginBinding opensAtLogin, 
     : FrostRoot(Kind::window, context, parent), m_opensAtLogin(std::move(opensAtLogin)), m_done(std::move(done)),
       m_motion(std::move(motion))
 {
-    m_lift = Platform::Track::resting(0, m_motion.clock ? m_motion.clock->seconds() : 0, kLiftSpring);
+    if (m_motion.clock)
+        m_animator.drive(*m_motion.clock, m_motion.link.get(), m_motion.reduce);
+    m_animator.jump(kLift, 0);
+    connect(&m_animator, &Platform::Animator::frame, this, &WelcomeView::place);
     setFixedSize(contentSize);
 
     auto* content = new QWidget();
@@ -164,11 +166,7 @@ WelcomeView::WelcomeView(std::optional<QUrl> sample, LoginBinding opensAtLogin, 
     setContent(content);
 }
 
-WelcomeView::~WelcomeView()
-{
-    if (m_motion.link)
-        m_motion.link->stop();
-}
+WelcomeView::~WelcomeView() = default;
 
 std::optional<QUrl> WelcomeView::samplePhoto() { return SamplePhoto::tryOut(); }
 
@@ -207,30 +205,12 @@ void WelcomeView::lift()
     if (m_lifted)
         return;
     m_lifted = true;
-    if (m_motion.reduce || !m_motion.clock || !m_motion.link) {
-        m_lift = Platform::Track::resting(1, m_motion.clock ? m_motion.clock->seconds() : 0, kLiftSpring);
-        place();
-        return;
-    }
-    const double now = m_motion.clock->seconds();
-    m_lift.bringUpTo(now);
-    m_lift.retarget(1, kLiftSpring, now);
-    m_motion.link->start([this] { frame(); });
-}
-
-void WelcomeView::frame()
-{
-    m_lift.bringUpTo(m_motion.clock->seconds());
-    if (std::abs(m_lift.x - m_lift.target) < 0.0005 && std::abs(m_lift.v) < 0.005) {
-        m_lift.x = m_lift.target;
-        m_lift.v = 0;
-        m_motion.link->stop();
-    }
+    m_animator.animate(kLift, 1, kLiftSpring);
     place();
 }
 
-double WelcomeView::arms() const { return restingArms + (liftedArms - restingArms) * m_lift.x; }
-double WelcomeView::rise() const { return liftHeight * m_lift.x; }
+double WelcomeView::arms() const { return restingArms + (liftedArms - restingArms) * m_animator.value(kLift); }
+double WelcomeView::rise() const { return liftHeight * m_animator.value(kLift); }
 
 void WelcomeView::place()
 {

@@ -2,7 +2,7 @@
 
 #include "CatchApp/Windows/LoginBinding.h"
 #include "CatchApp/Windows/ViewMotion.h"
-#include "Platform/Motion/Track.h"
+#include "Platform/Motion/Animator.h"
 #include "ToolKit/Design/Frost/FrostContext.h"
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
 
@@ -59,13 +59,12 @@ protected:
 private:
     QWidget* makeHeader();
     QWidget* makeTryCard(const QUrl& sample);
-    void frame();
     void place();
 
     LoginBinding m_opensAtLogin;
     std::function<void()> m_done;
     ViewMotion m_motion;
-    Platform::Track m_lift;
+    Platform::Animator m_animator;
     bool m_lifted = false;
     QWidget* m_header = nullptr;
     ToolKit::ChipPortrait* m_portrait = nullptr;
