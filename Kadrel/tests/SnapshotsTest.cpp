@@ -25,9 +25,8 @@ TEST(SampleShotTest, IsTheDashboardAtScaleTwo)
 
 TEST(SnapshotsTest, WritesEighteenPicturesInOrder)
 {
-    // Written where a reviewer finds them, from an empty start.
-    const QString folder = QStringLiteral(KADREL_PICTURES);
-    QDir(folder).removeRecursively();
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("nested/kadrel"));
     testing::internal::CaptureStdout();
     const bool written = KadrelTool::snapshot(folder);
     const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
