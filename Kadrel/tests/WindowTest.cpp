@@ -257,3 +257,29 @@ TEST(KadrelToolTest, EmbeddingCheckOfTheFramer)
     EXPECT_EQ(lines[0], u"PASS  app window: a tool that was never started has nothing to show there, and doesn't start");
     EXPECT_EQ(lines[1], u"FAIL  app window: the sample-data interface is made  [nil]");
 }
+
+TEST(KadrelToolTest, AfterStoppingTheNextWindowIsNewWhereTheLastOneWas)
+{
+    const auto suite = ToolKit::ToolStore::defaults(QStringLiteral("com.tavrel.kadrel"));
+    suite->removeObject(QStringLiteral("Kadrel.MainWindow"));
+    QPoint placed;
+    QWidget* first = nullptr;
+    {
+        KadrelTool tool;
+        tool.start(true);
+        tool.open();
+        first = tool.controller()->window();
+        ASSERT_NE(first, nullptr);
+        first->move(53, 61);
+        placed = first->pos();
+        tool.stop();
+    }
+    KadrelTool again;
+    again.start(true);
+    again.open();
+    QWidget* second = again.controller()->window();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->pos(), placed);
+    EXPECT_EQ(second->size(), QSize(1100, second->height()));
+    again.stop();
+}
