@@ -220,6 +220,12 @@ TEST_F(AppModelTest, UnreadableFilesAndAnEmptyClipboardAreNotices)
     model->open(QUrl::fromLocalFile(notes));
     EXPECT_EQ(model->notice(), u"Kadrel can't read “notes.png” as an image.");
     EXPECT_FALSE(model->shot().has_value());
+    // A picture claiming more pixels than may be decoded is refused from its header.
+    const QString bomb = dir.filePath(QStringLiteral("huge.png"));
+    ASSERT_TRUE(writeFile(bomb, claimingSize(encoded(filled(10, 10, Qt::red), "png"), 40000, 40000)));
+    model->open(QUrl::fromLocalFile(bomb));
+    EXPECT_EQ(model->notice(), u"Kadrel can't read “huge.png” as an image.");
+    EXPECT_FALSE(model->shot().has_value());
     model->paste();
     EXPECT_EQ(model->notice(), u"There's no image on the clipboard.");
     clipboard.setAllData({{QStringLiteral("image/png"), encoded(filled(20, 10, Qt::blue), "png")}});

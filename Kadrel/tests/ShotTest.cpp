@@ -155,24 +155,7 @@ TEST_F(ShotTest, UnreadableAndOversizedPicturesAreRefused)
     EXPECT_TRUE(ImageSource::data(png).decode(100 * 100).has_value());
 
     // A header claiming 50,000 x 50,000 pixels with nothing behind it.
-    QByteArray bomb = png;
-    const auto setBig = [&](int at) {
-        const quint32 side = 50000;
-        for (int i = 0; i < 4; ++i)
-            bomb[at + i] = char((side >> (24 - 8 * i)) & 0xFF);
-    };
-    setBig(16);
-    setBig(20);
-    // The header's checksum over "IHDR" and its 13 bytes, so it reads as sound.
-    quint32 crc = 0xFFFFFFFF;
-    for (int i = 12; i < 29; ++i) {
-        crc ^= quint8(bomb[i]);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    crc ^= 0xFFFFFFFF;
-    for (int i = 0; i < 4; ++i)
-        bomb[29 + i] = char((crc >> (24 - 8 * i)) & 0xFF);
+    const QByteArray bomb = claimingSize(png, 50000, 50000);
     EXPECT_FALSE(Shot::fromSource(ImageSource::data(bomb), std::nullopt));
     EXPECT_FALSE(Shot::fromSource(ImageSource::file(written("bomb.png", bomb)), std::nullopt));
 }

@@ -27,6 +27,10 @@ struct ReadBack {
 };
 std::optional<ReadBack> readBack(const QByteArray& bytes);
 
+// A PNG whose header (with a sound checksum) claims another size than the
+// pixels behind it: what a decompression bomb looks like before decoding.
+QByteArray claimingSize(const QByteArray& png, quint32 width, quint32 height);
+
 // The Compression tag of a TIFF's first directory (5 is LZW); -1 without one.
 int tiffCompression(const QByteArray& bytes);
 
