@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 // Under LeakSanitizer: the HEVC encoder that libheif and FFmpeg drive keeps a
-// few small buffers for the life of the process; they are the library's, not ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libx265.so\n"; }
+// few small buffers for the life of the process, and so does the D-Bus client
+// library that Qt's X11 platform starts; they are the libraries', not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libx265.so\nleak:libdbus-1.so\n"; }
 
 int main(int argc, char** argv)
 {
