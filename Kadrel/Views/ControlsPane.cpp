@@ -3,7 +3,6 @@
 #include "Kadrel/Engine/GradientPreset.h"
 #include "Kadrel/KadrelTool.h"
 #include "Kadrel/Model/AppModel.h"
-#include "Kadrel/Views/FadeOutBelow.h"
 #include "Kadrel/Views/Swatch.h"
 #include "Kadrel/Views/SliderText.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
@@ -102,8 +101,6 @@ ControlsPane::ControlsPane(AppModel* model, bool embedded, QWidget* parent) : QW
     sections->addWidget(makeScreenshot());
     sections->addStretch();
     scroll->setWidget(content);
-    // The last 12 points of the list fade out above the buttons.
-    scroll->setGraphicsEffect(new FadeOutBelow(12, scroll));
     stack->addWidget(scroll, 1);
 
     m_buttons = new QWidget(this);
