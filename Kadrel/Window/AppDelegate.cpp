@@ -51,8 +51,9 @@ QWidget* AppDelegate::editedTextField() const
         return nullptr;
     if (auto* line = qobject_cast<QLineEdit*>(focus); line && !line->isReadOnly())
         return line;
-    if (qobject_cast<QAbstractSpinBox*>(focus))
-        return focus;
+    // A spin box edits through a line field of its own, which has copy and paste.
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(focus); spin && !spin->isReadOnly())
+        return spin->findChild<QLineEdit*>();
     if (auto* text = qobject_cast<QTextEdit*>(focus); text && !text->isReadOnly())
         return text;
     if (auto* plain = qobject_cast<QPlainTextEdit*>(focus); plain && !plain->isReadOnly())
