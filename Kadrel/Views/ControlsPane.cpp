@@ -28,7 +28,7 @@
 namespace Kadrel {
 namespace {
 
-struct SliderSpec {
+struct SliderKind {
     const char* title;
     double FrameSettings::*field;
     double upper;
@@ -36,7 +36,7 @@ struct SliderSpec {
     const char* tooltip;
 };
 
-const SliderSpec kSliders[] = {
+const SliderKind kSliders[] = {
     {"Padding", &FrameSettings::padding, 0.25, &SliderText::percent, "Space round the screenshot"},
     {"Corners", &FrameSettings::cornerRadius, 40, &SliderText::points, "Rounded corners"},
     {"Shadow", &FrameSettings::shadow, 1, &SliderText::shadow, nullptr},
@@ -210,14 +210,14 @@ QWidget* ControlsPane::makeBackground()
 QWidget* ControlsPane::makeScreenshot()
 {
     auto* section = new ToolKit::FrostSection(QStringLiteral("Screenshot"), std::nullopt, 12);
-    for (const SliderSpec& spec : kSliders) {
-        const double value = m_model->settings().*spec.field;
-        auto* line = new ToolKit::FrostSliderLine(QString::fromLatin1(spec.title), spec.text(value), value, 0, spec.upper,
+    for (const SliderKind& slider : kSliders) {
+        const double value = m_model->settings().*slider.field;
+        auto* line = new ToolKit::FrostSliderLine(QString::fromLatin1(slider.title), slider.text(value), value, 0, slider.upper,
                                                   std::nullopt, 64, 42);
-        line->setAccessibleName(QString::fromLatin1(spec.title));
-        if (spec.tooltip)
-            line->setToolTip(QString::fromUtf8(spec.tooltip));
-        const auto field = spec.field;
+        line->setAccessibleName(QString::fromLatin1(slider.title));
+        if (slider.tooltip)
+            line->setToolTip(QString::fromUtf8(slider.tooltip));
+        const auto field = slider.field;
         connect(line->slider(), &ToolKit::FrostSlider::valueChanged, this,
                 [this, field](double v) { change([&](FrameSettings& s) { s.*field = v; }); });
         section->addRow(line);
