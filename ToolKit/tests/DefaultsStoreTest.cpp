@@ -60,7 +60,8 @@ TEST_P(DefaultsReadTest, IntegersFromTextAndNumbers)
         {QStringLiteral("+42"), 42}, {QStringLiteral("-7"), -7}, {QStringLiteral("4.5"), 0}, {QStringLiteral(" 4"), 0},
         {QStringLiteral("4 "), 0},   {QStringLiteral("+"), 0},   {QStringLiteral("++4"), 0}, {4.9, 4},
         {-4.9, -4},                  {true, 1},                  {QStringLiteral("9223372036854775807"), 9223372036854775807LL},
-        {QStringLiteral("9223372036854775808"), 0},
+        {QStringLiteral("9223372036854775808"), 0}, {QStringLiteral("+-5"), 0}, {QStringLiteral("-+5"), 0},
+        {QStringLiteral("1,000"), 0},
     };
     for (const auto& [value, expected] : cases) {
         store->set(value, "k");
@@ -77,6 +78,12 @@ TEST_P(DefaultsReadTest, DoublesFromTextNeedNoSpaces)
     EXPECT_DOUBLE_EQ(store->number("k"), 0.0);
     store->set(QStringLiteral("2,5"), "k");
     EXPECT_DOUBLE_EQ(store->number("k"), 0.0);
+    const std::pair<const char*, double> texts[] = {{"1,000", 0.0}, {"1,000.5", 0.0}, {"+1.5", 1.5},
+                                                    {"-0.25", -0.25}, {"1e3", 1000.0}, {"+-1", 0.0}};
+    for (const auto& [text, expected] : texts) {
+        store->set(QString::fromLatin1(text), "k");
+        EXPECT_DOUBLE_EQ(store->number("k"), expected) << text;
+    }
     store->set(7, "k");
     EXPECT_DOUBLE_EQ(store->number("k"), 7.0);
 }
