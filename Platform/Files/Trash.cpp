@@ -132,7 +132,7 @@ std::optional<QString> Trash::move(const QString& path, QString* why)
         if (!NoReplace::rename(absolute, target)) {
             const int error = errno;
             ::unlink(native(info).constData());
-            if (error == EEXIST)
+            if (exists(target))
                 continue;
             return fail(error == EACCES || error == EPERM ? QStringLiteral("There's no permission to move it.")
                                                           : QStringLiteral("It couldn't be moved into the Trash."));
