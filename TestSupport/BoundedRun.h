@@ -29,6 +29,29 @@ inline void dropPermissionOverride()
     ::syscall(SYS_capset, &header, data);
 }
 
+// For a scope: the calling thread without its power to override file
+// permissions, given back at the end.
+class WithoutPermissionOverride {
+public:
+    WithoutPermissionOverride()
+    {
+        m_saved = ::syscall(SYS_capget, &m_header, m_data) == 0;
+        dropPermissionOverride();
+    }
+    ~WithoutPermissionOverride()
+    {
+        if (m_saved)
+            ::syscall(SYS_capset, &m_header, m_data);
+    }
+    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_data[2]{};
+    bool m_saved = false;
+};
+
 // Whether the step ended within the bound. A step that does not end is left
 // running on its own thread; the test fails and the run goes on.
 inline bool endsWithin(std::chrono::seconds bound, std::function<void()> step)
