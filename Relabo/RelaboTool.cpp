@@ -1,12 +1,16 @@
 #include "Relabo/RelaboTool.h"
 
 #include "Relabo/SelfTest/SelfTest.h"
+#include "Relabo/Snapshot/SampleModel.h"
+#include "Relabo/Snapshot/Snapshot.h"
+#include "Relabo/Views/MainView.h"
+#include "Relabo/Window/AppDelegate.h"
 #include "ToolKit/Host/ToolStore.h"
 
-#include <QGuiApplication>
 
 namespace Relabo {
 
+RelaboTool::RelaboTool() = default;
 RelaboTool::~RelaboTool() { stop(); }
 
 ToolKit::ToolInfo RelaboTool::info()
@@ -36,6 +40,8 @@ QList<ToolKit::FileJob> RelaboTool::fileJobs(const QList<QUrl>& files)
 
 bool RelaboTool::selfTest() { return SelfTest::run(); }
 
+bool RelaboTool::snapshot(const QString& directory) { return Snapshot::run(directory); }
+
 std::shared_ptr<ToolKit::DefaultsStore> RelaboTool::defaults()
 {
     static const std::shared_ptr<ToolKit::DefaultsStore> store =
@@ -46,41 +52,57 @@ std::shared_ptr<ToolKit::DefaultsStore> RelaboTool::defaults()
 void RelaboTool::start(bool byUser)
 {
     Q_UNUSED(byUser);
-    if (m_model)
+    if (m_controller)
         return;
-    m_model = std::make_unique<AppModel>(defaults(), AppModel::defaultFolder());
-    // Files may have appeared or gone while another program was in front.
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        m_activation = connect(app, &QGuiApplication::applicationStateChanged, m_model.get(),
-                               [model = m_model.get()](Qt::ApplicationState state) {
-                                   if (state == Qt::ApplicationActive)
-                                       model->recheckFolders();
-                               });
-    }
+    m_controller = std::make_unique<AppDelegate>(std::make_unique<AppModel>(defaults(), AppModel::defaultFolder()),
+                                                 defaults());
+    m_controller->watchActivation();
 }
 
 void RelaboTool::stop()
 {
-    if (!m_model)
+    if (!m_controller)
         return;
-    disconnect(m_activation);
-    m_activation = {};
-    m_model.reset();
+    m_controller->close();
+    m_controller.reset();
 }
 
-void RelaboTool::open() {}
+void RelaboTool::useController(std::unique_ptr<AppDelegate> controller)
+{
+    stop();
+    m_controller = std::move(controller);
+}
+
+AppModel* RelaboTool::model() const { return m_controller ? m_controller->model() : nullptr; }
+
+void RelaboTool::open()
+{
+    if (m_controller)
+        m_controller->showWindow();
+}
 
 void RelaboTool::open(const QList<QUrl>& files)
 {
-    if (!m_model)
-        return;
-    QList<QUrl> local;
-    for (const QUrl& file : files) {
-        if (file.isLocalFile())
-            local.append(file);
-    }
-    m_model->add(local);
-    open();
+    if (m_controller)
+        m_controller->open(files);
+}
+
+QMenuBar* RelaboTool::mainMenu() { return m_controller ? m_controller->menu() : nullptr; }
+
+QWidget* RelaboTool::makeEmbedded()
+{
+    if (!m_controller)
+        return nullptr;
+    return new MainView(m_controller->model(), true);
+}
+
+QWidget* RelaboTool::embeddedPreview()
+{
+    std::unique_ptr<AppModel> sample = SampleModel::preview();
+    auto* view = new MainView(sample.get(), true);
+    // The view keeps its sample model for as long as it lives.
+    sample.release()->setParent(view);
+    return view;
 }
 
 } // namespace Relabo

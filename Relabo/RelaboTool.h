@@ -10,6 +10,8 @@
 
 namespace Relabo {
 
+class AppDelegate;
+
 // The batch renamer as a tool. Its one notch job, "Rename them", opens the tool
 // with the dropped files; the catcher never runs a job of its own here.
 //
@@ -21,7 +23,7 @@ namespace Relabo {
 class RelaboTool : public ToolKit::Tool {
     Q_OBJECT
 public:
-    RelaboTool() = default;
+    RelaboTool();
     ~RelaboTool() override;
 
     static ToolKit::ToolInfo info();
@@ -29,23 +31,34 @@ public:
     static QList<ToolKit::FileJob> fileJobs(const QList<QUrl>& files);
     // Runs the renamer's own checks in a folder of their own.
     static bool selfTest();
+    // Writes the renamer's pictures into the folder; answers whether every one was written.
+    static bool snapshot(const QString& directory);
     // The tool's settings suite ("com.tavrel.relabo"), made once and shared by every start.
     static std::shared_ptr<ToolKit::DefaultsStore> defaults();
 
     void start(bool byUser) override;
     void stop() override;
-    // The window comes with the renamer's window controller; until then there
-    // is nothing to show.
+    // Shows the window (made on first use); nothing before start.
     void open() override;
-    // Adds the local files among the URLs to the list (scanned in the background).
+    // Adds the local files among the URLs to the list (scanned in the background)
+    // and shows the window.
     void open(const QList<QUrl>& files) override;
+    // The window's menu bar; none before start.
+    QMenuBar* mainMenu() override;
+    // A new view on the running model for a host's pane; none before start.
+    QWidget* makeEmbedded() override;
+    // The view on a sample model made in code; works without starting.
+    static QWidget* embeddedPreview();
 
-    // The running model; none before start and after stop.
-    AppModel* model() const { return m_model.get(); }
+    // The window owner, which holds the running model; none before start and after stop.
+    AppDelegate* controller() const { return m_controller.get(); }
+    AppModel* model() const;
+    // Runs the tool on a window owner made elsewhere, in place of the one
+    // start() makes (the self-test's embedding checks).
+    void useController(std::unique_ptr<AppDelegate> controller);
 
 private:
-    std::unique_ptr<AppModel> m_model;
-    QMetaObject::Connection m_activation;
+    std::unique_ptr<AppDelegate> m_controller;
 };
 
 } // namespace Relabo

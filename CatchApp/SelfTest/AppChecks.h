@@ -3,6 +3,9 @@
 #include "ToolKit/Contract/ToolType.h"
 #include "ToolKit/SelfTest/SelfTestLog.h"
 
+#include <QImage>
+#include <QStringList>
+
 #include <functional>
 
 namespace CatchApp {
@@ -28,6 +31,22 @@ struct AppChecks {
     static void jobChecks(ToolKit::SelfTestLog& log);
     // resourcesFolder: the installed resources, or empty when running from a build.
     static void bundleChecks(ToolKit::SelfTestLog& log, const QString& resourcesFolder);
+
+    // `--icon`: the application icon, drawn in code, 1024 × 1024.
+    static QImage icon();
+    // False when no file was written (nothing is left half-written).
+    static bool writeIcon(const QString& path);
+    // A picture as PNG, written whole or not at all.
+    static bool writePng(const QImage& image, const QString& path);
+
+    // `--snapshot`: the notch panel's moments, the welcome and settings
+    // windows, the icon and every tool's own pictures (in "<folder>/<tool id>"),
+    // into a folder made when missing. Answers the pictures (or tool folders)
+    // that were not written; empty when everything was.
+    static QStringList snapshot(const QString& directory);
+    static QStringList snapshot(const QString& directory, const QList<ToolKit::ToolType>& tools);
+    // The six notch pictures for the painted sample photo.
+    static QStringList notchPictures(const QString& directory);
 };
 
 } // namespace CatchApp

@@ -1,9 +1,10 @@
 #include "CatchApp/Shell/AppDelegate.h"
 
 #include "CatchApp/Registry/Rack.h"
-#include "CatchApp/Samples/SamplePhoto.h"
-#include "CatchApp/Shell/ShellViews.h"
+#include "CatchApp/Shell/AppAppearance.h"
 #include "CatchApp/Shell/Window.h"
+#include "CatchApp/Windows/SettingsView.h"
+#include "CatchApp/Windows/WelcomeView.h"
 #include "Catch/Catcher/NotchCatcher.h"
 #include "Catch/Island/NotchStage.h"
 #include "Platform/App/Bundle.h"
@@ -89,7 +90,8 @@ void AppDelegate::launch()
     host.appName = Platform::Bundle::name();
     host.turnOffHandler = [self](const QString& id) { if (self) self->rack().turnOff(id); };
     host.showDashboardHandler = [self] { if (self) self->openSettings(); };
-    host.appMenuBuilder = [self]() -> QMenu* { return self ? ShellViews::appMenu(*self) : new QMenu(); };
+    host.appMenuBuilder = [self]() -> QMenu* { return self ? MainMenu::appMenu(self->menuActions()) : new QMenu(); };
+    AppAppearance::follow();
 
     m_signals = std::make_unique<QuitSignals>();
     connect(m_signals.get(), &QuitSignals::quitRequested, this, &AppDelegate::quit);
@@ -168,12 +170,23 @@ void AppDelegate::resume()
     rebuildStatusMenu();
 }
 
+MainMenu::Actions AppDelegate::menuActions()
+{
+    QPointer<AppDelegate> self(this);
+    return {[self] { if (self) self->openSettings(); }, [self] { if (self) self->quit(); }};
+}
+
 void AppDelegate::openSettings()
 {
     if (!m_settings) {
         QPointer<AppDelegate> self(this);
-        m_settings = std::make_unique<Window>(Platform::Bundle::name() + QStringLiteral(" Settings"), QSize(520, 640),
-                                              [self]() -> QWidget* { return self ? ShellViews::settings(*self) : nullptr; });
+        const MainMenu::Actions actions = menuActions();
+        m_settings = std::make_unique<Window>(
+            Platform::Bundle::name() + QStringLiteral(" Settings"), SettingsView::contentSize,
+            [self]() -> QWidget* {
+                return self ? new SettingsView(&self->catcher(), LoginBinding::system(), true) : nullptr;
+            },
+            std::function<void()>(), [actions](QWidget* window) { return MainMenu::mainMenu(window, actions); });
     }
     m_settings->show();
 }
@@ -182,12 +195,26 @@ void AppDelegate::openWelcome()
 {
     if (!m_welcome) {
         QPointer<AppDelegate> self(this);
+        const MainMenu::Actions actions = menuActions();
         m_welcome = std::make_unique<Window>(
-            QStringLiteral("Welcome to ") + Platform::Bundle::name(), QSize(560, 620),
-            [self]() -> QWidget* { return self ? ShellViews::welcome(*self, SamplePhoto::tryOut()) : nullptr; },
-            [self] { if (self) self->welcomeClosed(); });
+            QStringLiteral("Welcome to ") + Platform::Bundle::name(), WelcomeView::contentSize,
+            [self]() -> QWidget* {
+                if (!self)
+                    return nullptr;
+                return new WelcomeView(WelcomeView::samplePhoto(), LoginBinding::system(),
+                                       [self] { if (self) self->welcomeDone(); });
+            },
+            [self] { if (self) self->welcomeClosed(); },
+            [actions](QWidget* window) { return MainMenu::mainMenu(window, actions); });
     }
     m_welcome->show();
+}
+
+void AppDelegate::welcomeDone()
+{
+    welcomeClosed();
+    if (m_welcome)
+        m_welcome->hide();
 }
 
 void AppDelegate::welcomeClosed() { m_defaults->set(true, kWelcomed); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CatchApp/Shell/CommandLine.h"
+#include "CatchApp/Shell/MainMenu.h"
 #include "CatchApp/Shell/QuitSignals.h"
 #include "CatchApp/Shell/StatusMenu.h"
 
@@ -48,6 +49,10 @@ public:
     void rebuildStatusMenu();
     StatusMenu::State statusState() const;
 
+    // The shell's two windows, once made (tests look inside them).
+    Window* settingsWindow() const { return m_settings.get(); }
+    Window* welcomeWindow() const { return m_welcome.get(); }
+
     void toggleCatching();
     void pause();
     void resume();
@@ -56,7 +61,9 @@ public:
 private:
     void makeStatusItem();
     void forceStop();
+    void welcomeDone();
     void welcomeClosed();
+    MainMenu::Actions menuActions();
     void terminate();
 
     CommandLine m_line;

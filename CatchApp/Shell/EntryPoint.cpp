@@ -21,6 +21,15 @@ int refuse(const QString& problem)
     return 2;
 }
 
+// Success only when every picture was written; otherwise one line for each that was not.
+int reportWritten(const QStringList& failed)
+{
+    QTextStream err(stderr);
+    for (const QString& path : failed)
+        err << "kesp: couldn't write " << path << Qt::endl;
+    return failed.isEmpty() ? 0 : 1;
+}
+
 } // namespace
 
 int EntryPoint::run(int argc, char** argv)
@@ -50,9 +59,11 @@ int EntryPoint::run(int argc, char** argv)
         std::setvbuf(stdout, nullptr, _IOLBF, 0);
         return AppChecks::run(line.all) ? 0 : 1;
     case CommandLine::Mode::snapshot:
-    case CommandLine::Mode::film:
+        return reportWritten(AppChecks::snapshot(line.value));
     case CommandLine::Mode::icon:
-        return refuse(QStringLiteral("this build can't render pictures or films yet"));
+        return reportWritten(AppChecks::writeIcon(line.value) ? QStringList() : QStringList{line.value});
+    case CommandLine::Mode::film:
+        return refuse(QStringLiteral("this build can't render films yet"));
     case CommandLine::Mode::application:
         break;
     }

@@ -2,13 +2,16 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
 #include <QVBoxLayout>
 
 namespace CatchApp {
 
-Window::Window(QString title, QSize size, std::function<QWidget*()> make, std::function<void()> closed)
-    : m_title(std::move(title)), m_size(size), m_make(std::move(make)), m_closed(std::move(closed))
+Window::Window(QString title, QSize size, std::function<QWidget*()> make, std::function<void()> closed,
+               std::function<QMenuBar*(QWidget* window)> menuBar)
+    : m_title(std::move(title)), m_size(size), m_make(std::move(make)), m_closed(std::move(closed)),
+      m_makeMenuBar(std::move(menuBar))
 {
 }
 
@@ -23,10 +26,19 @@ void Window::show()
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         auto* layout = new QVBoxLayout(window);
         layout->setContentsMargins(0, 0, 0, 0);
-        if (QWidget* content = m_make ? m_make() : nullptr)
+        if (QWidget* content = m_make ? m_make() : nullptr) {
+            content->setFixedSize(m_size);
             layout->addWidget(content);
-        // The window keeps its size whatever the view would like.
-        window->setFixedSize(m_size);
+            m_content = content;
+        }
+        int menuHeight = 0;
+        if (m_makeMenuBar) {
+            m_menuBar = m_makeMenuBar(window);
+            layout->setMenuBar(m_menuBar);
+            menuHeight = m_menuBar->sizeHint().height();
+        }
+        // The window keeps its size whatever the view would like; the menus sit above the content.
+        window->setFixedSize(m_size.width(), m_size.height() + menuHeight);
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->availableGeometry();
             window->move(area.center() - QPoint(m_size.width() / 2, m_size.height() / 2));
@@ -37,6 +49,12 @@ void Window::show()
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+}
+
+void Window::hide()
+{
+    if (m_window)
+        m_window->hide();
 }
 
 bool Window::eventFilter(QObject* watched, QEvent* event)

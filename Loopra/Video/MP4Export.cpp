@@ -218,6 +218,15 @@ std::optional<VideoFailure> MP4Export::encode(const Clip& clip, const Selection&
 VideoResult<MP4Result> MP4Export::exportFile(const Clip& clip, const Selection& selection, const MP4Settings& settings,
                                              const QUrl& to, const Progress& progress, const std::atomic_bool* cancel)
 {
+    return exportFile(clip, selection, settings, to, progress,
+                      [&](const MP4Plan& plan, const QUrl& file, const Progress& passProgress) {
+                          return encode(clip, selection, settings, plan, file, passProgress, cancel);
+                      });
+}
+
+VideoResult<MP4Result> MP4Export::exportFile(const Clip& clip, const Selection& selection, const MP4Settings& settings,
+                                             const QUrl& to, const Progress& progress, const PassEncoder& encoder)
+{
     const QString target = to.toLocalFile();
     if (sameFile(target, clip.path()))
         return ClipError::encoder(ownSourceMessage());
@@ -226,10 +235,9 @@ VideoResult<MP4Result> MP4Export::exportFile(const Clip& clip, const Selection& 
             progress(value);
     };
 
+    // The plan's first guess may not meet the limit (under 80 kbit/s of
+    // video); the passes go on down to 20 kbit/s before giving up.
     const MP4Plan plan = MP4Export::plan(clip, selection, settings, clip.hasAudio);
-    // A plan that cannot meet its limit is not run six times to find that out.
-    if (!plan.qualityMode && !plan.fits)
-        return ClipError::cannotFit(limitMegabytes(settings));
 
     const QFileInfo targetInfo(target);
     const QString working = targetInfo.dir().filePath(QStringLiteral(".%1.%2.part").arg(
@@ -243,8 +251,7 @@ VideoResult<MP4Result> MP4Export::exportFile(const Clip& clip, const Selection& 
         passPlan.width = pass.width;
         passPlan.height = pass.height;
         passPlan.videoBitRate = pass.videoBitRate;
-        const auto failure = encode(clip, selection, settings, passPlan, workingUrl,
-                                    [&](double p) { report(pass.windowStart + pass.share * p); }, cancel);
+        const auto failure = encoder(passPlan, workingUrl, [&](double p) { report(pass.windowStart + pass.share * p); });
         if (failure)
             return *failure;
         return Clip::byteSize(workingUrl);

@@ -31,13 +31,23 @@ struct MP4Export {
                                               const std::atomic_bool* cancel = nullptr);
 
     // The export: one pass in quality mode; in fit mode up to six, each
-    // smaller than the last, until the file is under the limit. The passes
-    // write a temporary file beside `to`, which replaces `to` only at the end,
-    // so a failed export leaves whatever was there. Refuses to write over the
-    // clip's own file. Progress ends at 1.
+    // smaller than the last, until the file is under the limit. A plan whose
+    // first guess cannot meet the limit still runs its passes, which may take
+    // the video down to 20 kbit/s. The passes write a temporary file beside
+    // `to`, which replaces `to` only at the end, so a failed export leaves
+    // whatever was there. Refuses to write over the clip's own file.
+    // Progress ends at 1.
     static VideoResult<MP4Result> exportFile(const Clip& clip, const Selection& selection, const MP4Settings& settings,
                                              const QUrl& to, const Progress& progress,
                                              const std::atomic_bool* cancel = nullptr);
+
+    // One pass of an export: writes `to` following the pass's plan.
+    using PassEncoder =
+        std::function<std::optional<VideoFailure>(const MP4Plan& plan, const QUrl& to, const Progress& progress)>;
+    // The export with the passes made by a given encoder (tests stand in for
+    // the real one).
+    static VideoResult<MP4Result> exportFile(const Clip& clip, const Selection& selection, const MP4Settings& settings,
+                                             const QUrl& to, const Progress& progress, const PassEncoder& encoder);
 
     // The likely size in bytes of the export, from at most two short samples.
     static VideoResult<qint64> estimate(const Clip& clip, const Selection& selection, const MP4Settings& settings,

@@ -17,7 +17,8 @@ struct MP4Plan {
     double duration = 0.01;      // output seconds after the speed change, at least 0.01
     qint64 targetBytes = 0;      // fit mode: the limit; quality mode: 0
     bool qualityMode = true;
-    bool fits = true;            // fit mode: the budget leaves the video at least 80 kbit/s
+    bool fits = true;            // fit mode: the budget leaves the video at least 80 kbit/s (a first guess:
+                                 // the fit loop goes on below it)
 
     friend bool operator==(const MP4Plan&, const MP4Plan&) = default;
 };

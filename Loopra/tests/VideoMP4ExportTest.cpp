@@ -6,10 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace {
 
@@ -110,21 +113,106 @@ TEST_F(VideoMP4ExportTest, FitsUnderOneMegabyteWithSoundAndEvenSides)
     EXPECT_LT(static_cast<double>(result->bytes), 1.5 * planned);
 }
 
-TEST_F(VideoMP4ExportTest, ALimitThePlanCannotMeetFailsAtOnce)
+// A stand-in for the encoder that hits its bit rates exactly: each pass
+// writes a (sparse) file of duration × (video + sound bit rate) / 8 bytes.
+struct RateExactEncoder {
+    QList<MP4Plan> passes;
+
+    MP4Export::PassEncoder encoder()
+    {
+        return [this](const MP4Plan& plan, const QUrl& to, const MP4Export::Progress& progress)
+                   -> std::optional<VideoFailure> {
+            passes.append(plan);
+            QFile file(to.toLocalFile());
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return ClipError::encoder(QStringLiteral("stand-in encoder could not write"));
+            const double bits = plan.duration * static_cast<double>(plan.videoBitRate + plan.audioBitRate);
+            file.resize(std::llround(bits / 8));
+            progress(1);
+            return std::nullopt;
+        };
+    }
+};
+
+// A clip of a given length that exists only as facts.
+Clip clipLasting(double seconds, bool sound)
 {
-    Clip clip = load(QStringLiteral("tone.mov"));
-    clip.duration = 7200;  // as if two hours long: far beyond what 10 MB can carry
+    Clip clip;
+    clip.duration = seconds;
+    clip.naturalSize = QSizeF(1920, 1080);
+    clip.orientedSize = clip.naturalSize;
+    clip.frameDuration = 1.0 / 30;
+    clip.hasAudio = sound;
+    return clip;
+}
+
+MP4Settings fitUnder(qint64 megabytes)
+{
     MP4Settings settings;
     settings.mode = MP4Settings::Mode::fit;
-    settings.fitMegabytes = 10;
-    int calls = 0;
-    const auto result = MP4Export::exportFile(clip, Selection::whole(clip), settings, url(QStringLiteral("never.mp4")),
-                                              [&](double) { ++calls; });
+    settings.fitMegabytes = megabytes;
+    return settings;
+}
+
+TEST_F(VideoMP4ExportTest, ClipsOnBothSidesOfThePlansBitRateFloorAreFitted)
+{
+    // Under 9 MB the plan's video budget falls below 80 kbit/s at about
+    // 470 s with sound and 846 s without; the loop must not care.
+    struct Case {
+        const char* name;
+        double seconds;
+        bool sound;
+        bool planFits;
+        int passes;
+    };
+    const Case cases[] = {
+        {"with sound, just under the line", 460, true, true, 1},
+        {"with sound, just over the line", 480, true, false, 1},
+        {"ten minutes with sound", 600, true, false, 2},
+        {"without sound, just under the line", 830, false, true, 1},
+        {"without sound, just over the line", 860, false, false, 1},
+        {"twenty minutes without sound", 1200, false, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Clip clip = clipLasting(c.seconds, c.sound);
+        const MP4Settings settings = fitUnder(9);
+        const MP4Plan plan = MP4Export::plan(clip, Selection::whole(clip), settings, c.sound);
+        ASSERT_EQ(plan.fits, c.planFits);
+        EXPECT_EQ(plan.audioBitRate > 0, c.sound);
+
+        RateExactEncoder encoder;
+        const QString name = QStringLiteral("fitted %1.mp4").arg(c.seconds);
+        const auto result = MP4Export::exportFile(clip, Selection::whole(clip), settings, url(name), {}, encoder.encoder());
+        ASSERT_TRUE(result) << result.failure().message().toStdString();
+        EXPECT_EQ(result->passes, c.passes);
+        EXPECT_EQ(encoder.passes.size(), c.passes);
+        EXPECT_LE(result->bytes, 9'000'000);
+        EXPECT_EQ(QFileInfo(path(name)).size(), result->bytes);
+        EXPECT_EQ(encoder.passes.first().videoBitRate, plan.videoBitRate) << "the first pass is the plan's";
+        if (c.passes > 1) {
+            EXPECT_LT(encoder.passes.last().videoBitRate, 80'000) << "the loop goes below the plan's floor";
+        }
+        QFile::remove(path(name));
+    }
+    EXPECT_TRUE(partFiles().isEmpty());
+}
+
+TEST_F(VideoMP4ExportTest, AClipNoPassCanFitFailsAfterSixPassesAndLeavesNoFile)
+{
+    const Clip clip = clipLasting(7200, true);  // two hours: its sound alone is over 10 MB
+    RateExactEncoder encoder;
+    QList<double> progress;
+    const auto result = MP4Export::exportFile(clip, Selection::whole(clip), fitUnder(10), url(QStringLiteral("never.mp4")),
+                                              [&](double p) { progress.append(p); }, encoder.encoder());
     ASSERT_FALSE(result);
     EXPECT_EQ(result.failure().message(),
               QStringLiteral("This clip can't be squeezed under 10 MB. Trim it shorter or choose a bigger limit."));
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(encoder.passes.size(), 6);
+    EXPECT_EQ(encoder.passes.last().videoBitRate, 20'000);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("never.mp4"))));
+    EXPECT_TRUE(partFiles().isEmpty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
 }
 
 TEST_F(VideoMP4ExportTest, ReplacesAnExistingFileOnlyWhenDone)

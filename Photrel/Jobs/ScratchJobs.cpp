@@ -6,6 +6,7 @@
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 #include "Platform/Files/NoReplace.h"
+#include "Platform/Files/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <sys/stat.h>
 
 namespace Photrel {
 namespace {
@@ -27,13 +29,13 @@ using Checked = std::function<void(const ConversionResult& result)>;
 
 QString saveFailure() { return QStringLiteral("Couldn't save: ") + QString::fromLocal8Bit(std::strerror(errno)); }
 
-// A hidden folder of our own beside where the result goes, so the finished
-// file reaches its name by a rename on the same file system.
+// A folder of one conversion in this user's private temporary folder, so a
+// job that dies half-way leaves nothing among the user's pictures.
 class Scratch {
 public:
-    explicit Scratch(const QUrl& target)
-        : m_path(QDir(target.toLocalFile()).filePath(QStringLiteral(".Photrel-chip-")
-                                                     + QUuid::createUuid().toString(QUuid::WithoutBraces)))
+    Scratch()
+        : m_path(QDir(Platform::Paths::privateFolder())
+                     .filePath(QStringLiteral("Photrel-chip-") + QUuid::createUuid().toString(QUuid::WithoutBraces)))
     {
     }
     ~Scratch() { QDir(m_path).removeRecursively(); }
@@ -47,10 +49,55 @@ private:
     QString m_path;
 };
 
+bool sameFileSystem(const QString& a, const QString& b)
+{
+    struct stat first {}, second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0
+        && first.st_dev == second.st_dev;
+}
+
+// Copies a file to a path where nothing is yet; what a failed copy wrote is removed.
+bool copyNew(const QString& from, const QString& to)
+{
+    QFile source(from);
+    QFile copy(to);
+    if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    QByteArray chunk;
+    bool ok = true;
+    while (ok && !(chunk = source.read(1 << 20)).isEmpty())
+        ok = copy.write(chunk) == chunk.size();
+    ok = ok && source.error() == QFileDevice::NoError && copy.flush();
+    copy.close();
+    if (!ok)
+        QFile::remove(to);
+    return ok;
+}
+
+// Moves the finished picture to the first free name in the target folder,
+// never replacing anything. From another file system it is first copied
+// under a hidden name in the target folder, so that the name is still taken
+// by one rename and a half-copied picture never shows under it.
+std::optional<QUrl> place(const QString& written, const QString& name, const QUrl& target)
+{
+    const QString folder = target.toLocalFile();
+    if (sameFileSystem(written, folder))
+        return FileJobPlace::publish(written, name, target);
+    const QString staging = QDir(folder).filePath(QStringLiteral(".") + name + u'.'
+                                                  + QUuid::createUuid().toString(QUuid::Id128).left(12)
+                                                  + QStringLiteral(".part"));
+    if (!copyNew(written, staging))
+        return std::nullopt;
+    const auto placed = FileJobPlace::publish(staging, name, target);
+    if (!placed)
+        QFile::remove(staging);
+    return placed;
+}
+
 QUrl convertOne(const QUrl& file, const QString& suffix, const SettingsFor& settingsFor, const Checked& checked)
 {
     const QUrl target = FileJobPlace::folder(file);
-    Scratch scratch(target);
+    Scratch scratch;
     if (!scratch.make())
         throw FileJobError(saveFailure());
 
@@ -67,7 +114,7 @@ QUrl convertOne(const QUrl& file, const QString& suffix, const SettingsFor& sett
     const QString written = converted->outputURL.toLocalFile();
     const QString base = FileJobPlace::splitName(QFileInfo(file.toLocalFile()).fileName()).first;
     const QString name = base + suffix + u'.' + QFileInfo(written).suffix();
-    const auto placed = FileJobPlace::publish(written, name, target);
+    const auto placed = place(written, name, target);
     if (!placed)
         throw FileJobError(saveFailure());
     return *placed;

@@ -10,9 +10,10 @@ namespace Photrel {
 // its original, under the original's name with the job's suffix and the
 // first free counter ("holiday under 200 KB.jpg", "holiday 1280px 2.heic").
 //
-// Each picture is converted in a hidden scratch folder inside the folder the
-// result goes to, so placing it is one rename that never replaces anything;
-// the scratch folder is removed at once. All throw FileJobError; a job that
+// Each picture is converted in a scratch folder of its own in this user's
+// private temporary folder and then moved to its name without replacing
+// anything (through a hidden copy beside it when the two folders are on
+// different file systems); the scratch folder is removed at once. All throw FileJobError; a job that
 // fails part-way removes the files it had already placed, so either every
 // picture has its result or nothing was changed. They return the placed
 // files in input order.

@@ -1,6 +1,7 @@
 #include "Platform/Cutout/SubjectCutout.h"
 
 #include <QPainter>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using Platform::SubjectCutout;
@@ -21,7 +22,74 @@ QImage discOn(QColor background, int width, int height)
     return image;
 }
 
+// The distance along a line between where the alpha first passes 10 % and
+// where it passes 90 %, walking from outside the subject inwards.
+double rampWidth(const QImage& mask, QPoint from, QPoint step)
+{
+    const auto alpha = [&](QPoint at) { return qGray(mask.pixel(at)) / 255.0; };
+    const auto crossing = [&](double level) {
+        int walked = 0;
+        for (QPoint at = from; mask.rect().contains(at); at += step, ++walked) {
+            const double here = alpha(at);
+            if (here >= level && walked > 0) {
+                const double before = alpha(at - step);
+                return walked - (here - level) / std::max(here - before, 1e-9);
+            }
+        }
+        return 1e9;
+    };
+    return crossing(0.9) - crossing(0.1);
+}
+
 } // namespace
+
+TEST(SubjectCutout, ASubjectRunningIntoAnEdgeKeepsItsEdgeAndASharpRim)
+{
+    // A disc whose lower part runs off the bottom of the picture.
+    const int width = 1600, height = 1200, radius = 420;
+    const QPoint centre(800, 900);
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(QColor(235, 232, 225));
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(170, 30, 40));
+        painter.drawEllipse(QPointF(centre), radius, radius);
+    }
+    const SubjectMask found = SubjectCutout::mask(picture);
+    ASSERT_EQ(found.status, SubjectMask::Status::found);
+
+    // Along the bottom edge the disc stays whole: opaque where it touches.
+    const int chord = int(std::sqrt(double(radius * radius - (height - 1 - centre.y()) * (height - 1 - centre.y()))));
+    for (int x = centre.x() - chord + 6; x <= centre.x() + chord - 6; x += 7)
+        ASSERT_EQ(qGray(found.mask.pixel(x, height - 1)), 255) << x;
+    for (int y = height - 30; y < height; ++y)
+        EXPECT_EQ(qGray(found.mask.pixel(centre.x(), y)), 255) << y;
+    // The corners stay background.
+    for (const QPoint corner : {QPoint(0, 0), QPoint(width - 1, 0), QPoint(0, height - 1), QPoint(width - 1, height - 1)})
+        EXPECT_EQ(qGray(found.mask.pixel(corner)), 0) << corner.x() << "," << corner.y();
+
+    // The rim is as sharp as the picture's own edge, not a stretched step of
+    // the small mask: linear scaling from the working size would spread the
+    // 10-90 % ramp over 0.8 of a working pixel.
+    const double stretched = 0.8 * width / SubjectCutout::workingSide;
+    const struct {
+        const char* side;
+        QPoint from;
+        QPoint step;
+    } rims[] = {
+        {"left", centre - QPoint(radius + 40, 0), QPoint(1, 0)},
+        {"right", centre + QPoint(radius + 40, 0), QPoint(-1, 0)},
+        {"top", centre - QPoint(0, radius + 40), QPoint(0, 1)},
+    };
+    for (const auto& rim : rims) {
+        SCOPED_TRACE(rim.side);
+        const double ramp = rampWidth(found.mask, rim.from, rim.step);
+        EXPECT_GT(ramp, 0);
+        EXPECT_LT(ramp, stretched / 2);
+    }
+}
 
 TEST(SubjectCutout, FindsADiscOnAPlainBackground)
 {

@@ -1,19 +1,24 @@
 #include "Platform/Cutout/SubjectCutout.h"
 
+#include "Platform/Cutout/GuidedUpscale.h"
+
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Platform {
 namespace {
 
 constexpr int kIterations = 5;
 
-// The picture as 8-bit three-channel pixels at working size, plus a mask of
-// the pixels that are already transparent (those are background for sure).
+// The picture as 8-bit three-channel pixels at working size (as it is, and
+// with grain for GrabCut), plus a mask of the pixels that are already
+// transparent (those are background for sure).
 struct Working {
+    cv::Mat clean;
     cv::Mat colour;
     cv::Mat transparent;
 };
@@ -33,7 +38,8 @@ Working workingCopy(const QImage& picture)
         small = full.clone();
     }
     Working working;
-    cv::cvtColor(small, working.colour, cv::COLOR_RGBA2RGB);
+    cv::cvtColor(small, working.clean, cv::COLOR_RGBA2RGB);
+    working.colour = working.clean.clone();
     // A faint, fixed grain: GrabCut's colour models degenerate on areas of
     // one exact colour (flat backgrounds, synthetic pictures) and the cut
     // then takes seconds instead of milliseconds.
@@ -48,6 +54,64 @@ Working workingCopy(const QImage& picture)
     cv::extractChannel(small, alpha, 3);
     working.transparent = alpha < 128;
     return working;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + values.size() / 2;
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// GrabCut's seed. Inside the border band everything is probably subject.
+// The band itself is probably background; only where it looks like the
+// background it is background for sure: within a few spreads of the band's
+// typical colour. So a subject that runs into an edge (shoulders, a cropped
+// product) keeps the part in the band, while a plain border still anchors
+// the background.
+cv::Mat seed(const Working& working, int border)
+{
+    const int width = working.clean.cols;
+    const int height = working.clean.rows;
+    cv::Mat labels(height, width, CV_8UC1, cv::Scalar(cv::GC_PR_FGD));
+    cv::Mat band(height, width, CV_8UC1, cv::Scalar(0));
+    band.rowRange(0, border).setTo(255);
+    band.rowRange(height - border, height).setTo(255);
+    band.colRange(0, border).setTo(255);
+    band.colRange(width - border, width).setTo(255);
+
+    std::vector<cv::Vec3b> colours;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (band.at<uchar>(y, x) && !working.transparent.at<uchar>(y, x))
+                colours.push_back(working.clean.at<cv::Vec3b>(y, x));
+    labels.setTo(cv::GC_PR_BGD, band);
+    if (!colours.empty()) {
+        cv::Vec3d typical;
+        for (int c = 0; c < 3; ++c) {
+            std::vector<double> channel;
+            channel.reserve(colours.size());
+            for (const cv::Vec3b& colour : colours)
+                channel.push_back(colour[c]);
+            typical[c] = median(std::move(channel));
+        }
+        const auto distance = [&typical](const cv::Vec3b& colour) { return cv::norm(cv::Vec3d(colour) - typical); };
+        std::vector<double> distances;
+        distances.reserve(colours.size());
+        for (const cv::Vec3b& colour : colours)
+            distances.push_back(distance(colour));
+        // Spread as a robust deviation; at least a little for flat borders,
+        // at most what still tells a background from a subject.
+        const double spread = std::clamp(2.5 * 1.4826 * median(distances), 16.0, 48.0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (band.at<uchar>(y, x) && distance(working.clean.at<cv::Vec3b>(y, x)) <= spread)
+                    labels.at<uchar>(y, x) = cv::GC_BGD;
+    }
+    labels.setTo(cv::GC_BGD, working.transparent);
+    return labels;
 }
 
 } // namespace
@@ -67,13 +131,7 @@ SubjectMask SubjectCutout::mask(const QImage& picture)
             return result;
         }
 
-        // Seed: the border band is background, the inside probably subject.
-        cv::Mat labels(height, width, CV_8UC1, cv::Scalar(cv::GC_PR_FGD));
-        labels.rowRange(0, border).setTo(cv::GC_BGD);
-        labels.rowRange(height - border, height).setTo(cv::GC_BGD);
-        labels.colRange(0, border).setTo(cv::GC_BGD);
-        labels.colRange(width - border, width).setTo(cv::GC_BGD);
-        labels.setTo(cv::GC_BGD, working.transparent);
+        cv::Mat labels = seed(working, border);
 
         cv::Mat background;
         cv::Mat foreground;
@@ -90,17 +148,8 @@ SubjectMask SubjectCutout::mask(const QImage& picture)
             return result;
         }
 
-        // Back to the picture's size; linear scaling leaves a soft edge.
-        cv::Mat full;
-        if (width != picture.width() || height != picture.height())
-            cv::resize(subject, full, cv::Size(picture.width(), picture.height()), 0, 0, cv::INTER_LINEAR);
-        else
-            full = subject;
-
-        QImage mask(picture.width(), picture.height(), QImage::Format_Grayscale8);
-        for (int y = 0; y < mask.height(); ++y)
-            std::copy_n(full.ptr<uchar>(y), mask.width(), mask.scanLine(y));
-        result.mask = mask;
+        // Back to the picture's size along the picture's own edges.
+        result.mask = GuidedUpscale::mask(working.clean, subject, picture);
         result.status = SubjectMask::Status::found;
         return result;
     } catch (const cv::Exception&) {

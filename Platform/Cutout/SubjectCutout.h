@@ -8,8 +8,10 @@ namespace Platform {
 
 // Finds the subject of a photo and cuts it out of its background, with
 // OpenCV's GrabCut seeded from the picture's border: the border band is
-// taken as background, the rest as probably subject, and the colour models
-// then settle which is which. Works best on a subject in front of a plainer
+// probably background (for sure where it has the background's colour), the
+// rest probably subject, and the colour models then settle which is which.
+// The mask found on a small copy is brought to full size along the
+// picture's own edges. Works best on a subject in front of a plainer
 // background (products, portraits against a wall). Shared by the image
 // converter's cut-out job and the catcher's file facts.
 struct SubjectCutout {
@@ -19,7 +21,7 @@ struct SubjectCutout {
     static constexpr double maximumCoverage = 0.98;
 
     // Looks at the picture (any size; the search runs on a copy at most
-    // workingSide pixels across and the mask is scaled back up).
+    // workingSide pixels across).
     static SubjectMask mask(const QImage& picture);
 
     // The picture with everything outside the mask made transparent: RGBA,

@@ -1,6 +1,7 @@
 #include "Platform/Motion/ReduceMotion.h"
 
 #include "Platform/Files/Paths.h"
+#include "Platform/Motion/GnomeAnimations.h"
 
 #include <QDir>
 #include <QSettings>
@@ -24,7 +25,10 @@ bool ReduceMotion::system()
     const QSettings kde(config.filePath(QStringLiteral("kdeglobals")), QSettings::IniFormat);
     bool known = false;
     const double factor = kde.value(QStringLiteral("KDE/AnimationDurationFactor")).toDouble(&known);
-    return known && factor == 0.0;
+    if (known && factor == 0.0)
+        return true;
+
+    return GnomeAnimations::enabled() == false;
 }
 
 } // namespace Platform

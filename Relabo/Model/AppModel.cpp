@@ -227,6 +227,12 @@ void AppModel::updatePreview()
     emit previewChanged();
 }
 
+void AppModel::setExisting(QHash<QString, QSet<QString>> existing)
+{
+    m_existing = std::move(existing);
+    updatePreview();
+}
+
 void AppModel::refreshExisting(const QList<FileItem>& items) { m_existing = Scanner::names(foldersOf(items)); }
 
 void AppModel::recheckFolders()
@@ -423,7 +429,8 @@ void AppModel::moveRule(const QUuid& id, int by)
 
 void AppModel::savePreset(const QString& name)
 {
-    const QString trimmed = Characters::trimmedHorizontally(name);
+    // Line breaks count as blanks too: a name of them alone would look empty in the menu.
+    const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || m_rules.isEmpty())
         return;
     QList<Preset> presets = m_presets;

@@ -61,6 +61,17 @@ public:
     const QList<Preset>& presets() const { return m_presets; }
     const std::optional<Batch>& lastBatch() const { return m_lastBatch; }
     const std::optional<Banner>& banner() const { return m_banner; }
+    // The notice's dismiss control: the banner goes.
+    void dismissBanner() { setBanner(std::nullopt); }
+    // Shows an outcome, or none (pictures of the window's states).
+    void setBanner(std::optional<Banner> banner);
+    // The rename waiting for undo, as a picture of the window shows it; the
+    // undo record on disk is left alone.
+    void setLastBatch(std::optional<Batch> batch);
+    // The names present in the listed files' folders, folded; the preview
+    // counts a new name among them as taken.
+    const QHash<QString, QSet<QString>>& existing() const { return m_existing; }
+    void setExisting(QHash<QString, QSet<QString>> existing);
     // True while a scan started by add() has not delivered its files.
     bool scanning() const { return m_scansRunning > 0; }
 
@@ -133,8 +144,6 @@ private:
     static Scan scan(const QList<QUrl>& urls, bool foldersAsItems, bool includeSubfolders);
     void insertScanned(const Scan& scan, std::optional<qsizetype> index);
     void setPresets(QList<Preset> presets);
-    void setLastBatch(std::optional<Batch> batch);
-    void setBanner(std::optional<Banner> banner);
     void refreshExisting(const QList<FileItem>& items);
     QList<FileItem> itemsAfterUndo(const Batch& batch) const;
 

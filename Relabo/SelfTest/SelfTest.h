@@ -1,13 +1,15 @@
 #pragma once
 
-namespace Relabo {
+namespace Relabo::SelfTest {
 
-// The renamer's own checks, run by "--selftest all": the rules on names, the
-// clash checks, a rename with its undo and the presets file, all in a
-// throw-away folder with in-memory settings. Prints "PASS  <check>" or
-// "FAIL  <check>  <detail>" per check; true when every check passed.
-struct SelfTest {
-    static bool run();
-};
+// The renamer's own checks, ten groups in a fixed order: the rules by
+// example, clashes, sorting, scanning, renames, undo and presets on real
+// files in a scratch folder of the run's own, the window's model, the tool
+// and its embedding. Prints a line per check and a summary; answers whether
+// every check passed. Runs on the main thread and leaves nothing behind.
+bool run();
 
-} // namespace Relabo
+// The scratch folder's name starts so.
+inline constexpr const char* scratchPrefix = "Relabo-selftest-";
+
+} // namespace Relabo::SelfTest

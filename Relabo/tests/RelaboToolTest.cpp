@@ -5,7 +5,13 @@
 #include "ToolKit/Host/ToolStore.h"
 #include "ModelFixture.h"
 
+#include "Relabo/Views/MainView.h"
+#include "Relabo/Window/AppDelegate.h"
+#include "ToolKit/Host/ToolHost.h"
+
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMenuBar>
 
 using namespace Relabo;
 
@@ -98,6 +104,9 @@ TEST_F(RelaboToolTest, BeforeStartNothingHappens)
     EXPECT_EQ(tool.model(), nullptr);
     EXPECT_EQ(tool.mainMenu(), nullptr);
     EXPECT_EQ(tool.makeEmbedded(), nullptr);
+    EXPECT_EQ(tool.controller(), nullptr);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(ToolKit::ToolHost::owner(window) == QStringLiteral("relabo") && window->isVisible());
     EXPECT_TRUE(tool.statusLine().isEmpty());
     EXPECT_TRUE(tool.shouldQuit());
     EXPECT_TRUE(tool.shouldStop());
@@ -193,9 +202,62 @@ TEST_F(RelaboToolTest, TheSelfTestPassesAndSaysSo)
     const QString output = QString::fromStdString(testing::internal::GetCapturedStdout());
     EXPECT_TRUE(passed) << output.toStdString();
     const QStringList lines = output.split('\n', Qt::SkipEmptyParts);
-    EXPECT_GE(lines.size(), 8);
-    for (const QString& line : lines)
+    ASSERT_GE(lines.size(), 8);
+    EXPECT_EQ(lines.last(), QStringLiteral("All checks passed."));
+    for (const QString& line : lines.first(lines.size() - 1))
         EXPECT_TRUE(line.startsWith("PASS  ")) << line.toStdString();
     EXPECT_TRUE(QDir(Platform::Paths::temporary()).entryList({"Relabo-selftest-*"}, QDir::Dirs).isEmpty())
         << "the self-test cleans up after itself";
+}
+
+TEST_F(RelaboToolTest, TheWindowAndItsMenuComeWithTheStartedTool)
+{
+    write("a.txt");
+    write("b.txt");
+    RelaboTool tool;
+    tool.start(true);
+    ASSERT_NE(tool.controller(), nullptr);
+    EXPECT_TRUE(tool.controller()->watching());
+    EXPECT_EQ(tool.controller()->window(), nullptr) << "starting shows nothing";
+    EXPECT_EQ(tool.mainMenu(), tool.controller()->menu());
+
+    tool.open({QUrl::fromLocalFile(path("a.txt")), QUrl::fromLocalFile(path("b.txt"))});
+    QWidget* window = tool.controller()->window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(ToolKit::ToolHost::owner(window), QStringLiteral("relabo"));
+    RelaboTest::ModelTest::waitForScans(*tool.model());
+    EXPECT_EQ(tool.model()->items().size(), 2);
+
+    // Each embedding is a new view on the one running model.
+    std::unique_ptr<QWidget> first(tool.makeEmbedded());
+    std::unique_ptr<QWidget> second(tool.makeEmbedded());
+    auto* one = qobject_cast<MainView*>(first.get());
+    auto* two = qobject_cast<MainView*>(second.get());
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_NE(one, two);
+    EXPECT_EQ(one->model(), tool.model());
+    EXPECT_EQ(two->model(), tool.model());
+    EXPECT_TRUE(one->embedded());
+
+    tool.stop();
+    EXPECT_EQ(tool.controller(), nullptr);
+    EXPECT_EQ(tool.mainMenu(), nullptr);
+    tool.stop();
+}
+
+TEST_F(RelaboToolTest, ThePreviewShowsASampleWithoutStarting)
+{
+    std::unique_ptr<QWidget> preview(RelaboTool::embeddedPreview());
+    auto* view = qobject_cast<MainView*>(preview.get());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->embedded());
+    ASSERT_NE(view->model(), nullptr);
+    EXPECT_GE(view->model()->items().size(), 3);
+    EXPECT_EQ(view->model()->rules().size(), 3);
+    EXPECT_GE(view->model()->changeCount(), 3);
+    EXPECT_EQ(view->model()->problemCount(), 0);
+    for (const FileItem& item : view->model()->items())
+        EXPECT_FALSE(QFileInfo::exists(item.path())) << "the sample is made up";
 }

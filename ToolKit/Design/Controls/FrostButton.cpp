@@ -1,5 +1,7 @@
 #include "ToolKit/Design/Controls/FrostButton.h"
 
+#include "ToolKit/Design/Access/FrostAccessible.h"
+
 #include "ToolKit/Design/Surfaces/FrostPill.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
 
@@ -8,10 +10,14 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ToolKit {
 namespace {
+
+constexpr int hoverKey = 0;
+constexpr int pressKey = 1;
 
 QFont labelFont()
 {
@@ -35,6 +41,28 @@ FrostButton::FrostButton(const QString& title, FrostButtonStyle style, const QSt
 {
     setSizePolicy(style.wide ? QSizePolicy::Expanding : QSizePolicy::Maximum, QSizePolicy::Fixed);
     setAccessibleName(title);
+    motion().jump(hoverKey, 0);
+    motion().jump(pressKey, 0);
+}
+
+qreal FrostButton::hoverAmount() const
+{
+    return std::clamp<qreal>(motion().value(hoverKey, hovering() ? 1 : 0), 0, 1);
+}
+
+qreal FrostButton::pressAmount() const
+{
+    return std::clamp<qreal>(motion().value(pressKey, isDown() ? 1 : 0), 0, 1);
+}
+
+void FrostButton::hoverChanged()
+{
+    animate(hoverKey, hovering() ? 1 : 0, Platform::Curve::ease(easeSeconds));
+}
+
+void FrostButton::pressChanged()
+{
+    animate(pressKey, isDown() ? 1 : 0, Platform::Curve::ease(easeSeconds));
 }
 
 void FrostButton::setTitle(const QString& title)
@@ -60,7 +88,7 @@ QColor FrostButton::fillColor() const
 {
     if (m_style.kind == FrostButtonStyle::Kind::prominent)
         return Frost::accent();
-    return hovering() ? Frost::surfaceRaised() : Frost::surface();
+    return Frost::mix(Frost::surface(), Frost::surfaceRaised(), hoverAmount());
 }
 
 QColor FrostButton::labelColor() const
@@ -82,9 +110,9 @@ QColor FrostButton::borderColor() const
     case FrostButtonStyle::Kind::prominent:
         return Qt::transparent;
     case FrostButtonStyle::Kind::glass:
-        return hovering() ? Frost::text() : Frost::borderStrong();
+        return Frost::mix(Frost::borderStrong(), Frost::text(), hoverAmount());
     case FrostButtonStyle::Kind::destructive:
-        return Frost::faded(Frost::danger(), hovering() ? 1.0 : 0.55);
+        return Frost::faded(Frost::danger(), 0.55 + 0.45 * hoverAmount());
     }
     return Qt::transparent;
 }
@@ -113,10 +141,12 @@ bool FrostButton::hits(const QPointF& point) const
 void FrostButton::paint(QPainter& painter)
 {
     const QRectF area = rect();
-    if (isDown()) {
+    const qreal press = pressAmount();
+    if (press > 0) {
         // Shrinks about its centre while pressed.
+        const qreal s = scale();
         painter.translate(area.center());
-        painter.scale(pressedScale, pressedScale);
+        painter.scale(s, s);
         painter.translate(-area.center());
     }
     const qreal r = radius();
@@ -141,8 +171,8 @@ void FrostButton::paint(QPainter& painter)
     painter.drawText(QRectF(x, 0, area.right() - padding - x + 1, area.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      title);
 
-    if (isDown())
-        FrostSurface::fillRounded(painter, area, r, QColor(0, 0, 0, qRound(255 * pressTint)));
+    if (press > 0)
+        FrostSurface::fillRounded(painter, area, r, QColor(0, 0, 0, qRound(255 * pressTint * press)));
     FrostSurface::borderRounded(painter, area, r, Frost::borderWidth(), borderColor());
 }
 
@@ -186,6 +216,7 @@ void FrostIconToggle::setOn(bool on)
         return;
     m_on = on;
     update();
+    FrostAccessible::announce(this);
 }
 
 bool FrostIconToggle::hits(const QPointF& point) const
@@ -197,6 +228,7 @@ void FrostIconToggle::activate()
 {
     m_on = !m_on;
     update();
+    FrostAccessible::announce(this);
     emit toggled(m_on);
 }
 

@@ -29,6 +29,13 @@ public:
     QColor fillColor() const;
     QColor labelColor() const;
     QColor borderColor() const;
+    // How far the hover and press looks have come in now, 0 to 1; each eases
+    // out over 0.12 s.
+    qreal hoverAmount() const;
+    qreal pressAmount() const;
+    // The scale the button is drawn at now: 0.98 when fully pressed.
+    qreal scale() const { return 1 - (1 - pressedScale) * pressAmount(); }
+    static constexpr double easeSeconds = 0.12;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -36,6 +43,8 @@ public:
 protected:
     void paint(QPainter& painter) override;
     bool hits(const QPointF& point) const override;
+    void hoverChanged() override;
+    void pressChanged() override;
 
 private:
     QString m_title;

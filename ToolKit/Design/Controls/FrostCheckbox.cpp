@@ -1,5 +1,7 @@
 #include "ToolKit/Design/Controls/FrostCheckbox.h"
 
+#include "ToolKit/Design/Access/FrostAccessible.h"
+
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
 
@@ -20,6 +22,7 @@ void FrostCheckbox::setOn(bool on)
         return;
     m_on = on;
     update();
+    FrostAccessible::announce(this);
 }
 
 QString FrostCheckbox::accessibleValue() const
@@ -31,6 +34,7 @@ void FrostCheckbox::activate()
 {
     m_on = !m_on;
     update();
+    FrostAccessible::announce(this);
     emit toggled(m_on);
 }
 

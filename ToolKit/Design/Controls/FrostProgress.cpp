@@ -1,15 +1,25 @@
 #include "ToolKit/Design/Controls/FrostProgress.h"
 
+#include "ToolKit/Design/Access/FrostAccessible.h"
+
 #include "ToolKit/Design/Surfaces/FrostPill.h"
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ToolKit {
 namespace {
 
 constexpr qreal kHeight = 6;
+constexpr int fractionKey = 0;
+
+// The part of the track the fraction fills; not a number fills none.
+double clamped(double fraction)
+{
+    return std::isnan(fraction) ? 0.0 : std::clamp(fraction, 0.0, 1.0);
+}
 
 } // namespace
 
@@ -20,6 +30,7 @@ FrostProgress::FrostProgress(double fraction, std::optional<FrostTone> tone, QWi
 {
     setAttribute(Qt::WA_Hover, false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    motion().jump(fractionKey, clamped(fraction));
 }
 
 void FrostProgress::setFraction(double fraction)
@@ -27,7 +38,13 @@ void FrostProgress::setFraction(double fraction)
     if (m_fraction == fraction)
         return;
     m_fraction = fraction;
-    fractionChanged();
+    animate(fractionKey, clamped(fraction), Platform::Curve::ease(easeSeconds));
+    FrostAccessible::announce(this);
+}
+
+double FrostProgress::shownFraction() const
+{
+    return std::clamp(motion().value(fractionKey, clamped(m_fraction)), 0.0, 1.0);
 }
 
 void FrostProgress::setTone(std::optional<FrostTone> tone)
@@ -71,7 +88,7 @@ void FrostProgress::paint(QPainter& painter)
     const QRectF track(0, (height() - kHeight) / 2, width(), kHeight);
     const FrostPill pill;
     pill.fill(painter, track, Frost::border());
-    const QRectF bar(track.topLeft(), QSizeF(filledWidth(track.width(), m_fraction), kHeight));
+    const QRectF bar(track.topLeft(), QSizeF(filledWidth(track.width(), shownFraction()), kHeight));
     pill.fill(painter, bar, Frost::resolve(barToken(m_tone)));
 }
 

@@ -16,7 +16,11 @@ public:
                            QWidget* parent = nullptr);
 
     double fraction() const { return m_fraction; }
+    // The bar moves to a new fraction along an ease-out of 0.2 s.
     void setFraction(double fraction);
+    static constexpr double easeSeconds = 0.2;
+    // The fraction the bar shows now, within 0…1.
+    double shownFraction() const;
     std::optional<FrostTone> tone() const { return m_tone; }
     void setTone(std::optional<FrostTone> tone);
     qreal disabledOpacity() const override { return 1; }
@@ -31,8 +35,6 @@ public:
 
 protected:
     void paint(QPainter& painter) override;
-    // Where the bar's eased move to a new width (0.2 s) plugs in.
-    void fractionChanged() { update(); }
 
 private:
     double m_fraction;

@@ -1,5 +1,6 @@
 #include "ToolKit/Design/Controls/FrostSegmented.h"
 
+#include "ToolKit/Design/Access/FrostAccessible.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Surfaces/FrostPill.h"
 
@@ -8,10 +9,18 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ToolKit {
 namespace {
+
+constexpr int leftKey = 0;
+constexpr int rightKey = 1;
+int amountKey(int index)
+{
+    return 100 + index;
+}
 
 QFont titleFont(bool chosen)
 {
@@ -29,6 +38,7 @@ FrostSegmented::FrostSegmented(const QList<FrostOption>& options, const QVariant
 {
     setSizePolicy(fitted ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
+    settle();
 }
 
 void FrostSegmented::setSelection(const QVariant& selection)
@@ -38,7 +48,40 @@ void FrostSegmented::setSelection(const QVariant& selection)
     m_selection = selection;
     if (m_fitted)
         updateGeometry();
-    moveHighlight();
+    settle();
+    update();
+    FrostAccessible::announce(this);
+}
+
+void FrostSegmented::settle()
+{
+    for (int i = 0; i < m_options.size(); ++i)
+        motion().jump(amountKey(i), m_options.at(i).value == m_selection ? 1 : 0);
+    const int chosen = chosenIndex();
+    if (chosen >= 0) {
+        const QRectF target = segmentRects(width()).at(chosen);
+        motion().jump(leftKey, target.left());
+        motion().jump(rightKey, target.right());
+    }
+}
+
+std::optional<QRectF> FrostSegmented::highlightRect() const
+{
+    const int chosen = chosenIndex();
+    if (chosen < 0)
+        return std::nullopt;
+    const QRectF target = segmentRects(width()).at(chosen);
+    if (!motion().moving(leftKey) && !motion().moving(rightKey))
+        return target;  // also after a resize
+    const qreal left = motion().value(leftKey);
+    const qreal right = motion().value(rightKey);
+    return QRectF(left, target.top(), std::max<qreal>(0, right - left), target.height());
+}
+
+qreal FrostSegmented::chosenAmount(int index) const
+{
+    const bool chosen = index >= 0 && index < m_options.size() && m_options.at(index).value == m_selection;
+    return std::clamp<qreal>(motion().value(amountKey(index), chosen ? 1 : 0), 0, 1);
 }
 
 int FrostSegmented::chosenIndex() const
@@ -121,7 +164,28 @@ void FrostSegmented::pick(int index)
     if (index < 0 || index >= m_options.size() || !isEnabled())
         return;
     const QVariant value = m_options.at(index).value;
-    setSelection(value);
+    if (value != m_selection) {
+        const std::optional<QRectF> from = highlightRect();
+        m_selection = value;
+        if (m_fitted)
+            updateGeometry();
+        const Platform::Curve spring = Platform::Curve::spring(springResponse, springDamping);
+        const QRectF target = segmentRects(width()).at(index);
+        if (from && !motion().moving(leftKey) && !motion().moving(rightKey)) {
+            motion().jump(leftKey, from->left());
+            motion().jump(rightKey, from->right());
+        }
+        if (!from) {
+            // Nothing to slide from: the highlight shows at its place.
+            motion().jump(leftKey, target.left());
+            motion().jump(rightKey, target.right());
+        }
+        animate(leftKey, target.left(), spring);
+        animate(rightKey, target.right(), spring);
+        for (int i = 0; i < m_options.size(); ++i)
+            animate(amountKey(i), m_options.at(i).value == value ? 1 : 0, spring);
+        FrostAccessible::announce(this);
+    }
     emit selectionChanged(value);
 }
 
@@ -162,14 +226,14 @@ void FrostSegmented::paint(QPainter& painter)
     pill.fill(painter, area, Frost::well());
     pill.innerBorder(painter, area, Frost::borderWidth(), Frost::border());
 
+    if (const std::optional<QRectF> highlight = highlightRect())
+        pill.fill(painter, *highlight, Frost::selected());
     const QList<QRectF> rects = segmentRects(area.width());
     for (int i = 0; i < rects.size(); ++i) {
         const FrostOption& option = m_options.at(i);
         const QRectF segment = rects.at(i);
         const bool chosen = option.value == m_selection;
-        if (chosen)
-            pill.fill(painter, segment, Frost::selected());
-        const QColor ink = chosen ? Frost::onSelected() : Frost::secondary();
+        const QColor ink = Frost::mix(Frost::secondary(), Frost::onSelected(), chosenAmount(i));
         // The content is centred; a segment narrower than its content cuts the title.
         const qreal content = contentWidth(i);
         const QRectF inner = segment.adjusted(segmentPadding(), 0, -segmentPadding(), 0);

@@ -3,6 +3,8 @@
 #include "ToolKit/Design/Controls/FrostOption.h"
 #include "ToolKit/Design/Controls/FrostWidget.h"
 
+#include <optional>
+
 namespace ToolKit {
 
 // A row of pill-shaped segments on a well, with one highlight on the chosen
@@ -32,8 +34,16 @@ public:
     // The content width of one segment (symbol, gap, title) and its padding.
     qreal contentWidth(int index) const;
     qreal segmentPadding() const { return m_fitted ? 12 : 8; }
-    // Picks a segment as a click does.
+    // Picks a segment as a click does: the highlight slides from where it is
+    // to the new segment and the colours change along the same spring.
     void pick(int index);
+    static constexpr double springResponse = 0.28;
+    static constexpr double springDamping = 0.82;
+
+    // The highlight as drawn now, none when no segment is chosen.
+    std::optional<QRectF> highlightRect() const;
+    // How much a segment shows the chosen colours now, 0 to 1.
+    qreal chosenAmount(int index) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -47,13 +57,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    // Where the highlight's slide to the new segment plugs in (a spring of
-    // response 0.28 s, damping 0.82); the end state is drawn now.
-    void moveHighlight() { update(); }
 
 private:
     int segmentAt(const QPointF& point) const;
     qreal segmentHeight() const;
+    // Puts the highlight and the colours at the selection at once.
+    void settle();
 
     QList<FrostOption> m_options;
     QVariant m_selection;

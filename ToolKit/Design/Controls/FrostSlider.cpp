@@ -1,5 +1,6 @@
 #include "ToolKit/Design/Controls/FrostSlider.h"
 
+#include "ToolKit/Design/Access/FrostAccessible.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Surfaces/FrostPill.h"
 #include "ToolKit/Design/Surfaces/FrostShadow.h"
@@ -11,6 +12,11 @@
 #include <cmath>
 
 namespace ToolKit {
+namespace {
+
+constexpr int scaleKey = 0;
+
+} // namespace
 
 FrostSlider::FrostSlider(double value, double lower, double upper, std::optional<double> step, QWidget* parent)
     : FrostWidget(parent)
@@ -21,6 +27,12 @@ FrostSlider::FrostSlider(double value, double lower, double upper, std::optional
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
+    motion().jump(scaleKey, 1);
+}
+
+qreal FrostSlider::thumbScale() const
+{
+    return motion().value(scaleKey, 1);
 }
 
 void FrostSlider::setValue(double value)
@@ -29,6 +41,7 @@ void FrostSlider::setValue(double value)
         return;
     m_value = value;
     update();
+    FrostAccessible::announce(this);
 }
 
 void FrostSlider::setRange(double lower, double upper)
@@ -57,6 +70,7 @@ void FrostSlider::write(double value)
         return;
     m_value = value;
     update();
+    FrostAccessible::announce(this);
     emit valueChanged(value);
 }
 
@@ -89,6 +103,12 @@ void FrostSlider::accessibleDecrement()
     write(std::clamp(m_value - accessibleDelta(), m_lower, m_upper));
 }
 
+void FrostSlider::accessibleSet(double value)
+{
+    if (!std::isnan(value))
+        write(std::clamp(value, m_lower, m_upper));
+}
+
 QSize FrostSlider::sizeHint() const
 {
     return QSize(160, controlHeight);
@@ -104,7 +124,7 @@ void FrostSlider::setDragging(bool dragging)
     if (m_dragging == dragging)
         return;
     m_dragging = dragging;
-    draggingChanged();
+    animate(scaleKey, dragging ? draggingScale : 1.0, Platform::Curve::ease(growSeconds));
     emit editingChanged(dragging);
 }
 
@@ -165,7 +185,7 @@ void FrostSlider::paint(QPainter& painter)
     pill.fill(painter, QRectF(0, mid - 2, width(), 4), Frost::borderStrong());
     pill.fill(painter, QRectF(0, mid - 2, thumbSide / 2 + u * f, 4), Frost::selected());
 
-    const qreal scale = m_dragging ? 1.1 : 1.0;
+    const qreal scale = thumbScale();
     const QPointF centre(thumbSide / 2 + u * f, mid);
     const qreal side = thumbSide * scale;
     const QRectF thumb(centre.x() - side / 2, centre.y() - side / 2, side, side);

@@ -27,6 +27,11 @@ public:
     std::optional<double> step() const { return m_step; }
     void setStep(std::optional<double> step) { m_step = step; }
     bool dragging() const { return m_dragging; }
+    // The thumb's scale now: it grows to 1.1 while dragging and back to 1,
+    // each time along an ease-out of 0.12 s.
+    qreal thumbScale() const;
+    static constexpr qreal draggingScale = 1.1;
+    static constexpr double growSeconds = 0.12;
 
     // Where the value lies in the range, 0 to 1 (0 for an empty range or a
     // value that is not a number).
@@ -43,6 +48,8 @@ public:
     double accessibleDelta() const;
     void accessibleIncrement();
     void accessibleDecrement();
+    // A value set by assistive technology: clamped to the range, not snapped.
+    void accessibleSet(double value);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -58,8 +65,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resetViewState() override;
-    // Where the thumb's growth while dragging (ease-out 0.12 s) plugs in.
-    void draggingChanged() { update(); }
 
 private:
     void write(double value);

@@ -12,6 +12,11 @@ class FrostToggle : public FrostPressable {
 public:
     explicit FrostToggle(bool on = false, QWidget* parent = nullptr);
 
+    // A click slides the knob, changes the colours and fades the tick on
+    // this spring; a value set from outside shows at once.
+    static constexpr double springResponse = 0.25;
+    static constexpr double springDamping = 0.8;
+
     static constexpr QSize trackSize{44, 26};
     static constexpr qreal knobInset = 3;
 
@@ -20,8 +25,11 @@ public:
     void setOn(bool on);
     // "On" or "Off", for assistive technology.
     QString accessibleValue() const;
-    // Where the knob is drawn.
+    // Where the knob is drawn now.
     QRectF knobRect() const;
+    // How far the switch has come from off (0) to on (1) now; the spring may
+    // carry it a little past either end.
+    qreal onAmount() const;
     qreal disabledOpacity() const override { return 0.55; }
 
     QSize sizeHint() const override { return trackSize; }
@@ -34,9 +42,6 @@ signals:
 protected:
     void paint(QPainter& painter) override;
     void activate() override;
-    // Where the knob's slide, the colour change and the tick's fade plug in
-    // (a spring of response 0.25 s, damping 0.8); the end state is drawn now.
-    void moveKnob() { update(); }
 
 private:
     bool m_on;

@@ -1,5 +1,7 @@
 #include "ToolKit/Design/Controls/FrostWidget.h"
 
+#include "ToolKit/Design/Access/FrostAccessible.h"
+
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,6 +13,17 @@ FrostWidget::FrostWidget(QWidget* parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_Hover);
+    FrostAccessible::install();
+    connect(&m_motion, &Platform::Animator::frame, this, qOverload<>(&QWidget::update));
+}
+
+void FrostWidget::animate(int key, double target, const Platform::Curve& curve)
+{
+    if (isVisible())
+        m_motion.animate(key, target, curve);
+    else
+        m_motion.jump(key, target);
+    update();
 }
 
 void FrostWidget::setHovering(bool hovering)

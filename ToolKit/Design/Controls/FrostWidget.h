@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Motion/Animator.h"
+
 #include <QWidget>
 
 class QPainter;
@@ -26,6 +28,10 @@ public:
     // The opacity the whole view is drawn at while disabled.
     virtual qreal disabledOpacity() const { return 0.4; }
 
+    // The view's animated values, on the display's frame clock.
+    Platform::Animator& motion() { return m_motion; }
+    const Platform::Animator& motion() const { return m_motion; }
+
 protected:
     void paintEvent(QPaintEvent* event) final;
     // Draws the view with an antialiased painter; the fading is done around it.
@@ -35,10 +41,15 @@ protected:
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-    // Where a hover change would start its animation; the end state is drawn now.
+    // Where a hover change starts its animation.
     virtual void hoverChanged() { update(); }
 
+    // Moves an animated value while the view is on screen; a hidden view has
+    // nothing to show, so its values land at once.
+    void animate(int key, double target, const Platform::Curve& curve);
+
 private:
+    Platform::Animator m_motion;
     bool m_hovering = false;
 };
 
@@ -64,7 +75,7 @@ protected:
     virtual bool hits(const QPointF& point) const;
     // What a click does before clicked() is emitted.
     virtual void activate() {}
-    // Where a press change would start its animation.
+    // Where a press change starts its animation.
     virtual void pressChanged() { update(); }
 
     void mousePressEvent(QMouseEvent* event) override;

@@ -93,6 +93,18 @@ QColor Frost::faded(QColor color, qreal opacity)
     return color;
 }
 
+QColor Frost::mix(const QColor& from, const QColor& to, qreal amount)
+{
+    const float t = float(std::clamp<qreal>(amount, 0, 1));
+    if (t <= 0)
+        return from;
+    if (t >= 1)
+        return to;
+    const auto lerp = [t](float a, float b) { return a + (b - a) * t; };
+    return QColor::fromRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()),
+                            lerp(from.blueF(), to.blueF()), lerp(from.alphaF(), to.alphaF()));
+}
+
 Theme Frost::theme() { return ThemeStore::shared().current(); }
 bool Frost::isDark() { return theme().isDark(); }
 const Design& Frost::design() { return ThemeStore::shared().design(); }

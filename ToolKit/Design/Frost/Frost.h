@@ -79,6 +79,9 @@ struct Frost {
     static QColor vivid(std::uint32_t tint);
     // A colour at a fraction of its own opacity.
     static QColor faded(QColor color, qreal opacity);
+    // A colour part of the way from one to another (amount clamped to 0…1),
+    // for colours that change along an animation.
+    static QColor mix(const QColor& from, const QColor& to, qreal amount);
 
     // Read-through accessors of the store.
     static Theme theme();

@@ -41,6 +41,8 @@ FrostToggleRow::FrostToggleRow(const QString& title, std::optional<QString> deta
                                bool on, QWidget* parent)
     : FrostRow(title, std::move(detail), FrostTone::plain, std::move(symbol), new FrostToggle(on), parent)
 {
+    // The switch has no words of its own; the row's title names it.
+    toggle()->setAccessibleName(title);
 }
 
 FrostToggle* FrostToggleRow::toggle() const

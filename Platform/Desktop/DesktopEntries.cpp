@@ -1,0 +1,118 @@
+#include "Platform/Desktop/DesktopEntries.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QMutex>
+#include <QStandardPaths>
+#include <QTextStream>
+
+namespace Platform {
+namespace {
+
+struct Entry {
+    QString fileName;  // without ".desktop"
+    QString name;
+    QString windowClass;
+};
+
+// The plain "Name" and "StartupWMClass" of the [Desktop Entry] group.
+std::optional<Entry> readEntry(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return std::nullopt;
+    Entry entry;
+    entry.fileName = QFileInfo(path).completeBaseName();
+    bool inGroup = false;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.startsWith(u'[')) {
+            if (inGroup)
+                break;
+            inGroup = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        if (!inGroup || line.startsWith(u'#'))
+            continue;
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0)
+            continue;
+        const QString key = line.left(equals).trimmed();
+        const QString value = line.mid(equals + 1).trimmed();
+        if (key == QLatin1String("Name") && entry.name.isEmpty())
+            entry.name = value;
+        else if (key == QLatin1String("StartupWMClass"))
+            entry.windowClass = value;
+    }
+    if (entry.name.isEmpty())
+        return std::nullopt;
+    return entry;
+}
+
+QList<Entry> scan()
+{
+    QList<Entry> found;
+    for (const QString& folder : DesktopEntries::folders()) {
+        QDirIterator files(folder, {QStringLiteral("*.desktop")}, QDir::Files | QDir::Readable,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            if (auto entry = readEntry(files.next()))
+                found.append(*entry);
+        }
+    }
+    return found;
+}
+
+// The entries, read again only when a folder's contents change: the lookup
+// runs when a drag begins, and a desktop holds hundreds of entries.
+QList<Entry> entries()
+{
+    static QMutex lock;
+    static QList<Entry> cached;
+    static QStringList stamp;
+    QStringList now;
+    for (const QString& folder : DesktopEntries::folders()) {
+        const QFileInfo info(folder);
+        now << folder + u'@' + QString::number(info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1);
+    }
+    const QMutexLocker locked(&lock);
+    if (now != stamp) {
+        cached = scan();
+        stamp = now;
+    }
+    return cached;
+}
+
+} // namespace
+
+QStringList DesktopEntries::folders()
+{
+    return QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+}
+
+std::optional<QString> DesktopEntries::nameOf(const QString& windowClass)
+{
+    if (windowClass.isEmpty())
+        return std::nullopt;
+    const QList<Entry> all = entries();
+    for (const Entry& entry : all) {
+        if (entry.windowClass.compare(windowClass, Qt::CaseInsensitive) == 0)
+            return entry.name;
+    }
+    for (const Entry& entry : all) {
+        if (entry.fileName.compare(windowClass, Qt::CaseInsensitive) == 0)
+            return entry.name;
+    }
+    return std::nullopt;
+}
+
+QString DesktopEntries::displayName(const QString& windowClass)
+{
+    return nameOf(windowClass).value_or(windowClass);
+}
+
+} // namespace Platform

@@ -1,0 +1,42 @@
+#include "Relabo/Views/CardDimmer.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace Relabo {
+
+CardDimmer::CardDimmer(QWidget* card)
+    : QWidget(card)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    card->installEventFilter(this);
+    setGeometry(card->rect());
+    hide();
+}
+
+void CardDimmer::setOpacity(qreal opacity)
+{
+    m_opacity = opacity;
+    setVisible(opacity < 1);
+    raise();
+    update();
+}
+
+bool CardDimmer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parent() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void CardDimmer::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event);
+    QPainter painter(this);
+    QColor behind = palette().color(QPalette::Window);
+    behind.setAlphaF(1 - m_opacity);
+    painter.fillRect(rect(), behind);
+}
+
+} // namespace Relabo

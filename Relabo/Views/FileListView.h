@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QListView>
+
+class QMenu;
+
+namespace Relabo {
+
+class AppModel;
+class FileListModel;
+
+// The list of files: several rows can be selected (the selection is the
+// model's, by ids, so it survives sorting), rows are dragged into a new
+// order, files are dropped between rows, Delete and Backspace remove the
+// selected rows, and a row's menu removes or reveals it (or all selected).
+class FileListView : public QListView {
+    Q_OBJECT
+public:
+    explicit FileListView(AppModel* model, QWidget* parent = nullptr);
+
+    FileListModel* listModel() const { return m_list; }
+    // The menu a right-click on a row opens; the caller owns it.
+    QMenu* contextMenu(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void pushSelection();
+    void pullSelection();
+
+    AppModel* m_model;
+    FileListModel* m_list;
+    bool m_syncing = false;
+};
+
+} // namespace Relabo

@@ -1,0 +1,236 @@
+#include "Relabo/Window/AppDelegate.h"
+
+#include "Relabo/Views/MainView.h"
+#include "ToolKit/Design/Frost/Frost.h"
+#include "ToolKit/Host/ToolHost.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace Relabo {
+namespace {
+
+const QString toolId = QStringLiteral("relabo");
+const QString toolName = QStringLiteral("Batch Rename");
+
+// Edit commands go to the field that has the keyboard focus.
+void sendToFocus(const char* slot)
+{
+    if (QWidget* focus = QApplication::focusWidget())
+        QMetaObject::invokeMethod(focus, slot);
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(std::unique_ptr<AppModel> model, std::shared_ptr<ToolKit::DefaultsStore> settings,
+                         QObject* parent)
+    : QObject(parent)
+    , m_model(std::move(model))
+    , m_settings(std::move(settings))
+{
+}
+
+AppDelegate::~AppDelegate()
+{
+    close();
+    m_menu.reset();
+}
+
+MainView* AppDelegate::mainView() const { return m_view.data(); }
+
+QMenuBar* AppDelegate::menu()
+{
+    if (!m_menu)
+        buildMenu();
+    return m_menu.get();
+}
+
+QAction* AppDelegate::renameAction()
+{
+    menu();
+    return m_rename;
+}
+
+QAction* AppDelegate::menuItem(const QString& title)
+{
+    for (QAction* top : menu()->actions()) {
+        if (!top->menu())
+            continue;
+        for (QAction* item : top->menu()->actions()) {
+            if (item->text() == title)
+                return item;
+        }
+    }
+    return nullptr;
+}
+
+void AppDelegate::buildMenu()
+{
+    m_menu = std::make_unique<QMenuBar>();
+    ToolKit::Frost::follow(m_menu.get());
+    ToolKit::ToolHost& host = ToolKit::ToolHost::shared();
+    QMenu* app = host.makeAppMenu();
+    app->setTitle(host.appName);
+    app->setParent(m_menu.get(), app->windowFlags());
+    m_menu->addMenu(app);
+
+    QMenu* file = m_menu->addMenu(QStringLiteral("File"));
+    m_addFiles = file->addAction(QStringLiteral("Add Files…"), QKeySequence(Qt::CTRL | Qt::Key_O), this,
+                                 &AppDelegate::addFiles);
+    m_clearList = file->addAction(QStringLiteral("Clear List"), QKeySequence(Qt::CTRL | Qt::Key_K), m_model.get(),
+                                  &AppModel::clearList);
+    file->addSeparator();
+    m_rename = file->addAction(QStringLiteral("Rename"), QKeySequence(Qt::CTRL | Qt::Key_Return), m_model.get(),
+                               &AppModel::rename);
+    m_undoRename = file->addAction(QStringLiteral("Undo Last Rename"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z),
+                                   m_model.get(), &AppModel::undoLastRename);
+    file->addSeparator();
+    file->addAction(QStringLiteral("Close Window"), QKeySequence(Qt::CTRL | Qt::Key_W), this, [this] {
+        if (m_window)
+            m_window->close();
+    });
+
+    QMenu* edit = m_menu->addMenu(QStringLiteral("Edit"));
+    edit->addAction(QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), this, [] { sendToFocus("undo"); });
+    edit->addAction(QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this,
+                    [] { sendToFocus("redo"); });
+    edit->addSeparator();
+    edit->addAction(QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), this, [] { sendToFocus("cut"); });
+    edit->addAction(QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), this, [] { sendToFocus("copy"); });
+    edit->addAction(QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), this, [] { sendToFocus("paste"); });
+    edit->addAction(QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A), this,
+                    [] { sendToFocus("selectAll"); });
+
+    QMenu* window = m_menu->addMenu(QStringLiteral("Window"));
+    window->addAction(QStringLiteral("Minimize"), QKeySequence(Qt::CTRL | Qt::Key_M), this, [this] {
+        if (m_window)
+            m_window->showMinimized();
+    });
+    window->addAction(QStringLiteral("Zoom"), this, [this] {
+        if (m_window)
+            m_window->isMaximized() ? m_window->showNormal() : m_window->showMaximized();
+    });
+    window->addSeparator();
+    window->addAction(toolName, QKeySequence(Qt::CTRL | Qt::Key_0), this, &AppDelegate::showWindow);
+
+    // The commands' enabled states follow the model, so their shortcuts obey them too.
+    connect(m_model.get(), &AppModel::previewChanged, this, &AppDelegate::updateEnabled);
+    connect(m_model.get(), &AppModel::itemsChanged, this, &AppDelegate::updateEnabled);
+    connect(m_model.get(), &AppModel::lastBatchChanged, this, &AppDelegate::updateEnabled);
+    updateEnabled();
+}
+
+void AppDelegate::updateEnabled()
+{
+    if (!m_menu)
+        return;
+    m_rename->setEnabled(m_model->changeCount() >= 1 && m_model->problemCount() == 0);
+    m_undoRename->setEnabled(m_model->lastBatch().has_value());
+    m_clearList->setEnabled(!m_model->items().isEmpty());
+}
+
+void AppDelegate::watchActivation()
+{
+    if (m_activation)
+        return;
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app)
+        return;
+    // Files may have appeared or gone while another program was in front.
+    m_activation = connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            m_model->recheckFolders();
+    });
+}
+
+void AppDelegate::close()
+{
+    if (m_activation) {
+        disconnect(m_activation);
+        m_activation = {};
+    }
+    if (m_window) {
+        saveGeometry();
+        m_window->removeEventFilter(this);
+        // The menu bar outlives the window: the tool hands it out until it stops.
+        if (m_menu)
+            m_menu->setParent(nullptr);
+        delete m_window.data();
+    }
+    m_window = nullptr;
+    m_view = nullptr;
+}
+
+void AppDelegate::open(const QList<QUrl>& files)
+{
+    QList<QUrl> kept;
+    for (const QUrl& url : files) {
+        if (url.isLocalFile())
+            kept.append(url);
+    }
+    m_model->add(kept);
+    showWindow();
+}
+
+void AppDelegate::showWindow()
+{
+    if (!m_window)
+        buildWindow();
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void AppDelegate::addFiles()
+{
+    showWindow();
+    m_model->chooseFiles();
+}
+
+void AppDelegate::buildWindow()
+{
+    auto* window = new QWidget(nullptr, Qt::Window);
+    window->setWindowTitle(toolName);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_view = new MainView(m_model.get(), false, renameAction());
+    m_view->setMinimumSize(minimumContentSize);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menu());
+    layout->addWidget(m_view, 1);
+    ToolKit::Frost::style(window);
+
+    const int menuHeight = menu()->sizeHint().height();
+    window->resize(contentSize.width(), contentSize.height() + menuHeight);
+    const std::optional<QByteArray> saved = m_settings ? m_settings->data(windowKey()) : std::nullopt;
+    if (!saved || !window->restoreGeometry(*saved)) {
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            window->move(screen->availableGeometry().center() - window->rect().center());
+    }
+    ToolKit::ToolHost::adopt(window, toolId);
+    window->installEventFilter(this);
+    m_window = window;
+}
+
+void AppDelegate::saveGeometry()
+{
+    if (m_window && m_settings)
+        m_settings->set(m_window->saveGeometry(), windowKey());
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    // Closing the window only hides it: that is when its place is kept.
+    if (watched == m_window && event->type() == QEvent::Hide)
+        saveGeometry();
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace Relabo

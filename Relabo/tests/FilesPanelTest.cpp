@@ -1,0 +1,303 @@
+#include "Relabo/Views/ColumnHeader.h"
+#include "Relabo/Views/FileListModel.h"
+#include "Relabo/Views/FileListView.h"
+#include "Relabo/Views/FileRow.h"
+#include "Relabo/Views/FilesPanel.h"
+#include "Relabo/Views/MainView.h"
+#include "Relabo/Views/RulesPanel.h"
+#include "ToolKit/Design/Controls/FrostButton.h"
+#include "ToolKit/Design/Controls/FrostLabel.h"
+#include "ToolKit/Design/Controls/FrostMenu.h"
+#include "ToolKit/Design/Frost/MonoDigits.h"
+#include "ToolKit/Design/Messages/FrostCallout.h"
+#include "ToolKit/Design/Messages/FrostDropZone.h"
+#include "ModelFixture.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+
+using namespace Relabo;
+using ToolKit::Frost;
+
+namespace {
+
+class FilesPanelTest : public RelaboTest::ModelTest {
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        model = makeModel();
+        panel = std::make_unique<FilesPanel>(model.get());
+        panel->resize(700, 600);
+    }
+
+    void listFiles(const QStringList& names)
+    {
+        for (const QString& name : names)
+            write(name);
+        model->addNow(urls(names));
+    }
+
+    bool shows(const QWidget* widget) const { return widget && widget->isVisibleTo(panel.get()); }
+
+    QString footer() const { return panel->countLabel()->text(); }
+
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<FilesPanel> panel;
+};
+
+} // namespace
+
+TEST_F(FilesPanelTest, AnEmptyListShowsTheDropArea)
+{
+    EXPECT_TRUE(shows(panel->dropArea()));
+    EXPECT_FALSE(shows(panel->list()));
+    EXPECT_FALSE(shows(panel->columnHeader()));
+    EXPECT_FALSE(panel->dropZone()->targeted());
+    EXPECT_EQ(footer(), QStringLiteral("No files yet"));
+    EXPECT_FALSE(panel->clearButton()->isEnabled());
+    EXPECT_FALSE(shows(panel->undoButton()));
+
+    listFiles({"a.txt"});
+    EXPECT_FALSE(shows(panel->dropArea()));
+    EXPECT_TRUE(shows(panel->list()));
+    EXPECT_TRUE(shows(panel->columnHeader()));
+    EXPECT_EQ(panel->list()->model()->rowCount(), 1);
+    EXPECT_EQ(footer(), QStringLiteral("1 file · 0 will be renamed"));
+    EXPECT_TRUE(panel->clearButton()->isEnabled());
+    EXPECT_FALSE(shows(panel->problemLabel()));
+}
+
+TEST_F(FilesPanelTest, TheFooterCountsFilesChangesAndProblems)
+{
+    EXPECT_EQ(FilesPanel::countText(3, 2), QStringLiteral("3 files · 2 will be renamed"));
+    EXPECT_EQ(FilesPanel::problemText(1), QStringLiteral("1 problem to fix first"));
+    EXPECT_EQ(FilesPanel::problemText(2), QStringLiteral("2 problems to fix first"));
+
+    listFiles({"a.txt", "b.txt"});
+    ReplaceRule clash;
+    clash.find = QStringLiteral("b");
+    clash.with = QStringLiteral("a");
+    model->addRule(clash);
+    EXPECT_TRUE(shows(panel->problemLabel()));
+    EXPECT_EQ(panel->problemTextLabel()->text(), FilesPanel::problemText(model->problemCount()));
+    EXPECT_EQ(footer(), QStringLiteral("2 files · 1 will be renamed"));
+}
+
+TEST_F(FilesPanelTest, TheDirectionButtonRestsInManualOrderAndADragSwitchesToIt)
+{
+    listFiles({"a.txt", "b.txt", "c.txt"});
+    EXPECT_TRUE(panel->directionButton()->isEnabled());
+    EXPECT_EQ(panel->directionButton()->toolTip(), QStringLiteral("Smallest or earliest first. Click to reverse."));
+    panel->directionButton()->click();
+    EXPECT_FALSE(model->ascending());
+    EXPECT_EQ(panel->directionButton()->toolTip(), QStringLiteral("Largest or latest first. Click to reverse."));
+
+    // Dragging row 0 below row 1 (destination counted before the row is taken out).
+    FileListModel* list = panel->list()->listModel();
+    std::unique_ptr<QMimeData> dragged(list->mimeData({list->index(0)}));
+    list->dropMimeData(dragged.get(), Qt::MoveAction, 2, 0, {});
+    EXPECT_EQ(model->sortKey(), SortKey::manual);
+    EXPECT_EQ(panel->sortMenu()->buttonTitle(), QStringLiteral("Manual order"));
+    EXPECT_FALSE(panel->directionButton()->isEnabled());
+    EXPECT_EQ(names(*model), (QStringList{"b.txt", "c.txt", "a.txt"}));
+
+    emit panel->sortMenu()->selectionChanged(static_cast<int>(SortKey::size));
+    EXPECT_TRUE(panel->directionButton()->isEnabled());
+}
+
+TEST_F(FilesPanelTest, SubfoldersAreOfferedOnlyForTheFilesInside)
+{
+    EXPECT_TRUE(panel->subfoldersAction()->isEnabled());
+    EXPECT_TRUE(panel->folderContentsAction()->isChecked());
+    panel->folderItselfAction()->trigger();
+    EXPECT_TRUE(model->foldersAsItems());
+    EXPECT_FALSE(panel->subfoldersAction()->isEnabled());
+    panel->folderContentsAction()->trigger();
+    EXPECT_TRUE(panel->subfoldersAction()->isEnabled());
+    panel->subfoldersAction()->trigger();
+    EXPECT_TRUE(model->includeSubfolders());
+}
+
+TEST_F(FilesPanelTest, RemovingActsOnTheClickedRowOrTheSelection)
+{
+    listFiles({"a.txt", "b.txt", "c.txt", "d.txt"});
+    FileListView* list = panel->list();
+    model->setSelection({model->items()[0].id, model->items()[1].id});
+    EXPECT_EQ(list->selectionModel()->selectedIndexes().size(), 2) << "the view shows the model's selection";
+
+    // Unselected row: only it goes.
+    std::unique_ptr<QMenu> menu(list->contextMenu(3));
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Remove from List"));
+    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("Show in Folder"));
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(names(*model), (QStringList{"a.txt", "b.txt", "c.txt"}));
+
+    // A selected row: every selected row goes.
+    menu.reset(list->contextMenu(1));
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(names(*model), (QStringList{"c.txt"}));
+
+    // Delete with nothing selected changes nothing; with a row selected it removes it.
+    model->setSelection({});
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(names(*model), (QStringList{"c.txt"}));
+    list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select);
+    EXPECT_EQ(model->selection().size(), 1) << "the model follows the view's selection";
+    QTest::keyClick(list, Qt::Key_Backspace);
+    EXPECT_TRUE(model->items().isEmpty());
+}
+
+TEST_F(FilesPanelTest, ShowInFolderRevealsTheRowsFile)
+{
+    listFiles({"a.txt", "b.txt"});
+    QList<QUrl> revealed;
+    model->setFileViewer([&revealed](const QList<QUrl>& files) { revealed = files; });
+    std::unique_ptr<QMenu> menu(panel->list()->contextMenu(1));
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(revealed, (QList<QUrl>{QUrl::fromLocalFile(path("b.txt"))}));
+}
+
+TEST_F(FilesPanelTest, FilesDroppedBetweenRowsKeepTheirDropOrder)
+{
+    listFiles({"a.txt", "b.txt"});
+    model->setSortKey(SortKey::manual);
+    for (const char* name : {"z.txt", "m.txt", "c.txt"})
+        write(QLatin1String(name));
+    QMimeData dropped;
+    dropped.setUrls(urls({"z.txt", "m.txt", "c.txt"}) << QUrl(QStringLiteral("https://example.org/x.txt")));
+    FileListModel* list = panel->list()->listModel();
+    EXPECT_TRUE(list->canDropMimeData(&dropped, Qt::CopyAction, 1, 0, {}));
+    EXPECT_TRUE(list->dropMimeData(&dropped, Qt::CopyAction, 1, 0, {}));
+    waitForScans(*model);
+    EXPECT_EQ(names(*model), (QStringList{"a.txt", "z.txt", "m.txt", "c.txt", "b.txt"}));
+
+    QMimeData web;
+    web.setUrls({QUrl(QStringLiteral("https://example.org/"))});
+    EXPECT_FALSE(list->canDropMimeData(&web, Qt::CopyAction, 0, 0, {}));
+}
+
+TEST_F(FilesPanelTest, AfterARenameTheNoticeOffersUndoAndAFailureNever)
+{
+    listFiles({"a.txt", "b.txt"});
+    NumberRule number;
+    model->addRule(number);
+    model->rename();
+    ASSERT_NE(panel->notice(), nullptr);
+    ASSERT_NE(panel->notice()->actionButton(), nullptr);
+    EXPECT_TRUE(shows(panel->undoButton()));
+    EXPECT_TRUE(panel->undoButton()->toolTip().startsWith(QStringLiteral("Puts back the old names of the 2 files renamed ")));
+
+    // Adding a file takes the success notice away; the footer's button stays.
+    write("c.txt");
+    model->addNow(urls({"c.txt"}));
+    EXPECT_EQ(panel->notice(), nullptr);
+    EXPECT_TRUE(shows(panel->undoButton()));
+
+    // A rename that fails part-way: a failure notice, never with Undo.
+    model->clearList();
+    listFiles({"d.txt", "e.txt"});
+    model->setRenameStep([](const Move& move) -> std::optional<RenameError> {
+        return RenameError::failed(move.from, move.to, QStringLiteral("No room"));
+    });
+    model->rename();
+    ASSERT_TRUE(model->banner().has_value());
+    ASSERT_EQ(model->banner()->kind, Banner::Kind::failure);
+    ASSERT_NE(panel->notice(), nullptr);
+    EXPECT_EQ(panel->notice()->actionButton(), nullptr);
+    panel->notice()->dismissButton()->click();
+    EXPECT_FALSE(model->banner().has_value());
+    EXPECT_EQ(panel->notice(), nullptr);
+}
+
+TEST_F(FilesPanelTest, TheWholeWindowTakesDroppedFiles)
+{
+    MainView view(model.get(), false);
+    write("a.txt");
+    write("b.txt");
+    QMimeData web;
+    web.setUrls({QUrl(QStringLiteral("https://example.org/"))});
+    EXPECT_FALSE(view.drop(web));
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(path("a.txt")), QUrl(QStringLiteral("https://example.org/")),
+                   QUrl::fromLocalFile(path("b.txt"))});
+    EXPECT_TRUE(view.drop(files));
+    waitForScans(*model);
+    EXPECT_EQ(names(*model), (QStringList{"a.txt", "b.txt"}));
+
+    EXPECT_EQ(view.topInset(), 16);
+    EXPECT_NE(view.rulesPanel()->header(), nullptr);
+    MainView embedded(model.get(), true);
+    EXPECT_EQ(embedded.topInset(), 16);
+    EXPECT_EQ(embedded.rulesPanel()->header(), nullptr);
+    // Embedded, it takes the room a host offers and never less than its least size.
+    EXPECT_EQ(embedded.sizeThatFits(QSizeF(950, 700)), QSizeF(950, 700));
+    const QSizeF tiny = embedded.sizeThatFits(QSizeF(10, 10));
+    EXPECT_GE(tiny.width(), 340);
+    EXPECT_EQ(tiny, QSizeF(embedded.minimumSizeHint().expandedTo(embedded.minimumSize())));
+    view.resize(1400, 700);
+    view.show();
+    QApplication::processEvents();
+    EXPECT_EQ(view.rulesPanel()->width(), 340);
+    EXPECT_GT(view.filesPanel()->width(), 900);
+}
+
+TEST(FileRow, DrawsNumbersNamesAndProblems)
+{
+    Proposal same{QUuid::createUuid(), QStringLiteral("/t"), QStringLiteral("a.txt"), QStringLiteral("a.txt"), {}};
+    const FileRow first(0, same, false);
+    const FileRow tenth(9, same, false);
+    EXPECT_EQ(first.number(), QStringLiteral("1"));
+    EXPECT_EQ(tenth.number(), QStringLiteral("10"));
+    // Every digit takes one width, so the numbers line up on the right.
+    const QFont caption = Frost::font(ToolKit::FrostText::caption);
+    EXPECT_DOUBLE_EQ(ToolKit::MonoDigits::width(caption, QStringLiteral("11")),
+                     ToolKit::MonoDigits::width(caption, QStringLiteral("10")));
+    EXPECT_DOUBLE_EQ(2 * ToolKit::MonoDigits::width(caption, first.number()),
+                     ToolKit::MonoDigits::width(caption, tenth.number()));
+    EXPECT_TRUE(first.unchanged());
+    EXPECT_EQ(first.arrowColor(), Frost::Token::tertiary);
+    EXPECT_EQ(first.newNamePieces(), (QList<FileRow::Piece>{{"a.txt", Frost::Token::tertiary, QFont::Normal}}));
+    EXPECT_EQ(first.help(), QStringLiteral("/t/a.txt"));
+    EXPECT_EQ(first.fillOpacity(), 0);
+
+    Proposal renamed = same;
+    renamed.newName = QStringLiteral("001 a.txt");
+    const FileRow changed(0, renamed, false);
+    EXPECT_EQ(changed.arrowColor(), Frost::Token::accent);
+    EXPECT_EQ(changed.newNamePieces(), (QList<FileRow::Piece>{{"001 ", Frost::Token::accent, QFont::DemiBold},
+                                                              {"a.txt", Frost::Token::text, QFont::Normal}}));
+
+    Proposal broken = renamed;
+    broken.problem = Problem::exists();
+    const FileRow problem(0, broken, false);
+    EXPECT_EQ(problem.arrowColor(), Frost::Token::danger);
+    EXPECT_EQ(problem.newNamePieces(), (QList<FileRow::Piece>{{"001 a.txt", Frost::Token::danger, QFont::Medium}}));
+    EXPECT_EQ(problem.help(), Problem::exists().message());
+    EXPECT_EQ(problem.fillOpacity(), 0.09);
+    EXPECT_TRUE(problem.showsBorder());
+    EXPECT_FALSE(FileRow(0, broken, true).showsBorder()) << "selecting the row takes its border away";
+    EXPECT_GT(FileRow::height(true), FileRow::height(false));
+}
+
+TEST(FileRow, ShortensANewNameInItsMiddleKeepingItsMarks)
+{
+    const QList<FileRow::Piece> pieces{{"2024-05-01_", Frost::Token::accent, QFont::DemiBold},
+                                       {QString(60, QLatin1Char('x')) + ".jpg", Frost::Token::text, QFont::Normal}};
+    EXPECT_EQ(FileRow::elidedMiddle(pieces, 5000), pieces);
+    const QList<FileRow::Piece> cut = FileRow::elidedMiddle(pieces, 160);
+    ASSERT_GE(cut.size(), 2);
+    EXPECT_EQ(cut.first().color, Frost::Token::accent);
+    EXPECT_TRUE(cut.first().text.startsWith(QStringLiteral("2024")));
+    EXPECT_TRUE(cut.last().text.endsWith(QStringLiteral(".jpg")));
+    QString joined;
+    qreal width = 0;
+    for (const FileRow::Piece& piece : cut) {
+        joined += piece.text;
+        width += QFontMetricsF(FileRow::fontOf(piece)).horizontalAdvance(piece.text);
+    }
+    EXPECT_TRUE(joined.contains(QStringLiteral("…")));
+    EXPECT_LE(width, 161);
+}
