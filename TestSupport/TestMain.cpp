@@ -13,8 +13,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Home, settings, data, the user folders and the bin live in a folder of
-    // the run's own, never the user's; the clipboard and the sound
-    // output are in-memory stand-ins.
+    // the run's own, never the user's; the clipboard, the sound
+    // output and the screen capture are in-memory stand-ins.
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
@@ -22,6 +22,7 @@ int main(int argc, char** argv)
     QDir().mkpath(home.path() + QStringLiteral("/.local/share"));
     qputenv("KESP_CLIPBOARD", "memory");
     qputenv("KESP_SOUND", "memory");
+    qputenv("KESP_SCREEN_CAPTURE", "memory");
     qunsetenv("XDG_DOWNLOAD_DIR");
     qunsetenv("XDG_DESKTOP_DIR");
     qunsetenv("XDG_DOCUMENTS_DIR");
