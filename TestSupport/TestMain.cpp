@@ -14,13 +14,16 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Home, settings, data, the user folders and the bin live in a folder of
-    // the run's own, never the user's; the clipboard is the in-memory stand-in.
+    // the run's own, never the user's; the clipboard, the sound
+    // output and the screen capture are in-memory stand-ins.
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
     QDir().mkpath(home.path() + QStringLiteral("/.local/share"));
     qputenv("KESP_CLIPBOARD", "memory");
+    qputenv("KESP_SOUND", "memory");
+    qputenv("KESP_SCREEN_CAPTURE", "memory");
     qunsetenv("XDG_DOWNLOAD_DIR");
     qunsetenv("XDG_DESKTOP_DIR");
     qunsetenv("XDG_DOCUMENTS_DIR");

@@ -25,8 +25,13 @@ QList<QUrl> JobUndo::undo(const ToolKit::FileJobResult& result, const JobFootpri
         for (auto entry = result.moved.constBegin(); entry != result.moved.constEnd(); ++entry) {
             const QString from = localPath(entry.key());
             const QString to = localPath(entry.value());
-            // Moving never replaces: a taken old place leaves the file where it is.
-            if (from.isEmpty() || to.isEmpty() || !Platform::NoReplace::move(from, to))
+            // Moving never replaces: a taken old place leaves the file where
+            // it is. What lies in the bin goes back through the bin, which
+            // takes its record away with it.
+            const bool back = !from.isEmpty() && !to.isEmpty()
+                              && (Platform::Trash::holds(from) ? Platform::Trash::restore(from, to)
+                                                               : Platform::NoReplace::move(from, to));
+            if (!back)
                 left.append(entry.key());
         }
         return left;

@@ -779,10 +779,38 @@ void NotchCatcher::undo()
 {
     if (!m_lastResult)
         return;
-    const QList<QUrl> left = JobUndo::undo(*m_lastResult, m_lastFootprint);
+    const ToolKit::FileJobResult result = *m_lastResult;
+    const JobFootprint footprint = m_lastFootprint;
     m_lastResult.reset();
     m_lastFootprint = {};
     const Picture picture = m_model.result() ? m_model.result()->picture : nullptr;
+    // Putting files back touches the disk (and the bin), which can be slow:
+    // it runs off the main thread while the island says it is at work and
+    // stays up until it can say how it went.
+    m_model.setResult(NotchResult::undoing(picture));
+    if (m_collapsing) {
+        m_services.scheduler->cancel(*m_collapsing);
+        m_collapsing.reset();
+    }
+    const qint64 session = m_session;
+    QPointer<NotchCatcher> self(this);
+    auto scheduler = m_services.scheduler;
+    (void)QtConcurrent::run([self, scheduler, result, footprint, session, picture] {
+        const QList<QUrl> left = JobUndo::undo(result, footprint);
+        scheduler->post([self, session, left, picture] {
+            if (self)
+                self->undone(session, left, picture);
+        });
+    });
+}
+
+void NotchCatcher::undone(qint64 session, const QList<QUrl>& left, const Picture& picture)
+{
+    if (m_session != session || m_model.phase() != Phase::done) {
+        if (!left.isEmpty())
+            emit note(partlyUndone(left, picture).summary);
+        return;
+    }
     m_model.setResult(left.isEmpty() ? NotchResult::undone(picture) : partlyUndone(left, picture));
     collapseAfter(kUndoneHold);
 }

@@ -135,6 +135,8 @@ private:
                 const std::optional<QString>& failure, const JobFootprint& footprint = {});
     void showLate(const CatchJob& job, const Outcome& outcome);
     void loadResultPicture(const QUrl& file);
+    // The end of an undo that ran off the main thread: what could not be put back.
+    void undone(qint64 session, const QList<QUrl>& left, const Picture& picture);
 
     // The model's actions.
     void mute();

@@ -4,6 +4,7 @@
 #include "Catch/Engine/FileFacts.h"
 
 #include "Platform/Cutout/SubjectCutout.h"
+#include "Platform/Files/RegularFile.h"
 #include "Platform/Media/MediaProbe.h"
 #include "Platform/Media/VideoFrameReader.h"
 #include "Platform/Pdf/PdfReader.h"
@@ -86,10 +87,10 @@ QString count(qint64 n, const QString& one, const QString& many)
 
 int pageCount(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = Platform::RegularFile::read(path);
+    if (!bytes)
         return -1;
-    const Platform::PdfReader reader = Platform::PdfReader::open(file.readAll());
+    const Platform::PdfReader reader = Platform::PdfReader::open(*bytes);
     return reader.isOpen() ? reader.pageCount() : -1;
 }
 
@@ -166,6 +167,11 @@ FileFacts FileFacts::loaded(const QList<QUrl>& files, const FileFacts& into)
     const QString path = pathOf(first);
     if (!QFileInfo::exists(path))
         return facts;
+    // A named pipe or a device would hold the reader for ever: say what it is and read nothing.
+    if (Platform::RegularFile::isSpecial(path)) {
+        facts.line = QStringLiteral("That isn't a regular file.");
+        return facts;
+    }
 
     QString extra;
     bool decided = false;

@@ -21,6 +21,11 @@ NotchResult NotchResult::failure(const QString& message, const Picture& picture)
     return {QStringLiteral("That didn't work"), QStringLiteral("Nothing was changed"), message, {}, picture, true};
 }
 
+NotchResult NotchResult::undoing(const Picture& picture)
+{
+    return {QStringLiteral("Undoing…"), QStringLiteral("Putting things back"), QString(), {}, picture, false};
+}
+
 NotchResult NotchResult::undone(const Picture& picture)
 {
     return {QStringLiteral("Undone"), QStringLiteral("Everything's as it was"), QString(), {}, picture, false};

@@ -23,6 +23,8 @@ struct NotchResult {
     static NotchResult success(const ToolKit::FileJobResult& result, const CatchJob& job, const Picture& picture);
     // A job that failed; the message is shown as it is.
     static NotchResult failure(const QString& message, const Picture& picture);
+    // The last result being undone, while its files go back.
+    static NotchResult undoing(const Picture& picture);
     // The last result undone.
     static NotchResult undone(const Picture& picture);
 

@@ -39,6 +39,18 @@ protected:
         return names;
     }
 
+    // The records beside them.
+    static QStringList records()
+    {
+        return QDir(QDir::homePath() + QStringLiteral("/.local/share/Trash/info")).entryList(QDir::Files);
+    }
+
+    void TearDown() override
+    {
+        CatcherFixture::TearDown();
+        QDir(QDir::homePath() + QStringLiteral("/.local/share/Trash")).removeRecursively();
+    }
+
     const NotchResult& shown() const { return *catcher->model().result(); }
 };
 
@@ -172,6 +184,10 @@ TEST_F(CatcherDrop, UndoPutsTheMadeCopyInTheBin)
     advance(1.2);
     ASSERT_TRUE(QFile::exists(folder.filePath("Sunset copy.png")));
     catcher->model().undo();
+    // The files go back off the main thread; meanwhile the island says so.
+    EXPECT_EQ(shown().title, QStringLiteral("Undoing…"));
+    EXPECT_FALSE(catcher->lastResult().has_value());
+    settle();
     EXPECT_FALSE(QFile::exists(folder.filePath("Sunset copy.png")));
     EXPECT_TRUE(QFile::exists(folder.filePath("Sunset.png")));
     EXPECT_TRUE(trashed().contains(QStringLiteral("Sunset copy.png")));
@@ -183,6 +199,7 @@ TEST_F(CatcherDrop, UndoPutsTheMadeCopyInTheBin)
     // Nothing left to undo: a second undo changes nothing.
     const NotchResult before = shown();
     catcher->undo();
+    settle();
     EXPECT_EQ(shown(), before);
 
     advance(1.59);
@@ -198,6 +215,7 @@ TEST_F(CatcherDrop, UndoMovesAMovedFileBack)
     advance(1.2);
     ASSERT_FALSE(QFile::exists(folder.filePath("Sunset.png")));
     catcher->undo();
+    settle();
     EXPECT_TRUE(QFile::exists(folder.filePath("Sunset.png")));
     EXPECT_FALSE(QFile::exists(folder.filePath("Moved/Sunset.png")));
     EXPECT_EQ(shown().title, QStringLiteral("Undone"));
@@ -214,12 +232,53 @@ TEST_F(CatcherDrop, UndoThatCannotPutAFileBackSaysWhatIsLeft)
     taken.write("new");
     taken.close();
     catcher->undo();
+    settle();
     EXPECT_TRUE(QFile::exists(folder.filePath("Moved/Sunset.png")));
     EXPECT_EQ(QFileInfo(folder.filePath("Sunset.png")).size(), 3);
     EXPECT_EQ(shown().title, QStringLiteral("Couldn't undo everything"));
     EXPECT_EQ(shown().summary, QStringLiteral("“Sunset.png” is still there"));
     EXPECT_EQ(shown().files, QList<QUrl>{QUrl::fromLocalFile(folder.filePath("Moved/Sunset.png"))});
     EXPECT_TRUE(shown().failed);
+}
+
+TEST_F(CatcherDrop, UndoOfAFileMovedToTheBinLeavesNoRecordBehind)
+{
+    provider->offered = {testJob("trash"), testJob("copy")};
+    ASSERT_TRUE(dropOn("trash"));
+    settle();
+    advance(1.2);
+    ASSERT_FALSE(QFile::exists(folder.filePath("Sunset.png")));
+    ASSERT_EQ(trashed(), QStringList{QStringLiteral("Sunset.png")});
+    ASSERT_EQ(records(), QStringList{QStringLiteral("Sunset.png.trashinfo")});
+    catcher->undo();
+    EXPECT_EQ(shown().title, QStringLiteral("Undoing…"));
+    settle();
+    EXPECT_TRUE(QFile::exists(folder.filePath("Sunset.png")));
+    EXPECT_EQ(trashed(), QStringList());
+    EXPECT_EQ(records(), QStringList());
+    EXPECT_EQ(shown().title, QStringLiteral("Undone"));
+}
+
+TEST_F(CatcherDrop, UndoOfAFileMovedToTheBinWhoseOldPlaceIsTakenLeavesItInTheBin)
+{
+    provider->offered = {testJob("trash"), testJob("copy")};
+    ASSERT_TRUE(dropOn("trash"));
+    settle();
+    advance(1.2);
+    QFile taken(folder.filePath("Sunset.png"));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.write("new");
+    taken.close();
+    catcher->undo();
+    settle();
+    EXPECT_EQ(QFileInfo(folder.filePath("Sunset.png")).size(), 3);
+    EXPECT_EQ(trashed(), QStringList{QStringLiteral("Sunset.png")});
+    EXPECT_EQ(records(), QStringList{QStringLiteral("Sunset.png.trashinfo")});
+    EXPECT_EQ(shown().title, QStringLiteral("Couldn't undo everything"));
+    EXPECT_TRUE(shown().failed);
+    // The island stays up until it has said how the undo went, then goes.
+    advance(1.61);
+    EXPECT_EQ(catcher->model().phase(), Phase::idle);
 }
 
 TEST_F(CatcherDrop, UndoNeverPutsAnInputFileInTheBin)
@@ -229,6 +288,7 @@ TEST_F(CatcherDrop, UndoNeverPutsAnInputFileInTheBin)
     advance(1.2);
     ASSERT_EQ(shown().files, QList<QUrl>{photo()});
     catcher->undo();
+    settle();
     EXPECT_TRUE(QFile::exists(folder.filePath("Sunset.png")));
     EXPECT_FALSE(trashed().contains(QStringLiteral("Sunset.png")));
 }
@@ -240,6 +300,7 @@ TEST_F(CatcherDrop, UndoAfterAFailureDoesNothing)
     advance(1.2);
     const NotchResult failure = shown();
     catcher->undo();
+    settle();
     EXPECT_EQ(shown(), failure);
 }
 
@@ -393,6 +454,7 @@ TEST_F(CatcherDrop, AResultThatArrivesDuringAnotherCatchIsKeptAndNoted)
     EXPECT_EQ(notes.first().first().toString(), QStringLiteral("“Sunset copy.png” is done."));
     ASSERT_TRUE(catcher->lastResult().has_value());
     catcher->undo();
+    settle();
     EXPECT_FALSE(QFile::exists(folder.filePath("Sunset copy.png")));
 }
 

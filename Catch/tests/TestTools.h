@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Catch/Engine/CatchProvider.h"
+#include "Platform/Files/Trash.h"
 #include "ToolKit/Contract/ToolType.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
@@ -17,7 +18,8 @@
 
 // A tool for the catcher's tests whose jobs do what a test asks: "copy" makes
 // a copy beside the first file, "move" moves the first file into a subfolder,
-// "input" claims the input itself as made, "fail" throws the test's message,
+// "input" claims the input itself as made, "trash" moves the first file to
+// the bin as the shelf's job does, "fail" throws the test's message,
 // "crash" throws a foreign exception, "open" opens the tool. A test can hold
 // a job at its start until it lets it go.
 struct TestJobs {
@@ -95,6 +97,14 @@ struct TestJobs {
                 throw ToolKit::FileJobError(QStringLiteral("Couldn't move it."));
             return {QStringLiteral("Moved"), {}, {QUrl::fromLocalFile(moved)},
                     {{QUrl::fromLocalFile(moved), QUrl::fromLocalFile(original)}}};
+        }
+        if (id == QStringLiteral("trash")) {
+            QString why;
+            const auto trashed = Platform::Trash::move(original, &why);
+            if (!trashed)
+                throw ToolKit::FileJobError(why);
+            return {QStringLiteral("In the Trash"), {}, {QUrl::fromLocalFile(*trashed)},
+                    {{QUrl::fromLocalFile(*trashed), files.first()}}};
         }
         if (id == QStringLiteral("input"))
             return {QStringLiteral("Looked at it"), {}, files};

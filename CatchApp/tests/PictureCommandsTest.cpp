@@ -113,6 +113,11 @@ TEST(PictureCommands, SnapshotWritesEveryPictureAndEachToolsFolder)
     quiet.info = [] { ToolKit::ToolInfo info; info.id = "quiet"; return info; };
     quiet.snapshot = [](const QString&) { return true; };
 
+    // A temporary folder of the test's own: other programs of the run make
+    // and remove scratch folders of the same name in the shared one.
+    QTemporaryDir scratch;
+    const QByteArray sharedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", scratch.path().toLocal8Bit());
     const QStringList before = scratchFolders();
     QTemporaryDir root;
     const QString folder = root.filePath("one/two");
@@ -136,6 +141,10 @@ TEST(PictureCommands, SnapshotWritesEveryPictureAndEachToolsFolder)
     EXPECT_EQ(AppChecks::snapshot(folder, {drawer}), QStringList());
     EXPECT_EQ(written.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), names);
     EXPECT_EQ(scratchFolders(), before);
+    if (sharedTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", sharedTemp);
 }
 
 TEST(PictureCommands, SnapshotIntoAFolderThatCannotBeMadeFailsEveryPicture)

@@ -378,14 +378,12 @@ ChipJobs::Context ChipJobs::Context::standard()
     context.places = standardPlaces();
     context.clipboard = &Platform::Clipboard::system();
     context.trash = [](const QString& path) {
-        // Qt only sets up the home bin inside an existing data home; without
-        // one it falls back to a bin it names by a path relative to the
-        // working folder.
-        QDir().mkpath(Platform::Paths::dataHome());
-        if (const std::optional<QString> trashed = Platform::Trash::move(path))
+        QString why;
+        if (const std::optional<QString> trashed = Platform::Trash::move(path, &why))
             return QFileInfo(*trashed).absoluteFilePath();
-        throw FileJobError(
-            QStringLiteral("%1 couldn't be moved to the Trash.").arg(quoted(QFileInfo(path).fileName())));
+        throw FileJobError(QStringLiteral("%1 couldn't be moved to the Trash. %2")
+                               .arg(quoted(QFileInfo(path).fileName()), why)
+                               .trimmed());
     };
     context.untrash = [](const QString& trashed, const QString& original) {
         return Platform::Trash::restore(trashed, original);

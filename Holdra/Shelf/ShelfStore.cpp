@@ -1,5 +1,7 @@
 #include "Holdra/Shelf/ShelfStore.h"
 
+#include "Platform/Files/SetAside.h"
+
 #include "Holdra/Shelf/FileBookmark.h"
 #include "Holdra/Shelf/FileLookups.h"
 #include "Holdra/Shelf/KeptNames.h"
@@ -101,10 +103,10 @@ void ShelfStore::load()
     const std::optional<ShelfFile> list = ShelfFile::decoded(bytes);
     if (!list) {
         m_foundUnreadable = true;
-        // Set aside, replacing an older one. If it cannot be moved aside, it
-        // is never written over: the shelf works on, but only in memory.
-        if (::rename(QFile::encodeName(listPath()).constData(), QFile::encodeName(unreadablePath()).constData())
-            != 0) {
+        // Set aside under a free name, never over an earlier one. If it
+        // cannot be moved aside, it is never written over: the shelf works
+        // on, but only in memory.
+        if (!Platform::SetAside::move(listPath(), QFileInfo(unreadablePath()).fileName())) {
             m_listLocked = true;
             qCWarning(shelfLog, "Holdra couldn't set its unreadable list aside: %s", std::strerror(errno));
         }

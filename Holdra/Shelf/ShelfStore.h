@@ -25,7 +25,8 @@ namespace Holdra {
 //
 // Folder layout: "items.json" (the list, written atomically after every
 // change), "items-unreadable.json" (a list that could not be read, set aside
-// at load), "Kept/<UUID>/<file>" and "Thumbs/<UUID>.png".
+// at load; a later one takes "items-unreadable 2.json" and so on),
+// "Kept/<UUID>/<file>" and "Thumbs/<UUID>.png".
 //
 // Used on the main thread only; nothing here fails outward: input that cannot
 // be used is passed over.

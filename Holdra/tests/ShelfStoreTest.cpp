@@ -4,6 +4,7 @@
 #include "Holdra/Shelf/ShelfFile.h"
 #include "Platform/Files/Paths.h"
 #include "TestFiles.h"
+#include "TestSupport/BoundedRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Holdra;
@@ -242,15 +244,27 @@ TEST_F(ShelfStoreTest, AnUnreadableListIsSetAsideAndNeverWrittenOver)
     store->addFiles({deskFile("after.txt")});
     EXPECT_TRUE(ShelfFile::decoded(savedList()));
     EXPECT_EQ(TestFiles::read(onShelf("items-unreadable.json")), garbage);
+
+    // A second unreadable list takes a free name; the first one set aside stays as it was.
+    ASSERT_TRUE(TestFiles::write(onShelf("items.json"), "second garbage"));
+    restart();
+    EXPECT_TRUE(store->foundUnreadable());
+    EXPECT_EQ(TestFiles::read(onShelf("items-unreadable.json")), garbage);
+    EXPECT_EQ(TestFiles::read(onShelf("items-unreadable 2.json")), "second garbage");
 }
 
 TEST_F(ShelfStoreTest, AnUnreadableListThatCannotBeSetAsideIsNeverOverwritten)
 {
     const QByteArray garbage = "[\"a bare list is not a shelf\"]";
     ASSERT_TRUE(TestFiles::write(onShelf("items.json"), garbage));
-    // Something that is no file stands where the list would be set aside.
-    ASSERT_TRUE(TestFiles::write(onShelf("items-unreadable.json/keep"), "x"));
-    restart();
+    // The shelf's folder takes no new names while the shelf starts.
+    const QByteArray folder = QFile::encodeName(QFileInfo(onShelf("items.json")).absolutePath());
+    {
+        TestSupport::WithoutPermissionOverride asAUser;
+        ASSERT_EQ(::chmod(folder.constData(), 0500), 0);
+        restart();
+        ASSERT_EQ(::chmod(folder.constData(), 0700), 0);
+    }
     EXPECT_TRUE(store->foundUnreadable());
     const QList<ShelfItem> added = store->addFiles({deskFile("a.txt")});
     EXPECT_EQ(added.size(), 1);  // the shelf still works, in memory

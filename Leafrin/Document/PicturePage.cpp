@@ -2,6 +2,7 @@
 
 #include "Leafrin/Document/ContentStream.h"
 #include "Leafrin/Document/PdfPicture.h"
+#include "Platform/Files/RegularFile.h"
 #include "Leafrin/Pictures/VipsBridge.h"
 
 #include <QFile>
@@ -175,12 +176,8 @@ std::optional<Platform::PdfDocument> loadImage(const QUrl& url)
 {
     if (!VipsBridge::ready())
         return std::nullopt;
-    QFile file(url.toLocalFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
     // Read whole, so a file name is never taken for loader options.
-    const QByteArray bytes = file.readAll();
-    file.close();
+    const QByteArray bytes = Platform::RegularFile::read(url.toLocalFile()).value_or(QByteArray());
     if (bytes.isEmpty())
         return std::nullopt;
     try {

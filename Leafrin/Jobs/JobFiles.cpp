@@ -1,6 +1,7 @@
 #include "Leafrin/Jobs/JobFiles.h"
 
 #include "Platform/Files/NoReplace.h"
+#include "Platform/Files/RegularFile.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 
@@ -19,21 +20,22 @@ QString JobFiles::base(const QUrl& file) { return ToolKit::FileJobPlace::splitNa
 
 QByteArray JobFiles::read(const QUrl& file)
 {
-    QFile in(file.toLocalFile());
+    const QString path = file.toLocalFile();
+    if (Platform::RegularFile::isSpecial(path))
+        throw FileJobError(QStringLiteral("That isn't a regular file."));
+    QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
         throw FileJobError(QStringLiteral("The file \u201C%1\u201D couldn't be opened (%2).").arg(name(file), in.errorString()));
-    QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        throw FileJobError(QStringLiteral("The file \u201C%1\u201D couldn't be read (%2).").arg(name(file), in.errorString()));
-    return bytes;
+    in.close();
+    std::optional<QByteArray> bytes = Platform::RegularFile::read(path);
+    if (!bytes)
+        throw FileJobError(QStringLiteral("The file \u201C%1\u201D couldn't be read.").arg(name(file)));
+    return *bytes;
 }
 
 Platform::PdfReader JobFiles::openForJob(const QUrl& file)
 {
-    QFile in(file.toLocalFile());
-    QByteArray bytes;
-    if (in.open(QIODevice::ReadOnly))
-        bytes = in.readAll();
+    const QByteArray bytes = Platform::RegularFile::read(file.toLocalFile()).value_or(QByteArray());
     auto reader = Platform::PdfReader::open(bytes);
     if (reader.state() == Platform::PdfOpenState::locked)
         throw FileJobError(name(file) + QStringLiteral(" is locked with a password."));

@@ -2,6 +2,7 @@
 
 #include "Leafrin/Document/DocumentFiles.h"
 #include "Leafrin/Document/PageCopies.h"
+#include "Platform/Files/RegularFile.h"
 #include "Leafrin/Jobs/JobFiles.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
@@ -17,10 +18,7 @@ ToolKit::FileJobResult JoinJob::run(const QList<QUrl>& files)
     const QUrl folder = ToolKit::FileJobPlace::folder(files.first());
     QList<Platform::PdfDocument> documents;
     for (const QUrl& file : files) {
-        QFile in(file.toLocalFile());
-        QByteArray bytes;
-        if (in.open(QIODevice::ReadOnly))
-            bytes = in.readAll();
+        const QByteArray bytes = Platform::RegularFile::read(file.toLocalFile()).value_or(QByteArray());
         auto document = Platform::PdfDocument::open(bytes);
         if (!document.isOpen())
             throw FileJobError(QStringLiteral("One of those PDFs is locked or won't open."));

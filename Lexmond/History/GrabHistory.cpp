@@ -1,6 +1,7 @@
 #include "Lexmond/History/GrabHistory.h"
 
 #include "Platform/Files/Paths.h"
+#include "Platform/Files/SetAside.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,24 @@ bool sameEntry(const Grab& a, const Grab& b)
 {
     return a.codeKind == b.codeKind
         && a.text.normalized(QString::NormalizationForm_C) == b.text.normalized(QString::NormalizationForm_C);
+}
+
+// The list a file holds; none when it does not read whole (one bad entry
+// and the file counts as unreadable).
+std::optional<QList<Grab>> decoded(const QByteArray& bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return std::nullopt;
+    QList<Grab> grabs;
+    for (const QJsonValue& value : document.array()) {
+        const std::optional<Grab> grab = Grab::fromJson(value);
+        if (!grab)
+            return std::nullopt;
+        grabs.append(*grab);
+    }
+    return grabs;
 }
 
 } // namespace
@@ -68,6 +87,19 @@ void GrabHistory::save() const
 {
     if (!m_remembers || !m_file)
         return;
+    // Before the first write, a file that does not read as a history is
+    // kept aside under a free name; when it cannot be moved it is not
+    // written over.
+    if (!m_checked) {
+        QFile existing(*m_file);
+        if (existing.exists()) {
+            const bool readable = existing.open(QIODevice::ReadOnly) && decoded(existing.readAll()).has_value();
+            existing.close();
+            if (!readable && !Platform::SetAside::damaged(*m_file))
+                return;
+        }
+        m_checked = true;
+    }
     QJsonArray array;
     for (const Grab& grab : m_grabs)
         array.append(grab.toJson());
@@ -87,20 +119,12 @@ void GrabHistory::load()
     QFile in(*m_file);
     if (!in.open(QIODevice::ReadOnly))
         return;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(in.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
+    std::optional<QList<Grab>> loaded = decoded(in.readAll());
+    if (!loaded)
         return;
-    QList<Grab> loaded;
-    for (const QJsonValue& value : document.array()) {
-        const std::optional<Grab> grab = Grab::fromJson(value);
-        if (!grab)
-            return; // one bad entry and the file counts as unreadable
-        loaded.append(*grab);
-    }
-    if (loaded.size() > limit)
-        loaded.resize(limit);
-    m_grabs = loaded;
+    if (loaded->size() > limit)
+        loaded->resize(limit);
+    m_grabs = *loaded;
     emit changed();
 }
 

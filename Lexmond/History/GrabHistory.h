@@ -12,7 +12,9 @@ namespace Lexmond {
 // entries. Lives in memory; while it remembers, every change is also
 // written at once (atomically) to its JSON file, so the list survives
 // quitting. Disk trouble is never shown: a file that cannot be read counts
-// as no saved list, and a failed write leaves the list in memory as it was.
+// as no saved list and is set aside ("history.damaged.json", or a free
+// "history.damaged 2.json", …) before the first write, and a failed write
+// leaves the list in memory as it was.
 // Main thread only.
 class GrabHistory : public QObject {
     Q_OBJECT
@@ -55,6 +57,7 @@ private:
     std::optional<QString> m_file;
     QList<Grab> m_grabs;
     bool m_remembers = false;
+    mutable bool m_checked = false;  // the file on disk was looked at before the first write
 };
 
 } // namespace Lexmond

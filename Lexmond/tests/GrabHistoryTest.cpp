@@ -212,6 +212,59 @@ TEST_F(GrabHistoryTest, unreadableFilesLeaveTheListAsItWas)
     EXPECT_EQ(texts(history), QStringList({QStringLiteral("before")}));
 }
 
+TEST_F(GrabHistoryTest, aDamagedFileIsKeptAsideBeforeTheFirstWriteAndNeverReplaced)
+{
+    const QByteArray whole = QJsonDocument(QJsonArray{entry(QStringLiteral("one")), entry(QStringLiteral("two"))}).toJson();
+    QJsonObject textDate = entry(QStringLiteral("date as text"));
+    textDate.insert(QStringLiteral("date"), QStringLiteral("yesterday"));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } damages[] = {
+        {"truncated", whole.left(whole.size() / 2)},
+        {"not JSON", "not json at all"},
+        {"wrong types", QJsonDocument(QJsonArray{entry(QStringLiteral("good")), textDate}).toJson()},
+        {"empty", QByteArray()},
+    };
+    const QString folder = QFileInfo(file()).absolutePath();
+    const auto aside = [&] {
+        return QDir(folder).entryList({QStringLiteral("history.damaged*.json")}, QDir::Files, QDir::Name);
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        QDir(folder).removeRecursively();
+        writeFile(damage.bytes);
+
+        // Start: the list reads as empty and the file stays as it is.
+        GrabHistory started(file());
+        started.load();
+        EXPECT_TRUE(started.grabs().isEmpty());
+        EXPECT_EQ(fileContents(), damage.bytes);
+        EXPECT_EQ(aside(), QStringList());
+
+        // The first write keeps the damaged bytes aside.
+        started.setRemembers(true);
+        started.add(Grab::make(QStringLiteral("new")));
+        ASSERT_EQ(aside(), QStringList{QStringLiteral("history.damaged.json")});
+        QFile kept(QDir(folder).filePath(QStringLiteral("history.damaged.json")));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), damage.bytes);
+        GrabHistory reread(file());
+        reread.load();
+        EXPECT_EQ(texts(reread), QStringList{QStringLiteral("new")});
+
+        // Damaged again in a later run: a free name, the first copy untouched.
+        writeFile("damaged again");
+        GrabHistory later(file());
+        later.setRemembers(true);
+        EXPECT_EQ(aside(),
+                  (QStringList{QStringLiteral("history.damaged 2.json"), QStringLiteral("history.damaged.json")}));
+        QFile first(QDir(folder).filePath(QStringLiteral("history.damaged.json")));
+        ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+        EXPECT_EQ(first.readAll(), damage.bytes);
+    }
+}
+
 TEST_F(GrabHistoryTest, restartingWhileRememberingRestoresTheList)
 {
     history.setRemembers(true);

@@ -2,6 +2,7 @@
 
 #include "Platform/Media/RawMovieWriter.h"
 
+#include <QDir>
 #include <QHash>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -132,9 +133,14 @@ bool makeTone(const QString& path, double seconds, int sampleRate, int channels)
     return finished;
 }
 
+// The temporary folder as the program found it at its start: a test may point
+// TMPDIR at a scratch folder of its own for a while, and the movies made once
+// must not land in there and vanish with it.
+const QString startingTemporaryFolder = QDir::tempPath();
+
 QString once(const QString& name, const std::function<bool(const QString&)>& make)
 {
-    static QTemporaryDir folder;
+    static QTemporaryDir folder(startingTemporaryFolder + QStringLiteral("/loopra-movies-XXXXXX"));
     static QHash<QString, bool> made;
     const QString path = folder.filePath(name);
     if (!made.contains(name))

@@ -4,6 +4,7 @@
 #include "Photrel/Jobs/PictureKind.h"
 #include "Platform/Files/Paths.h"
 #include "ToolKit/Jobs/FileJobError.h"
+#include "ToolKit/Jobs/FileJobPlace.h"
 
 #include <QFile>
 #include <QPoint>
@@ -275,6 +276,18 @@ TEST_F(NotchJob, ShrinkKeepsOnlyWhatGotSmaller)
     const FileJobResult mixed = runJob(QStringLiteral("shrink"), {QStringLiteral("tiny.jpg"), QStringLiteral("photo.jpg")});
     EXPECT_EQ(mixed.detail, u"1 pictures, ready to send");
     EXPECT_EQ(mixed.files, QList<QUrl>{url(QStringLiteral("photo-3.jpg"))});
+}
+
+TEST_F(NotchJob, ShrinkMeasuresALinkedOriginalByWhatTheLinkPointsTo)
+{
+    TestPictures::noisyPhoto(path(QStringLiteral("photo.jpg")), 2800, 700);
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("photo.jpg")), path(QStringLiteral("linked.jpg"))));
+    const FileJobResult result = runJob(QStringLiteral("shrink"), {QStringLiteral("linked.jpg")});
+    EXPECT_NE(result.summary, u"Already small");
+    ASSERT_EQ(result.files.size(), 1);
+    EXPECT_TRUE(result.summary.startsWith(ToolKit::FileJobPlace::size(sizeOf(QStringLiteral("photo.jpg")))))
+        << result.summary.toStdString();
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("linked.jpg"))).isSymLink());
 }
 
 TEST_F(NotchJob, CutoutKeepsTheSubjectOnATransparentBackground)

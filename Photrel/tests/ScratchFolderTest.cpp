@@ -71,13 +71,24 @@ TEST_F(ScratchFolder, AJobKilledDuringTheEncodeLeavesNothingBesideThePicture)
 TEST_F(ScratchFolder, AFinishedJobLeavesNoScratchBehind)
 {
     TestPictures::noisyPhoto(path("holiday.jpg"), 160, 120);
+    // A private folder of the test's own: other programs of the run convert
+    // in the shared one at the same time.
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QByteArray previous = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     const QString privateFolder = Platform::Paths::privateFolder();
-    const QStringList before = scratchFolders(privateFolder);
     const QList<QUrl> made = Photrel::toPNG({url("holiday.jpg")}, QString());
+    if (previous.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", previous);
+
+    EXPECT_TRUE(privateFolder.startsWith(runtime.path())) << privateFolder.toStdString();
     ASSERT_EQ(made.size(), 1);
     EXPECT_EQ(made.first(), url("holiday.png"));
     EXPECT_EQ(listing(), QStringList({"holiday.jpg", "holiday.png"}));
-    EXPECT_EQ(scratchFolders(privateFolder), before);
+    EXPECT_EQ(scratchFolders(privateFolder), QStringList());
 }
 
 TEST_F(ScratchFolder, APictureOnAnotherFileSystemIsPlacedWholeUnderAFreeName)

@@ -1,32 +1,179 @@
 #include "Platform/Files/Trash.h"
 
 #include "Platform/Files/NoReplace.h"
+#include "Platform/Files/TrashBin.h"
+#include "Platform/Files/TrashRecord.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-namespace Platform {
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-std::optional<QString> Trash::move(const QString& path)
+namespace Platform {
+namespace {
+
+// Enough tries for any bin a person keeps; a bin with more items of one
+// name than this fails rather than searching on.
+constexpr int kMostTries = 1000;
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+// The longest start of the text that fits in so many bytes of UTF-8, never
+// splitting a letter.
+QString fitBytes(const QString& text, int bytes)
 {
-    QString trashed;
-    if (!QFile::moveToTrash(path, &trashed))
+    QString out;
+    int used = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype width = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const int size = static_cast<int>(text.mid(i, width).toUtf8().size());
+        if (used + size > bytes)
+            break;
+        out += text.mid(i, width);
+        used += size;
+        i += width - 1;
+    }
+    return out;
+}
+
+// The name an item takes in the bin on a given try: its own, or with a
+// number before the extension; long names are shortened (the record keeps
+// the whole path).
+QString binName(const QString& name, int attempt)
+{
+    QString stem = name;
+    QString extension;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot > 0 && name.size() - dot <= 16) {
+        stem = name.left(dot);
+        extension = name.mid(dot);
+    }
+    const QString number = attempt > 1 ? QStringLiteral(" %1").arg(attempt) : QString();
+    const int room = Trash::longestName - static_cast<int>((number + extension).toUtf8().size());
+    return fitBytes(stem, room) + number + extension;
+}
+
+bool exists(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(native(path).constData(), &st) == 0;
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        done += wrote;
+    }
+    return true;
+}
+
+QString withoutSlash(QString path)
+{
+    if (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
+QString infoPath(const TrashBin& bin, const QString& name)
+{
+    return bin.info() + u'/' + name + QStringLiteral(".trashinfo");
+}
+
+} // namespace
+
+std::optional<QString> Trash::move(const QString& path, QString* why)
+{
+    const auto fail = [why](const QString& reason) -> std::optional<QString> {
+        if (why)
+            *why = reason;
         return std::nullopt;
-    return trashed;
+    };
+    const QString absolute = withoutSlash(QFileInfo(path).absoluteFilePath());
+    const auto bin = TrashBin::forItem(absolute, why);
+    if (!bin)
+        return std::nullopt;
+
+    const QString name = QFileInfo(absolute).fileName();
+    const QByteArray record = TrashRecord::text(bin->recordedPath(absolute), QDateTime::currentDateTime());
+    for (int attempt = 1; attempt <= kMostTries; ++attempt) {
+        const QString candidate = binName(name, attempt);
+        const QString info = infoPath(*bin, candidate);
+        // The record is claimed first: whoever creates it owns the name.
+        const int fd = ::open(native(info).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return fail(QStringLiteral("The Trash can't be written to."));
+        }
+        const bool written = writeAll(fd, record);
+        const bool closed = ::close(fd) == 0;
+        if (!written || !closed) {
+            ::unlink(native(info).constData());
+            return fail(QStringLiteral("The Trash can't be written to."));
+        }
+        const QString target = bin->files() + u'/' + candidate;
+        if (exists(target)) {
+            // An item lies there without a record (left by another writer):
+            // the name is not free after all.
+            ::unlink(native(info).constData());
+            continue;
+        }
+        if (!NoReplace::rename(absolute, target)) {
+            const int error = errno;
+            ::unlink(native(info).constData());
+            if (exists(target))
+                continue;
+            return fail(error == EACCES || error == EPERM ? QStringLiteral("There's no permission to move it.")
+                                                          : QStringLiteral("It couldn't be moved into the Trash."));
+        }
+        return target;
+    }
+    return fail(QStringLiteral("The Trash holds too many items of that name."));
 }
 
 bool Trash::restore(const QString& trashedPath, const QString& originalPath)
 {
-    if (!NoReplace::rename(trashedPath, originalPath))
+    const QString item = withoutSlash(trashedPath);
+    const auto bin = TrashBin::holding(item);
+    if (!NoReplace::rename(item, originalPath))
         return false;
-    // Drop the .trashinfo record that went with the item, if it is there.
-    const QFileInfo item(trashedPath);
-    const QDir trashFiles = item.dir();
-    const QString info = QDir(trashFiles.filePath(QStringLiteral("../info")))
-                             .filePath(item.fileName() + QStringLiteral(".trashinfo"));
-    QFile::remove(info);
+    if (bin)
+        QFile::remove(infoPath(*bin, QFileInfo(item).fileName()));
     return true;
+}
+
+bool Trash::restore(const QString& trashedPath)
+{
+    const auto place = recordedPlace(trashedPath);
+    return place && restore(trashedPath, *place);
+}
+
+bool Trash::holds(const QString& path) { return TrashBin::holding(path).has_value(); }
+
+std::optional<QString> Trash::recordedPlace(const QString& trashedPath)
+{
+    const auto bin = TrashBin::holding(trashedPath);
+    if (!bin)
+        return std::nullopt;
+    QFile file(infoPath(*bin, QFileInfo(withoutSlash(trashedPath)).fileName()));
+    // A record is a few lines; anything longer is not one.
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024)
+        return std::nullopt;
+    const auto recorded = TrashRecord::path(file.read(64 * 1024));
+    if (!recorded)
+        return std::nullopt;
+    return bin->absolutePath(*recorded);
 }
 
 } // namespace Platform

@@ -5,14 +5,29 @@
 
 namespace Platform {
 
-// The freedesktop trash ("the bin").
+// The freedesktop trash ("the bin"), written by our own hand so that every
+// step is bounded and every failure has a reason: the record is claimed
+// first under a free name, then the item moves beside it.
 struct Trash {
     // Moves the item to the bin and gives where it now lies, so that undo can
-    // move it back; none when it could not be moved.
-    static std::optional<QString> move(const QString& path);
-    // Moves an item back from the bin to the place it came from. Fails rather
-    // than replace something that now stands there.
+    // move it back; none when it could not be moved, with the reason in
+    // words when asked. Never waits on anything: a bin it cannot write to
+    // fails at once.
+    static std::optional<QString> move(const QString& path, QString* why = nullptr);
+    // Moves an item back from the bin to the place it came from and drops its
+    // record. Fails, leaving the item in the bin, rather than replace
+    // something that now stands there.
     static bool restore(const QString& trashedPath, const QString& originalPath);
+    // Moves an item back to the place its record names.
+    static bool restore(const QString& trashedPath);
+    // Whether the path is an item lying in a bin with its record beside it.
+    static bool holds(const QString& path);
+    // The place an item's record names; none without a readable record.
+    static std::optional<QString> recordedPlace(const QString& trashedPath);
+
+    // The longest name, in bytes, an item gets in the bin: its record's
+    // name adds ".trashinfo" and the file system allows 255 bytes.
+    static constexpr int longestName = 240;
 };
 
 } // namespace Platform

@@ -114,7 +114,7 @@ bool wholeFile(const QString& path, const ImageHeader& header)
     const uchar* data = file.map(0, size);
     if (data)
         return jpegComplete(data, size);
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(size);
     return jpegComplete(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
 }
 

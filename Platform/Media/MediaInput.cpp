@@ -1,5 +1,7 @@
 #include "Platform/Media/MediaInput.h"
 
+#include "Platform/Files/RegularFile.h"
+
 extern "C" {
 #include <libavutil/display.h>
 }
@@ -20,6 +22,10 @@ std::optional<MediaInput> MediaInput::open(const QString& path, QString* error)
         return std::nullopt;
     };
 
+    // FFmpeg would wait on a named pipe for ever and read a device without end.
+    if (!RegularFile::is(path))
+        return fail(RegularFile::kind(path) == RegularFile::Kind::missing ? QStringLiteral("The file isn't there.")
+                                                                          : QStringLiteral("That isn't a regular file."));
     AVFormatContext* raw = nullptr;
     const QByteArray name = QFile::encodeName(path);
     if (const int code = avformat_open_input(&raw, name.constData(), nullptr, nullptr); code < 0)

@@ -1,6 +1,7 @@
 #include "Platform/Settings/SettingsDomain.h"
 
 #include "Platform/Files/Paths.h"
+#include "Platform/Files/SetAside.h"
 #include "Platform/Settings/TypedJson.h"
 
 #include <QDir>
@@ -38,18 +39,40 @@ SettingsDomain::SettingsDomain(QString filePath)
 void SettingsDomain::load()
 {
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.exists())
         return;
-    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    // Anything we cannot take whole counts as damaged: it is read as far as
+    // it goes (unreadable values read as their defaults) and set aside
+    // before the first write, so what the user had is never written over.
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_damaged = true;
+        return;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        m_damaged = true;
+        return;
+    }
+    const QJsonObject root = document.object();
     for (auto it = root.begin(); it != root.end(); ++it) {
         const QVariant value = TypedJson::decode(it.value());
+        // A value that does not come back as it was written (a wrong type,
+        // a list with an unreadable item) is not ours to drop on the next save.
+        if (!value.isValid() || TypedJson::encode(value) != it.value())
+            m_damaged = true;
         if (value.isValid())
             m_values.insert(it.key(), value);
     }
 }
 
-bool SettingsDomain::save() const
+bool SettingsDomain::save()
 {
+    if (m_damaged && QFileInfo::exists(m_path)) {
+        if (!SetAside::damaged(m_path))
+            return false;  // kept as it is; the change lives in memory only
+    }
+    m_damaged = false;
     QJsonObject root;
     for (auto it = m_values.begin(); it != m_values.end(); ++it)
         root.insert(it.key(), TypedJson::encode(it.value()));

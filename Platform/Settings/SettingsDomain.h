@@ -11,7 +11,10 @@ namespace Platform {
 
 // One settings domain ("com.tavrel.kesp", "com.tavrel.photrel"): a typed JSON
 // file under the XDG config folder, read once and written atomically on
-// every change. Safe to use from any thread.
+// every change. A damaged file is read as far as it goes and set aside as
+// "<name>.damaged.json" (or a free "<name>.damaged 2.json", …) before the
+// first change is written; it is never written over. Safe to use from any
+// thread.
 class SettingsDomain {
 public:
     // The process's one object for this domain; the same object on every call.
@@ -32,11 +35,12 @@ public:
 
 private:
     void load();
-    bool save() const;
+    bool save();
 
     QString m_path;
     mutable QMutex m_lock;
     QHash<QString, QVariant> m_values;
+    bool m_damaged = false;  // the file on disk is to be set aside before it is written
 };
 
 } // namespace Platform

@@ -3,6 +3,7 @@
 #include "Platform/Thumbnails/ThumbnailService.h"
 
 #include "Platform/Files/FileTypes.h"
+#include "Platform/Files/RegularFile.h"
 #include "Platform/Image/VipsRuntime.h"
 #include "Platform/Media/VideoFrameReader.h"
 
@@ -146,7 +147,7 @@ bool ThumbnailService::knows(const QString& path)
 
 QImage ThumbnailService::picture(const QString& path, int longSide)
 {
-    if (longSide <= 0)
+    if (longSide <= 0 || !RegularFile::is(path))
         return {};
     const QString type = typeOf(path);
     if (FileTypes::conforms(type, QStringLiteral("public.image")))

@@ -54,6 +54,29 @@ void sortByName(QList<Preset>& presets)
     });
 }
 
+
+// Why a rename with problems changed nothing. A name that now clashes with a
+// file on disk means the folder changed since the list was read; any other
+// problem is the rules' doing, and the banner says which.
+QString refusal(const QList<Proposal>& preview)
+{
+    const auto clash = std::find_if(preview.cbegin(), preview.cend(), [](const Proposal& proposal) {
+        return proposal.problem && proposal.problem->kind == Problem::Kind::exists;
+    });
+    if (clash != preview.cend())
+        return QStringLiteral("Nothing was renamed: the folder changed and some new names now clash.");
+    const auto first = std::find_if(preview.cbegin(), preview.cend(),
+                                    [](const Proposal& proposal) { return proposal.problem.has_value(); });
+    if (first == preview.cend())
+        return QStringLiteral("Nothing was renamed.");
+    const auto others = std::count_if(first + 1, preview.cend(),
+                                      [](const Proposal& proposal) { return proposal.problem.has_value(); });
+    QString which = QStringLiteral("\u201C%1\u201D").arg(first->originalName);
+    if (others > 0)
+        which += QStringLiteral(" and %1 more").arg(others);
+    return QStringLiteral("Nothing was renamed. %1 (%2).").arg(first->problem->message(), which);
+}
+
 } // namespace
 
 AppModel::AppModel(std::shared_ptr<ToolKit::DefaultsStore> defaults, std::optional<QString> folder, QObject* parent)
@@ -481,7 +504,7 @@ void AppModel::rename()
         return;
     }
     if (problemCount() >= 1)
-        setBanner(Banner::failure(QStringLiteral("Nothing was renamed: the folder changed and some new names now clash.")));
+        setBanner(Banner::failure(refusal(m_preview)));
 }
 
 QList<FileItem> AppModel::itemsAfterUndo(const Batch& batch) const

@@ -84,6 +84,35 @@ TEST_F(RenameActionsTest, AClashThatAppearedOnDiskStopsTheRename)
     EXPECT_EQ(model->lastBatch(), std::nullopt);
 }
 
+TEST_F(RenameActionsTest, ARefusalForAnImpossibleNameSaysWhyNotThatTheFolderChanged)
+{
+    const struct {
+        const char* name;
+        Rule rule;
+        QString says;
+    } cases[] = {
+        {"a slash", Rule::make(AddRule{QStringLiteral("a/b "), Placement::prefix, 0}), "A name can't contain"},
+        {"a leading dot", Rule::make(AddRule{QStringLiteral("."), Placement::prefix, 0}),
+         "A name starting with a dot would hide the file"},
+        {"one name for all", Rule::make(ReplaceRule{QStringLiteral("IMG_\\d"), QStringLiteral("same"), true, true, false}),
+         "Another file in the list gets the same name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto model = threePhotos();
+        model->setRules({c.rule});
+        ASSERT_GE(model->problemCount(), 1);
+        model->rename();
+        ASSERT_TRUE(model->banner().has_value());
+        EXPECT_EQ(model->banner()->kind, Banner::Kind::failure);
+        EXPECT_TRUE(model->banner()->text.startsWith(QStringLiteral("Nothing was renamed. ") + c.says))
+            << model->banner()->text.toStdString();
+        EXPECT_FALSE(model->banner()->text.contains(QStringLiteral("folder changed")));
+        EXPECT_TRUE(model->banner()->text.contains(QStringLiteral("IMG_"))) << "names a file";
+        EXPECT_EQ(listing("Photos"), (QStringList{"IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg"}));
+    }
+}
+
 TEST_F(RenameActionsTest, AVanishedFileStopsTheRename)
 {
     auto model = threePhotos();

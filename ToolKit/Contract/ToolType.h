@@ -3,6 +3,7 @@
 #include "ToolKit/Contract/Tool.h"
 #include "ToolKit/Jobs/FileJob.h"
 #include "ToolKit/Jobs/FileJobError.h"
+#include "ToolKit/Jobs/FileJobInputs.h"
 #include "ToolKit/Jobs/FileJobResult.h"
 
 #include <concepts>
@@ -27,7 +28,8 @@ struct ToolType {
     QList<QuickAction> (*quickActions)() = nullptr;
     // Answers at once; called on the main thread while a drag moves.
     QList<FileJob> (*fileJobs)(const QList<QUrl>& files) = nullptr;
-    // Blocking; runs on a worker thread. Throws FileJobError.
+    // Blocking; runs on a worker thread. Throws FileJobError, also for a
+    // file that is neither a regular file nor a folder.
     FileJobResult (*runFileJob)(const QString& jobId, const QList<QUrl>& files) = nullptr;
     QWidget* (*quickPreview)() = nullptr;
     bool (*selfTest)() = nullptr;
@@ -65,7 +67,12 @@ ToolType ToolType::of()
     if constexpr (requires(const QString& id, const QList<QUrl>& files) {
                       { T::runFileJob(id, files) } -> std::same_as<FileJobResult>;
                   })
-        type.runFileJob = &T::runFileJob;
+        // Every tool's jobs come in here: files that would hang or never
+        // end are turned away before any tool reads them.
+        type.runFileJob = [](const QString& id, const QList<QUrl>& files) -> FileJobResult {
+            FileJobInputs::check(files);
+            return T::runFileJob(id, files);
+        };
     else
         type.runFileJob = [](const QString&, const QList<QUrl>&) -> FileJobResult {
             throw FileJobError(T::info().name + QStringLiteral(" can't do that."));

@@ -156,7 +156,9 @@ qint64 FileJobPlace::size(const QUrl& of)
     QString path = of.toLocalFile();
     if (path.size() > 1 && path.endsWith(u'/'))
         path.chop(1);
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    // A link is measured by what it points to: its own few bytes say
+    // nothing about the file a job will read.
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return 0;
     return static_cast<qint64>(st.st_size);
 }

@@ -51,7 +51,8 @@ struct FileJobPlace {
     // True only for a real folder (a link to one is not).
     static bool isFolder(const QUrl& file);
 
-    // The item's own size in bytes; 0 when it cannot be read. Folders are not summed.
+    // The item's own size in bytes (a link's is its target's); 0 when it
+    // cannot be read. Folders are not summed.
     static qint64 size(const QUrl& of);
 
     // Splits a file name into its base and extension by the path rules used

@@ -102,8 +102,12 @@ qint64 DefaultsStore::integer(const QString& key) const
     if (!isText(value))
         return 0;
     QByteArray text = value.toString().toLatin1();
-    if (text.startsWith('+'))
+    // One sign at most: a leading "+" goes, and what is left may not carry another.
+    if (text.startsWith('+')) {
         text.remove(0, 1);
+        if (text.startsWith('-'))
+            return 0;
+    }
     if (text.isEmpty() || text.startsWith('+') || (text.startsWith('-') && text.size() == 1))
         return 0;
     qint64 result = 0;
@@ -124,8 +128,11 @@ double DefaultsStore::number(const QString& key) const
     const QString text = value.toString();
     if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
         return 0.0;
+    // The C locale's reader would take "1,000" as a thousand: no grouping here.
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double result = QLocale::c().toDouble(text, &ok);
+    const double result = c.toDouble(text, &ok);
     return ok ? result : 0.0;
 }
 

@@ -4,6 +4,8 @@
 #include "Platform/Settings/SettingsDomain.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -60,7 +62,8 @@ TEST_P(DefaultsReadTest, IntegersFromTextAndNumbers)
         {QStringLiteral("+42"), 42}, {QStringLiteral("-7"), -7}, {QStringLiteral("4.5"), 0}, {QStringLiteral(" 4"), 0},
         {QStringLiteral("4 "), 0},   {QStringLiteral("+"), 0},   {QStringLiteral("++4"), 0}, {4.9, 4},
         {-4.9, -4},                  {true, 1},                  {QStringLiteral("9223372036854775807"), 9223372036854775807LL},
-        {QStringLiteral("9223372036854775808"), 0},
+        {QStringLiteral("9223372036854775808"), 0}, {QStringLiteral("+-5"), 0}, {QStringLiteral("-+5"), 0},
+        {QStringLiteral("1,000"), 0},
     };
     for (const auto& [value, expected] : cases) {
         store->set(value, "k");
@@ -77,6 +80,12 @@ TEST_P(DefaultsReadTest, DoublesFromTextNeedNoSpaces)
     EXPECT_DOUBLE_EQ(store->number("k"), 0.0);
     store->set(QStringLiteral("2,5"), "k");
     EXPECT_DOUBLE_EQ(store->number("k"), 0.0);
+    const std::pair<const char*, double> texts[] = {{"1,000", 0.0}, {"1,000.5", 0.0}, {"+1.5", 1.5},
+                                                    {"-0.25", -0.25}, {"1e3", 1000.0}, {"+-1", 0.0}};
+    for (const auto& [text, expected] : texts) {
+        store->set(QString::fromLatin1(text), "k");
+        EXPECT_DOUBLE_EQ(store->number("k"), expected) << text;
+    }
     store->set(7, "k");
     EXPECT_DOUBLE_EQ(store->number("k"), 7.0);
 }
@@ -147,4 +156,103 @@ TEST(FileDefaults, DamagedFileReadsAsEmpty)
     file.close();
     FileDefaults store(std::make_shared<Platform::SettingsDomain>(path));
     EXPECT_FALSE(store.object("anything").isValid());
+}
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QStringList setAside(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.damaged*.json")}, QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+TEST(FileDefaults, ADamagedFileIsReadAsFarAsItGoesAndSetAsideBeforeTheFirstChange)
+{
+    const QByteArray healthy = R"({"b": {"type": "string", "value": "kept"}, "n": {"type": "int", "value": "3"}})";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString keptB;  // what "b" reads as before and after the change
+    } damages[] = {
+        {"truncated", healthy.left(healthy.size() / 2), QString()},
+        {"not JSON", "settings, but not as you know them", QString()},
+        {"wrong types",
+         R"({"a": {"type": "bool", "value": "yes"}, "b": {"type": "string", "value": "kept"},
+             "c": 5, "l": {"type": "list", "value": [{"type": "string", "value": "x"}, 7]}})",
+         QStringLiteral("kept")},
+        {"empty", "", QString()},
+        {"a list, not a map", "[1, 2, 3]", QString()},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("com.tavrel.test.json");
+        writeAll(path, damage.bytes);
+
+        // Start: every setting reads, the damaged ones as their defaults, and nothing is written.
+        {
+            FileDefaults store(std::make_shared<Platform::SettingsDomain>(path));
+            EXPECT_FALSE(store.boolean("a"));
+            EXPECT_EQ(store.string("b").value_or(QString()), damage.keptB);
+            EXPECT_EQ(store.integer("c"), 0);
+        }
+        EXPECT_EQ(readAll(path), damage.bytes);
+        EXPECT_EQ(setAside(dir.path()), QStringList());
+
+        // Then one change: the damaged bytes are kept aside whole, and the change is written.
+        {
+            FileDefaults store(std::make_shared<Platform::SettingsDomain>(path));
+            store.set(true, "x");
+        }
+        EXPECT_EQ(setAside(dir.path()), QStringList{QStringLiteral("com.tavrel.test.damaged.json")});
+        EXPECT_EQ(readAll(dir.filePath("com.tavrel.test.damaged.json")), damage.bytes);
+        FileDefaults reread(std::make_shared<Platform::SettingsDomain>(path));
+        EXPECT_TRUE(reread.boolean("x"));
+        EXPECT_EQ(reread.string("b").value_or(QString()), damage.keptB);
+
+        // A second damaged file never replaces the first one set aside.
+        writeAll(path, "damaged again");
+        {
+            FileDefaults store(std::make_shared<Platform::SettingsDomain>(path));
+            store.set(false, "x");
+        }
+        EXPECT_EQ(setAside(dir.path()),
+                  (QStringList{QStringLiteral("com.tavrel.test.damaged 2.json"),
+                               QStringLiteral("com.tavrel.test.damaged.json")}));
+        EXPECT_EQ(readAll(dir.filePath("com.tavrel.test.damaged.json")), damage.bytes);
+        EXPECT_EQ(readAll(dir.filePath("com.tavrel.test.damaged 2.json")), "damaged again");
+    }
+}
+
+TEST(FileDefaults, AHealthyFileIsWrittenInPlaceWithNothingSetAside)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("com.tavrel.test.json");
+    const QDateTime when = QDateTime::fromString("2026-12-12T06:00:00.250Z", Qt::ISODateWithMs);
+    {
+        FileDefaults store(std::make_shared<Platform::SettingsDomain>(path));
+        store.set(QVariantMap{{"x", 1}, {"y", QStringList{"a"}}}, "map");
+        store.set(QByteArray("\x00\x01", 2), "data");
+        store.set(when, "when");
+        store.set(-0.5, "ratio");
+    }
+    {
+        FileDefaults store(std::make_shared<Platform::SettingsDomain>(path));
+        store.set(true, "x");
+    }
+    EXPECT_EQ(setAside(dir.path()), QStringList());
 }

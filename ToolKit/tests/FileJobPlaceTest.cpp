@@ -196,6 +196,21 @@ TEST(FileJobPlaceTypes, SizesReadAsAPersonWould)
         EXPECT_EQ(FileJobPlace::size(bytes), QString::fromLatin1(text)) << bytes;
 }
 
+TEST(FileJobPlaceTypes, ALinkIsMeasuredByWhatItPointsTo)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("photo.jpg")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(16000, 'x'));
+    file.close();
+    const QString link = dir.filePath(QStringLiteral("a link with a long name to the photo.jpg"));
+    ASSERT_TRUE(QFile::link(file.fileName(), link));
+    EXPECT_EQ(FileJobPlace::size(QUrl::fromLocalFile(link)), 16000);
+    const QString dangling = dir.filePath(QStringLiteral("gone.jpg"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nothing.jpg")), dangling));
+    EXPECT_EQ(FileJobPlace::size(QUrl::fromLocalFile(dangling)), 0);
+}
+
 TEST(FileJobPlaceTypes, MissingItemsReadAsNothing)
 {
     const QUrl missing = QUrl::fromLocalFile(QStringLiteral("/nonexistent/kesp/a.jpg"));

@@ -1,6 +1,10 @@
 #include "ToolKit/Contract/ToolType.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace ToolKit;
 
@@ -92,6 +96,47 @@ TEST(ToolContract, OwnJobsReplaceTheDefaults)
     const QList<QUrl> files{QUrl::fromLocalFile(QStringLiteral("/tmp/a.png"))};
     ASSERT_EQ(type.fileJobs(files).size(), 1);
     EXPECT_EQ(type.runFileJob(QStringLiteral("go"), files), FileJobResult(QStringLiteral("go"), QStringLiteral("1"), files));
+}
+
+TEST(ToolContract, AJobIsNeverHandedAPipeOrADevice)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("Photo.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString device = dir.filePath(QStringLiteral("Zero.png"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    const QString regular = dir.filePath(QStringLiteral("Plain.png"));
+    QFile plain(regular);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString linked = dir.filePath(QStringLiteral("Linked.png"));
+    ASSERT_TRUE(QFile::link(regular, linked));
+    const auto url = [](const QString& path) { return QUrl::fromLocalFile(path); };
+
+    const ToolType type = ToolType::of<JobTool>();
+    const struct {
+        const char* name;
+        QList<QUrl> files;
+        std::optional<QString> refusal;  // none: the tool's own job runs
+    } cases[] = {
+        {"a named pipe", {url(pipe)}, QStringLiteral("That isn't a regular file.")},
+        {"a link to a device", {url(device)}, QStringLiteral("That isn't a regular file.")},
+        {"a pipe among others", {url(regular), url(pipe)}, QStringLiteral("\u201CPhoto.jpg\u201D isn't a regular file.")},
+        {"a regular file and a link to one", {url(regular), url(linked)}, std::nullopt},
+        {"a folder", {QUrl::fromLocalFile(dir.path() + u'/')}, std::nullopt},
+        {"a missing file (the tool says so itself)", {url(dir.filePath(QStringLiteral("gone.png")))}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            const FileJobResult result = type.runFileJob(QStringLiteral("go"), c.files);
+            EXPECT_FALSE(c.refusal.has_value()) << "ran on " << c.name;
+            EXPECT_EQ(result.files, c.files);
+        } catch (const FileJobError& error) {
+            ASSERT_TRUE(c.refusal.has_value()) << error.message().toStdString();
+            EXPECT_EQ(error.message(), *c.refusal);
+        }
+    }
 }
 
 TEST(ToolContract, GroupAndPermissionReadOnlyTheirExactWords)

@@ -214,6 +214,7 @@ TEST_F(CatcherLive, ADraggedPhotoDroppedOnMakeItAJpgBecomesAJpgBesideItAndUndoBi
     EXPECT_TRUE(catcher->panel()->takesMouse());
 
     catcher->model().undo();
+    ASSERT_TRUE(waitFor([&] { return catcher->model().result()->title == QStringLiteral("Undone"); }, 5000));
     EXPECT_FALSE(QFile::exists(jpg));
     EXPECT_TRUE(QFile::exists(QDir::homePath() + QStringLiteral("/.local/share/Trash/files/Sunset.jpg")));
     EXPECT_EQ(catcher->model().result()->title, QStringLiteral("Undone"));

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs under an X server (xvfb-run): the ordinary launch of kesp.
+# Runs under an X server (scripts/x11-run): the ordinary launch of kesp.
 #  1. kesp --quiet starts, keeps running, and leaves with status 0 within a
 #     second of SIGTERM, leaving no window behind.
 #  2. kesp --catch FILE opens the panel at the top centre for that file; a

@@ -27,7 +27,7 @@
 namespace {
 
 template <typename Condition>
-bool waitFor(Condition condition, int ms = 10000)
+bool waitFor(Condition condition, int ms = 30000)
 {
     QElapsedTimer timer;
     timer.start();

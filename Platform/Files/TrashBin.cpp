@@ -1,0 +1,160 @@
+#include "Platform/Files/TrashBin.h"
+
+#include "Platform/Files/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Platform {
+namespace {
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+std::optional<struct stat> statOf(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) != 0)
+        return std::nullopt;
+    return st;
+}
+
+// A folder that is really a folder, not a link to one, and ours alone.
+bool isOwnFolder(const QString& path)
+{
+    const auto st = statOf(path);
+    return st && S_ISDIR(st->st_mode) && st->st_uid == ::getuid() && (st->st_mode & 077) == 0;
+}
+
+// Makes the folder (closed to others) unless it is there; then it must be our own.
+bool ensureOwnFolder(const QString& path)
+{
+    if (::mkdir(native(path).constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    return isOwnFolder(path);
+}
+
+// The home trash and its parts are the user's own: a real folder we can write in will do.
+bool ensureHomeFolder(const QString& path)
+{
+    if (::mkdir(native(path).constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    const QFileInfo info(path);
+    return info.isDir() && info.isWritable();
+}
+
+bool ensureParts(const TrashBin& bin)
+{
+    if (bin.top.isEmpty())
+        return ensureHomeFolder(bin.files()) && ensureHomeFolder(bin.info());
+    return ensureOwnFolder(bin.files()) && ensureOwnFolder(bin.info());
+}
+
+QString uid() { return QString::number(::getuid()); }
+
+// The top of the file system the path lies on: the highest folder above it on the same device.
+QString topOf(const QString& path, dev_t device)
+{
+    QString current = QFileInfo(path).absolutePath();
+    for (;;) {
+        const QString parent = QFileInfo(current).absolutePath();
+        if (parent == current)
+            return current;
+        const auto st = statOf(parent);
+        if (!st || st->st_dev != device)
+            return current;
+        current = parent;
+    }
+}
+
+} // namespace
+
+QString TrashBin::recordedPath(const QString& absolutePath) const
+{
+    if (top.isEmpty())
+        return absolutePath;
+    const QString relative = QDir(top).relativeFilePath(absolutePath);
+    return relative.startsWith(QStringLiteral("..")) ? absolutePath : relative;
+}
+
+QString TrashBin::absolutePath(const QString& recordedPath) const
+{
+    if (recordedPath.startsWith(u'/') || top.isEmpty())
+        return QDir::cleanPath(recordedPath.startsWith(u'/') ? recordedPath
+                                                             : QFileInfo(folder).absolutePath() + u'/' + recordedPath);
+    return QDir::cleanPath(top + u'/' + recordedPath);
+}
+
+TrashBin TrashBin::home() { return TrashBin{Paths::dataHome() + QStringLiteral("/Trash"), QString()}; }
+
+std::optional<TrashBin> TrashBin::forItem(const QString& path, QString* why)
+{
+    const auto say = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    const QString parent = QFileInfo(path).absolutePath();
+    const auto item = statOf(parent);
+    if (!item || !statOf(path))
+        return say(QStringLiteral("It isn't there any more."));
+
+    const TrashBin homeBin = home();
+    QDir().mkpath(Paths::dataHome());
+    if (!ensureHomeFolder(homeBin.folder))
+        return say(QStringLiteral("The Trash can't be written to."));
+    const auto homeStat = statOf(homeBin.folder);
+    if (homeStat && homeStat->st_dev == item->st_dev) {
+        if (!ensureParts(homeBin))
+            return say(QStringLiteral("The Trash can't be written to."));
+        return homeBin;
+    }
+
+    const auto volume = onVolume(topOf(path, item->st_dev));
+    if (!volume || !ensureParts(*volume))
+        return say(QStringLiteral("This disk has no Trash that can be used."));
+    return volume;
+}
+
+std::optional<TrashBin> TrashBin::onVolume(const QString& top)
+{
+    // A shared ".Trash" counts only as a real, sticky folder: anybody could
+    // have put a link or a plain folder there to catch others' files.
+    const QString shared = top + QStringLiteral("/.Trash");
+    if (const auto st = statOf(shared); st && S_ISDIR(st->st_mode) && (st->st_mode & S_ISVTX)) {
+        const QString own = shared + u'/' + uid();
+        if (ensureOwnFolder(own))
+            return TrashBin{own, top};
+    }
+    const QString own = top + QStringLiteral("/.Trash-") + uid();
+    if (ensureOwnFolder(own))
+        return TrashBin{own, top};
+    return std::nullopt;
+}
+
+std::optional<TrashBin> TrashBin::holding(const QString& trashedPath)
+{
+    QString path = trashedPath;
+    if (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    const QFileInfo item(path);
+    const QDir files = item.absoluteDir();
+    if (files.dirName() != u"files")
+        return std::nullopt;
+    const QString folder = QFileInfo(files.absolutePath()).absolutePath();
+    TrashBin bin{folder, QString()};
+    if (!QFileInfo::exists(bin.info() + u'/' + item.fileName() + QStringLiteral(".trashinfo")))
+        return std::nullopt;
+    const QString name = QFileInfo(folder).fileName();
+    if (name.startsWith(QStringLiteral(".Trash-")))
+        bin.top = QFileInfo(folder).absolutePath();
+    else if (QFileInfo(QFileInfo(folder).absolutePath()).fileName() == u".Trash")
+        bin.top = QFileInfo(QFileInfo(folder).absolutePath()).absolutePath();
+    return bin;
+}
+
+} // namespace Platform

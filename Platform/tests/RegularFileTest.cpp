@@ -1,0 +1,50 @@
+#include "Platform/Files/RegularFile.h"
+#include "TestSupport/BoundedRun.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sys/stat.h>
+
+using Platform::RegularFile;
+using namespace std::chrono_literals;
+
+TEST(RegularFile, KindsAreTakenAfterLinksAndOnlyRegularFilesAreRead)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.txt"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("twelve bytes");
+    out.close();
+    const QString pipe = dir.filePath(QStringLiteral("pipe.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString toFile = dir.filePath(QStringLiteral("to-file.txt"));
+    const QString toZero = dir.filePath(QStringLiteral("zero.png"));
+    const QString toNothing = dir.filePath(QStringLiteral("nothing.png"));
+    ASSERT_TRUE(QFile::link(file, toFile));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), toZero));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone")), toNothing));
+
+    const struct {
+        QString path;
+        RegularFile::Kind kind;
+        std::optional<QByteArray> bytes;
+    } cases[] = {
+        {file, RegularFile::Kind::regular, QByteArray("twelve bytes")},
+        {toFile, RegularFile::Kind::regular, QByteArray("twelve bytes")},
+        {pipe, RegularFile::Kind::special, std::nullopt},
+        {toZero, RegularFile::Kind::special, std::nullopt},
+        {toNothing, RegularFile::Kind::missing, std::nullopt},
+        {dir.path() + u'/', RegularFile::Kind::folder, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(RegularFile::kind(c.path), c.kind);
+        auto bytes = std::make_shared<std::optional<QByteArray>>();
+        ASSERT_TRUE(TestSupport::endsWithin(20s, [bytes, path = c.path] { *bytes = RegularFile::read(path); }));
+        EXPECT_EQ(*bytes, c.bytes);
+    }
+}
