@@ -35,6 +35,8 @@ public:
     QString statusLine() const override;
     void open(const QList<QUrl>& files) override;
     void perform(const QString& actionId) override;
+    // The settings of the running shelf for a host's window; none while the shelf is off.
+    QWidget* makeEmbedded() override;
 
     // The running shelf; none before a start and after a stop.
     ShelfController* controller() const { return m_controller.get(); }

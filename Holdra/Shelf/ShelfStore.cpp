@@ -10,6 +10,7 @@
 #include "Platform/Digest/Sha256.h"
 #include "Platform/Files/FileTypes.h"
 #include "Platform/Files/Paths.h"
+#include "Platform/Files/Trash.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +66,8 @@ ShelfStore::ShelfStore(const QString& folder, bool immediate, QObject* parent)
 {
     load();
 }
+
+bool ShelfStore::desktopBin(const QString& path) { return Platform::Trash::move(path).has_value(); }
 
 QString ShelfStore::standardFolder() { return Platform::Paths::dataHome() + QStringLiteral("/Lumbet/Holdra"); }
 
@@ -310,19 +313,19 @@ bool ShelfStore::isKeptItemFolder(const QString& path) const
            && FileLookups::canonicalPath(QFileInfo(path).path()) == FileLookups::canonicalPath(keptFolder());
 }
 
-Qt::DropActions ShelfStore::dragOperations(const QList<QUuid>& ids) const
+DragOperations ShelfStore::dragOperations(const QList<QUuid>& ids) const
 {
     QList<ShelfItem> dragged;
     for (const ShelfItem& item : m_items)
         if (ids.contains(item.id) && !item.missing)
             dragged << item;
     if (dragged.isEmpty())
-        return Qt::IgnoreAction;
+        return {};
     const bool allOwn = std::all_of(dragged.begin(), dragged.end(),
                                     [this](const ShelfItem& item) { return item.kept && isKeptPath(item.path); });
     if (allOwn)
-        return Qt::CopyAction;
-    return Qt::CopyAction | Qt::LinkAction | Qt::MoveAction;
+        return {DragOperations::copy};
+    return {DragOperations::copy | DragOperations::link | DragOperations::generic | DragOperations::move};
 }
 
 // --- removing --------------------------------------------------------------------
@@ -335,7 +338,14 @@ void ShelfStore::deleteKeptFile(const ShelfItem& item)
     const QString path = found ? found->path : item.path;
     if (!isKeptPath(path))
         return;
-    removeAnything(path);
+    // Often the only copy of what was dropped: it goes to the bin, so a slip
+    // can be undone from the file manager. A bin that refuses it leaves the
+    // old way, deleting it, rather than a file nothing points at.
+    if (!QFileInfo::exists(path) || !m_bin(path)) {
+        if (QFileInfo::exists(path))
+            qWarning("The shelf's own file %s could not go to the bin; it was deleted.", qPrintable(path));
+        removeAnything(path);
+    }
     const QString parent = QFileInfo(path).path();
     if (isKeptItemFolder(parent)) {
         const QDir folder(parent);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Holdra/Shelf/DragOperations.h"
 #include "Holdra/Shelf/Incoming.h"
 #include "Holdra/Shelf/ShelfItem.h"
 #include "Holdra/Shelf/Thumbnails.h"
@@ -11,6 +12,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 
 namespace Holdra {
@@ -40,6 +42,12 @@ public:
     // Where a file that moved away is looked for, instead of the user's home,
     // Desktop, Documents and Downloads (self-tests and sample shelves).
     void setUsualFolders(const QStringList& folders) { m_usualFolders = folders; }
+
+    // Where the shelf's own files go when their items leave: true when the
+    // file was put there. The desktop's bin unless a caller (a self-test) gives its own.
+    using Bin = std::function<bool(const QString& path)>;
+    void setBin(Bin bin) { m_bin = std::move(bin); }
+    static bool desktopBin(const QString& path);
 
     // The shelf folder of the running program: the data home's "Lumbet/Holdra".
     static QString standardFolder();
@@ -79,7 +87,7 @@ public:
     // What a drag of these items may do: copy only for the shelf's own
     // snippets, anything but delete for the user's files; nothing at all
     // for nothing present.
-    Qt::DropActions dragOperations(const QList<QUuid>& ids) const;
+    DragOperations dragOperations(const QList<QUuid>& ids) const;
 
     // Kept snippets: each gives the new item, the same snippet already on the
     // shelf, or none when refused.
@@ -126,6 +134,7 @@ private:
     QList<QJsonObject> m_carried;
     QStringList m_usualFolders;  // entries of the saved list this version cannot read
     bool m_foundUnreadable = false;
+    Bin m_bin = &ShelfStore::desktopBin;
     // An unreadable list that could not be set aside is never written over.
     bool m_listLocked = false;
 };

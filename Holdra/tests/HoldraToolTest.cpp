@@ -1,7 +1,7 @@
 #include "Holdra/HoldraTool.h"
 
 #include "Holdra/SelfTest/SelfTest.h"
-#include "Holdra/Shelf/ShelfController.h"
+#include "Holdra/Panel/ShelfController.h"
 #include "Platform/Files/Paths.h"
 #include "TestFiles.h"
 #include "ToolKit/Host/ToolHost.h"
@@ -150,7 +150,7 @@ TEST_F(HoldraToolTest, TheShelfComesBackUpOnlyWhenItWasUpAtTheStop)
         fresh.stop();
         fresh.start(false);
         EXPECT_EQ(fresh.controller()->isShowing(), c.showingAfter);
-        fresh.controller()->hide();
+        fresh.controller()->hideShelf();
         fresh.stop();
         fresh.start(false);
         EXPECT_FALSE(fresh.controller()->isShowing());
