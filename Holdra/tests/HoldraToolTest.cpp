@@ -107,21 +107,23 @@ TEST_F(HoldraToolTest, BeforeAStartNothingHappens)
 
 TEST_F(HoldraToolTest, OpeningFilesKeepsThemOnTheShelfAcrossStops)
 {
+    // Without an X11 desktop the shortcut cannot be had, and the line says so after the count.
     tool.start(false);
-    EXPECT_EQ(tool.statusLine(), "Empty");
+    const auto count = [this] { return tool.statusLine().section(QStringLiteral(" · "), 0, 0); };
+    EXPECT_TRUE(tool.statusLine() == "Empty" || tool.statusLine() == "Ctrl+Alt+Super+I is taken");
     EXPECT_FALSE(showing());
     tool.open({file("a.txt")});
-    EXPECT_EQ(tool.statusLine(), "1 item");
+    EXPECT_EQ(count(), "1 item");
     EXPECT_TRUE(showing());
     EXPECT_TRUE(QFileInfo::exists(ShelfStore::standardFolder() + "/items.json"));
     tool.open({file("b.txt"), file("c.txt"), file("d.txt")});
-    EXPECT_EQ(tool.statusLine(), "4 items");
+    EXPECT_EQ(count(), "4 items");
     EXPECT_TRUE(statusNews.contains("holdra"));
 
     tool.stop();
     EXPECT_EQ(tool.statusLine(), "");
     tool.start(false);
-    EXPECT_EQ(tool.statusLine(), "4 items");
+    EXPECT_EQ(count(), "4 items");
 }
 
 TEST_F(HoldraToolTest, TheShelfComesBackUpOnlyWhenItWasUpAtTheStop)
