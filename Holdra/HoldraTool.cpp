@@ -3,6 +3,7 @@
 #include "Holdra/Jobs/ChipCheck.h"
 #include "Holdra/Jobs/ChipJobs.h"
 #include "Holdra/SelfTest/SelfTest.h"
+#include "Holdra/Snapshots/Snapshot.h"
 #include "Holdra/Settings/DefaultsKeyValueStore.h"
 #include "Holdra/Panel/ShelfController.h"
 #include "Holdra/Views/SettingsView.h"
@@ -59,6 +60,10 @@ std::shared_ptr<ToolKit::DefaultsStore> HoldraTool::shelfDefaults()
     static const std::shared_ptr<ToolKit::DefaultsStore> suite = ToolKit::ToolStore::defaults(QStringLiteral("com.tavrel.holdra"));
     return suite;
 }
+
+bool HoldraTool::snapshot(const QString& directory) { return Snapshot::run(directory); }
+
+QWidget* HoldraTool::embeddedPreview() { return Snapshot::embeddedPreview(); }
 
 void HoldraTool::start(bool byUser)
 {

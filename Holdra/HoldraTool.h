@@ -28,6 +28,10 @@ public:
     static bool selfTest();
     // The tool's settings suite, "com.tavrel.holdra", made once.
     static std::shared_ptr<ToolKit::DefaultsStore> shelfDefaults();
+    // The shelf's pictures into the folder; true when every one was written.
+    static bool snapshot(const QString& directory);
+    // The settings over a sample shelf, for a host that shows the tool without starting it.
+    static QWidget* embeddedPreview();
 
     void start(bool byUser) override;
     void stop() override;

@@ -62,7 +62,7 @@ SettingsView::SettingsView(Prefs& prefs, ShelfStore& store, ShelfState& state, S
     outer->addWidget(root);
 
     auto* content = new QWidget;
-    content->setFixedWidth(width);
+    content->setFixedWidth(contentWidth);
     auto* stack = new QVBoxLayout(content);
     const int gap = int(Frost::gap());
     stack->setContentsMargins(gap, gap, gap, gap);

@@ -32,7 +32,7 @@ public:
     SettingsView(Prefs& prefs, ShelfStore& store, ShelfState& state, SettingsActions actions, bool embedded,
                  ToolKit::FrostContext context = {}, QWidget* parent = nullptr);
 
-    static constexpr int width = 440;
+    static constexpr int contentWidth = 440;
     // "Nothing on the shelf", "1 item on the shelf", "2 items on the shelf · 1 missing".
     static QString shelfSummary(const QList<ShelfItem>& items);
     // The content of a view for a host: the same view, embedded.
