@@ -201,6 +201,9 @@ bool Snapshot::render(QWidget& view, const QString& path, const QString& label)
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.show();
     settle();
+    // Wrapped lines know their height only once laid out at their width.
+    view.adjustSize();
+    settle();
     const QImage picture = view.grab().toImage();
     view.hide();
     QSaveFile file(path);

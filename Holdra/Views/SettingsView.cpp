@@ -6,6 +6,7 @@
 #include "Holdra/Shelf/ShelfStore.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostKey.h"
+#include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostSegmented.h"
 #include "ToolKit/Design/Controls/FrostToggle.h"
 #include "ToolKit/Design/Frost/Frost.h"
@@ -162,6 +163,12 @@ void SettingsView::buildShortcutRow()
     if (taken)
         row->setToolTip(QStringLiteral("Another app is using ") + shortcut +
                         QStringLiteral(". The shelf still appears when you drag files, and from this window."));
+    // The card gives its rows one line's height: a taken shortcut's detail
+    // shrinks a little, then is cut; the row's help says it whole.
+    if (FrostLabel* detail = row->detailLabel()) {
+        detail->setMaximumLines(1);
+        detail->setMinimumScale(0.85);
+    }
     auto* section = static_cast<FrostSection*>(m_behaves);
     if (m_shortcutRow) {
         section->contentLayout()->replaceWidget(m_shortcutRow, row);
