@@ -11,6 +11,7 @@
 #include "Platform/X11/Compositing.h"
 #include "Platform/X11/WindowStates.h"
 #include "ToolKit/Design/Frost/Frost.h"
+#include "ToolKit/Host/ToolHost.h"
 
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
@@ -58,6 +59,7 @@ ShelfPanel* ShelfPanelController::makePanel()
         return alive.lock() ? onKey(key, modifiers) : false;
     };
     ToolKit::Frost::follow(panel);
+    ToolKit::ToolHost::adopt(panel, QStringLiteral("holdra"));
     panel->winId();
     Platform::X11::WindowStates::keepAsPanel(panel->windowHandle());
     panel->cutToPlate(!Platform::X11::Compositing::active());
