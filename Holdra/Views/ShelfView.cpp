@@ -34,8 +34,14 @@ QScrollArea* bareScroller(QWidget* content, bool vertical)
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller->setAttribute(Qt::WA_TranslucentBackground);
-    scroller->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
+    // The plate shows through: nothing here paints a background of its own.
+    QPalette clear = scroller->palette();
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window})
+        clear.setColor(role, Qt::transparent);
+    for (QWidget* widget : {static_cast<QWidget*>(scroller), scroller->viewport(), content}) {
+        widget->setPalette(clear);
+        widget->setAutoFillBackground(false);
+    }
     scroller->setWidget(content);
     Q_UNUSED(vertical);
     return scroller;
