@@ -4,6 +4,7 @@
 #include "Holdra/Panel/ScreenShape.h"
 #include "Holdra/Shelf/Thumbnails.h"
 #include "Holdra/Window/Previewer.h"
+#include "Holdra/Views/SettingsView.h"
 #include "Holdra/Window/SettingsWindow.h"
 #include "Holdra/Window/ShelfPanel.h"
 #include "Holdra/Window/ShelfPanelController.h"
@@ -217,6 +218,10 @@ void ShelfController::showSettings()
                 });
         };
         m_settingsWindow = std::make_unique<SettingsWindow>(m_prefs, m_store, m_state, actions, *m_settings);
+        if (!m_monitor.unavailableReason().isEmpty())
+            m_settingsWindow->view()->setDragWatchUnavailable(
+                QStringLiteral("This desktop doesn't let one program watch another's drags, so the shelf can't "
+                               "appear by itself here. Use its shortcut or its tray item."));
         ToolKit::ToolHost::adopt(m_settingsWindow.get(), kToolId);
     }
     m_settingsWindow->front();

@@ -185,6 +185,8 @@ void SettingsView::setDragWatchUnavailable(const QString& reason)
         return;
     m_appear->setToolTip(reason);
     m_appear->setEnabled(false);
+    if (ToolKit::FrostLabel* detail = m_appear->detailLabel())
+        detail->setText(QStringLiteral("Not on this desktop"));
 }
 
 void SettingsView::refresh()
