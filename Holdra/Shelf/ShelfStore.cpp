@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -28,6 +29,29 @@ namespace Holdra {
 namespace {
 
 Q_LOGGING_CATEGORY(shelfLog, "com.tavrel.holdra")
+
+// A folder that stands for one thing, the way the other platform's bundles
+// do (a folder copied from such a system stays whole): what it is, in words.
+std::optional<QString> packageKind(const QString& path)
+{
+    static const QHash<QString, QString> kinds{{QStringLiteral("app"), QStringLiteral("Application")},
+                                               {QStringLiteral("bundle"), QStringLiteral("Bundle")},
+                                               {QStringLiteral("framework"), QStringLiteral("Framework")},
+                                               {QStringLiteral("plugin"), QStringLiteral("Plug-in")}};
+    const QFileInfo info(path);
+    if (!info.isDir())
+        return std::nullopt;
+    if (const auto found = kinds.constFind(info.suffix().toLower()); found != kinds.constEnd())
+        return *found;
+    return std::nullopt;
+}
+
+QString describedKind(const QString& path, bool folder)
+{
+    if (const std::optional<QString> package = packageKind(path))
+        return *package;
+    return FileLookups::kindDescription(path, folder);
+}
 
 bool readsAsUuid(const QString& name)
 {
@@ -206,7 +230,7 @@ bool ShelfStore::refresh()
             item.name = name;
             changedOnDisk = true;
             if (!item.kept)
-                item.detail = FileLookups::kindDescription(found->path, item.kind == ItemKind::folder);
+                item.detail = describedKind(found->path, item.kind == ItemKind::folder);
         }
         if (found->newBookmark) {
             item.bookmark = *found->newBookmark;
@@ -257,9 +281,10 @@ QList<ShelfItem> ShelfStore::addFiles(const QList<QUrl>& files)
             continue;
         ShelfItem item;
         item.id = QUuid::createUuid();
-        item.kind = directory ? ItemKind::folder : ItemKind::file;
+        const bool package = packageKind(path).has_value();
+        item.kind = directory && !package ? ItemKind::folder : ItemKind::file;
         item.name = QFileInfo(path).fileName();
-        item.detail = FileLookups::kindDescription(path, directory);
+        item.detail = describedKind(path, directory);
         item.bookmark = *bookmark;
         item.path = path;
         made.append(item);
