@@ -91,6 +91,9 @@ bool run(const std::function<void(const QString& line)>& print)
 
     basics(checks, folder);
     changes(checks, folder);
+    select(checks);
+    keys(checks);
+    settings(checks);
 
     QDir(folder).removeRecursively();
     checks.check(QStringLiteral("nothing is left behind in the temporary folder"), !QFileInfo::exists(folder));

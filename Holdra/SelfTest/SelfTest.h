@@ -33,5 +33,8 @@ QStringList listing(const QString& folder);
 // The groups, in the order the runner calls them.
 void basics(Checks& checks, const QString& folder);
 void changes(Checks& checks, const QString& folder);
+void select(Checks& checks);
+void keys(Checks& checks);
+void settings(Checks& checks);
 
 } // namespace Holdra::SelfTest

@@ -119,6 +119,8 @@ void ShelfStore::insertAtTop(const QList<ShelfItem>& items)
 void ShelfStore::load()
 {
     m_carried.clear();
+    m_version = ShelfFile::currentVersion;
+    m_extra = {};
     m_listLocked = false;
     setItems({});
     QFile file(listPath());
@@ -133,6 +135,16 @@ void ShelfStore::load()
         // Set aside under a free name, never over an earlier one. If it
         // cannot be moved aside, it is never written over: the shelf works
         // on, but only in memory.
+        // The newest damaged list takes "items-unreadable.json" (what one
+        // looks at first); an older one moves on to the next free number.
+        if (QFileInfo::exists(unreadablePath())) {
+            int n = 2;
+            QString older;
+            do
+                older = QDir(m_folder).filePath(QStringLiteral("items-unreadable %1.json").arg(n++));
+            while (QFileInfo::exists(older));
+            QFile::rename(unreadablePath(), older);
+        }
         if (!Platform::SetAside::move(listPath(), QFileInfo(unreadablePath()).fileName())) {
             m_listLocked = true;
             qCWarning(shelfLog, "Holdra couldn't set its unreadable list aside: %s", std::strerror(errno));
@@ -140,6 +152,8 @@ void ShelfStore::load()
         return;
     }
     m_carried = list->carried;
+    m_version = list->version;
+    m_extra = list->extra;
     setItems(list->items);
     refresh();
     tidy();
@@ -161,6 +175,8 @@ void ShelfStore::save()
     ShelfFile list;
     list.items = m_items;
     list.carried = m_carried;
+    list.version = m_version;
+    list.extra = m_extra;
     const QByteArray bytes = list.encoded();
     QSaveFile file(listPath());
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {

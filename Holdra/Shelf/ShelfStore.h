@@ -27,7 +27,8 @@ namespace Holdra {
 //
 // Folder layout: "items.json" (the list, written atomically after every
 // change), "items-unreadable.json" (a list that could not be read, set aside
-// at load; a later one takes "items-unreadable 2.json" and so on),
+// at load; the newest always, an older one moving on to
+// "items-unreadable 2.json" and so on),
 // "Kept/<UUID>/<file>" and "Thumbs/<UUID>.png".
 //
 // Used on the main thread only; nothing here fails outward: input that cannot
@@ -132,6 +133,8 @@ private:
     Thumbnails m_thumbnails;
     QList<ShelfItem> m_items;
     QList<QJsonObject> m_carried;
+    int m_version = 1;         // the version the saved list was written with
+    QJsonObject m_extra;       // its top-level keys this version does not know
     QStringList m_usualFolders;  // entries of the saved list this version cannot read
     bool m_foundUnreadable = false;
     Bin m_bin = &ShelfStore::desktopBin;

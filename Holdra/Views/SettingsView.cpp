@@ -75,19 +75,20 @@ SettingsView::SettingsView(Prefs& prefs, ShelfStore& store, ShelfState& state, S
     stack->addWidget(m_header);
 
     auto* where = new FrostSection(QStringLiteral("Where it sits"), std::nullopt, 14);
-    m_edge = new FrostSegmented({{QVariant(int(Edge::left)), QStringLiteral("Left")},
-                                 {QVariant(int(Edge::right)), QStringLiteral("Right")},
-                                 {QVariant(int(Edge::bottom)), QStringLiteral("Bottom")}},
-                                QVariant(int(prefs.edge())), false);
+    QList<FrostOption> edges;
+    for (const Edge edge : Edges::all())
+        edges.append({QVariant(int(edge)), Edges::title(edge)});
+    m_edge = new FrostSegmented(edges, QVariant(int(prefs.edge())), false);
     m_edge->setFixedWidth(216);
     m_edge->setAccessibleName(QStringLiteral("Screen edge"));
     connect(m_edge, &FrostSegmented::selectionChanged, this,
             [this](const QVariant& value) { m_prefs.setEdge(static_cast<Edge>(value.toInt())); });
     where->addRow(new FrostRow(QStringLiteral("Screen edge"), std::nullopt, FrostTone::plain,
                                QStringLiteral("sidebar.right"), m_edge));
-    m_size = new FrostSegmented({{QVariant(int(ShelfSize::compact)), QStringLiteral("Compact")},
-                                 {QVariant(int(ShelfSize::roomy)), QStringLiteral("Roomy")}},
-                                QVariant(int(prefs.size())), false);
+    QList<FrostOption> sizes;
+    for (const ShelfSize size : ShelfSizes::all())
+        sizes.append({QVariant(int(size)), ShelfSizes::title(size)});
+    m_size = new FrostSegmented(sizes, QVariant(int(prefs.size())), false);
     m_size->setFixedWidth(216);
     m_size->setAccessibleName(QStringLiteral("Size"));
     connect(m_size, &FrostSegmented::selectionChanged, this,
