@@ -1,5 +1,6 @@
 #include "Holdra/SelfTest/Checks.h"
 #include "Holdra/SelfTest/Rig.h"
+#include "Holdra/SelfTest/Scene.h"
 #include "Holdra/SelfTest/SelfTest.h"
 
 #include <QBuffer>
@@ -74,4 +75,22 @@ TEST(SelfTestHelpers, TheListingOfAFolder)
     out.write("2");
     out.close();
     EXPECT_NE(listing(dir.path()), before);
+}
+
+TEST(SelfTestScene, MovesReadThePasteboardOncePerIntervalAndAgainWhenTheClockGoesBack)
+{
+    struct Step {
+        double by;
+        std::optional<double> setClock;
+        int looks;
+    };
+    const Step steps[] = {{0.2, {}, 1}, {0.01, {}, 1}, {0.03, {}, 1}, {0.02, {}, 2}, {0, 1.0, 3}};
+    Scene scene;
+    scene.watcher.pressed(100);
+    for (const Step& step : steps) {
+        if (step.setClock)
+            scene.clock = *step.setClock;
+        scene.move(true, false, step.by);
+        EXPECT_EQ(scene.looks, step.looks) << scene.clock;
+    }
 }
