@@ -91,6 +91,7 @@ bool run(const std::function<void(const QString& line)>& print)
 
     basics(checks, folder);
     changes(checks, folder);
+    screens(checks);
     watch(checks);
     select(checks);
     keys(checks);

@@ -33,6 +33,7 @@ QStringList listing(const QString& folder);
 // The groups, in the order the runner calls them.
 void basics(Checks& checks, const QString& folder);
 void changes(Checks& checks, const QString& folder);
+void screens(Checks& checks);
 void watch(Checks& checks);
 void select(Checks& checks);
 void keys(Checks& checks);
