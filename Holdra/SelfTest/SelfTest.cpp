@@ -96,6 +96,7 @@ bool run(const std::function<void(const QString& line)>& print)
     select(checks);
     keys(checks);
     settings(checks);
+    tool(checks);
 
     QDir(folder).removeRecursively();
     checks.check(QStringLiteral("nothing is left behind in the temporary folder"), !QFileInfo::exists(folder));

@@ -38,5 +38,6 @@ void watch(Checks& checks);
 void select(Checks& checks);
 void keys(Checks& checks);
 void settings(Checks& checks);
+void tool(Checks& checks);
 
 } // namespace Holdra::SelfTest
