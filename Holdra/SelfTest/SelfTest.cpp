@@ -78,6 +78,14 @@ QStringList listing(const QString& folder)
     return lines;
 }
 
+QStringList previewFolders(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList({QStringLiteral("Holdra-preview-*")},
+                                               QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
 bool run() { return run(printLine); }
 
 bool run(const std::function<void(const QString& line)>& print)
@@ -97,6 +105,7 @@ bool run(const std::function<void(const QString& line)>& print)
     keys(checks);
     settings(checks);
     tool(checks);
+    embed(checks);
 
     QDir(folder).removeRecursively();
     checks.check(QStringLiteral("nothing is left behind in the temporary folder"), !QFileInfo::exists(folder));

@@ -29,6 +29,8 @@ QString firstThree(const QStringList& texts);
 // nanosecond, or "(no folder)" when it does not exist; a folder that exists
 // but cannot be read says so, so the comparison fails.
 QStringList listing(const QString& folder);
+// The names of the "Holdra-preview-" folders in a folder; none when it cannot be listed.
+QStringList previewFolders(const QString& folder);
 
 // The groups, in the order the runner calls them.
 void basics(Checks& checks, const QString& folder);
@@ -39,5 +41,6 @@ void select(Checks& checks);
 void keys(Checks& checks);
 void settings(Checks& checks);
 void tool(Checks& checks);
+void embed(Checks& checks);
 
 } // namespace Holdra::SelfTest

@@ -164,6 +164,8 @@ void ShelfStore::save()
     const auto fail = [](const QString& why) {
         qCWarning(shelfLog, "Holdra couldn't save its list: %s", qUtf8Printable(why));
     };
+    if (!m_saving)
+        return;
     if (m_listLocked) {
         fail(QStringLiteral("the unreadable list in its place could not be set aside"));
         return;

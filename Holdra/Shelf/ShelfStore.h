@@ -50,6 +50,10 @@ public:
     void setBin(Bin bin) { m_bin = std::move(bin); }
     static bool desktopBin(const QString& path);
 
+    // Off, the store keeps every change in memory and writes nothing (a
+    // sample shelf that outlives its folder).
+    void setSaving(bool on) { m_saving = on; }
+
     // The shelf folder of the running program: the data home's "Lumbet/Holdra".
     static QString standardFolder();
 
@@ -138,6 +142,7 @@ private:
     QStringList m_usualFolders;  // entries of the saved list this version cannot read
     bool m_foundUnreadable = false;
     Bin m_bin = &ShelfStore::desktopBin;
+    bool m_saving = true;
     // An unreadable list that could not be set aside is never written over.
     bool m_listLocked = false;
 };

@@ -80,23 +80,11 @@ private:
     qreal m_menuBar;
 };
 
-// Keeps a preview's sample shelf for as long as the view that shows it, and
-// takes its folder away with it.
+// Keeps a preview's sample shelf for as long as the view that shows it.
 class SampleOwner : public QObject {
 public:
-    explicit SampleOwner(const QString& folder)
-        : scene(std::make_unique<Snapshot::Scene>(folder, QStringLiteral("mixed"), 1)), m_folder(folder)
-    {
-    }
-    ~SampleOwner() override
-    {
-        scene.reset();
-        QDir(m_folder).removeRecursively();
-    }
+    explicit SampleOwner(std::unique_ptr<Snapshot::Scene> kept) : scene(std::move(kept)) {}
     std::unique_ptr<Snapshot::Scene> scene;
-
-private:
-    QString m_folder;
 };
 
 const QRectF kDockAtBottom(0, 78, 1440, 797);
@@ -287,13 +275,17 @@ bool Snapshot::run(const QString& directory)
 
 QWidget* Snapshot::embeddedPreview()
 {
-    // The sample lives on as long as the view; it is dropped with it.
     const QString work = Platform::Paths::temporary() + QStringLiteral("/Holdra-preview-") +
                          QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    auto* sample = new SampleOwner(work);
-    Scene& scene = *sample->scene;
-    scene.configure(Edge::right, ShelfSize::compact, false, {}, false);
-    QWidget* view = SettingsView::makeEmbedded(scene.prefs, *scene.store, scene.state, SettingsActions());
+    auto scene = std::make_unique<Scene>(work, QStringLiteral("mixed"), 1);
+    scene->configure(Edge::right, ShelfSize::compact, false, {}, false);
+    // The sample lives on in memory only: its folder goes now, and nothing
+    // done to the sample later writes a new one.
+    scene->store->setSaving(false);
+    QDir(work).removeRecursively();
+    auto* sample = new SampleOwner(std::move(scene));
+    QWidget* view = SettingsView::makeEmbedded(sample->scene->prefs, *sample->scene->store, sample->scene->state,
+                                               SettingsActions());
     sample->setParent(view);
     return view;
 }

@@ -39,6 +39,7 @@ public:
     static QWidget* makeEmbedded(Prefs& prefs, ShelfStore& store, ShelfState& state, SettingsActions actions);
 
     bool embedded() const { return m_embedded; }
+    ShelfStore& store() const { return m_store; }
     ToolKit::EmbeddableHeader* header() const { return m_header; }
     ToolKit::FrostButton* toggleButton() const { return m_toggle; }
     ToolKit::FrostRow* shortcutRow() const { return m_shortcutRow; }

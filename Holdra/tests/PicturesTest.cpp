@@ -1,4 +1,6 @@
 #include "Holdra/HoldraTool.h"
+#include "Holdra/Shelf/ShelfStore.h"
+#include "Holdra/Views/SettingsView.h"
 #include "Platform/Files/Paths.h"
 
 #include <QDir>
@@ -80,6 +82,12 @@ TEST(HoldraPictures, TheEmbeddedPreviewLeavesNoSampleBehind)
     const QStringList before = leftovers(QStringLiteral("Holdra-preview-"));
     QWidget* preview = Holdra::HoldraTool::embeddedPreview();
     ASSERT_TRUE(preview);
+    EXPECT_EQ(leftovers(QStringLiteral("Holdra-preview-")), before) << "none while it lives either";
+    auto* view = preview->findChild<Holdra::SettingsView*>();
+    ASSERT_TRUE(view);
+    ASSERT_FALSE(view->store().items().isEmpty());
+    view->store().remove({view->store().items().first().id}, false);
+    EXPECT_EQ(leftovers(QStringLiteral("Holdra-preview-")), before) << "a change of the sample writes nothing";
     delete preview;
     EXPECT_EQ(leftovers(QStringLiteral("Holdra-preview-")), before);
 }

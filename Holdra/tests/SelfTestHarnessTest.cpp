@@ -63,6 +63,7 @@ TEST(SelfTestHelpers, TheListingOfAFolder)
 {
     QTemporaryDir dir;
     EXPECT_EQ(listing(dir.filePath("none")), QStringList{"(no folder)"});
+    EXPECT_TRUE(previewFolders(dir.filePath("none")).isEmpty());
     const QString file = dir.filePath("kept/list.json");
     QDir().mkpath(dir.filePath("kept"));
     QFile out(file);
