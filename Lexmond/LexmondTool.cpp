@@ -4,7 +4,7 @@
 #include "Lexmond/Engine/ReadJob.h"
 #include "Lexmond/Settings/Settings.h"
 #include "Lexmond/Views/SamplePanel.h"
-#include "Lexmond/SelfTest/LexmondSelfTest.h"
+#include "Lexmond/SelfTest/SelfTest.h"
 
 #include "ToolKit/Jobs/FileJobPlace.h"
 
@@ -58,7 +58,7 @@ ToolKit::FileJobResult LexmondTool::runFileJob(const QString& jobId, const QList
     return ReadJob::run(files, Platform::Clipboard::system());
 }
 
-bool LexmondTool::selfTest() { return LexmondSelfTest::run(); }
+bool LexmondTool::selfTest() { return SelfTest::run(); }
 
 ToolKit::DefaultsStore& LexmondTool::defaults() { return *Settings::suite(); }
 

@@ -8,10 +8,11 @@
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
+#include <QWidget>
 
 #include <memory>
 
-class QWidget;
+
 
 namespace Lexmond {
 
