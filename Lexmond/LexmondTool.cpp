@@ -3,6 +3,7 @@
 #include "Lexmond/Controller/AppDelegate.h"
 #include "Lexmond/Engine/ReadJob.h"
 #include "Lexmond/Settings/Settings.h"
+#include "Lexmond/Views/GrabberPictures.h"
 #include "Lexmond/Views/SamplePanel.h"
 #include "Lexmond/SelfTest/SelfTest.h"
 
@@ -75,6 +76,8 @@ LexmondTool::LexmondTool(std::function<Services()> services)
 LexmondTool::~LexmondTool() { stop(); }
 
 QWidget* LexmondTool::embeddedPreview() { return SamplePanel::make(); }
+
+bool LexmondTool::snapshot(const QString& directory) { return GrabberPictures::snapshot(directory); }
 
 void LexmondTool::start(bool byUser)
 {

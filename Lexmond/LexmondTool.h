@@ -51,6 +51,8 @@ public:
     // The panel over sample grabs and the default shortcut, for a host's
     // preview; it reads and writes no stored settings or history.
     static QWidget* embeddedPreview();
+    // Writes the grabber's pictures into the folder; true when every one was written.
+    static bool snapshot(const QString& directory);
 
     void start(bool byUser) override;
     void stop() override;

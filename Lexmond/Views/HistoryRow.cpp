@@ -6,11 +6,14 @@
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
 
 #include <QHBoxLayout>
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace Lexmond {
 namespace {
@@ -76,6 +79,10 @@ HistoryRow::HistoryRow(const Grab& grab, bool copied, std::function<void()> acti
     texts->setSpacing(2);
     auto* text = new ToolKit::FrostLabel(oneLine(grab.text), ToolKit::FrostText::body, ToolKit::Frost::Token::text);
     text->setMaximumLines(2);
+    // The panel is narrow and fixed: a long text takes its two lines from the start.
+    const QFontMetricsF metrics(text->font());
+    const bool twoLines = metrics.horizontalAdvance(text->text()) > 200;
+    text->setMinimumHeight(int(std::ceil(metrics.lineSpacing() * (twoLines ? 2 : 1))));
     texts->addWidget(text);
     auto* caption = copied ? new ToolKit::FrostLabel(QStringLiteral("Copied"), ToolKit::FrostText::detail,
                                                      ToolKit::Frost::Token::success)

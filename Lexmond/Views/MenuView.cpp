@@ -27,12 +27,15 @@
 #include "Platform/App/Bundle.h"
 
 #include <QDragEnterEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace Lexmond {
 namespace {
@@ -141,8 +144,11 @@ void MenuView::rebuild()
 {
     m_rebuildPending = false;
     while (QLayoutItem* item = m_layout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        // Hidden at once: the old pieces are freed only when the event loop comes round.
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     if (!m_embedded)
@@ -203,6 +209,12 @@ QWidget* MenuView::makeCard()
     auto* card = new ToolKit::FrostCallout(QStringLiteral("lock.shield.fill"), QStringLiteral("Screen Recording is off"),
                                            message, ToolKit::FrostTone::warning, {}, actions);
     card->setObjectName(QStringLiteral("accessCard"));
+    // The panel's width is fixed, so the card's wrapped texts take their lines from the start.
+    const qreal textWidth = panelSize.width() - 2 * ToolKit::Frost::gap() - 80;
+    for (ToolKit::FrostLabel* label : card->findChildren<ToolKit::FrostLabel*>()) {
+        const qsizetype lines = std::max<qsizetype>(1, label->linesAt(textWidth).size());
+        label->setMinimumHeight(int(std::ceil(lines * QFontMetricsF(label->font()).lineSpacing())));
+    }
     return card;
 }
 

@@ -4,9 +4,9 @@ class QWidget;
 
 namespace Lexmond {
 
-// The grabber's panel over sample state: three recent grabs (one a QR
-// code), the default shortcut, screen access granted. Its settings and
-// history live in memory only.
+// The grabber's panel over sample state: five recent grabs (one a QR
+// code), the default settings and shortcut, screen access granted. Its
+// settings and history live in memory only.
 struct SamplePanel {
     static QWidget* make();
 };

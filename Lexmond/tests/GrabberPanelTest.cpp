@@ -2,6 +2,7 @@
 
 #include "Lexmond/Hud/HUD.h"
 #include "Lexmond/Hud/HUDView.h"
+#include "Lexmond/Views/GrabberPictures.h"
 #include "Lexmond/Views/HistoryRow.h"
 #include "Lexmond/Views/MenuView.h"
 
@@ -13,6 +14,7 @@
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QVBoxLayout>
 
 using namespace Lexmond;
@@ -251,5 +253,41 @@ TEST_F(GrabberPanelTest, notePictures)
     }
 }
 #endif
+
+} // namespace
+
+namespace {
+
+TEST(GrabberPictures, everyPictureIsWrittenOrTheRunSaysSo)
+{
+    QTemporaryDir folder;
+    const QString directory = folder.filePath(QStringLiteral("lexmond"));
+    ASSERT_TRUE(Lexmond::GrabberPictures::snapshot(directory));
+    const struct {
+        const char* file;
+        QSize size;
+    } pictures[] = {
+        {"panel.png", {340, 592}},           {"panel-copied-and-drop.png", {340, 592}}, {"panel-empty.png", {340, 592}},
+        {"panel-needs-access.png", {340, 592}}, {"panel-needs-access-asked.png", {340, 592}},
+        {"panel-options.png", {340, 592}},   {"panel-options-shortcut-taken.png", {340, 592}},
+        {"overlay-start.png", {1280, 800}},  {"overlay-selecting.png", {1280, 800}}, {"overlay-copied.png", {1280, 800}},
+    };
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.file);
+        const QImage image(QDir(directory).filePath(QString::fromLatin1(p.file)));
+        EXPECT_EQ(image.size(), p.size);
+    }
+    const QImage hud(QDir(directory).filePath(QStringLiteral("hud.png")));
+    EXPECT_FALSE(hud.isNull());
+    EXPECT_EQ(hud.width() % 2, 0);
+    // The settings suite and the history file of the program are left alone.
+    EXPECT_FALSE(QFileInfo::exists(Lexmond::GrabHistory::defaultFile()));
+
+    // A folder that cannot be made (a file stands in its way) is a failure, not a quiet success.
+    QFile blocker(folder.filePath(QStringLiteral("taken")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(Lexmond::GrabberPictures::snapshot(folder.filePath(QStringLiteral("taken/lexmond"))));
+}
 
 } // namespace
