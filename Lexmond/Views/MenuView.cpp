@@ -80,6 +80,17 @@ QWidget* row(QList<QWidget*> items, int spacing)
     return holder;
 }
 
+// The panel's width is fixed, so wrapped texts take their lines from the start.
+void fitWrappedLabels(QWidget* holder, qreal width)
+{
+    for (ToolKit::FrostLabel* label : holder->findChildren<ToolKit::FrostLabel*>()) {
+        if (label->maximumLines() == 1)
+            continue;
+        const qsizetype lines = std::max<qsizetype>(1, label->linesAt(width).size());
+        label->setMinimumHeight(int(std::ceil(lines * QFontMetricsF(label->font()).lineSpacing())));
+    }
+}
+
 } // namespace
 
 MenuView::MenuView(AppModel& model, Settings& settings, GrabHistory& history, bool embedded,
@@ -209,12 +220,7 @@ QWidget* MenuView::makeCard()
     auto* card = new ToolKit::FrostCallout(QStringLiteral("lock.shield.fill"), QStringLiteral("Screen Recording is off"),
                                            message, ToolKit::FrostTone::warning, {}, actions);
     card->setObjectName(QStringLiteral("accessCard"));
-    // The panel's width is fixed, so the card's wrapped texts take their lines from the start.
-    const qreal textWidth = panelSize.width() - 2 * ToolKit::Frost::gap() - 80;
-    for (ToolKit::FrostLabel* label : card->findChildren<ToolKit::FrostLabel*>()) {
-        const qsizetype lines = std::max<qsizetype>(1, label->linesAt(textWidth).size());
-        label->setMinimumHeight(int(std::ceil(lines * QFontMetricsF(label->font()).lineSpacing())));
-    }
+    fitWrappedLabels(card, panelSize.width() - 2 * ToolKit::Frost::gap() - 80);
     return card;
 }
 
@@ -292,6 +298,7 @@ QWidget* MenuView::makeRecent()
             QStringLiteral("Press ") + m_settings.preset().displayText() + QStringLiteral(" and drag over some text."),
             m_model.dropTargeted());
         zone->setObjectName(QStringLiteral("emptyState"));
+        fitWrappedLabels(zone, panelSize.width() - 2 * ToolKit::Frost::gap() - 2 * ToolKit::FrostDropZone::padding);
         column->addWidget(zone, 1);
         return holder;
     }
