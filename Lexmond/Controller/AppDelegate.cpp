@@ -141,6 +141,8 @@ void AppDelegate::stop()
     m_services.sound.stop();
     closePopup();
     if (m_window) {
+        if (m_window->isVisible())
+            m_services.settings.store().set(m_window->saveGeometry(), windowKey());
         m_window->removeEventFilter(this);
         m_window->close();
         delete m_window.data();
@@ -223,9 +225,13 @@ void AppDelegate::showWindow()
         window->installEventFilter(this);
         ToolKit::Frost::style(window);
         ToolKit::ToolHost::adopt(window, toolId);
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            window->move(area.center() - QPoint(windowSize.width() / 2, windowSize.height() / 2));
+        // Where the user left it last time; centred the first time.
+        const auto place = m_services.settings.store().data(windowKey());
+        if (!place || !window->restoreGeometry(*place)) {
+            if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+                const QRect area = screen->availableGeometry();
+                window->move(area.center() - QPoint(windowSize.width() / 2, windowSize.height() / 2));
+            }
         }
         m_window = window;
     }
@@ -510,7 +516,9 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     case QEvent::Close:
+    case QEvent::Hide:
         m_model.setDropTargeted(false);
+        m_services.settings.store().set(m_window->saveGeometry(), windowKey());
         break;
     default:
         break;

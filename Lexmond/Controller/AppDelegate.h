@@ -35,6 +35,8 @@ public:
     static constexpr double attentionDelay = 0.3;
     static constexpr double menuGrabDelay = 0.25;
     static constexpr double copiedMarkSeconds = 1.2;
+    // Where the window's place is kept in the grabber's settings suite.
+    static QString windowKey() { return QStringLiteral("Lexmond.MenuWindow"); }
 
     explicit AppDelegate(Services services, QObject* parent = nullptr);
     ~AppDelegate() override;

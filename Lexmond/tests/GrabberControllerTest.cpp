@@ -220,6 +220,23 @@ TEST_F(GrabberControllerTest, openingFilesReadsThePictureAmongThem)
     EXPECT_EQ(ToolKit::ToolHost::owner(controller->window()), std::optional<QString>(owner));
 }
 
+TEST_F(GrabberControllerTest, theWindowComesBackWhereItWasLeft)
+{
+    {
+        auto controller = started(false);
+        controller->showWindow();
+        ASSERT_NE(controller->window(), nullptr);
+        controller->window()->move(123, 77);
+        controller->window()->close();
+        controller->stop();
+    }
+    ASSERT_TRUE(suite->values.contains(AppDelegate::windowKey()));
+    auto controller = started(false);
+    controller->showWindow();
+    ASSERT_NE(controller->window(), nullptr);
+    EXPECT_EQ(controller->window()->pos(), QPoint(123, 77));
+}
+
 TEST_F(GrabberControllerTest, dropsTakePicturesOnly)
 {
     auto controller = started(false);
