@@ -32,10 +32,8 @@ Services Services::program()
             QFileDialog dialog(parent, QStringLiteral("Grab text from image file"));
             dialog.setFileMode(QFileDialog::ExistingFile);
             dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Grab Text"));
-            dialog.setMimeTypeFilters({QStringLiteral("image/png"), QStringLiteral("image/jpeg"),
-                                       QStringLiteral("image/tiff"), QStringLiteral("image/webp"),
-                                       QStringLiteral("image/heif"), QStringLiteral("image/gif"),
-                                       QStringLiteral("application/octet-stream")});
+            // Pictures only, as the image loader reads them.
+            dialog.setNameFilter(QStringLiteral("Images (*.png *.jpg *.jpeg *.tif *.tiff *.webp *.heic *.heif *.avif *.gif *.bmp)"));
             if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
                 return std::nullopt;
             return dialog.selectedUrls().first();
