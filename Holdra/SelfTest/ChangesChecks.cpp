@@ -92,9 +92,9 @@ void changes(Checks& checks, const QString& folder)
         checks.check(QStringLiteral("remove a snippet: its file, which the shelf wrote, goes with it"), false,
                      [] { return QStringLiteral("add returned nil"); });
     }
-    removal.store->clear();
+    removal.store->remove({removal.id(QStringLiteral("Mine.txt"))}, false);
     QFile mineFile(mine.toLocalFile());
-    checks.check(QStringLiteral("clear: the user's files are still there, unchanged"),
+    checks.check(QStringLiteral("remove a file: the file itself is still there, unchanged"),
                  mineFile.open(QIODevice::ReadOnly) && mineFile.readAll() == "keep me");
 
     Rig corrupt(folder, QStringLiteral("corrupt"));

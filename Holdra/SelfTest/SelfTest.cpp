@@ -99,6 +99,7 @@ bool run(const std::function<void(const QString& line)>& print)
 
     basics(checks, folder);
     changes(checks, folder);
+    clear(checks, folder);
     reopen(checks, folder);
     screens(checks);
     watch(checks);

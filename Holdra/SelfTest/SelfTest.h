@@ -35,6 +35,7 @@ QStringList previewFolders(const QString& folder);
 // The groups, in the order the runner calls them.
 void basics(Checks& checks, const QString& folder);
 void changes(Checks& checks, const QString& folder);
+void clear(Checks& checks, const QString& folder);
 void reopen(Checks& checks, const QString& folder);
 void screens(Checks& checks);
 void watch(Checks& checks);
