@@ -116,6 +116,21 @@ protected:
         }
     }
 
+    // Waits while the hand holding the drag trembles a little, as a person's
+    // does: the watch reads the drag's files when the pointer moves.
+    template <typename Condition>
+    bool waitWhileHolding(QPoint at, Condition condition)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        int step = 0;
+        while (!condition() && timer.elapsed() < 10000) {
+            pointer.moveTo(at + QPoint(step++ % 2, 0));
+            pump(60);
+        }
+        return condition();
+    }
+
     void shortcut()
     {
         xcb_connection_t* c = pointer.connection();
@@ -151,7 +166,7 @@ TEST_F(ShelfLive, ADragRaisesTheShelfADropKeepsTheFileAndTheShortcutTogglesIt)
     pointer.press();
     pump(30);
     glide({200, 200}, {400, 300}, 12);
-    ASSERT_TRUE(waitFor([&] { return controller->isShowing(); })) << "the drag did not raise the shelf";
+    ASSERT_TRUE(waitWhileHolding({400, 300}, [&] { return controller->isShowing(); })) << "the drag did not raise the shelf";
     ShelfPanel* panel = controller->shelf().panel();
     ASSERT_TRUE(panel);
     ASSERT_TRUE(waitFor([&] { return panel->isVisible() && panel->windowOpacity() > 0.99; }));
@@ -191,7 +206,8 @@ TEST_F(ShelfLive, ADragRaisesTheShelfADropKeepsTheFileAndTheShortcutTogglesIt)
     pointer.press();
     pump(30);
     glide({200, 200}, {400, 300}, 12);
-    ASSERT_TRUE(waitFor([&] { return controller->isShowing(); })) << "the second drag did not raise the shelf";
+    ASSERT_TRUE(waitWhileHolding({400, 300}, [&] { return controller->isShowing(); }))
+        << "the second drag did not raise the shelf";
     glide({400, 300}, {600, 600}, 8);
     pointer.release();
     QElapsedTimer since;
