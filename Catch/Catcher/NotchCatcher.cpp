@@ -202,6 +202,10 @@ void NotchCatcher::handle(Event event)
         break;
     }
     case Event::leftUp:
+        // Moves may have been held back to one a frame: the tile that shows
+        // lit is the one under the pointer where it really is at the release.
+        if (m_dragging)
+            follow(location);
         if (m_spotter.up() == DragSpotter::Change::ended)
             letGo();
         if (m_draggingOut) {
@@ -583,7 +587,9 @@ bool NotchCatcher::drop(const Platform::Pasteboard& dragged, const QPointF& at)
 {
     if (m_model.phase() != Phase::open)
         return false;
-    const auto hit = m_model.hit(at);
+    // The drop's own point is the last one the drag source told, which lags
+    // behind a quick last move; the pointer's real place decides the tile.
+    const auto hit = m_model.hit(dropPoint(at));
     if (!hit || hit->tile < 0 || hit->tile >= m_model.choices().size())
         return false;
     const NotchChoice tile = m_model.choices().at(hit->tile);
@@ -866,6 +872,14 @@ void NotchCatcher::fadeFocus(bool in)
 {
     if (m_focus)
         m_focus->fade(in);
+}
+
+QPointF NotchCatcher::dropPoint(const QPointF& told) const
+{
+    // The pointer's real place wins when it is over a tile; otherwise (the
+    // desktop cannot say where it is) the drop's own point decides.
+    const QPointF pointer = islandPoint(m_services.screens->pointer());
+    return m_model.hit(pointer) ? pointer : told;
 }
 
 QPointF NotchCatcher::islandPoint(const QPointF& screenPoint) const

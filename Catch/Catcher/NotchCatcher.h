@@ -146,6 +146,8 @@ private:
     void makeWindows();
     void fadeFocus(bool in);
     QPointF islandPoint(const QPointF& screenPoint) const;
+    // Where a drop lands on the island: the pointer's real place when it is over a tile.
+    QPointF dropPoint(const QPointF& told) const;
     // Delayed work on the main thread that does nothing once the catcher is
     // gone, or (with a session) once the session has moved on.
     Platform::Scheduler::Ticket later(double seconds, std::function<void()> work);
