@@ -15,6 +15,7 @@
 #include "Catch/Windows/NotchPanel.h"
 #include "Platform/Geometry/HalfOpen.h"
 #include "Platform/Pasteboard/PasteboardType.h"
+#include "Platform/Thumbnails/FileIcons.h"
 #include "Platform/X11/Compositing.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
@@ -320,16 +321,45 @@ void NotchCatcher::loadFacts()
     QPointer<NotchCatcher> self(this);
     auto scheduler = m_services.scheduler;
     auto load = m_services.loadFacts;
+    auto addCutout = m_services.addCutout;
+    auto previews = m_previews;
     if (!load)
         return;
-    (void)QtConcurrent::run([self, scheduler, load, files, quick, session] {
-        const FileFacts facts = load(files, quick);
+    const auto show = [self, scheduler, session](const FileFacts& facts) {
         scheduler->post([self, facts, session] {
             // A load for an older catch is dropped.
             if (self && self->m_session == session)
-                self->m_model.setFacts(facts);
+                self->m_model.setFacts(withThemeIcon(facts));
         });
+    };
+    (void)QtConcurrent::run([show, load, addCutout, previews, files, quick] {
+        // One decode per photo serves every tile, and a photo caught again
+        // comes from the catch's own cache.
+        if (const auto kept = previews->find(files)) {
+            show(*kept);
+            return;
+        }
+        const FileFacts facts = load(files, quick);
+        show(facts);
+        // The tiles show the picture while the slow cut-out is worked out.
+        const FileFacts full = addCutout && facts.isImage && facts.picture ? addCutout(facts) : facts;
+        previews->keep(files, full);
+        if (full.cutout != facts.cutout)
+            show(full);
     });
+}
+
+FileFacts NotchCatcher::withThemeIcon(const FileFacts& facts)
+{
+    if (facts.iconNames.isEmpty())
+        return facts;
+    const QImage themed = Platform::FileIcons::themed(facts.iconNames, FileFacts::photoSide / 2);
+    if (themed.isNull())
+        return facts;
+    FileFacts with = facts;
+    with.picture = std::make_shared<const QImage>(themed);
+    with.iconNames.clear();
+    return with;
 }
 
 void NotchCatcher::follow(const QPointF& screenPoint)

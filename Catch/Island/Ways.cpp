@@ -92,7 +92,7 @@ void Ways::paint(QPainter& painter, const NotchModel& model, int index, const No
         const qreal room = labelRoom(frame);
         const QFont font = labelFont(text, room, painter.device());
         const qreal line = IslandText::lineHeight(font, painter.device());
-        IslandText::draw(painter, QRectF(frame.left() + kTextInset, frame.center().y() - line / 2, room, line),
+        IslandText::draw(painter, QRectF(frame.left() + textInset, frame.center().y() - line / 2, room, line),
                          {text}, font, on > 0.5 ? IslandColors::ink() : IslandColors::white(0.85), Qt::AlignHCenter);
     }
     painter.restore();

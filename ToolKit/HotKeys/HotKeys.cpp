@@ -26,7 +26,7 @@ bool HotKeys::registerKey(qint64 keyCode, quint32 modifiers, const QString& owne
     // The desktop lets one program grab a combination twice and takes it from
     // both when either lets go; so a combination held here is taken, as one
     // another program holds would be.
-    if (owner(keyCode, modifiers))
+    if (HotKeys::owner(keyCode, modifiers))
         return false;
     if (!m_backend->grab(id, keyCode, modifiers))
         return false;
