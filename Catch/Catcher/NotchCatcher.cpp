@@ -205,7 +205,7 @@ void NotchCatcher::handle(Event event)
     case Event::leftUp:
         // Moves may have been held back to one a frame: the tile that shows
         // lit is the one under the pointer where it really is at the release.
-        if (m_dragging)
+        if (m_dragging && m_model.phase() == Phase::open)
             follow(location);
         if (m_spotter.up() == DragSpotter::Change::ended)
             letGo();
