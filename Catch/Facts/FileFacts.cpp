@@ -167,7 +167,9 @@ FileFacts FileFacts::loaded(const QList<QUrl>& files, const FileFacts& into)
 FileFacts FileFacts::withCutout(const FileFacts& facts)
 {
     FileFacts with = facts;
-    if (with.isImage && with.picture && !with.cutout)
+    // Only a photo's own picture has a subject: a symbol standing in for a
+    // picture that could not be read carries its type's icon names.
+    if (with.isImage && with.picture && with.iconNames.isEmpty() && !with.cutout)
         with.cutout = cutoutOf(*with.picture);
     return with;
 }

@@ -212,6 +212,7 @@ bool ShelfStore::refresh()
 {
     QList<ShelfItem> next = m_items;
     bool changedOnDisk = false;
+    QList<std::pair<ShelfItem, QString>> toLookFor;
     for (ShelfItem& item : next) {
         std::optional<FileLookups::Resolution> found = FileLookups::resolveNearby(item);
         if (!found && !item.bookmark.isEmpty()) {
@@ -227,7 +228,7 @@ bool ShelfStore::refresh()
                     item.looking = false;
                 } else {
                     item.looking = true;
-                    lookFor(item, stamp);
+                    toLookFor.append({item, stamp});
                 }
                 continue;
             }
@@ -240,12 +241,15 @@ bool ShelfStore::refresh()
         m_searched.remove(item.id);
         changedOnDisk = follow(item, *found) || changedOnDisk;
     }
-    if (next == m_items)
-        return false;
-    setItems(next);
-    if (changedOnDisk)
-        save();
-    return true;
+    const bool changed = next != m_items;
+    if (changed) {
+        setItems(next);
+        if (changedOnDisk)
+            save();
+    }
+    for (const auto& [item, stamp] : std::as_const(toLookFor))
+        lookFor(item, stamp);
+    return changed;
 }
 
 void ShelfStore::lookFor(const ShelfItem& item, const QString& stamp)
@@ -256,26 +260,34 @@ void ShelfStore::lookFor(const ShelfItem& item, const QString& stamp)
     const QUuid id = item.id;
     (void)QtConcurrent::run([item, folders = m_usualFolders] { return FileLookups::resolve(item, folders); })
         .then(this, [this, id, stamp](const std::optional<FileLookups::Resolution>& found) {
-            m_searching.remove(id);
-            QList<ShelfItem> next = m_items;
-            const auto it = std::find_if(next.begin(), next.end(), [&](const ShelfItem& each) { return each.id == id; });
-            if (it == next.end())
-                return;
-            bool changedOnDisk = false;
-            if (found) {
-                m_searched.remove(id);
-                changedOnDisk = follow(*it, *found);
-            } else {
-                m_searched.insert(id, stamp);
-                it->missing = true;
-                it->looking = false;
-            }
-            if (next == m_items)
-                return;
-            setItems(next);
-            if (changedOnDisk)
-                save();
+            // A search that was over at once would answer inside refresh():
+            // the answer always waits for the event loop instead.
+            QMetaObject::invokeMethod(
+                this, [this, id, stamp, found] { searched(id, stamp, found); }, Qt::QueuedConnection);
         });
+}
+
+void ShelfStore::searched(const QUuid& id, const QString& stamp, const std::optional<FileLookups::Resolution>& found)
+{
+    m_searching.remove(id);
+    QList<ShelfItem> next = m_items;
+    const auto it = std::find_if(next.begin(), next.end(), [&](const ShelfItem& each) { return each.id == id; });
+    if (it == next.end())
+        return;
+    bool changedOnDisk = false;
+    if (found) {
+        m_searched.remove(id);
+        changedOnDisk = follow(*it, *found);
+    } else {
+        m_searched.insert(id, stamp);
+        it->missing = true;
+        it->looking = false;
+    }
+    if (next == m_items)
+        return;
+    setItems(next);
+    if (changedOnDisk)
+        save();
 }
 
 bool ShelfStore::lookingForAny() const

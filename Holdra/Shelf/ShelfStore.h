@@ -119,6 +119,7 @@ private:
     void deleteKeptFile(const ShelfItem& item);
     static bool follow(ShelfItem& item, const FileLookups::Resolution& found);
     void lookFor(const ShelfItem& item, const QString& stamp);
+    void searched(const QUuid& id, const QString& stamp, const std::optional<FileLookups::Resolution>& found);
 
     // The steps kept snippets share.
     std::optional<ShelfItem> sameSnippet(const QString& fingerprint);

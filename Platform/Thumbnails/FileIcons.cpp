@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QIcon>
-#include <QImageReader>
 #include <QMimeDatabase>
 #include <QStandardPaths>
 #include <QUrl>
@@ -23,18 +22,17 @@ QImage FileIcons::cachedThumbnail(const QString& path)
                           QStringLiteral("/thumbnails/");
     const QString mtime = QString::number(info.lastModified().toSecsSinceEpoch());
     for (const QString& size : {QStringLiteral("large"), QStringLiteral("normal")}) {
-        QImageReader reader(cache + size + u'/' + name, "png");
-        if (!reader.canRead())
+        // The thumbnail's own text chunks are read with its pixels (small pictures).
+        const QImage image(cache + size + u'/' + name, "png");
+        if (image.isNull())
             continue;
         // A thumbnail made before the file last changed shows what it was then.
-        if (reader.text(QStringLiteral("Thumb::MTime")) != mtime)
+        if (image.text(QStringLiteral("Thumb::MTime")) != mtime)
             continue;
-        const QString recorded = reader.text(QStringLiteral("Thumb::URI"));
-        if (!recorded.isEmpty() && recorded.toUtf8() != uri && QUrl(recorded) != QUrl::fromEncoded(uri))
+        const QString recorded = image.text(QStringLiteral("Thumb::URI"));
+        if (!recorded.isEmpty() && QUrl::fromEncoded(recorded.toUtf8()) != QUrl::fromEncoded(uri))
             continue;
-        const QImage image = reader.read();
-        if (!image.isNull())
-            return image;
+        return image;
     }
     return {};
 }
