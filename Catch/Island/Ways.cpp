@@ -35,8 +35,8 @@ QFont Ways::labelFont(const QString& text, qreal width, const QPaintDevice* devi
     if (fits(text, font, device, width))
         return font;
     // Inter runs wider than the buttons were drawn for: tighter letters, then
-    // the family's narrower medium weight, before anything smaller.
-    for (const QFont::Weight weight : {QFont::DemiBold, QFont::Medium}) {
+    // the family's narrower lighter weights, before anything smaller.
+    for (const QFont::Weight weight : {QFont::DemiBold, QFont::Medium, QFont::Normal}) {
         for (const qreal tracking : {-0.15, -0.3, -0.45}) {
             font = IslandText::font(size, weight, device, tracking);
             if (fits(text, font, device, width))
@@ -47,7 +47,7 @@ QFont Ways::labelFont(const QString& text, qreal width, const QPaintDevice* devi
     qreal smaller = size;
     for (int step = 0; step < 8 && !fits(text, font, device, width); ++step) {
         smaller *= std::min(0.97, width / IslandText::width(text, font, device));
-        font = IslandText::font(smaller, QFont::Medium, device, -0.45);
+        font = IslandText::font(smaller, QFont::Normal, device, -0.45);
     }
     return font;
 }

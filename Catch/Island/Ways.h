@@ -19,7 +19,7 @@ class NotchModel;
 struct Ways {
     static constexpr qreal height = 21;
     static constexpr qreal spacing = 3;
-    static constexpr qreal textInset = 4;
+    static constexpr qreal textInset = 3;
 
     // The buttons' frames across a row.
     static QList<QRectF> frames(const QRectF& row, int count);
