@@ -1,5 +1,6 @@
 #include "Inkwen/InkwenTool.h"
 
+#include "ToolKit/Host/ToolStore.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 #include "ToolKit/SelfTest/LifecycleChecks.h"
 #include "ToolKit/SelfTest/ToolInfoChecks.h"
@@ -30,6 +31,11 @@ QList<ToolKit::FileJob> InkwenTool::fileJobs(const QList<QUrl>& files)
         return {};
     return {ToolKit::FileJob(QStringLiteral("open"), QStringLiteral("Mark it up"), QStringLiteral("pencil.tip.crop.circle"),
                              true, std::nullopt, std::nullopt, false)};
+}
+
+std::shared_ptr<ToolKit::DefaultsStore> InkwenTool::defaults()
+{
+    return ToolKit::ToolStore::defaults(QStringLiteral("com.tavrel.inkwen"));
 }
 
 void InkwenTool::start(bool) { m_life.start(); }

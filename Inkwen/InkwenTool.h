@@ -2,6 +2,9 @@
 
 #include "ToolKit/Contract/ToolLifecycle.h"
 #include "ToolKit/Contract/ToolType.h"
+#include "ToolKit/Settings/DefaultsStore.h"
+
+#include <memory>
 
 namespace Inkwen {
 
@@ -14,6 +17,8 @@ public:
     static ToolKit::ToolInfo info();
     static QList<ToolKit::FileJob> fileJobs(const QList<QUrl>& files);
     static bool selfTest();
+    // The tool's settings suite ("com.tavrel.inkwen"), shared by every start.
+    static std::shared_ptr<ToolKit::DefaultsStore> defaults();
 
     using ToolKit::Tool::open;
     void start(bool byUser) override;
