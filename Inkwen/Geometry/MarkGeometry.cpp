@@ -194,6 +194,21 @@ std::pair<double, double> Mark::sizeLimits(double unit) const
     return {8 * unit, 200 * unit};
 }
 
+bool Mark::isTooSmall(double reach) const
+{
+    const double m = std::max(1.0, 0.6 * reach);
+    switch (kind) {
+    case MarkKind::arrow:
+    case MarkKind::line:
+    case MarkKind::highlighter: return points.size() < 2 || QLineF(points[0], points[1]).length() < m;
+    case MarkKind::rectangle:
+    case MarkKind::ellipse: return rect().width() < m || rect().height() < m;
+    case MarkKind::blur:
+    case MarkKind::pixelate: return rect().width() < std::max(4.0, m) || rect().height() < std::max(4.0, m);
+    default: return false;
+    }
+}
+
 Mark Mark::resized(Handle h, const QPointF& p, bool shift, const QSize& picture, double unit) const
 {
     Mark result = *this;

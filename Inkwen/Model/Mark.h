@@ -56,6 +56,8 @@ struct Mark {
     Mark offset(double dx, double dy) const;
     Mark moved(double dx, double dy, const QSize& picture, double unit) const;
     std::pair<double, double> sizeLimits(double unit) const;
+    // Whether a mark just drawn or resized is too small to keep.
+    bool isTooSmall(double reach) const;
 
     // Drawing (MarkDrawing.cpp): the painter's coordinates are picture
     // pixels. stepNumber is what a step shows (0 for other kinds). Leaves the
