@@ -2,6 +2,7 @@
 
 #include "Inkwen/Model/MarkKind.h"
 
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -10,6 +11,8 @@ namespace Inkwen {
 
 // The twelve tools of the editor, in the tool strip's order.
 enum class EditorTool { select, arrow, line, rectangle, ellipse, highlighter, pen, text, step, blur, pixelate, crop };
+
+inline size_t qHash(EditorTool tool, size_t seed = 0) { return ::qHash(static_cast<int>(tool), seed); }
 
 struct EditorTools {
     static const QList<EditorTool>& all();
