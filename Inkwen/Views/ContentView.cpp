@@ -7,6 +7,7 @@
 #include "Inkwen/Views/ToolStrip.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
+#include "ToolKit/Drops/DropRouting.h"
 
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
@@ -58,40 +59,20 @@ bool ContentView::takes(const QDropEvent& event) const
     return m_editor->acceptsDrop(*event.mimeData());
 }
 
-void ContentView::dragEnterEvent(QDragEnterEvent* event)
+ToolKit::DropRouting ContentView::routing()
 {
-    if (!takes(*event)) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    m_editor->setDropTargeted(true);
+    QPointer<Editor> editor = m_editor;
+    return {[this](const QDropEvent& event) { return takes(event); },
+            [editor](bool targeted) {
+                if (editor)
+                    editor->setDropTargeted(targeted);
+            },
+            [editor](const QMimeData& data) { return editor && editor->drop(data); }};
 }
 
-void ContentView::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (takes(*event))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void ContentView::dragLeaveEvent(QDragLeaveEvent* event)
-{
-    if (m_editor)
-        m_editor->setDropTargeted(false);
-    event->accept();
-}
-
-void ContentView::dropEvent(QDropEvent* event)
-{
-    if (!m_editor)
-        return;
-    m_editor->setDropTargeted(false);
-    if (takes(*event) && m_editor->drop(*event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
+void ContentView::dragEnterEvent(QDragEnterEvent* event) { routing().enter(event); }
+void ContentView::dragMoveEvent(QDragMoveEvent* event) { routing().move(event); }
+void ContentView::dragLeaveEvent(QDragLeaveEvent* event) { routing().leave(event); }
+void ContentView::dropEvent(QDropEvent* event) { routing().drop(event); }
 
 } // namespace Inkwen

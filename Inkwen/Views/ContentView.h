@@ -7,6 +7,10 @@ namespace Platform {
 class Clipboard;
 }
 
+namespace ToolKit {
+struct DropRouting;
+}
+
 namespace Inkwen {
 
 class CanvasPane;
@@ -37,6 +41,7 @@ protected:
 
 private:
     bool takes(const QDropEvent& event) const;
+    ToolKit::DropRouting routing();
 
     QPointer<Editor> m_editor;
     bool m_embedded;
