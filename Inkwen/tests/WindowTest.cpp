@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <utime.h>
 
 #ifndef KESP_INKWEN_PICTURES
 #define KESP_INKWEN_PICTURES "pictures/inkwen"
@@ -454,4 +455,67 @@ TEST(EditorSymbols, EverySymbolTheEditorDrawsExists)
         if (!Platform::SymbolTable::shared().contains(name))
             missing.append(name);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(u", ").toStdString();
+}
+
+namespace {
+
+// A clipboard that takes nothing: every write is lost.
+class RefusingClipboard : public Platform::MemoryClipboard {
+public:
+    void setAllData(const QMap<QString, QByteArray>&) override {}
+};
+
+} // namespace
+
+TEST_F(EditorWindow, AFailedClipboardWriteNeverCountsAsSaved)
+{
+    openPicture(60, 40);
+    draw(EditorTool::rectangle, {{10, 10}, {50, 30}});
+    RefusingClipboard refusing;
+    EXPECT_FALSE(editor->copyNow(refusing));
+    EXPECT_EQ(editor->notice(), u"Couldn't copy the picture.");
+    EXPECT_TRUE(editor->hasUnsavedChanges());
+}
+
+TEST_F(EditorWindow, DragFoldersAreKeptForADay)
+{
+    QTemporaryDir runtime;
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const QString drags = Exporter::dragFolder();
+    ASSERT_TRUE(drags.startsWith(runtime.path()));
+    const QString old = drags + QStringLiteral("/OLD"), fresh = drags + QStringLiteral("/FRESH");
+    ASSERT_TRUE(QDir().mkpath(old) && QDir().mkpath(fresh));
+    const time_t twoDaysAgo = QDateTime::currentDateTime().addDays(-2).toSecsSinceEpoch();
+    const utimbuf times{twoDaysAgo, twoDaysAgo};
+    ASSERT_EQ(::utime(QFile::encodeName(old).constData(), &times), 0);
+    auto controller = makeController();
+    controller->start();
+    EXPECT_FALSE(QFileInfo::exists(old)) << "older than a day";
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    controller->stop();
+    EXPECT_TRUE(QFileInfo::exists(fresh)) << "a program may still read a file dropped on it";
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+}
+
+TEST(EditorTool, TurningTheToolOffAsksAboutUnsavedMarks)
+{
+    InkwenTool tool;
+    tool.start(false);
+    tool.editor()->load(LoadedPicture{InkwenTest::picture(100, 80), PictureSource{QStringLiteral("shot"), std::nullopt}});
+    tool.editor()->pick(EditorTool::rectangle);
+    tool.editor()->press(PointerInput{{10, 10}, false, 1, 7});
+    tool.editor()->drag(PointerInput{{60, 60}, false, 1, 7});
+    tool.editor()->release(PointerInput{{60, 60}, false, 1, 7});
+    int asked = 0;
+    tool.controller()->answerForUnsaved = [&](bool quitting) {
+        ++asked;
+        EXPECT_FALSE(quitting);
+        return UnsavedChoice::cancel;
+    };
+    EXPECT_FALSE(tool.shouldStop());
+    EXPECT_EQ(asked, 1);
+    tool.controller()->answerForUnsaved = [](bool) { return UnsavedChoice::discard; };
+    EXPECT_TRUE(tool.shouldStop());
+    tool.stop();
 }
