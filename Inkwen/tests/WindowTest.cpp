@@ -297,6 +297,16 @@ TEST_F(EditorWindow, KeysAndMenus)
     const QPointF before = editor->center();
     EXPECT_TRUE(key(Qt::Key_Right));
     EXPECT_DOUBLE_EQ(editor->center().x(), before.x() + 10) << "40 points at 400 %";
+    editor->pick(EditorTool::text);
+    stroke({{50, 250}});
+    editor->setEditingText(QStringLiteral("Words"));
+    editor->commitText();
+    editor->pick(EditorTool::select);
+    EXPECT_TRUE(key(Qt::Key_Return)) << "Return rewords a selected text mark";
+    ASSERT_TRUE(editor->editing());
+    editor->commitText();
+    editor->select(std::nullopt);
+    EXPECT_FALSE(key(Qt::Key_Return)) << "nothing to do: passed on";
     editor->pick(EditorTool::crop);
     stroke({{10, 10}, {200, 200}});
     EXPECT_TRUE(key(Qt::Key_Return));
@@ -374,6 +384,12 @@ TEST(EditorTool, OpensTheFirstPictureAndCapturesIntoTheEditor)
     EXPECT_EQ(tool.editor()->document()->sheet().picture.pixelSize(), QSize(80, 60));
     EXPECT_TRUE(tool.editor()->document()->sheet().marks.isEmpty());
     EXPECT_TRUE(tool.shouldStop());
+
+    auto none = std::make_unique<Platform::MemoryScreenCapture>();
+    none->setUnavailable(QStringLiteral("no screen here"));
+    tool.setScreenCapture(std::move(none));
+    tool.perform(QStringLiteral("area"));
+    EXPECT_EQ(tool.editor()->notice(), u"This desktop doesn't let Inkwen capture the screen.");
     tool.stop();
 }
 
