@@ -1,6 +1,7 @@
 #include "Inkwen/InkwenTool.h"
 
 #include "Inkwen/Editor/Editor.h"
+#include "Inkwen/SelfTest/SelfTestRun.h"
 #include "Inkwen/Settings/SuiteStore.h"
 #include "Inkwen/Window/Controller.h"
 #include "Platform/Capture/ScreenCapture.h"
@@ -12,8 +13,6 @@
 
 #include "ToolKit/Host/ToolStore.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
-#include "ToolKit/SelfTest/LifecycleChecks.h"
-#include "ToolKit/SelfTest/ToolInfoChecks.h"
 
 namespace Inkwen {
 namespace {
@@ -147,24 +146,8 @@ void InkwenTool::perform(const QString& actionId)
     });
 }
 
-bool InkwenTool::selfTest()
-{
-    ToolKit::SelfTestLog log;
-    ToolKit::ToolInfoChecks::run(log, info());
+bool InkwenTool::runSelfTest() { return SelfTest::SelfTestRun().run(); }
 
-    const auto url = [](const char* path) { return QUrl::fromLocalFile(QString::fromUtf8(path)); };
-    for (const char* picture : {"/tmp/photo.png", "/tmp/shot.heic"}) {
-        const auto jobs = fileJobs({url(picture)});
-        log.check(QStringLiteral("one picture (%1) can be marked up").arg(QString::fromUtf8(picture).section(u'/', -1)),
-                  jobs.size() == 1 && jobs.first().title == u"Mark it up" && jobs.first().opens);
-    }
-    log.check(QStringLiteral("notes, two pictures, a folder or nothing offer no mark-up"),
-              fileJobs({url("/tmp/notes.txt")}).isEmpty() && fileJobs({url("/tmp/a.png"), url("/tmp/b.png")}).isEmpty() &&
-                  fileJobs({url("/tmp/shots/")}).isEmpty() && fileJobs({}).isEmpty());
-    log.check(QStringLiteral("its shortcut is control-option-command E"), info().shortcut == u"⌃⌥⌘E");
-
-    ToolKit::LifecycleChecks::run(log, ToolKit::ToolType::of<InkwenTool>(), {url("/tmp/photo.png")});
-    return log.allPassed();
-}
+bool InkwenTool::selfTest() { return runSelfTest(); }
 
 } // namespace Inkwen

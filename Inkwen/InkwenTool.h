@@ -28,6 +28,8 @@ public:
     static QList<ToolKit::FileJob> fileJobs(const QList<QUrl>& files);
     static QList<ToolKit::QuickAction> quickActions();
     static bool selfTest();
+    // The editor's own checks, printed one line each; true when all passed.
+    static bool runSelfTest();
     // The tool's settings suite ("com.tavrel.inkwen"), shared by every start.
     static std::shared_ptr<ToolKit::DefaultsStore> defaults();
 

@@ -61,7 +61,8 @@ void Controller::start()
     if (m_running)
         return;
     m_running = true;
-    removeOldDragFolders();
+    if (tidiesDragFolder)
+        removeOldDragFolders();
     QPointer<Controller> self(this);
     const bool registered = m_register ? m_register([self] {
         if (self)

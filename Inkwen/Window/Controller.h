@@ -56,6 +56,9 @@ public:
     std::function<UnsavedChoice(bool quitting)> answerForUnsaved;
     std::function<bool()> saveForGuard;
     std::function<bool()> answerForReplace;
+    // Whether starting removes drag folders of earlier days (checks leave the
+    // user's drag folder as it is).
+    bool tidiesDragFolder = true;
 
     // The key whose status text reads "is taken".
     static QString shortcutText();

@@ -1,0 +1,46 @@
+#include "Inkwen/SelfTest/SelfTestRun.h"
+
+#include "Inkwen/Export/Exporter.h"
+#include "Inkwen/SelfTest/ToolChecks.h"
+#include "Platform/Files/Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUuid>
+
+namespace Inkwen::SelfTest {
+
+SelfTestRun::SelfTestRun(CheckRecorder::Output output)
+    : m_recorder(std::move(output)),
+      m_folder(QDir(Platform::Paths::temporary())
+                   .filePath(QStringLiteral("Inkwen-selftest-") +
+                             QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()))
+{
+}
+
+QStringList SelfTestRun::dragFolderEntries()
+{
+    QStringList entries = QDir(Exporter::dragFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    entries.sort();
+    return entries;
+}
+
+bool SelfTestRun::checkNothingLeft(const QStringList& dragEntriesBefore)
+{
+    const bool folderGone = !QFileInfo::exists(m_folder);
+    return m_recorder.check(QStringLiteral("nothing is left behind in the temporary folder"),
+                            folderGone && dragFolderEntries() == dragEntriesBefore);
+}
+
+bool SelfTestRun::run()
+{
+    const QStringList dragsBefore = dragFolderEntries();
+    QDir().mkpath(m_folder);
+    toolChecks(m_recorder);
+    QDir(m_folder).removeRecursively();
+    checkNothingLeft(dragsBefore);
+    m_recorder.line(m_recorder.summary());
+    return m_recorder.failed() == 0;
+}
+
+} // namespace Inkwen::SelfTest
