@@ -1,6 +1,7 @@
 #include "Inkwen/SelfTest/SelfTestRun.h"
 
 #include "Inkwen/Export/Exporter.h"
+#include "Inkwen/SelfTest/DocumentChecks.h"
 #include "Inkwen/SelfTest/ToolChecks.h"
 #include "Platform/Files/Paths.h"
 
@@ -37,6 +38,7 @@ bool SelfTestRun::run()
     const QStringList dragsBefore = dragFolderEntries();
     QDir().mkpath(m_folder);
     toolChecks(m_recorder);
+    documentChecks(m_recorder);
     QDir(m_folder).removeRecursively();
     checkNothingLeft(dragsBefore);
     m_recorder.line(m_recorder.summary());

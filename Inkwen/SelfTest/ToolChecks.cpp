@@ -2,8 +2,8 @@
 
 #include "Inkwen/Editor/Editor.h"
 #include "Inkwen/InkwenTool.h"
-#include "Inkwen/Picture/Bitmap.h"
 #include "Inkwen/SelfTest/CheckRecorder.h"
+#include "Inkwen/SelfTest/Fixtures.h"
 #include "Inkwen/Settings/MemoryStore.h"
 #include "Inkwen/Window/Controller.h"
 #include "Platform/Symbols/SymbolTable.h"
@@ -126,18 +126,8 @@ void toolChecks(CheckRecorder& r)
     r.check(QStringLiteral("controller: starting registers the shortcut once and opens no window"),
             registered == 1 && !controller.window() && !editor->shortcutTaken() && controller.statusLine().isEmpty());
 
-    Bitmap grey;
-    grey.width = 200;
-    grey.height = 100;
-    grey.bytes.resize(200 * 100 * 4);
-    for (size_t i = 0; i < grey.bytes.size(); i += 4) {
-        grey.bytes[i] = 128;
-        grey.bytes[i + 1] = 136;
-        grey.bytes[i + 2] = 144;
-        grey.bytes[i + 3] = 255;
-    }
-    if (const auto image = grey.makeImage())
-        editor->load(LoadedPicture{Picture{Picture::nextID(), *image, 1, true}, PictureSource{QStringLiteral("Dashboard"), std::nullopt}});
+    if (const auto dashboard = greyPicture(200, 100))
+        editor->load(LoadedPicture{*dashboard, PictureSource{QStringLiteral("Dashboard"), std::nullopt}});
     r.check(QStringLiteral("controller: the tile names the open picture"),
             controller.statusLine() == QStringLiteral("Dashboard · no marks yet"), [&] { return controller.statusLine(); });
     drawLine(*editor, EditorTool::arrow, {{20, 20}, {45, 30}, {70, 40}, {95, 50}, {120, 60}});

@@ -62,6 +62,7 @@ TEST_F(SelfTestHarness, TwoRunsInOneProcessEachCountTheirOwn)
         EXPECT_FALSE(line.startsWith(u"FAIL")) << line.toStdString();
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  tool: ")).size(), 8);
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  controller: ")).size(), 6);
+    EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  document: ")).size(), 38);
 }
 
 TEST_F(SelfTestHarness, TheLeftoverCheckMeasuresTheRunNotTheUser)
