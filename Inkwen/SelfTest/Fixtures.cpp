@@ -1,6 +1,11 @@
 #include "Inkwen/SelfTest/Fixtures.h"
 
+#include "Inkwen/Editor/Editor.h"
 #include "Inkwen/Picture/Bitmap.h"
+#include "Inkwen/Settings/MemoryStore.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Inkwen::SelfTest {
 
@@ -27,6 +32,39 @@ std::optional<Picture> plainPicture(int width, int height, QColor colour, double
 std::optional<Picture> greyPicture(int width, int height, double unit)
 {
     return plainPicture(width, height, QColor(128, 136, 144), unit);
+}
+
+std::unique_ptr<Editor> makeTestEditor(const std::optional<QImage>& image, double unit)
+{
+    auto editor = std::make_unique<Editor>(std::make_shared<InkwenSettings>(std::make_shared<MemoryStore>()));
+    if (image && !image->isNull())
+        if (const auto normal = Picture::normalizedImage(*image))
+            editor->load(LoadedPicture{Picture{Picture::nextID(), *normal, std::clamp(std::round(unit), 1.0, 3.0), true},
+                                       PictureSource{QStringLiteral("Test"), std::nullopt}});
+    return editor;
+}
+
+void dragStroke(Editor& editor, const QList<QPointF>& points)
+{
+    if (points.isEmpty())
+        return;
+    const auto at = [](QPointF p) { return PointerInput{p, false, 1, 6}; };
+    editor.press(at(points.first()));
+    for (qsizetype i = 1; i < points.size(); ++i)
+        editor.drag(at(points[i]));
+    editor.release(at(points.last()));
+}
+
+QList<int> stepNumbers(const Editor& editor)
+{
+    QList<int> numbers;
+    if (!editor.document())
+        return numbers;
+    const Sheet& sheet = editor.document()->sheet();
+    for (const Mark& mark : sheet.marks)
+        if (const auto n = sheet.stepNumber(mark.id))
+            numbers.append(*n);
+    return numbers;
 }
 
 Mark plainMark(MarkKind kind, QList<QPointF> points, QString text, double size)

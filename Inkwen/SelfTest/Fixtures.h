@@ -4,7 +4,12 @@
 #include "Inkwen/Picture/Picture.h"
 
 #include <QColor>
+#include <memory>
 #include <optional>
+
+namespace Inkwen {
+class Editor;
+}
 
 namespace Inkwen::SelfTest {
 
@@ -13,6 +18,14 @@ namespace Inkwen::SelfTest {
 std::optional<Picture> plainPicture(int width, int height, QColor colour, double unit = 1);
 // The grey test picture the groups share (red 128, green 136, blue 144).
 std::optional<Picture> greyPicture(int width, int height, double unit = 1);
+// An editor over its own in-memory settings, with the image open (unit
+// rounded and held to 1…3, opaque, named "Test") or nothing open.
+std::unique_ptr<Editor> makeTestEditor(const std::optional<QImage>& image, double unit);
+// A press, drags through the points and a release (Shift off, one click, reach 6).
+void dragStroke(Editor& editor, const QList<QPointF>& points);
+// The numbers the step marks show, bottom to top.
+QList<int> stepNumbers(const Editor& editor);
+
 // A mark with the standard style, id and order 0.
 Mark plainMark(MarkKind kind, QList<QPointF> points, QString text = {}, double size = 0);
 

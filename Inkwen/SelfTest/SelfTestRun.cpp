@@ -2,6 +2,7 @@
 
 #include "Inkwen/Export/Exporter.h"
 #include "Inkwen/SelfTest/DocumentChecks.h"
+#include "Inkwen/SelfTest/StepChecks.h"
 #include "Inkwen/SelfTest/ToolChecks.h"
 #include "Platform/Files/Paths.h"
 
@@ -39,6 +40,7 @@ bool SelfTestRun::run()
     QDir().mkpath(m_folder);
     toolChecks(m_recorder);
     documentChecks(m_recorder);
+    stepChecks(m_recorder);
     QDir(m_folder).removeRecursively();
     checkNothingLeft(dragsBefore);
     m_recorder.line(m_recorder.summary());

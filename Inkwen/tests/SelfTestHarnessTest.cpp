@@ -1,6 +1,8 @@
 #include "Inkwen/Export/Exporter.h"
 #include "Inkwen/SelfTest/CheckRecorder.h"
 #include "Inkwen/SelfTest/SelfTestRun.h"
+#include "Inkwen/SelfTest/Fixtures.h"
+#include "Inkwen/Editor/Editor.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -63,6 +65,24 @@ TEST_F(SelfTestHarness, TwoRunsInOneProcessEachCountTheirOwn)
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  tool: ")).size(), 8);
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  controller: ")).size(), 6);
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  document: ")).size(), 38);
+    EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  steps: ")).size(), 11);
+}
+
+TEST(SelfTestFixtures, TheTestEditor)
+{
+    QImage seeThrough(40, 30, QImage::Format_RGBA8888);
+    seeThrough.fill(Qt::transparent);
+    struct Case {
+        double unit, expected;
+    };
+    for (const Case& c : {Case{2.6, 3}, Case{0.2, 1}, Case{2, 2}}) {
+        const auto editor = makeTestEditor(seeThrough, c.unit);
+        ASSERT_TRUE(editor->document());
+        EXPECT_EQ(editor->document()->sheet().picture.unit, c.expected);
+        EXPECT_TRUE(editor->document()->sheet().picture.opaque);
+        EXPECT_EQ(editor->source().name, u"Test");
+    }
+    EXPECT_FALSE(makeTestEditor(std::nullopt, 1)->document());
 }
 
 TEST_F(SelfTestHarness, TheLeftoverCheckMeasuresTheRunNotTheUser)
