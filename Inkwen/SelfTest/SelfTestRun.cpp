@@ -4,6 +4,7 @@
 #include "Inkwen/SelfTest/DocumentChecks.h"
 #include "Inkwen/SelfTest/StepChecks.h"
 #include "Inkwen/SelfTest/ToolChecks.h"
+#include "Inkwen/SelfTest/ZoomChecks.h"
 #include "Platform/Files/Paths.h"
 
 #include <QDir>
@@ -41,6 +42,7 @@ bool SelfTestRun::run()
     toolChecks(m_recorder);
     documentChecks(m_recorder);
     stepChecks(m_recorder);
+    zoomChecks(m_recorder);
     QDir(m_folder).removeRecursively();
     checkNothingLeft(dragsBefore);
     m_recorder.line(m_recorder.summary());
