@@ -1,6 +1,7 @@
 #include "Inkwen/SelfTest/SelfTestRun.h"
 
 #include "Inkwen/Export/Exporter.h"
+#include "Inkwen/SelfTest/ArrangeChecks.h"
 #include "Inkwen/SelfTest/DocumentChecks.h"
 #include "Inkwen/SelfTest/StepChecks.h"
 #include "Inkwen/SelfTest/ToolChecks.h"
@@ -42,6 +43,7 @@ bool SelfTestRun::run()
     toolChecks(m_recorder);
     documentChecks(m_recorder);
     stepChecks(m_recorder);
+    arrangeChecks(m_recorder);
     zoomChecks(m_recorder);
     QDir(m_folder).removeRecursively();
     checkNothingLeft(dragsBefore);
