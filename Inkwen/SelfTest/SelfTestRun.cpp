@@ -4,6 +4,7 @@
 #include "Inkwen/SelfTest/ArrangeChecks.h"
 #include "Inkwen/SelfTest/DocumentChecks.h"
 #include "Inkwen/SelfTest/StepChecks.h"
+#include "Inkwen/SelfTest/TextChecks.h"
 #include "Inkwen/SelfTest/ToolChecks.h"
 #include "Inkwen/SelfTest/ZoomChecks.h"
 #include "Platform/Files/Paths.h"
@@ -42,6 +43,7 @@ bool SelfTestRun::run()
     QDir().mkpath(m_folder);
     toolChecks(m_recorder);
     documentChecks(m_recorder);
+    textChecks(m_recorder);
     stepChecks(m_recorder);
     arrangeChecks(m_recorder);
     zoomChecks(m_recorder);
