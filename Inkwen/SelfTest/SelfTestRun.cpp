@@ -3,6 +3,7 @@
 #include "Inkwen/Export/Exporter.h"
 #include "Inkwen/SelfTest/ArrangeChecks.h"
 #include "Inkwen/SelfTest/DocumentChecks.h"
+#include "Inkwen/SelfTest/HandleChecks.h"
 #include "Inkwen/SelfTest/StepChecks.h"
 #include "Inkwen/SelfTest/TextChecks.h"
 #include "Inkwen/SelfTest/ToolChecks.h"
@@ -43,6 +44,7 @@ bool SelfTestRun::run()
     QDir().mkpath(m_folder);
     toolChecks(m_recorder);
     documentChecks(m_recorder);
+    handleChecks(m_recorder);
     textChecks(m_recorder);
     stepChecks(m_recorder);
     arrangeChecks(m_recorder);
