@@ -34,9 +34,11 @@ std::optional<Picture> greyPicture(int width, int height, double unit)
     return plainPicture(width, height, QColor(128, 136, 144), unit);
 }
 
-std::unique_ptr<Editor> makeTestEditor(const std::optional<QImage>& image, double unit)
+std::unique_ptr<Editor> makeTestEditor(const std::optional<QImage>& image, double unit, std::shared_ptr<MemoryStore> store)
 {
-    auto editor = std::make_unique<Editor>(std::make_shared<InkwenSettings>(std::make_shared<MemoryStore>()));
+    if (!store)
+        store = std::make_shared<MemoryStore>();
+    auto editor = std::make_unique<Editor>(std::make_shared<InkwenSettings>(store));
     if (image && !image->isNull())
         if (const auto normal = Picture::normalizedImage(*image))
             editor->load(LoadedPicture{Picture{Picture::nextID(), *normal, std::clamp(std::round(unit), 1.0, 3.0), true},

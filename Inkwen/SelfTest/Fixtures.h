@@ -9,6 +9,7 @@
 
 namespace Inkwen {
 class Editor;
+class MemoryStore;
 }
 
 namespace Inkwen::SelfTest {
@@ -20,7 +21,8 @@ std::optional<Picture> plainPicture(int width, int height, QColor colour, double
 std::optional<Picture> greyPicture(int width, int height, double unit = 1);
 // An editor over its own in-memory settings, with the image open (unit
 // rounded and held to 1…3, opaque, named "Test") or nothing open.
-std::unique_ptr<Editor> makeTestEditor(const std::optional<QImage>& image, double unit);
+std::unique_ptr<Editor> makeTestEditor(const std::optional<QImage>& image, double unit,
+                                       std::shared_ptr<MemoryStore> store = {});
 // A press, drags through the points and a release (Shift off, one click, reach 6).
 void dragStroke(Editor& editor, const QList<QPointF>& points);
 // The numbers the step marks show, bottom to top.

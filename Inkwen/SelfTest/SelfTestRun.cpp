@@ -5,6 +5,7 @@
 #include "Inkwen/SelfTest/DocumentChecks.h"
 #include "Inkwen/SelfTest/HandleChecks.h"
 #include "Inkwen/SelfTest/StepChecks.h"
+#include "Inkwen/SelfTest/StyleChecks.h"
 #include "Inkwen/SelfTest/TextChecks.h"
 #include "Inkwen/SelfTest/ToolChecks.h"
 #include "Inkwen/SelfTest/ZoomChecks.h"
@@ -47,6 +48,7 @@ bool SelfTestRun::run()
     handleChecks(m_recorder);
     textChecks(m_recorder);
     stepChecks(m_recorder);
+    styleChecks(m_recorder);
     arrangeChecks(m_recorder);
     zoomChecks(m_recorder);
     QDir(m_folder).removeRecursively();
