@@ -4,6 +4,7 @@
 #include "Inkwen/SelfTest/ArrangeChecks.h"
 #include "Inkwen/SelfTest/DocumentChecks.h"
 #include "Inkwen/SelfTest/HandleChecks.h"
+#include "Inkwen/SelfTest/PointerChecks.h"
 #include "Inkwen/SelfTest/StepChecks.h"
 #include "Inkwen/SelfTest/StyleChecks.h"
 #include "Inkwen/SelfTest/TextChecks.h"
@@ -46,6 +47,7 @@ bool SelfTestRun::run()
     toolChecks(m_recorder);
     documentChecks(m_recorder);
     handleChecks(m_recorder);
+    pointerChecks(m_recorder);
     textChecks(m_recorder);
     stepChecks(m_recorder);
     styleChecks(m_recorder);

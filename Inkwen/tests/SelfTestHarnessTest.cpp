@@ -68,6 +68,7 @@ TEST_F(SelfTestHarness, TwoRunsInOneProcessEachCountTheirOwn)
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  steps: ")).size(), 11);
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  handles: ")).size(), 36);
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  style: ")).size(), 35);
+    EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  pointer: ")).size(), 46);
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  text: ")).size(), 20);
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  zoom: ")).size(), 19);
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  arrange: ")).size(), 21);
