@@ -69,6 +69,37 @@ QList<int> stepNumbers(const Editor& editor)
     return numbers;
 }
 
+bool nearColour(const std::array<std::uint8_t, 4>& pixel, int red, int green, int blue, int tolerance)
+{
+    return std::abs(pixel[0] - red) <= tolerance && std::abs(pixel[1] - green) <= tolerance &&
+           std::abs(pixel[2] - blue) <= tolerance && pixel[3] > 252;
+}
+
+namespace {
+
+// A number as the checks print it: its shortest form, with at least one
+// digit after the point ("24.0", "47.5").
+QString decimal(double value)
+{
+    QString text = QString::number(value, 'g', 17);
+    const QString shortest = QString::number(value);
+    if (shortest.toDouble() == value)
+        text = shortest;
+    if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u"inf") && !text.contains(u"nan"))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+} // namespace
+
+QString describeOptionalRect(const std::optional<QRectF>& rect)
+{
+    if (!rect)
+        return QStringLiteral("nil");
+    return QStringLiteral("Optional((%1, %2, %3, %4))")
+        .arg(decimal(rect->x()), decimal(rect->y()), decimal(rect->width()), decimal(rect->height()));
+}
+
 Mark plainMark(MarkKind kind, QList<QPointF> points, QString text, double size)
 {
     Mark mark;

@@ -4,6 +4,9 @@
 #include "Inkwen/Picture/Picture.h"
 
 #include <QColor>
+#include <QRectF>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -27,6 +30,11 @@ std::unique_ptr<Editor> makeTestEditor(const std::optional<QImage>& image, doubl
 void dragStroke(Editor& editor, const QList<QPointF>& points);
 // The numbers the step marks show, bottom to top.
 QList<int> stepNumbers(const Editor& editor);
+
+// Each colour channel within the tolerance and alpha above 252.
+bool nearColour(const std::array<std::uint8_t, 4>& pixel, int red, int green, int blue, int tolerance);
+// "Optional((100.0, 81.0, 220.0, 159.0))", or "nil".
+QString describeOptionalRect(const std::optional<QRectF>& rect);
 
 // A mark with the standard style, id and order 0.
 Mark plainMark(MarkKind kind, QList<QPointF> points, QString text = {}, double size = 0);

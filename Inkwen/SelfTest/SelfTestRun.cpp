@@ -2,6 +2,7 @@
 
 #include "Inkwen/Export/Exporter.h"
 #include "Inkwen/SelfTest/ArrangeChecks.h"
+#include "Inkwen/SelfTest/CropChecks.h"
 #include "Inkwen/SelfTest/DocumentChecks.h"
 #include "Inkwen/SelfTest/HandleChecks.h"
 #include "Inkwen/SelfTest/PointerChecks.h"
@@ -52,6 +53,7 @@ bool SelfTestRun::run()
     stepChecks(m_recorder);
     styleChecks(m_recorder);
     arrangeChecks(m_recorder);
+    cropChecks(m_recorder);
     zoomChecks(m_recorder);
     QDir(m_folder).removeRecursively();
     checkNothingLeft(dragsBefore);

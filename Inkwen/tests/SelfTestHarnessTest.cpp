@@ -69,6 +69,7 @@ TEST_F(SelfTestHarness, TwoRunsInOneProcessEachCountTheirOwn)
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  handles: ")).size(), 36);
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  style: ")).size(), 35);
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  pointer: ")).size(), 46);
+    EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  crop: ")).size(), 31);
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  text: ")).size(), 20);
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  zoom: ")).size(), 19);
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  arrange: ")).size(), 21);
@@ -89,6 +90,16 @@ TEST(SelfTestFixtures, TheTestEditor)
         EXPECT_EQ(editor->source().name, u"Test");
     }
     EXPECT_FALSE(makeTestEditor(std::nullopt, 1)->document());
+}
+
+TEST(SelfTestProbes, ColoursAndRectangles)
+{
+    EXPECT_TRUE(nearColour({255, 59, 48, 253}, 255, 59, 48, 0));
+    EXPECT_FALSE(nearColour({255, 59, 48, 252}, 255, 59, 48, 0));
+    EXPECT_FALSE(nearColour({250, 59, 48, 255}, 255, 59, 48, 2));
+    EXPECT_EQ(describeOptionalRect(QRectF(100, 81, 220, 159)), u"Optional((100.0, 81.0, 220.0, 159.0))");
+    EXPECT_EQ(describeOptionalRect(QRectF(0.5, 47.5, 1, 2)), u"Optional((0.5, 47.5, 1.0, 2.0))");
+    EXPECT_EQ(describeOptionalRect(std::nullopt), u"nil");
 }
 
 TEST_F(SelfTestHarness, TheLeftoverCheckMeasuresTheRunNotTheUser)
