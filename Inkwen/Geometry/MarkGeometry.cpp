@@ -157,8 +157,9 @@ bool Mark::hits(const QPointF& p, double unit, double reach) const
     case MarkKind::pen: return distanceToPolyline(p, points) <= tol;
     case MarkKind::rectangle: {
         const QRectF r = rect();
+        // A filled shape paints no outline, so no line width widens it.
         if (style.filled) {
-            const QRectF g = grown(r, tol);
+            const QRectF g = grown(r, reach);
             return p.x() >= g.left() && p.x() <= g.right() && p.y() >= g.top() && p.y() <= g.bottom();
         }
         return distanceToRectOutline(p, r) <= tol;
@@ -166,7 +167,7 @@ bool Mark::hits(const QPointF& p, double unit, double reach) const
     case MarkKind::ellipse: {
         const QRectF r = rect();
         if (style.filled) {
-            const QRectF g = grown(r, tol);
+            const QRectF g = grown(r, reach);
             if (!(g.width() > 0) || !(g.height() > 0))
                 return false;
             const double nx = (p.x() - g.center().x()) / (g.width() / 2);

@@ -4,6 +4,7 @@
 #include "Inkwen/SelfTest/ArrangeChecks.h"
 #include "Inkwen/SelfTest/CropChecks.h"
 #include "Inkwen/SelfTest/DocumentChecks.h"
+#include "Inkwen/SelfTest/GeometryChecks.h"
 #include "Inkwen/SelfTest/HandleChecks.h"
 #include "Inkwen/SelfTest/PointerChecks.h"
 #include "Inkwen/SelfTest/StepChecks.h"
@@ -47,6 +48,7 @@ bool SelfTestRun::run()
     QDir().mkpath(m_folder);
     toolChecks(m_recorder);
     documentChecks(m_recorder);
+    geometryChecks(m_recorder);
     handleChecks(m_recorder);
     pointerChecks(m_recorder);
     textChecks(m_recorder);

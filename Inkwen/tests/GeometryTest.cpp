@@ -198,6 +198,7 @@ TEST(Geometry, MarkHitTests)
         {mark(MarkKind::rectangle, {{10, 10}, {50, 50}}), {30, 30}, false, "inside an outline"},
         {mark(MarkKind::rectangle, {{10, 10}, {50, 50}}), {30, 58}, true, "near the outline"},
         {filled, {30, 30}, true, "inside a filled box"},
+        {filled, {2.5, 30}, false, "a filled box has no outline to widen it"},
         {mark(MarkKind::ellipse, {{0, 0}, {100, 50}}), {50, 25}, false, "ellipse middle"},
         {mark(MarkKind::ellipse, {{0, 0}, {100, 50}}), {50, 2}, true, "ellipse edge"},
         {thickArrow, {76, 11.5}, true, "in the arrow's head, past the shaft's reach"},

@@ -70,6 +70,7 @@ TEST_F(SelfTestHarness, TwoRunsInOneProcessEachCountTheirOwn)
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  style: ")).size(), 35);
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  pointer: ")).size(), 46);
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  crop: ")).size(), 31);
+    EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  geometry: ")).size() + first.lines.filter(QStringLiteral("PASS  hit: ")).size(), 66);
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  text: ")).size(), 20);
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  zoom: ")).size(), 19);
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  arrange: ")).size(), 21);
