@@ -6,6 +6,7 @@
 #include "Inkwen/Geometry/Shapes.h"
 #include "Platform/Clipboard/Clipboard.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -140,9 +141,15 @@ void Editor::copy(Platform::Clipboard& clipboard)
                               return std::optional<QMap<QString, QByteArray>>();
                           return Exporter::pasteboardItem(rendered, job.sheet.picture.unit);
                       })
-        .then(this, [self, job = *job, target](std::optional<QMap<QString, QByteArray>> item) {
-            if (self)
-                self->finishCopy(item, job, *target);
+        .then([self, job = *job, target](std::optional<QMap<QString, QByteArray>> item) {
+            // Always a later turn of the main thread, and only while the editor is there.
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, job, target, item] {
+                    if (self)
+                        self->finishCopy(item, job, *target);
+                },
+                Qt::QueuedConnection);
         });
 }
 

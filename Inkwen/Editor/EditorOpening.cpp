@@ -4,6 +4,7 @@
 #include "Inkwen/Editor/EditorPanels.h"
 #include "Platform/Time/Scheduler.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPointer>
@@ -101,11 +102,16 @@ bool Editor::drop(const QMimeData& data)
     } else {
         return false;
     }
-    // Back on the main thread, and only while the editor is still there.
+    // Back on a later turn of the main thread, and only while the editor is still there.
     QPointer<Editor> self(this);
-    reading.then(this, [self, failure](std::optional<LoadedPicture> picture) {
-        if (self)
-            self->openLoaded(std::move(picture), failure);
+    reading.then([self, failure](std::optional<LoadedPicture> picture) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, failure, picture = std::move(picture)]() mutable {
+                if (self)
+                    self->openLoaded(std::move(picture), failure);
+            },
+            Qt::QueuedConnection);
     });
     return true;
 }

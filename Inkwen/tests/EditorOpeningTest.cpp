@@ -28,11 +28,14 @@ protected:
         return QUrl::fromLocalFile(path);
     }
 
-    // Waits for the editor's next change (a drop is read off the main thread).
-    bool waitForChange()
+    // Drops and waits until the picture is open: it is read off the main
+    // thread, and may already be back when the drop returns.
+    bool dropAndWait(const QMimeData& data)
     {
         QSignalSpy spy(editor.get(), &Editor::changed);
-        return spy.wait(10000);
+        if (!editor->drop(data))
+            return false;
+        return spy.count() > 0 || spy.wait(10000);
     }
 };
 
@@ -89,16 +92,14 @@ TEST_F(EditorOpening, DropsPreferAFileWhereverItStands)
     QMimeData data;
     data.setData(QStringLiteral("image/png"), png(20, 20));
     data.setUrls({file(QStringLiteral("dropped.png"), png(64, 32))});
-    ASSERT_TRUE(editor->drop(data));
-    ASSERT_TRUE(waitForChange());
+    ASSERT_TRUE(dropAndWait(data));
     ASSERT_TRUE(editor->document());
     EXPECT_EQ(editor->source().name, u"dropped");
     EXPECT_EQ(sheet().picture.pixelSize(), QSize(64, 32));
 
     QMimeData bytes;
     bytes.setData(QStringLiteral("image/png"), png(20, 10));
-    ASSERT_TRUE(editor->drop(bytes));
-    ASSERT_TRUE(waitForChange());
+    ASSERT_TRUE(dropAndWait(bytes));
     EXPECT_FALSE(editor->source().name);
     EXPECT_EQ(sheet().picture.pixelSize(), QSize(20, 10));
 
