@@ -7,35 +7,10 @@
 namespace Inkwen::SelfTest {
 namespace {
 
-QList<qint64> markIDs(const Editor& e)
-{
-    QList<qint64> ids;
-    if (e.document())
-        for (const Mark& m : e.document()->sheet().marks)
-            ids.append(m.id);
-    return ids;
-}
-
-qsizetype markCount(const Editor& e) { return e.document() ? e.document()->sheet().marks.size() : 0; }
-qsizetype undoCount(const Editor& e) { return e.document() ? e.document()->undoStack().size() : 0; }
-
-std::optional<Mark> markOf(const Editor& e, qint64 id)
-{
-    return e.document() ? e.document()->sheet().mark(id) : std::nullopt;
-}
-
 QList<QPointF> pointsOf(const Editor& e, qint64 id)
 {
     const auto m = markOf(e, id);
     return m ? m->points : QList<QPointF>();
-}
-
-qint64 drawn(Editor& e, EditorTool tool, const QList<QPointF>& stroke)
-{
-    if (e.tool() != tool)
-        e.pick(tool);
-    dragStroke(e, stroke);
-    return e.selection().value_or(0);
 }
 
 // With nothing selected, the commands on the selection change nothing.
@@ -62,9 +37,9 @@ void arrangeChecks(CheckRecorder& r)
     }
     auto made = makeTestEditor(picture->image, 2);
     Editor& e = *made;
-    const qint64 a = drawn(e, EditorTool::rectangle, {{40, 40}, {65, 60}, {90, 80}, {115, 100}, {140, 120}});
-    const qint64 b = drawn(e, EditorTool::ellipse, {{160, 40}, {185, 60}, {210, 80}, {235, 100}, {260, 120}});
-    const qint64 c = drawn(e, EditorTool::line, {{40, 200}, {95, 200}, {150, 200}, {205, 200}, {260, 200}});
+    const qint64 a = drawnWith(e, EditorTool::rectangle, {{40, 40}, {65, 60}, {90, 80}, {115, 100}, {140, 120}});
+    const qint64 b = drawnWith(e, EditorTool::ellipse, {{160, 40}, {185, 60}, {210, 80}, {235, 100}, {260, 120}});
+    const qint64 c = drawnWith(e, EditorTool::line, {{40, 200}, {95, 200}, {150, 200}, {205, 200}, {260, 200}});
     e.pick(EditorTool::select);
     e.select(std::nullopt);
     r.check(QStringLiteral("arrange: with nothing selected, nothing can be arranged, duplicated or deleted"),

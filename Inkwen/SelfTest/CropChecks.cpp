@@ -11,28 +11,6 @@
 namespace Inkwen::SelfTest {
 namespace {
 
-PointerInput at(QPointF p, bool shift = false) { return PointerInput{p, shift, 1, 6}; }
-
-void stroke(Editor& e, QPointF from, QPointF to, bool shift = false)
-{
-    e.press(at(from, shift));
-    for (int q = 1; q <= 4; ++q)
-        e.drag(at(from + (to - from) * (q / 4.0), shift));
-    e.release(at(to, shift));
-}
-
-void click(Editor& e, QPointF p)
-{
-    e.press(at(p));
-    e.release(at(p));
-}
-
-void pickIfOther(Editor& e, EditorTool tool)
-{
-    if (e.tool() != tool)
-        e.pick(tool);
-}
-
 // Every pixel tells where it came from: red is x, green is y.
 std::optional<QImage> codedPicture()
 {
@@ -51,13 +29,7 @@ std::optional<QImage> codedPicture()
     return bitmap.makeImage();
 }
 
-std::optional<Mark> markOf(const Editor& e, qint64 id)
-{
-    return e.document() ? e.document()->sheet().mark(id) : std::nullopt;
-}
-
 QSize pictureSize(const Editor& e) { return e.document() ? e.document()->sheet().picture.pixelSize() : QSize(); }
-qsizetype markCount(const Editor& e) { return e.document() ? e.document()->sheet().marks.size() : 0; }
 
 std::optional<int> stepNumber(const Editor& e, qint64 id)
 {
@@ -86,18 +58,18 @@ void cropChecks(CheckRecorder& r)
     }
     auto made = makeTestEditor(*coded, 2);
     Editor& e = *made;
-    pickIfOther(e, EditorTool::rectangle);
+    chooseTool(e, EditorTool::rectangle);
     stroke(e, {120, 100}, {180, 140});
     const qint64 rectangle = e.selection().value_or(0);
     const MarkStyle blueFilled{MarkColor::blue, Thickness::medium, true, TextSize::medium, false};
     e.setStyle(blueFilled);
-    pickIfOther(e, EditorTool::line);
+    chooseTool(e, EditorTool::line);
     stroke(e, {10, 10}, {40, 10});
     const qint64 line = e.selection().value_or(0);
-    pickIfOther(e, EditorTool::arrow);
+    chooseTool(e, EditorTool::arrow);
     stroke(e, {60, 120}, {200, 120});
     const qint64 arrow = e.selection().value_or(0);
-    pickIfOther(e, EditorTool::pixelate);
+    chooseTool(e, EditorTool::pixelate);
     stroke(e, {280, 180}, {340, 260});
     const qint64 hidden = e.selection().value_or(0);
     e.pick(EditorTool::text);

@@ -129,7 +129,7 @@ void documentChecks(CheckRecorder& r)
         bool ok = copy && a.sheet().marks.size() == count + 1 && a.sheet().marks.last().id == *copy && *copy != arrow;
         if (ok) {
             const Mark& top = a.sheet().marks.last();
-            const Mark& source = *a.sheet().mark(arrow);
+            const Mark source = *a.sheet().mark(arrow);
             ok = top.kind == source.kind && top.style == source.style && top.points.size() == source.points.size();
             for (qsizetype i = 0; ok && i < top.points.size(); ++i)
                 ok = top.points[i] == source.points[i] + QPointF(14, 14);

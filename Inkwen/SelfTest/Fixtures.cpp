@@ -50,11 +50,63 @@ void dragStroke(Editor& editor, const QList<QPointF>& points)
 {
     if (points.isEmpty())
         return;
-    const auto at = [](QPointF p) { return PointerInput{p, false, 1, 6}; };
-    editor.press(at(points.first()));
+    editor.press(pointerAt(points.first()));
     for (qsizetype i = 1; i < points.size(); ++i)
-        editor.drag(at(points[i]));
-    editor.release(at(points.last()));
+        editor.drag(pointerAt(points[i]));
+    editor.release(pointerAt(points.last()));
+}
+
+PointerInput pointerAt(QPointF point, bool shift, int clicks) { return PointerInput{point, shift, clicks, 6}; }
+
+void stroke(Editor& editor, QPointF from, QPointF to, bool shift)
+{
+    editor.press(pointerAt(from, shift));
+    for (int q = 1; q <= 4; ++q)
+        editor.drag(pointerAt(from + (to - from) * (q / 4.0), shift));
+    editor.release(pointerAt(to, shift));
+}
+
+void click(Editor& editor, QPointF point, int clicks)
+{
+    editor.press(pointerAt(point, false, clicks));
+    editor.release(pointerAt(point, false, clicks));
+}
+
+void chooseTool(Editor& editor, EditorTool tool)
+{
+    if (editor.tool() != tool)
+        editor.pick(tool);
+}
+
+qint64 drawnWith(Editor& editor, EditorTool tool, const QList<QPointF>& points)
+{
+    chooseTool(editor, tool);
+    dragStroke(editor, points);
+    return editor.selection().value_or(0);
+}
+
+std::optional<Mark> markOf(const Editor& editor, qint64 id)
+{
+    return editor.document() ? editor.document()->sheet().mark(id) : std::nullopt;
+}
+
+std::optional<Mark> topMark(const Editor& editor)
+{
+    if (!editor.document() || editor.document()->sheet().marks.isEmpty())
+        return std::nullopt;
+    return editor.document()->sheet().marks.last();
+}
+
+qsizetype markCount(const Editor& editor) { return editor.document() ? editor.document()->sheet().marks.size() : 0; }
+qsizetype undoCount(const Editor& editor) { return editor.document() ? editor.document()->undoStack().size() : 0; }
+
+QList<qint64> markIDs(const Editor& editor)
+{
+    QList<qint64> ids;
+    if (editor.document())
+        for (const Mark& mark : editor.document()->sheet().marks)
+            ids.append(mark.id);
+    return ids;
 }
 
 QList<int> stepNumbers(const Editor& editor)

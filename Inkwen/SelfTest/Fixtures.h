@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Inkwen/Editor/PointerInput.h"
+#include "Inkwen/Model/EditorTool.h"
 #include "Inkwen/Model/Mark.h"
 #include "Inkwen/Picture/Picture.h"
 
@@ -28,6 +30,22 @@ std::unique_ptr<Editor> makeTestEditor(const std::optional<QImage>& image, doubl
                                        std::shared_ptr<MemoryStore> store = {});
 // A press, drags through the points and a release (Shift off, one click, reach 6).
 void dragStroke(Editor& editor, const QList<QPointF>& points);
+// Pointer input at a picture point: reach 6, one click unless said.
+PointerInput pointerAt(QPointF point, bool shift = false, int clicks = 1);
+// A press, drags a quarter, a half, three quarters and all of the way, and a release.
+void stroke(Editor& editor, QPointF from, QPointF to, bool shift = false);
+// A press and a release at one point.
+void click(Editor& editor, QPointF point, int clicks = 1);
+// Picks the tool when it is not the current one.
+void chooseTool(Editor& editor, EditorTool tool);
+// Chooses the tool, draws through the points, and answers the selection (0 for none).
+qint64 drawnWith(Editor& editor, EditorTool tool, const QList<QPointF>& points);
+// Probes of the open sheet; nothing open reads as no marks.
+std::optional<Mark> markOf(const Editor& editor, qint64 id);
+std::optional<Mark> topMark(const Editor& editor);
+qsizetype markCount(const Editor& editor);
+qsizetype undoCount(const Editor& editor);
+QList<qint64> markIDs(const Editor& editor);
 // The numbers the step marks show, bottom to top.
 QList<int> stepNumbers(const Editor& editor);
 

@@ -9,44 +9,6 @@
 namespace Inkwen::SelfTest {
 namespace {
 
-PointerInput at(QPointF p, bool shift = false) { return PointerInput{p, shift, 1, 6}; }
-
-void choose(Editor& e, EditorTool tool)
-{
-    if (e.tool() != tool)
-        e.pick(tool);
-}
-
-// Press at the start, drags at the quarter points and the end, release.
-void stroke(Editor& e, QPointF from, QPointF to, bool shift = false)
-{
-    e.press(at(from, shift));
-    for (int q = 1; q <= 4; ++q)
-        e.drag(at(from + (to - from) * (q / 4.0), shift));
-    e.release(at(to, shift));
-}
-
-void click(Editor& e, QPointF p)
-{
-    e.press(at(p));
-    e.release(at(p));
-}
-
-qsizetype markCount(const Editor& e) { return e.document() ? e.document()->sheet().marks.size() : 0; }
-qsizetype undoLength(const Editor& e) { return e.document() ? e.document()->undoStack().size() : 0; }
-
-std::optional<Mark> topMark(const Editor& e)
-{
-    if (!e.document() || e.document()->sheet().marks.isEmpty())
-        return std::nullopt;
-    return e.document()->sheet().marks.last();
-}
-
-std::optional<Mark> markOf(const Editor& e, qint64 id)
-{
-    return e.document() ? e.document()->sheet().mark(id) : std::nullopt;
-}
-
 QRectF rectOf(const std::optional<Mark>& m) { return m ? m->rect() : QRectF(); }
 
 QString optionalRect(const std::optional<Mark>& m)
@@ -66,11 +28,11 @@ std::unique_ptr<Editor> greyEditor()
 bool pointerNoPicture()
 {
     auto e = makeTestEditor(std::nullopt, 1);
-    choose(*e, EditorTool::arrow);
-    e->press(at({10, 10}));
+    chooseTool(*e, EditorTool::arrow);
+    e->press(pointerAt({10, 10}));
     for (QPointF p : {QPointF(32.5, 32.5), QPointF(55, 55), QPointF(77.5, 77.5), QPointF(100, 100)})
-        e->drag(at(p));
-    e->release(at({100, 100}));
+        e->drag(pointerAt(p));
+    e->release(pointerAt({100, 100}));
     return !e->document() && !e->selection() && e->cursor({5, 5}, 6) == PointerShape::of(PointerShape::Kind::arrow);
 }
 
@@ -79,19 +41,19 @@ void drawingSequence(CheckRecorder& r)
     r.check(QStringLiteral("pointer: with no picture open, the pointer does nothing"), pointerNoPicture());
     auto made = greyEditor();
     Editor& e = *made;
-    choose(e, EditorTool::arrow);
+    chooseTool(e, EditorTool::arrow);
     stroke(e, {50, 50}, {200, 120});
     {
         const auto top = topMark(e);
         r.check(QStringLiteral("pointer: dragging with the arrow tool draws an arrow from the press to the release, and selects it"),
                 markCount(e) == 1 && top && top->kind == MarkKind::arrow && top->points == QList<QPointF>{{50, 50}, {200, 120}} &&
-                    e.selection() == top->id && undoLength(e) == 1);
+                    e.selection() == top->id && undoCount(e) == 1);
     }
-    choose(e, EditorTool::line);
+    chooseTool(e, EditorTool::line);
     stroke(e, {50, 150}, {200, 158}, true);
     r.check(QStringLiteral("pointer: Shift draws a line dead level"),
             topMark(e) && topMark(e)->kind == MarkKind::line && topMark(e)->points == QList<QPointF>{{50, 150}, {200, 150}});
-    choose(e, EditorTool::rectangle);
+    chooseTool(e, EditorTool::rectangle);
     stroke(e, {220, 40}, {300, 90});
     r.check(QStringLiteral("pointer: dragging with the rectangle tool draws a box corner to corner"),
             topMark(e) && topMark(e)->kind == MarkKind::rectangle && rectOf(topMark(e)) == QRectF(220, 40, 80, 50));
@@ -99,28 +61,28 @@ void drawingSequence(CheckRecorder& r)
     r.check(QStringLiteral("pointer: a box dragged up and to the left is the same box"), rectOf(topMark(e)) == QRectF(260, 170, 40, 30));
     stroke(e, {100, 200}, {160, 230}, true);
     r.check(QStringLiteral("pointer: Shift draws a square"), rectOf(topMark(e)) == QRectF(100, 200, 60, 60));
-    choose(e, EditorTool::ellipse);
+    chooseTool(e, EditorTool::ellipse);
     stroke(e, {320, 100}, {380, 120}, true);
     r.check(QStringLiteral("pointer: Shift draws a circle"),
             topMark(e) && topMark(e)->kind == MarkKind::ellipse && rectOf(topMark(e)) == QRectF(320, 100, 60, 60));
     stroke(e, {10, 220}, {90, 260});
     r.check(QStringLiteral("pointer: dragging with the ellipse tool draws an ellipse in the dragged box"),
             rectOf(topMark(e)) == QRectF(10, 220, 80, 40));
-    choose(e, EditorTool::highlighter);
+    chooseTool(e, EditorTool::highlighter);
     stroke(e, {220, 250}, {380, 250});
     r.check(QStringLiteral("pointer: the highlighter draws a yellow band along the drag"),
             topMark(e) && topMark(e)->kind == MarkKind::highlighter && topMark(e)->style.color == MarkColor::yellow &&
                 topMark(e)->points == QList<QPointF>{{220, 250}, {380, 250}});
-    r.check(QStringLiteral("pointer: each mark drawn is one step of undo"), undoLength(e) == markCount(e) && markCount(e) == 8);
+    r.check(QStringLiteral("pointer: each mark drawn is one step of undo"), undoCount(e) == markCount(e) && markCount(e) == 8);
 
-    choose(e, EditorTool::pen);
-    e.press(at({20, 20}));
+    chooseTool(e, EditorTool::pen);
+    e.press(pointerAt({20, 20}));
     QPointF last;
     for (int j = 1; j <= 40; ++j) {
         last = QPointF(20 + 3 * j, 20 + 12 * std::sin(j / 4.0));
-        e.drag(at(last));
+        e.drag(pointerAt(last));
     }
-    e.release(at(last));
+    e.release(pointerAt(last));
     {
         const auto top = topMark(e);
         const qsizetype points = top ? top->points.size() : 0;
@@ -135,37 +97,37 @@ void drawingSequence(CheckRecorder& r)
     e.undo();
     stroke(e, {20, 280}, {120, 286}, true);
     r.check(QStringLiteral("pointer: Shift turns the pen into a ruler"), topMark(e) && topMark(e)->points == QList<QPointF>{{20, 280}, {120, 280}});
-    choose(e, EditorTool::blur);
+    chooseTool(e, EditorTool::blur);
     stroke(e, {10.4, 100.6}, {60.2, 130.3});
     r.check(QStringLiteral("pointer: a blurred region covers whole pixels, grown outwards"),
             topMark(e) && topMark(e)->kind == MarkKind::blur && rectOf(topMark(e)) == QRectF(10, 100, 51, 31),
             [&] { return optionalRect(topMark(e)); });
-    choose(e, EditorTool::pixelate);
+    chooseTool(e, EditorTool::pixelate);
     stroke(e, {398, 2}, {350, 30});
     r.check(QStringLiteral("pointer: a pixelated region that nearly reaches the edge is pulled onto it"),
             topMark(e) && topMark(e)->kind == MarkKind::pixelate && rectOf(topMark(e)) == QRectF(350, 0, 50, 30),
             [&] { return optionalRect(topMark(e)); });
-    choose(e, EditorTool::blur);
+    chooseTool(e, EditorTool::blur);
     stroke(e, {-40, -30}, {30, 40});
     r.check(QStringLiteral("pointer: a drag begun off the picture hides from its very edge"), rectOf(topMark(e)) == QRectF(0, 0, 30, 40));
     e.undo();
-    choose(e, EditorTool::line);
+    chooseTool(e, EditorTool::line);
     stroke(e, {350, 250}, {900, 700});
     r.check(QStringLiteral("pointer: a mark drawn past the edge ends at the edge"),
             topMark(e) && topMark(e)->points == QList<QPointF>{{350, 250}, {400, 300}});
     e.undo();
-    const qsizetype count = markCount(e), steps = undoLength(e);
+    const qsizetype count = markCount(e), steps = undoCount(e);
     for (EditorTool tool : {EditorTool::arrow, EditorTool::line, EditorTool::rectangle, EditorTool::ellipse, EditorTool::highlighter,
                             EditorTool::blur, EditorTool::pixelate}) {
         e.pick(tool);
         click(e, {200, 200});
     }
     r.check(QStringLiteral("pointer: a click with a drawing tool draws nothing and records nothing"),
-            markCount(e) == count && undoLength(e) == steps && !e.selection());
-    choose(e, EditorTool::rectangle);
-    e.press(at({200, 200}));
-    e.drag(at({201, 260}));
-    e.release(at({201, 260}));
+            markCount(e) == count && undoCount(e) == steps && !e.selection());
+    chooseTool(e, EditorTool::rectangle);
+    e.press(pointerAt({200, 200}));
+    e.drag(pointerAt({201, 260}));
+    e.release(pointerAt({201, 260}));
     r.check(QStringLiteral("pointer: a box with no width to speak of is not kept"), markCount(e) == count);
 }
 
@@ -173,10 +135,10 @@ void selectionSequence(CheckRecorder& r)
 {
     auto madeB = greyEditor();
     Editor& b = *madeB;
-    choose(b, EditorTool::rectangle);
+    chooseTool(b, EditorTool::rectangle);
     stroke(b, {100, 100}, {200, 160});
     const qint64 boxId = b.selection().value_or(0);
-    choose(b, EditorTool::line);
+    chooseTool(b, EditorTool::line);
     stroke(b, {120, 130}, {180, 130});
     const qint64 lineId = b.selection().value_or(0);
     const auto box = [&] { return rectOf(markOf(b, boxId)); };
@@ -191,21 +153,21 @@ void selectionSequence(CheckRecorder& r)
     r.check(QStringLiteral("pointer: a click inside an outlined box, on nothing, lets go of the selection"), !b.selection());
     click(b, {350, 250});
     r.check(QStringLiteral("pointer: a click on empty picture selects nothing"), !b.selection() && markCount(b) == 2);
-    const qsizetype n = undoLength(b);
+    const qsizetype n = undoCount(b);
     stroke(b, {100, 140}, {130, 150});
     r.check(QStringLiteral("pointer: dragging a mark with the select tool moves it by the drag"),
             b.selection() == boxId && box() == QRectF(130, 110, 100, 60));
-    r.check(QStringLiteral("pointer: a move is one step of undo"), undoLength(b) == n + 1);
+    r.check(QStringLiteral("pointer: a move is one step of undo"), undoCount(b) == n + 1);
     b.undo();
     r.check(QStringLiteral("pointer: undo puts the moved mark back, still selected"),
             box() == QRectF(100, 100, 100, 60) && b.selection() == boxId);
     b.redo();
     b.undo();
-    b.press(at({100, 140}));
-    b.drag(at({101, 141}));
-    b.release(at({101, 141}));
+    b.press(pointerAt({100, 140}));
+    b.drag(pointerAt({101, 141}));
+    b.release(pointerAt({101, 141}));
     r.check(QStringLiteral("pointer: a click that wobbles a pixel selects without moving, and records nothing"),
-            box() == QRectF(100, 100, 100, 60) && undoLength(b) == n);
+            box() == QRectF(100, 100, 100, 60) && undoCount(b) == n);
     stroke(b, {100, 140}, {160, 150}, true);
     r.check(QStringLiteral("pointer: Shift keeps a move to one direction"), box() == QRectF(160, 100, 100, 60));
     b.undo();
@@ -216,7 +178,7 @@ void selectionSequence(CheckRecorder& r)
     click(b, {100, 140});
     stroke(b, {200, 160}, {240, 200});
     r.check(QStringLiteral("pointer: dragging a selected box's corner handle resizes it"), box() == QRectF(100, 100, 140, 100));
-    r.check(QStringLiteral("pointer: a resize is one step of undo"), undoLength(b) == n + 1);
+    r.check(QStringLiteral("pointer: a resize is one step of undo"), undoCount(b) == n + 1);
     b.undo();
     r.check(QStringLiteral("pointer: undo gives the box its old size"), box() == QRectF(100, 100, 100, 60));
     b.redo();
@@ -227,7 +189,7 @@ void selectionSequence(CheckRecorder& r)
     b.undo();
     stroke(b, {200, 160}, {100, 100});
     r.check(QStringLiteral("pointer: a box squashed to nothing by its handle springs back"),
-            box() == QRectF(100, 100, 100, 60) && undoLength(b) == n);
+            box() == QRectF(100, 100, 100, 60) && undoCount(b) == n);
     click(b, {150, 131});
     stroke(b, {180, 130}, {190, 100});
     const auto linePoints = [&] { return markOf(b, lineId) ? markOf(b, lineId)->points : QList<QPointF>(); };
@@ -240,7 +202,7 @@ void selectionSequence(CheckRecorder& r)
 
     auto madeC = greyEditor();
     Editor& c = *madeC;
-    choose(c, EditorTool::rectangle);
+    chooseTool(c, EditorTool::rectangle);
     stroke(c, {100, 100}, {200, 160});
     const qint64 firstId = c.selection().value_or(0);
     stroke(c, {125, 100}, {135, 120});
@@ -254,7 +216,7 @@ void selectionSequence(CheckRecorder& r)
 
     auto madeD = greyEditor();
     Editor& d = *madeD;
-    choose(d, EditorTool::rectangle);
+    chooseTool(d, EditorTool::rectangle);
     stroke(d, {100, 100}, {200, 160});
     using Kind = PointerShape::Kind;
     r.check(QStringLiteral("pointer: over a selected box it shows resize on a handle, move on the outline and a cross elsewhere"),
@@ -269,15 +231,15 @@ void selectionSequence(CheckRecorder& r)
 
     auto madeE = greyEditor();
     Editor& e = *madeE;
-    choose(e, EditorTool::line);
+    chooseTool(e, EditorTool::line);
     stroke(e, {10, 10}, {100, 10});
     e.pick(EditorTool::rectangle);
-    e.press(at({50, 50}));
-    e.drag(at({150, 150}));
+    e.press(pointerAt({50, 50}));
+    e.drag(pointerAt({150, 150}));
     e.escape();
-    e.release(at({150, 150}));
+    e.release(pointerAt({150, 150}));
     r.check(QStringLiteral("pointer: Escape in the middle of a drag drops the mark being drawn"),
-            markCount(e) == 1 && !e.drag() && undoLength(e) == 1);
+            markCount(e) == 1 && !e.drag() && undoCount(e) == 1);
     e.pick(EditorTool::select);
     click(e, {50, 10});
     e.escape();

@@ -14,17 +14,6 @@ std::optional<int> numberOf(const Editor& editor, qint64 id)
     return editor.document() ? editor.document()->sheet().stepNumber(id) : std::nullopt;
 }
 
-QList<qint64> ids(const Editor& editor)
-{
-    QList<qint64> list;
-    if (editor.document())
-        for (const Mark& m : editor.document()->sheet().marks)
-            list.append(m.id);
-    return list;
-}
-
-void click(Editor& editor, QPointF at) { dragStroke(editor, {at}); }
-
 bool lineHasNoStepNumber(Editor& editor)
 {
     if (editor.tool() != EditorTool::line)
@@ -49,7 +38,7 @@ void stepChecks(CheckRecorder& r)
     editor.pick(EditorTool::step);
     for (QPointF at : {QPointF(50, 50), QPointF(150, 50), QPointF(250, 50), QPointF(350, 50)})
         click(editor, at);
-    const QList<qint64> dropped = ids(editor);
+    const QList<qint64> dropped = markIDs(editor);
 
     bool first = stepNumbers(editor) == QList<int>{1, 2, 3, 4};
     if (editor.document()) {
@@ -73,7 +62,7 @@ void stepChecks(CheckRecorder& r)
     editor.select(dropped[1]);
     editor.deleteSelection();
     r.check(QStringLiteral("steps: removing one renumbers those after it"),
-            stepNumbers(editor) == QList<int>{1, 2, 3} && ids(editor) == QList<qint64>{dropped[0], dropped[2], dropped[3]});
+            stepNumbers(editor) == QList<int>{1, 2, 3} && markIDs(editor) == QList<qint64>{dropped[0], dropped[2], dropped[3]});
     editor.undo();
     r.check(QStringLiteral("steps: undo brings it back with its old number"),
             stepNumbers(editor) == QList<int>{1, 2, 3, 4} && numberOf(editor, dropped[1]) == 2);
@@ -85,7 +74,7 @@ void stepChecks(CheckRecorder& r)
     editor.select(dropped[0]);
     editor.arrange(Arrangement::toFront);
     r.check(QStringLiteral("steps: bringing a step forward doesn't change its number"),
-            numberOf(editor, dropped[0]) == 1 && !ids(editor).isEmpty() && ids(editor).last() == dropped[0]);
+            numberOf(editor, dropped[0]) == 1 && !markIDs(editor).isEmpty() && markIDs(editor).last() == dropped[0]);
     editor.duplicateSelection();
     r.check(QStringLiteral("steps: a duplicated step is a new step with the next number"),
             editor.selection() && *editor.selection() != dropped[0] && numberOf(editor, *editor.selection()) == 5 &&

@@ -6,25 +6,6 @@
 #include "Inkwen/Settings/MemoryStore.h"
 
 namespace Inkwen::SelfTest {
-namespace {
-
-std::optional<Mark> markOf(const Editor& e, qint64 id)
-{
-    return e.document() ? e.document()->sheet().mark(id) : std::nullopt;
-}
-
-qint64 drawn(Editor& e, EditorTool tool, const QList<QPointF>& stroke)
-{
-    if (e.tool() != tool)
-        e.pick(tool);
-    dragStroke(e, stroke);
-    return e.selection().value_or(0);
-}
-
-void click(Editor& e, QPointF at) { dragStroke(e, {at}); }
-
-} // namespace
-
 void styleChecks(CheckRecorder& r)
 {
     const auto picture = greyPicture(400, 300);
@@ -54,7 +35,7 @@ void styleChecks(CheckRecorder& r)
         s.color = MarkColor::green;
         s.thickness = Thickness::thick;
     });
-    const qint64 m = drawn(e, EditorTool::arrow, {{20, 20}, {65, 40}, {110, 60}, {155, 80}, {200, 100}});
+    const qint64 m = drawnWith(e, EditorTool::arrow, {{20, 20}, {65, 40}, {110, 60}, {155, 80}, {200, 100}});
     r.check(QStringLiteral("style: a style chosen for a tool is what the next mark is drawn with"),
             markOf(e, m) && markOf(e, m)->style.color == MarkColor::green && markOf(e, m)->style.thickness == Thickness::thick &&
                 e.document()->undoStack().size() == 1);
@@ -87,7 +68,7 @@ void styleChecks(CheckRecorder& r)
     r.check(QStringLiteral("style: the next mark of that kind takes the last style chosen for one"),
             e.shownStyle().color == MarkColor::purple && e.shownStyle().thickness == Thickness::thick);
 
-    const qint64 g = drawn(e, EditorTool::rectangle, {{220, 20}, {260, 45}, {300, 70}, {340, 95}, {380, 120}});
+    const qint64 g = drawnWith(e, EditorTool::rectangle, {{220, 20}, {260, 45}, {300, 70}, {340, 95}, {380, 120}});
     r.check(QStringLiteral("style: a rectangle starts as an outline"), markOf(e, g) && !markOf(e, g)->style.filled);
     e.setFilled(true);
     r.check(QStringLiteral("style: …and can be filled"),

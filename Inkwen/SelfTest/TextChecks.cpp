@@ -10,28 +10,6 @@
 namespace Inkwen::SelfTest {
 namespace {
 
-void click(Editor& e, QPointF at, int clicks = 1)
-{
-    const PointerInput input{at, false, clicks, 6};
-    e.press(input);
-    e.release(input);
-}
-
-qsizetype markCount(const Editor& e) { return e.document() ? e.document()->sheet().marks.size() : -1; }
-qsizetype undoCount(const Editor& e) { return e.document() ? e.document()->undoStack().size() : -1; }
-
-std::optional<Mark> topMark(const Editor& e)
-{
-    if (!e.document() || e.document()->sheet().marks.isEmpty())
-        return std::nullopt;
-    return e.document()->sheet().marks.last();
-}
-
-std::optional<Mark> markOf(const Editor& e, qint64 id)
-{
-    return e.document() ? e.document()->sheet().mark(id) : std::nullopt;
-}
-
 QString textOf(const std::optional<Mark>& m) { return m ? m->text : QString(); }
 
 } // namespace
