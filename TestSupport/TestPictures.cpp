@@ -1,11 +1,11 @@
-#include "Kadrel/tests/TestFiles.h"
+#include "TestSupport/TestPictures.h"
 
 #include "Platform/Image/ImageBridge.h"
 
 #include <QFile>
 #include <QScopeGuard>
 
-namespace KadrelTest {
+namespace TestSupport {
 
 using vips::VImage;
 
@@ -106,4 +106,4 @@ int tiffCompression(const QByteArray& bytes)
     return -1;
 }
 
-} // namespace KadrelTest
+} // namespace TestSupport
