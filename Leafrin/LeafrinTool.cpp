@@ -5,6 +5,8 @@
 #include "Leafrin/Jobs/JoinJob.h"
 #include "Leafrin/Jobs/ShrinkJob.h"
 #include "Leafrin/SelfTest/ChipChecks.h"
+#include "Leafrin/Window/AppDelegate.h"
+#include "Leafrin/Window/DialogQuestions.h"
 #include "ToolKit/Host/ToolStore.h"
 #include "ToolKit/Jobs/FileJobError.h"
 
@@ -56,13 +58,30 @@ bool LeafrinTool::selfTest() { return ChipChecks::run(); }
 void LeafrinTool::start(bool byUser)
 {
     Q_UNUSED(byUser);
-    m_life.start();
+    if (!m_life.start())
+        return;
+    m_controller = std::make_unique<AppDelegate>();
+    m_controller->setModel(std::make_unique<AppModel>(SignatureStore(SignatureStore::defaultFolder()), defaults(),
+                                                      std::make_shared<DialogQuestions>()));
 }
 
-void LeafrinTool::stop() { m_life.stop(); }
+void LeafrinTool::stop()
+{
+    if (!m_life.stop())
+        return;
+    if (m_controller)
+        m_controller->close();
+    m_controller.reset();
+}
+
+AppModel* LeafrinTool::model() const { return m_controller ? m_controller->model() : nullptr; }
 
 void LeafrinTool::open() {}
 
-void LeafrinTool::open(const QList<QUrl>& files) { Q_UNUSED(files); }
+void LeafrinTool::open(const QList<QUrl>& files)
+{
+    if (AppModel* workbench = model())
+        workbench->receive(files);
+}
 
 } // namespace Leafrin
