@@ -60,9 +60,11 @@ void LeafrinTool::start(bool byUser)
     Q_UNUSED(byUser);
     if (!m_life.start())
         return;
-    m_controller = std::make_unique<AppDelegate>();
-    m_controller->setModel(std::make_unique<AppModel>(SignatureStore(SignatureStore::defaultFolder()), defaults(),
-                                                      std::make_shared<DialogQuestions>()));
+    m_controller = std::make_unique<AppDelegate>(defaults());
+    // The questions are modal on the workbench window once there is one.
+    auto questions = std::make_shared<DialogQuestions>([controller = m_controller.get()] { return controller->window(); });
+    m_controller->setModel(
+        std::make_unique<AppModel>(SignatureStore(SignatureStore::defaultFolder()), defaults(), std::move(questions)));
 }
 
 void LeafrinTool::stop()
@@ -76,12 +78,22 @@ void LeafrinTool::stop()
 
 AppModel* LeafrinTool::model() const { return m_controller ? m_controller->model() : nullptr; }
 
-void LeafrinTool::open() {}
+void LeafrinTool::open()
+{
+    if (m_controller)
+        m_controller->openWindow();
+}
 
 void LeafrinTool::open(const QList<QUrl>& files)
 {
-    if (AppModel* workbench = model())
-        workbench->receive(files);
+    if (!m_controller || !m_controller->model())
+        return;
+    m_controller->openWindow();
+    m_controller->model()->receive(files);
 }
+
+QMenuBar* LeafrinTool::mainMenu() { return m_controller ? m_controller->menu() : nullptr; }
+
+QWidget* LeafrinTool::makeEmbedded() { return m_controller ? m_controller->makeEmbedded() : nullptr; }
 
 } // namespace Leafrin

@@ -42,6 +42,10 @@ public:
     void stop() override;
     void open() override;
     void open(const QList<QUrl>& files) override;
+    // The workbench's menu bar; none before start.
+    QMenuBar* mainMenu() override;
+    // A new view of the running model for a host's pane; none before start.
+    QWidget* makeEmbedded() override;
     QString statusLine() const override { return {}; }
 
     bool isStarted() const { return m_life.isRunning(); }

@@ -4,7 +4,11 @@
 #include "Platform/Clipboard/MemoryClipboard.h"
 #include "ToolKit/Contract/ToolType.h"
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <cstdio>
 
@@ -65,13 +69,17 @@ TEST(LeafrinToolTest, LifecycleIsHarmlessInEveryOrder)
     tool.start(false);
     EXPECT_TRUE(tool.isStarted());
     EXPECT_TRUE(tool.statusLine().isEmpty());
-    EXPECT_EQ(tool.mainMenu(), nullptr);
-    EXPECT_EQ(tool.makeEmbedded(), nullptr);
+    EXPECT_NE(tool.mainMenu(), nullptr);
+    std::unique_ptr<QWidget> embedded(tool.makeEmbedded());
+    EXPECT_NE(embedded, nullptr);
     EXPECT_TRUE(tool.shouldQuit());
     EXPECT_TRUE(tool.shouldStop());
+    embedded.reset();
     tool.stop();
     tool.stop();
     EXPECT_FALSE(tool.isStarted());
+    EXPECT_EQ(tool.mainMenu(), nullptr);
+    EXPECT_EQ(tool.makeEmbedded(), nullptr);
     // A stopped tool stays stopped: starting again needs a new object.
     tool.start(true);
     EXPECT_FALSE(tool.isStarted());
