@@ -9,6 +9,8 @@
 #include "Leafrin/Views/NoticeBar.h"
 #include "Leafrin/Views/Sidebar.h"
 #include "Leafrin/Views/SplitView.h"
+#include "Leafrin/Views/ThumbnailCache.h"
+#include "Leafrin/Views/OrganiseView.h"
 #include "Leafrin/Views/ToolText.h"
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
 
@@ -29,6 +31,8 @@ MainView::MainView(AppModel* model, bool presetDrop, bool embedded, ViewContext 
       m_frame(new DropFrame(this))
 {
     m_context.filesHovering = [this] { return dropFrameShown(); };
+    if (!m_context.thumbnails)
+        m_context.thumbnails = new ThumbnailCache(ThumbnailCache::defaultLimit, this);
 
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
@@ -78,6 +82,8 @@ void MainView::showPane()
         m_pane = new CompressView(m_model, m_context);
     } else if (tool == Tool::split) {
         m_pane = new SplitView(m_model, m_context);
+    } else if (tool == Tool::organise) {
+        m_pane = new OrganiseView(m_model, m_context);
     } else {
         m_pane = new CopyPane(m_model, tool);
     }

@@ -1,6 +1,8 @@
 #include "Leafrin/Views/SplitView.h"
 
 #include "Leafrin/Model/AppModel.h"
+#include "Leafrin/Views/PageCell.h"
+#include "Leafrin/Views/PageGrid.h"
 #include "Leafrin/Views/PaneParts.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
@@ -9,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using ToolKit::Frost;
@@ -38,7 +41,8 @@ SplitView::SplitView(AppModel* model, const ViewContext& context, QWidget* paren
                                          int(model->splitMode()), false)),
       m_hint(new FrostLabel({}, FrostText::detail, Frost::Token::secondary)),
       m_count(PaneParts::barText({})),
-      m_save(new ToolKit::FrostButton({}, ToolKit::FrostButtonStyle::frostProminent())), m_chipHost(new QWidget)
+      m_save(new ToolKit::FrostButton({}, ToolKit::FrostButtonStyle::frostProminent())), m_chipHost(new QWidget),
+      m_grid(new PageGrid)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -69,7 +73,18 @@ SplitView::SplitView(AppModel* model, const ViewContext& context, QWidget* paren
     m_hint->setMaximumLines(0);
     card->contentLayout()->addWidget(m_hint);
     column->addWidget(card);
-    column->addStretch(1);
+    auto* well = new ToolKit::FrostWell(Frost::cardRadius());
+    if (context.stillPicture) {
+        well->contentLayout()->addWidget(m_grid, 1);
+    } else {
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->viewport()->setAutoFillBackground(false);
+        scroll->setWidget(m_grid);
+        well->contentLayout()->addWidget(scroll, 1);
+    }
+    column->addWidget(well, 1);
     column->addWidget(PaneParts::actionBar(m_count, {m_save}));
 
     connect(m_field, &QLineEdit::textEdited, model, &AppModel::setRangeText);
@@ -125,6 +140,21 @@ void SplitView::refresh()
     else
         m_save->setTitle(QStringLiteral("Save %1 PDF%2\u2026").arg(outputs.size()).arg(outputs.size() == 1 ? "" : "s"));
     m_save->setEnabled(!outputs.isEmpty());
+
+    QList<PageCell*> cells;
+    const QSet<int> chosenSet = chosenPages(parsed);
+    if (m_model->file()) {
+        for (int index = 0; index < pageCount; ++index) {
+            const bool on = chosenSet.contains(index + 1);
+            auto* cell = new PageCell(m_context.thumbnails, *m_model->file(), index, QString::number(index + 1),
+                                      std::nullopt, on, 0, on);
+            connect(cell, &PageCell::pageClicked, m_model, [model = m_model, index](Qt::KeyboardModifiers modifiers) {
+                model->toggleSplitPage(index + 1, modifiers.testFlag(Qt::ShiftModifier));
+            });
+            cells.append(cell);
+        }
+    }
+    m_grid->setCells(cells);
 }
 
 } // namespace Leafrin

@@ -15,6 +15,7 @@ class FrostSegmented;
 namespace Leafrin {
 
 class AppModel;
+class PageGrid;
 
 // The split pane: the open PDF, the typed page ranges with "All" and "None",
 // what to save (one PDF, one per range, one per page), a hint or the
@@ -31,6 +32,7 @@ public:
     QString countText() const;
     ToolKit::FrostButton* saveButton() const { return m_save; }
     ToolKit::FrostSegmented* modeControl() const { return m_mode; }
+    PageGrid* grid() const { return m_grid; }
 
 private:
     void refresh();
@@ -43,6 +45,7 @@ private:
     ToolKit::FrostLabel* m_count;
     ToolKit::FrostButton* m_save;
     QWidget* m_chipHost;
+    PageGrid* m_grid;
     bool m_problem = false;
 };
 

@@ -6,6 +6,8 @@
 
 namespace Leafrin {
 
+class ThumbnailCache;
+
 // What the workbench's main view hands down to the panes inside it.
 struct ViewContext {
     // Drawn for a picture: nothing moves (no spinners).
@@ -15,6 +17,8 @@ struct ViewContext {
     // Opens the signature pad.
     std::function<void()> openPad = [] {};
     ToolKit::FrostContext frost;
+    // Where page pictures are kept; the main view makes one when none is given.
+    ThumbnailCache* thumbnails = nullptr;
 };
 
 } // namespace Leafrin

@@ -2,6 +2,7 @@
 
 #include "Leafrin/LeafrinTool.h"
 #include "Leafrin/Views/MainView.h"
+#include "Leafrin/Views/ThumbnailCache.h"
 #include "Leafrin/Views/ToolText.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Host/ToolHost.h"
@@ -28,7 +29,7 @@ void sendToFocus(const char* slot)
 } // namespace
 
 AppDelegate::AppDelegate(std::shared_ptr<ToolKit::DefaultsStore> settings, QObject* parent)
-    : QObject(parent), m_settings(std::move(settings))
+    : QObject(parent), m_settings(std::move(settings)), m_thumbnails(std::make_unique<ThumbnailCache>())
 {
 }
 
@@ -132,7 +133,9 @@ void AppDelegate::buildWindow()
     auto* window = new QWidget(nullptr, Qt::Window);
     window->setWindowTitle(LeafrinTool::info().name);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
-    m_view = new MainView(m_model.get(), false, false);
+    ViewContext context;
+    context.thumbnails = m_thumbnails.get();
+    m_view = new MainView(m_model.get(), false, false, context);
     m_view->setMinimumSize(minimumContentSize);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -168,13 +171,16 @@ void AppDelegate::close()
     m_window = nullptr;
     m_view = nullptr;
     m_model.reset();
+    m_thumbnails->clear();
 }
 
 QWidget* AppDelegate::makeEmbedded() const
 {
     if (!m_model)
         return nullptr;
-    return new MainView(m_model.get(), false, true);
+    ViewContext context;
+    context.thumbnails = m_thumbnails.get();
+    return new MainView(m_model.get(), false, true, context);
 }
 
 void AppDelegate::saveGeometry()

@@ -15,6 +15,7 @@ class QMenuBar;
 namespace Leafrin {
 
 class MainView;
+class ThumbnailCache;
 
 // The started PDF tool's controller: it owns the workbench model, builds the
 // workbench's menu once, makes and shows the one "PDF Tools" window (closing
@@ -36,6 +37,7 @@ public:
     // The window once made; none before the first openWindow() and after close().
     QWidget* window() const { return m_window; }
     MainView* mainView() const;
+    ThumbnailCache* thumbnails() const { return m_thumbnails.get(); }
     // The workbench's menu, built on first use; the same object afterwards.
     QMenuBar* menu();
 
@@ -62,6 +64,7 @@ private:
     QPointer<QWidget> m_window;
     QPointer<MainView> m_view;
     std::unique_ptr<QMenuBar> m_menu;
+    std::unique_ptr<ThumbnailCache> m_thumbnails;
 };
 
 } // namespace Leafrin
