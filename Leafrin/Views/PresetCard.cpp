@@ -53,6 +53,9 @@ PresetCard::PresetCard(CompressPreset preset, bool selected, QWidget* parent)
     column->addLayout(top);
     auto* words = new FrostLabel(description(preset), FrostText::detail, Frost::Token::secondary);
     words->setMaximumLines(0);
+    // Nested layouts do not hand the card's width down: reserve the lines
+    // the words take at the narrowest card.
+    words->setMinimumHeight(words->heightForWidth(180));
     column->addWidget(words);
     column->addSpacing(2);
     column->addStretch(1);

@@ -42,6 +42,9 @@ Sidebar::Sidebar(AppModel* model, bool showsHeader, QWidget* parent)
     auto* words = new FrostLabel(QStringLiteral("Files never leave this computer, and originals are never changed"),
                                  FrostText::caption, Frost::Token::secondary);
     words->setMaximumLines(0);
+    // The row does not pass its width down, so the words get the height
+    // they need at the width they will have.
+    words->setMinimumHeight(words->heightForWidth(width - 8 - 7 - 14));
     footer->addWidget(lock, 0, Qt::AlignTop);
     footer->addWidget(words, 1);
     column->addLayout(footer);
