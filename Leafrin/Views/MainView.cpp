@@ -2,12 +2,13 @@
 
 #include "Leafrin/Model/AppModel.h"
 #include "Leafrin/Views/CompressView.h"
-#include "Leafrin/Views/CopyPane.h"
 #include "Leafrin/Views/DropFrame.h"
 #include "Leafrin/Views/EmptyDrop.h"
 #include "Leafrin/Views/MergeView.h"
 #include "Leafrin/Views/NoticeBar.h"
 #include "Leafrin/Views/Sidebar.h"
+#include "Leafrin/Views/SignaturePad.h"
+#include "Leafrin/Views/SignView.h"
 #include "Leafrin/Views/SplitView.h"
 #include "Leafrin/Views/ThumbnailCache.h"
 #include "Leafrin/Views/OrganiseView.h"
@@ -31,6 +32,7 @@ MainView::MainView(AppModel* model, bool presetDrop, bool embedded, ViewContext 
       m_frame(new DropFrame(this))
 {
     m_context.filesHovering = [this] { return dropFrameShown(); };
+    m_context.openPad = [model] { model->setShowingPad(true); };
     if (!m_context.thumbnails)
         m_context.thumbnails = new ThumbnailCache(ThumbnailCache::defaultLimit, this);
 
@@ -62,6 +64,33 @@ MainView::MainView(AppModel* model, bool presetDrop, bool embedded, ViewContext 
     showPane();
     connect(model, &AppModel::toolChanged, this, &MainView::showPane);
     connect(model, &AppModel::fileChanged, this, &MainView::showPane);
+    connect(model, &AppModel::showingPadChanged, this, &MainView::followPad);
+}
+
+// The pad and the model's flag stay in step: raising the flag opens the
+// pad, taking it down (as closing the window does) closes it, and however
+// the pad ends the flag comes down.
+void MainView::followPad()
+{
+    if (!m_model->showingPad()) {
+        if (m_pad)
+            m_pad->reject();
+        return;
+    }
+    if (m_pad)
+        return;
+    m_pad = new SignaturePad(m_model->ink(), window());
+    m_pad->setWindowModality(Qt::WindowModal);
+    connect(m_pad, &SignaturePad::inkChosen, m_model, &AppModel::setInk);
+    connect(m_pad, &QDialog::finished, this, [this] {
+        SignaturePad* pad = m_pad;
+        m_pad = nullptr;
+        if (pad->picture())
+            m_model->addSignature(*pad->picture());
+        m_model->setShowingPad(false);
+        pad->deleteLater();
+    });
+    m_pad->open();
 }
 
 void MainView::showPane()
@@ -85,7 +114,7 @@ void MainView::showPane()
     } else if (tool == Tool::organise) {
         m_pane = new OrganiseView(m_model, m_context);
     } else {
-        m_pane = new CopyPane(m_model, tool);
+        m_pane = new SignView(m_model, m_context);
     }
     m_paneHost->layout()->addWidget(m_pane);
 }

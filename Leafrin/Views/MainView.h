@@ -15,6 +15,7 @@ namespace Leafrin {
 
 class AppModel;
 class NoticeBar;
+class SignaturePad;
 class Sidebar;
 
 // The whole workbench: the five tools down the left, the chosen tool's pane
@@ -34,6 +35,8 @@ public:
     NoticeBar* noticeBar() const { return m_notice; }
     // The pane of the chosen tool.
     QWidget* pane() const { return m_pane; }
+    // The signature pad while it is up.
+    SignaturePad* pad() const { return m_pad; }
 
     // Hands the dropped files to the model; every drop of files is taken.
     bool drop(const QMimeData& data);
@@ -49,6 +52,7 @@ protected:
 private:
     void showPane();
     void setDropTargeted(bool targeted);
+    void followPad();
 
     AppModel* m_model;
     bool m_presetDrop;
@@ -61,6 +65,7 @@ private:
     QWidget* m_pane = nullptr;
     NoticeBar* m_notice;
     QWidget* m_frame;
+    SignaturePad* m_pad = nullptr;
 };
 
 } // namespace Leafrin

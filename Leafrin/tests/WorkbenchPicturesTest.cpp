@@ -2,6 +2,7 @@
 
 #include "Leafrin/Snapshot/Snapshot.h"
 #include "Leafrin/Views/MainView.h"
+#include "Leafrin/Views/SignaturePad.h"
 #include "Leafrin/Views/ThumbnailCache.h"
 
 #include <QImageReader>
@@ -70,4 +71,24 @@ TEST_F(WorkbenchPictures, EveryPaneAndTheDropState)
 
     model->setTool(Tool::merge);
     EXPECT_TRUE(render(model.get(), "embedded.png", false, true));
+
+    model->clearNotice();
+    model->setTool(Tool::sign);
+    for (const auto& strokes : {Leafrin::SignatureStore::signatureFromStrokes(
+                                    {{{10, 40}, {30, 10}, {50, 45}, {70, 12}, {95, 40}}, {{20, 50}, {110, 48}}},
+                                    Leafrin::InkColor::blue, 3),
+                                Leafrin::SignatureStore::signatureFromStrokes(
+                                    {{{5, 30}, {25, 5}, {45, 35}, {70, 8}}}, Leafrin::InkColor::black, 3)})
+        model->addSignature(*strokes);
+    model->placeSignature({0.3, 0.75});
+    model->setSelectedPlacement(std::nullopt);
+    model->placeSignature({0.7, 0.85});
+    for (int index = 0; index < 1; ++index)
+        cache.warm(model->file()->id, model->file()->data, model->file()->password, index, 1500);
+    EXPECT_TRUE(render(model.get(), "sign.png"));
+
+    auto* pad = new Leafrin::SignaturePad(Leafrin::InkColor::blue);
+    pad->addStroke({{60, 150}, {100, 60}, {140, 160}, {190, 70}, {240, 150}, {300, 90}});
+    pad->addStroke({{80, 175}, {420, 170}});
+    EXPECT_TRUE(Leafrin::Snapshot::renderView(pad, pad->sizeHint(), pictureFile("signature-pad.png")));
 }
