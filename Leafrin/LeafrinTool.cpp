@@ -5,6 +5,7 @@
 #include "Leafrin/Jobs/JoinJob.h"
 #include "Leafrin/Jobs/ShrinkJob.h"
 #include "Leafrin/SelfTest/ChipChecks.h"
+#include "Leafrin/Snapshot/PreviewView.h"
 #include "Leafrin/Window/AppDelegate.h"
 #include "Leafrin/Window/DialogQuestions.h"
 #include "ToolKit/Host/ToolStore.h"
@@ -93,6 +94,8 @@ void LeafrinTool::open(const QList<QUrl>& files)
 }
 
 QMenuBar* LeafrinTool::mainMenu() { return m_controller ? m_controller->menu() : nullptr; }
+
+QWidget* LeafrinTool::embeddedPreview() { return PreviewView::make(); }
 
 QWidget* LeafrinTool::makeEmbedded() { return m_controller ? m_controller->makeEmbedded() : nullptr; }
 

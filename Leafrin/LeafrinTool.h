@@ -46,6 +46,9 @@ public:
     QMenuBar* mainMenu() override;
     // A new view of the running model for a host's pane; none before start.
     QWidget* makeEmbedded() override;
+    // The embedded workbench over sample PDFs made in code, removed with the
+    // view; works without starting. None when they cannot be written.
+    static QWidget* embeddedPreview();
     QString statusLine() const override { return {}; }
 
     bool isStarted() const { return m_life.isRunning(); }

@@ -4,6 +4,10 @@
 #include "Platform/Clipboard/MemoryClipboard.h"
 #include "ToolKit/Contract/ToolType.h"
 
+#include "Leafrin/Model/AppModel.h"
+#include "Leafrin/Snapshot/PreviewView.h"
+
+#include <QFileInfo>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -38,7 +42,15 @@ TEST(LeafrinToolTest, PlugsIntoTheContractWithNoQuickActions)
     EXPECT_EQ(type.info(), LeafrinTool::info());
     EXPECT_TRUE(type.quickActions().isEmpty());
     EXPECT_EQ(type.fileJobs({QUrl::fromLocalFile("/in/a.pdf")}).size(), 7);
-    EXPECT_EQ(type.embeddedPreview(), nullptr);
+    {
+        std::unique_ptr<QWidget> preview(type.embeddedPreview());
+        ASSERT_NE(preview, nullptr);
+        const QString folder = static_cast<Leafrin::PreviewView*>(preview.get())->folder();
+        EXPECT_TRUE(QFileInfo(folder).fileName().startsWith("Leafrin-demo-"));
+        EXPECT_EQ(static_cast<Leafrin::PreviewView*>(preview.get())->model()->mergeItems().size(), 2);
+        preview.reset();
+        EXPECT_FALSE(QFileInfo::exists(folder));  // the sample files go with the view
+    }
     try {
         type.runFileJob(QStringLiteral("open"), {QUrl::fromLocalFile("/in/a.pdf")});
         ADD_FAILURE() << "open ran at the notch";
