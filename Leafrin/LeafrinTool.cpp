@@ -6,6 +6,7 @@
 #include "Leafrin/Jobs/ShrinkJob.h"
 #include "Leafrin/SelfTest/ChipChecks.h"
 #include "Leafrin/Snapshot/PreviewView.h"
+#include "Leafrin/Snapshot/WorkbenchPictures.h"
 #include "Leafrin/Window/AppDelegate.h"
 #include "Leafrin/Window/DialogQuestions.h"
 #include "ToolKit/Host/ToolStore.h"
@@ -96,6 +97,8 @@ void LeafrinTool::open(const QList<QUrl>& files)
 QMenuBar* LeafrinTool::mainMenu() { return m_controller ? m_controller->menu() : nullptr; }
 
 QWidget* LeafrinTool::embeddedPreview() { return PreviewView::make(); }
+
+bool LeafrinTool::snapshot(const QString& directory) { return WorkbenchPictures::write(directory); }
 
 QWidget* LeafrinTool::makeEmbedded() { return m_controller ? m_controller->makeEmbedded() : nullptr; }
 

@@ -49,6 +49,9 @@ public:
     // The embedded workbench over sample PDFs made in code, removed with the
     // view; works without starting. None when they cannot be written.
     static QWidget* embeddedPreview();
+    // Writes pictures of the workbench into the folder; true when every one
+    // was written.
+    static bool snapshot(const QString& directory);
     QString statusLine() const override { return {}; }
 
     bool isStarted() const { return m_life.isRunning(); }

@@ -8,6 +8,8 @@
 #include "Leafrin/Snapshot/PreviewView.h"
 
 #include <QFileInfo>
+#include <QImageReader>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -123,4 +125,20 @@ TEST(JobPasteboardTest, ReplacingGivesBackTheOneBefore)
     EXPECT_EQ(Leafrin::JobPasteboard::replace(nullptr), &b);
     EXPECT_EQ(&Leafrin::JobPasteboard::current(), &Platform::Clipboard::system());
     Leafrin::JobPasteboard::replace(system == &Platform::Clipboard::system() ? nullptr : system);
+}
+
+TEST(LeafrinToolTest, SnapshotWritesThePicturesOfTheWorkbench)
+{
+    QTemporaryDir folder;
+    ::testing::internal::CaptureStdout();
+    const bool written = LeafrinTool::snapshot(folder.path());
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(written) << printed;
+    for (const char* name : {"merge.png", "split.png", "organise.png", "compress.png", "sign.png"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(QImageReader(folder.filePath(QLatin1String(name))).size(), QSize(1040, 700));
+    }
+    EXPECT_EQ(QImageReader(folder.filePath("sign-smallest.png")).size(), QSize(900, 600));
+    EXPECT_TRUE(QImageReader(folder.filePath("signature-pad.png")).canRead());
+    EXPECT_EQ(printed.find("Failed"), std::string::npos);
 }
