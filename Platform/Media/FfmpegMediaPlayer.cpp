@@ -49,6 +49,7 @@ FfmpegMediaPlayer::FfmpegMediaPlayer(const Clock& clock) : m_clock(clock), m_dec
 FfmpegMediaPlayer::~FfmpegMediaPlayer()
 {
     m_timer.stop();
+    m_sound.stop();
     // Posted pictures name this object: let the worker finish first.
     m_pool.clear();
     m_pool.waitForDone();
@@ -57,6 +58,7 @@ FfmpegMediaPlayer::~FfmpegMediaPlayer()
 void FfmpegMediaPlayer::setItem(const QString& path)
 {
     m_timer.stop();
+    m_sound.stop();
     m_path = path;
     ++m_item;
     m_forwardEnd.reset();
@@ -92,6 +94,23 @@ void FfmpegMediaPlayer::setRate(double rate)
         m_timer.start();
     else
         m_timer.stop();
+    followWithSound();
+}
+
+void FfmpegMediaPlayer::setMuted(bool muted)
+{
+    if (muted == m_muted)
+        return;
+    m_muted = muted;
+    followWithSound();
+}
+
+void FfmpegMediaPlayer::followWithSound()
+{
+    if (m_rate > 0 && !m_muted && hasItem())
+        m_sound.start(m_path, currentTime(), std::min(endTime(), 1e9), m_rate);
+    else
+        m_sound.stop();
 }
 
 void FfmpegMediaPlayer::seek(double seconds, SeekDone done)
@@ -103,6 +122,8 @@ void FfmpegMediaPlayer::seek(double seconds, SeekDone done)
             QMetaObject::invokeMethod(this, std::move(done), Qt::QueuedConnection);
         return;
     }
+    if (m_rate > 0)
+        followWithSound();
     decode(m_baseTime, std::move(done));
 }
 
@@ -114,6 +135,7 @@ void FfmpegMediaPlayer::tick()
         m_baseTime = endTime();
         m_rate = 0;
         m_timer.stop();
+        m_sound.stop();
     }
     emit ticked(now);
     if (m_playDecoding)

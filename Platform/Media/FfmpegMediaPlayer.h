@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Media/MediaPlayer.h"
+#include "Platform/Media/PlayerSound.h"
 #include "Platform/Time/Clock.h"
 
 #include <QList>
@@ -14,7 +15,8 @@ namespace Platform {
 // The editor's player over our FFmpeg frame reading: pictures are decoded on
 // a worker thread of its own (an exact frame for every seek, the latest time
 // while playing) and handed to the main thread; time runs on the clock at
-// the rate. Sound is not played: the movie is always silent here.
+// the rate. Sound, when not muted, plays from the same time at the rate
+// with its pitch kept.
 class FfmpegMediaPlayer : public MediaPlayer {
     Q_OBJECT
 public:
@@ -27,7 +29,7 @@ public:
     void setRate(double rate) override;
     double rate() const override { return m_rate; }
     void seek(double seconds, SeekDone done) override;
-    void setMuted(bool muted) override { m_muted = muted; }
+    void setMuted(bool muted) override;
     bool isMuted() const override { return m_muted; }
     double currentTime() const override;
     QImage currentFrame() const override { return m_frame; }
@@ -40,6 +42,8 @@ private:
     void decode(double seconds, SeekDone done);
     void pictureArrived(quint64 item, QImage picture, double length, SeekDone done);
     double endTime() const;
+    // Starts the sound at the current time when playing and not muted, else stops it.
+    void followWithSound();
 
     const Clock& m_clock;
     std::shared_ptr<Decoder> m_decoder;
@@ -54,6 +58,7 @@ private:
     double m_baseClock = 0;  // the clock then
     bool m_muted = false;
     QImage m_frame;
+    PlayerSound m_sound;
     // Playing asks for one picture at a time; a time that comes meanwhile waits.
     bool m_playDecoding = false;
     std::optional<double> m_playWanted;
