@@ -25,13 +25,27 @@ int EditorTexts::percent(double progress)
     return static_cast<int>(std::floor(std::min(progress, 1.0) * 100));
 }
 
-QString EditorTexts::factsLine(double duration, qint64 bytes, double fps)
+QString EditorTexts::factsLine(const QSizeF& size, double duration, double fps, qint64 bytes)
 {
-    QStringList parts{EditorText::durationText(duration)};
+    QStringList parts{QStringLiteral("%1 × %2").arg(static_cast<qint64>(size.width())).arg(static_cast<qint64>(size.height())),
+                      EditorText::durationText(duration), QString::number(std::lround(fps)) + QStringLiteral(" fps")};
     if (bytes > 0)
         parts.append(EditorText::byteCountText(bytes));
-    parts.append(QString::number(std::lround(fps)) + QStringLiteral(" fps"));
     return parts.join(QStringLiteral(" · "));
+}
+
+QString EditorTexts::estimateText(const SizeEstimate& estimate)
+{
+    switch (estimate.which) {
+    case SizeEstimate::Case::working:
+        return estimate.bytes ? QStringLiteral("≈ ") + EditorText::byteCountText(*estimate.bytes) : QStringLiteral("Measuring…");
+    case SizeEstimate::Case::ready:
+        return QStringLiteral("≈ ") + EditorText::byteCountText(estimate.bytes.value_or(0));
+    case SizeEstimate::Case::none:
+    case SizeEstimate::Case::unavailable:
+        break;
+    }
+    return QStringLiteral("—");
 }
 
 int EditorTexts::storedFps(double sliderValue)

@@ -47,7 +47,7 @@ ExportPanel::ExportPanel(ClipModel* model, WindowActions actions, EditorContext,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
 
-    m_format = new FrostSegmented({FrostOption(QStringLiteral("gif"), QStringLiteral("GIF"), QStringLiteral("gif")),
+    m_format = new FrostSegmented({FrostOption(QStringLiteral("gif"), QStringLiteral("GIF"), QStringLiteral("photo.stack")),
                                    FrostOption(QStringLiteral("mp4"), QStringLiteral("MP4"), QStringLiteral("film"))},
                                   ExportFormats::raw(model->format()), true, this);
     column->addWidget(m_format);
@@ -60,22 +60,26 @@ ExportPanel::ExportPanel(ClipModel* model, WindowActions actions, EditorContext,
     auto* fpsLayout = new QHBoxLayout(fpsRow);
     fpsLayout->setContentsMargins(0, 0, 0, 0);
     m_fps = new FrostSlider(model->gif().fps, 8, 30, 1, fpsRow);
+    m_fps->setAccessibleName(QStringLiteral("Frame rate"));
     m_fpsValue = new FrostLabel(QString(), FrostText::body, Frost::Token::text, fpsRow);
     m_fpsValue->setMonospacedDigits(true);
     fpsLayout->addWidget(m_fps, 1);
     fpsLayout->addWidget(m_fpsValue);
-    gif->addWidget(labelled(QStringLiteral("Frames a second"), fpsRow, m_gifOptions));
-    m_width = new FrostSegmented({FrostOption(320, QStringLiteral("320")), FrostOption(480, QStringLiteral("480")),
-                                  FrostOption(640, QStringLiteral("640")), FrostOption(0, QStringLiteral("Full"))},
-                                 model->gif().width, true, m_gifOptions);
+    gif->addWidget(labelled(QStringLiteral("Frame rate"), fpsRow, m_gifOptions));
+    QList<FrostOption> widths;
+    for (int w : {320, 480, 640, 800, 1024})
+        widths.append(FrostOption(w, QStringLiteral("%1 px").arg(w)));
+    widths.append(FrostOption(0, QStringLiteral("Original")));
+    m_width = new FrostSegmented(widths, model->gif().width, false, m_gifOptions);
     gif->addWidget(labelled(QStringLiteral("Width"), m_width, m_gifOptions));
     QList<FrostOption> gifQualities;
     for (auto q : GIFSettings::allQualities())
         gifQualities.append(FrostOption(qualityRaw(q), qualityRaw(q).left(1).toUpper() + qualityRaw(q).mid(1)));
     m_gifQuality = new FrostSegmented(gifQualities, qualityRaw(model->gif().quality), true, m_gifOptions);
-    gif->addWidget(labelled(QStringLiteral("Colours"), m_gifQuality, m_gifOptions));
+    gif->addWidget(labelled(QStringLiteral("Quality"), m_gifQuality, m_gifOptions));
     m_dither = new FrostToggle(model->gif().dither, m_gifOptions);
-    gif->addWidget(labelled(QStringLiteral("Smooth gradients (dithering)"), m_dither, m_gifOptions));
+    m_dither->setToolTip(QStringLiteral("Mixes dots of neighbouring colours so gradients and shadows stay smooth. Makes the file bigger."));
+    gif->addWidget(labelled(QStringLiteral("Dither"), m_dither, m_gifOptions));
     column->addWidget(m_gifOptions);
 
     // MP4 options.
@@ -83,32 +87,38 @@ ExportPanel::ExportPanel(ClipModel* model, WindowActions actions, EditorContext,
     auto* mp4 = new QVBoxLayout(m_mp4Options);
     mp4->setContentsMargins(0, 0, 0, 0);
     m_mode = new FrostSegmented({FrostOption(QStringLiteral("quality"), QStringLiteral("Quality")),
-                                 FrostOption(QStringLiteral("fit"), QStringLiteral("File Size"))},
+                                 FrostOption(QStringLiteral("fit"), QStringLiteral("File size"))},
                                 MP4Settings::raw(model->mp4().mode), true, m_mp4Options);
     mp4->addWidget(labelled(QStringLiteral("Aim for"), m_mode, m_mp4Options));
     QList<FrostOption> mp4Qualities;
     for (auto q : MP4Settings::allQualities())
-        mp4Qualities.append(FrostOption(MP4Settings::raw(q), MP4Settings::raw(q).left(1).toUpper() + MP4Settings::raw(q).mid(1)));
+        mp4Qualities.append(FrostOption(MP4Settings::raw(q), q == MP4Settings::Quality::small ? QStringLiteral("Small for chat")
+                                                             : q == MP4Settings::Quality::good ? QStringLiteral("Good")
+                                                                                                : QStringLiteral("Best")));
     m_mp4Quality = new FrostSegmented(mp4Qualities, MP4Settings::raw(model->mp4().quality), true, m_mp4Options);
     mp4->addWidget(labelled(QStringLiteral("Quality"), m_mp4Quality, m_mp4Options));
     QList<FrostOption> limits;
-    for (int mb : {5, 10, 25, 50})
-        limits.append(FrostOption(mb, QStringLiteral("%1 MB").arg(mb)));
+    for (const auto& [mb, title] : QList<std::pair<int, QString>>{{5, "5 MB · quick in Slack"}, {10, "10 MB · GitHub"},
+                                                                  {25, "25 MB · email"}, {50, "50 MB"},
+                                                                  {100, "100 MB · GitHub paid plans"}})
+        limits.append(FrostOption(mb, title));
     m_limit = new FrostSegmented(limits, static_cast<int>(model->mp4().fitMegabytes), true, m_mp4Options);
-    mp4->addWidget(labelled(QStringLiteral("Size limit"), m_limit, m_mp4Options));
+    mp4->addWidget(labelled(QStringLiteral("Fit under"), m_limit, m_mp4Options));
     m_codec = new FrostSegmented({FrostOption(QStringLiteral("h264"), QStringLiteral("H.264")),
                                   FrostOption(QStringLiteral("hevc"), QStringLiteral("HEVC"))},
                                  MP4Settings::raw(model->mp4().codec), true, m_mp4Options);
-    mp4->addWidget(labelled(QStringLiteral("Codec"), m_codec, m_mp4Options));
+    m_codec->setToolTip(QStringLiteral("H.264 plays everywhere. HEVC is about a third smaller but some older apps and browsers can't play it."));
+    mp4->addWidget(labelled(QStringLiteral("Format"), m_codec, m_mp4Options));
     m_removeAudio = new FrostToggle(model->mp4().removeAudio, m_mp4Options);
     mp4->addWidget(labelled(QStringLiteral("Remove audio"), m_removeAudio, m_mp4Options));
     m_audioNote = new FrostLabel(QString(), FrostText::caption, Frost::Token::tertiary, m_mp4Options);
     mp4->addWidget(m_audioNote);
     column->addWidget(m_mp4Options);
 
-    m_speed = new FrostSegmented({FrostOption(0.5, QStringLiteral("0.5×")), FrostOption(1.0, QStringLiteral("Normal")),
-                                  FrostOption(1.5, QStringLiteral("1.5×")), FrostOption(2.0, QStringLiteral("2×"))},
-                                 model->playbackRate(), true, this);
+    m_speed = new FrostSegmented({FrostOption(0.5, QStringLiteral("0.5×")), FrostOption(0.75, QStringLiteral("0.75×")),
+                                  FrostOption(1.0, QStringLiteral("Normal")), FrostOption(1.5, QStringLiteral("1.5×")),
+                                  FrostOption(2.0, QStringLiteral("2×")), FrostOption(3.0, QStringLiteral("3×"))},
+                                 model->playbackRate(), false, this);
     column->addWidget(labelled(QStringLiteral("Speed"), m_speed, this));
 
     // The estimate.
@@ -139,6 +149,7 @@ ExportPanel::ExportPanel(ClipModel* model, WindowActions actions, EditorContext,
     running->addWidget(cancel);
     column->addWidget(m_running);
     m_export = new FrostButton(QString(), FrostButtonStyle::frostProminent(), QStringLiteral("square.and.arrow.down"), this);
+    m_export->setToolTip(QStringLiteral("Choose where to save it (Ctrl+E)"));
     column->addWidget(m_export);
 
     // Every option writes the whole settings value back.
@@ -240,7 +251,7 @@ void ExportPanel::refresh()
     m_gifOptions->setVisible(gif);
     m_mp4Options->setVisible(!gif);
     m_fps->setValue(m.gif().fps);
-    m_fpsValue->setText(QString::number(m.gif().fps));
+    m_fpsValue->setText(QString::number(m.gif().fps) + QStringLiteral(" fps"));
     m_width->setSelection(m.gif().width);
     m_gifQuality->setSelection(qualityRaw(m.gif().quality));
     m_dither->setOn(m.gif().dither);
@@ -253,6 +264,7 @@ void ExportPanel::refresh()
     const bool silent = m.clip() && !m.clip()->hasAudio;
     m_removeAudio->setOn(m.mp4().removeAudio);
     m_removeAudio->setEnabled(!silent);
+    m_removeAudio->setToolTip(silent ? QStringLiteral("This video has no sound.") : QStringLiteral("Leave the sound out of the MP4."));
     m_audioNote->setText(silent ? QStringLiteral("This video has no sound.") : QString());
     m_audioNote->setVisible(silent);
     m_speed->setSelection(m.playbackRate());
@@ -262,40 +274,26 @@ void ExportPanel::refresh()
     // The estimate: the figure, or what stands in for it.
     const SizeEstimate& e = m.estimate();
     const bool finished = m.exportState().which == ExportState::Case::done;
-    m_estimateTitle->setText(finished ? QStringLiteral("Estimate for the next export") : QStringLiteral("Estimated size"));
-    QString figure = QStringLiteral("—");
-    switch (e.which) {
-    case SizeEstimate::Case::ready:
-        figure = QStringLiteral("about ") + EditorText::byteCountText(*e.bytes);
-        break;
-    case SizeEstimate::Case::working:
-        figure = e.bytes ? QStringLiteral("about ") + EditorText::byteCountText(*e.bytes) : QStringLiteral("Measuring…");
-        break;
-    case SizeEstimate::Case::unavailable:
-        figure = QStringLiteral("Can't tell");
-        break;
-    case SizeEstimate::Case::none:
-        break;
-    }
-    m_estimate->setText(figure);
+    m_estimateTitle->setText(finished ? QStringLiteral("Estimated size for these settings") : QStringLiteral("Estimated size"));
+    m_estimate->setText(EditorTexts::estimateText(e));
     m_summary->setText(m.outputSummary());
     QString warning;
     if (gif && EditorTexts::warnsAboutGIF(e.bytes))
-        warning = QStringLiteral("This GIF will be big. A lower frame rate, a smaller width or an MP4 makes it lighter.");
+        warning = QStringLiteral("Over GitHub's 10 MB limit for images. Try a smaller width, a lower frame rate, or MP4.");
     else if (!gif && !m.fitIsPossible())
-        warning = QStringLiteral("This can't fit under %1 MB at a watchable quality. Trim it shorter or choose a bigger limit.")
-                      .arg(m.mp4().fitMegabytes);
+        warning = QStringLiteral("Too long to fit under %1 MB. Trim it or raise the limit.").arg(m.mp4().fitMegabytes);
     m_warning->setText(warning);
     m_warning->setVisible(!warning.isEmpty());
 
     const ExportState& state = m.exportState();
     m_running->setVisible(running);
     m_progress->setFraction(state.progress);
-    m_percent->setText(QStringLiteral("%1%").arg(EditorTexts::percent(state.progress)));
+    m_percent->setText(QStringLiteral("Making the ") + (gif ? QStringLiteral("GIF") : QStringLiteral("MP4")) + QStringLiteral("… ")
+                       + QString::number(EditorTexts::percent(state.progress)) + QStringLiteral("%"));
     m_export->setVisible(!running);
     m_export->setTitle(gif ? QStringLiteral("Export GIF…") : QStringLiteral("Export MP4…"));
     m_export->setEnabled(m.clip().has_value());
-    m_failure->setText(state.which == ExportState::Case::failed ? state.message : QString());
+    m_failure->setText(state.which == ExportState::Case::failed ? QStringLiteral("The export didn't finish. ") + state.message : QString());
     m_failure->setVisible(state.which == ExportState::Case::failed);
     m_result->setVisible(finished);
 }

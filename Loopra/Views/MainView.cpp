@@ -3,6 +3,7 @@
 #include "Loopra/Model/ClipModel.h"
 #include "Loopra/Views/ExportPanel.h"
 #include "Loopra/Views/PreviewView.h"
+#include "Loopra/Views/SourceBar.h"
 #include "Loopra/Views/TransportBar.h"
 #include "Loopra/Views/TrimBar.h"
 
@@ -38,10 +39,10 @@ MainView::MainView(ClipModel* model, WindowActions actions, EditorContext contex
     empty->addStretch(1);
     auto* title = new FrostLabel(QStringLiteral("Drop a video here"), FrostText::title, Frost::Token::text, m_empty);
     title->setAlignment(Qt::AlignHCenter);
-    auto* subtitle = new FrostLabel(QStringLiteral("Trim it, crop it and make a GIF or a small MP4."), FrostText::body,
+    auto* subtitle = new FrostLabel(QStringLiteral("Trim it, crop it, and export a small GIF or MP4 for Slack, GitHub or your docs"), FrostText::body,
                                     Frost::Token::secondary, m_empty);
     subtitle->setAlignment(Qt::AlignHCenter);
-    auto* open = new FrostButton(QStringLiteral("Open Video…"), FrostButtonStyle::frostProminent(), QStringLiteral("film"), m_empty);
+    auto* open = new FrostButton(QStringLiteral("Choose a Video…"), FrostButtonStyle::frostProminent(), QStringLiteral("film.stack"), m_empty);
     m_loading = new FrostLabel(QStringLiteral("Opening…"), FrostText::caption, Frost::Token::secondary, m_empty);
     m_loading->setAlignment(Qt::AlignHCenter);
     m_problem = new FrostLabel(QString(), FrostText::caption, Frost::Token::danger, m_empty);
@@ -69,6 +70,8 @@ MainView::MainView(ClipModel* model, WindowActions actions, EditorContext contex
     m_preview = new PreviewView(model, context, m_editor);
     m_transport = new TransportBar(model, m_editor);
     m_trim = new TrimBar(model, m_editor);
+    m_source = new SourceBar(model, actions, m_editor);
+    left->addWidget(m_source);
     left->addWidget(m_preview, 1);
     left->addWidget(m_transport);
     left->addWidget(m_trim);

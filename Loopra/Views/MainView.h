@@ -16,6 +16,7 @@ namespace Loopra {
 class ClipModel;
 class ExportPanel;
 class PreviewView;
+class SourceBar;
 class TransportBar;
 class TrimBar;
 
@@ -29,6 +30,7 @@ public:
 
     ClipModel* model() const;
     bool showsEditor() const;
+    SourceBar* sourceBar() const { return m_source; }
     PreviewView* preview() const { return m_preview; }
     TrimBar* trimBar() const { return m_trim; }
     TransportBar* transport() const { return m_transport; }
@@ -57,6 +59,7 @@ private:
     QWidget* m_editor;
     ToolKit::FrostLabel* m_problem;
     ToolKit::FrostLabel* m_loading;
+    SourceBar* m_source;
     PreviewView* m_preview;
     TrimBar* m_trim;
     TransportBar* m_transport;

@@ -9,6 +9,7 @@
 #include "Loopra/Views/MainView.h"
 #include "Loopra/Views/PreviewView.h"
 #include "Loopra/Views/ResultCard.h"
+#include "Loopra/Views/SourceBar.h"
 #include "Loopra/Views/TransportBar.h"
 
 #include "Platform/Clipboard/MemoryClipboard.h"
@@ -104,9 +105,13 @@ TEST(EditorTextsTest, BarsAndPanelWords)
     EXPECT_FALSE(EditorTexts::warnsAboutGIF(10'000'000));
     EXPECT_TRUE(EditorTexts::warnsAboutGIF(10'000'001));
     EXPECT_FALSE(EditorTexts::warnsAboutGIF(std::nullopt));
-    EXPECT_EQ(EditorTexts::factsLine(59.96, 2'500'000, 29.97), QStringLiteral("60.0 s · 2.50 MB · 30 fps"));
-    EXPECT_EQ(EditorTexts::factsLine(60, 999, 25), QStringLiteral("1:00.00 · 1 KB · 25 fps"));
-    EXPECT_EQ(EditorTexts::factsLine(3, 0, 25), QStringLiteral("3.0 s · 25 fps"));
+    EXPECT_EQ(EditorTexts::factsLine({1920, 1080}, 59.96, 29.97, 2'500'000), QStringLiteral("1920 × 1080 · 60.0 s · 30 fps · 2.50 MB"));
+    EXPECT_EQ(EditorTexts::factsLine({1080.7, 1920}, 60, 25, 999), QStringLiteral("1080 × 1920 · 1:00.00 · 25 fps · 1 KB"));
+    EXPECT_EQ(EditorTexts::factsLine({640, 360}, 3, 25, 0), QStringLiteral("640 × 360 · 3.0 s · 25 fps"));
+    EXPECT_EQ(EditorTexts::estimateText(SizeEstimate::ready(2'400'000)), QStringLiteral("≈ 2.40 MB"));
+    EXPECT_EQ(EditorTexts::estimateText(SizeEstimate::working(std::nullopt)), QStringLiteral("Measuring…"));
+    EXPECT_EQ(EditorTexts::estimateText(SizeEstimate::working(2'000'000)), QStringLiteral("≈ 2.00 MB"));
+    EXPECT_EQ(EditorTexts::estimateText(SizeEstimate::unavailable()), QStringLiteral("—"));
 }
 
 TEST(ResultCardTest, CopyOffersTheGIFsOwnDataOnlyWhenSmall)
@@ -182,7 +187,8 @@ TEST_F(EditorViewsTest, TheEditorShowsEachStateAndDrawsIt)
     auto gif = editor();
     EXPECT_TRUE(view->showsEditor());
     EXPECT_EQ(view->transport()->rangeShown(), QStringLiteral("0:00.00 – 0:12.00"));
-    EXPECT_EQ(view->exportPanel()->estimateText(), QStringLiteral("about 1.00 MB"));
+    EXPECT_EQ(view->sourceBar()->factsShown(), QStringLiteral("1920 × 1080 · 12.0 s · 30 fps"));
+    EXPECT_EQ(view->exportPanel()->estimateText(), QStringLiteral("≈ 1.00 MB"));
     picture(gif.get(), QStringLiteral("editor-gif.png"));
 
     MP4Settings mp4 = model->mp4();
@@ -229,11 +235,11 @@ TEST_F(EditorViewsTest, ThePanelFollowsTheExportAndWritesOnlyTheChosenSpeed)
 
     model->startExport(QUrl::fromLocalFile(folder.filePath("out.gif")));
     ASSERT_TRUE(waitUntil([&] { return model->exportState() == ExportState::running(0.4237); }));
-    EXPECT_EQ(panel->progressText(), QStringLiteral("42%"));
+    EXPECT_EQ(panel->progressText(), QStringLiteral("Making the GIF… 42%"));
     picture(window.get(), QStringLiteral("editor-exporting.png"));
     release->release();
     ASSERT_TRUE(waitUntil([&] { return model->exportState().which == ExportState::Case::done; }));
-    EXPECT_EQ(panel->estimateTitle(), QStringLiteral("Estimate for the next export"));
+    EXPECT_EQ(panel->estimateTitle(), QStringLiteral("Estimated size for these settings"));
     EXPECT_TRUE(panel->resultCard()->isVisible());
     picture(window.get(), QStringLiteral("editor-done.png"));
 
