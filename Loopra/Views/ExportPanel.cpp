@@ -8,6 +8,7 @@
 #include "Platform/Clipboard/Clipboard.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
+#include "ToolKit/Design/Controls/FrostMenu.h"
 #include "ToolKit/Design/Controls/FrostOption.h"
 #include "ToolKit/Design/Controls/FrostProgress.h"
 #include "ToolKit/Design/Controls/FrostSegmented.h"
@@ -70,13 +71,18 @@ ExportPanel::ExportPanel(ClipModel* model, WindowActions actions, EditorContext,
     for (int w : {320, 480, 640, 800, 1024})
         widths.append(FrostOption(w, QStringLiteral("%1 px").arg(w)));
     widths.append(FrostOption(0, QStringLiteral("Original")));
-    m_width = new FrostSegmented(widths, model->gif().width, false, m_gifOptions);
+    m_width = new FrostMenu(widths, model->gif().width, m_gifOptions);
     gif->addWidget(labelled(QStringLiteral("Width"), m_width, m_gifOptions));
     QList<FrostOption> gifQualities;
     for (auto q : GIFSettings::allQualities())
         gifQualities.append(FrostOption(qualityRaw(q), qualityRaw(q).left(1).toUpper() + qualityRaw(q).mid(1)));
     m_gifQuality = new FrostSegmented(gifQualities, qualityRaw(model->gif().quality), true, m_gifOptions);
     gif->addWidget(labelled(QStringLiteral("Quality"), m_gifQuality, m_gifOptions));
+    m_plays = new FrostMenu({FrostOption(0, QStringLiteral("Forever")), FrostOption(1, QStringLiteral("Play once")),
+                             FrostOption(2, QStringLiteral("Twice")), FrostOption(3, QStringLiteral("3 times")),
+                             FrostOption(5, QStringLiteral("5 times"))},
+                            model->gif().plays, m_gifOptions);
+    gif->addWidget(labelled(QStringLiteral("Loop"), m_plays, m_gifOptions));
     m_dither = new FrostToggle(model->gif().dither, m_gifOptions);
     m_dither->setToolTip(QStringLiteral("Mixes dots of neighbouring colours so gradients and shadows stay smooth. Makes the file bigger."));
     gif->addWidget(labelled(QStringLiteral("Dither"), m_dither, m_gifOptions));
@@ -86,6 +92,11 @@ ExportPanel::ExportPanel(ClipModel* model, WindowActions actions, EditorContext,
     m_mp4Options = new QWidget(this);
     auto* mp4 = new QVBoxLayout(m_mp4Options);
     mp4->setContentsMargins(0, 0, 0, 0);
+    m_codec = new FrostSegmented({FrostOption(QStringLiteral("h264"), QStringLiteral("H.264")),
+                                  FrostOption(QStringLiteral("hevc"), QStringLiteral("HEVC"))},
+                                 MP4Settings::raw(model->mp4().codec), true, m_mp4Options);
+    m_codec->setToolTip(QStringLiteral("H.264 plays everywhere. HEVC is about a third smaller but some older apps and browsers can't play it."));
+    mp4->addWidget(labelled(QStringLiteral("Format"), m_codec, m_mp4Options));
     m_mode = new FrostSegmented({FrostOption(QStringLiteral("quality"), QStringLiteral("Quality")),
                                  FrostOption(QStringLiteral("fit"), QStringLiteral("File size"))},
                                 MP4Settings::raw(model->mp4().mode), true, m_mp4Options);
@@ -102,23 +113,25 @@ ExportPanel::ExportPanel(ClipModel* model, WindowActions actions, EditorContext,
                                                                   {25, "25 MB · email"}, {50, "50 MB"},
                                                                   {100, "100 MB · GitHub paid plans"}})
         limits.append(FrostOption(mb, title));
-    m_limit = new FrostSegmented(limits, static_cast<int>(model->mp4().fitMegabytes), true, m_mp4Options);
+    m_limit = new FrostMenu(limits, static_cast<int>(model->mp4().fitMegabytes), m_mp4Options);
     mp4->addWidget(labelled(QStringLiteral("Fit under"), m_limit, m_mp4Options));
-    m_codec = new FrostSegmented({FrostOption(QStringLiteral("h264"), QStringLiteral("H.264")),
-                                  FrostOption(QStringLiteral("hevc"), QStringLiteral("HEVC"))},
-                                 MP4Settings::raw(model->mp4().codec), true, m_mp4Options);
-    m_codec->setToolTip(QStringLiteral("H.264 plays everywhere. HEVC is about a third smaller but some older apps and browsers can't play it."));
-    mp4->addWidget(labelled(QStringLiteral("Format"), m_codec, m_mp4Options));
+    m_resolution = new FrostMenu({FrostOption(QStringLiteral("automatic"), QStringLiteral("Automatic")),
+                                  FrostOption(QStringLiteral("original"), QStringLiteral("Original")),
+                                  FrostOption(QStringLiteral("p1080"), QStringLiteral("1080p")),
+                                  FrostOption(QStringLiteral("p720"), QStringLiteral("720p")),
+                                  FrostOption(QStringLiteral("p480"), QStringLiteral("480p"))},
+                                 MP4Settings::raw(model->mp4().resolution), m_mp4Options);
+    mp4->addWidget(labelled(QStringLiteral("Resolution"), m_resolution, m_mp4Options));
     m_removeAudio = new FrostToggle(model->mp4().removeAudio, m_mp4Options);
     mp4->addWidget(labelled(QStringLiteral("Remove audio"), m_removeAudio, m_mp4Options));
     m_audioNote = new FrostLabel(QString(), FrostText::caption, Frost::Token::tertiary, m_mp4Options);
     mp4->addWidget(m_audioNote);
     column->addWidget(m_mp4Options);
 
-    m_speed = new FrostSegmented({FrostOption(0.5, QStringLiteral("0.5×")), FrostOption(0.75, QStringLiteral("0.75×")),
+    m_speed = new FrostMenu({FrostOption(0.5, QStringLiteral("0.5×")), FrostOption(0.75, QStringLiteral("0.75×")),
                                   FrostOption(1.0, QStringLiteral("Normal")), FrostOption(1.5, QStringLiteral("1.5×")),
                                   FrostOption(2.0, QStringLiteral("2×")), FrostOption(3.0, QStringLiteral("3×"))},
-                                 model->playbackRate(), false, this);
+                                 model->playbackRate(), this);
     column->addWidget(labelled(QStringLiteral("Speed"), m_speed, this));
 
     // The estimate.
@@ -158,7 +171,17 @@ ExportPanel::ExportPanel(ClipModel* model, WindowActions actions, EditorContext,
             model->setFormat(*f);
     });
     connect(m_fps, &FrostSlider::valueChanged, this, &ExportPanel::pickFps);
-    connect(m_width, &FrostSegmented::selectionChanged, model, [model](const QVariant& v) {
+    connect(m_plays, &FrostMenu::selectionChanged, model, [model](const QVariant& v) {
+        GIFSettings s = model->gif();
+        s.plays = v.toInt();
+        model->setGIF(s);
+    });
+    connect(m_resolution, &FrostMenu::selectionChanged, model, [model](const QVariant& v) {
+        MP4Settings s = model->mp4();
+        s.resolution = MP4Settings::resolutionFrom(v.toString()).value_or(s.resolution);
+        model->setMP4(s);
+    });
+    connect(m_width, &FrostMenu::selectionChanged, model, [model](const QVariant& v) {
         GIFSettings s = model->gif();
         s.width = v.toInt();
         model->setGIF(s);
@@ -183,7 +206,7 @@ ExportPanel::ExportPanel(ClipModel* model, WindowActions actions, EditorContext,
         s.quality = MP4Settings::qualityFrom(v.toString()).value_or(s.quality);
         model->setMP4(s);
     });
-    connect(m_limit, &FrostSegmented::selectionChanged, model, [model](const QVariant& v) {
+    connect(m_limit, &FrostMenu::selectionChanged, model, [model](const QVariant& v) {
         MP4Settings s = model->mp4();
         s.fitMegabytes = v.toInt();
         model->setMP4(s);
@@ -198,7 +221,7 @@ ExportPanel::ExportPanel(ClipModel* model, WindowActions actions, EditorContext,
         s.removeAudio = on;
         model->setMP4(s);
     });
-    connect(m_speed, &FrostSegmented::selectionChanged, this, [this](const QVariant& v) { pickSpeed(v.toDouble()); });
+    connect(m_speed, &FrostMenu::selectionChanged, this, [this](const QVariant& v) { pickSpeed(v.toDouble()); });
     connect(cancel, &FrostButton::clicked, model, &ClipModel::cancelExport);
     connect(m_export, &FrostButton::clicked, this, [this] {
         if (m_actions.exportClip)
@@ -258,8 +281,11 @@ void ExportPanel::refresh()
     m_mode->setSelection(MP4Settings::raw(m.mp4().mode));
     m_mp4Quality->setSelection(MP4Settings::raw(m.mp4().quality));
     m_limit->setSelection(static_cast<int>(m.mp4().fitMegabytes));
-    m_limit->setEnabled(m.mp4().mode == MP4Settings::Mode::fit);
-    m_mp4Quality->setEnabled(m.mp4().mode == MP4Settings::Mode::quality);
+    m_plays->setSelection(m.gif().plays);
+    m_resolution->setSelection(MP4Settings::raw(m.mp4().resolution));
+    // One row: the quality to aim for, or the size to fit under.
+    m_limit->parentWidget()->setVisible(m.mp4().mode == MP4Settings::Mode::fit);
+    m_mp4Quality->parentWidget()->setVisible(m.mp4().mode == MP4Settings::Mode::quality);
     m_codec->setSelection(MP4Settings::raw(m.mp4().codec));
     const bool silent = m.clip() && !m.clip()->hasAudio;
     m_removeAudio->setOn(m.mp4().removeAudio);
