@@ -37,25 +37,22 @@ MainView::MainView(ClipModel* model, WindowActions actions, EditorContext contex
     m_empty = new QWidget(this);
     auto* empty = new QVBoxLayout(m_empty);
     empty->addStretch(1);
-    auto* title = new FrostLabel(QStringLiteral("Drop a video here"), FrostText::title, Frost::Token::text, m_empty);
-    title->setAlignment(Qt::AlignHCenter);
+    m_title = new FrostLabel(QStringLiteral("Drop a video here"), FrostText::title, Frost::Token::text, m_empty);
+    m_title->setAlignment(Qt::AlignHCenter);
     auto* subtitle = new FrostLabel(QStringLiteral("Trim it, crop it, and export a small GIF or MP4 for Slack, GitHub or your docs"), FrostText::body,
                                     Frost::Token::secondary, m_empty);
     subtitle->setAlignment(Qt::AlignHCenter);
-    auto* open = new FrostButton(QStringLiteral("Choose a Video…"), FrostButtonStyle::frostProminent(), QStringLiteral("film.stack"), m_empty);
-    m_loading = new FrostLabel(QStringLiteral("Opening…"), FrostText::caption, Frost::Token::secondary, m_empty);
-    m_loading->setAlignment(Qt::AlignHCenter);
+    m_choose = new FrostButton(QStringLiteral("Choose a Video…"), FrostButtonStyle::frostProminent(), QStringLiteral("film.stack"), m_empty);
     m_problem = new FrostLabel(QString(), FrostText::caption, Frost::Token::danger, m_empty);
     m_problem->setAlignment(Qt::AlignHCenter);
     m_problem->setMaximumLines(3);
-    empty->addWidget(title);
+    empty->addWidget(m_title);
     empty->addWidget(subtitle);
     empty->addSpacing(12);
-    empty->addWidget(open, 0, Qt::AlignHCenter);
-    empty->addWidget(m_loading);
+    empty->addWidget(m_choose, 0, Qt::AlignHCenter);
     empty->addWidget(m_problem);
     empty->addStretch(1);
-    connect(open, &FrostButton::clicked, this, [actions] {
+    connect(m_choose, &FrostButton::clicked, this, [actions] {
         if (actions.open)
             actions.open();
     });
@@ -88,6 +85,8 @@ MainView::MainView(ClipModel* model, WindowActions actions, EditorContext contex
 
 ClipModel* MainView::model() const { return m_model; }
 
+QString MainView::emptyTitle() const { return m_title->text(); }
+
 bool MainView::showsEditor() const { return m_pages->currentWidget() == m_editor; }
 
 void MainView::refresh()
@@ -95,7 +94,8 @@ void MainView::refresh()
     if (!m_model)
         return;
     m_pages->setCurrentWidget(m_model->clip() ? m_editor : m_empty);
-    m_loading->setVisible(m_model->isLoading());
+    m_title->setText(m_model->isLoading() ? QStringLiteral("Opening…") : QStringLiteral("Drop a video here"));
+    m_choose->setEnabled(!m_model->isLoading());
     m_problem->setText(m_model->problem().value_or(QString()));
     m_problem->setVisible(m_model->problem().has_value());
     update();

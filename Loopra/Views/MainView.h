@@ -8,6 +8,7 @@
 class QStackedLayout;
 
 namespace ToolKit {
+class FrostButton;
 class FrostLabel;
 }
 
@@ -30,6 +31,8 @@ public:
 
     ClipModel* model() const;
     bool showsEditor() const;
+    // The drop zone's title: "Drop a video here", or "Opening…" while loading.
+    QString emptyTitle() const;
     SourceBar* sourceBar() const { return m_source; }
     PreviewView* preview() const { return m_preview; }
     TrimBar* trimBar() const { return m_trim; }
@@ -58,7 +61,8 @@ private:
     QWidget* m_empty;
     QWidget* m_editor;
     ToolKit::FrostLabel* m_problem;
-    ToolKit::FrostLabel* m_loading;
+    ToolKit::FrostLabel* m_title;
+    ToolKit::FrostButton* m_choose;
     SourceBar* m_source;
     PreviewView* m_preview;
     TrimBar* m_trim;

@@ -254,9 +254,30 @@ TEST_F(EditorViewsTest, ADropOpensTheFirstFileAndIsRefusedDuringAnExport)
     makeModel();
     auto window = editor();
     EXPECT_FALSE(view->acceptDrop({}));
+    EXPECT_EQ(view->emptyTitle(), QStringLiteral("Drop a video here"));
     EXPECT_TRUE(view->acceptDrop({QUrl::fromLocalFile("/nonexistent/a.mov"), QUrl::fromLocalFile("/nonexistent/b.mov")}));
+    EXPECT_EQ(view->emptyTitle(), QStringLiteral("Opening…"));
     ASSERT_TRUE(waitUntil([&] { return !model->isLoading(); }));
     EXPECT_EQ(model->problem(), QStringLiteral("“a.mov” couldn't be opened. It may not be a video, or it may be damaged."));
+    EXPECT_EQ(view->emptyTitle(), QStringLiteral("Drop a video here"));
+
+    // During an export a drop is refused.
+    auto release = std::make_shared<QSemaphore>(0);
+    model.reset();
+    makeModel(false, [release](const ClipModel::Work&, const QString&, const ClipModel::Progress&,
+                               const std::atomic_bool* cancel) -> VideoResult<ClipModel::Product> {
+        while (!release->tryAcquire(1, 5))
+            if (cancel->load())
+                return VideoFailure::cancelled();
+        return VideoFailure::cancelled();
+    });
+    model->didLoad(clipOf(320, 180, 4, 30));
+    auto busy = editor();
+    model->startExport(QUrl::fromLocalFile(QStringLiteral("/nonexistent/out.gif")));
+    EXPECT_FALSE(view->acceptDrop({QUrl::fromLocalFile("/nonexistent/c.mov")}));
+    EXPECT_FALSE(model->isLoading());
+    release->release();
+    ASSERT_TRUE(waitUntil([&] { return !model->exportState().isRunning(); }));
 }
 
 TEST_F(EditorViewsTest, TheEmbeddedPreviewFillsItsPane)

@@ -4,6 +4,7 @@
 #include "VideoMovies.h"
 
 #include "Loopra/LoopraTool.h"
+#include "Loopra/Model/ToolDefaults.h"
 #include "Loopra/Views/MainView.h"
 #include "Loopra/Window/AppDelegate.h"
 #include "Loopra/Window/MainWindow.h"
@@ -218,6 +219,9 @@ TEST_F(EditorWindowTest, ClosingPausesAndTheSameWindowComesBack)
     EXPECT_EQ(d.window(), window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Video to GIF"));
+    // Its place is remembered in the tool's own settings.
+    EXPECT_TRUE(toolDefaults()->data(QStringLiteral("Loopra.MainWindow")).has_value());
+    EXPECT_GE(window->minimumWidth(), AppDelegate::leastWidth);
 }
 
 TEST_F(EditorWindowTest, EmbeddedEditorsTakeKeysAndGetTheQuestions)
