@@ -12,9 +12,7 @@
 #include <algorithm>
 
 namespace Photrel::SelfTest {
-namespace {
 
-// Turns the event loop until the condition holds or the time is up.
 bool waitFor(const std::function<bool()>& done, int boundMs)
 {
     QDeadlineTimer deadline(boundMs);
@@ -22,6 +20,8 @@ bool waitFor(const std::function<bool()>& done, int boundMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();
 }
+
+namespace {
 
 QList<QUrl> photos(const QString& folder, int count, int width, int height)
 {
@@ -45,7 +45,6 @@ int working(const BatchModel& model)
 
 } // namespace
 
-// Whether a folder holds only whole pictures: no hidden temporary file, every file decodes.
 bool onlyWholeFiles(const QString& folder)
 {
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);

@@ -216,6 +216,8 @@ void runConversionChecks(const QString& scratch, CheckLog& log)
         log.check(QStringLiteral("a broken or empty file gives a plain error, not a crash, and no output"), plain);
     }
 
+    runColourChecks(scratch, writable, log);
+    runMemoryChecks(scratch, log);
     runCropLimitChecks(scratch, photoUrl, log);
     runBatchChecks(scratch, photoUrl, log);
     runToolChecks(scratch, photoUrl, log);

@@ -18,17 +18,7 @@
 
 namespace Photrel::SelfTest {
 
-bool onlyWholeFiles(const QString& folder);
-
 namespace {
-
-bool waitFor(const std::function<bool()>& done, int boundMs)
-{
-    QDeadlineTimer deadline(boundMs);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
 
 QList<QAction*> menuItems(QMenuBar* bar)
 {
