@@ -1,10 +1,13 @@
 #include "Photrel/SelfTest/SelfTestRun.h"
 
 #include "Photrel/SelfTest/CheckLog.h"
+#include "Platform/Image/Vips.h"
 #include "ToolKit/Jobs/FileJobError.h"
 
 #include <QDir>
 #include <QUuid>
+
+#include <malloc.h>
 
 namespace Photrel::SelfTest {
 
@@ -26,6 +29,12 @@ bool run(const std::function<void(const QString&, CheckLog&)>& groups)
     CheckLog::print(log.failures() == 0 ? QStringLiteral("All checks passed.")
                                         : QString::number(log.failures()) + QStringLiteral(" check(s) FAILED."));
     QDir(scratch).removeRecursively();
+    // The pictures of the run stay in libvips' operation cache otherwise, and
+    // the checks of the tools after this one would share the memory with them.
+    const int kept = vips_cache_get_max();
+    vips_cache_set_max(0);
+    vips_cache_set_max(kept);
+    malloc_trim(0);
     return log.failures() == 0;
 }
 
