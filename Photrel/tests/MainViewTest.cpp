@@ -8,6 +8,7 @@
 #include "Photrel/MainView/SavedBadge.h"
 #include "Photrel/MainView/StatusBar.h"
 #include "Photrel/Pictures/SampleData.h"
+#include "Photrel/PhotrelTool.h"
 
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
@@ -232,4 +233,27 @@ TEST_F(MainViewDrop, RowsCannotBeRemovedDuringABatch)
         }
     EXPECT_TRUE(sawWaiting);
     EXPECT_FALSE(view.statusBar()->isEnabled());
+}
+
+TEST_F(MainViewDrop, ThePicturesAreWrittenAndAFailedWriteIsTold)
+{
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(PhotrelTool::snapshot(dir.filePath(QStringLiteral("pictures"))));
+    // A folder that is a file: nothing can be written there.
+    TestPictures::text(path(QStringLiteral("blocked")));
+    EXPECT_FALSE(PhotrelTool::snapshot(path(QStringLiteral("blocked"))));
+    const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
+    const QStringList names = {"window-empty.png", "window-converting.png", "window-done.png", "window-format-limit.png",
+                               "window-format-png-all-formats.png", "window-size.png", "window-size-custom-crop-exact.png",
+                               "window-size-percent.png", "window-save.png", "window-save-folder.png",
+                               "window-save-replace.png", "window-smallest.png"};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QImage picture(dir.filePath(QStringLiteral("pictures/") + name));
+        const QSize points = name == u"window-smallest.png" ? QSize(780, 548) : QSize(960, 680);
+        EXPECT_TRUE(picture.size() == points || picture.size() == points * 2) << picture.width() << "×" << picture.height();
+        EXPECT_TRUE(printed.contains(QStringLiteral("Wrote ") + dir.filePath(QStringLiteral("pictures/") + name)));
+        EXPECT_TRUE(printed.contains(QStringLiteral("Failed to render ") + path(QStringLiteral("blocked/")) + name));
+    }
+    EXPECT_FALSE(printed.contains(QStringLiteral("Wrote ") + path(QStringLiteral("blocked"))));
 }
