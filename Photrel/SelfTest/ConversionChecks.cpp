@@ -216,6 +216,40 @@ void runConversionChecks(const QString& scratch, CheckLog& log)
         log.check(QStringLiteral("a broken or empty file gives a plain error, not a crash, and no output"), plain);
     }
 
+    // Replacing goes through a Trash folder of the test's own, never the user's.
+    {
+        const QString folder = QDir(scratch).filePath(QStringLiteral("replace"));
+        const QString bin = QDir(scratch).filePath(QStringLiteral("test-trash"));
+        QDir().mkpath(bin);
+        QList<PictureEntry> own;
+        QDir().mkpath(folder);
+        writePicture(p4, QStringLiteral("holiday.png"), QStringLiteral("public.png"), {}, std::nullopt, folder, own);
+        writePicture(p4, QStringLiteral("kept.png"), QStringLiteral("public.png"), {}, std::nullopt, folder, own);
+        const TrashAction moveInto = [bin](const QUrl& file) -> std::optional<QString> {
+            const QString target = QDir(bin).filePath(file.fileName());
+            return QFile::rename(file.toLocalFile(), target) ? std::optional<QString>(target) : std::nullopt;
+        };
+        ConvertSettings settings;
+        settings.destination = Destination::replace;
+        NameReserver reserver;
+        const auto replaced = convert(own[0].url, settings, reserver, std::nullopt, moveInto);
+        const bool swapped = replaced && replaced->outputURL.fileName() == u"holiday.jpg"
+                          && QFileInfo::exists(QDir(bin).filePath(QStringLiteral("holiday.png")))
+                          && !QFileInfo::exists(own[0].url.toLocalFile())
+                          && inspect(replaced->outputURL).type == u"public.jpeg";
+        log.check(QStringLiteral("replace: the original goes to the Trash and the converted file takes its place"), swapped);
+
+        const Fingerprint before = fingerprint(own[1].url);
+        NameReserver second;
+        const auto refused = convert(own[1].url, settings, second, std::nullopt,
+                                     [](const QUrl&) -> std::optional<QString> { return std::nullopt; });
+        const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        log.check(QStringLiteral("replace, Trash unavailable: reported as an error, original left alone, no stray files"),
+                  !refused && refused.error().kind == ConvertError::Kind::cannotTrash && fingerprint(own[1].url) == before
+                      && left == QStringList{QStringLiteral("holiday.jpg"), QStringLiteral("kept.png")},
+                  left.join(QStringLiteral(", ")));
+    }
+
     runColourChecks(scratch, writable, log);
     runMemoryChecks(scratch, log);
     runCropLimitChecks(scratch, photoUrl, log);
