@@ -109,9 +109,20 @@ void runMemoryChecks(const QString& scratch, CheckLog& log)
 {
     const QString folder = QDir(scratch).filePath(QStringLiteral("memory"));
     QDir().mkpath(folder);
-    QList<PictureEntry> list;
-    writePicture(makePhoto(6000, 4000, 24, false, false, 40), QStringLiteral("big.jpg"), QStringLiteral("public.jpeg"),
-                 {false, std::nullopt, 0.9}, std::nullopt, folder, list);
+    // Drawn by libvips itself, a band at a time: a 24-megapixel picture made
+    // in one piece here would weigh on the checks of the tools that follow.
+    const QUrl big = QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("big.jpg")));
+    try {
+        const VImage noise = VImage::gaussnoise(6000, 4000, VImage::option()->set("mean", 128.0)->set("sigma", 40.0));
+        const VImage ramp = VImage::xyz(6000, 4000)[0] * (255.0 / 6000);
+        noise.bandjoin({ramp, (noise + ramp) / 2})
+            .cast(VIPS_FORMAT_UCHAR)
+            .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
+            .jpegsave(QFile::encodeName(big.toLocalFile()).constData(), VImage::option()->set("Q", 90));
+    } catch (const vips::VError& error) {
+        vips_error_clear();
+        throw ToolKit::FileJobError(QStringLiteral("Couldn't make the 24-megapixel photo: ") + QString::fromUtf8(error.what()));
+    }
     ConvertSettings settings;
     settings.resizeMode = ResizeMode::longest;
     settings.resizePixels = 1200;
@@ -131,7 +142,7 @@ void runMemoryChecks(const QString& scratch, CheckLog& log)
         }
     });
     NameReserver reserver;
-    const auto outcome = convert(list.first().url, settings, reserver);
+    const auto outcome = convert(big, settings, reserver);
     sampling = false;
     sampler.join();
     vips_cache_set_max(cached);
