@@ -250,7 +250,7 @@ QList<QUrl> ShelfController::previewURLs() const
     QList<QUrl> urls;
     for (const QUuid& id : std::as_const(ids)) {
         const std::optional<ShelfItem> item = m_store.item(id);
-        if (item && !item->missing)
+        if (item && item->present())
             urls << QUrl::fromLocalFile(item->path);
     }
     return urls;
@@ -543,7 +543,7 @@ QMenu* ShelfController::itemMenu(const QUuid& id)
         if (self)
             self->preview();
     });
-    preview->setEnabled(!item->missing);
+    preview->setEnabled(item->present());
     QAction* reveal = menu->addAction(QStringLiteral("Show in Folder"), menu, [self, id] {
         if (!self)
             return;
@@ -551,7 +551,7 @@ QMenu* ShelfController::itemMenu(const QUuid& id)
             self->m_services.reveal({*url});
     });
     reveal->setData(id);
-    reveal->setEnabled(!item->missing);
+    reveal->setEnabled(item->present());
     menu->addSeparator();
     const qsizetype picked = m_state.selection().ids.size();
     const QString title = picked < 2 ? QStringLiteral("Remove from Shelf")

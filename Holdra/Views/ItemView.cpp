@@ -39,7 +39,7 @@ protected:
 
 void drawPicture(QPainter& painter, const ShelfItem& item, const QImage& image, const QRectF& square)
 {
-    if (item.missing) {
+    if (!item.present()) {
         Frost::drawSymbol(QStringLiteral("questionmark.folder"), painter, square, 0.62 * square.width(), Frost::tertiary());
         return;
     }
@@ -85,11 +85,11 @@ ItemView::ItemView(Layout layout, const ShelfItem& item, ShelfSize size, bool se
         setFixedHeight(rowHeight(size));
     else
         setFixedWidth(tileWidth(size));
-    m_handle = new ItemHandle(item.id, handleHelp(item.missing), actions.handle, this);
+    m_handle = new ItemHandle(item.id, handleHelp(!item.present()), actions.handle, this);
     auto* remove = new RemoveButton(item.title(), this);
     connect(remove, &QAbstractButton::clicked, this, [remove = actions.remove, id = item.id] { remove(id); });
     m_remove = remove;
-    const QString second = item.missing ? item.subtitle() : item.detail;
+    const QString second = item.present() ? item.detail : item.subtitle();
     setAccessibleName(item.title() + QStringLiteral(", ") + second);
     setAttribute(Qt::WA_Hover);
 }
@@ -128,10 +128,11 @@ void ItemView::paintEvent(QPaintEvent*)
     const QFont titleFont = Frost::font(FrostText::label);
     const QFont captionFont = Frost::font(FrostText::caption);
     const QString title = m_item.title();
-    const QString second = m_item.missing ? (m_layout == Layout::tile ? QStringLiteral("Missing") : m_item.subtitle())
-                                          : m_item.detail;
+    const QString second = m_item.present()                          ? m_item.detail
+                           : m_layout == Layout::tile && m_item.missing ? QStringLiteral("Missing")
+                                                                        : m_item.subtitle();
     const QColor titleColor = m_item.missing ? Frost::secondary() : Frost::text();
-    const QColor secondColor = m_item.missing ? Frost::danger() : Frost::secondary();
+    const QColor secondColor = m_item.missing && !m_item.looking ? Frost::danger() : Frost::secondary();
     const QFontMetricsF titleMetrics(titleFont);
     const QFontMetricsF captionMetrics(captionFont);
     const qreal textHeight = titleMetrics.height() + 1 + captionMetrics.height();

@@ -243,7 +243,7 @@ TEST_F(ShelfControllerTest, MenusAndPreviewList)
     const QList<ShelfItem> items = controller->store().items();
     ASSERT_EQ(items.size(), 3);
     const QUuid a = items[0].id, b = items[1].id, c = items[2].id;
-    ASSERT_TRUE(items[2].missing);
+    ASSERT_FALSE(items[2].present()) << "gone, or still being looked for";
 
     EXPECT_EQ(controller->previewURLs().size(), 2) << "nothing picked: every present item";
     controller->state().setSelection({{c}, c, std::nullopt});
