@@ -10,6 +10,8 @@
 #include "Loopra/Video/Clip.h"
 #include "Loopra/Video/MP4Export.h"
 #include "Loopra/Video/VideoSelfCheck.h"
+#include "Loopra/SelfTest/SelfTest.h"
+#include "ToolKit/SelfTest/SelfTestWait.h"
 
 #include "Platform/Media/JpegStill.h"
 #include "Platform/Media/M4aWriter.h"
@@ -398,11 +400,15 @@ QString LoopraTool::sizeLine(const QList<QUrl>& originals, const QList<QUrl>& ma
 
 bool LoopraTool::selfTest()
 {
-    const bool video = VideoSelfCheck::run();
-    // The embedding check runs whatever the video checks said.
+    // The engine's checks run on a worker thread; the main thread serves its
+    // event loop meanwhile, so checks can hop onto it.
+    bool engine = false;
+    ToolKit::SelfTestWait::run([&engine] { engine = SelfTest::run(); });
+    // The embedding and the video checks run whatever the ones before said.
     const bool embedding = ToolKit::checkEmbedding([]() -> QWidget* { return nullptr; },
                                                    [] { return embeddedPreview(); }, info().kind);
-    return video && embedding;
+    const bool video = VideoSelfCheck::run();
+    return engine && embedding && video;
 }
 
 LoopraTool::LoopraTool() = default;

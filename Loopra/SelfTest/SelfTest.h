@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMetaObject>
+#include <QString>
+
+#include <future>
+#include <type_traits>
+
+namespace Loopra::SelfTest {
+
+// The working folder's name starts so.
+inline constexpr const char* folderPrefix = "Loopra-selftest-";
+
+// The video-to-GIF maker's self-test: makes a working folder in the parent
+// folder, runs the check groups one after another, prints a line per check
+// and the summary, removes the folder and answers whether every check
+// passed. Runs on a worker thread while the main thread serves its event
+// loop; each run counts its failures from zero.
+bool run(const QString& parent = QDir::tempPath());
+
+// Runs the work on the main thread and hands back its result. Completes only
+// while the main thread serves its event loop; never call it from there.
+template <typename Work>
+auto onMain(Work work) -> std::invoke_result_t<Work>
+{
+    using Result = std::invoke_result_t<Work>;
+    std::promise<Result> promise;
+    std::future<Result> result = promise.get_future();
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            if constexpr (std::is_void_v<Result>) {
+                work();
+                promise.set_value();
+            } else {
+                promise.set_value(work());
+            }
+        },
+        Qt::QueuedConnection);
+    return result.get();
+}
+
+} // namespace Loopra::SelfTest
