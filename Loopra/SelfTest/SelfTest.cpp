@@ -1,6 +1,7 @@
 #include "Loopra/SelfTest/SelfTest.h"
 
 #include "Loopra/SelfTest/CheckRecorder.h"
+#include "Loopra/SelfTest/PaletteChecks.h"
 #include "Loopra/SelfTest/SettingsChecks.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@ bool run(const QString& parent)
                      QStringLiteral("could not make the working folder %1").arg(folder));
     } else {
         checkSettings(checks);
+        checkPalette(checks);
     }
     checks.summary();
     QDir(folder).removeRecursively();

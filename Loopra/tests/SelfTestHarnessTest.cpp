@@ -1,5 +1,6 @@
 #include "Loopra/SelfTest/CheckRecorder.h"
 #include "Loopra/SelfTest/FrameDifference.h"
+#include "Loopra/SelfTest/PaletteChecks.h"
 #include "Loopra/SelfTest/ProgressProbe.h"
 #include "Loopra/SelfTest/SelfTest.h"
 
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <unistd.h>
 
@@ -148,4 +150,29 @@ TEST(SelfTestHarness, AFolderThatCannotBeMadeEndsTheRunAndTheNextStartsFromZero)
     EXPECT_FALSE(again.contains("FAIL"));
     // The working folder went away with the run.
     EXPECT_TRUE(QDir(dir.path()).entryList({QString(folderPrefix) + '*'}, QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+TEST(SelfTestHarness, PaletteMeasuresOnDrawnPictures)
+{
+    const QByteArray sixtyFour = Loopra::SelfTest::makeSixtyFourColours();
+    EXPECT_EQ(Loopra::SelfTest::distinctColours(sixtyFour), 64);
+    EXPECT_EQ(Loopra::SelfTest::makeGradient(256, 192), Loopra::SelfTest::makeGradient(256, 192));
+
+    // Two pixels, mapped onto a black-and-white palette.
+    const QByteArray picture("\x00\x00\x00\xff\x1e\x1e\x1e\xff", 8);
+    Loopra::Palette palette;
+    palette.rgb = QByteArray("\x00\x00\x00\xff\xff\xff", 6);
+    EXPECT_EQ(Loopra::SelfTest::meanMappingError(picture, QByteArray("\x00\x00", 2), palette), 15);
+    EXPECT_DOUBLE_EQ(Loopra::SelfTest::meanMappingError(picture, QByteArray("\x01\x00", 2), palette), (765 + 90) / 6.0);
+    // Lower than one block: no block, no number.
+    EXPECT_TRUE(std::isnan(Loopra::SelfTest::blockError(picture, QByteArray("\x00\x00", 2), palette, 2, 1)));
+
+    // An 8 × 8 grey block shown as alternating black and white keeps its
+    // average closely, shown all black it loses all of it.
+    const QByteArray grey(8 * 8 * 4, char(128));
+    QByteArray checker(64, '\0');
+    for (int p = 0; p < 64; ++p)
+        checker[p] = char((p + p / 8) % 2);
+    EXPECT_DOUBLE_EQ(Loopra::SelfTest::blockError(grey, checker, palette, 8, 8), (64 * 128 - 32 * 255) / 64.0);
+    EXPECT_DOUBLE_EQ(Loopra::SelfTest::blockError(grey, QByteArray(64, '\0'), palette, 8, 8), 128);
 }
