@@ -9,6 +9,7 @@
 #include "Catch/Island/NotchStage.h"
 #include "Platform/App/Bundle.h"
 #include "Platform/App/SingleInstance.h"
+#include "Platform/Files/PartialFile.h"
 #include "Platform/Symbols/SymbolTable.h"
 #include "ToolKit/Host/ToolHost.h"
 #include "ToolKit/Host/ToolStore.h"
@@ -84,6 +85,10 @@ void AppDelegate::launch()
         QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         return;
     }
+
+    // Hidden partial files that a run killed in the middle of a job left
+    // beside the user's files go now that this is the one running copy.
+    Platform::PartialFile::sweep();
 
     QPointer<AppDelegate> self(this);
     ToolKit::ToolHost& host = ToolKit::ToolHost::shared();
@@ -249,6 +254,9 @@ void AppDelegate::terminate()
     if (m_terminated)
         return;
     m_terminated = true;
+    // A job under way stops at its next step once its partial is taken back,
+    // so quitting neither waits for it nor leaves half a file behind.
+    Platform::PartialFile::removeOwn();
     if (m_catcher)
         m_catcher->stop();
     if (m_rack)

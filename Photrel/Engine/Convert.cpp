@@ -6,6 +6,7 @@
 #include "Photrel/Engine/StopFlag.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 #include "Platform/Files/NoReplace.h"
+#include "Platform/Files/PlainReason.h"
 #include "Platform/Files/Trash.h"
 
 #include <QDir>
@@ -64,7 +65,7 @@ Outcome<Encoded> encodePicture(const VImage& picture, const ConvertSettings& set
     return encodeOnce(*redrawn, settings, stop);
 }
 
-QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString systemError() { return Platform::PlainReason::of(errno); }
 
 // Writes the bytes under a hidden temporary name in the folder; gives its path.
 Outcome<QString> writeTemporary(const QByteArray& bytes, const QString& folder)
@@ -73,9 +74,10 @@ Outcome<QString> writeTemporary(const QByteArray& bytes, const QString& folder)
                                                + QStringLiteral(".tmp"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return ConvertError::cannotSave(file.errorString());
+        return ConvertError::cannotSave(systemError());
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
+        // A short write without an error of its own is a full disk.
+        const QString reason = Platform::PlainReason::of(errno ? errno : ENOSPC);
         file.close();
         QFile::remove(path);
         return ConvertError::cannotSave(reason);
@@ -103,7 +105,7 @@ Outcome<QUrl> place(const QString& temporary, const QString& base, const QString
         if (errno != EEXIST)
             return ConvertError::cannotSave(systemError());
     }
-    return ConvertError::cannotSave(QString::fromLocal8Bit(std::strerror(EEXIST)));
+    return ConvertError::cannotSave(Platform::PlainReason::of(EEXIST));
 }
 
 Outcome<QUrl> writeInto(const QByteArray& bytes, const QUrl& folder, const QString& base, const QString& extension,

@@ -7,6 +7,7 @@
 #include "ToolKit/Jobs/FileJobPlace.h"
 #include "Platform/Files/NoReplace.h"
 #include "Platform/Files/Paths.h"
+#include "Platform/Files/PlainReason.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +28,7 @@ using ToolKit::FileJobPlace;
 using SettingsFor = std::function<ConvertSettings(const QUrl& file)>;
 using Checked = std::function<void(const ConversionResult& result)>;
 
-QString saveFailure() { return QStringLiteral("Couldn't save: ") + QString::fromLocal8Bit(std::strerror(errno)); }
+QString saveFailure() { return QStringLiteral("Couldn't save: ") + Platform::PlainReason::of(errno); }
 
 // A folder of one conversion in this user's private temporary folder, so a
 // job that dies half-way leaves nothing among the user's pictures.
@@ -127,8 +128,12 @@ QList<QUrl> convertEach(const QList<QUrl>& files, const QString& suffix, const S
     try {
         for (const QUrl& file : files)
             made.append(convertOne(file, suffix, settingsFor, checked));
-    } catch (const FileJobError&) {
+    } catch (const FileJobError& failure) {
         removeMade(made);
+        // With several files, the one that failed is named.
+        if (files.size() > 1)
+            throw FileJobError(Platform::PlainReason::about(QFileInfo(files[made.size()].toLocalFile()).fileName(),
+                                                            failure.message()));
         throw;
     }
     return made;
