@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <atomic>
 #include <thread>
 #include <unistd.h>
 
@@ -128,6 +129,30 @@ TEST_F(ArchiveTest, AFileThatChangesWhileItIsZippedFailsTheZip)
     ::close(pipe[0]);
     EXPECT_FALSE(zipped);
     EXPECT_EQ(error, "The folder changed while it was being zipped.");
+}
+
+TEST_F(ArchiveTest, AZipAskedToStopStopsAtItsNextBlock)
+{
+    ASSERT_TRUE(TestFiles::write(at("src/big.bin"), TestFiles::noise(8'000'000)));
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    std::atomic_bool stop = false;
+    QString error;
+    bool zipped = true;
+    std::thread writer([&] {
+        zipped = Archive::zipInto({{at("src"), "src"}}, pipe[1], &error, [&] { return stop.load(); });
+        ::close(pipe[1]);
+    });
+    char first[1];
+    ASSERT_EQ(::read(pipe[0], first, 1), 1);
+    stop = true;
+    char sink[65536];
+    while (::read(pipe[0], sink, sizeof sink) > 0) {
+    }
+    writer.join();
+    ::close(pipe[0]);
+    EXPECT_FALSE(zipped);
+    EXPECT_EQ(error, Archive::stoppedMessage);
 }
 
 TEST_F(ArchiveTest, AZipWrittenInsideWhatIsZippedLeavesItselfOut)

@@ -2,6 +2,7 @@
 
 #include "Platform/Clipboard/MemoryClipboard.h"
 #include "Platform/Files/NoReplace.h"
+#include "Platform/Files/PartialFile.h"
 #include "Platform/Files/Paths.h"
 #include "TestFiles.h"
 #include "ToolKit/Jobs/FileJobError.h"
@@ -409,6 +410,27 @@ TEST_P(FullDiskTest, FailsWithTheCauseAndLeavesNothing)
 INSTANTIATE_TEST_SUITE_P(Table, FullDiskTest,
                          ::testing::Values(FullDiskCase{"Zip", "zip"}, FullDiskCase{"Unzip", "unzip"}),
                          [](const ::testing::TestParamInfo<FullDiskCase>& info) { return std::string(info.param.name); });
+
+// A kill in the middle of a zip leaves its hidden partial beside the user's
+// files; the next start takes it away. The child is killed the moment its zip
+// grows past 64 KB.
+TEST_F(ChipJobsTest, AZipKilledHalfWayLeavesNothingOnceTheProgramStartsAgain)
+{
+    ASSERT_TRUE(TestFiles::write(at("work/Big/noise.bin"), TestFiles::noise(1'000'000)));
+    const QStringList before = TestFiles::entriesOf(at("work"));
+    const TestSupport::ChildOutcome outcome = TestSupport::runInChild(
+        [&] {
+            run("zip", {folder("work/Big")});
+            return std::string("finished");
+        },
+        {64 * 1024, true});
+    EXPECT_EQ(outcome.signal, SIGXFSZ);
+    ASSERT_EQ(scratchLeftIn("work").size(), 1);
+
+    EXPECT_EQ(Platform::PartialFile::sweep().size(), 1);
+    EXPECT_EQ(TestFiles::entriesOf(at("work")), before);
+    EXPECT_EQ(TestFiles::entriesOf(at("work/Big")), QStringList{"noise.bin"});
+}
 
 TEST_F(ChipJobsTest, ALinkThatStaysInsideIsUnpacked)
 {
