@@ -2,6 +2,7 @@
 
 #include "Loopra/Video/FitLoop.h"
 
+#include "Platform/Files/PartialFile.h"
 #include "Platform/Files/PlainReason.h"
 #include "Platform/Media/Mp4Writer.h"
 
@@ -248,6 +249,7 @@ VideoResult<MP4Result> MP4Export::exportFile(const Clip& clip, const Selection& 
     const QString working = targetInfo.dir().filePath(QStringLiteral(".%1.%2.part").arg(
         targetInfo.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(12)));
     const QUrl workingUrl = QUrl::fromLocalFile(working);
+    const Platform::PartialFile partial(working);
 
     const auto result = FitLoop::run(plan, limitMegabytes(settings), [&](const FitLoop::Pass& pass) -> VideoResult<qint64> {
         // Between passes nothing is left at the working name.

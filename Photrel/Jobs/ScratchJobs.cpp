@@ -3,9 +3,11 @@
 #include "Photrel/Engine/Convert.h"
 #include "Photrel/Engine/NameReserver.h"
 #include "Photrel/Jobs/JobSettings.h"
+#include "Photrel/Jobs/JobTexts.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 #include "Platform/Files/NoReplace.h"
+#include "Platform/Files/PartialFile.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/Files/PlainReason.h"
 
@@ -87,6 +89,7 @@ std::optional<QUrl> place(const QString& written, const QString& name, const QUr
     const QString staging = QDir(folder).filePath(QStringLiteral(".") + name + u'.'
                                                   + QUuid::createUuid().toString(QUuid::Id128).left(12)
                                                   + QStringLiteral(".part"));
+    const Platform::PartialFile partial(staging);
     if (!copyNew(written, staging))
         return std::nullopt;
     const auto placed = FileJobPlace::publish(staging, name, target);
@@ -131,10 +134,7 @@ QList<QUrl> convertEach(const QList<QUrl>& files, const QString& suffix, const S
     } catch (const FileJobError& failure) {
         removeMade(made);
         // With several files, the one that failed is named.
-        if (files.size() > 1)
-            throw FileJobError(Platform::PlainReason::about(QFileInfo(files[made.size()].toLocalFile()).fileName(),
-                                                            failure.message()));
-        throw;
+        throw FileJobError(JobTexts::failure(files[made.size()], files, failure.message()));
     }
     return made;
 }
