@@ -86,10 +86,6 @@ void AppDelegate::launch()
         return;
     }
 
-    // Hidden partial files that a run killed in the middle of a job left
-    // beside the user's files go now that this is the one running copy.
-    Platform::PartialFile::sweep();
-
     QPointer<AppDelegate> self(this);
     ToolKit::ToolHost& host = ToolKit::ToolHost::shared();
     host.appName = Platform::Bundle::name();
@@ -101,6 +97,10 @@ void AppDelegate::launch()
     m_signals = std::make_unique<QuitSignals>();
     connect(m_signals.get(), &QuitSignals::quitRequested, this, &AppDelegate::quit);
     connect(m_signals.get(), &QuitSignals::forcedStopRequested, this, &AppDelegate::forceStop);
+
+    // Hidden partial files that a run killed in the middle of a job left
+    // beside the user's files go now that this is the one running copy.
+    Platform::PartialFile::sweep();
 
     makeStatusItem();
     catcher().start();
