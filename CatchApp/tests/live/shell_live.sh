@@ -21,10 +21,20 @@ if grep -q '"theme"' "$XDG_CONFIG_HOME/kesp/com.tavrel.kesp.json" 2>/dev/null; t
 fi
 echo "PASS  --theme is not remembered"
 
+# Waits until the process catches SIGTERM (bit 15 of SigCgt), so a slow
+# start on a loaded machine is not taken for a wrong exit status.
+catches_term() {
+    local mask
+    mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$1/status" 2>/dev/null) || return 1
+    [ -n "$mask" ] && (( (16#$mask >> 14) & 1 ))
+}
+
 "$kesp" --quiet &
 pid=$!
-sleep 2
+for _ in $(seq 300); do catches_term "$pid" && break; sleep 0.1; done
+sleep 1
 kill -0 "$pid" 2>/dev/null || fail "kesp --quiet did not keep running"
+catches_term "$pid" || fail "kesp --quiet never set up its SIGTERM handling"
 start=$(date +%s%N)
 kill -TERM "$pid"
 wait "$pid"; rc=$?
