@@ -1,9 +1,12 @@
 #include "Lexmond/LexmondTool.h"
 
+#include "Lexmond/Controller/AppDelegate.h"
 #include "Lexmond/Engine/ReadJob.h"
-#include "Lexmond/SelfTest/LexmondSelfTest.h"
+#include "Lexmond/Settings/Settings.h"
+#include "Lexmond/Views/GrabberPictures.h"
+#include "Lexmond/Views/SamplePanel.h"
+#include "Lexmond/SelfTest/SelfTest.h"
 
-#include "ToolKit/Host/ToolStore.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 
 #include "Platform/Clipboard/Clipboard.h"
@@ -56,24 +59,62 @@ ToolKit::FileJobResult LexmondTool::runFileJob(const QString& jobId, const QList
     return ReadJob::run(files, Platform::Clipboard::system());
 }
 
-bool LexmondTool::selfTest() { return LexmondSelfTest::run(); }
+bool LexmondTool::selfTest() { return SelfTest::run(); }
 
-ToolKit::DefaultsStore& LexmondTool::defaults()
+ToolKit::DefaultsStore& LexmondTool::defaults() { return *Settings::suite(); }
+
+LexmondTool::LexmondTool()
+    : m_services(&Services::program)
 {
-    static const std::shared_ptr<ToolKit::DefaultsStore> suite = ToolKit::ToolStore::defaults(QStringLiteral("com.tavrel.lexmond"));
-    return *suite;
 }
+
+LexmondTool::LexmondTool(std::function<Services()> services)
+    : m_services(std::move(services))
+{
+}
+
+LexmondTool::~LexmondTool() { stop(); }
+
+QWidget* LexmondTool::embeddedPreview() { return SamplePanel::make(); }
+
+bool LexmondTool::snapshot(const QString& directory) { return GrabberPictures::snapshot(directory); }
 
 void LexmondTool::start(bool byUser)
 {
-    Q_UNUSED(byUser);
-    m_life.start();
+    if (m_controller)
+        return;
+    m_controller = std::make_unique<AppDelegate>(m_services());
+    m_controller->start(byUser);
 }
 
-void LexmondTool::stop() { m_life.stop(); }
+void LexmondTool::stop()
+{
+    if (!m_controller)
+        return;
+    m_controller->stop();
+    m_controller.reset();
+}
 
-void LexmondTool::open() {}
+void LexmondTool::open()
+{
+    if (m_controller)
+        m_controller->showWindow();
+}
 
-void LexmondTool::perform(const QString& actionId) { Q_UNUSED(actionId); }
+void LexmondTool::open(const QList<QUrl>& files)
+{
+    if (m_controller)
+        m_controller->open(files);
+}
+
+QString LexmondTool::statusLine() const { return m_controller ? m_controller->statusLine() : QString(); }
+
+QWidget* LexmondTool::makeEmbedded() { return m_controller ? m_controller->makeEmbedded() : nullptr; }
+
+void LexmondTool::perform(const QString& actionId)
+{
+    if (m_controller && actionId == u"grab")
+        m_controller->grab();
+}
 
 } // namespace Lexmond

@@ -3,7 +3,7 @@
 #include "ToolKit/Contract/QuickAction.h"
 #include "ToolKit/Contract/Tool.h"
 #include "ToolKit/Contract/ToolInfo.h"
-#include "ToolKit/Contract/ToolLifecycle.h"
+#include "Lexmond/Controller/Services.h"
 #include "ToolKit/Jobs/FileJob.h"
 #include "ToolKit/Jobs/FileJobResult.h"
 #include "ToolKit/Settings/DefaultsStore.h"
@@ -11,20 +11,29 @@
 #include <QList>
 #include <QUrl>
 
+#include <functional>
+#include <memory>
+
 namespace Lexmond {
+
+class AppDelegate;
 
 // The text grabber's side of the tool contract. Its static face works
 // without a running grabber: the description, the quick action, and the
 // notch's one job, "read", which reads the words in one dropped picture and
 // copies them.
 //
-// The live object has no controller yet: the grabber's window, panel and
-// shortcut arrive with it. Until then start and stop change nothing that can
-// be seen, and open, open(files) and perform do nothing.
+// The live object runs a controller from start to stop: the shortcut, the
+// overlay, the note, the panel and the window. Without one (before the
+// first start, after a stop) the forwarding operations do nothing; a start
+// after a stop makes a new controller.
 class LexmondTool : public ToolKit::Tool {
     Q_OBJECT
 public:
-    using ToolKit::Tool::Tool;
+    LexmondTool();
+    // A tool whose controller works with these services (tests).
+    explicit LexmondTool(std::function<Services()> services);
+    ~LexmondTool() override;
 
     static ToolKit::ToolInfo info();
     static QList<ToolKit::QuickAction> quickActions();
@@ -39,17 +48,26 @@ public:
     static ToolKit::DefaultsStore& defaults();
 
     static ToolKit::FileJob readJob();
+    // The panel over sample grabs and the default shortcut, for a host's
+    // preview; it reads and writes no stored settings or history.
+    static QWidget* embeddedPreview();
+    // Writes the grabber's pictures into the folder; true when every one was written.
+    static bool snapshot(const QString& directory);
 
     void start(bool byUser) override;
     void stop() override;
-    using ToolKit::Tool::open;
     void open() override;
+    void open(const QList<QUrl>& files) override;
+    QString statusLine() const override;
+    QWidget* makeEmbedded() override;
     void perform(const QString& actionId) override;
 
-    bool isRunning() const { return m_life.isRunning(); }
+    bool isRunning() const { return m_controller != nullptr; }
+    AppDelegate* controller() const { return m_controller.get(); }
 
 private:
-    ToolKit::ToolLifecycle m_life;
+    std::function<Services()> m_services;
+    std::unique_ptr<AppDelegate> m_controller;
 };
 
 } // namespace Lexmond

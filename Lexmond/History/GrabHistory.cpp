@@ -107,8 +107,10 @@ void GrabHistory::save() const
     QDir().mkpath(QFileInfo(*m_file).absolutePath());
     // Written whole under a temporary name and renamed: a crash leaves the
     // old file or the new one, never half of one.
+    // Copied text may be a password: only the user may read the file.
     QSaveFile out(*m_file);
-    if (out.open(QIODevice::WriteOnly) && out.write(data) == data.size())
+    if (out.open(QIODevice::WriteOnly) && out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+        out.write(data) == data.size())
         out.commit();
 }
 

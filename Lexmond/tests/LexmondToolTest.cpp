@@ -119,10 +119,23 @@ TEST(LexmondToolTest, selfTestPassesAndPrintsALinePerCheck)
     const bool passed = LexmondTool::selfTest();
     const QString printed = QString::fromStdString(::testing::internal::GetCapturedStdout());
     EXPECT_TRUE(passed) << printed.toStdString();
-    const QStringList lines = printed.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    EXPECT_GE(lines.size(), 9);
-    for (const QString& line : lines)
-        EXPECT_TRUE(line.startsWith(QStringLiteral("PASS  "))) << line.toStdString();
+    QStringList lines = printed.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 100);
+    // The last line counts the checks: all of them passed.
+    const QString count = lines.takeLast();
+    const QStringList numbers = count.split(QLatin1Char(' '));
+    ASSERT_EQ(numbers.size(), 5) << count.toStdString();
+    EXPECT_EQ(numbers[0], numbers[2]);
+    EXPECT_TRUE(count.endsWith(QStringLiteral(" checks passed")));
+    int notes = 0;
+    for (const QString& line : lines) {
+        if (line.startsWith(QStringLiteral("      (")))
+            ++notes;
+        else
+            EXPECT_TRUE(line.startsWith(QStringLiteral("PASS  "))) << line.toStdString();
+    }
+    EXPECT_EQ(notes, 3);  // the small print at three sizes
+    EXPECT_EQ(numbers[2].toInt(), lines.size() - notes);
 }
 
 } // namespace

@@ -9,7 +9,8 @@
 
 namespace Platform {
 
-QImage BarcodeWriter::write(BarcodeKind kind, const QString& content, int size, int margin)
+QImage BarcodeWriter::write(BarcodeKind kind, const QString& content, int size, int margin,
+                            std::optional<Correction> correction)
 {
     if (content.isEmpty() || size < 1)
         return {};
@@ -18,6 +19,9 @@ QImage BarcodeWriter::write(BarcodeKind kind, const QString& content, int size, 
         writer.setEncoding(ZXing::CharacterSet::UTF8);
         if (margin >= 0)
             writer.setMargin(margin);
+        // zxing's levels run 0 to 8; a QR code takes (level - 1) / 2 of them as L, M, Q or H.
+        if (correction)
+            writer.setEccLevel(1 + 2 * static_cast<int>(*correction));
         // zxing scales by whole modules; a linear code keeps the height asked.
         const int height = (kind == BarcodeKind::qr || kind == BarcodeKind::microQr || kind == BarcodeKind::aztec
                             || kind == BarcodeKind::dataMatrix || kind == BarcodeKind::maxiCode)

@@ -20,16 +20,20 @@ constexpr Named keyNames[] = {
 
 } // namespace
 
-QString KeyText::fromGlyphs(const QString& glyphs)
+QString KeyText::fromGlyphs(const QString& glyphs) { return spelled(glyphs, false); }
+
+QString KeyText::fromGlobalGlyphs(const QString& glyphs) { return spelled(glyphs, true); }
+
+QString KeyText::spelled(const QString& glyphs, bool global)
 {
     bool shift = false, ctrl = false, alt = false, super = false;
     QString key;
     for (const QChar c : glyphs) {
         switch (c.unicode()) {
         case u'⇧': shift = true; break;
-        case u'⌘': ctrl = true; break;
+        case u'⌘': (global ? super : ctrl) = true; break;
         case u'⌥': alt = true; break;
-        case u'⌃': super = true; break;
+        case u'⌃': (global ? ctrl : super) = true; break;
         default: {
             QString name;
             for (const Named& named : keyNames)

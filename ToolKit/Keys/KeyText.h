@@ -12,8 +12,15 @@ struct KeyText {
     // "⌃⌥⌘E" → "Ctrl+Alt+Super+E". Modifiers come in the order Shift, Ctrl,
     // Alt, Super whatever order the glyphs had; a key written out ("Space") is kept as written.
     static QString fromGlyphs(const QString& glyphs);
+    // A desktop-wide shortcut, as the shortcut registry grabs it: command is
+    // the Super key and control is Ctrl ("⇧⌘2" → "Shift+Super+2",
+    // "⌃⌥⌘T" → "Ctrl+Alt+Super+T").
+    static QString fromGlobalGlyphs(const QString& glyphs);
     // A help text with its shortcut in brackets: "Open a file (Ctrl+O)".
     static QString help(const QString& text, const QString& glyphs);
+
+private:
+    static QString spelled(const QString& glyphs, bool global);
 };
 
 } // namespace ToolKit

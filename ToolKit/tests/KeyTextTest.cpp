@@ -34,3 +34,20 @@ TEST(KeyText, HelpPutsTheShortcutInBrackets)
 {
     EXPECT_EQ(KeyText::help(QStringLiteral("Merge PDFs"), QStringLiteral("⌘1")), QStringLiteral("Merge PDFs (Ctrl+1)"));
 }
+
+TEST(KeyText, GlobalShortcutsReadAsTheyAreGrabbed)
+{
+    const struct {
+        const char16_t* glyphs;
+        const char16_t* text;
+    } cases[] = {
+        {u"⌃⌥⌘T", u"Ctrl+Alt+Super+T"},
+        {u"⇧⌘2", u"Shift+Super+2"},
+        {u"⌃⇧⌘T", u"Shift+Ctrl+Super+T"},
+        {u"⌘⎋", u"Super+Esc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.glyphs).toStdString());
+        EXPECT_EQ(KeyText::fromGlobalGlyphs(QString::fromUtf16(c.glyphs)), QString::fromUtf16(c.text));
+    }
+}

@@ -81,6 +81,8 @@ TEST(RenamerLive, KeysRenameTheListedFilesAndPutTheNamesBack)
         windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         ASSERT_TRUE(windowManager.waitForStarted()) << "openbox is needed";
         ASSERT_TRUE(waitFor(windowManagerRuns));
+        // The manager says it runs a moment before it takes map requests.
+        waitFor([] { return false; }, 1000);
     }
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

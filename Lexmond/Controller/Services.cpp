@@ -1,0 +1,45 @@
+#include "Lexmond/Controller/Services.h"
+
+#include "Lexmond/History/GrabHistory.h"
+#include "Lexmond/LexmondTool.h"
+#include "Lexmond/Settings/Settings.h"
+#include "Lexmond/Sound/SoundBox.h"
+
+#include "ToolKit/Host/ToolStore.h"
+#include "ToolKit/HotKeys/HotKeys.h"
+
+#include "Platform/Capture/ScreenCapture.h"
+#include "Platform/Clipboard/Clipboard.h"
+#include "Platform/Time/Scheduler.h"
+
+#include <QFileDialog>
+
+namespace Lexmond {
+
+Services Services::program()
+{
+    static const std::unique_ptr<Platform::ScreenCapture> capture = Platform::ScreenCapture::make();
+    return Services{
+        Settings::shared(),
+        GrabHistory::shared(),
+        Platform::Clipboard::system(),
+        *capture,
+        SoundBox::shared(),
+        Platform::Scheduler::system(),
+        ToolKit::HotKeys::shared(),
+        [] { return ToolKit::ToolStore::showsInMenuBar(LexmondTool::info()); },
+        [](QWidget* parent) -> std::optional<QUrl> {
+            QFileDialog dialog(parent, QStringLiteral("Grab text from image file"));
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Grab Text"));
+            // Pictures only, as the image loader reads them.
+            dialog.setNameFilter(QStringLiteral("Images (*.png *.jpg *.jpeg *.tif *.tiff *.webp *.heic *.heif *.avif *.gif *.bmp)"));
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
+                return std::nullopt;
+            return dialog.selectedUrls().first();
+        },
+        true,
+    };
+}
+
+} // namespace Lexmond

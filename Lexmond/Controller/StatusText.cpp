@@ -1,0 +1,16 @@
+#include "Lexmond/Controller/StatusText.h"
+
+namespace Lexmond {
+
+QString StatusText::make(const QString& shortcut, bool taken, bool hasAccess, const QString& shortcutsUnavailable)
+{
+    if (!hasAccess)
+        return QStringLiteral("Needs Screen Recording");
+    if (!shortcutsUnavailable.isEmpty())
+        return shortcutsUnavailable;
+    if (taken)
+        return shortcut + QStringLiteral(" is taken");
+    return QStringLiteral("Ready · ") + shortcut;
+}
+
+} // namespace Lexmond

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Lexmond/Settings/Preferences.h"
+#include "Lexmond/Views/MenuView.h"
+
+#include <QImage>
+#include <QString>
+
+namespace Lexmond {
+
+class AppModel;
+class GrabHistory;
+
+// The grabber's pictures for the picture command: its panel in seven
+// states, the selection overlay over a mock document, and its notes. Each
+// picture prints "Wrote <path>" or says why it was not written. Nothing is
+// read from or written to the user's settings or history.
+struct GrabberPictures {
+    // Five sample grabs, newest first.
+    static void fillSample(GrabHistory& history);
+    // True when every picture was written.
+    static bool snapshot(const QString& directory);
+
+    static bool renderPanel(AppModel& model, const Preferences& preferences, GrabHistory& history, MenuView::Tab tab,
+                            const QString& path);
+    static bool writePicture(const QImage& picture, const QString& path);
+
+    // Scenes at exactly 1280 × 800, in the built-in light theme.
+    static QImage overlayScene(const std::optional<QRectF>& selection, const std::optional<QPointF>& cursor);
+    static QImage copiedScene();
+    // The four notes one under another, at twice their size.
+    static QImage hudSheet();
+};
+
+} // namespace Lexmond

@@ -1,0 +1,293 @@
+#include "GrabberFixture.h"
+
+#include "Lexmond/Hud/HUD.h"
+#include "Lexmond/Hud/HUDView.h"
+#include "Lexmond/Views/GrabberPictures.h"
+#include "Lexmond/Views/HistoryRow.h"
+#include "Lexmond/Views/MenuView.h"
+
+#include "ToolKit/Design/Controls/FrostButton.h"
+#include "ToolKit/Design/Controls/FrostLabel.h"
+#include "ToolKit/Design/Controls/FrostMenu.h"
+#include "ToolKit/Design/Controls/FrostSegmented.h"
+#include "ToolKit/Design/Messages/FrostCallout.h"
+#include "ToolKit/Design/Surfaces/FrostRoot.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QVBoxLayout>
+
+using namespace Lexmond;
+
+namespace {
+
+Grab grabAt(const QString& text, const QDateTime& date, std::optional<QString> kind = std::nullopt)
+{
+    Grab grab = Grab::make(text, kind);
+    grab.date = date;
+    return grab;
+}
+
+TEST(GrabberPanelCaptions, sayWhatAndHowLongAgo)
+{
+    const QDateTime now(QDate(2026, 3, 5), QTime(15, 30));
+    const QString three = QStringLiteral("a\nb\nc");
+    const struct {
+        const char* name;
+        Grab grab;
+        QString expected;
+    } cases[] = {
+        {"three lines now", grabAt(three, now), QStringLiteral("3 lines · just now")},
+        {"one line ten minutes ago", grabAt(QStringLiteral("a"), now.addSecs(-600)), QStringLiteral("1 line · 10 min ago")},
+        {"a code", grabAt(QStringLiteral("x"), now, QStringLiteral("QR code")), QStringLiteral("QR code · just now")},
+        {"59 s", grabAt(QStringLiteral("a"), now.addSecs(-59)), QStringLiteral("1 line · just now")},
+        {"60 s", grabAt(QStringLiteral("a"), now.addSecs(-60)), QStringLiteral("1 line · 1 min ago")},
+        {"3599 s", grabAt(QStringLiteral("a"), now.addSecs(-3599)), QStringLiteral("1 line · 59 min ago")},
+        {"in the future", grabAt(QStringLiteral("a"), now.addSecs(30)), QStringLiteral("1 line · just now")},
+        {"no lines", grabAt(QStringLiteral("\n\n"), now), QStringLiteral("0 lines · just now")},
+        {"an hour ago, same day", grabAt(QStringLiteral("a"), now.addSecs(-3600)),
+         QStringLiteral("1 line · ") + QLocale().toString(now.addSecs(-3600).time(), QLocale::ShortFormat)},
+        {"yesterday", grabAt(QStringLiteral("a"), now.addDays(-1)),
+         QStringLiteral("1 line · ") + QLocale().toString(now.addDays(-1).date(), QLocale::ShortFormat) + u' ' +
+             QLocale().toString(now.time(), QLocale::ShortFormat)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HistoryRow::detail(c.grab, now), c.expected);
+    }
+    const QString spaced = QStringLiteral("one\n\ntwo\r\nthree");
+    EXPECT_EQ(HistoryRow::oneLine(spaced), QStringLiteral("one two three"));
+    EXPECT_EQ(HistoryRow::countLines(spaced), 3);
+    EXPECT_EQ(HistoryRow::countLines(QStringLiteral("a\u2028b\u0085c\vd")), 4);
+}
+
+TEST(GrabberPanelCaptions, footerNamesTheApplicationsVersion)
+{
+    EXPECT_EQ(MenuView::footerText(QStringLiteral("Kesp"), QString()), QStringLiteral("Works offline"));
+    EXPECT_EQ(MenuView::footerText(QStringLiteral("Kesp"), QStringLiteral("1.4")), QStringLiteral("Works offline · Kesp 1.4"));
+}
+
+class GrabberPanelTest : public GrabberFixture {
+protected:
+    std::unique_ptr<ToolKit::FrostRoot> panel(AppModel& model)
+    {
+        auto root = std::make_unique<ToolKit::FrostRoot>(ToolKit::FrostRoot::Kind::window, ToolKit::FrostContext::snapshot());
+        view = new MenuView(model, settings, history, false, [] { return QStringLiteral("Ready · Ctrl+Alt+Super+T"); });
+        root->setContent(view);
+        root->setFixedSize(MenuView::panelSize);
+        return root;
+    }
+
+    template <typename T>
+    T* named(const char* name) const
+    {
+        return view->findChild<T*>(QString::fromUtf8(name));
+    }
+
+    QStringList labels() const
+    {
+        QStringList texts;
+        for (const auto* label : view->findChildren<ToolKit::FrostLabel*>())
+            texts << label->text();
+        return texts;
+    }
+
+    void picture(QWidget* root, const char* name)
+    {
+#ifdef KESP_LEXMOND_PICTURES
+        settle();
+        QDir().mkpath(QStringLiteral(KESP_LEXMOND_PICTURES));
+        const QImage image = root->grab().toImage();
+        EXPECT_EQ(image.size(), MenuView::panelSize);
+        EXPECT_TRUE(image.save(QStringLiteral(KESP_LEXMOND_PICTURES "/%1").arg(QString::fromUtf8(name))));
+#else
+        Q_UNUSED(root);
+        Q_UNUSED(name);
+#endif
+    }
+
+    MenuView* view = nullptr;
+};
+
+TEST_F(GrabberPanelTest, grabTabShowsTheCardButtonsAndRecentGrabs)
+{
+    AppModel model;
+    auto root = panel(model);
+    // Access, no grabs: the empty state, no Clear.
+    EXPECT_EQ(named<QWidget>("accessCard"), nullptr);
+    EXPECT_NE(named<QWidget>("emptyState"), nullptr);
+    EXPECT_EQ(named<QWidget>("clear"), nullptr);
+    EXPECT_NE(named<QWidget>("dropHint"), nullptr);
+    picture(root.get(), "panel-empty.png");
+
+    // No access, no grabs: the card and no recent area.
+    model.setHasScreenAccess(false);
+    settle();
+    ASSERT_NE(named<ToolKit::FrostCallout>("accessCard"), nullptr);
+    EXPECT_EQ(named<QWidget>("recent"), nullptr);
+    EXPECT_EQ(named<ToolKit::FrostButton>("accessButton")->title(), QStringLiteral("Allow Screen Recording…"));
+    EXPECT_TRUE(labels().join(u'|').contains(QStringLiteral("nothing leaves your computer")));
+    model.setAskedForAccess(true);
+    settle();
+    EXPECT_EQ(named<ToolKit::FrostButton>("accessButton")->title(), QStringLiteral("Open Screen Recording Settings"));
+    EXPECT_TRUE(labels().join(u'|').contains(QStringLiteral("on in the list, then quit and reopen it")));
+    // Without a screenshot portal there is nothing to press; the card says why.
+    model.setAccessUnavailable(QStringLiteral("No screenshot portal on this desktop."));
+    settle();
+    EXPECT_EQ(named<QWidget>("accessButton"), nullptr);
+    EXPECT_TRUE(labels().contains(QStringLiteral("No screenshot portal on this desktop.")));
+
+    // Grabs are listed whatever the access, with Clear.
+    const QDateTime now = QDateTime::currentDateTime();
+    history.add(grabAt(QStringLiteral("https://example.org/menu"), now.addSecs(-1800), QStringLiteral("QR code")));
+    history.add(grabAt(QStringLiteral("Meeting moved to Thursday"), now.addSecs(-600)));
+    history.add(grabAt(QStringLiteral("one\n\ntwo\nthree"), now));
+    settle();
+    EXPECT_NE(named<QWidget>("recentList"), nullptr);
+    EXPECT_EQ(view->findChildren<HistoryRow*>().size(), 3);
+    EXPECT_TRUE(labels().contains(QStringLiteral("one two three")));
+    EXPECT_TRUE(labels().contains(QStringLiteral("3 lines · just now")));
+    model.setHasScreenAccess(true);
+    model.setAccessUnavailable({});
+    settle();
+    picture(root.get(), "panel-grab.png");
+    auto* clear = named<ToolKit::FrostButton>("clear");
+    ASSERT_NE(clear, nullptr);
+    emit clear->clicked();
+    EXPECT_TRUE(history.grabs().isEmpty());
+}
+
+TEST_F(GrabberPanelTest, optionsEditTheSettingsAndWarnOfATakenShortcut)
+{
+    AppModel model;
+    int copied = 0;
+    model.copyAgain = [&](const Grab&) { ++copied; };
+    auto root = panel(model);
+    view->setTab(MenuView::Tab::options);
+    settle();
+    auto* picker = named<ToolKit::FrostMenu>("hotKey");
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(named<QWidget>("hotKeyWarning"), nullptr);
+    emit picker->selectionChanged(QStringLiteral("shift-cmd-2"));
+    EXPECT_EQ(settings.values().hotKey, QStringLiteral("shift-cmd-2"));
+    model.setHotKeyTaken(true);
+    settle();
+    auto* warning = named<ToolKit::FrostNotice>("hotKeyWarning");
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(warning->textLabel()->text(), QStringLiteral("Another app is using Shift+Super+2. Pick another."));
+    // A desktop without global shortcuts says so instead of blaming another app.
+    model.setShortcutsUnavailable(QStringLiteral("Global shortcuts need an X11 session."));
+    settle();
+    EXPECT_EQ(named<ToolKit::FrostNotice>("hotKeyWarning")->textLabel()->text(),
+              QStringLiteral("Global shortcuts need an X11 session."));
+    model.setShortcutsUnavailable({});
+    settle();
+    auto* modes = named<ToolKit::FrostSegmented>("joinMode");
+    ASSERT_NE(modes, nullptr);
+    modes->pick(1);
+    EXPECT_EQ(settings.values().joinMode, JoinMode::smart);
+    settle();
+    EXPECT_TRUE(labels().contains(MenuView::modeExplanation(int(JoinMode::smart))));
+    picture(root.get(), "panel-options.png");
+}
+
+TEST_F(GrabberPanelTest, theNoteLeavesOnItsOwnTime)
+{
+    HUD hud(scheduler);
+    hud.show({QStringLiteral("checkmark.circle.fill"), QStringLiteral("Copied 3 lines"), std::nullopt, {}}, {400, 500, 300, 100});
+    QPointer<QWidget> first = hud.panel();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(first->testAttribute(Qt::WA_ShowWithoutActivating));
+    scheduler.advance(1.59);
+    EXPECT_EQ(hud.panel(), first);
+    scheduler.advance(0.02);
+    EXPECT_EQ(hud.panel(), nullptr);
+
+    int offered = 0;
+    hud.show({QStringLiteral("checkmark.circle.fill"), QStringLiteral("Copied 1 line"), QStringLiteral("Copy QR code instead"),
+              [&] { ++offered; }},
+             {400, 500, 300, 100});
+    QPointer<QWidget> second = hud.panel();
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->testAttribute(Qt::WA_TransparentForMouseEvents));
+    scheduler.advance(4.9);
+    EXPECT_EQ(hud.panel(), second);
+    // A new note replaces it at once.
+    hud.show({QStringLiteral("text.magnifyingglass"), QStringLiteral("No text found"), std::nullopt, {}}, {10, 10, 10, 10});
+    EXPECT_NE(hud.panel(), second);
+    EXPECT_TRUE(!second || !second->isVisible());
+    scheduler.advance(1.0);
+    EXPECT_NE(hud.panel(), nullptr);  // on its own full time, not the replaced one's
+    hud.dismiss();
+    EXPECT_EQ(hud.panel(), nullptr);
+    hud.dismiss();
+    EXPECT_EQ(offered, 0);
+}
+
+#ifdef KESP_LEXMOND_PICTURES
+TEST_F(GrabberPanelTest, notePictures)
+{
+    const struct {
+        const char* file;
+        HUDMessage message;
+    } notes[] = {
+        {"hud.png", {QStringLiteral("checkmark.circle.fill"), QStringLiteral("Copied 3 lines"), std::nullopt, {}}},
+        {"hud-offer.png",
+         {QStringLiteral("checkmark.circle.fill"), QStringLiteral("Copied 2 lines"), QStringLiteral("Copy QR code instead"), {}}},
+    };
+    QDir().mkpath(QStringLiteral(KESP_LEXMOND_PICTURES));
+    for (const auto& note : notes) {
+        SCOPED_TRACE(note.file);
+        ToolKit::FrostRoot root(ToolKit::FrostRoot::Kind::window, ToolKit::FrostContext::snapshot());
+        auto* holder = new QWidget;
+        auto* layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(18, 12, 18, 24);
+        auto* view = new HUDView(note.message.symbol, note.message.text, note.message.actionTitle, {});
+        layout->addWidget(view);
+        root.setContent(holder);
+        root.adjustSize();
+        const QImage image = root.grab().toImage();
+        EXPECT_EQ(view->height(), 40);
+        EXPECT_TRUE(image.save(QStringLiteral(KESP_LEXMOND_PICTURES "/%1").arg(QString::fromUtf8(note.file))));
+    }
+}
+#endif
+
+} // namespace
+
+namespace {
+
+TEST(GrabberPictures, everyPictureIsWrittenOrTheRunSaysSo)
+{
+    QTemporaryDir folder;
+    const QString directory = folder.filePath(QStringLiteral("lexmond"));
+    ASSERT_TRUE(Lexmond::GrabberPictures::snapshot(directory));
+    const struct {
+        const char* file;
+        QSize size;
+    } pictures[] = {
+        {"panel.png", {340, 592}},           {"panel-copied-and-drop.png", {340, 592}}, {"panel-empty.png", {340, 592}},
+        {"panel-needs-access.png", {340, 592}}, {"panel-needs-access-asked.png", {340, 592}},
+        {"panel-options.png", {340, 592}},   {"panel-options-shortcut-taken.png", {340, 592}},
+        {"overlay-start.png", {1280, 800}},  {"overlay-selecting.png", {1280, 800}}, {"overlay-copied.png", {1280, 800}},
+    };
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.file);
+        const QImage image(QDir(directory).filePath(QString::fromLatin1(p.file)));
+        EXPECT_EQ(image.size(), p.size);
+    }
+    const QImage hud(QDir(directory).filePath(QStringLiteral("hud.png")));
+    EXPECT_FALSE(hud.isNull());
+    EXPECT_EQ(hud.width() % 2, 0);
+    // The settings suite and the history file of the program are left alone.
+    EXPECT_FALSE(QFileInfo::exists(Lexmond::GrabHistory::defaultFile()));
+
+    // A folder that cannot be made (a file stands in its way) is a failure, not a quiet success.
+    QFile blocker(folder.filePath(QStringLiteral("taken")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(Lexmond::GrabberPictures::snapshot(folder.filePath(QStringLiteral("taken/lexmond"))));
+}
+
+} // namespace
