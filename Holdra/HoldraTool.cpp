@@ -3,9 +3,14 @@
 #include "Holdra/Jobs/ChipCheck.h"
 #include "Holdra/Jobs/ChipJobs.h"
 #include "Holdra/SelfTest/SelfTest.h"
+#include "Holdra/Snapshots/Snapshot.h"
 #include "Holdra/Settings/DefaultsKeyValueStore.h"
-#include "Holdra/Shelf/ShelfController.h"
+#include "Holdra/Panel/ShelfController.h"
+#include "Holdra/Views/SettingsView.h"
 #include "ToolKit/Host/ToolStore.h"
+
+#include <QPointer>
+#include <QTimer>
 
 namespace Holdra {
 
@@ -56,12 +61,17 @@ std::shared_ptr<ToolKit::DefaultsStore> HoldraTool::shelfDefaults()
     return suite;
 }
 
+bool HoldraTool::snapshot(const QString& directory) { return Snapshot::run(directory); }
+
+QWidget* HoldraTool::embeddedPreview() { return Snapshot::embeddedPreview(); }
+
 void HoldraTool::start(bool byUser)
 {
     if (m_controller)
         return;
     m_controller = std::make_unique<ShelfController>(ShelfStore::standardFolder(),
-                                                     std::make_unique<DefaultsKeyValueStore>(shelfDefaults()));
+                                                     std::make_unique<DefaultsKeyValueStore>(shelfDefaults()),
+                                                     ShelfServices::system());
     m_controller->start(byUser, m_showingAtStop);
     m_showingAtStop = false;
 }
@@ -77,8 +87,28 @@ void HoldraTool::stop()
 
 void HoldraTool::open()
 {
-    // The shelf's settings window comes with its panel; until then there is
-    // nothing to open.
+    if (m_controller)
+        m_controller->showSettings();
+}
+
+QWidget* HoldraTool::makeEmbedded()
+{
+    if (!m_controller)
+        return nullptr;
+    SettingsActions actions;
+    QPointer<ShelfController> controller(m_controller.get());
+    actions.toggleShelf = [controller] {
+        if (controller)
+            controller->toggleShelf();
+    };
+    actions.turnOff = [controller] {
+        // A later turn of the main loop: the host stops the tool, and with it this view's owner.
+        QTimer::singleShot(0, [controller] {
+            if (controller)
+                controller->turnOff();
+        });
+    };
+    return SettingsView::makeEmbedded(m_controller->prefs(), m_controller->store(), m_controller->state(), actions);
 }
 
 QString HoldraTool::statusLine() const { return m_controller ? m_controller->statusLine() : QString(); }
@@ -87,15 +117,13 @@ void HoldraTool::open(const QList<QUrl>& files)
 {
     if (!m_controller)
         return;
-    m_controller->store().addFiles(files);
-    m_controller->store().refresh();
-    m_controller->show();
+    m_controller->openFiles(files);
 }
 
 void HoldraTool::perform(const QString& actionId)
 {
     if (m_controller && actionId == u"shelf")
-        m_controller->toggle();
+        m_controller->toggleShelf();
 }
 
 } // namespace Holdra

@@ -28,6 +28,10 @@ public:
     static bool selfTest();
     // The tool's settings suite, "com.tavrel.holdra", made once.
     static std::shared_ptr<ToolKit::DefaultsStore> shelfDefaults();
+    // The shelf's pictures into the folder; true when every one was written.
+    static bool snapshot(const QString& directory);
+    // The settings over a sample shelf, for a host that shows the tool without starting it.
+    static QWidget* embeddedPreview();
 
     void start(bool byUser) override;
     void stop() override;
@@ -35,6 +39,8 @@ public:
     QString statusLine() const override;
     void open(const QList<QUrl>& files) override;
     void perform(const QString& actionId) override;
+    // The settings of the running shelf for a host's window; none while the shelf is off.
+    QWidget* makeEmbedded() override;
 
     // The running shelf; none before a start and after a stop.
     ShelfController* controller() const { return m_controller.get(); }

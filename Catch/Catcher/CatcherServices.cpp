@@ -5,7 +5,7 @@
 #include "Platform/Input/QtMouseMonitor.h"
 #include "Platform/Screens/QtScreens.h"
 #include "Platform/Time/TimerDisplayLink.h"
-#include "Platform/X11/DragWatcher.h"
+#include "Platform/X11/SharedDragWatcher.h"
 #include "Platform/X11/X11FrontmostApp.h"
 #include "Platform/X11/X11MouseMonitor.h"
 #include "Platform/X11/X11Pasteboard.h"
@@ -14,7 +14,7 @@ namespace Catch {
 
 CatcherServices CatcherServices::system()
 {
-    auto watcher = std::make_shared<Platform::X11::DragWatcher>();
+    auto watcher = Platform::X11::SharedDragWatcher::get();
     CatcherServices services;
     services.pasteboard = std::make_shared<Platform::X11::X11Pasteboard>(watcher);
     services.global = std::make_shared<Platform::X11::X11MouseMonitor>(watcher);

@@ -1,134 +1,120 @@
 #include "Holdra/SelfTest/SelfTest.h"
 
+#include "Holdra/SelfTest/Checks.h"
 #include "Holdra/Shelf/ShelfStore.h"
 #include "Platform/Files/Paths.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QUuid>
 
 #include <cstdio>
+#include <sys/stat.h>
 
-namespace Holdra {
+namespace Holdra::SelfTest {
 namespace {
 
 void printLine(const QString& line)
 {
-    std::fputs(qUtf8Printable(line + u'\n'), stdout);
+    const QByteArray bytes = (line + u'\n').toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
+QString stamp(const QString& path)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("? ?");
+    return QString::number(qint64(st.st_size)) + u' ' + QString::number(qint64(st.st_mtim.tv_sec)) + u'.' +
+           QStringLiteral("%1").arg(qint64(st.st_mtim.tv_nsec), 9, 10, QLatin1Char('0'));
 }
 
 } // namespace
 
-bool SelfTest::run() { return run(printLine); }
-
-bool SelfTest::run(const Print& print)
+bool same(const std::optional<QUrl>& a, const std::optional<QUrl>& b)
 {
-    int failures = 0;
-    const auto check = [&](const QString& name, bool passed, const QString& detail = {}) {
-        if (!passed)
-            ++failures;
-        QString text = (passed ? QStringLiteral("PASS") : QStringLiteral("FAIL")) + QStringLiteral("  shelf: ") + name;
-        if (!detail.isEmpty())
-            text += QStringLiteral("  [") + detail + u']';
-        print(text);
-    };
-
-    const QString root = QDir(Platform::Paths::temporary())
-                             .filePath(QStringLiteral("Holdra-selftest-")
-                                       + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
-    const QString shelfFolder = QDir(root).filePath(QStringLiteral("Shelf"));
-    const QString desk = QDir(root).filePath(QStringLiteral("Desk"));
-    const QString report = QDir(desk).filePath(QStringLiteral("Report 2024.txt"));
-
-    {
-        ShelfStore fresh(shelfFolder, true);
-        check(QStringLiteral("a new shelf is empty and writes nothing"),
-              fresh.items().isEmpty() && !QFileInfo::exists(shelfFolder));
-    }
-
-    const bool wrote = writeFile(report, "Quarterly numbers");
-    QUuid reportId;
-    {
-        ShelfStore store(shelfFolder, true);
-        const QList<ShelfItem> added = store.addFiles({QUrl::fromLocalFile(report)});
-        if (!added.isEmpty())
-            reportId = added.first().id;
-    }
-    {
-        ShelfStore again(shelfFolder, true);
-        again.setUsualFolders({desk});
-        const std::optional<ShelfItem> kept = again.item(reportId);
-        check(QStringLiteral("a file put on the shelf is there after a restart"),
-              wrote && kept && kept->path == report && kept->kind == ItemKind::file && !kept->missing);
-
-        const QString renamed = QDir(desk).filePath(QStringLiteral("Report final.txt"));
-        QFile::rename(report, renamed);
-        again.refresh();
-        const std::optional<ShelfItem> afterRename = again.item(reportId);
-        check(QStringLiteral("a renamed file is found again"),
-              afterRename && afterRename->path == renamed && afterRename->name == u"Report final.txt"
-                  && !afterRename->missing);
-
-        const QString elsewhere = QDir(desk).filePath(QStringLiteral("Archive/Old/Report final.txt"));
-        QDir().mkpath(QFileInfo(elsewhere).path());
-        QFile::rename(renamed, elsewhere);
-        again.refresh();
-        const std::optional<ShelfItem> afterMove = again.item(reportId);
-        check(QStringLiteral("a file moved to another folder is found again"),
-              afterMove && afterMove->path == elsewhere && !afterMove->missing,
-              afterMove ? afterMove->path : QString());
-
-        QFile::remove(elsewhere);
-        again.refresh();
-        const std::optional<ShelfItem> afterDelete = again.item(reportId);
-        check(QStringLiteral("a deleted file shows as missing and stays on the shelf"),
-              afterDelete && afterDelete->missing && afterDelete->subtitle() == u"Missing · was in Old");
-
-        const std::optional<ShelfItem> first = again.addText(QStringLiteral("Ship the beta on Friday\nand tell everyone"));
-        const std::optional<ShelfItem> second =
-            again.addText(QStringLiteral("Ship the beta on Friday\nand tell everyone"));
-        check(QStringLiteral("the same text dropped twice is one item"),
-              first && second && first->id == second->id
-                  && readFile(first->path) == "Ship the beta on Friday\nand tell everyone"
-                  && first->name == u"Ship the beta on Friday.txt");
-
-        if (first) {
-            again.remove({first->id}, false);
-            check(QStringLiteral("removing a kept snippet deletes its file and folder"),
-                  !QFileInfo::exists(first->path) && !QFileInfo::exists(QFileInfo(first->path).path()));
-        } else {
-            check(QStringLiteral("removing a kept snippet deletes its file and folder"), false);
-        }
-    }
-
-    const QByteArray damaged = "{\"items\": [ this is not JSON";
-    writeFile(QDir(shelfFolder).filePath(QStringLiteral("items.json")), damaged);
-    {
-        ShelfStore damagedStore(shelfFolder, true);
-        check(QStringLiteral("a damaged list is set aside and the shelf starts empty"),
-              damagedStore.foundUnreadable() && damagedStore.items().isEmpty()
-                  && readFile(QDir(shelfFolder).filePath(QStringLiteral("items-unreadable.json"))) == damaged);
-    }
-
-    print(failures == 0 ? QStringLiteral("All shelf checks passed.")
-                        : QString::number(failures) + QStringLiteral(" shelf check(s) FAILED."));
-    QDir(root).removeRecursively();
-    return failures == 0;
+    if (!a || !b || !a->isLocalFile() || !b->isLocalFile())
+        return false;
+    const QString first = QFileInfo(a->toLocalFile()).canonicalFilePath();
+    const QString second = QFileInfo(b->toLocalFile()).canonicalFilePath();
+    return !first.isEmpty() && first == second;
 }
 
-} // namespace Holdra
+QString pixelSize(const std::optional<QByteArray>& data)
+{
+    if (!data)
+        return QStringLiteral("unreadable");
+    QByteArray bytes = *data;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!reader.canRead() || !size.isValid())
+        return QStringLiteral("unreadable");
+    return QString::number(size.width()) + QStringLiteral(" × ") + QString::number(size.height());
+}
+
+QString firstThree(const QStringList& texts) { return texts.mid(0, 3).join(QStringLiteral("; ")); }
+
+QStringList listing(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (!info.exists())
+        return {QStringLiteral("(no folder)")};
+    if (!info.isDir() || !info.isReadable())
+        return {QStringLiteral("(unreadable folder)")};
+    QStringList lines;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        lines << QDir(folder).relativeFilePath(path) + u' ' + stamp(path);
+    }
+    lines.sort();
+    return lines;
+}
+
+QStringList previewFolders(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList({QStringLiteral("Holdra-preview-*")},
+                                               QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+bool run() { return run(printLine); }
+
+bool run(const std::function<void(const QString& line)>& print)
+{
+    Checks checks(print);
+    const QString folder = Platform::Paths::temporary() + QStringLiteral("/Holdra-selftest-") +
+                           QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    QDir().mkpath(folder);
+    const QString users = ShelfStore::standardFolder();
+    const QStringList before = listing(users);
+
+    basics(checks, folder);
+    changes(checks, folder);
+    clear(checks, folder);
+    reopen(checks, folder);
+    screens(checks);
+    watch(checks);
+    select(checks);
+    keys(checks);
+    settings(checks);
+    tool(checks);
+    embed(checks);
+
+    QDir(folder).removeRecursively();
+    checks.check(QStringLiteral("nothing is left behind in the temporary folder"), !QFileInfo::exists(folder));
+    const QStringList after = listing(users);
+    checks.expect(QStringLiteral("the user's own shelf is exactly as it was before the test"), after, before);
+    print(checks.summary());
+    return checks.failures() == 0;
+}
+
+} // namespace Holdra::SelfTest

@@ -1,21 +1,48 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 #include <functional>
+#include <optional>
 
-namespace Holdra {
+namespace Holdra::SelfTest {
 
-// The shelf's own checks on a throw-away shelf and desk in the temporary
-// folder: the list survives a restart, files are followed when renamed or
-// moved, a damaged list is set aside, kept snippets come and go with their
-// items. One line per check.
-struct SelfTest {
-    using Print = std::function<void(const QString& line)>;
+class Checks;
 
-    // Prints to standard output; true when every check passed.
-    static bool run();
-    static bool run(const Print& print);
-};
+// The shelf's own checks, on throw-away desks in a folder of their own in
+// the temporary folder: what the shelf keeps, follows, removes, clears and
+// reads back. One line per check, then the summary; at the end the run
+// proves that nothing was left behind and that the user's own shelf was not
+// touched. True when every check passed.
+bool run();
+bool run(const std::function<void(const QString& line)>& print);
 
-} // namespace Holdra
+// Whether two URLs name the same file once links are resolved; false when either is absent.
+bool same(const std::optional<QUrl>& a, const std::optional<QUrl>& b);
+// "640 × 420", or "unreadable".
+QString pixelSize(const std::optional<QByteArray>& data);
+QString firstThree(const QStringList& texts);
+// Every path below the folder with its size and modification time to the
+// nanosecond, or "(no folder)" when it does not exist; a folder that exists
+// but cannot be read says so, so the comparison fails.
+QStringList listing(const QString& folder);
+// The names of the "Holdra-preview-" folders in a folder; none when it cannot be listed.
+QStringList previewFolders(const QString& folder);
+
+// The groups, in the order the runner calls them.
+void basics(Checks& checks, const QString& folder);
+void changes(Checks& checks, const QString& folder);
+void clear(Checks& checks, const QString& folder);
+void reopen(Checks& checks, const QString& folder);
+void screens(Checks& checks);
+void watch(Checks& checks);
+void select(Checks& checks);
+void keys(Checks& checks);
+void settings(Checks& checks);
+void tool(Checks& checks);
+void embed(Checks& checks);
+
+} // namespace Holdra::SelfTest

@@ -46,6 +46,20 @@ std::optional<Edge> Edges::from(const QString& raw)
 
 QList<ShelfSize> ShelfSizes::all() { return {ShelfSize::compact, ShelfSize::roomy}; }
 
+QString Edges::title(Edge edge)
+{
+    const QString word = raw(edge);
+    return word.left(1).toUpper() + word.mid(1);
+}
+
+bool Edges::isSide(Edge edge) { return edge != Edge::bottom; }
+
+QString ShelfSizes::title(ShelfSize size)
+{
+    const QString word = raw(size);
+    return word.left(1).toUpper() + word.mid(1);
+}
+
 QString ShelfSizes::raw(ShelfSize size) { return size == ShelfSize::roomy ? QStringLiteral("roomy") : QStringLiteral("compact"); }
 
 std::optional<ShelfSize> ShelfSizes::from(const QString& raw)

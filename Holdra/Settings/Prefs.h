@@ -18,12 +18,17 @@ struct Edges {
     static QList<Edge> all();
     static QString raw(Edge edge);
     static std::optional<Edge> from(const QString& raw);
+    // "Left", "Right", "Bottom", as the settings offer them.
+    static QString title(Edge edge);
+    // Left and right shelves list their items in a column of rows.
+    static bool isSide(Edge edge);
 };
 
 struct ShelfSizes {
     static QList<ShelfSize> all();
     static QString raw(ShelfSize size);
     static std::optional<ShelfSize> from(const QString& raw);
+    static QString title(ShelfSize size);
 };
 
 // The shelf's four settings, read once from the store and written back at

@@ -26,6 +26,14 @@ QString stringOr(const QJsonObject& object, const QString& key, const QString& f
     return value.isString() ? value.toString() : fallback;
 }
 
+const QSet<QString>& knownKeys()
+{
+    static const QSet<QString> keys{QStringLiteral("bookmark"), QStringLiteral("detail"), QStringLiteral("fingerprint"),
+                                    QStringLiteral("id"),       QStringLiteral("kept"),   QStringLiteral("kind"),
+                                    QStringLiteral("name"),     QStringLiteral("path"),   QStringLiteral("missing")};
+    return keys;
+}
+
 std::optional<ShelfItem> itemFrom(const QJsonValue& element)
 {
     if (!element.isObject())
@@ -60,12 +68,16 @@ std::optional<ShelfItem> itemFrom(const QJsonValue& element)
     item.kept = kept.isBool() && kept.toBool();
     item.fingerprint = stringOr(object, QStringLiteral("fingerprint"), QString());
     item.missing = false;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (!knownKeys().contains(it.key()))
+            item.extra.insert(it.key(), it.value());
     return item;
 }
 
 QJsonObject objectOf(const ShelfItem& item)
 {
-    return QJsonObject{
+    QJsonObject object = item.extra;
+    const QJsonObject known{
         {QStringLiteral("bookmark"), QString::fromLatin1(item.bookmark.toBase64())},
         {QStringLiteral("detail"), item.detail},
         {QStringLiteral("fingerprint"), item.fingerprint},
@@ -75,6 +87,9 @@ QJsonObject objectOf(const ShelfItem& item)
         {QStringLiteral("name"), item.name},
         {QStringLiteral("path"), item.path},
     };
+    for (auto it = known.begin(); it != known.end(); ++it)
+        object.insert(it.key(), it.value());
+    return object;
 }
 
 } // namespace
@@ -87,7 +102,9 @@ QByteArray ShelfFile::encoded() const
     for (const QJsonObject& entry : carried)
         list.append(entry);
     // QJsonObject keeps its keys sorted, so the file's keys are sorted too.
-    const QJsonObject top{{QStringLiteral("items"), list}, {QStringLiteral("version"), version}};
+    QJsonObject top = extra;
+    top.insert(QStringLiteral("items"), list);
+    top.insert(QStringLiteral("version"), std::max(version, currentVersion));
     return QJsonDocument(top).toJson(QJsonDocument::Indented);
 }
 
@@ -103,7 +120,12 @@ std::optional<ShelfFile> ShelfFile::decoded(const QByteArray& bytes)
         return std::nullopt;
 
     ShelfFile file;
-    file.version = 1;  // any version is read alike; it is not otherwise used
+    // Any version is read alike; a newer one's number is kept for the next save.
+    const QJsonValue version = top.value(QStringLiteral("version"));
+    file.version = version.isDouble() ? std::max(version.toInt(), currentVersion) : currentVersion;
+    for (auto it = top.begin(); it != top.end(); ++it)
+        if (it.key() != u"items" && it.key() != u"version")
+            file.extra.insert(it.key(), it.value());
     QSet<QUuid> seen;
     for (const QJsonValue& element : list.toArray()) {
         const std::optional<ShelfItem> item = itemFrom(element);

@@ -21,8 +21,12 @@ namespace Holdra {
 // An entry that is an object but cannot be read as an item (say, a kind that
 // a newer version added) is carried: kept as it was and written back after
 // the items, so the files it points at are never taken for left-overs.
+// Top-level keys it does not know, and the version a newer program wrote,
+// are kept too, so saving here never loses what that program stored.
 struct ShelfFile {
-    int version = 1;
+    static constexpr int currentVersion = 1;
+    int version = currentVersion;
+    QJsonObject extra;
     QList<ShelfItem> items;
     QList<QJsonObject> carried;
 

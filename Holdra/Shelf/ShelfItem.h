@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 #include <QUuid>
 
@@ -33,6 +34,8 @@ struct ShelfItem {
     bool kept = false;       // the file belongs to the shelf (snippets, promised files)
     QString fingerprint;     // for kept snippets: what makes two drops the same thing
     bool missing = false;    // worked out afresh on every look; never stored
+    // Keys a newer version wrote that this one does not know: written back as they came.
+    QJsonObject extra;
 
     // The name the shelf shows: kept items without their extension.
     QString title() const;

@@ -10,10 +10,12 @@
 #include "Platform/Digest/Sha256.h"
 #include "Platform/Files/FileTypes.h"
 #include "Platform/Files/Paths.h"
+#include "Platform/Files/Trash.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -27,6 +29,29 @@ namespace Holdra {
 namespace {
 
 Q_LOGGING_CATEGORY(shelfLog, "com.tavrel.holdra")
+
+// A folder that stands for one thing, the way the other platform's bundles
+// do (a folder copied from such a system stays whole): what it is, in words.
+std::optional<QString> packageKind(const QString& path)
+{
+    static const QHash<QString, QString> kinds{{QStringLiteral("app"), QStringLiteral("Application")},
+                                               {QStringLiteral("bundle"), QStringLiteral("Bundle")},
+                                               {QStringLiteral("framework"), QStringLiteral("Framework")},
+                                               {QStringLiteral("plugin"), QStringLiteral("Plug-in")}};
+    const QFileInfo info(path);
+    if (!info.isDir())
+        return std::nullopt;
+    if (const auto found = kinds.constFind(info.suffix().toLower()); found != kinds.constEnd())
+        return *found;
+    return std::nullopt;
+}
+
+QString describedKind(const QString& path, bool folder)
+{
+    if (const std::optional<QString> package = packageKind(path))
+        return *package;
+    return FileLookups::kindDescription(path, folder);
+}
 
 bool readsAsUuid(const QString& name)
 {
@@ -66,6 +91,8 @@ ShelfStore::ShelfStore(const QString& folder, bool immediate, QObject* parent)
     load();
 }
 
+bool ShelfStore::desktopBin(const QString& path) { return Platform::Trash::move(path).has_value(); }
+
 QString ShelfStore::standardFolder() { return Platform::Paths::dataHome() + QStringLiteral("/Lumbet/Holdra"); }
 
 QString ShelfStore::listPath() const { return QDir(m_folder).filePath(QStringLiteral("items.json")); }
@@ -92,6 +119,8 @@ void ShelfStore::insertAtTop(const QList<ShelfItem>& items)
 void ShelfStore::load()
 {
     m_carried.clear();
+    m_version = ShelfFile::currentVersion;
+    m_extra = {};
     m_listLocked = false;
     setItems({});
     QFile file(listPath());
@@ -106,6 +135,16 @@ void ShelfStore::load()
         // Set aside under a free name, never over an earlier one. If it
         // cannot be moved aside, it is never written over: the shelf works
         // on, but only in memory.
+        // The newest damaged list takes "items-unreadable.json" (what one
+        // looks at first); an older one moves on to the next free number.
+        if (QFileInfo::exists(unreadablePath())) {
+            int n = 2;
+            QString older;
+            do
+                older = QDir(m_folder).filePath(QStringLiteral("items-unreadable %1.json").arg(n++));
+            while (QFileInfo::exists(older));
+            QFile::rename(unreadablePath(), older);
+        }
         if (!Platform::SetAside::move(listPath(), QFileInfo(unreadablePath()).fileName())) {
             m_listLocked = true;
             qCWarning(shelfLog, "Holdra couldn't set its unreadable list aside: %s", std::strerror(errno));
@@ -113,6 +152,8 @@ void ShelfStore::load()
         return;
     }
     m_carried = list->carried;
+    m_version = list->version;
+    m_extra = list->extra;
     setItems(list->items);
     refresh();
     tidy();
@@ -123,6 +164,8 @@ void ShelfStore::save()
     const auto fail = [](const QString& why) {
         qCWarning(shelfLog, "Holdra couldn't save its list: %s", qUtf8Printable(why));
     };
+    if (!m_saving)
+        return;
     if (m_listLocked) {
         fail(QStringLiteral("the unreadable list in its place could not be set aside"));
         return;
@@ -134,6 +177,8 @@ void ShelfStore::save()
     ShelfFile list;
     list.items = m_items;
     list.carried = m_carried;
+    list.version = m_version;
+    list.extra = m_extra;
     const QByteArray bytes = list.encoded();
     QSaveFile file(listPath());
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
@@ -203,7 +248,7 @@ bool ShelfStore::refresh()
             item.name = name;
             changedOnDisk = true;
             if (!item.kept)
-                item.detail = FileLookups::kindDescription(found->path, item.kind == ItemKind::folder);
+                item.detail = describedKind(found->path, item.kind == ItemKind::folder);
         }
         if (found->newBookmark) {
             item.bookmark = *found->newBookmark;
@@ -254,9 +299,10 @@ QList<ShelfItem> ShelfStore::addFiles(const QList<QUrl>& files)
             continue;
         ShelfItem item;
         item.id = QUuid::createUuid();
-        item.kind = directory ? ItemKind::folder : ItemKind::file;
+        const bool package = packageKind(path).has_value();
+        item.kind = directory && !package ? ItemKind::folder : ItemKind::file;
         item.name = QFileInfo(path).fileName();
-        item.detail = FileLookups::kindDescription(path, directory);
+        item.detail = describedKind(path, directory);
         item.bookmark = *bookmark;
         item.path = path;
         made.append(item);
@@ -310,19 +356,19 @@ bool ShelfStore::isKeptItemFolder(const QString& path) const
            && FileLookups::canonicalPath(QFileInfo(path).path()) == FileLookups::canonicalPath(keptFolder());
 }
 
-Qt::DropActions ShelfStore::dragOperations(const QList<QUuid>& ids) const
+DragOperations ShelfStore::dragOperations(const QList<QUuid>& ids) const
 {
     QList<ShelfItem> dragged;
     for (const ShelfItem& item : m_items)
         if (ids.contains(item.id) && !item.missing)
             dragged << item;
     if (dragged.isEmpty())
-        return Qt::IgnoreAction;
+        return {};
     const bool allOwn = std::all_of(dragged.begin(), dragged.end(),
                                     [this](const ShelfItem& item) { return item.kept && isKeptPath(item.path); });
     if (allOwn)
-        return Qt::CopyAction;
-    return Qt::CopyAction | Qt::LinkAction | Qt::MoveAction;
+        return {DragOperations::copy};
+    return {DragOperations::copy | DragOperations::link | DragOperations::generic | DragOperations::move};
 }
 
 // --- removing --------------------------------------------------------------------
@@ -335,7 +381,14 @@ void ShelfStore::deleteKeptFile(const ShelfItem& item)
     const QString path = found ? found->path : item.path;
     if (!isKeptPath(path))
         return;
-    removeAnything(path);
+    // Often the only copy of what was dropped: it goes to the bin, so a slip
+    // can be undone from the file manager. A bin that refuses it leaves the
+    // old way, deleting it, rather than a file nothing points at.
+    if (!QFileInfo::exists(path) || !m_bin(path)) {
+        if (QFileInfo::exists(path))
+            qWarning("The shelf's own file %s could not go to the bin; it was deleted.", qPrintable(path));
+        removeAnything(path);
+    }
     const QString parent = QFileInfo(path).path();
     if (isKeptItemFolder(parent)) {
         const QDir folder(parent);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Holdra/Shelf/DragOperations.h"
 #include "Holdra/Shelf/Incoming.h"
 #include "Holdra/Shelf/ShelfItem.h"
 #include "Holdra/Shelf/Thumbnails.h"
@@ -11,6 +12,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 
 namespace Holdra {
@@ -25,7 +27,8 @@ namespace Holdra {
 //
 // Folder layout: "items.json" (the list, written atomically after every
 // change), "items-unreadable.json" (a list that could not be read, set aside
-// at load; a later one takes "items-unreadable 2.json" and so on),
+// at load; the newest always, an older one moving on to
+// "items-unreadable 2.json" and so on),
 // "Kept/<UUID>/<file>" and "Thumbs/<UUID>.png".
 //
 // Used on the main thread only; nothing here fails outward: input that cannot
@@ -40,6 +43,16 @@ public:
     // Where a file that moved away is looked for, instead of the user's home,
     // Desktop, Documents and Downloads (self-tests and sample shelves).
     void setUsualFolders(const QStringList& folders) { m_usualFolders = folders; }
+
+    // Where the shelf's own files go when their items leave: true when the
+    // file was put there. The desktop's bin unless a caller (a self-test) gives its own.
+    using Bin = std::function<bool(const QString& path)>;
+    void setBin(Bin bin) { m_bin = std::move(bin); }
+    static bool desktopBin(const QString& path);
+
+    // Off, the store keeps every change in memory and writes nothing (a
+    // sample shelf that outlives its folder).
+    void setSaving(bool on) { m_saving = on; }
 
     // The shelf folder of the running program: the data home's "Lumbet/Holdra".
     static QString standardFolder();
@@ -79,7 +92,7 @@ public:
     // What a drag of these items may do: copy only for the shelf's own
     // snippets, anything but delete for the user's files; nothing at all
     // for nothing present.
-    Qt::DropActions dragOperations(const QList<QUuid>& ids) const;
+    DragOperations dragOperations(const QList<QUuid>& ids) const;
 
     // Kept snippets: each gives the new item, the same snippet already on the
     // shelf, or none when refused.
@@ -124,8 +137,12 @@ private:
     Thumbnails m_thumbnails;
     QList<ShelfItem> m_items;
     QList<QJsonObject> m_carried;
+    int m_version = 1;         // the version the saved list was written with
+    QJsonObject m_extra;       // its top-level keys this version does not know
     QStringList m_usualFolders;  // entries of the saved list this version cannot read
     bool m_foundUnreadable = false;
+    Bin m_bin = &ShelfStore::desktopBin;
+    bool m_saving = true;
     // An unreadable list that could not be set aside is never written over.
     bool m_listLocked = false;
 };

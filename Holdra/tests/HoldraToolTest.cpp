@@ -1,7 +1,7 @@
 #include "Holdra/HoldraTool.h"
 
 #include "Holdra/SelfTest/SelfTest.h"
-#include "Holdra/Shelf/ShelfController.h"
+#include "Holdra/Panel/ShelfController.h"
 #include "Platform/Files/Paths.h"
 #include "TestFiles.h"
 #include "ToolKit/Host/ToolHost.h"
@@ -107,21 +107,23 @@ TEST_F(HoldraToolTest, BeforeAStartNothingHappens)
 
 TEST_F(HoldraToolTest, OpeningFilesKeepsThemOnTheShelfAcrossStops)
 {
+    // Without an X11 desktop the shortcut cannot be had, and the line says so after the count.
     tool.start(false);
-    EXPECT_EQ(tool.statusLine(), "Empty");
+    const auto count = [this] { return tool.statusLine().section(QStringLiteral(" · "), 0, 0); };
+    EXPECT_TRUE(tool.statusLine() == "Empty" || tool.statusLine() == "Ctrl+Alt+Super+I is taken");
     EXPECT_FALSE(showing());
     tool.open({file("a.txt")});
-    EXPECT_EQ(tool.statusLine(), "1 item");
+    EXPECT_EQ(count(), "1 item");
     EXPECT_TRUE(showing());
     EXPECT_TRUE(QFileInfo::exists(ShelfStore::standardFolder() + "/items.json"));
     tool.open({file("b.txt"), file("c.txt"), file("d.txt")});
-    EXPECT_EQ(tool.statusLine(), "4 items");
+    EXPECT_EQ(count(), "4 items");
     EXPECT_TRUE(statusNews.contains("holdra"));
 
     tool.stop();
     EXPECT_EQ(tool.statusLine(), "");
     tool.start(false);
-    EXPECT_EQ(tool.statusLine(), "4 items");
+    EXPECT_EQ(count(), "4 items");
 }
 
 TEST_F(HoldraToolTest, TheShelfComesBackUpOnlyWhenItWasUpAtTheStop)
@@ -150,7 +152,7 @@ TEST_F(HoldraToolTest, TheShelfComesBackUpOnlyWhenItWasUpAtTheStop)
         fresh.stop();
         fresh.start(false);
         EXPECT_EQ(fresh.controller()->isShowing(), c.showingAfter);
-        fresh.controller()->hide();
+        fresh.controller()->hideShelf();
         fresh.stop();
         fresh.start(false);
         EXPECT_FALSE(fresh.controller()->isShowing());
@@ -182,10 +184,13 @@ TEST(HoldraSelfTest, TheShelfChecksPassOnAThrowAwayShelf)
     QStringList lines;
     EXPECT_TRUE(Holdra::SelfTest::run([&](const QString& line) { lines << line; }));
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_EQ(lines.last(), "All shelf checks passed.");
+    const QStringList summary = lines.last().split(u' ');
+    ASSERT_EQ(summary.size(), 5) << lines.last().toStdString();
+    EXPECT_EQ(summary[0], summary[2]);
+    EXPECT_EQ(summary[0].toInt(), lines.size() - 1);
     for (int i = 0; i + 1 < lines.size(); ++i)
-        EXPECT_TRUE(lines[i].startsWith("PASS  shelf: ")) << lines[i].toStdString();
-    EXPECT_TRUE(TestFiles::entriesOf(Platform::Paths::temporary()).filter("Holdra-selftest-").isEmpty());
+        EXPECT_TRUE(lines[i].startsWith("PASS  ") && !lines[i].startsWith("PASS  shelf: ")) << lines[i].toStdString();
+    EXPECT_TRUE(lines.contains("PASS  nothing is left behind in the temporary folder"));
 }
 
 TEST(HoldraSelfTest, TheToolsSelfTestRunsBothSetsOfChecks)
@@ -194,7 +199,7 @@ TEST(HoldraSelfTest, TheToolsSelfTestRunsBothSetsOfChecks)
     const bool passed = HoldraTool::selfTest();
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(passed) << printed;
-    EXPECT_NE(printed.find("All shelf checks passed."), std::string::npos);
+    EXPECT_NE(printed.find(" checks passed\n"), std::string::npos);
     EXPECT_NE(printed.find("All chip checks passed."), std::string::npos);
     EXPECT_NE(printed.find("PASS  chip: and can be undone"), std::string::npos);
 }

@@ -217,7 +217,7 @@ TEST_F(KeptSnippetsTest, APromisedFileBecomesTheShelfsOwn)
     EXPECT_TRUE(item->kept);
     EXPECT_TRUE(item->fingerprint.isEmpty());
     EXPECT_NE(QFileInfo(QFileInfo(photo).path()).fileName(), item->id.toString(QUuid::WithoutBraces).toUpper());
-    EXPECT_EQ(store->dragOperations({item->id}), Qt::CopyAction);
+    EXPECT_EQ(store->dragOperations({item->id}).raw, 1u);
 
     ASSERT_TRUE(TestFiles::write(root.filePath("outside.txt"), "x"));
     EXPECT_FALSE(store->adoptPromised(QUrl::fromLocalFile(root.filePath("outside.txt"))));

@@ -245,12 +245,43 @@ TEST_F(ShelfStoreTest, AnUnreadableListIsSetAsideAndNeverWrittenOver)
     EXPECT_TRUE(ShelfFile::decoded(savedList()));
     EXPECT_EQ(TestFiles::read(onShelf("items-unreadable.json")), garbage);
 
-    // A second unreadable list takes a free name; the first one set aside stays as it was.
+    // A second unreadable list is the one set aside under the plain name;
+    // the first moves on to a free number, so both copies are kept.
     ASSERT_TRUE(TestFiles::write(onShelf("items.json"), "second garbage"));
     restart();
     EXPECT_TRUE(store->foundUnreadable());
-    EXPECT_EQ(TestFiles::read(onShelf("items-unreadable.json")), garbage);
-    EXPECT_EQ(TestFiles::read(onShelf("items-unreadable 2.json")), "second garbage");
+    EXPECT_EQ(TestFiles::read(onShelf("items-unreadable.json")), "second garbage");
+    EXPECT_EQ(TestFiles::read(onShelf("items-unreadable 2.json")), garbage);
+    ASSERT_TRUE(TestFiles::write(onShelf("items.json"), "third garbage"));
+    restart();
+    EXPECT_EQ(TestFiles::read(onShelf("items-unreadable.json")), "third garbage");
+    EXPECT_EQ(TestFiles::read(onShelf("items-unreadable 3.json")), "second garbage");
+    EXPECT_EQ(TestFiles::read(onShelf("items-unreadable 2.json")), garbage);
+}
+
+TEST_F(ShelfStoreTest, AListFromANewerVersionKeepsWhatItStoredThroughASave)
+{
+    const QUrl file = deskFile("newer.txt");
+    store->addFiles({file});
+    QJsonObject top = QJsonDocument::fromJson(savedList()).object();
+    QJsonArray items = top.value("items").toArray();
+    QJsonObject entry = items.first().toObject();
+    entry.insert("colour", "teal");
+    items[0] = entry;
+    top.insert("items", items);
+    top.insert("version", 3);
+    top.insert("groups", QJsonArray{"work"});
+    ASSERT_TRUE(TestFiles::write(onShelf("items.json"), QJsonDocument(top).toJson()));
+    restart();
+    ASSERT_EQ(store->items().size(), 1);
+    store->addFiles({deskFile("another.txt")});
+    const QJsonObject saved = QJsonDocument::fromJson(savedList()).object();
+    EXPECT_EQ(saved.value("version").toInt(), 3);
+    EXPECT_EQ(saved.value("groups").toArray(), QJsonArray{"work"});
+    const QJsonArray list = saved.value("items").toArray();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[1].toObject().value("colour").toString(), "teal");
+    EXPECT_FALSE(list[0].toObject().contains("colour"));
 }
 
 TEST_F(ShelfStoreTest, AnUnreadableListThatCannotBeSetAsideIsNeverOverwritten)
@@ -414,7 +445,7 @@ TEST_F(ShelfStoreTest, AKeptFileMovedOutOfTheShelfIsFollowedAndNeverDeleted)
     EXPECT_EQ(store->item(item.id)->path, outside);
     EXPECT_TRUE(store->item(item.id)->kept);
     // Outside "Kept" it goes as files do.
-    EXPECT_EQ(store->dragOperations({item.id}), Qt::CopyAction | Qt::LinkAction | Qt::MoveAction);
+    EXPECT_EQ(store->dragOperations({item.id}).raw, 23u);
     store->remove({item.id}, false);
     EXPECT_EQ(TestFiles::read(outside), "take me home");
 }
@@ -428,13 +459,12 @@ TEST_F(ShelfStoreTest, DragOperationsFollowWhoseFilesTheyAre)
     const ShelfItem gone = store->addFiles({deskFile("gone.txt")}).first();
     ASSERT_TRUE(QFile::remove(onDesk("gone.txt")));
     store->refresh();
-    const Qt::DropActions all = Qt::CopyAction | Qt::LinkAction | Qt::MoveAction;
-    EXPECT_EQ(store->dragOperations({user.id}), all);
-    EXPECT_EQ(store->dragOperations({snippet.id}), Qt::CopyAction);
-    EXPECT_EQ(store->dragOperations({snippet.id, user.id}), all);
-    EXPECT_EQ(store->dragOperations({}), Qt::IgnoreAction);
-    EXPECT_EQ(store->dragOperations({QUuid::createUuid()}), Qt::IgnoreAction);
-    EXPECT_EQ(store->dragOperations({gone.id}), Qt::IgnoreAction);
+    EXPECT_EQ(store->dragOperations({user.id}).raw, 23u);
+    EXPECT_EQ(store->dragOperations({snippet.id}).raw, 1u);
+    EXPECT_EQ(store->dragOperations({snippet.id, user.id}).raw, 23u);
+    EXPECT_EQ(store->dragOperations({}).raw, 0u);
+    EXPECT_EQ(store->dragOperations({QUuid::createUuid()}).raw, 0u);
+    EXPECT_EQ(store->dragOperations({gone.id}).raw, 0u);
 }
 
 TEST_F(ShelfStoreTest, OnlyWhatLiesInsideAKeptFolderIsTheShelfsOwn)

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Holdra/Shelf/DragOperations.h"
+
+#include <QPointF>
+#include <QSizeF>
+#include <QStringList>
+
+namespace Holdra {
+
+// Whether the shelf takes a drag, and how: never an item of its own, never
+// on the band round the plate where its shadow falls, only for something it
+// can read, and copy (or link when only link is allowed), never move.
+struct DropRule {
+    static DragOperations operation(bool fromShelf, const QPointF& location, const QSizeF& viewSize,
+                                    const QStringList& types, DragOperations allowed);
+};
+
+} // namespace Holdra

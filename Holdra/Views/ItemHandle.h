@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Holdra/Panel/ShelfActions.h"
+
+#include <QPointF>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QDrag;
+class QMimeData;
+
+namespace Holdra {
+
+// The invisible cover of a row, a tile or the "Drag all" control that turns
+// the mouse into shelf gestures: a press picks, a click or double click is
+// reported, a move of more than 4 points drags the items out, a right click
+// asks for the item's menu. No id: the handle stands for the whole shelf.
+class ItemHandle : public QWidget {
+    Q_OBJECT
+public:
+    ItemHandle(std::optional<QUuid> id, const QString& help, HandleActions actions, QWidget* parent = nullptr);
+
+    static constexpr qreal dragDistance = 4;
+    static constexpr int pictureSide = 48;
+    static constexpr int stackStep = 6;
+    // How far the picture of the i-th dragged item sits from the first's.
+    static int stackOffset(int index);
+    // The picture under the pointer: up to five pictures, 6 points apart.
+    static QImage dragPicture(const QList<DragPayload>& payloads);
+    // What the drag carries: every file URL, and the one item's text and address.
+    static std::unique_ptr<QMimeData> dragData(const QList<DragPayload>& payloads);
+
+    // Runs a drag and answers what was done; tests stand in for Qt's drag loop.
+    std::function<Qt::DropAction(QDrag& drag, Qt::DropActions allowed)> execDrag;
+
+    std::optional<QUuid> itemID() const { return m_id; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void startDrag(const QPointF& at);
+
+    std::optional<QUuid> m_id;
+    HandleActions m_actions;
+    std::optional<QPointF> m_pressed;
+    QList<QUuid> m_dragged;
+    int m_clicks = 1;
+};
+
+} // namespace Holdra

@@ -1,0 +1,113 @@
+#include "Holdra/Window/PreviewWindow.h"
+
+#include "Platform/Files/ByteCount.h"
+#include "Platform/Thumbnails/ThumbnailService.h"
+#include "ToolKit/Design/Frost/Frost.h"
+#include "ToolKit/Design/Surfaces/FrostSurface.h"
+
+#include <QFile>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QScreen>
+
+namespace Holdra {
+
+PreviewWindow::PreviewWindow() : QWidget(nullptr, Qt::Window)
+{
+    setWindowTitle(QStringLiteral("Preview"));
+    ToolKit::Frost::style(this);
+    resize(720, 540);
+}
+
+PreviewWindow::Content PreviewWindow::contentOf(const QString& path, int longSide)
+{
+    Content content;
+    const QFileInfo info(path);
+    content.name = info.fileName();
+    content.size = info.isDir() ? QStringLiteral("Folder") : Platform::ByteCount::format(info.size());
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
+    if (type.inherits(QStringLiteral("text/plain"))) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            content.text = QString::fromUtf8(file.read(16 * 1024)).section(u'\n', 0, 39);
+        return content;
+    }
+    if (Platform::ThumbnailService::knows(path))
+        content.picture = Platform::ThumbnailService::picture(path, longSide);
+    if (content.picture.isNull())
+        content.picture = QFileIconProvider().icon(info).pixmap(128, 128).toImage();
+    return content;
+}
+
+void PreviewWindow::setUrls(const QList<QUrl>& urls)
+{
+    m_urls = urls;
+    setCurrent(0);
+}
+
+void PreviewWindow::setCurrent(int index)
+{
+    if (m_urls.isEmpty())
+        return;
+    m_current = std::clamp<int>(index, 0, int(m_urls.size()) - 1);
+    const QScreen* shown = screen();
+    const int longSide = shown ? std::max(shown->size().width(), shown->size().height()) : 1440;
+    m_content = contentOf(m_urls.at(m_current).toLocalFile(), longSide);
+    setWindowTitle(m_content.name);
+    update();
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Space:
+        close();
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        setCurrent(m_current - 1);
+        return;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        setCurrent(m_current + 1);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void PreviewWindow::paintEvent(QPaintEvent*)
+{
+    using ToolKit::Frost;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    ToolKit::FrostSurface::background(painter, QRectF(rect()));
+    const QRectF area = QRectF(rect()).adjusted(24, 24, -24, -24);
+    if (!m_content.text.isEmpty()) {
+        painter.setPen(Frost::text());
+        painter.setFont(Frost::font(ToolKit::FrostText::body));
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_content.text);
+        return;
+    }
+    const QRectF pictureArea = area.adjusted(0, 0, 0, -48);
+    if (!m_content.picture.isNull()) {
+        QSizeF fitted = QSizeF(m_content.picture.size());
+        if (fitted.width() > pictureArea.width() || fitted.height() > pictureArea.height())
+            fitted.scale(pictureArea.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRectF(pictureArea.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted),
+                          m_content.picture);
+    }
+    painter.setPen(Frost::text());
+    painter.setFont(Frost::font(ToolKit::FrostText::bodyStrong));
+    painter.drawText(QRectF(area.left(), area.bottom() - 44, area.width(), 22), Qt::AlignCenter, m_content.name);
+    painter.setPen(Frost::secondary());
+    painter.setFont(Frost::font(ToolKit::FrostText::caption));
+    painter.drawText(QRectF(area.left(), area.bottom() - 22, area.width(), 22), Qt::AlignCenter, m_content.size);
+}
+
+} // namespace Holdra

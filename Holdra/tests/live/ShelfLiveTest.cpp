@@ -1,0 +1,218 @@
+// The shelf on a real X11 desktop (Xvfb with openbox): another program drags a
+// file, the shelf slides in at the right edge, the file is dropped on it,
+// Ctrl+Alt+Super+I hides and shows it, and a drag that ends elsewhere takes
+// the empty shelf away again. The pointer and keys move through XTEST.
+#include "Holdra/Panel/ShelfController.h"
+#include "Holdra/Settings/MemoryStore.h"
+#include "Holdra/Window/ShelfPanel.h"
+#include "Holdra/Window/ShelfPanelController.h"
+#include "Platform/X11/XcbAtoms.h"
+#include "../../../Platform/tests/support/XTestPointer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <xcb/xcb_keysyms.h>
+
+#include <cstdlib>
+
+using namespace Holdra;
+
+namespace {
+
+template <typename Condition>
+bool waitFor(Condition condition, int ms = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
+
+void pump(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+bool windowManagerRuns()
+{
+    xcb_connection_t* connection = Platform::X11::qtConnection();
+    const xcb_atom_t check = Platform::X11::internAtom(connection, "_NET_SUPPORTING_WM_CHECK");
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, Platform::X11::qtRootWindow(), check, XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    const bool runs = reply && xcb_get_property_value_length(reply) >= 4;
+    std::free(reply);
+    return runs;
+}
+
+xcb_keycode_t keycodeOf(xcb_connection_t* connection, quint32 keysym)
+{
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection);
+    xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym);
+    const xcb_keycode_t code = codes ? codes[0] : 0;
+    std::free(codes);
+    xcb_key_symbols_free(symbols);
+    return code;
+}
+
+class ShelfLive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Platform::X11::qtConnection()) << "needs an X11 display";
+        if (!windowManagerRuns()) {
+            windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+            ASSERT_TRUE(windowManager.waitForStarted()) << "openbox is needed";
+            ASSERT_TRUE(waitFor(windowManagerRuns));
+        }
+        controller = std::make_unique<ShelfController>(shelf.path(), std::make_unique<MemoryStore>(),
+                                                       ShelfServices::system());
+        controller->start(false, false);
+    }
+
+    void TearDown() override
+    {
+        if (source.state() != QProcess::NotRunning) {
+            source.kill();
+            source.waitForFinished();
+        }
+        controller.reset();
+        if (windowManager.state() != QProcess::NotRunning) {
+            windowManager.kill();
+            windowManager.waitForFinished();
+        }
+    }
+
+    bool startSource(const QString& file)
+    {
+        source.setProgram(QString::fromUtf8(KESP_DRAG_SOURCE));
+        source.setArguments({file});
+        source.start();
+        if (!source.waitForStarted())
+            return false;
+        QByteArray output;
+        return waitFor([&] {
+            output += source.readAllStandardOutput();
+            return output.contains("ready");
+        });
+    }
+
+    void glide(QPoint from, QPoint to, int steps)
+    {
+        for (int step = 1; step <= steps; ++step) {
+            pointer.moveTo(from + (to - from) * step / steps);
+            pump(12);
+        }
+    }
+
+    // Waits while the hand holding the drag trembles a little, as a person's
+    // does: the watch reads the drag's files when the pointer moves.
+    template <typename Condition>
+    bool waitWhileHolding(QPoint at, Condition condition)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        int step = 0;
+        while (!condition() && timer.elapsed() < 10000) {
+            pointer.moveTo(at + QPoint(step++ % 2, 0));
+            pump(60);
+        }
+        return condition();
+    }
+
+    void shortcut()
+    {
+        xcb_connection_t* c = pointer.connection();
+        const xcb_keycode_t keys[] = {keycodeOf(c, 0xffe3), keycodeOf(c, 0xffe9), keycodeOf(c, 0xffeb),
+                                      keycodeOf(c, 'i')};
+        for (const xcb_keycode_t key : keys)
+            pointer.key(key, true);
+        for (int i = 3; i >= 0; --i)
+            pointer.key(keys[i], false);
+    }
+
+    QTemporaryDir dir, shelf;
+    QProcess windowManager;
+    QProcess source;
+    XTestPointer pointer;
+    std::unique_ptr<ShelfController> controller;
+};
+
+} // namespace
+
+TEST_F(ShelfLive, ADragRaisesTheShelfADropKeepsTheFileAndTheShortcutTogglesIt)
+{
+    ASSERT_TRUE(controller->monitor().isStarted()) << controller->monitor().unavailableReason().toStdString();
+    const QString path = dir.filePath(QStringLiteral("Notes.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("notes");
+    file.close();
+    ASSERT_TRUE(startSource(path));
+
+    pointer.moveTo({200, 200});
+    pump(50);
+    pointer.press();
+    pump(30);
+    glide({200, 200}, {400, 300}, 12);
+    ASSERT_TRUE(waitWhileHolding({400, 300}, [&] { return controller->isShowing(); })) << "the drag did not raise the shelf";
+    ShelfPanel* panel = controller->shelf().panel();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(waitFor([&] { return panel->isVisible() && panel->windowOpacity() > 0.99; }));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(panel->geometry().right(), screen.right() - 12 + 24) << "at the right edge";
+
+    const QPoint target = panel->geometry().center();
+    glide({400, 300}, target, 16);
+    pump(150);
+    pointer.release();
+    ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 1; })) << "the drop was not kept";
+    EXPECT_EQ(controller->store().items().first().path, path);
+    pump(300);
+    const QImage picture = QGuiApplication::primaryScreen()->grabWindow(0, panel->x(), panel->y(), panel->width(),
+                                                                       panel->height()).toImage();
+    QDir().mkpath(QStringLiteral(KESP_HOLDRA_PICTURES));
+    EXPECT_TRUE(picture.save(QStringLiteral(KESP_HOLDRA_PICTURES "/shelf-live.png")));
+    pump(600);
+    EXPECT_TRUE(controller->isShowing()) << "a shelf that took a drop stays";
+
+    if (controller->state().shortcutTaken()) {
+        ADD_FAILURE() << "the shortcut could not be had";
+    } else {
+        shortcut();
+        ASSERT_TRUE(waitFor([&] { return !controller->isShowing(); }, 3000));
+        ASSERT_TRUE(waitFor([&] { return !panel->isVisible(); }, 3000));
+        shortcut();
+        ASSERT_TRUE(waitFor([&] { return controller->isShowing() && panel->isVisible(); }, 3000));
+    }
+
+    // Emptied and hidden, the shelf comes for a second drag and goes when it ends elsewhere.
+    controller->store().clear();
+    controller->hideShelf();
+    ASSERT_TRUE(waitFor([&] { return !panel->isVisible(); }, 3000));
+    pointer.moveTo({200, 200});
+    pump(50);
+    pointer.press();
+    pump(30);
+    glide({200, 200}, {400, 300}, 12);
+    ASSERT_TRUE(waitWhileHolding({400, 300}, [&] { return controller->isShowing(); }))
+        << "the second drag did not raise the shelf";
+    glide({400, 300}, {600, 600}, 8);
+    pointer.release();
+    QElapsedTimer since;
+    since.start();
+    ASSERT_TRUE(waitFor([&] { return !controller->isShowing(); }, 3000)) << "the empty shelf stayed";
+    EXPECT_GE(since.elapsed(), 350) << "it goes 0.4 s after the button comes up";
+    EXPECT_TRUE(waitFor([&] { return !panel->isVisible(); }, 3000));
+}
