@@ -1,10 +1,25 @@
 #include "Inkwen/InkwenTool.h"
 
+#include "Inkwen/Editor/Editor.h"
+#include "Inkwen/SelfTest/SelfTestRun.h"
+#include "Inkwen/Settings/SuiteStore.h"
+#include "Inkwen/Window/Controller.h"
+#include "Platform/Capture/ScreenCapture.h"
+#include "Platform/Clipboard/Clipboard.h"
+#include "ToolKit/HotKeys/HotKeys.h"
+
+#include <QBuffer>
+#include <QPointer>
+
+#include "ToolKit/Host/ToolStore.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
-#include "ToolKit/SelfTest/LifecycleChecks.h"
-#include "ToolKit/SelfTest/ToolInfoChecks.h"
 
 namespace Inkwen {
+namespace {
+
+constexpr qint64 kKeyE = 14;
+
+} // namespace
 
 ToolKit::ToolInfo InkwenTool::info()
 {
@@ -32,40 +47,107 @@ QList<ToolKit::FileJob> InkwenTool::fileJobs(const QList<QUrl>& files)
                              true, std::nullopt, std::nullopt, false)};
 }
 
-void InkwenTool::start(bool) { m_life.start(); }
+std::shared_ptr<ToolKit::DefaultsStore> InkwenTool::defaults()
+{
+    return ToolKit::ToolStore::defaults(QStringLiteral("com.tavrel.inkwen"));
+}
+
+InkwenTool::InkwenTool() = default;
+
+InkwenTool::~InkwenTool() { stop(); }
+
+QList<ToolKit::QuickAction> InkwenTool::quickActions()
+{
+    return {ToolKit::QuickAction{QStringLiteral("area"), QStringLiteral("Area"), QStringLiteral("rectangle.dashed"), false, true},
+            ToolKit::QuickAction{QStringLiteral("window"), QStringLiteral("Window"), QStringLiteral("macwindow"), false, false},
+            ToolKit::QuickAction{QStringLiteral("screen"), QStringLiteral("Full screen"), QStringLiteral("display"), false, false}};
+}
+
+void InkwenTool::start(bool)
+{
+    if (!m_life.start() || m_controller)
+        return;
+    auto settings = std::make_shared<InkwenSettings>(std::make_shared<SuiteStore>(defaults()));
+    m_editor = std::make_unique<Editor>(settings);
+    const QString owner = info().id;
+    m_controller = std::make_unique<Controller>(
+        m_editor.get(),
+        [owner](std::function<void()> action) {
+            return ToolKit::HotKeys::shared().registerKey(kKeyE, ToolKit::HotKeys::standardModifiers, owner, std::move(action));
+        },
+        [owner] { ToolKit::HotKeys::shared().unregister(owner); });
+    m_controller->start();
+}
 
 void InkwenTool::stop()
 {
-    if (m_life.stop())
-        m_picture.clear();
+    if (!m_life.stop())
+        return;
+    if (m_controller)
+        m_controller->stop();
+    m_controller.reset();
+    m_editor.reset();
+}
+
+void InkwenTool::open()
+{
+    if (m_controller)
+        m_controller->showMainWindow();
 }
 
 void InkwenTool::open(const QList<QUrl>& files)
 {
-    if (!m_life.isRunning() || files.isEmpty())
+    if (!m_controller)
         return;
-    m_picture = files.first();
-    open();
+    m_controller->showMainWindow();
+    if (!files.isEmpty())
+        m_editor->open(files.first());
 }
 
-bool InkwenTool::selfTest()
+QString InkwenTool::statusLine() const { return m_controller ? m_controller->statusLine() : QString(); }
+
+QMenuBar* InkwenTool::mainMenu() { return m_controller ? m_controller->menu() : nullptr; }
+
+bool InkwenTool::shouldQuit() { return m_controller ? m_controller->mayClose(true) : true; }
+
+// Turning the tool off drops the picture, so unsaved marks are asked about
+// as when the window closes.
+bool InkwenTool::shouldStop() { return m_controller ? m_controller->mayClose(false) : true; }
+
+QWidget* InkwenTool::makeEmbedded() { return m_controller ? m_controller->makeEmbedded() : nullptr; }
+
+void InkwenTool::setScreenCapture(std::unique_ptr<Platform::ScreenCapture> capture) { m_capture = std::move(capture); }
+
+void InkwenTool::perform(const QString& actionId)
 {
-    ToolKit::SelfTestLog log;
-    ToolKit::ToolInfoChecks::run(log, info());
-
-    const auto url = [](const char* path) { return QUrl::fromLocalFile(QString::fromUtf8(path)); };
-    for (const char* picture : {"/tmp/photo.png", "/tmp/shot.heic"}) {
-        const auto jobs = fileJobs({url(picture)});
-        log.check(QStringLiteral("one picture (%1) can be marked up").arg(QString::fromUtf8(picture).section(u'/', -1)),
-                  jobs.size() == 1 && jobs.first().title == u"Mark it up" && jobs.first().opens);
+    if (!m_capture)
+        m_capture = Platform::ScreenCapture::make();
+    const Platform::CaptureMode mode = actionId == u"area"     ? Platform::CaptureMode::area
+                                       : actionId == u"window" ? Platform::CaptureMode::window
+                                                               : Platform::CaptureMode::screen;
+    if (!m_capture->unavailableReason().isEmpty()) {
+        if (m_editor)
+            m_editor->flash(QStringLiteral("This desktop doesn't let Inkwen capture the screen."));
+        return;
     }
-    log.check(QStringLiteral("notes, two pictures, a folder or nothing offer no mark-up"),
-              fileJobs({url("/tmp/notes.txt")}).isEmpty() && fileJobs({url("/tmp/a.png"), url("/tmp/b.png")}).isEmpty() &&
-                  fileJobs({url("/tmp/shots/")}).isEmpty() && fileJobs({}).isEmpty());
-    log.check(QStringLiteral("its shortcut is control-option-command E"), info().shortcut == u"⌃⌥⌘E");
-
-    ToolKit::LifecycleChecks::run(log, ToolKit::ToolType::of<InkwenTool>(), {url("/tmp/photo.png")});
-    return log.allPassed();
+    QPointer<InkwenTool> self(this);
+    m_capture->capture(mode, m_controller ? m_controller->window() : nullptr, [self](Platform::CaptureOutcome outcome) {
+        if (outcome.kind != Platform::CaptureOutcome::Kind::captured || outcome.picture.isNull())
+            return;
+        // The capture travels through the clipboard, as a pasted picture.
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!outcome.picture.save(&buffer, "PNG"))
+            return;
+        Platform::Clipboard::system().setAllData({{QStringLiteral("image/png"), png}});
+        if (self && self->m_controller)
+            self->m_controller->openCapturedPicture();
+    });
 }
+
+bool InkwenTool::runSelfTest() { return SelfTest::SelfTestRun().run(); }
+
+bool InkwenTool::selfTest() { return runSelfTest(); }
 
 } // namespace Inkwen

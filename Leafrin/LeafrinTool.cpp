@@ -5,6 +5,10 @@
 #include "Leafrin/Jobs/JoinJob.h"
 #include "Leafrin/Jobs/ShrinkJob.h"
 #include "Leafrin/SelfTest/ChipChecks.h"
+#include "Leafrin/Snapshot/PreviewView.h"
+#include "Leafrin/Snapshot/WorkbenchPictures.h"
+#include "Leafrin/Window/AppDelegate.h"
+#include "Leafrin/Window/DialogQuestions.h"
 #include "ToolKit/Host/ToolStore.h"
 #include "ToolKit/Jobs/FileJobError.h"
 
@@ -56,13 +60,46 @@ bool LeafrinTool::selfTest() { return ChipChecks::run(); }
 void LeafrinTool::start(bool byUser)
 {
     Q_UNUSED(byUser);
-    m_life.start();
+    if (!m_life.start())
+        return;
+    m_controller = std::make_unique<AppDelegate>(defaults());
+    // The questions are modal on the workbench window once there is one.
+    auto questions = std::make_shared<DialogQuestions>([controller = m_controller.get()] { return controller->window(); });
+    m_controller->setModel(
+        std::make_unique<AppModel>(SignatureStore(SignatureStore::defaultFolder()), defaults(), std::move(questions)));
 }
 
-void LeafrinTool::stop() { m_life.stop(); }
+void LeafrinTool::stop()
+{
+    if (!m_life.stop())
+        return;
+    if (m_controller)
+        m_controller->close();
+    m_controller.reset();
+}
 
-void LeafrinTool::open() {}
+AppModel* LeafrinTool::model() const { return m_controller ? m_controller->model() : nullptr; }
 
-void LeafrinTool::open(const QList<QUrl>& files) { Q_UNUSED(files); }
+void LeafrinTool::open()
+{
+    if (m_controller)
+        m_controller->openWindow();
+}
+
+void LeafrinTool::open(const QList<QUrl>& files)
+{
+    if (!m_controller || !m_controller->model())
+        return;
+    m_controller->openWindow();
+    m_controller->model()->receive(files);
+}
+
+QMenuBar* LeafrinTool::mainMenu() { return m_controller ? m_controller->menu() : nullptr; }
+
+QWidget* LeafrinTool::embeddedPreview() { return PreviewView::make(); }
+
+bool LeafrinTool::snapshot(const QString& directory) { return WorkbenchPictures::write(directory); }
+
+QWidget* LeafrinTool::makeEmbedded() { return m_controller ? m_controller->makeEmbedded() : nullptr; }
 
 } // namespace Leafrin

@@ -11,6 +11,9 @@
 
 namespace Leafrin {
 
+class AppDelegate;
+class AppModel;
+
 // The PDF workbench's face towards the host: its description, its settings
 // suite and the jobs it offers at the notch. The static members work without
 // a started tool and never touch it.
@@ -30,19 +33,35 @@ public:
     // Runs the notch jobs on files of its own and prints a line per check.
     static bool selfTest();
 
-    // Starting twice keeps the first start; stopping an unstarted tool, and
-    // opening one, do nothing. The workbench window comes with the tool's
-    // window; until then a started tool has nothing to show.
+    // Starting makes the workbench's controller and model once, on the
+    // tool's settings and the user's signature folder; starting again keeps
+    // them. Stopping drops both for good (a later start is a new tool object
+    // whose model reads the settings again). Before start and after stop,
+    // opening does nothing.
     void start(bool byUser) override;
     void stop() override;
     void open() override;
     void open(const QList<QUrl>& files) override;
+    // The workbench's menu bar; none before start.
+    QMenuBar* mainMenu() override;
+    // A new view of the running model for a host's pane; none before start.
+    QWidget* makeEmbedded() override;
+    // The embedded workbench over sample PDFs made in code, removed with the
+    // view; works without starting. None when they cannot be written.
+    static QWidget* embeddedPreview();
+    // Writes pictures of the workbench into the folder; true when every one
+    // was written.
+    static bool snapshot(const QString& directory);
     QString statusLine() const override { return {}; }
 
     bool isStarted() const { return m_life.isRunning(); }
+    // The running controller and its model; none before start and after stop.
+    AppDelegate* controller() const { return m_controller.get(); }
+    AppModel* model() const;
 
 private:
     ToolKit::ToolLifecycle m_life;
+    std::unique_ptr<AppDelegate> m_controller;
 };
 
 } // namespace Leafrin

@@ -1,5 +1,12 @@
 #include "Loopra/LoopraTool.h"
 
+#include "Loopra/Model/ClipModel.h"
+#include "Loopra/Model/ToolDefaults.h"
+#include "Loopra/Views/SamplePreview.h"
+#include "Loopra/Window/AppDelegate.h"
+#include "Loopra/Window/Questions.h"
+#include "ToolKit/Embedding/EmbeddingCheck.h"
+
 #include "Loopra/Video/Clip.h"
 #include "Loopra/Video/MP4Export.h"
 #include "Loopra/Video/VideoSelfCheck.h"
@@ -393,18 +400,61 @@ QString LoopraTool::sizeLine(const QList<QUrl>& originals, const QList<QUrl>& ma
     return FileJobPlace::size(before) + QStringLiteral(" → ") + FileJobPlace::size(after);
 }
 
-bool LoopraTool::selfTest() { return VideoSelfCheck::run(); }
+bool LoopraTool::selfTest()
+{
+    const bool video = VideoSelfCheck::run();
+    // The embedding check runs whatever the video checks said.
+    const bool embedding = ToolKit::checkEmbedding([]() -> QWidget* { return nullptr; },
+                                                   [] { return embeddedPreview(); }, info().kind);
+    return video && embedding;
+}
+
+LoopraTool::LoopraTool() = default;
+
+LoopraTool::~LoopraTool() { stop(); }
 
 void LoopraTool::start(bool byUser)
 {
     Q_UNUSED(byUser);
-    m_life.start();
+    if (!m_life.start() || m_controller)
+        return;
+    auto model = std::make_shared<ClipModel>(toolDefaults(), true);
+    m_controller = std::make_unique<AppDelegate>(std::move(model), std::make_shared<DialogQuestions>());
+    m_controller->start();
 }
 
-void LoopraTool::stop() { m_life.stop(); }
+void LoopraTool::stop()
+{
+    if (!m_life.stop())
+        return;
+    if (m_controller)
+        m_controller->stop();
+    m_controller.reset();
+}
 
-void LoopraTool::open() {}
+void LoopraTool::open()
+{
+    if (m_controller)
+        m_controller->showMainWindow();
+}
 
-void LoopraTool::open(const QList<QUrl>& files) { Q_UNUSED(files); }
+void LoopraTool::open(const QList<QUrl>& files)
+{
+    if (!m_controller)
+        return;
+    m_controller->showMainWindow();
+    if (!files.isEmpty())
+        m_controller->model()->open(files.first());
+}
+
+QString LoopraTool::statusLine() const { return m_controller ? m_controller->statusLine() : QString(); }
+
+QMenuBar* LoopraTool::mainMenu() { return m_controller ? m_controller->menu() : nullptr; }
+
+bool LoopraTool::shouldQuit() { return m_controller ? m_controller->confirmQuit() : true; }
+
+QWidget* LoopraTool::makeEmbedded() { return m_controller ? m_controller->makeEmbedded() : nullptr; }
+
+QWidget* LoopraTool::embeddedPreview() { return SamplePreview::make(); }
 
 } // namespace Loopra

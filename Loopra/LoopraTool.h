@@ -12,7 +12,11 @@
 #include <QSet>
 #include <QUrl>
 
+#include <memory>
+
 namespace Loopra {
+
+class AppDelegate;
 
 // The video-to-GIF maker's face towards the host: its description, the jobs it
 // offers at the notch for videos and sound files, and running them beside the
@@ -26,7 +30,6 @@ public:
         qint64 megabytes;   // 18
     };
 
-    LoopraTool() = default;
 
     static ToolKit::ToolInfo info();
     static QList<ToolKit::FileJob> fileJobs(const QList<QUrl>& files);
@@ -59,15 +62,29 @@ public:
     // When the "frame" job takes its picture: a tenth of the way in, never after 2 s.
     static double frameTime(double duration);
 
-    // The editor window is not part of this build: starting makes nothing to
-    // show, and opening does nothing.
+    // The editor over sample data, drawn still, for a host's preview; it
+    // never reads or writes the stored settings.
+    static QWidget* embeddedPreview();
+
+    LoopraTool();
+    ~LoopraTool() override;
+
+    using ToolKit::Tool::open;
     void start(bool byUser) override;
     void stop() override;
     void open() override;
     void open(const QList<QUrl>& files) override;
+    QString statusLine() const override;
+    QMenuBar* mainMenu() override;
+    bool shouldQuit() override;
+    QWidget* makeEmbedded() override;
+
+    // The window controller while the tool runs.
+    AppDelegate* controller() const { return m_controller.get(); }
 
 private:
     ToolKit::ToolLifecycle m_life;
+    std::unique_ptr<AppDelegate> m_controller;
 };
 
 } // namespace Loopra

@@ -13,3 +13,9 @@ endif()
 if(TARGET Catch AND TARGET CatchApp)
   kesp_add_bench(catch_first_frame_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/catch_first_frame.cpp DEPENDS Catch CatchApp)
 endif()
+
+# From a spotted drag of a 12-megapixel JPEG or HEIC to the first island frame
+# that shows it on the tiles, beside `vipsthumbnail -s 512` on the same file.
+if(TARGET Catch AND TARGET CatchApp)
+  kesp_add_bench(catch_preview_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/catch_preview.cpp DEPENDS Catch CatchApp)
+endif()

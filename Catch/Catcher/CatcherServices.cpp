@@ -27,7 +27,8 @@ CatcherServices CatcherServices::system()
         return new Platform::TimerDisplayLink(nullptr, parent);
     };
     services.reveal = &Platform::FileViewer::reveal;
-    services.loadFacts = &FileFacts::loaded;
+    services.loadFacts = &FileFacts::previewed;
+    services.addCutout = &FileFacts::withCutout;
     services.stage = [](NotchModel& model, NotchMotion& motion) -> QWidget* { return new NotchStage(model, motion); };
     return services;
 }

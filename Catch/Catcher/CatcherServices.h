@@ -40,6 +40,9 @@ struct CatcherServices {
     std::function<Platform::DisplayLink*(QObject* parent)> displayLink;
     std::function<bool(const QList<QUrl>&)> reveal;
     FactsLoader loadFacts;
+    // Adds what takes longest (a photo's cut-out) after the loaded facts have
+    // been shown; none leaves the facts as loaded.
+    std::function<FileFacts(const FileFacts& loaded)> addCutout;
     StageFactory stage;
     // The desktop's own setting when not given.
     std::optional<bool> reduceMotion;

@@ -15,6 +15,7 @@
 #include "Catch/Windows/NotchPanel.h"
 #include "Platform/Geometry/HalfOpen.h"
 #include "Platform/Pasteboard/PasteboardType.h"
+#include "Platform/Thumbnails/FileIcons.h"
 #include "Platform/X11/Compositing.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
@@ -202,6 +203,10 @@ void NotchCatcher::handle(Event event)
         break;
     }
     case Event::leftUp:
+        // Moves may have been held back to one a frame: the tile that shows
+        // lit is the one under the pointer where it really is at the release.
+        if (m_dragging && m_model.phase() == Phase::open)
+            follow(location);
         if (m_spotter.up() == DragSpotter::Change::ended)
             letGo();
         if (m_draggingOut) {
@@ -316,16 +321,45 @@ void NotchCatcher::loadFacts()
     QPointer<NotchCatcher> self(this);
     auto scheduler = m_services.scheduler;
     auto load = m_services.loadFacts;
+    auto addCutout = m_services.addCutout;
+    auto previews = m_previews;
     if (!load)
         return;
-    (void)QtConcurrent::run([self, scheduler, load, files, quick, session] {
-        const FileFacts facts = load(files, quick);
+    const auto show = [self, scheduler, session](const FileFacts& facts) {
         scheduler->post([self, facts, session] {
             // A load for an older catch is dropped.
             if (self && self->m_session == session)
-                self->m_model.setFacts(facts);
+                self->m_model.setFacts(withThemeIcon(facts));
         });
+    };
+    (void)QtConcurrent::run([show, load, addCutout, previews, files, quick] {
+        // One decode per photo serves every tile, and a photo caught again
+        // comes from the catch's own cache.
+        if (const auto kept = previews->find(files)) {
+            show(*kept);
+            return;
+        }
+        const FileFacts facts = load(files, quick);
+        show(facts);
+        // The tiles show the picture while the slow cut-out is worked out.
+        const FileFacts full = addCutout && facts.isImage && facts.picture ? addCutout(facts) : facts;
+        previews->keep(files, full);
+        if (full.cutout != facts.cutout)
+            show(full);
     });
+}
+
+FileFacts NotchCatcher::withThemeIcon(const FileFacts& facts)
+{
+    if (facts.iconNames.isEmpty())
+        return facts;
+    const QImage themed = Platform::FileIcons::themed(facts.iconNames, FileFacts::photoSide / 2);
+    if (themed.isNull())
+        return facts;
+    FileFacts with = facts;
+    with.picture = std::make_shared<const QImage>(themed);
+    with.iconNames.clear();
+    return with;
 }
 
 void NotchCatcher::follow(const QPointF& screenPoint)
@@ -583,7 +617,9 @@ bool NotchCatcher::drop(const Platform::Pasteboard& dragged, const QPointF& at)
 {
     if (m_model.phase() != Phase::open)
         return false;
-    const auto hit = m_model.hit(at);
+    // The drop's own point is the last one the drag source told, which lags
+    // behind a quick last move; the pointer's real place decides the tile.
+    const auto hit = m_model.hit(dropPoint(at));
     if (!hit || hit->tile < 0 || hit->tile >= m_model.choices().size())
         return false;
     const NotchChoice tile = m_model.choices().at(hit->tile);
@@ -866,6 +902,14 @@ void NotchCatcher::fadeFocus(bool in)
 {
     if (m_focus)
         m_focus->fade(in);
+}
+
+QPointF NotchCatcher::dropPoint(const QPointF& told) const
+{
+    // The pointer's real place wins when it is over a tile; otherwise (the
+    // desktop cannot say where it is) the drop's own point decides.
+    const QPointF pointer = islandPoint(m_services.screens->pointer());
+    return m_model.hit(pointer) ? pointer : told;
 }
 
 QPointF NotchCatcher::islandPoint(const QPointF& screenPoint) const

@@ -7,6 +7,7 @@
 #include "Catch/Engine/CatchJob.h"
 #include "Catch/Engine/CatchProvider.h"
 #include "Catch/Engine/DragSpotter.h"
+#include "Catch/Engine/PreviewCache.h"
 #include "Catch/Panel/NotchModel.h"
 #include "Catch/Panel/NotchMotion.h"
 #include "Catch/Windows/FocusWindow.h"
@@ -112,6 +113,8 @@ private:
     void open(const Platform::Screens::Screen& screen, const QList<CatchJob>& jobs,
               const std::optional<Platform::FrontmostApp::App>& startedIn);
     void loadFacts();
+    // The desktop's icon for a file that shows only a symbol, drawn here on the main thread.
+    static FileFacts withThemeIcon(const FileFacts& facts);
     void follow(const QPointF& screenPoint);
     void reach();
     void resize(double width, double height);
@@ -146,6 +149,8 @@ private:
     void makeWindows();
     void fadeFocus(bool in);
     QPointF islandPoint(const QPointF& screenPoint) const;
+    // Where a drop lands on the island: the pointer's real place when it is over a tile.
+    QPointF dropPoint(const QPointF& told) const;
     // Delayed work on the main thread that does nothing once the catcher is
     // gone, or (with a session) once the session has moved on.
     Platform::Scheduler::Ticket later(double seconds, std::function<void()> work);
@@ -169,6 +174,7 @@ private:
     bool m_dragging = false;
     bool m_draggingOut = false;
     qint64 m_session = 0;
+    std::shared_ptr<PreviewCache> m_previews = std::make_shared<PreviewCache>();
     std::optional<Platform::Scheduler::Ticket> m_collapsing;
     std::optional<ToolKit::FileJobResult> m_lastResult;
     JobFootprint m_lastFootprint;

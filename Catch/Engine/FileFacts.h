@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 namespace Catch {
@@ -20,6 +21,9 @@ struct FileFacts {
     Picture picture;
     Picture cutout;
     bool isImage = false;
+    // When the picture is only a symbol: the desktop's icon names for the
+    // file's type, for the main thread to draw from the icon theme.
+    QStringList iconNames;
 
     // At once, from names, types and sizes only: what the island can show the
     // moment it opens. Promised files (stand-ins) show a line that says so.
@@ -31,6 +35,13 @@ struct FileFacts {
     static QFuture<FileFacts> load(const QList<QUrl>& files, const FileFacts& into);
     // The same, on the calling thread (a worker's).
     static FileFacts loaded(const QList<QUrl>& files, const FileFacts& into);
+    // All but the cut-out, which takes far longer than the rest: what the
+    // tiles' previews wait for. A photo is decoded once, shrunk on load.
+    static FileFacts previewed(const QList<QUrl>& files, const FileFacts& into);
+    // The facts with the cut-out of their picture added, for a photo.
+    static FileFacts withCutout(const FileFacts& facts);
+    // The longest side of a photo's picture.
+    static constexpr int photoSide = 520;
 
     // "Photo", "PDF", "Video", "Sound", "Archive", "Folder(s)" or "File", by the first file.
     static QString kindWord(const QList<QUrl>& files);

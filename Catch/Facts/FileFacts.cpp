@@ -9,6 +9,7 @@
 #include "Platform/Media/VideoFrameReader.h"
 #include "Platform/Pdf/PdfReader.h"
 #include "Platform/Symbols/SymbolTable.h"
+#include "Platform/Thumbnails/FileIcons.h"
 #include "Platform/Thumbnails/ThumbnailService.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 
@@ -30,7 +31,7 @@ const QString kSeparator = QStringLiteral(" · ");
 
 // Longest side of a photo's or a video's picture, of a PDF page's, and of the
 // picture of anything else.
-constexpr int kPhotoSide = 520;
+constexpr int kPhotoSide = FileFacts::photoSide;
 constexpr int kPageSide = 360;
 constexpr int kIconSide = 520;
 
@@ -160,6 +161,21 @@ FileFacts FileFacts::quick(const QList<QUrl>& files, bool promised)
 
 FileFacts FileFacts::loaded(const QList<QUrl>& files, const FileFacts& into)
 {
+    return withCutout(previewed(files, into));
+}
+
+FileFacts FileFacts::withCutout(const FileFacts& facts)
+{
+    FileFacts with = facts;
+    // Only a photo's own picture has a subject: a symbol standing in for a
+    // picture that could not be read carries its type's icon names.
+    if (with.isImage && with.picture && with.iconNames.isEmpty() && !with.cutout)
+        with.cutout = cutoutOf(*with.picture);
+    return with;
+}
+
+FileFacts FileFacts::previewed(const QList<QUrl>& files, const FileFacts& into)
+{
     FileFacts facts = into;
     if (files.isEmpty())
         return facts;
@@ -182,10 +198,8 @@ FileFacts FileFacts::loaded(const QList<QUrl>& files, const FileFacts& into)
             if (header->width > 0 && header->height > 0)
                 extra = QStringLiteral("%1 × %2").arg(header->uprightWidth()).arg(header->uprightHeight());
             const QImage thumbnail = Platform::ThumbnailService::picture(path, kPhotoSide);
-            if (!thumbnail.isNull()) {
+            if (!thumbnail.isNull())
                 facts.picture = shared(thumbnail);
-                facts.cutout = cutoutOf(thumbnail);
-            }
         }
     }
     if (!decided && isPdf(first)) {
@@ -224,8 +238,17 @@ FileFacts FileFacts::loaded(const QList<QUrl>& files, const FileFacts& into)
         facts.bytes = totalBytes(files);
     }
     if (!decided) {
-        const QImage thumbnail = Platform::ThumbnailService::picture(path, kIconSide);
-        facts.picture = thumbnail.isNull() ? icon(iconFor(kindWord(files))) : shared(thumbnail);
+        // A picture of what it holds, else one the desktop already made,
+        // else its type's icon (drawn on the main thread), else our symbol.
+        QImage thumbnail = Platform::ThumbnailService::picture(path, kIconSide);
+        if (thumbnail.isNull())
+            thumbnail = fitted(Platform::FileIcons::cachedThumbnail(path), kIconSide);
+        if (!thumbnail.isNull()) {
+            facts.picture = shared(thumbnail);
+        } else {
+            facts.picture = icon(iconFor(kindWord(files)));
+            facts.iconNames = Platform::FileIcons::iconNames(path);
+        }
     }
 
     QStringList parts{kindWord(files)};

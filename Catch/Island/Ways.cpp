@@ -15,21 +15,42 @@ namespace {
 
 constexpr qreal kTextSize = 10;
 constexpr qreal kLeastScale = 0.7;
-constexpr qreal kTextInset = 4;
 
-// The label's font: as large as fits the button, down to 70 %.
-QFont labelFont(const QString& text, qreal width, const QPaintDevice* device)
+bool fits(const QString& text, const QFont& font, const QPaintDevice* device, qreal width)
 {
-    QFont font = IslandText::font(kTextSize, QFont::DemiBold, device);
-    const qreal natural = IslandText::width(text, font, device);
-    if (natural > width && natural > 0) {
-        const qreal scale = std::max(kLeastScale, width / natural);
-        font = IslandText::font(kTextSize * scale, QFont::DemiBold, device);
-    }
-    return font;
+    return IslandText::width(text, font, device) <= width;
 }
 
 } // namespace
+
+QFont Ways::labelFont(const QString& text, qreal width, const QPaintDevice* device)
+{
+    // As large as fits the button, down to 70 %.
+    QFont font = IslandText::font(kTextSize, QFont::DemiBold, device);
+    const qreal natural = IslandText::width(text, font, device);
+    if (natural <= width || natural <= 0)
+        return font;
+    const qreal size = kTextSize * std::max(kLeastScale, width / natural);
+    font = IslandText::font(size, QFont::DemiBold, device);
+    if (fits(text, font, device, width))
+        return font;
+    // Inter runs wider than the buttons were drawn for: tighter letters, then
+    // the family's narrower lighter weights, before anything smaller.
+    for (const QFont::Weight weight : {QFont::DemiBold, QFont::Medium, QFont::Normal}) {
+        for (const qreal tracking : {-0.15, -0.3, -0.45}) {
+            font = IslandText::font(size, weight, device, tracking);
+            if (fits(text, font, device, width))
+                return font;
+        }
+    }
+    // A label is never cut: what still does not fit is set smaller.
+    qreal smaller = size;
+    for (int step = 0; step < 8 && !fits(text, font, device, width); ++step) {
+        smaller *= std::min(0.97, width / IslandText::width(text, font, device));
+        font = IslandText::font(smaller, QFont::Normal, device, -0.45);
+    }
+    return font;
+}
 
 QList<QRectF> Ways::frames(const QRectF& row, int count)
 {
@@ -49,6 +70,8 @@ int Ways::current(const NotchModel& model, const NotchChoice& choice, bool lit)
     return std::max<int>(0, int(choice.ways.indexOf(choice.job)));
 }
 
+qreal Ways::labelRoom(const QRectF& button) { return button.width() - 2 * textInset; }
+
 QString Ways::label(const CatchJob& way) { return way.job.option.value_or(way.job.title); }
 
 void Ways::paint(QPainter& painter, const NotchModel& model, int index, const NotchChoice& choice, bool lit,
@@ -66,12 +89,11 @@ void Ways::paint(QPainter& painter, const NotchModel& model, int index, const No
         painter.fillPath(capsule, IslandColors::white(0.1 * (1 - shown)));
         painter.fillPath(capsule, IslandColors::at(IslandColors::teal(), shown));
         const QString text = label(choice.ways[j]);
-        const qreal room = frame.width() - 2 * kTextInset;
+        const qreal room = labelRoom(frame);
         const QFont font = labelFont(text, room, painter.device());
         const qreal line = IslandText::lineHeight(font, painter.device());
-        const QString fitted = IslandText::elided(text, font, painter.device(), room);
-        IslandText::draw(painter, QRectF(frame.left() + kTextInset, frame.center().y() - line / 2, room, line),
-                         {fitted}, font, on > 0.5 ? IslandColors::ink() : IslandColors::white(0.85), Qt::AlignHCenter);
+        IslandText::draw(painter, QRectF(frame.left() + textInset, frame.center().y() - line / 2, room, line),
+                         {text}, font, on > 0.5 ? IslandColors::ink() : IslandColors::white(0.85), Qt::AlignHCenter);
     }
     painter.restore();
 }

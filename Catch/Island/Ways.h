@@ -2,6 +2,7 @@
 
 #include "Catch/Engine/NotchChoice.h"
 
+#include <QFont>
 #include <QList>
 #include <QRectF>
 
@@ -18,6 +19,7 @@ class NotchModel;
 struct Ways {
     static constexpr qreal height = 21;
     static constexpr qreal spacing = 3;
+    static constexpr qreal textInset = 3;
 
     // The buttons' frames across a row.
     static QList<QRectF> frames(const QRectF& row, int count);
@@ -27,6 +29,11 @@ struct Ways {
     static int current(const NotchModel& model, const NotchChoice& choice, bool lit);
     // A button's words: the way's short label, or its title without one.
     static QString label(const CatchJob& way);
+    // The width a button leaves its words.
+    static qreal labelRoom(const QRectF& button);
+    // The font that sets a label whole within the width: the usual size,
+    // shrunk to 70 %, then tighter and lighter, and only then smaller.
+    static QFont labelFont(const QString& text, qreal width, const QPaintDevice* device);
 
     static void paint(QPainter& painter, const NotchModel& model, int index, const NotchChoice& choice, bool lit,
                       const QList<QRectF>& frames, IslandTime& time);

@@ -4,6 +4,7 @@
 
 #include "Catch/Panel/NotchLayout.h"
 #include "Catch/Panel/NotchMath.h"
+#include "Platform/Input/MotionCoalescer.h"
 #include "Platform/Pasteboard/MemoryPromiseReceiver.h"
 #include "Platform/Pasteboard/PasteboardType.h"
 
@@ -145,6 +146,37 @@ TEST_F(CatcherDrop, AWayRunsItsOwnJobAndTheTileBodyItsUsualOne)
     ASSERT_TRUE(catcher->drop(*board, PlaceholderStage::tileFrame(tile).topLeft() + QPointF(70, 40)));
     settle();
     EXPECT_EQ(TestJobs::shared().lastId, QStringLiteral("big"));
+}
+
+TEST_F(CatcherDrop, AQuickLastMoveOntoTheNeighbourRunsTheNeighboursJob)
+{
+    // The desktop's moves reach the catcher at most once a frame, as the
+    // drag watcher passes them on; the pointer itself is wherever it is.
+    Platform::MotionCoalescer moves(*scheduler, 0.016, [this](QPointF) { global->send(Event::leftDragged); });
+    const auto moveTo = [&](const QPointF& island) {
+        pointAt(island);
+        moves.offer(island);
+    };
+    openIsland({photo()});
+    const int rested = tileOf("copy");
+    const int neighbour = tileOf("fail");
+    ASSERT_EQ(neighbour, rested + 1);
+    moveTo(tileCentre(rested));
+    advance(0.1);
+    ASSERT_EQ(catcher->model().hovered(), rested);
+
+    // The flick: two moves 1 ms apart, and the button goes up at once.
+    moveTo((tileCentre(rested) + tileCentre(neighbour)) / 2);
+    advance(0.001);
+    moveTo(tileCentre(neighbour));
+    moves.drop();  // the release reads the pointer instead
+    release();
+    EXPECT_EQ(catcher->model().hovered(), neighbour) << "the lit tile is the one under the pointer";
+    // The drag source's last told point still lies on the tile it rested on.
+    ASSERT_TRUE(catcher->drop(*board, tileCentre(rested)));
+    EXPECT_EQ(catcher->model().working(), neighbour);
+    settle();
+    EXPECT_EQ(TestJobs::shared().lastId, QStringLiteral("fail"));
 }
 
 TEST_F(CatcherDrop, AJobThatOpensItsToolHandsTheFilesOverAndShowsNoDoneFace)

@@ -67,6 +67,7 @@ public:  // the case tables drive the fixture from lambdas
         services.loadFacts = [this](const QList<QUrl>& files, const Catch::FileFacts& quick) {
             return loadFacts ? loadFacts(files, quick) : quick;
         };
+        services.addCutout = [this](const Catch::FileFacts& facts) { return addCutout ? addCutout(facts) : facts; };
         if (realStage)
             services.stage = [](Catch::NotchModel& model, Catch::NotchMotion& motion) -> QWidget* {
                 return new Catch::NotchStage(model, motion);
@@ -147,6 +148,7 @@ public:  // the case tables drive the fixture from lambdas
     std::shared_ptr<ToolKit::MemoryDefaults> defaults = std::make_shared<ToolKit::MemoryDefaults>();
     std::shared_ptr<TestProvider> provider = std::make_shared<TestProvider>();
     std::function<Catch::FileFacts(const QList<QUrl>&, const Catch::FileFacts&)> loadFacts;
+    std::function<Catch::FileFacts(const Catch::FileFacts&)> addCutout;
     QList<QUrl> revealed;
     // The island's own views instead of the stand-in that lays tiles out.
     bool realStage = false;

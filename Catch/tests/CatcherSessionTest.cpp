@@ -2,6 +2,8 @@
 // monitors, screens and a manual clock stand in for the desktop.
 #include "CatcherFixture.h"
 
+#include <atomic>
+
 #include "Catch/Windows/NotchDropView.h"
 
 #include "Platform/Pasteboard/PasteboardType.h"
@@ -363,4 +365,43 @@ TEST_F(CatcherSession, ThePanelGoesToTheScreenUnderThePointer)
     EXPECT_EQ(catcher->panel()->geometry(), QRect(1512 + 960 - 430, 0, 860, 560));
     EXPECT_EQ(catcher->model().notch().size.height(), 24) << "a screen without a top bar";
     EXPECT_EQ(catcher->focus()->pos(), QPoint(1512 + 960 - 700, 0));
+}
+
+TEST_F(CatcherSession, APhotosPictureShowsBeforeItsCutOutAndIsDecodedOncePerFile)
+{
+    std::atomic<int> decodes = 0;
+    loadFacts = [&decodes](const QList<QUrl>&, const FileFacts& quick) {
+        ++decodes;
+        FileFacts full = quick;
+        full.picture = std::make_shared<const QImage>(8, 8, QImage::Format_RGB32);
+        return full;
+    };
+    addCutout = [](const FileFacts& loaded) {
+        FileFacts with = loaded;
+        with.cutout = std::make_shared<const QImage>(8, 8, QImage::Format_ARGB32);
+        return with;
+    };
+    QList<FileFacts> shown;
+    QObject::connect(&catcher->model(), &NotchModel::factsChanged,
+                     [&] { shown.append(catcher->model().facts()); });
+
+    startDrag({photo()});
+    settle();
+    const auto firstPicture = std::find_if(shown.begin(), shown.end(), [](const FileFacts& f) { return bool(f.picture); });
+    ASSERT_NE(firstPicture, shown.end());
+    EXPECT_FALSE(firstPicture->cutout) << "the previews waited for the cut-out";
+    ASSERT_TRUE(catcher->model().facts().cutout);
+    const Picture decoded = firstPicture->picture;
+    EXPECT_EQ(catcher->model().facts().picture, decoded);
+    EXPECT_EQ(decodes, 1);
+    release();
+    advance(1);
+
+    // The same photo again: its facts come from the catch's cache, cut-out and all.
+    shown.clear();
+    startDrag({photo()});
+    settle();
+    EXPECT_EQ(decodes, 1);
+    ASSERT_TRUE(catcher->model().facts().cutout);
+    EXPECT_EQ(catcher->model().facts().picture, decoded);
 }

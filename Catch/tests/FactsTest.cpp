@@ -6,11 +6,15 @@
 #include "Platform/Media/RawMovieWriter.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -286,4 +290,51 @@ TEST_F(Facts, FactsThatDifferOnlyInExtensionOrImageFlagAreEqual)
     EXPECT_EQ(a, b);
     b.picture = std::make_shared<const QImage>();
     EXPECT_NE(a, b);
+}
+
+TEST_F(Facts, ThePreviewComesWithoutTheCutOutWhichFollows)
+{
+    const QUrl photo = png(QStringLiteral("Early.png"), 120, 80);
+    const FileFacts early = FileFacts::previewed({photo}, FileFacts::quick({photo}, false));
+    ASSERT_TRUE(early.picture);
+    EXPECT_FALSE(early.cutout) << "the tiles' previews must not wait for the cut-out";
+    const FileFacts full = FileFacts::withCutout(early);
+    EXPECT_EQ(full.picture, early.picture) << "the same decoded picture, not a second decode";
+    ASSERT_TRUE(full.cutout);
+    EXPECT_GT(qAlpha(full.cutout->pixel(60, 40)), 200);
+}
+
+TEST_F(Facts, AFileOfAnotherKindShowsTheDesktopsThumbnailWhileItIsCurrent)
+{
+    const QUrl notes = bytes(QStringLiteral("Notes.txt"), 40);
+    const QString path = notes.toLocalFile();
+    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                           QStringLiteral("/thumbnails/normal");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString thumbnail =
+        folder + u'/' + QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) + ".png";
+    const auto writeThumbnail = [&](qint64 mtime) {
+        QImage made(128, 96, QImage::Format_RGB32);
+        made.fill(QColor(20, 200, 60));
+        made.setText(QStringLiteral("Thumb::URI"), QString::fromUtf8(uri));
+        made.setText(QStringLiteral("Thumb::MTime"), QString::number(mtime));
+        ASSERT_TRUE(made.save(thumbnail, "PNG"));
+    };
+    const qint64 mtime = QFileInfo(path).lastModified().toSecsSinceEpoch();
+
+    writeThumbnail(mtime);
+    const FileFacts current = both({notes});
+    ASSERT_TRUE(current.picture);
+    EXPECT_EQ(current.picture->size(), QSize(128, 96));
+    EXPECT_EQ(QColor(current.picture->pixel(10, 10)), QColor(20, 200, 60));
+    EXPECT_TRUE(current.iconNames.isEmpty());
+
+    // Made before the file last changed: it shows what the file was, so the type's icon stands instead.
+    writeThumbnail(mtime - 60);
+    const FileFacts stale = both({notes});
+    ASSERT_TRUE(stale.picture);
+    EXPECT_NE(stale.picture->size(), QSize(128, 96));
+    EXPECT_EQ(stale.iconNames, (QStringList{"text-plain", "text-x-generic"}));
+    QFile::remove(thumbnail);
 }

@@ -92,7 +92,7 @@ TEST_F(NotchModelTest, EveryPublishedFieldHasItsOwnSignal)
         {"phase", &NotchModel::phaseChanged, [&] { model.setPhase(Phase::open); }},
         {"face", &NotchModel::faceChanged, [&] { model.setFace(NotchModel::Face::done); }},
         {"notch", &NotchModel::notchChanged, [&] { model.setNotch(NotchSpot{QSizeF(200, 38), true}); }},
-        {"facts", &NotchModel::factsChanged, [&] { model.setFacts(FileFacts{"a.jpg", "Photo", 5, "jpg", {}, {}, true}); }},
+        {"facts", &NotchModel::factsChanged, [&] { model.setFacts(FileFacts{"a.jpg", "Photo", 5, "jpg", {}, {}, true, {}}); }},
         {"choices", &NotchModel::choicesChanged, [&] { model.setChoices(twoTiles()); }},
         {"dealt", &NotchModel::dealtChanged, [&] { model.setDealt(true); }},
         {"hovered", &NotchModel::hoveredChanged, [&] { model.setHovered(1); }},
@@ -184,7 +184,7 @@ TEST_F(NotchModelTest, ANewCatchClearsTheFramesAndEverythingOfTheLastCatch)
         QObject::connect(&model, signal, [&order, label] { order.append(label); });
     }
 
-    const FileFacts facts{"IMG_2041.HEIC", "Photo · 2.4 MB", 2'400'000, "heic", {}, {}, true};
+    const FileFacts facts{"IMG_2041.HEIC", "Photo · 2.4 MB", 2'400'000, "heic", {}, {}, true, {}};
     const QList<NotchChoice> tiles{NotchChoice(job("jpg"), {})};
     model.startCatch(NotchSpot{QSizeF(180, 24), false}, facts, tiles, QString("Files"));
 
@@ -277,7 +277,7 @@ TEST(NotchResultTest, EqualityIgnoresTheDetailButNotWhichPicture)
 TEST(FileFactsTest, EqualityComparesTextsSizeAndWhichPictures)
 {
     const Picture picture = std::make_shared<QImage>(2, 2, QImage::Format_RGB32);
-    const FileFacts a{"a.jpg", "Photo", 10, "jpg", picture, {}, true};
+    const FileFacts a{"a.jpg", "Photo", 10, "jpg", picture, {}, true, {}};
     FileFacts b = a;
     b.ext = "jpeg";
     b.isImage = false;

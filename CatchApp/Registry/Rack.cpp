@@ -103,8 +103,14 @@ void Rack::open(const Catch::CatchJob& job, const QList<QUrl>& files)
 
 void Rack::turnOff(const QString& toolId)
 {
-    if (auto tool = m_live.take(toolId))
+    // A tool is often turned off from its own menu, from inside one of its
+    // signals: it goes away once that has returned, not under its own feet.
+    // Taking it out first makes a second turn-off (its stop closing its
+    // window, say) find nothing to do.
+    if (auto tool = m_live.take(toolId)) {
         tool->stop();
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [tool = std::move(tool)] {}, Qt::QueuedConnection);
+    }
     m_order.removeAll(toolId);
     if (m_windowsChanged)
         m_windowsChanged();

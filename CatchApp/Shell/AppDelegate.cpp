@@ -9,6 +9,7 @@
 #include "Catch/Island/NotchStage.h"
 #include "Platform/App/Bundle.h"
 #include "Platform/App/SingleInstance.h"
+#include "Platform/Desktop/DesktopNotifier.h"
 #include "Platform/Files/PartialFile.h"
 #include "Platform/Symbols/SymbolTable.h"
 #include "ToolKit/Host/ToolHost.h"
@@ -45,7 +46,10 @@ QIcon trayIcon()
 } // namespace
 
 AppDelegate::AppDelegate(CommandLine line, QObject* parent)
-    : QObject(parent), m_line(std::move(line)), m_defaults(ToolKit::ToolStore::standard())
+    : QObject(parent),
+      m_line(std::move(line)),
+      m_defaults(ToolKit::ToolStore::standard()),
+      m_notes(std::make_shared<Platform::DesktopNotifier>())
 {
 }
 
@@ -106,10 +110,9 @@ void AppDelegate::launch()
     catcher().start();
     connect(m_catcher.get(), &Catch::NotchCatcher::unavailable, this, &AppDelegate::rebuildStatusMenu);
     // A result that came back after its panel had moved on is told briefly.
-    connect(m_catcher.get(), &Catch::NotchCatcher::note, this, [this](const QString& text) {
-        if (m_tray)
-            m_tray->showMessage(Platform::Bundle::name(), text, QSystemTrayIcon::Information, 4000);
-    });
+    m_notes.setTray(m_tray);
+    connect(m_catcher.get(), &Catch::NotchCatcher::note, this,
+            [this](const QString& text) { m_notes.tell(Platform::Bundle::name(), text); });
 
     if (m_line.catchFile) {
         catcher().tryOut({QUrl::fromLocalFile(QFileInfo(*m_line.catchFile).absoluteFilePath())});

@@ -2,6 +2,7 @@
 
 #include "CatchApp/Shell/CommandLine.h"
 #include "CatchApp/Shell/MainMenu.h"
+#include "CatchApp/Shell/NoteTeller.h"
 #include "CatchApp/Shell/QuitSignals.h"
 #include "CatchApp/Shell/StatusMenu.h"
 
@@ -9,8 +10,6 @@
 #include <QObject>
 #include <QPointer>
 #include <memory>
-
-class QSystemTrayIcon;
 
 namespace Platform {
 class SingleInstance;
@@ -73,6 +72,7 @@ private:
     std::unique_ptr<QuitSignals> m_signals;
     std::unique_ptr<Platform::SingleInstance> m_instance;
     QPointer<QSystemTrayIcon> m_tray;
+    NoteTeller m_notes;
     QMenu m_menu;
     std::unique_ptr<Window> m_settings;
     std::unique_ptr<Window> m_welcome;

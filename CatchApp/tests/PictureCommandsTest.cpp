@@ -2,6 +2,7 @@
 #include "CatchApp/Shell/AppAppearance.h"
 
 #include "ToolKit/Design/Theme/ThemeStore.h"
+#include "TestSupport/OwnTemporaryFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -115,9 +116,8 @@ TEST(PictureCommands, SnapshotWritesEveryPictureAndEachToolsFolder)
 
     // A temporary folder of the test's own: other programs of the run make
     // and remove scratch folders of the same name in the shared one.
-    QTemporaryDir scratch;
-    const QByteArray sharedTemp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", scratch.path().toLocal8Bit());
+    const TestSupport::OwnTemporaryFolder scratch;
+    ASSERT_TRUE(scratch.isValid());
     const QStringList before = scratchFolders();
     QTemporaryDir root;
     const QString folder = root.filePath("one/two");
@@ -141,10 +141,6 @@ TEST(PictureCommands, SnapshotWritesEveryPictureAndEachToolsFolder)
     EXPECT_EQ(AppChecks::snapshot(folder, {drawer}), QStringList());
     EXPECT_EQ(written.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), names);
     EXPECT_EQ(scratchFolders(), before);
-    if (sharedTemp.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", sharedTemp);
 }
 
 TEST(PictureCommands, SnapshotIntoAFolderThatCannotBeMadeFailsEveryPicture)

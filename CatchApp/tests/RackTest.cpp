@@ -1,5 +1,7 @@
 #include "CatchApp/Registry/Rack.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 using CatchApp::Rack;
@@ -58,15 +60,45 @@ public:
     static bool selfTest() { return true; }
 };
 
+// A tool whose own menu turns it off: the slot runs on after the turn-off
+// (twice, as a closing window would ask again) and looks at itself.
+Counts selfOff;
+CatchApp::Rack* selfOffRack = nullptr;
+bool aliveAfterTurnOff = false;
+
+class SelfOffTool : public CountingTool<selfOff> {
+public:
+    SelfOffTool()
+    {
+        connect(this, &QObject::objectNameChanged, this, [this] {
+            QPointer<QObject> self(this);
+            selfOffRack->turnOff("self-off");
+            selfOffRack->turnOff("self-off");
+            aliveAfterTurnOff = self && objectName() == "turn off";
+        });
+    }
+    static ToolKit::ToolInfo info()
+    {
+        ToolKit::ToolInfo info;
+        info.id = "self-off";
+        info.name = "Self Off";
+        return info;
+    }
+    static bool selfTest() { return true; }
+    static QList<ToolKit::FileJob> fileJobs(const QList<QUrl>&) { return {}; }
+};
+
 class RackTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         offering = {};
         quiet = {};
+        selfOff = {};
     }
     Rack rack{[&] { ++settingsShown; }, [&] { ++windowChanges; },
-              {ToolKit::ToolType::of<OfferingTool>(), ToolKit::ToolType::of<QuietTool>()}};
+              {ToolKit::ToolType::of<OfferingTool>(), ToolKit::ToolType::of<QuietTool>(),
+               ToolKit::ToolType::of<SelfOffTool>()}};
     int settingsShown = 0;
     int windowChanges = 0;
     const QList<QUrl> photo{QUrl::fromLocalFile("/tmp/a.png")};
@@ -104,6 +136,21 @@ TEST_F(RackTest, TurnedOffToolIsMadeAfreshWhenOpenedAgain)
     EXPECT_EQ(offering.started, 2);
     rack.turnOff("never-live");
     EXPECT_EQ(windowChanges, 4);
+}
+
+TEST_F(RackTest, AToolTurnedOffFromItsOwnSignalLivesUntilTheSignalHasReturned)
+{
+    selfOffRack = &rack;
+    rack.open(Catch::CatchJob{"self-off", job.job, 0}, photo);
+    QPointer<ToolKit::Tool> tool = rack.live("self-off");
+    ASSERT_TRUE(tool);
+    tool->setObjectName("turn off");
+    EXPECT_TRUE(aliveAfterTurnOff) << "the tool was deleted while its own slot ran";
+    EXPECT_EQ(selfOff.stopped, 1) << "a second turn-off does nothing more";
+    EXPECT_FALSE(rack.isLive("self-off"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(tool) << "it goes once the event is done";
+    selfOffRack = nullptr;
 }
 
 TEST_F(RackTest, UnknownToolOpensNothing)

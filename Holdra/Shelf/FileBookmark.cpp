@@ -235,7 +235,9 @@ std::optional<FileBookmark::Found> FileBookmark::resolve(const QByteArray& bookm
                               Platform::Paths::downloads()});
 }
 
-std::optional<FileBookmark::Found> FileBookmark::resolve(const QByteArray& bytes, const QStringList& usualFolders)
+namespace {
+
+std::optional<FileBookmark::Found> find(const QByteArray& bytes, const QStringList& usualFolders, bool wide)
 {
     const std::optional<Bookmark> bookmark = parse(bytes);
     if (!bookmark)
@@ -243,15 +245,15 @@ std::optional<FileBookmark::Found> FileBookmark::resolve(const QByteArray& bytes
 
     // Where it was.
     if (const std::optional<Identity> here = identityOf(bookmark->path, true); here && here->sameAs(bookmark->identity))
-        return Found{bookmark->path, false};
+        return FileBookmark::Found{bookmark->path, false};
 
     const QString name = QFileInfo(bookmark->path).fileName();
-    const auto lookIn = [&](const QString& folder) -> std::optional<Found> {
+    const auto lookIn = [&](const QString& folder) -> std::optional<FileBookmark::Found> {
         if (const std::optional<Identity> there = identityOf(QDir(folder).filePath(name), true);
             there && there->sameAs(bookmark->identity))
-            return Found{QDir(folder).filePath(name), true};
+            return FileBookmark::Found{QDir(folder).filePath(name), true};
         if (const std::optional<QString> found = findIn(folder, bookmark->identity))
-            return Found{*found, true};
+            return FileBookmark::Found{*found, true};
         return std::nullopt;
     };
 
@@ -291,14 +293,28 @@ std::optional<FileBookmark::Found> FileBookmark::resolve(const QByteArray& bytes
         }
     }
 
+    if (!wide)
+        return std::nullopt;
     // Last resort: a bounded look around the old place and the usual folders.
     QStringList starts;
     if (!nearest.isEmpty())
         starts << nearest;
     starts << usualFolders;
     if (const std::optional<QString> found = search(starts, bookmark->identity))
-        return Found{*found, true};
+        return FileBookmark::Found{*found, true};
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<FileBookmark::Found> FileBookmark::resolveNearby(const QByteArray& bytes)
+{
+    return find(bytes, {}, false);
+}
+
+std::optional<FileBookmark::Found> FileBookmark::resolve(const QByteArray& bytes, const QStringList& usualFolders)
+{
+    return find(bytes, usualFolders, true);
 }
 
 } // namespace Holdra

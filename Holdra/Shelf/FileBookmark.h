@@ -30,6 +30,9 @@ struct FileBookmark {
     static std::optional<Found> resolve(const QByteArray& bookmark);
     // The same with the usual folders given, for callers that search elsewhere.
     static std::optional<Found> resolve(const QByteArray& bookmark, const QStringList& usualFolders);
+    // The cheap steps only, without the bounded search (which may read
+    // thousands of entries and so belongs on a worker thread).
+    static std::optional<Found> resolveNearby(const QByteArray& bookmark);
 
     // How far the last resort looks: folders deep below each starting folder,
     // and entries looked at in all.

@@ -3,6 +3,7 @@
 #include "Holdra/Shelf/FileBookmark.h"
 #include "Platform/Files/Paths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,10 +78,38 @@ std::optional<FileLookups::Resolution> FileLookups::resolve(const ShelfItem& ite
 
 std::optional<FileLookups::Resolution> FileLookups::resolve(const ShelfItem& item, const QStringList& usualFolders)
 {
+    return resolveWith(item, [&](const QByteArray& bookmark) {
+        return usualFolders.isEmpty() ? FileBookmark::resolve(bookmark) : FileBookmark::resolve(bookmark, usualFolders);
+    });
+}
+
+std::optional<FileLookups::Resolution> FileLookups::resolveNearby(const ShelfItem& item)
+{
+    return resolveWith(item, &FileBookmark::resolveNearby);
+}
+
+QString FileLookups::searchStamp(const ShelfItem& item)
+{
+    QString folder = QFileInfo(QDir::cleanPath(item.path)).path();
+    while (!folder.isEmpty()) {
+        const QFileInfo info(folder);
+        if (info.isDir())
+            return folder + u'|' + QString::number(info.lastModified().toMSecsSinceEpoch());
+        const QString up = info.path();
+        if (up == folder)
+            break;
+        folder = up;
+    }
+    return {};
+}
+
+std::optional<FileLookups::Resolution>
+FileLookups::resolveWith(const ShelfItem& item,
+                         const std::function<std::optional<FileBookmark::Found>(const QByteArray&)>& finder)
+{
     const QString savedPath = QDir::cleanPath(item.path);
     if (!item.bookmark.isEmpty()) {
-        const auto found = usualFolders.isEmpty() ? FileBookmark::resolve(item.bookmark)
-                                                  : FileBookmark::resolve(item.bookmark, usualFolders);
+        const auto found = finder(item.bookmark);
         if (found && exists(found->path) && !isInTrash(found->path)) {
             const bool moved = canonicalPath(found->path) != canonicalPath(savedPath);
             Resolution resolution{found->path, std::nullopt};

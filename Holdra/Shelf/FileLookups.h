@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Holdra/Shelf/FileBookmark.h"
 #include "Holdra/Shelf/ShelfItem.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace Holdra {
@@ -28,6 +30,12 @@ struct FileLookups {
     // The same, searching the given folders instead of the user's usual ones
     // for a file that moved away (self-tests and sample shelves).
     static std::optional<Resolution> resolve(const ShelfItem& item, const QStringList& usualFolders);
+    // The cheap steps only: the saved place, a rename in place, a folder on
+    // the way renamed; none when only the bounded search could find it.
+    static std::optional<Resolution> resolveNearby(const ShelfItem& item);
+    // What the bounded search for the item depends on: the nearest folder
+    // above its saved path that is still there, and when that last changed.
+    static QString searchStamp(const ShelfItem& item);
 
     // Whether the path lies in a bin: the freedesktop home bin in the data
     // home, a volume's ".Trash-<uid>" or ".Trash/<uid>", or a ".Trash" or
@@ -42,6 +50,11 @@ struct FileLookups {
 
     // "Folder", else the file type's description ("PDF document"), else "Document".
     static QString kindDescription(const QString& path, bool isFolder);
+
+private:
+    static std::optional<Resolution>
+    resolveWith(const ShelfItem& item,
+                const std::function<std::optional<FileBookmark::Found>(const QByteArray&)>& finder);
 };
 
 } // namespace Holdra

@@ -45,6 +45,8 @@ QString ShelfItem::title() const
 
 QString ShelfItem::subtitle() const
 {
+    if (looking)
+        return QStringLiteral("Looking for it…");
     if (!missing)
         return detail;
     if (kept)

@@ -34,8 +34,12 @@ struct ShelfItem {
     bool kept = false;       // the file belongs to the shelf (snippets, promised files)
     QString fingerprint;     // for kept snippets: what makes two drops the same thing
     bool missing = false;    // worked out afresh on every look; never stored
+    bool looking = false;    // a search for where it went is under way; never stored
     // Keys a newer version wrote that this one does not know: written back as they came.
     QJsonObject extra;
+
+    // Where the item's path can be trusted: neither gone nor being looked for.
+    bool present() const { return !missing && !looking; }
 
     // The name the shelf shows: kept items without their extension.
     QString title() const;

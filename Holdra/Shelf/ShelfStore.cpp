@@ -19,6 +19,7 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QtConcurrent>
 
 #include <cerrno>
 #include <cstdio>
@@ -86,7 +87,8 @@ QString plural(int count, const QString& word)
 
 ShelfStore::ShelfStore(const QString& folder, bool immediate, QObject* parent)
     : QObject(parent), m_folder(QDir::cleanPath(folder)),
-      m_thumbnails(QDir(QDir::cleanPath(folder)).filePath(QStringLiteral("Thumbs")), immediate)
+      m_thumbnails(QDir(QDir::cleanPath(folder)).filePath(QStringLiteral("Thumbs")), immediate),
+      m_immediate(immediate)
 {
     load();
 }
@@ -228,39 +230,114 @@ void ShelfStore::tidy()
 
 // --- looking again ---------------------------------------------------------------
 
+bool ShelfStore::follow(ShelfItem& item, const FileLookups::Resolution& found)
+{
+    bool changedOnDisk = false;
+    item.missing = false;
+    item.looking = false;
+    if (FileLookups::canonicalPath(found.path) != FileLookups::canonicalPath(item.path)) {
+        item.path = found.path;
+        changedOnDisk = true;
+    }
+    const QString name = QFileInfo(found.path).fileName();
+    if (name != item.name) {
+        item.name = name;
+        changedOnDisk = true;
+        if (!item.kept)
+            item.detail = describedKind(found.path, item.kind == ItemKind::folder);
+    }
+    if (found.newBookmark) {
+        item.bookmark = *found.newBookmark;
+        changedOnDisk = true;
+    }
+    return changedOnDisk;
+}
+
 bool ShelfStore::refresh()
 {
     QList<ShelfItem> next = m_items;
     bool changedOnDisk = false;
+    QList<std::pair<ShelfItem, QString>> toLookFor;
     for (ShelfItem& item : next) {
-        const std::optional<FileLookups::Resolution> found = FileLookups::resolve(item, m_usualFolders);
+        std::optional<FileLookups::Resolution> found = FileLookups::resolveNearby(item);
+        if (!found && !item.bookmark.isEmpty()) {
+            if (m_immediate) {
+                found = FileLookups::resolve(item, m_usualFolders);
+            } else {
+                // The bounded search reads thousands of entries: it runs on a
+                // worker, once per item until the folder it was in changes.
+                const QString stamp = FileLookups::searchStamp(item);
+                const auto searched = m_searched.constFind(item.id);
+                if (searched != m_searched.constEnd() && *searched == stamp) {
+                    item.missing = true;
+                    item.looking = false;
+                } else {
+                    item.looking = true;
+                    toLookFor.append({item, stamp});
+                }
+                continue;
+            }
+        }
         if (!found) {
             item.missing = true;
+            item.looking = false;
             continue;
         }
-        item.missing = false;
-        if (FileLookups::canonicalPath(found->path) != FileLookups::canonicalPath(item.path)) {
-            item.path = found->path;
-            changedOnDisk = true;
-        }
-        const QString name = QFileInfo(found->path).fileName();
-        if (name != item.name) {
-            item.name = name;
-            changedOnDisk = true;
-            if (!item.kept)
-                item.detail = describedKind(found->path, item.kind == ItemKind::folder);
-        }
-        if (found->newBookmark) {
-            item.bookmark = *found->newBookmark;
-            changedOnDisk = true;
-        }
+        m_searched.remove(item.id);
+        changedOnDisk = follow(item, *found) || changedOnDisk;
+    }
+    const bool changed = next != m_items;
+    if (changed) {
+        setItems(next);
+        if (changedOnDisk)
+            save();
+    }
+    for (const auto& [item, stamp] : std::as_const(toLookFor))
+        lookFor(item, stamp);
+    return changed;
+}
+
+void ShelfStore::lookFor(const ShelfItem& item, const QString& stamp)
+{
+    if (m_searching.contains(item.id))
+        return;
+    m_searching.insert(item.id);
+    const QUuid id = item.id;
+    (void)QtConcurrent::run([item, folders = m_usualFolders] { return FileLookups::resolve(item, folders); })
+        .then(this, [this, id, stamp](const std::optional<FileLookups::Resolution>& found) {
+            // A search that was over at once would answer inside refresh():
+            // the answer always waits for the event loop instead.
+            QMetaObject::invokeMethod(
+                this, [this, id, stamp, found] { searched(id, stamp, found); }, Qt::QueuedConnection);
+        });
+}
+
+void ShelfStore::searched(const QUuid& id, const QString& stamp, const std::optional<FileLookups::Resolution>& found)
+{
+    m_searching.remove(id);
+    QList<ShelfItem> next = m_items;
+    const auto it = std::find_if(next.begin(), next.end(), [&](const ShelfItem& each) { return each.id == id; });
+    if (it == next.end())
+        return;
+    bool changedOnDisk = false;
+    if (found) {
+        m_searched.remove(id);
+        changedOnDisk = follow(*it, *found);
+    } else {
+        m_searched.insert(id, stamp);
+        it->missing = true;
+        it->looking = false;
     }
     if (next == m_items)
-        return false;
+        return;
     setItems(next);
     if (changedOnDisk)
         save();
-    return true;
+}
+
+bool ShelfStore::lookingForAny() const
+{
+    return !m_searching.isEmpty();
 }
 
 // --- the user's files ------------------------------------------------------------
@@ -283,7 +360,7 @@ QList<ShelfItem> ShelfStore::addFiles(const QList<QUrl>& files)
         bool already = false;
         for (const QList<ShelfItem>* list : {&m_items, &made}) {
             for (const ShelfItem& item : *list) {
-                if (!item.missing && FileLookups::sameFile(item.path, path)) {
+                if (item.present() && FileLookups::sameFile(item.path, path)) {
                     already = true;
                     break;
                 }
@@ -329,7 +406,7 @@ std::optional<ShelfItem> ShelfStore::item(const QUuid& id) const
 std::optional<QUrl> ShelfStore::url(const QUuid& id) const
 {
     const std::optional<ShelfItem> found = item(id);
-    if (!found || found->missing)
+    if (!found || !found->present())
         return std::nullopt;
     return QUrl::fromLocalFile(found->path);
 }
@@ -338,7 +415,7 @@ QList<QUuid> ShelfStore::presentIDs() const
 {
     QList<QUuid> ids;
     for (const ShelfItem& item : m_items)
-        if (!item.missing)
+        if (item.present())
             ids << item.id;
     return ids;
 }
@@ -360,7 +437,7 @@ DragOperations ShelfStore::dragOperations(const QList<QUuid>& ids) const
 {
     QList<ShelfItem> dragged;
     for (const ShelfItem& item : m_items)
-        if (ids.contains(item.id) && !item.missing)
+        if (ids.contains(item.id) && item.present())
             dragged << item;
     if (dragged.isEmpty())
         return {};
@@ -430,7 +507,7 @@ std::optional<ShelfItem> ShelfStore::sameSnippet(const QString& fingerprint)
     for (const ShelfItem& item : std::as_const(m_items)) {
         if (!item.kept || item.fingerprint != fingerprint)
             continue;
-        if (!item.missing)
+        if (item.present())
             return item;
         // Dropped again after its file went: the new drop takes its place.
         const QUuid gone = item.id;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Holdra/Shelf/DragOperations.h"
+#include "Holdra/Shelf/FileLookups.h"
 #include "Holdra/Shelf/Incoming.h"
 #include "Holdra/Shelf/ShelfItem.h"
 #include "Holdra/Shelf/Thumbnails.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -69,7 +71,13 @@ public:
     void save();
     // Looks again at every item: follows renamed and moved files, marks gone
     // ones missing. True when the list changed; saves only what is worth saving.
+    // A file that only the bounded search could find is looked for on a
+    // worker (immediate stores search at once): the item shows as looking
+    // until the answer comes, and a search that found nothing is not made
+    // again until the folder the file was in changes.
     bool refresh();
+    // Whether a search for a moved file is still under way.
+    bool lookingForAny() const;
 
     // Puts the user's files and folders on the shelf (by reference). Gives
     // the new items; files already on the shelf are passed over.
@@ -122,6 +130,9 @@ private:
     bool isKeptPath(const QString& path) const;
     bool isKeptItemFolder(const QString& path) const;
     void deleteKeptFile(const ShelfItem& item);
+    static bool follow(ShelfItem& item, const FileLookups::Resolution& found);
+    void lookFor(const ShelfItem& item, const QString& stamp);
+    void searched(const QUuid& id, const QString& stamp, const std::optional<FileLookups::Resolution>& found);
 
     // The steps kept snippets share.
     std::optional<ShelfItem> sameSnippet(const QString& fingerprint);
@@ -145,6 +156,9 @@ private:
     bool m_saving = true;
     // An unreadable list that could not be set aside is never written over.
     bool m_listLocked = false;
+    bool m_immediate = false;
+    QHash<QUuid, QString> m_searched;  // searches that found nothing, by the folder's stamp then
+    QSet<QUuid> m_searching;
 };
 
 } // namespace Holdra

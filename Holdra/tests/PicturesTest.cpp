@@ -2,6 +2,7 @@
 #include "Holdra/Shelf/ShelfStore.h"
 #include "Holdra/Views/SettingsView.h"
 #include "Platform/Files/Paths.h"
+#include "TestSupport/OwnTemporaryFolder.h"
 
 #include <QDir>
 #include <QImage>
@@ -15,11 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-QStringList leftovers(const QString& prefix)
-{
-    return QDir(Platform::Paths::temporary()).entryList({prefix + QStringLiteral("*")}, QDir::Dirs);
-}
 
 // Runs the pictures with standard output caught in a file.
 QStringList runCapturingLines(const QString& folder, bool* all)
@@ -45,12 +41,13 @@ TEST(HoldraPictures, FourteenPicturesAtTheirSizes)
 {
     const QString folder = QStringLiteral(KESP_HOLDRA_PICTURES);
     QDir(folder).removeRecursively();
-    const QStringList before = leftovers(QStringLiteral("Holdra-snapshot-"));
+    const TestSupport::OwnTemporaryFolder temporary;
+    ASSERT_TRUE(temporary.isValid());
     bool all = false;
     const QStringList lines = runCapturingLines(folder, &all);
     EXPECT_TRUE(all);
     EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Wrote "))).size(), 14) << lines.join(u'\n').toStdString();
-    EXPECT_EQ(leftovers(QStringLiteral("Holdra-snapshot-")), before);
+    EXPECT_EQ(temporary.entries(QStringLiteral("Holdra-snapshot-*")), QStringList());
 
     struct Picture {
         const char* name;

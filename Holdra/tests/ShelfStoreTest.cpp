@@ -6,6 +6,8 @@
 #include "TestFiles.h"
 #include "TestSupport/BoundedRun.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +17,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 using namespace Holdra;
 
@@ -486,3 +489,58 @@ TEST_F(ShelfStoreTest, TheRunningShelfLivesInTheDataHome)
 }
 
 } // namespace
+
+TEST_F(ShelfStoreTest, MissingFilesAreLookedForOnAWorkerOncePerChangeOfTheirFolder)
+{
+    // A store as the program runs it, looking in the background.
+    store = std::make_unique<ShelfStore>(shelf(), false);
+    store->setUsualFolders({desk()});
+    QList<QUrl> files;
+    for (int i = 0; i < 100; ++i)
+        files << deskFile(QStringLiteral("Gone/f%1.txt").arg(i));
+    const QUuid movedId = store->addFiles({deskFile("Away/keep.txt")}).first().id;
+    ASSERT_EQ(store->addFiles(files).size(), 100);
+    for (const QUrl& file : std::as_const(files))
+        ASSERT_TRUE(QFile::remove(file.toLocalFile()));
+    ASSERT_TRUE(QDir().mkpath(onDesk("Elsewhere/Deep")));
+    ASSERT_TRUE(QFile::rename(onDesk("Away/keep.txt"), onDesk("Elsewhere/Deep/keep.txt")));
+    ASSERT_TRUE(QDir(onDesk("Away")).removeRecursively());
+
+    const auto waitForLookups = [&] {
+        QDeadlineTimer deadline(30000);
+        while (store->lookingForAny() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return !store->lookingForAny();
+    };
+    const auto looking = [&] {
+        return std::count_if(store->items().begin(), store->items().end(), [](const ShelfItem& i) { return i.looking; });
+    };
+
+    // The refresh itself searches nothing: every item waits for its worker.
+    EXPECT_TRUE(store->refresh());
+    EXPECT_EQ(looking(), 101);
+    EXPECT_EQ(store->items()[0].subtitle(), QStringLiteral("Looking for it…"));
+    EXPECT_TRUE(store->presentIDs().isEmpty()) << "a looked-for path is not handed out";
+
+    ASSERT_TRUE(waitForLookups());
+    EXPECT_EQ(looking(), 0);
+    EXPECT_EQ(store->item(movedId)->path, onDesk("Elsewhere/Deep/keep.txt"));
+    EXPECT_TRUE(store->item(movedId)->present());
+    EXPECT_EQ(std::count_if(store->items().begin(), store->items().end(), [](const ShelfItem& i) { return i.missing; }),
+              100);
+
+    // Nothing changed where they were: no second search.
+    EXPECT_FALSE(store->refresh());
+    EXPECT_FALSE(store->lookingForAny());
+    EXPECT_EQ(looking(), 0);
+
+    // Their folder changed: looked for once more.
+    const QByteArray folder = QFile::encodeName(onDesk("Gone"));
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.constData(), &info), 0);
+    const utimbuf later{info.st_atime, info.st_mtime + 10};
+    ASSERT_EQ(::utime(folder.constData(), &later), 0);
+    EXPECT_TRUE(store->refresh());
+    EXPECT_EQ(looking(), 100);
+    ASSERT_TRUE(waitForLookups());
+}

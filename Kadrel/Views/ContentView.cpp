@@ -6,6 +6,7 @@
 #include "Kadrel/Window/DragSourceView.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
+#include "ToolKit/Drops/DropRouting.h"
 
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
@@ -64,40 +65,20 @@ bool ContentView::takes(const QDropEvent& event) const
     return false;
 }
 
-void ContentView::dragEnterEvent(QDragEnterEvent* event)
+ToolKit::DropRouting ContentView::routing()
 {
-    if (!takes(*event)) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    m_model->setDropTargeted(true);
+    QPointer<AppModel> model = m_model;
+    return {[this](const QDropEvent& event) { return takes(event); },
+            [model](bool targeted) {
+                if (model)
+                    model->setDropTargeted(targeted);
+            },
+            [model](const QMimeData& data) { return model && model->receive(data); }};
 }
 
-void ContentView::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (takes(*event))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void ContentView::dragLeaveEvent(QDragLeaveEvent* event)
-{
-    if (m_model)
-        m_model->setDropTargeted(false);
-    event->accept();
-}
-
-void ContentView::dropEvent(QDropEvent* event)
-{
-    if (!m_model)
-        return;
-    m_model->setDropTargeted(false);
-    if (takes(*event) && m_model->receive(*event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
+void ContentView::dragEnterEvent(QDragEnterEvent* event) { routing().enter(event); }
+void ContentView::dragMoveEvent(QDragMoveEvent* event) { routing().move(event); }
+void ContentView::dragLeaveEvent(QDragLeaveEvent* event) { routing().leave(event); }
+void ContentView::dropEvent(QDropEvent* event) { routing().drop(event); }
 
 } // namespace Kadrel

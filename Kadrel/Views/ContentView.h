@@ -8,6 +8,7 @@
 
 namespace ToolKit {
 class FrostRoot;
+struct DropRouting;
 }
 
 namespace Kadrel {
@@ -41,6 +42,7 @@ protected:
 
 private:
     bool takes(const QDropEvent& event) const;
+    ToolKit::DropRouting routing();
 
     QPointer<AppModel> m_model;
     bool m_embedded;

@@ -1,37 +1,14 @@
 #pragma once
 
-#include "Platform/Image/Vips.h"
-
-#include <QByteArray>
-#include <QImage>
-#include <QString>
-#include <optional>
+#include "TestSupport/TestPictures.h"
 
 namespace KadrelTest {
 
-// Encodes a drawn picture with libvips, tagged with a resolution (none when
-// dpi is 0) and, for JPEG, an orientation; "png", "jpg", "tif".
-QByteArray encoded(const QImage& picture, const char* suffix, double dpi = 0, int orientation = 1);
-// Writes bytes to a file; true when all were written.
-bool writeFile(const QString& path, const QByteArray& bytes);
-// What libvips reads back from encoded bytes.
-struct ReadBack {
-    int width = 0;
-    int height = 0;
-    int bands = 0;
-    double dpiX = 0;
-    double dpiY = 0;
-    QString loader;
-    QString compression;  // TIFF only
-    vips::VImage image;
-};
-std::optional<ReadBack> readBack(const QByteArray& bytes);
-
-// A PNG whose header (with a sound checksum) claims another size than the
-// pixels behind it: what a decompression bomb looks like before decoding.
-QByteArray claimingSize(const QByteArray& png, quint32 width, quint32 height);
-
-// The Compression tag of a TIFF's first directory (5 is LZW); -1 without one.
-int tiffCompression(const QByteArray& bytes);
+using TestSupport::claimingSize;
+using TestSupport::encoded;
+using TestSupport::readBack;
+using TestSupport::ReadBack;
+using TestSupport::tiffCompression;
+using TestSupport::writeFile;
 
 } // namespace KadrelTest

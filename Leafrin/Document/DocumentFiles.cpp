@@ -57,7 +57,10 @@ std::variant<QList<QUrl>, BenchError> saveSplit(const QList<SplitOutput>& output
 {
     QList<QUrl> written;
     for (const SplitOutput& output : outputs) {
-        auto result = writeFree(extract(source, output.pages), folder, output.name);
+        // Each part stays protected as the whole was.
+        Platform::PdfDocument part = extract(source, output.pages);
+        part.inheritEncryption(source);
+        auto result = writeFree(part, folder, output.name);
         if (auto* error = std::get_if<BenchError>(&result)) {
             for (const QUrl& url : written)
                 QFile::remove(url.toLocalFile());

@@ -30,7 +30,8 @@ std::variant<QUrl, BenchError> writeFree(const Platform::PdfDocument& document, 
 // cannotWrite with the name when that fails.
 std::variant<QUrl, BenchError> writeFree(const QByteArray& bytes, const QUrl& folder, const QString& name);
 
-// Writes each output's pages to its own file under a free name, in order.
+// Writes each output's pages to its own file under a free name, in order;
+// each file is protected as the source is.
 // On the first failure the files this call wrote are removed again and the
 // failure is given; otherwise the files in output order.
 std::variant<QList<QUrl>, BenchError> saveSplit(const QList<SplitOutput>& outputs,

@@ -4,7 +4,17 @@
 #include "Platform/Clipboard/MemoryClipboard.h"
 #include "ToolKit/Contract/ToolType.h"
 
+#include "Leafrin/Model/AppModel.h"
+#include "Leafrin/Snapshot/PreviewView.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QWidget>
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <cstdio>
 
@@ -34,7 +44,15 @@ TEST(LeafrinToolTest, PlugsIntoTheContractWithNoQuickActions)
     EXPECT_EQ(type.info(), LeafrinTool::info());
     EXPECT_TRUE(type.quickActions().isEmpty());
     EXPECT_EQ(type.fileJobs({QUrl::fromLocalFile("/in/a.pdf")}).size(), 7);
-    EXPECT_EQ(type.embeddedPreview(), nullptr);
+    {
+        std::unique_ptr<QWidget> preview(type.embeddedPreview());
+        ASSERT_NE(preview, nullptr);
+        const QString folder = static_cast<Leafrin::PreviewView*>(preview.get())->folder();
+        EXPECT_TRUE(QFileInfo(folder).fileName().startsWith("Leafrin-demo-"));
+        EXPECT_EQ(static_cast<Leafrin::PreviewView*>(preview.get())->model()->mergeItems().size(), 2);
+        preview.reset();
+        EXPECT_FALSE(QFileInfo::exists(folder));  // the sample files go with the view
+    }
     try {
         type.runFileJob(QStringLiteral("open"), {QUrl::fromLocalFile("/in/a.pdf")});
         ADD_FAILURE() << "open ran at the notch";
@@ -65,13 +83,17 @@ TEST(LeafrinToolTest, LifecycleIsHarmlessInEveryOrder)
     tool.start(false);
     EXPECT_TRUE(tool.isStarted());
     EXPECT_TRUE(tool.statusLine().isEmpty());
-    EXPECT_EQ(tool.mainMenu(), nullptr);
-    EXPECT_EQ(tool.makeEmbedded(), nullptr);
+    EXPECT_NE(tool.mainMenu(), nullptr);
+    std::unique_ptr<QWidget> embedded(tool.makeEmbedded());
+    EXPECT_NE(embedded, nullptr);
     EXPECT_TRUE(tool.shouldQuit());
     EXPECT_TRUE(tool.shouldStop());
+    embedded.reset();
     tool.stop();
     tool.stop();
     EXPECT_FALSE(tool.isStarted());
+    EXPECT_EQ(tool.mainMenu(), nullptr);
+    EXPECT_EQ(tool.makeEmbedded(), nullptr);
     // A stopped tool stays stopped: starting again needs a new object.
     tool.start(true);
     EXPECT_FALSE(tool.isStarted());
@@ -103,4 +125,20 @@ TEST(JobPasteboardTest, ReplacingGivesBackTheOneBefore)
     EXPECT_EQ(Leafrin::JobPasteboard::replace(nullptr), &b);
     EXPECT_EQ(&Leafrin::JobPasteboard::current(), &Platform::Clipboard::system());
     Leafrin::JobPasteboard::replace(system == &Platform::Clipboard::system() ? nullptr : system);
+}
+
+TEST(LeafrinToolTest, SnapshotWritesThePicturesOfTheWorkbench)
+{
+    QTemporaryDir folder;
+    ::testing::internal::CaptureStdout();
+    const bool written = LeafrinTool::snapshot(folder.path());
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(written) << printed;
+    for (const char* name : {"merge.png", "split.png", "organise.png", "compress.png", "sign.png"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(QImageReader(folder.filePath(QLatin1String(name))).size(), QSize(1040, 700));
+    }
+    EXPECT_EQ(QImageReader(folder.filePath("sign-smallest.png")).size(), QSize(900, 600));
+    EXPECT_TRUE(QImageReader(folder.filePath("signature-pad.png")).canRead());
+    EXPECT_EQ(printed.find("Failed"), std::string::npos);
 }

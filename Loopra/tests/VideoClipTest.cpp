@@ -83,7 +83,7 @@ TEST(VideoCropPresetTest, CentresTheLargestShape)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.aspect << " on " << c.width << "x" << c.height);
-        const QRectF unit = CropPreset::unitRect(c.aspect, c.width, c.height);
+        const QRectF unit = CropPresets::unitRect(c.aspect, c.width, c.height);
         EXPECT_NEAR(unit.x(), c.unit.x(), 1e-12);
         EXPECT_NEAR(unit.y(), c.unit.y(), 1e-12);
         EXPECT_NEAR(unit.width(), c.unit.width(), 1e-12);

@@ -51,7 +51,17 @@ void MemoryClipboard::setUrls(const QList<QUrl>& urls)
 QList<QUrl> MemoryClipboard::urls() const
 {
     const QMutexLocker locker(&m_lock);
-    return m_urls;
+    if (!m_urls.isEmpty() || !m_data.contains(QStringLiteral("text/uri-list")))
+        return m_urls;
+    // An item offered under several types at once, as the desktop's
+    // clipboard reads it.
+    QList<QUrl> urls;
+    for (const QByteArray& line : m_data.value(QStringLiteral("text/uri-list")).split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (!trimmed.isEmpty() && !trimmed.startsWith('#'))
+            urls.append(QUrl::fromEncoded(trimmed));
+    }
+    return urls;
 }
 
 void MemoryClipboard::setData(const QString& mimeType, const QByteArray& data)

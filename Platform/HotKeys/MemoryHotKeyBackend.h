@@ -8,7 +8,9 @@
 namespace Platform {
 
 // Shortcuts kept in memory, for tests: a combination can be marked as held by
-// another program, and presses are delivered by hand.
+// another program, and presses are delivered by hand. Like an X server, it
+// lets this program grab a combination twice, and letting go of either grab
+// lets go of the combination.
 class MemoryHotKeyBackend : public HotKeyBackend {
 public:
     struct Combination {
@@ -18,12 +20,13 @@ public:
     };
 
     bool grab(quint32 id, qint64 keyCode, quint32 modifiers) override;
-    void ungrab(quint32 id) override { m_grabbed.remove(id); }
+    void ungrab(quint32 id) override;
 
     void holdElsewhere(qint64 keyCode, quint32 modifiers) { m_heldElsewhere.append({keyCode, modifiers}); }
     // Delivers a press or release of the combination when it is grabbed; false otherwise.
     bool deliver(qint64 keyCode, quint32 modifiers, bool pressed);
     int grabbedCount() const { return static_cast<int>(m_grabbed.size()); }
+    bool isGrabbed(qint64 keyCode, quint32 modifiers) const;
 
 private:
     QHash<quint32, Combination> m_grabbed;

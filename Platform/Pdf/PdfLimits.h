@@ -16,6 +16,8 @@ struct PdfLimits {
     static constexpr double maxScale = 1000.0;
     // A picture inside a PDF is decoded only when its raw pixels fit here.
     static constexpr long long maxImageBytes = 256LL * 1024 * 1024;
+    // A PDF file is read into memory whole only up to this size.
+    static constexpr long long maxFileBytes = 1024LL * 1024 * 1024;
 };
 
 } // namespace Platform

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDateTime>
 #include <QGuiApplication>
 
 #include <xcb/xinput.h>
@@ -14,7 +13,7 @@
 namespace Platform::X11 {
 namespace {
 
-constexpr int kFrameMs = 16;
+constexpr double kFrame = 0.016;
 
 template <typename Reply>
 struct Freed {
@@ -39,7 +38,8 @@ QList<QUrl> parseUriList(const QByteArray& bytes)
 } // namespace
 
 DragWatcher::DragWatcher(QObject* parent)
-    : QObject(parent)
+    : QObject(parent),
+      m_motion(Scheduler::system(), kFrame, [this](QPointF position) { emit pointerDragged(position); })
 {
 }
 
@@ -111,6 +111,7 @@ void DragWatcher::stop()
     if (!m_running)
         return;
     m_running = false;
+    m_motion.drop();
     if (auto* app = QCoreApplication::instance())
         app->removeNativeEventFilter(this);
     struct {
@@ -163,6 +164,8 @@ bool DragWatcher::nativeEventFilter(const QByteArray& eventType, void* message, 
             emit leftButtonPressed(position);
         } else {
             m_buttonDown = false;
+            // The release reads the pointer's real place; a held move is older.
+            m_motion.drop();
             emit leftButtonReleased(position);
         }
         break;
@@ -170,11 +173,7 @@ bool DragWatcher::nativeEventFilter(const QByteArray& eventType, void* message, 
     case XCB_INPUT_RAW_MOTION: {
         if (!m_buttonDown)
             break;
-        const qint64 now = QDateTime::currentMSecsSinceEpoch();
-        if (now - m_lastMotionMs < kFrameMs)
-            break;
-        m_lastMotionMs = now;
-        emit pointerDragged(QCursor::pos());
+        m_motion.offer(QCursor::pos());
         break;
     }
     default:

@@ -6,6 +6,8 @@
 #include <QPointF>
 #include <QUrl>
 
+#include "Platform/Input/MotionCoalescer.h"
+
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
@@ -45,7 +47,8 @@ public:
 signals:
     void leftButtonPressed(QPointF globalPosition);
     void leftButtonReleased(QPointF globalPosition);
-    // While the left button is down, at most about once a frame.
+    // While the left button is down, at most about once a frame; the newest
+    // move of a quick burst comes at the next frame rather than never.
     void pointerDragged(QPointF globalPosition);
     void selectionOwnerChanged(int changeCount);
     void urlsRead(int changeCount, const QList<QUrl>& urls);
@@ -68,7 +71,7 @@ private:
     bool m_triedCurrentTime = false;
     int m_changeCount = 0;
     int m_urlsChangeCount = 0;
-    qint64 m_lastMotionMs = 0;
+    MotionCoalescer m_motion;
     QList<QUrl> m_urls;
     QString m_reason;
 };

@@ -3,6 +3,7 @@
 #include "ToolKit/Jobs/FileJobPlace.h"
 #include "ToolKit/Contract/ToolType.h"
 #include "ToolKit/Host/ToolStore.h"
+#include "TestSupport/OwnTemporaryFolder.h"
 #include "ModelFixture.h"
 
 #include "Relabo/Views/MainView.h"
@@ -197,6 +198,8 @@ TEST_F(RelaboToolTest, TheStoresLiveInTheDataFolder)
 
 TEST_F(RelaboToolTest, TheSelfTestPassesAndSaysSo)
 {
+    const TestSupport::OwnTemporaryFolder temporary;
+    ASSERT_TRUE(temporary.isValid());
     testing::internal::CaptureStdout();
     const bool passed = RelaboTool::selfTest();
     const QString output = QString::fromStdString(testing::internal::GetCapturedStdout());
@@ -206,7 +209,7 @@ TEST_F(RelaboToolTest, TheSelfTestPassesAndSaysSo)
     EXPECT_EQ(lines.last(), QStringLiteral("All checks passed."));
     for (const QString& line : lines.first(lines.size() - 1))
         EXPECT_TRUE(line.startsWith("PASS  ")) << line.toStdString();
-    EXPECT_TRUE(QDir(Platform::Paths::temporary()).entryList({"Relabo-selftest-*"}, QDir::Dirs).isEmpty())
+    EXPECT_EQ(temporary.entries(QStringLiteral("Relabo-selftest-*")), QStringList())
         << "the self-test cleans up after itself";
 }
 

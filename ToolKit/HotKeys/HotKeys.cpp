@@ -23,6 +23,11 @@ bool HotKeys::registerKey(qint64 keyCode, quint32 modifiers, const QString& owne
                           std::function<void()> onRelease)
 {
     const quint32 id = m_nextId++;
+    // The desktop lets one program grab a combination twice and takes it from
+    // both when either lets go; so a combination held here is taken, as one
+    // another program holds would be.
+    if (HotKeys::owner(keyCode, modifiers))
+        return false;
     if (!m_backend->grab(id, keyCode, modifiers))
         return false;
     m_entries.insert(id, Entry{owner, keyCode, modifiers, std::move(action), std::move(onRelease)});

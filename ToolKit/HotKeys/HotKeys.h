@@ -37,7 +37,8 @@ public:
     explicit HotKeys(std::unique_ptr<Platform::HotKeyBackend> backend);
     ~HotKeys();
 
-    // False (and nothing kept) when the combination cannot be had; the id is used up either way.
+    // False (and nothing kept) when the combination cannot be had, also when
+    // another registration in this process holds it; the id is used up either way.
     bool registerKey(qint64 keyCode, quint32 modifiers, const QString& owner, std::function<void()> action,
                      std::function<void()> onRelease = {});
     void unregister(const QString& owner);

@@ -76,3 +76,37 @@ TEST_F(HotKeysTest, AnActionMayRemoveItsOwnShortcut)
     EXPECT_EQ(keys->handle(HotKeys::signature, 1, true), 0);
     EXPECT_EQ(keys->count("holdra"), 0);
 }
+
+TEST_F(HotKeysTest, ACombinationHeldInThisProcessIsTakenForEveryOtherOwner)
+{
+    // Both orders of letting go: the second owner's refusal never costs the
+    // first its shortcut, and once the first lets go the second can have it.
+    for (const bool holderFirst : {false, true}) {
+        SCOPED_TRACE(holderFirst ? "the holder lets go first" : "the refused owner lets go first");
+        auto made = std::make_unique<Platform::MemoryHotKeyBackend>();
+        Platform::MemoryHotKeyBackend* grabs = made.get();
+        HotKeys registry(std::move(made));
+        int holderPresses = 0;
+        ASSERT_TRUE(registry.registerKey(kI, kMods, "holdra", [&] { ++holderPresses; }));
+        EXPECT_FALSE(registry.registerKey(kI, kMods, "lexmond", [] {})) << "taken";
+        EXPECT_FALSE(registry.registerKey(kI, kMods, "holdra", [] {})) << "taken by itself too";
+        EXPECT_EQ(registry.owner(kI, kMods), std::optional<QString>("holdra"));
+        EXPECT_EQ(registry.nextId(), 4u);
+
+        if (holderFirst) {
+            registry.unregister("holdra");
+            EXPECT_FALSE(grabs->isGrabbed(kI, kMods));
+            registry.unregister("lexmond");
+            EXPECT_TRUE(registry.registerKey(kI, kMods, "lexmond", [] {}));
+            EXPECT_TRUE(grabs->isGrabbed(kI, kMods));
+        } else {
+            registry.unregister("lexmond");
+            registry.unregister("lexmond", kI, kMods);
+            EXPECT_TRUE(grabs->isGrabbed(kI, kMods)) << "the holder keeps its grab";
+            EXPECT_TRUE(grabs->deliver(kI, kMods, true));
+            EXPECT_EQ(holderPresses, 1);
+            registry.unregister("holdra");
+            EXPECT_FALSE(grabs->isGrabbed(kI, kMods));
+        }
+    }
+}

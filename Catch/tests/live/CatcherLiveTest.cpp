@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -219,6 +220,60 @@ TEST_F(CatcherLive, ADraggedPhotoDroppedOnMakeItAJpgBecomesAJpgBesideItAndUndoBi
     EXPECT_TRUE(QFile::exists(QDir::homePath() + QStringLiteral("/.local/share/Trash/files/Sunset.jpg")));
     EXPECT_EQ(catcher->model().result()->title, QStringLiteral("Undone"));
     EXPECT_TRUE(waitFor([&] { return !catcher->panel()->isOrderedIn(); }, 5000));
+}
+
+TEST_F(CatcherLive, AFlickOntoTheNeighbouringTileRunsTheNeighboursJob)
+{
+    const QString photo = drawPhoto(QStringLiteral("Flick.png"));
+    makeCatcher();
+    ASSERT_TRUE(catcher->isStarted()) << catcher->unavailableReason().toStdString();
+    ASSERT_TRUE(startSource(photo));
+    std::optional<int> ran;
+    QObject::connect(&catcher->model(), &NotchModel::workingChanged, [&] {
+        if (!ran && catcher->model().working())
+            ran = catcher->model().working();
+    });
+
+    pointer.moveTo({200, 200});
+    pump(50);
+    pointer.press();
+    pump(30);
+    glide({200, 200}, {400, 300}, 12);
+    ASSERT_TRUE(waitFor([&] { return catcher->session() == 1; })) << "the drag was not spotted";
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint notch(screen.center().x() + 1, 40);
+    glide({400, 300}, notch, 16);
+    ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::open; }));
+
+    const int tiles = static_cast<int>(catcher->model().choices().size());
+    ASSERT_GE(tiles, 2);
+    const int rested = 0;
+    const int neighbour = 1;
+    const auto centre = [&](int tile) {
+        return catcher->panel()->geometry().topLeft() +
+               catcher->model().frames().value(NotchModel::Target::tileAt(tile)).center().toPoint();
+    };
+    ASSERT_TRUE(waitFor([&] {
+        return catcher->model().frames().contains(NotchModel::Target::tileAt(rested)) &&
+               catcher->model().frames().contains(NotchModel::Target::tileAt(neighbour));
+    }));
+    glide(notch, centre(rested), 10);
+    ASSERT_TRUE(waitFor([&] { return catcher->model().hovered() == rested; }));
+    pump(100);  // the drag source hears that the resting tile takes the drop
+
+    // The flick: two moves 1 ms apart onto the neighbour, and let go at once.
+    pointer.moveTo((centre(rested) + centre(neighbour)) / 2);
+    QThread::usleep(1000);
+    pointer.moveTo(centre(neighbour));
+    pointer.release();
+
+    ASSERT_TRUE(waitFor([&] { return ran.has_value(); }, 10000)) << "no job ran";
+    EXPECT_EQ(*ran, neighbour) << "the tile it rested on ran instead";
+    // Let the job finish before the catcher goes.
+    EXPECT_TRUE(waitFor([&] {
+        const auto phase = catcher->model().phase();
+        return phase == NotchModel::Phase::done || phase == NotchModel::Phase::idle;
+    }, 30000));
 }
 
 TEST_F(CatcherLive, ThePanelTakesTheMouseOnlyOverTheIsland)

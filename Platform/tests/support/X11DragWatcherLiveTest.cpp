@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using Platform::X11::DragWatcher;
@@ -106,3 +107,35 @@ TEST_F(DragWatcherLive, AClickIsNoDrag)
     EXPECT_EQ(owner.count(), 0);
 }
 
+
+TEST_F(DragWatcherLive, AQuickLastMoveArrivesAndTheReleaseSaysWhereThePointerIs)
+{
+    QSignalSpy pressed(&watcher, &DragWatcher::leftButtonPressed);
+    QSignalSpy dragged(&watcher, &DragWatcher::pointerDragged);
+    QSignalSpy released(&watcher, &DragWatcher::leftButtonReleased);
+    const auto lastDragged = [&] { return dragged.isEmpty() ? QPointF() : dragged.last().at(0).toPointF(); };
+
+    pointer.moveTo({300, 300});
+    pump(50);
+    pointer.press();
+    ASSERT_TRUE(waitFor([&] { return pressed.count() == 1; }));
+    pointer.moveTo({320, 300});
+    ASSERT_TRUE(waitFor([&] { return lastDragged() == QPointF(320, 300); }));
+    pump(40);
+
+    // A flick: a move, and the next one within the same frame once the
+    // first has been seen; then the pointer rests.
+    pointer.moveTo({400, 300});
+    ASSERT_TRUE(waitFor([&] { return lastDragged() == QPointF(400, 300); }));
+    pointer.moveTo({500, 300});
+    EXPECT_TRUE(waitFor([&] { return lastDragged() == QPointF(500, 300); }, 2000))
+        << "the last move of the flick never came";
+
+    // A flick and the release at once: the release reads where the pointer is.
+    pointer.moveTo({600, 300});
+    QThread::usleep(1000);
+    pointer.moveTo({700, 300});
+    pointer.release();
+    ASSERT_TRUE(waitFor([&] { return released.count() == 1; }));
+    EXPECT_EQ(released.last().at(0).toPointF(), QPointF(700, 300));
+}

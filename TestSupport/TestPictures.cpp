@@ -1,4 +1,4 @@
-#include "Kadrel/tests/TestFiles.h"
+#include "TestSupport/TestPictures.h"
 
 #include "Platform/Image/ImageBridge.h"
 #include "TestSupport/CraftedPng.h"
@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QScopeGuard>
 
-namespace KadrelTest {
+namespace TestSupport {
 
 using vips::VImage;
 
@@ -90,4 +90,4 @@ int tiffCompression(const QByteArray& bytes)
     return -1;
 }
 
-} // namespace KadrelTest
+} // namespace TestSupport

@@ -1,0 +1,202 @@
+#include "Inkwen/Views/CanvasPane.h"
+
+#include "Inkwen/Editor/Editor.h"
+#include "Inkwen/InkwenTool.h"
+#include "Inkwen/Views/CanvasView.h"
+#include "Platform/Clipboard/Clipboard.h"
+#include "ToolKit/Design/Controls/FrostButton.h"
+#include "ToolKit/Design/Controls/FrostDivider.h"
+#include "ToolKit/Design/Controls/FrostKey.h"
+#include "ToolKit/Design/Controls/FrostLabel.h"
+#include "ToolKit/Design/Frost/Frost.h"
+#include "ToolKit/Design/Messages/FrostDropZone.h"
+#include "ToolKit/Keys/KeyText.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace Inkwen {
+
+using ToolKit::Frost;
+
+CanvasPane::CanvasPane(Editor* editor, Platform::Clipboard* clipboard, QWidget* parent)
+    : QWidget(parent), m_editor(editor)
+{
+    m_stack = new QStackedLayout(this);
+    m_stack->setContentsMargins(1, 1, 1, 1);
+
+    m_documentView = new QWidget;
+    auto* column = new QVBoxLayout(m_documentView);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_canvas = new CanvasView(editor, clipboard);
+    column->addWidget(m_canvas, 1);
+    column->addWidget(new ToolKit::FrostDivider);
+    auto* bar = new QWidget;
+    bar->setFixedHeight(48);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->setSpacing(8);
+    m_size = new ToolKit::FrostLabel(QString(), ToolKit::FrostText::detail, Frost::Token::secondary);
+    row->addWidget(m_size);
+    row->addStretch(1);
+    m_zoomOut = new ToolKit::FrostIconButton(QStringLiteral("minus"), ToolKit::KeyText::help(QStringLiteral("Zoom out"), QStringLiteral("⌘−")));
+    m_zoom = new ToolKit::FrostLabel(QString(), ToolKit::FrostText::label, Frost::Token::text);
+    m_zoom->setFixedWidth(46);
+    m_zoom->setAlignment(Qt::AlignCenter);
+    m_zoomIn = new ToolKit::FrostIconButton(QStringLiteral("plus"), ToolKit::KeyText::help(QStringLiteral("Zoom in"), QStringLiteral("⌘+")));
+    auto* fit = new ToolKit::FrostButton(QStringLiteral("Fit"), ToolKit::FrostButtonStyle::frostSmall());
+    fit->setToolTip(ToolKit::KeyText::help(QStringLiteral("Show the whole picture"), QStringLiteral("⌘9")));
+    auto* actual = new ToolKit::FrostButton(QStringLiteral("100%"), ToolKit::FrostButtonStyle::frostSmall());
+    actual->setToolTip(ToolKit::KeyText::help(QStringLiteral("Actual size"), QStringLiteral("⌘0")));
+    for (QWidget* w : {static_cast<QWidget*>(m_zoomOut), static_cast<QWidget*>(m_zoom), static_cast<QWidget*>(m_zoomIn),
+                       static_cast<QWidget*>(fit), static_cast<QWidget*>(actual)})
+        row->addWidget(w);
+    column->addWidget(bar);
+    connect(m_zoomOut, &ToolKit::FrostIconButton::clicked, this, [this] {
+        if (m_editor)
+            m_editor->zoomTo(CanvasPlacement::zoomStepBelow(m_editor->scale(m_editor->viewport())));
+    });
+    connect(m_zoomIn, &ToolKit::FrostIconButton::clicked, this, [this] {
+        if (m_editor)
+            m_editor->zoomTo(CanvasPlacement::zoomStepAbove(m_editor->scale(m_editor->viewport())));
+    });
+    connect(fit, &ToolKit::FrostButton::clicked, this, [this] {
+        if (m_editor)
+            m_editor->zoomToFit();
+    });
+    connect(actual, &ToolKit::FrostButton::clicked, this, [this] {
+        if (m_editor)
+            m_editor->zoomTo(1);
+    });
+
+    m_emptyState = makeEmptyState(clipboard ? clipboard : &Platform::Clipboard::system());
+    m_stack->addWidget(m_documentView);
+    m_stack->addWidget(m_emptyState);
+
+    m_notice = new ToolKit::FrostLabel(QString(), ToolKit::FrostText::label, Frost::Token::text, this);
+    m_notice->setAlignment(Qt::AlignCenter);
+    m_notice->setAutoFillBackground(false);
+    m_notice->hide();
+
+    if (m_editor)
+        connect(m_editor, &Editor::changed, this, &CanvasPane::refresh);
+    refresh();
+}
+
+QWidget* CanvasPane::makeEmptyState(Platform::Clipboard* clipboard)
+{
+    auto* actions = new QWidget;
+    auto* column = new QVBoxLayout(actions);
+    column->setSpacing(14);
+    column->setAlignment(Qt::AlignHCenter);
+    auto* paste = new QHBoxLayout;
+    paste->setSpacing(6);
+    paste->addStretch(1);
+    paste->addWidget(new ToolKit::FrostLabel(QStringLiteral("or paste one with"), ToolKit::FrostText::detail, Frost::Token::secondary));
+    paste->addWidget(new ToolKit::FrostKey(ToolKit::KeyText::fromGlyphs(QStringLiteral("⌘V"))));
+    paste->addStretch(1);
+    column->addLayout(paste);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    auto* openFile = new ToolKit::FrostButton(QStringLiteral("Open a File…"));
+    auto* fromClipboard = new ToolKit::FrostButton(QStringLiteral("Paste from Clipboard"));
+    buttons->addStretch(1);
+    buttons->addWidget(openFile);
+    buttons->addWidget(fromClipboard);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    connect(openFile, &ToolKit::FrostButton::clicked, this, [this] {
+        if (m_editor)
+            m_editor->chooseFile();
+    });
+    connect(fromClipboard, &ToolKit::FrostButton::clicked, this, [this, clipboard] {
+        if (m_editor)
+            m_editor->open(LoadedPicture::fromClipboard(*clipboard), QStringLiteral("There's no picture on the clipboard."));
+    });
+    m_shortcutRow = new QWidget;
+    auto* shortcut = new QHBoxLayout(m_shortcutRow);
+    shortcut->setContentsMargins(0, 0, 0, 0);
+    shortcut->setSpacing(6);
+    shortcut->addStretch(1);
+    shortcut->addWidget(new ToolKit::FrostKey(ToolKit::KeyText::fromGlyphs(InkwenTool::info().shortcut.value_or(QString()))));
+    shortcut->addWidget(new ToolKit::FrostLabel(QStringLiteral("opens the clipboard's picture from any app"),
+                                                ToolKit::FrostText::detail, Frost::Token::secondary));
+    shortcut->addStretch(1);
+    column->addWidget(m_shortcutRow);
+
+    auto* holder = new QWidget;
+    auto* centre = new QVBoxLayout(holder);
+    centre->addStretch(1);
+    m_dropZone = new ToolKit::FrostDropZone(QStringLiteral("photo.badge.plus"), QStringLiteral("Drop a screenshot here"),
+                                            QStringLiteral("Point at things, number the steps, hide what is private"),
+                                            false, actions);
+    centre->addWidget(m_dropZone, 0, Qt::AlignHCenter);
+    centre->addStretch(1);
+    return holder;
+}
+
+QString CanvasPane::zoomText() const { return m_zoom->text(); }
+QString CanvasPane::sizeText() const { return m_size->text(); }
+bool CanvasPane::showsShortcutRow() const { return !m_shortcutRow->isHidden(); }
+QString CanvasPane::noticeText() const { return m_notice->isHidden() ? QString() : m_notice->text(); }
+
+void CanvasPane::refresh()
+{
+    const bool open = m_editor && m_editor->document();
+    m_stack->setCurrentWidget(open ? m_documentView : m_emptyState);
+    if (open) {
+        m_size->setText(m_editor->document()->sheet().picture.summary());
+        m_zoom->setText(m_editor->zoomPercent());
+        const double scale = m_editor->scale(m_editor->viewport());
+        m_zoomOut->setEnabled(scale > 0.1);
+        m_zoomIn->setEnabled(scale < 8);
+    }
+    m_dropZone->setTargeted(m_editor && m_editor->dropTargeted());
+    // Where no global shortcut can be had (taken, or this desktop offers none) the row is left out.
+    m_shortcutRow->setVisible(m_editor && !m_editor->shortcutTaken() && InkwenTool::info().shortcut);
+    const auto& notice = m_editor ? m_editor->notice() : std::nullopt;
+    m_notice->setVisible(notice.has_value());
+    if (notice) {
+        m_notice->setText(*notice);
+        m_notice->adjustSize();
+        const int w = m_notice->sizeHint().width() + 28, h = int(Frost::design().controlHeight);
+        m_notice->setGeometry((width() - w) / 2, height() - 62 - h, w, h);
+        m_notice->raise();
+    }
+    update();
+}
+
+void CanvasPane::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    refresh();
+}
+
+void CanvasPane::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double r = Frost::cardRadius();
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(Frost::border(), Frost::borderWidth()));
+    p.setBrush(Frost::well());
+    p.drawRoundedRect(box, r, r);
+    if (!m_notice->isHidden()) {
+        const QRectF plate = QRectF(m_notice->geometry());
+        p.setPen(QPen(Frost::border(), Frost::borderWidth()));
+        p.setBrush(Frost::surfaceRaised());
+        p.drawRoundedRect(plate, Frost::controlRadius(), Frost::controlRadius());
+    }
+    if (m_editor && m_editor->dropTargeted() && m_editor->document()) {
+        const double w = Frost::design().selectedBorderWidth;
+        p.setPen(QPen(Frost::accent(), w));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(w / 2, w / 2, -w / 2, -w / 2), r, r);
+    }
+}
+
+} // namespace Inkwen

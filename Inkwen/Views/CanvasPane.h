@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QStackedLayout;
+
+namespace Platform {
+class Clipboard;
+}
+
+namespace ToolKit {
+class FrostButton;
+class FrostDropZone;
+class FrostIconButton;
+class FrostLabel;
+} // namespace ToolKit
+
+namespace Inkwen {
+
+class CanvasView;
+class Editor;
+
+// The well below the tool strip: the canvas above a zoom bar while a
+// picture is open, an invitation to drop, paste or open one otherwise, and
+// the editor's short notice floating near its bottom edge.
+class CanvasPane : public QWidget {
+    Q_OBJECT
+public:
+    CanvasPane(Editor* editor, Platform::Clipboard* clipboard, QWidget* parent = nullptr);
+
+    CanvasView* canvas() const { return m_canvas; }
+    ToolKit::FrostIconButton* zoomOutButton() const { return m_zoomOut; }
+    ToolKit::FrostIconButton* zoomInButton() const { return m_zoomIn; }
+    QString zoomText() const;
+    QString sizeText() const;
+    bool showsShortcutRow() const;
+    QString noticeText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void refresh();
+    QWidget* makeEmptyState(Platform::Clipboard* clipboard);
+
+    QPointer<Editor> m_editor;
+    QStackedLayout* m_stack;
+    QWidget* m_documentView;
+    QWidget* m_emptyState;
+    CanvasView* m_canvas;
+    ToolKit::FrostLabel* m_size;
+    ToolKit::FrostLabel* m_zoom;
+    ToolKit::FrostIconButton* m_zoomOut;
+    ToolKit::FrostIconButton* m_zoomIn;
+    ToolKit::FrostDropZone* m_dropZone;
+    QWidget* m_shortcutRow;
+    ToolKit::FrostLabel* m_notice;
+};
+
+} // namespace Inkwen

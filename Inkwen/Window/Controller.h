@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Inkwen/Window/EmbeddedViews.h"
+#include "Inkwen/Window/UnsavedChoice.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QKeyEvent;
+class QMenuBar;
+class QWidget;
+
+namespace Platform {
+class Clipboard;
+}
+
+namespace Inkwen {
+
+class Editor;
+class MainWindow;
+
+// Runs the editor as a window of its own: the window, its menu and the key
+// monitor that gives the canvas its single-key commands, the global
+// shortcut, the two questions that protect unsaved marks, the status line the
+// host shows and the editor's embedded form.
+class Controller : public QObject {
+    Q_OBJECT
+public:
+    using RegisterKey = std::function<bool(std::function<void()> action)>;
+    using UnregisterKey = std::function<void()>;
+
+    Controller(Editor* editor, RegisterKey registerKey, UnregisterKey unregisterKey,
+               Platform::Clipboard* clipboard = nullptr, QObject* parent = nullptr);
+    ~Controller() override;
+
+    void start();
+    void stop();
+    bool running() const { return m_running; }
+    void showMainWindow();
+    QWidget* window() const;
+    QString statusLine() const;
+    QMenuBar* menu();
+    bool mayClose(bool quitting);
+    QWidget* makeEmbedded();
+    void openCapturedPicture();
+    void hotKeyPressed();
+    bool askReplace();
+    UnsavedChoice askUnsaved(bool quitting);
+    void refreshStatus();
+    // A key press in the window or an embedded view; true when it was used.
+    bool handleKey(QKeyEvent* event, QWidget* window);
+
+    // Seams for checks: the unsaved-marks answer, the save inside it, and the
+    // replace question. Unset in normal use (the alerts are asked).
+    std::function<UnsavedChoice(bool quitting)> answerForUnsaved;
+    std::function<bool()> saveForGuard;
+    std::function<bool()> answerForReplace;
+    // Whether starting removes drag folders of earlier days (checks leave the
+    // user's drag folder as it is).
+    bool tidiesDragFolder = true;
+
+    // The key whose status text reads "is taken".
+    static QString shortcutText();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QMenuBar* makeMenu();
+    QString pictureName() const;
+    void removeOldDragFolders();
+
+    QPointer<Editor> m_editor;
+    RegisterKey m_register;
+    UnregisterKey m_unregister;
+    Platform::Clipboard* m_clipboard;
+    QPointer<MainWindow> m_window;
+    QPointer<QMenuBar> m_menu;
+    EmbeddedViews m_embedded;
+    QString m_lastStatus;
+    bool m_running = false;
+    bool m_shortcutTaken = false;
+    QMetaObject::Connection m_watch;
+};
+
+} // namespace Inkwen

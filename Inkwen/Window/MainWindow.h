@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+namespace Inkwen {
+
+// The editor's own top-level window. Closing asks first and only hides it.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainWindow(std::function<bool()> mayClose, QWidget* parent = nullptr);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::function<bool()> m_mayClose;
+};
+
+} // namespace Inkwen

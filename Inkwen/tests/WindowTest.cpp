@@ -1,0 +1,537 @@
+#include "Inkwen/Editor/Editor.h"
+#include "Inkwen/Export/Exporter.h"
+#include "Inkwen/InkwenTool.h"
+#include "Inkwen/Views/CanvasPane.h"
+#include "Inkwen/Views/CanvasView.h"
+#include "Inkwen/Views/ContentView.h"
+#include "Inkwen/Views/DragRow.h"
+#include "Inkwen/Views/DragStarter.h"
+#include "Inkwen/Views/Sidebar.h"
+#include "Inkwen/Views/ToolStrip.h"
+#include "Inkwen/Window/Controller.h"
+#include "Inkwen/tests/EditorFixture.h"
+#include "Platform/Capture/MemoryScreenCapture.h"
+#include "Platform/Clipboard/MemoryClipboard.h"
+#include "Platform/Symbols/SymbolTable.h"
+#include "TestSupport/TestPictures.h"
+#include "ToolKit/Design/Controls/FrostButton.h"
+#include "ToolKit/Host/ToolHost.h"
+
+#include <QPainter>
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <utime.h>
+
+#ifndef KESP_INKWEN_PICTURES
+#define KESP_INKWEN_PICTURES "pictures/inkwen"
+#endif
+
+using namespace Inkwen;
+using InkwenTest::EditorFixture;
+
+namespace {
+
+// Records drags instead of running the window system's drag loop.
+class RecordingStarter : public DragStarter {
+public:
+    QList<QList<QUrl>> drags;
+    QSize pictureSize;
+    bool dropped = true;
+    bool start(QWidget*, QMimeData* data, const QPixmap& picture, const QPoint&) override
+    {
+        drags.append(data->urls());
+        pictureSize = picture.size();
+        delete data;
+        return dropped;
+    }
+};
+
+class WindowFixture : public EditorFixture {
+protected:
+    Platform::MemoryClipboard clipboard;
+    int registrations = 0;
+    int unregistrations = 0;
+    bool registerAnswer = true;
+
+    std::unique_ptr<Controller> makeController()
+    {
+        return std::make_unique<Controller>(
+            editor.get(),
+            [this](std::function<void()>) {
+                ++registrations;
+                return registerAnswer;
+            },
+            [this] { ++unregistrations; }, &clipboard);
+    }
+
+    static QPoint viewPoint(CanvasView* canvas, Editor& editor, QPointF picturePoint)
+    {
+        return editor.transform(canvas->size()).toView(picturePoint).toPoint();
+    }
+};
+
+using EditorWindow = WindowFixture;
+
+} // namespace
+
+TEST_F(EditorWindow, TheCanvasDrawsWithTheMouse)
+{
+    ContentView view(editor.get(), false, &clipboard);
+    view.resize(1120, 740);
+    view.show();
+    openPicture(400, 300);
+    editor->zoomTo(1);
+    CanvasView* canvas = view.canvasPane()->canvas();
+    ASSERT_TRUE(canvas);
+    editor->pick(EditorTool::rectangle);
+    const QPoint a = viewPoint(canvas, *editor, {50, 50}), b = viewPoint(canvas, *editor, {150, 120});
+    QTest::mousePress(canvas, Qt::LeftButton, {}, a);
+    QTest::mouseMove(canvas, b);
+    QMouseEvent move(QEvent::MouseMove, b, canvas->mapToGlobal(b), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &move);
+    // Shift pressed mid-drag makes a square at once.
+    QTest::keyPress(canvas, Qt::Key_Shift);
+    EXPECT_EQ(sheet().marks.last().rect().width(), sheet().marks.last().rect().height());
+    QTest::keyRelease(canvas, Qt::Key_Shift);
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, b);
+    ASSERT_EQ(sheet().marks.size(), 1);
+    // View points are whole, so the picture points land within a pixel.
+    const QRectF drawn = sheet().marks.first().rect();
+    EXPECT_NEAR(drawn.left(), 50, 1);
+    EXPECT_NEAR(drawn.top(), 50, 1);
+    EXPECT_NEAR(drawn.width(), 100, 1);
+    EXPECT_NEAR(drawn.height(), 70, 1);
+    EXPECT_EQ(undoSteps(), 1);
+
+    // Typing on the picture.
+    editor->pick(EditorTool::text);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, viewPoint(canvas, *editor, {200, 200}));
+    ASSERT_TRUE(canvas->textBox());
+    QTest::keyClicks(canvas->textBox(), QStringLiteral("Hi"));
+    QTest::keyClick(canvas->textBox(), Qt::Key_Return, Qt::AltModifier);
+    QTest::keyClicks(canvas->textBox(), QStringLiteral("there"));
+    QTest::keyClick(canvas->textBox(), Qt::Key_Return);
+    EXPECT_FALSE(canvas->textBox());
+    EXPECT_EQ(sheet().marks.last().text, u"Hi\nthere");
+}
+
+TEST_F(EditorWindow, ContextMenus)
+{
+    ContentView view(editor.get(), false, &clipboard);
+    view.resize(1120, 740);
+    view.show();
+    openPicture(400, 300);
+    CanvasView* canvas = view.canvasPane()->canvas();
+    draw(EditorTool::rectangle, {{10, 10}, {80, 80}});
+    draw(EditorTool::rectangle, {{200, 10}, {280, 80}});
+    std::unique_ptr<QMenu> onMark(canvas->makeContextMenu(viewPoint(canvas, *editor, {280, 40})));
+    ASSERT_TRUE(onMark);
+    QStringList titles;
+    for (QAction* a : onMark->actions())
+        if (!a->isSeparator())
+            titles.append(a->text());
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Duplicate"), QStringLiteral("Delete"), QStringLiteral("Bring Forward"),
+                                   QStringLiteral("Send Backward")}));
+    EXPECT_FALSE(onMark->actions()[3]->isEnabled()) << "the top mark cannot come forward";
+    EXPECT_TRUE(onMark->actions()[4]->isEnabled());
+    std::unique_ptr<QMenu> empty(canvas->makeContextMenu(viewPoint(canvas, *editor, {150, 200})));
+    ASSERT_EQ(empty->actions().size(), 2);
+    EXPECT_EQ(empty->actions()[0]->text(), u"Copy Picture");
+    EXPECT_EQ(empty->actions()[1]->text(), u"Save…");
+    editor->closePicture();
+    EXPECT_EQ(canvas->makeContextMenu({10, 10}), nullptr);
+}
+
+TEST_F(EditorWindow, TheDragRowStartsAfterFourPoints)
+{
+    QTemporaryDir folder;
+    DragRow row(editor.get());
+    row.resize(280, 50);
+    row.setFolder(folder.path());
+    auto starter = std::make_shared<RecordingStarter>();
+    row.setStarter(starter);
+    openPicture(4000, 1000);
+    draw(EditorTool::rectangle, {{10, 10}, {800, 800}});
+    QTest::mousePress(&row, Qt::LeftButton, {}, QPoint(20, 20));
+    QMouseEvent near(QEvent::MouseMove, QPointF(24, 20), QPointF(24, 20), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&row, &near);
+    EXPECT_TRUE(starter->drags.isEmpty()) << "4 points is not yet a drag";
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+    QMouseEvent far(QEvent::MouseMove, QPointF(25, 20), QPointF(25, 20), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&row, &far);
+    ASSERT_EQ(starter->drags.size(), 1);
+    EXPECT_EQ(QFileInfo(starter->drags.first().first().toLocalFile()).fileName(), u"shot (marked up).png");
+    EXPECT_EQ(starter->pictureSize, QSize(220, 55));
+    EXPECT_FALSE(editor->isDraggingOut());
+    EXPECT_FALSE(editor->hasUnsavedChanges()) << "a drop counts as saved";
+    EXPECT_EQ(DragRow::dragPictureSize(QSize(100, 80)), QSizeF(100, 80));
+}
+
+TEST_F(EditorWindow, TheToolStripAndSidebarFollowTheEditor)
+{
+    ContentView view(editor.get(), false, &clipboard);
+    view.resize(1120, 740);
+    EXPECT_FALSE(view.toolStrip()->toggle(EditorTool::arrow)->isEnabled()) << "no picture, no tools";
+    EXPECT_FALSE(view.toolStrip()->undoButton()->isEnabled());
+    EXPECT_EQ(ToolStrip::helpText(EditorTool::select), u"Select: Select, move and resize marks (V)");
+    openPicture(400, 300);
+    EXPECT_TRUE(view.toolStrip()->toggle(EditorTool::arrow)->isOn());
+    view.toolStrip()->toggle(EditorTool::crop)->click();
+    EXPECT_EQ(editor->tool(), EditorTool::crop);
+    EXPECT_TRUE(view.sidebar()->shownTexts().contains(QStringLiteral("Drag on the picture to choose the part to keep.")));
+    stroke({{0, 0}, {200, 150}});
+    EXPECT_TRUE(view.sidebar()->shownTexts().contains(QStringLiteral("200 × 150 px")));
+    editor->pick(EditorTool::blur);
+    EXPECT_TRUE(view.sidebar()->shownTexts().contains(Sidebar::hiddenHelp()));
+    EXPECT_FALSE(Sidebar::hiddenHelp().contains(QStringLiteral("can't be brought back")));
+    editor->zoomTo(0.476);
+    EXPECT_EQ(view.canvasPane()->zoomText(), u"48%");
+    EXPECT_EQ(view.canvasPane()->sizeText(), u"400 × 300 px");
+}
+
+TEST_F(EditorWindow, TheControllerAsksBeforeMarksAreLost)
+{
+    auto controller = makeController();
+    controller->start();
+    controller->start();
+    EXPECT_EQ(registrations, 1);
+    openPicture();
+    EXPECT_TRUE(controller->mayClose(false)) << "an unchanged picture closes without a question";
+    draw(EditorTool::rectangle, {{10, 10}, {80, 80}});
+    QList<bool> asked;
+    controller->answerForUnsaved = [&](bool quitting) {
+        asked.append(quitting);
+        return UnsavedChoice::cancel;
+    };
+    EXPECT_FALSE(controller->mayClose(true));
+    controller->answerForUnsaved = [&](bool quitting) {
+        asked.append(quitting);
+        return UnsavedChoice::save;
+    };
+    controller->saveForGuard = [] { return false; };
+    EXPECT_FALSE(controller->mayClose(false)) << "a save that did not happen keeps the window";
+    controller->answerForUnsaved = [&](bool quitting) {
+        asked.append(quitting);
+        return UnsavedChoice::discard;
+    };
+    EXPECT_TRUE(controller->mayClose(false));
+    EXPECT_FALSE(editor->document()) << "Close Without Saving forgets the picture";
+    EXPECT_EQ(asked, (QList<bool>{true, false, false}));
+
+    int replaceAsked = 0;
+    controller->answerForReplace = [&] {
+        ++replaceAsked;
+        return false;
+    };
+    openPicture();
+    draw(EditorTool::rectangle, {{10, 10}, {80, 80}});
+    EXPECT_FALSE(editor->open(LoadedPicture{InkwenTest::picture(50, 50), {}}, QString()));
+    EXPECT_EQ(replaceAsked, 1);
+    controller->stop();
+    controller->stop();
+    EXPECT_EQ(unregistrations, 1);
+    EXPECT_TRUE(editor->open(LoadedPicture{InkwenTest::picture(50, 50), {}}, QString())) << "after stop nobody asks";
+    EXPECT_EQ(replaceAsked, 1);
+}
+
+TEST_F(EditorWindow, TheStatusLineReachesTheHostOnlyWhenItChanges)
+{
+    QStringList reported;
+    auto& host = ToolKit::ToolHost::shared();
+    const auto saved = host.statusChangedHandler;
+    registerAnswer = false;
+    auto controller = makeController();
+    host.statusChangedHandler = [&](const QString& id) { reported.append(id); };
+    controller->start();
+    EXPECT_EQ(controller->statusLine(), u"Ctrl+Alt+Super+E is taken by another app");
+    EXPECT_TRUE(editor->shortcutTaken());
+    EXPECT_EQ(reported, QStringList{QStringLiteral("inkwen")});
+    controller->stop();
+    registerAnswer = true;
+    reported.clear();
+    auto second = makeController();
+    second->start();
+    openPicture();
+    EXPECT_EQ(reported.size(), 1);
+    editor->zoomTo(2);
+    EXPECT_EQ(reported.size(), 1) << "the same line is not reported again";
+    draw(EditorTool::rectangle, {{10, 10}, {80, 80}});
+    EXPECT_EQ(reported.size(), 2);
+    EXPECT_EQ(second->statusLine(), u"shot · 1 mark");
+    host.statusChangedHandler = saved;
+}
+
+TEST_F(EditorWindow, KeysAndMenus)
+{
+    auto controller = makeController();
+    controller->start();
+    openPicture(400, 300);
+    controller->showMainWindow();
+    QWidget* window = controller->window();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), u"Inkwen");
+    const auto key = [&](int k, Qt::KeyboardModifiers mods = {}, const QString& text = {}) {
+        QKeyEvent event(QEvent::KeyPress, k, mods, text);
+        return controller->handleKey(&event, window);
+    };
+    EXPECT_TRUE(key(Qt::Key_R, {}, QStringLiteral("r")));
+    EXPECT_EQ(editor->tool(), EditorTool::rectangle);
+    EXPECT_FALSE(key(Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A")));
+    EXPECT_FALSE(key(Qt::Key_A, Qt::ControlModifier, QStringLiteral("a")));
+    EXPECT_EQ(editor->tool(), EditorTool::rectangle);
+    EXPECT_FALSE(key(Qt::Key_Delete)) << "nothing selected: passed on";
+    const qint64 id = draw(EditorTool::rectangle, {{10, 10}, {80, 80}});
+    editor->select(id);
+    EXPECT_TRUE(key(Qt::Key_Right, Qt::ShiftModifier));
+    EXPECT_EQ(sheet().mark(id)->points[0], QPointF(20, 10));
+    EXPECT_TRUE(key(Qt::Key_Delete));
+    EXPECT_TRUE(sheet().marks.isEmpty());
+    editor->zoomTo(4);
+    const QPointF before = editor->center();
+    EXPECT_TRUE(key(Qt::Key_Right));
+    EXPECT_DOUBLE_EQ(editor->center().x(), before.x() + 10) << "40 points at 400 %";
+    editor->pick(EditorTool::text);
+    stroke({{50, 250}});
+    editor->setEditingText(QStringLiteral("Words"));
+    editor->commitText();
+    editor->pick(EditorTool::select);
+    EXPECT_TRUE(key(Qt::Key_Return)) << "Return rewords a selected text mark";
+    ASSERT_TRUE(editor->editing());
+    editor->commitText();
+    editor->select(std::nullopt);
+    EXPECT_FALSE(key(Qt::Key_Return)) << "nothing to do: passed on";
+    editor->pick(EditorTool::crop);
+    stroke({{10, 10}, {200, 200}});
+    EXPECT_TRUE(key(Qt::Key_Return));
+    EXPECT_EQ(sheet().picture.pixelSize(), QSize(190, 190));
+
+    QMenuBar* bar = controller->menu();
+    QStringList titles;
+    for (QAction* a : bar->actions())
+        titles.append(a->text());
+    EXPECT_EQ(titles.mid(titles.size() - 5), (QStringList{QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("Tools"),
+                                                          QStringLiteral("View"), QStringLiteral("Window")}));
+    QMenu* tools = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text() == u"Tools")
+            tools = a->menu();
+    ASSERT_TRUE(tools);
+    editor->pick(EditorTool::pen);
+    for (QAction* a : tools->actions())
+        if (a->data().toString() == u"pen")
+            EXPECT_TRUE(a->isChecked());
+        else if (a->isCheckable())
+            EXPECT_FALSE(a->isChecked());
+    for (QAction* a : tools->actions())
+        EXPECT_TRUE(a->shortcut().isEmpty()) << "tool letters are the key monitor's";
+    editor->closePicture();
+    for (QAction* a : tools->actions())
+        if (a->isCheckable())
+            EXPECT_FALSE(a->isEnabled());
+    controller->stop();
+}
+
+TEST(EditorTool, BeforeStartNothingOpens)
+{
+    InkwenTool tool;
+    tool.open();
+    tool.open({QUrl::fromLocalFile(QStringLiteral("/nowhere/a.png"))});
+    EXPECT_TRUE(tool.statusLine().isEmpty());
+    EXPECT_EQ(tool.mainMenu(), nullptr);
+    EXPECT_EQ(tool.makeEmbedded(), nullptr);
+    EXPECT_TRUE(tool.shouldQuit());
+    EXPECT_TRUE(tool.shouldStop());
+    tool.stop();
+    tool.stop();
+    EXPECT_EQ(InkwenTool::quickActions().size(), 3);
+    EXPECT_EQ(InkwenTool::quickActions().first().id, u"area");
+}
+
+TEST(EditorTool, OpensTheFirstPictureAndCapturesIntoTheEditor)
+{
+    QTemporaryDir folder;
+    QImage image(64, 48, QImage::Format_RGBA8888);
+    image.fill(Qt::darkGreen);
+    const QString a = folder.filePath(QStringLiteral("first.png")), b = folder.filePath(QStringLiteral("second.png"));
+    ASSERT_TRUE(TestSupport::writeFile(a, TestSupport::encoded(image, "png")));
+    ASSERT_TRUE(TestSupport::writeFile(b, TestSupport::encoded(image, "png")));
+    InkwenTool tool;
+    tool.start(false);
+    tool.open({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+    ASSERT_TRUE(tool.editor()->document());
+    EXPECT_EQ(tool.editor()->source().name, u"first");
+
+    auto capture = std::make_unique<Platform::MemoryScreenCapture>();
+    Platform::MemoryScreenCapture* stand = capture.get();
+    tool.setScreenCapture(std::move(capture));
+    for (const char* id : {"window", "screen", "area"})
+        tool.perform(QString::fromLatin1(id));
+    EXPECT_EQ(stand->requests(), (QList<Platform::CaptureMode>{Platform::CaptureMode::window, Platform::CaptureMode::screen,
+                                                               Platform::CaptureMode::area}));
+    EXPECT_EQ(tool.editor()->source().name, u"first") << "a cancelled capture changes nothing";
+    QImage shot(80, 60, QImage::Format_RGBA8888);
+    shot.fill(Qt::blue);
+    stand->setOutcome(Platform::CaptureOutcome::captured(shot));
+    tool.perform(QStringLiteral("screen"));
+    EXPECT_FALSE(tool.editor()->source().name) << "opened as a pasted picture";
+    EXPECT_EQ(tool.editor()->document()->sheet().picture.pixelSize(), QSize(80, 60));
+    EXPECT_TRUE(tool.editor()->document()->sheet().marks.isEmpty());
+    EXPECT_TRUE(tool.shouldStop());
+
+    auto none = std::make_unique<Platform::MemoryScreenCapture>();
+    none->setUnavailable(QStringLiteral("no screen here"));
+    tool.setScreenCapture(std::move(none));
+    tool.perform(QStringLiteral("area"));
+    EXPECT_EQ(tool.editor()->notice(), u"This desktop doesn't let Inkwen capture the screen.");
+    tool.stop();
+}
+
+TEST_F(EditorWindow, WritesThePicturesOfTheWindow)
+{
+    const QString folder = QStringLiteral(KESP_INKWEN_PICTURES);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto write = [&](QWidget& view, const QString& name, QSize size) {
+        view.resize(size);
+        view.show();
+        QApplication::processEvents();
+        const QImage picture = view.grab().toImage();
+        EXPECT_EQ(picture.size() / picture.devicePixelRatio(), size);
+        EXPECT_TRUE(picture.save(folder + u'/' + name)) << name.toStdString();
+    };
+    {
+        ContentView view(editor.get(), false, &clipboard);
+        write(view, QStringLiteral("window-empty.png"), QSize(1120, 740));
+    }
+    QImage page(1600, 1000, Picture::format);
+    page.fill(QColor(242, 244, 248));
+    {
+        QPainter p(&page);
+        p.fillRect(0, 0, 1600, 90, QColor(40, 60, 110));
+        for (int i = 0; i < 12; ++i)
+            p.fillRect(80, 160 + i * 60, 500 + (i * 97) % 600, 26, QColor(170, 180, 200));
+    }
+    editor->load(LoadedPicture{Picture{Picture::nextID(), page, 2, true}, PictureSource{QStringLiteral("Dashboard"), std::nullopt}});
+    const auto add = [&](EditorTool tool, QList<QPointF> points) { draw(tool, std::move(points)); };
+    add(EditorTool::arrow, {{300, 300}, {560, 180}});
+    add(EditorTool::line, {{700, 150}, {900, 150}});
+    add(EditorTool::ellipse, {{1000, 120}, {1200, 260}});
+    add(EditorTool::highlighter, {{80, 400}, {500, 400}});
+    add(EditorTool::pen, {{100, 600}, {160, 640}, {220, 590}, {300, 650}});
+    add(EditorTool::blur, {{700, 500}, {1000, 600}});
+    add(EditorTool::pixelate, {{700, 650}, {1000, 760}});
+    editor->pick(EditorTool::step);
+    stroke({{1300, 400}});
+    stroke({{1300, 500}});
+    editor->pick(EditorTool::text);
+    stroke({{1100, 850}});
+    editor->setEditingText(QStringLiteral("Look here"));
+    editor->commitText();
+    const qint64 box = draw(EditorTool::rectangle, {{1250, 700}, {1500, 900}});
+    editor->pick(EditorTool::select);
+    editor->select(box);
+    {
+        ContentView view(editor.get(), false, &clipboard);
+        write(view, QStringLiteral("window-marks.png"), QSize(1120, 740));
+    }
+    editor->pick(EditorTool::crop);
+    stroke({{200, 100}, {1400, 850}});
+    {
+        ContentView view(editor.get(), false, &clipboard);
+        write(view, QStringLiteral("window-crop.png"), QSize(1120, 740));
+    }
+    editor->pick(EditorTool::select);
+    {
+        ContentView view(editor.get(), true, &clipboard);
+        write(view, QStringLiteral("window-embedded.png"), QSize(660, 480));
+    }
+}
+
+TEST(EditorSymbols, EverySymbolTheEditorDrawsExists)
+{
+    QStringList names{InkwenTool::info().symbol, QStringLiteral("pencil.tip.crop.circle"), QStringLiteral("arrow.uturn.backward"),
+                      QStringLiteral("arrow.uturn.forward"), QStringLiteral("minus"), QStringLiteral("plus"),
+                      QStringLiteral("photo.badge.plus"), QStringLiteral("folder"), QStringLiteral("keyboard"),
+                      QStringLiteral("cursorarrow.click"), QStringLiteral("eye.slash"),
+                      QStringLiteral("square.3.layers.3d.top.filled"), QStringLiteral("square.3.layers.3d.bottom.filled"),
+                      QStringLiteral("plus.square.on.square"), QStringLiteral("trash"), QStringLiteral("doc.on.doc"),
+                      QStringLiteral("square.and.arrow.down"), QStringLiteral("hand.draw")};
+    for (EditorTool tool : EditorTools::all())
+        names.append(EditorTools::symbol(tool));
+    for (const auto& action : InkwenTool::quickActions())
+        names.append(action.symbol);
+    QStringList missing;
+    for (const QString& name : names)
+        if (!Platform::SymbolTable::shared().contains(name))
+            missing.append(name);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u", ").toStdString();
+}
+
+namespace {
+
+// A clipboard that takes nothing: every write is lost.
+class RefusingClipboard : public Platform::MemoryClipboard {
+public:
+    void setAllData(const QMap<QString, QByteArray>&) override {}
+};
+
+} // namespace
+
+TEST_F(EditorWindow, AFailedClipboardWriteNeverCountsAsSaved)
+{
+    openPicture(60, 40);
+    draw(EditorTool::rectangle, {{10, 10}, {50, 30}});
+    RefusingClipboard refusing;
+    EXPECT_FALSE(editor->copyNow(refusing));
+    EXPECT_EQ(editor->notice(), u"Couldn't copy the picture.");
+    EXPECT_TRUE(editor->hasUnsavedChanges());
+}
+
+TEST_F(EditorWindow, DragFoldersAreKeptForADay)
+{
+    QTemporaryDir runtime;
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const QString drags = Exporter::dragFolder();
+    ASSERT_TRUE(drags.startsWith(runtime.path()));
+    const QString old = drags + QStringLiteral("/OLD"), fresh = drags + QStringLiteral("/FRESH");
+    ASSERT_TRUE(QDir().mkpath(old) && QDir().mkpath(fresh));
+    const time_t twoDaysAgo = QDateTime::currentDateTime().addDays(-2).toSecsSinceEpoch();
+    const utimbuf times{twoDaysAgo, twoDaysAgo};
+    ASSERT_EQ(::utime(QFile::encodeName(old).constData(), &times), 0);
+    auto controller = makeController();
+    controller->start();
+    EXPECT_FALSE(QFileInfo::exists(old)) << "older than a day";
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    controller->stop();
+    EXPECT_TRUE(QFileInfo::exists(fresh)) << "a program may still read a file dropped on it";
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+}
+
+TEST(EditorTool, TurningTheToolOffAsksAboutUnsavedMarks)
+{
+    InkwenTool tool;
+    tool.start(false);
+    tool.editor()->load(LoadedPicture{InkwenTest::picture(100, 80), PictureSource{QStringLiteral("shot"), std::nullopt}});
+    tool.editor()->pick(EditorTool::rectangle);
+    tool.editor()->press(PointerInput{{10, 10}, false, 1, 7});
+    tool.editor()->drag(PointerInput{{60, 60}, false, 1, 7});
+    tool.editor()->release(PointerInput{{60, 60}, false, 1, 7});
+    int asked = 0;
+    tool.controller()->answerForUnsaved = [&](bool quitting) {
+        ++asked;
+        EXPECT_FALSE(quitting);
+        return UnsavedChoice::cancel;
+    };
+    EXPECT_FALSE(tool.shouldStop());
+    EXPECT_EQ(asked, 1);
+    tool.controller()->answerForUnsaved = [](bool) { return UnsavedChoice::discard; };
+    EXPECT_TRUE(tool.shouldStop());
+    tool.stop();
+}

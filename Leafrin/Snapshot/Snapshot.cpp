@@ -1,0 +1,54 @@
+#include "Leafrin/Snapshot/Snapshot.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
+#include <QWidget>
+
+#include <cstdio>
+#include <memory>
+
+namespace Leafrin {
+
+namespace {
+
+void say(const QString& line)
+{
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+void Snapshot::settle(int milliseconds)
+{
+    QDeadlineTimer until(milliseconds);
+    while (!until.hasExpired()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+bool Snapshot::renderView(QWidget* view, QSize size, const QString& path)
+{
+    std::unique_ptr<QWidget> owned(view);
+    view->setAttribute(Qt::WA_DontShowOnScreen);
+    view->resize(size);
+    view->show();
+    settle();
+    const QImage picture = view->grab().toImage();
+    if (picture.isNull()) {
+        say(QStringLiteral("Failed to render ") + path);
+        return false;
+    }
+    QSaveFile file(path);
+    const bool written = QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly) &&
+                         picture.save(&file, "PNG") && file.commit();
+    say((written ? QStringLiteral("Wrote ") : QStringLiteral("Failed to write ")) + path);
+    return written;
+}
+
+} // namespace Leafrin

@@ -1,0 +1,143 @@
+#include "Leafrin/Views/MergeView.h"
+
+#include "Leafrin/Model/AppModel.h"
+#include "Leafrin/Views/EmptyDrop.h"
+#include "Leafrin/Views/PaneParts.h"
+#include "ToolKit/Design/Controls/FrostButton.h"
+#include "ToolKit/Design/Controls/FrostLabel.h"
+#include "ToolKit/Design/Controls/FrostSymbol.h"
+#include "ToolKit/Design/Surfaces/FrostCard.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using ToolKit::Frost;
+using ToolKit::FrostLabel;
+using ToolKit::FrostText;
+
+namespace Leafrin {
+
+namespace {
+
+void clear(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
+QString counted(int count, const char* one, const char* many)
+{
+    return QString::number(count) + u' ' + QString::fromUtf8(count == 1 ? one : many);
+}
+
+} // namespace
+
+QString MergeView::countLine(int files, int pages)
+{
+    return counted(files, "file", "files") + QStringLiteral(" \u00B7 ") + counted(pages, "page", "pages") +
+           QStringLiteral(" in the new PDF \u00B7 drag rows to reorder");
+}
+
+MergeView::MergeView(AppModel* model, const ViewContext& context, QWidget* parent)
+    : QWidget(parent), m_model(model), m_context(context)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(qRound(Frost::gap()));
+    rebuild();
+    connect(model, &AppModel::mergeItemsChanged, this, &MergeView::rebuild);
+}
+
+void MergeView::rebuild()
+{
+    clear(layout());
+    m_moves.clear();
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    const QList<MergeItem>& items = m_model->mergeItems();
+    m_empty = items.isEmpty();
+    if (m_empty) {
+        m_countText.clear();
+        column->addWidget(new EmptyDrop(QStringLiteral("doc.on.doc"), QStringLiteral("Drop PDFs and images here"),
+                                        QStringLiteral("They are joined top to bottom into one new PDF"),
+                                        QStringLiteral("Add Files\u2026"), [model = m_model] { model->chooseFiles(); },
+                                        m_context));
+        return;
+    }
+
+    auto* well = new ToolKit::FrostWell(Frost::cardRadius());
+    auto* list = new QWidget;
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(12, 12, 12, 12);
+    rows->setSpacing(8);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const MergeItem& item = items[i];
+        auto* row = new ToolKit::FrostCard(0, Frost::controlRadius());
+        auto* line = new QHBoxLayout;
+        line->setContentsMargins(12, 8, 12, 8);
+        line->setSpacing(12);
+        line->addWidget(new ToolKit::FrostSymbol(QStringLiteral("line.3.horizontal"), 12, Frost::Token::tertiary));
+        auto* number = new FrostLabel(QString::number(i + 1), FrostText::detail, Frost::Token::secondary);
+        number->setStyle(FrostText::detail, QFont::DemiBold);
+        number->setMonospacedDigits(true);
+        number->setAlignment(Qt::AlignCenter);
+        number->setFixedWidth(18);
+        line->addWidget(number);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto* name = new FrostLabel(QFileInfo(item.url.toLocalFile()).fileName(), FrostText::body, Frost::Token::text);
+        name->setStyle(FrostText::body, QFont::Medium);
+        texts->addWidget(name);
+        texts->addWidget(new FrostLabel(item.summary(), FrostText::detail, Frost::Token::secondary));
+        line->addLayout(texts, 1);
+        line->addSpacing(12);
+        auto* up = new ToolKit::FrostIconButton(QStringLiteral("chevron.up"), QStringLiteral("Move up"));
+        auto* down = new ToolKit::FrostIconButton(QStringLiteral("chevron.down"), QStringLiteral("Move down"));
+        auto* remove = new ToolKit::FrostIconButton(QStringLiteral("xmark"),
+                                                    QStringLiteral("Remove from the list (the file itself is not touched)"));
+        up->setEnabled(i > 0);
+        down->setEnabled(i + 1 < items.size());
+        const QUuid id = item.id;
+        connect(up, &ToolKit::FrostIconButton::clicked, m_model, [model = m_model, id] { model->moveMergeItem(id, -1); });
+        connect(down, &ToolKit::FrostIconButton::clicked, m_model, [model = m_model, id] { model->moveMergeItem(id, 1); });
+        connect(remove, &ToolKit::FrostIconButton::clicked, m_model, [model = m_model, id] { model->removeMergeItem(id); });
+        line->addWidget(up);
+        line->addWidget(down);
+        line->addWidget(remove);
+        row->contentLayout()->addLayout(line);
+        rows->addWidget(row);
+        m_moves.append(std::pair(up, down));
+    }
+    rows->addStretch(1);
+    if (m_context.stillPicture) {
+        well->contentLayout()->addWidget(list, 1);
+    } else {
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->viewport()->setAutoFillBackground(false);
+        list->setAutoFillBackground(false);
+        scroll->setWidget(list);
+        well->contentLayout()->addWidget(scroll, 1);
+    }
+    column->addWidget(well, 1);
+
+    auto* clearButton = new ToolKit::FrostButton(QStringLiteral("Clear"), ToolKit::FrostButtonStyle::frost());
+    clearButton->setToolTip(QStringLiteral("Empty the list. The files themselves are not touched."));
+    auto* add = new ToolKit::FrostButton(QStringLiteral("Add Files\u2026"), ToolKit::FrostButtonStyle::frost());
+    auto* save = new ToolKit::FrostButton(QStringLiteral("Merge and Save\u2026"),
+                                         ToolKit::FrostButtonStyle::frostProminent());
+    connect(clearButton, &ToolKit::FrostButton::clicked, m_model, [model = m_model] { model->setMergeItems({}); });
+    connect(add, &ToolKit::FrostButton::clicked, m_model, [model = m_model] { model->chooseFiles(); });
+    connect(save, &ToolKit::FrostButton::clicked, m_model, [model = m_model] { model->saveMerged(); });
+    m_countText = countLine(static_cast<int>(items.size()), m_model->mergePageCount());
+    column->addWidget(PaneParts::actionBar(PaneParts::barText(m_countText), {clearButton, add, save}));
+}
+
+} // namespace Leafrin

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Leafrin/Views/ViewContext.h"
+
+#include <QWidget>
+
+namespace ToolKit {
+class FrostIconButton;
+class FrostLabel;
+}
+
+namespace Leafrin {
+
+class AppModel;
+
+// The merge pane: the files to join, top to bottom, each with buttons to
+// move it or take it off the list, and the buttons that add files and save.
+class MergeView : public QWidget {
+    Q_OBJECT
+public:
+    MergeView(AppModel* model, const ViewContext& context, QWidget* parent = nullptr);
+
+    // "3 files · 7 pages in the new PDF · drag rows to reorder"
+    static QString countLine(int files, int pages);
+
+    QString countText() const { return m_countText; }
+    // Each row's move-up and move-down buttons, in list order.
+    QList<std::pair<ToolKit::FrostIconButton*, ToolKit::FrostIconButton*>> moveButtons() const { return m_moves; }
+    bool showsEmptyDrop() const { return m_empty; }
+
+private:
+    void rebuild();
+
+    AppModel* m_model;
+    ViewContext m_context;
+    QString m_countText;
+    QList<std::pair<ToolKit::FrostIconButton*, ToolKit::FrostIconButton*>> m_moves;
+    bool m_empty = true;
+};
+
+} // namespace Leafrin

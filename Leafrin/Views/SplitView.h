@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Leafrin/Views/ViewContext.h"
+
+#include <QWidget>
+
+class QLineEdit;
+
+namespace ToolKit {
+class FrostButton;
+class FrostLabel;
+class FrostSegmented;
+}
+
+namespace Leafrin {
+
+class AppModel;
+class PageGrid;
+
+// The split pane: the open PDF, the typed page ranges with "All" and "None",
+// what to save (one PDF, one per range, one per page), a hint or the
+// problem with the typed text, the count of chosen pages and the save
+// button. The typed text is the one source of everything it shows.
+class SplitView : public QWidget {
+    Q_OBJECT
+public:
+    SplitView(AppModel* model, const ViewContext& context, QWidget* parent = nullptr);
+
+    QLineEdit* rangeField() const { return m_field; }
+    ToolKit::FrostLabel* hintLabel() const { return m_hint; }
+    bool showsProblem() const { return m_problem; }
+    QString countText() const;
+    ToolKit::FrostButton* saveButton() const { return m_save; }
+    ToolKit::FrostSegmented* modeControl() const { return m_mode; }
+    PageGrid* grid() const { return m_grid; }
+
+private:
+    void refresh();
+
+    AppModel* m_model;
+    ViewContext m_context;
+    QLineEdit* m_field;
+    ToolKit::FrostSegmented* m_mode;
+    ToolKit::FrostLabel* m_hint;
+    ToolKit::FrostLabel* m_count;
+    ToolKit::FrostButton* m_save;
+    QWidget* m_chipHost;
+    PageGrid* m_grid;
+    bool m_problem = false;
+};
+
+} // namespace Leafrin

@@ -1,0 +1,338 @@
+#include "WorkbenchSupport.h"
+
+#include "Leafrin/LeafrinTool.h"
+#include "Leafrin/Views/CompressView.h"
+#include "Leafrin/Views/EmptyDrop.h"
+#include "Leafrin/Views/JobRow.h"
+#include "Leafrin/Views/MainView.h"
+#include "Leafrin/Views/MergeView.h"
+#include "Leafrin/Views/NoticeBar.h"
+#include "Leafrin/Views/Sidebar.h"
+#include "Leafrin/Views/SplitView.h"
+#include "Leafrin/Window/AppDelegate.h"
+#include "ToolKit/Design/Controls/FrostButton.h"
+#include "ToolKit/Design/Controls/FrostLabel.h"
+#include "ToolKit/Design/Messages/FrostCallout.h"
+#include "ToolKit/Design/Messages/FrostDropZone.h"
+#include "ToolKit/Host/ToolHost.h"
+#include "ToolKit/SelfTest/MenuChecks.h"
+
+#include "ToolKit/Design/Surfaces/FrostIcon.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+
+using Leafrin::AppDelegate;
+using Leafrin::CompressState;
+using Leafrin::MainView;
+using Leafrin::Tool;
+
+namespace {
+
+QStringList titles(const QList<QAction*>& actions)
+{
+    QStringList all;
+    for (QAction* action : actions)
+        if (!action->isSeparator())
+            all.append(action->text());
+    return all;
+}
+
+QMenu* submenu(QMenuBar* bar, const QString& title)
+{
+    for (QAction* action : bar->actions())
+        if (action->menu() && action->text() == title)
+            return action->menu();
+    return nullptr;
+}
+
+} // namespace
+
+class WorkbenchWindow : public WorkbenchTest {
+protected:
+    std::unique_ptr<AppDelegate> delegate()
+    {
+        auto made = std::make_unique<AppDelegate>(defaults);
+        made->setModel(makeModel());
+        return made;
+    }
+};
+
+TEST_F(WorkbenchWindow, MenuIsBuiltOnceAndNeverQuits)
+{
+    const auto owner = delegate();
+    QMenuBar* bar = owner->menu();
+    EXPECT_EQ(owner->menu(), bar);
+    const auto tops = bar->actions();
+    ASSERT_EQ(tops.size(), 5);
+    EXPECT_EQ(tops[0]->text(), ToolKit::ToolHost::shared().appName);
+    EXPECT_EQ(titles(tops).mid(1), (QStringList{"File", "Edit", "Tools", "Window"}));
+    EXPECT_EQ(titles(submenu(bar, "Tools")->actions()), (QStringList{"Merge", "Split", "Organise", "Compress", "Sign"}));
+    EXPECT_EQ(submenu(bar, "Tools")->actions()[4]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_5));
+    QAction* last = submenu(bar, "Window")->actions().last();
+    EXPECT_EQ(last->text(), "PDF Tools");
+    EXPECT_EQ(last->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+    for (QAction* top : tops)
+        for (QAction* item : top->menu()->actions())
+            EXPECT_FALSE(ToolKit::MenuChecks::quitsApp(*item)) << item->text().toStdString();
+}
+
+TEST_F(WorkbenchWindow, ToolsItemsChooseAndStoreOnlyRealTools)
+{
+    const auto owner = delegate();
+    owner->chooseTool(QStringLiteral("sigh"));
+    owner->chooseTool(3);
+    EXPECT_EQ(owner->window(), nullptr);
+    EXPECT_EQ(owner->model()->tool(), Tool::merge);
+    for (const Tool tool : Leafrin::Tools::all()) {
+        owner->chooseTool(Leafrin::Tools::raw(tool));
+        EXPECT_EQ(owner->model()->tool(), tool);
+        EXPECT_EQ(defaults->values.value(Leafrin::AppModel::toolKey).toString(), Leafrin::Tools::raw(tool));
+    }
+    ASSERT_NE(owner->window(), nullptr);
+}
+
+TEST_F(WorkbenchWindow, TheWindowOpensOnceAndComesBackAsItWas)
+{
+    const auto owner = delegate();
+    EXPECT_EQ(owner->window(), nullptr);
+    owner->openWindow();
+    QWidget* window = owner->window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "PDF Tools");
+    EXPECT_EQ(ToolKit::ToolHost::owner(window), QStringLiteral("leafrin"));
+    EXPECT_EQ(owner->mainView()->size(), AppDelegate::contentSize);
+    owner->model()->setTool(Tool::compress);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(defaults->values.contains(AppDelegate::windowKey()));
+    owner->openWindow();
+    EXPECT_EQ(owner->window(), window);
+    EXPECT_EQ(owner->model()->tool(), Tool::compress);
+
+    owner->model()->setShowingPad(true);
+    owner->close();
+    EXPECT_EQ(owner->window(), nullptr);
+    EXPECT_EQ(owner->model(), nullptr);
+    owner->close();
+    owner->openWindow();
+    EXPECT_EQ(owner->window(), nullptr);
+    EXPECT_EQ(owner->makeEmbedded(), nullptr);
+}
+
+TEST_F(WorkbenchWindow, EmbeddedViewsShareOneModelAndTakeTheirSize)
+{
+    const auto owner = delegate();
+    std::unique_ptr<QWidget> first(owner->makeEmbedded()), second(owner->makeEmbedded());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first, second);
+    auto* a = qobject_cast<MainView*>(first.get());
+    auto* b = qobject_cast<MainView*>(second.get());
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->model(), b->model());
+    EXPECT_TRUE(a->embedded());
+    EXPECT_FALSE(a->sidebar()->showsHeader());
+    EXPECT_EQ(a->sizeThatFits(QSizeF(950, 700)), QSizeF(950, 700));
+
+    QWidget host;
+    host.resize(950, 700);
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(first.release());
+    layout->activate();
+    EXPECT_EQ(a->geometry().size(), QSize(950, 700));
+}
+
+TEST_F(WorkbenchWindow, FilesFromTheHostShowInTheRightPane)
+{
+    Leafrin::LeafrinTool tool;
+    tool.start(true);
+    EXPECT_EQ(tool.controller()->window(), nullptr);
+    tool.model()->setTool(Tool::split);
+    tool.open({pdf("one.pdf", 3)});
+    ASSERT_NE(tool.controller()->window(), nullptr);
+    EXPECT_TRUE(tool.controller()->window()->isVisible());
+    EXPECT_NE(qobject_cast<Leafrin::SplitView*>(tool.controller()->mainView()->pane()), nullptr);
+    tool.open({pdf("a.pdf", 1), pdf("b.pdf", 2)});
+    auto* merge = qobject_cast<Leafrin::MergeView*>(tool.controller()->mainView()->pane());
+    ASSERT_NE(merge, nullptr);
+    EXPECT_EQ(merge->countText(), "2 files \u00B7 3 pages in the new PDF \u00B7 drag rows to reorder");
+    tool.stop();
+    tool.stop();
+    EXPECT_EQ(tool.controller(), nullptr);
+}
+
+TEST_F(WorkbenchWindow, PanesFollowTheToolAndTheOpenFile)
+{
+    const auto model = makeModel();
+    MainView view(model.get(), false, false);
+    EXPECT_NE(qobject_cast<Leafrin::MergeView*>(view.pane()), nullptr);
+    EXPECT_TRUE(view.sidebar()->showsHeader());
+
+    model->setTool(Tool::sign);
+    auto* empty = qobject_cast<Leafrin::EmptyDrop*>(view.pane());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->title(), "Drop a PDF here");
+    EXPECT_FALSE(empty->zone()->targeted());
+
+    model->receive({pdf("doc.pdf", 2)});
+    model->setTool(Tool::merge);
+    EXPECT_NE(qobject_cast<Leafrin::MergeView*>(view.pane()), nullptr);
+    model->setTool(Tool::compress);
+    EXPECT_NE(qobject_cast<Leafrin::CompressView*>(view.pane()), nullptr);
+
+    // The sidebar's chosen row follows the model, and a click chooses.
+    const auto rows = view.sidebar()->rows();
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_TRUE(rows[3]->chosen());
+    EXPECT_FALSE(rows[3]->icon()->quiet());
+    rows[1]->click();
+    EXPECT_EQ(model->tool(), Tool::split);
+    EXPECT_EQ(defaults->values.value(Leafrin::AppModel::toolKey).toString(), "split");
+}
+
+TEST_F(WorkbenchWindow, DropsGoToTheModelAndThePresetDropLightsEverything)
+{
+    const auto model = makeModel();
+    model->setTool(Tool::organise);
+    MainView lit(model.get(), true, false);
+    EXPECT_TRUE(lit.dropFrameShown());
+    EXPECT_TRUE(qobject_cast<Leafrin::EmptyDrop*>(lit.pane())->zone()->targeted());
+
+    MainView view(model.get(), false, false);
+    EXPECT_FALSE(view.dropFrameShown());
+    QMimeData text;
+    text.setUrls({save("notes.txt", "hi")});
+    EXPECT_TRUE(view.drop(text));
+    EXPECT_EQ(noticeText(*model), "PDF Tools works with PDFs and images.");
+}
+
+TEST_F(WorkbenchWindow, NoticeOffersTheFolderOnlyForAWrittenFile)
+{
+    const auto model = makeModel();
+    Leafrin::NoticeBar bar(model.get());
+    EXPECT_TRUE(bar.isHidden());
+    model->setNotice(Leafrin::Notice::error("Could not read a.jpg."));
+    ASSERT_NE(bar.notice(), nullptr);
+    EXPECT_EQ(bar.notice()->actionButton(), nullptr);
+    model->setNotice(Leafrin::Notice::saved("Saved \u201Cx.pdf\u201D", QUrl::fromLocalFile("/tmp/x.pdf")));
+    ASSERT_NE(bar.notice()->actionButton(), nullptr);
+    bar.notice()->dismissButton()->click();
+    EXPECT_FALSE(model->notice().has_value());
+    EXPECT_TRUE(bar.isHidden());
+}
+
+TEST_F(WorkbenchWindow, CompressPaneSaysWhereItStands)
+{
+    struct Saving {
+        double share;
+        QString text;
+    };
+    for (const Saving& s : {Saving{0.0999, "10.0% smaller"}, Saving{0.1, "10% smaller"}, Saving{0.624, "62% smaller"},
+                            Saving{0.625, "63% smaller"}})
+        EXPECT_EQ(Leafrin::CompressView::savingText(s.share), s.text);
+    EXPECT_EQ(Leafrin::CompressView::presetDetail(1), "Pictures up to 1750 px \u00B7 JPEG 55%");
+
+    const auto model = makeModel();
+    model->setTool(Tool::compress);
+    model->receive({pdf("doc.pdf", 1)});
+    Leafrin::CompressView view(model.get(), {});
+    const QString original = view.originalText();
+    EXPECT_TRUE(original.startsWith("Original: "));
+    const QUuid id = model->file()->id;
+    struct Step {
+        std::function<void()> act;
+        QString button;
+        bool enabled;
+        QString card;
+    };
+    Leafrin::CompressOutcome shrunk{QByteArray(50, 'x'), 100, true}, same{QByteArray(100, 'x'), 100, false};
+    const QList<Step> steps{
+        {[] {}, "Compress", true, "Only the pictures get smaller"},
+        {[&] { model->startCompress(); }, "Compressing\u2026", false,
+         "Compressing\u2026 a long scan can take a little while"},
+        {[&] { model->finishCompress(id, model->preset(), shrunk); }, "Save a Copy\u2026", true, ""},
+        {[&] { model->finishCompress(id, model->preset(), same); }, "Save an Unchanged Copy\u2026", true,
+         "Already as small as it gets"},
+        {[&] { model->finishCompress(id, model->preset(), std::nullopt); }, "Compress", true,
+         "This PDF could not be compressed"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.button.toStdString());
+        step.act();
+        ASSERT_NE(view.actionButton(), nullptr);
+        EXPECT_EQ(view.actionButton()->title(), step.button);
+        EXPECT_EQ(view.actionButton()->isEnabled(), step.enabled);
+        EXPECT_EQ(view.stateTitle(), step.card);
+        EXPECT_EQ(view.originalText(), original);
+        for (QWidget* card : view.presetCards())
+            EXPECT_EQ(card->isEnabled(), model->compressState().kind != CompressState::Kind::working);
+    }
+    settle();
+}
+
+TEST_F(WorkbenchWindow, MergePaneCountsAndLimitsItsMoves)
+{
+    EXPECT_EQ(Leafrin::MergeView::countLine(1, 1), "1 file \u00B7 1 page in the new PDF \u00B7 drag rows to reorder");
+    const auto model = makeModel();
+    Leafrin::MergeView view(model.get(), {});
+    EXPECT_TRUE(view.showsEmptyDrop());
+    model->addToMerge({pdf("a.pdf", 2), picture("b.png"), pdf("c.pdf", 4)});
+    EXPECT_EQ(view.countText(), "3 files \u00B7 7 pages in the new PDF \u00B7 drag rows to reorder");
+    const auto moves = view.moveButtons();
+    ASSERT_EQ(moves.size(), 3);
+    EXPECT_FALSE(moves[0].first->isEnabled());
+    EXPECT_TRUE(moves[0].second->isEnabled());
+    EXPECT_TRUE(moves[2].first->isEnabled());
+    EXPECT_FALSE(moves[2].second->isEnabled());
+    moves[0].second->click();
+    EXPECT_EQ(QFileInfo(model->mergeItems()[1].url.toLocalFile()).fileName(), "a.pdf");
+}
+
+TEST_F(WorkbenchWindow, SplitPaneShowsProblemsCountsAndTheSaveButton)
+{
+    const auto model = makeModel();
+    model->setTool(Tool::split);
+    model->receive({pdf("twelve.pdf", 12)});
+    Leafrin::SplitView view(model.get(), {});
+    EXPECT_EQ(view.countText(), "No pages chosen");
+    EXPECT_EQ(view.saveButton()->title(), "Save as One PDF\u2026");
+    EXPECT_FALSE(view.saveButton()->isEnabled());
+    EXPECT_FALSE(view.showsProblem());
+
+    struct Case {
+        QString typed;
+        QString problem;
+    };
+    for (const Case& c : {Case{"14", "There is no page 14. This PDF has 12 pages."},
+                          Case{"5-2", "\u201C5-2\u201D runs backwards. Put the lower page first."},
+                          Case{"0", "Page numbers start at 1."}}) {
+        model->setRangeText(c.typed);
+        EXPECT_TRUE(view.showsProblem());
+        EXPECT_EQ(view.hintLabel()->text(), c.problem);
+        EXPECT_EQ(view.hintLabel()->color(), ToolKit::Frost::Token::danger);
+        EXPECT_FALSE(view.saveButton()->isEnabled());
+    }
+
+    model->setRangeText("1-3, 7, 10-12");
+    EXPECT_EQ(view.countText(), "7 of 12 pages chosen");
+    struct Mode {
+        Leafrin::SplitMode mode;
+        QString button;
+    };
+    for (const Mode& m : {Mode{Leafrin::SplitMode::perRange, "Save 3 PDFs\u2026"},
+                          Mode{Leafrin::SplitMode::perPage, "Save 7 PDFs\u2026"},
+                          Mode{Leafrin::SplitMode::oneFile, "Save as One PDF\u2026"}}) {
+        model->setSplitMode(m.mode);
+        EXPECT_EQ(view.saveButton()->title(), m.button);
+        EXPECT_TRUE(view.saveButton()->isEnabled());
+    }
+    view.rangeField()->setText("2");
+    emit view.rangeField()->textEdited("2");
+    EXPECT_EQ(model->rangeText(), "2");
+}

@@ -1,0 +1,753 @@
+#include "Loopra/Model/ClipModel.h"
+
+#include "Loopra/Gif/GIFExport.h"
+#include "Loopra/Gif/GIFPlan.h"
+#include "Loopra/Model/EditorText.h"
+#include "Loopra/Model/MoveIntoPlace.h"
+#include "Loopra/Model/ProgressMeter.h"
+#include "Loopra/Video/MP4Export.h"
+
+#include "Platform/Files/Paths.h"
+#include "Platform/Media/MediaProbe.h"
+#include "Platform/Media/VideoFrameReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QThreadPool>
+#include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Loopra {
+
+namespace {
+
+// Whether two paths name one file, links followed.
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat first {}, second {};
+    if (::stat(QFile::encodeName(a).constData(), &first) != 0 || ::stat(QFile::encodeName(b).constData(), &second) != 0)
+        return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+QSize thumbnailSize(const QSizeF& oriented)
+{
+    const double w = std::max(1.0, oriented.width());
+    const double h = std::max(1.0, oriented.height());
+    const double scale = std::min({320.0 / w, 120.0 / h, 1.0});
+    return QSize(std::max(1, static_cast<int>(std::lround(w * scale))), std::max(1, static_cast<int>(std::lround(h * scale))));
+}
+
+} // namespace
+
+ClipModel::ClipModel(std::shared_ptr<ToolKit::DefaultsStore> defaults, bool persist, Services services, QObject* parent)
+    : QObject(parent),
+      m_defaults(std::move(defaults)),
+      m_persist(persist),
+      m_player(services.player ? std::move(services.player) : Platform::MediaPlayer::make()),
+      m_scheduler(services.scheduler ? services.scheduler : &Platform::Scheduler::system()),
+      m_estimator(services.estimator ? std::move(services.estimator) : engineEstimator()),
+      m_exporter(services.exporter ? std::move(services.exporter) : engineExporter())
+{
+    if (m_persist && m_defaults)
+        restoreSettings();
+    connect(m_player.get(), &Platform::MediaPlayer::ticked, this, &ClipModel::playerTimeChanged);
+    connect(m_player.get(), &Platform::MediaPlayer::reachedEnd, this, &ClipModel::reachedSelectionEnd);
+}
+
+ClipModel::ClipModel(std::shared_ptr<ToolKit::DefaultsStore> defaults, bool persist)
+    : ClipModel(std::move(defaults), persist, Services())
+{
+}
+
+ClipModel::~ClipModel()
+{
+    // Work still running ends without effect: its flags say so, and what it
+    // posts finds the model gone.
+    raise(m_loadTask);
+    raise(m_thumbnailTask);
+    cancelEstimate();
+    m_player->disconnect(this);
+}
+
+void ClipModel::raise(const Flag& flag)
+{
+    if (flag)
+        flag->store(true);
+}
+
+// ---- settings ----
+
+void ClipModel::restoreSettings()
+{
+    // Read everything first: each assignment below saves all four keys.
+    std::optional<GIFSettings> gif;
+    if (const auto data = m_defaults->data(QStringLiteral("gif")))
+        gif = GIFSettings::fromJson(*data);
+    std::optional<MP4Settings> mp4;
+    if (const auto data = m_defaults->data(QStringLiteral("mp4")))
+        mp4 = MP4Settings::decode(*data);
+    std::optional<ExportFormat> format;
+    if (const auto text = m_defaults->string(QStringLiteral("format")))
+        format = ExportFormats::fromRaw(*text);
+    std::optional<bool> loops;
+    if (m_defaults->object(QStringLiteral("loops")).isValid())
+        loops = m_defaults->boolean(QStringLiteral("loops"));
+
+    if (gif)
+        setGIF(*gif);
+    if (mp4)
+        setMP4(*mp4);
+    if (format)
+        setFormat(*format);
+    if (loops)
+        setLoops(*loops);
+}
+
+void ClipModel::saveSettings()
+{
+    if (!m_persist || !m_defaults)
+        return;
+    m_defaults->set(QVariant(m_gif.toJson()), QStringLiteral("gif"));
+    m_defaults->set(QVariant(m_mp4.encoded()), QStringLiteral("mp4"));
+    m_defaults->set(QVariant(ExportFormats::raw(m_format)), QStringLiteral("format"));
+    m_defaults->set(QVariant(m_loops), QStringLiteral("loops"));
+}
+
+void ClipModel::afterSettingsChange()
+{
+    saveSettings();
+    applyMute();
+    if (m_isPlaying)
+        m_player->setRate(playbackRate());
+    restartEstimate();
+}
+
+void ClipModel::setFormat(ExportFormat format)
+{
+    const bool changed = m_format != format;
+    m_format = format;
+    if (changed) {
+        emit formatChanged();
+        emit this->changed();
+    }
+    afterSettingsChange();
+}
+
+void ClipModel::setGIF(const GIFSettings& settings)
+{
+    if (settings == m_gif)
+        return;
+    m_gif = settings;
+    emit gifChanged();
+    emit changed();
+    afterSettingsChange();
+}
+
+void ClipModel::setMP4(const MP4Settings& settings)
+{
+    if (settings == m_mp4)
+        return;
+    m_mp4 = settings;
+    emit mp4Changed();
+    emit changed();
+    afterSettingsChange();
+}
+
+void ClipModel::setLoops(bool loops)
+{
+    const bool changed = m_loops != loops;
+    m_loops = loops;
+    if (changed) {
+        emit loopsChanged();
+        emit this->changed();
+    }
+    saveSettings();
+}
+
+void ClipModel::applyMute()
+{
+    m_player->setMuted(m_format == ExportFormat::gif || m_mp4.removeAudio);
+}
+
+double ClipModel::playbackRate() const
+{
+    return m_format == ExportFormat::gif ? m_gif.speed : m_mp4.speed;
+}
+
+void ClipModel::setPoster(const QImage& poster)
+{
+    m_poster = poster;
+    emit posterChanged();
+    emit changed();
+}
+
+void ClipModel::shutdown()
+{
+    m_isShutDown = true;
+    cancelExportAndWait();
+    raise(m_loadTask);
+    raise(m_thumbnailTask);
+    cancelEstimate();
+    pausePlayback();
+    m_player->setItem(QString());
+}
+
+// ---- field writers ----
+
+void ClipModel::setClip(std::optional<Clip> clip)
+{
+    m_clip = std::move(clip);
+    emit clipChanged();
+    emit changed();
+}
+
+#define LOOPRA_SET_FIELD(field, value, signal) \
+    do {                                       \
+        if (!(field == value)) {               \
+            field = value;                     \
+            emit signal();                     \
+            emit changed();                    \
+        }                                      \
+    } while (false)
+
+void ClipModel::setIsLoading(bool value) { LOOPRA_SET_FIELD(m_isLoading, value, isLoadingChanged); }
+void ClipModel::setProblem(std::optional<QString> value) { LOOPRA_SET_FIELD(m_problem, value, problemChanged); }
+void ClipModel::setSelection(const Selection& value) { LOOPRA_SET_FIELD(m_selection, value, selectionChanged); }
+void ClipModel::setPlayhead(double value) { LOOPRA_SET_FIELD(m_playhead, value, playheadChanged); }
+void ClipModel::setActiveHandle(TrimHandle value) { LOOPRA_SET_FIELD(m_activeHandle, value, activeHandleChanged); }
+void ClipModel::setCropPresetField(CropPreset value) { LOOPRA_SET_FIELD(m_cropPreset, value, cropPresetChanged); }
+void ClipModel::setIsPlaying(bool value) { LOOPRA_SET_FIELD(m_isPlaying, value, isPlayingChanged); }
+void ClipModel::setEstimate(const SizeEstimate& value) { LOOPRA_SET_FIELD(m_estimate, value, estimateChanged); }
+void ClipModel::setExport(const ExportState& value) { LOOPRA_SET_FIELD(m_export, value, exportChanged); }
+
+#undef LOOPRA_SET_FIELD
+
+// ---- opening and playback ----
+
+int ClipModel::thumbnailCount(const QSizeF& orientedSize)
+{
+    const double w = orientedSize.width();
+    const double h = std::max(orientedSize.height(), 1.0);
+    if (!(w > 0))
+        return 6;
+    const double count = std::ceil(700.0 / (54.0 * w / h));
+    return static_cast<int>(std::clamp(count, 6.0, 30.0));
+}
+
+void ClipModel::open(const QUrl& url)
+{
+    if (m_export.isRunning() || m_isShutDown)
+        return;
+    raise(m_loadTask);
+    const Flag cancelled = std::make_shared<std::atomic_bool>(false);
+    m_loadTask = cancelled;
+    setIsLoading(true);
+    setProblem(std::nullopt);
+
+    const QPointer<ClipModel> model(this);
+    Platform::Scheduler* scheduler = m_scheduler;
+    (void)QtConcurrent::run([model, scheduler, cancelled, url] {
+        // A file FFmpeg cannot open at all gets the general words; a movie
+        // it opens but cannot use gets the engine's own.
+        std::optional<VideoResult<Clip>> loaded;
+        if (const auto facts = Platform::MediaProbe::read(url.toLocalFile()))
+            loaded = Clip::fromFacts(url, *facts);
+        scheduler->post([model, cancelled, url, loaded = std::move(loaded)] {
+            if (!model || cancelled->load())
+                return;
+            if (loaded && loaded->ok()) {
+                model->setIsLoading(false);
+                model->didLoad(loaded->value());
+                return;
+            }
+            QString reason = QStringLiteral("It may not be a video, or it may be damaged.");
+            if (loaded && loaded->failure().clipError())
+                reason = loaded->failure().clipError()->errorDescription();
+            model->loadFailed(reason, url);
+        });
+    });
+}
+
+void ClipModel::loadFailed(const QString& reason, const QUrl& url)
+{
+    setIsLoading(false);
+    setProblem(QStringLiteral("“") + QFileInfo(url.toLocalFile()).fileName() + QStringLiteral("” couldn't be opened. ")
+               + reason);
+}
+
+void ClipModel::didLoad(const Clip& clip)
+{
+    pausePlayback();
+    setClip(clip);
+    setSelection(Selection{0, clip.duration, QRectF(0, 0, 1, 1)});
+    setCropPresetField(CropPreset::original);
+    setPlayhead(0);
+    setActiveHandle(TrimHandle::playhead);
+    setExport(ExportState::idle());
+    setEstimate(SizeEstimate::none());
+    if (!m_poster.isNull())
+        setPoster(QImage());
+    m_player->setItem(clip.path());
+    applyMute();
+    makeThumbnails(clip);
+    restartEstimate();
+}
+
+void ClipModel::makeThumbnails(const Clip& clip)
+{
+    raise(m_thumbnailTask);
+    const int count = thumbnailCount(clip.orientedSize);
+    m_thumbnails = QList<QImage>(count);
+    emit thumbnailsChanged();
+    emit changed();
+
+    const Flag cancelled = std::make_shared<std::atomic_bool>(false);
+    m_thumbnailTask = cancelled;
+    const QPointer<ClipModel> model(this);
+    Platform::Scheduler* scheduler = m_scheduler;
+    (void)QtConcurrent::run([model, scheduler, cancelled, clip, count] {
+        auto reader = Platform::VideoFrameReader::open(clip.path());
+        if (!reader)
+            return;
+        QList<double> times;
+        for (int i = 0; i < count; ++i)
+            times.append((i + 0.5) / count * clip.duration);
+        const QRectF whole(QPointF(0, 0), clip.orientedSize);
+        reader->read(
+            times, whole, thumbnailSize(clip.orientedSize),
+            [&](int index, std::optional<QImage> picture) {
+                if (cancelled->load())
+                    return false;
+                if (!picture)
+                    return true;
+                scheduler->post([model, cancelled, url = clip.url, index, picture = std::move(*picture)] {
+                    if (!model || cancelled->load() || !model->m_clip || model->m_clip->url != url
+                        || index >= model->m_thumbnails.size())
+                        return;
+                    model->m_thumbnails[index] = picture;
+                    emit model->thumbnailsChanged();
+                    emit model->changed();
+                });
+                return true;
+            },
+            cancelled.get());
+    });
+}
+
+void ClipModel::pausePlayback()
+{
+    m_player->pause();
+    setIsPlaying(false);
+}
+
+void ClipModel::playerTimeChanged(double seconds)
+{
+    if (!m_isPlaying || !std::isfinite(seconds))
+        return;
+    if (seconds >= m_selection.end - 0.002) {
+        reachedSelectionEnd();
+        return;
+    }
+    setPlayhead(seconds);
+}
+
+void ClipModel::reachedSelectionEnd()
+{
+    if (!m_isPlaying)
+        return;
+    const double now = m_scheduler->clock().seconds();
+    if (now - m_lastLoop <= loopGuard)
+        return;
+    m_lastLoop = now;
+    if (m_loops)
+        movePlayer(m_selection.start, true);
+    else
+        pausePlayback();
+}
+
+void ClipModel::play()
+{
+    if (!m_clip || m_export.isRunning())
+        return;
+    if (m_player->hasItem())
+        m_player->setForwardEnd(m_selection.end);
+    const double d = m_clip->frameDuration;
+    if (m_playhead < m_selection.start - d / 2 || m_playhead >= m_selection.end - d)
+        movePlayer(m_selection.start, true);
+    else
+        m_player->setRate(playbackRate());
+    setIsPlaying(true);
+}
+
+void ClipModel::togglePlay()
+{
+    if (m_isPlaying)
+        pausePlayback();
+    else
+        play();
+}
+
+void ClipModel::seek(double seconds)
+{
+    if (!m_clip || m_export.isRunning())
+        return;
+    pausePlayback();
+    setActiveHandle(TrimHandle::playhead);
+    if (m_player->hasItem())
+        m_player->setForwardEnd(std::nullopt);
+    const double d = m_clip->frameDuration;
+    movePlayer(std::min(std::max(0.0, m_clip->duration - d / 2), std::max(seconds, 0.0)), false);
+}
+
+void ClipModel::movePlayer(double seconds, bool play)
+{
+    setPlayhead(seconds);
+    if (!m_seekInFlight || play) {
+        m_seekInFlight = true;
+        m_seekWaiting.reset();
+        const QPointer<ClipModel> model(this);
+        m_player->seek(seconds, [model, play] {
+            if (model)
+                model->seekFinished(play);
+        });
+        return;
+    }
+    m_seekWaiting = seconds;
+}
+
+void ClipModel::seekFinished(bool play)
+{
+    m_seekInFlight = false;
+    if (play && m_isPlaying) {
+        m_player->setRate(playbackRate());
+        return;
+    }
+    if (m_seekWaiting) {
+        const double next = *m_seekWaiting;
+        movePlayer(next, false);
+    }
+}
+
+// ---- selection and crop ----
+
+double ClipModel::minimumLength() const
+{
+    if (!m_clip)
+        return 0.1;
+    return std::min(m_clip->duration, std::max(0.1, 2 * m_clip->frameDuration));
+}
+
+void ClipModel::setStart(double seconds)
+{
+    if (!m_clip || m_export.isRunning())
+        return;
+    pausePlayback();
+    const double m = minimumLength();
+    Selection next = m_selection;
+    next.start = std::max(0.0, std::min(m_clip->duration, std::min(m_selection.end - m, std::max(seconds, 0.0))));
+    setSelection(next);
+    setActiveHandle(TrimHandle::start);
+    movePlayer(next.start, false);
+    restartEstimate();
+}
+
+void ClipModel::setEnd(double seconds)
+{
+    if (!m_clip || m_export.isRunning())
+        return;
+    pausePlayback();
+    const double m = minimumLength();
+    Selection next = m_selection;
+    next.end = std::max(m_selection.start + m, std::min(seconds, m_clip->duration));
+    setSelection(next);
+    setActiveHandle(TrimHandle::end);
+    if (m_player->hasItem())
+        m_player->setForwardEnd(next.end);
+    movePlayer(std::max(next.start, next.end - m_clip->frameDuration / 2), false);
+    restartEstimate();
+}
+
+void ClipModel::setEndHere()
+{
+    if (m_clip)
+        setEnd(m_playhead + m_clip->frameDuration);
+}
+
+void ClipModel::nudge(int frames)
+{
+    if (!m_clip)
+        return;
+    const double step = frames * m_clip->frameDuration;
+    switch (m_activeHandle) {
+    case TrimHandle::start:
+        setStart(m_selection.start + step);
+        break;
+    case TrimHandle::end:
+        setEnd(m_selection.end + step);
+        break;
+    case TrimHandle::playhead:
+        seek(m_playhead + step);
+        break;
+    }
+}
+
+bool ClipModel::isWholeFrame(const QRectF& r)
+{
+    return r.x() < 0.001 && r.y() < 0.001 && r.width() > 0.998 && r.height() > 0.998;
+}
+
+void ClipModel::setCrop(const QRectF& unitRect)
+{
+    if (m_export.isRunning())
+        return;
+    Selection next = m_selection;
+    next.crop = unitRect;
+    setSelection(next);
+    if (m_cropPreset == CropPreset::original && !isWholeFrame(unitRect))
+        setCropPresetField(CropPreset::free);
+    restartEstimate();
+}
+
+void ClipModel::setCropPreset(CropPreset preset)
+{
+    if (!m_clip || m_export.isRunning())
+        return;
+    setCropPresetField(preset);
+    Selection next = m_selection;
+    if (const auto aspect = CropPresets::aspect(preset))
+        next.crop = CropPresets::unitRect(*aspect, m_clip->orientedSize.width(), m_clip->orientedSize.height());
+    else if (preset == CropPreset::original)
+        next.crop = QRectF(0, 0, 1, 1);
+    setSelection(next);
+    restartEstimate();
+}
+
+QRectF ClipModel::cropPixels() const
+{
+    if (!m_clip)
+        return QRectF();
+    return Selection::pixelCrop(m_selection.crop, m_clip->orientedSize.width(), m_clip->orientedSize.height());
+}
+
+// ---- estimate and summaries ----
+
+void ClipModel::cancelEstimate()
+{
+    raise(m_estimateTask);
+    m_estimateTask.reset();
+    if (m_estimateTicket != 0) {
+        m_scheduler->cancel(m_estimateTicket);
+        m_estimateTicket = 0;
+    }
+}
+
+void ClipModel::restartEstimate()
+{
+    cancelEstimate();
+    if (m_isShutDown)
+        return;
+    if (!m_clip) {
+        setEstimate(SizeEstimate::none());
+        return;
+    }
+    if (m_export.isRunning())
+        return;
+    std::optional<qint64> shown;
+    if (m_estimate.which == SizeEstimate::Case::ready || m_estimate.which == SizeEstimate::Case::working)
+        shown = m_estimate.bytes;
+    if (!(m_lastEstimatedFormat && *m_lastEstimatedFormat == m_format))
+        shown.reset();
+    m_lastEstimatedFormat = m_format;
+    setEstimate(SizeEstimate::working(shown));
+
+    const Flag cancelled = std::make_shared<std::atomic_bool>(false);
+    m_estimateTask = cancelled;
+    const Work work{*m_clip, m_selection, m_format, m_gif, m_mp4};
+    const QPointer<ClipModel> model(this);
+    Platform::Scheduler* scheduler = m_scheduler;
+    const Estimator estimator = m_estimator;
+    m_estimateTicket = m_scheduler->after(estimateDelay, [this, model, scheduler, cancelled, work, estimator] {
+        m_estimateTicket = 0;
+        if (cancelled->load())
+            return;
+        (void)QtConcurrent::run([model, scheduler, cancelled, work, estimator] {
+            const VideoResult<qint64> measured = estimator(work, cancelled.get());
+            const SizeEstimate result =
+                measured.ok() ? SizeEstimate::ready(measured.value()) : SizeEstimate::unavailable();
+            scheduler->post([model, cancelled, result] {
+                if (model && !cancelled->load())
+                    model->setEstimate(result);
+            });
+        });
+    });
+}
+
+QString ClipModel::outputSummary() const
+{
+    if (!m_clip)
+        return QString();
+    if (m_format == ExportFormat::mp4) {
+        const MP4Plan plan = MP4Export::plan(*m_clip, m_selection, m_mp4, m_clip->hasAudio);
+        return QStringLiteral("%1 × %2 · %3 fps · %4")
+            .arg(plan.width)
+            .arg(plan.height)
+            .arg(plan.fps)
+            .arg(EditorText::durationText(plan.duration));
+    }
+    const GIFPlan plan = GIFPlan::make(*m_clip, m_selection, m_gif.fps, m_gif.width, m_gif.speed);
+    return QStringLiteral("%1 × %2 · %3 frames · %4")
+        .arg(plan.width)
+        .arg(plan.height)
+        .arg(plan.frameCount())
+        .arg(EditorText::durationText(static_cast<double>(plan.totalDelay()) / 100.0));
+}
+
+bool ClipModel::fitIsPossible() const
+{
+    if (!m_clip || m_format == ExportFormat::gif)
+        return true;
+    return MP4Export::plan(*m_clip, m_selection, m_mp4, m_clip->hasAudio).fits;
+}
+
+ClipModel::Estimator ClipModel::engineEstimator()
+{
+    return [](const Work& work, const std::atomic_bool* cancel) -> VideoResult<qint64> {
+        if (work.format == ExportFormat::mp4)
+            return MP4Export::estimate(work.clip, work.selection, work.mp4, cancel);
+        const auto estimate = GIFExport::estimate(work.clip, work.selection, work.gif.fps, work.gif.width,
+                                                  work.gif.quality, work.gif.dither, work.gif.speed, cancel);
+        if (!estimate.ok())
+            return estimate.failure();
+        return estimate->bytes;
+    };
+}
+
+// ---- export ----
+
+QString ClipModel::suggestedName() const
+{
+    const QString base = m_clip ? QFileInfo(m_clip->path()).completeBaseName() : QStringLiteral("Clip");
+    return base + QStringLiteral(" clip.") + (m_format == ExportFormat::mp4 ? QStringLiteral("mp4") : QStringLiteral("gif"));
+}
+
+QString ClipModel::ownFileMessage()
+{
+    return QStringLiteral("That would replace the original video. Choose a different name or folder.");
+}
+
+QString ClipModel::gifDetail(int storedFrames, double duration)
+{
+    return QStringLiteral("%1 frames · %2").arg(storedFrames).arg(EditorText::durationText(duration));
+}
+
+QString ClipModel::mp4Detail(MP4Settings::Codec codec, double duration)
+{
+    return (codec == MP4Settings::Codec::hevc ? QStringLiteral("HEVC") : QStringLiteral("H.264")) + QStringLiteral(" · ")
+           + EditorText::durationText(duration);
+}
+
+ClipModel::Exporter ClipModel::engineExporter()
+{
+    return [](const Work& work, const QString& to, const Progress& progress,
+              const std::atomic_bool* cancel) -> VideoResult<Product> {
+        const QUrl target = QUrl::fromLocalFile(to);
+        if (work.format == ExportFormat::mp4) {
+            const auto result = MP4Export::exportFile(work.clip, work.selection, work.mp4, target, progress, cancel);
+            if (!result.ok())
+                return result.failure();
+            return Product{static_cast<int>(result->width), static_cast<int>(result->height),
+                           mp4Detail(work.mp4.codec, result->duration)};
+        }
+        const auto result = GIFExport::exportGIF(work.clip, work.selection, work.gif, target, progress, cancel);
+        if (!result.ok())
+            return result.failure();
+        return Product{result->width, result->height, gifDetail(result->storedFrames, result->duration)};
+    };
+}
+
+void ClipModel::startExport(const QUrl& destination)
+{
+    if (!m_clip || m_export.isRunning())
+        return;
+    const QString to = destination.toLocalFile();
+    if (sameFile(to, m_clip->path())) {
+        setExport(ExportState::failed(ownFileMessage()));
+        return;
+    }
+    pausePlayback();
+    cancelEstimate();
+    setExport(ExportState::running(0));
+
+    const Work work{*m_clip, m_selection, m_format, m_gif, m_mp4};
+    const QString temporary = QDir(Platform::Paths::temporary())
+                                  .filePath(QStringLiteral("Loopra-")
+                                            + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
+                                            + (m_format == ExportFormat::mp4 ? QStringLiteral(".mp4") : QStringLiteral(".gif")));
+    const QPointer<ClipModel> model(this);
+    Platform::Scheduler* scheduler = m_scheduler;
+    auto meter = std::make_shared<ProgressMeter>([model, scheduler](double value) {
+        scheduler->post([model, value] {
+            if (model)
+                model->exportProgressed(value);
+        });
+    });
+    const Flag cancelled = std::make_shared<std::atomic_bool>(false);
+    m_exportTask = cancelled;
+    auto finished = std::make_shared<QSemaphore>(0);
+    m_exportFinished = finished;
+    const Exporter exporter = m_exporter;
+
+    (void)QtConcurrent::run([model, scheduler, meter, cancelled, finished, exporter, work, temporary, destination] {
+        ExportState state;
+        const VideoResult<Product> made =
+            exporter(work, temporary, [meter](double value) { meter->note(value); }, cancelled.get());
+        if (!made.ok()) {
+            state = made.failure().isCancelled() ? ExportState::idle() : ExportState::failed(made.failure().message());
+        } else if (cancelled->load()) {
+            state = ExportState::idle();
+        } else if (const auto error = moveIntoPlace(temporary, destination.toLocalFile())) {
+            state = ExportState::failed(*error);
+        } else {
+            state = ExportState::done(ExportOutcome{destination, work.format, Clip::byteSize(destination),
+                                                    made->width, made->height, made->detail});
+        }
+        QFile::remove(temporary);
+        // Signalled before the main thread is needed: shutdown() waits for it there.
+        finished->release();
+        scheduler->post([model, state] {
+            if (!model)
+                return;
+            model->setExport(state);
+            model->restartEstimate();
+        });
+    });
+}
+
+void ClipModel::exportProgressed(double progress)
+{
+    if (m_export.isRunning())
+        setExport(ExportState::running(progress));
+}
+
+void ClipModel::cancelExport()
+{
+    raise(m_exportTask);
+}
+
+void ClipModel::cancelExportAndWait()
+{
+    if (!m_export.isRunning() || !m_exportTask || !m_exportFinished)
+        return;
+    raise(m_exportTask);
+    m_exportFinished->tryAcquire(1, static_cast<int>(shutdownWait * 1000));
+}
+
+} // namespace Loopra

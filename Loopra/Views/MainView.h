@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Loopra/Views/WindowActions.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QStackedLayout;
+
+namespace ToolKit {
+class FrostButton;
+class FrostLabel;
+}
+
+namespace Loopra {
+
+class ClipModel;
+class ExportPanel;
+class PreviewView;
+class SourceBar;
+class TransportBar;
+class TrimBar;
+
+// The whole editor: a drop zone until a video is open, then the preview with
+// its transport and trim bars on the left and the export panel on the right.
+// Videos dropped on it open (the first of several), except during an export.
+class MainView : public QWidget {
+    Q_OBJECT
+public:
+    MainView(ClipModel* model, WindowActions actions, EditorContext context, QWidget* parent = nullptr);
+
+    ClipModel* model() const;
+    bool showsEditor() const;
+    // The drop zone's title: "Drop a video here", or "Opening…" while loading.
+    QString emptyTitle() const;
+    SourceBar* sourceBar() const { return m_source; }
+    PreviewView* preview() const { return m_preview; }
+    TrimBar* trimBar() const { return m_trim; }
+    TransportBar* transport() const { return m_transport; }
+    ExportPanel* exportPanel() const { return m_panel; }
+
+    // What a drop of these files does: opens the first; false when refused.
+    bool acceptDrop(const QList<QUrl>& files);
+
+    QSize minimumSizeHint() const override { return QSize(671, 527); }
+    QSize sizeHint() const override { return QSize(1060, 680); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void refresh();
+
+    QPointer<ClipModel> m_model;
+    EditorContext m_context;
+    bool m_dropping = false;
+    QStackedLayout* m_pages;
+    QWidget* m_empty;
+    QWidget* m_editor;
+    ToolKit::FrostLabel* m_problem;
+    ToolKit::FrostLabel* m_title;
+    ToolKit::FrostButton* m_choose;
+    SourceBar* m_source;
+    PreviewView* m_preview;
+    TrimBar* m_trim;
+    TransportBar* m_transport;
+    ExportPanel* m_panel;
+};
+
+} // namespace Loopra

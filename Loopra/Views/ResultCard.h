@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Loopra/Model/ExportState.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace Platform {
+class Clipboard;
+}
+namespace ToolKit {
+class FrostButton;
+class FrostLabel;
+}
+
+namespace Loopra {
+
+class ClipModel;
+
+// The finished file: its name and facts, dragged out from the card, copied,
+// or shown in its folder.
+class ResultCard : public QWidget {
+    Q_OBJECT
+public:
+    // A GIF smaller than this goes on the clipboard with its own data too.
+    static constexpr qint64 copyDataLimit = 40'000'000;
+
+    ResultCard(ClipModel* model, Platform::Clipboard& clipboard, QWidget* parent = nullptr);
+
+    // Puts the file on the clipboard; "Copied" shows for 1.5 s.
+    void copy();
+    QString copyTitle() const;
+    // What Copy puts on the clipboard for an outcome: the URL, and a small
+    // GIF's bytes as "image/gif".
+    static QMap<QString, QByteArray> clipboardData(const ExportOutcome& outcome);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void refresh();
+
+    QPointer<ClipModel> m_model;
+    Platform::Clipboard& m_clipboard;
+    ToolKit::FrostLabel* m_name;
+    ToolKit::FrostLabel* m_detail;
+    ToolKit::FrostButton* m_copy;
+    ToolKit::FrostButton* m_show;
+    QPointF m_press;
+    int m_copies = 0;
+};
+
+} // namespace Loopra

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Loopra/Views/WindowActions.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace ToolKit {
+class FrostButton;
+class FrostLabel;
+}
+
+namespace Loopra {
+
+class ClipModel;
+
+// The open clip's name and facts above the preview, with a button for another.
+class SourceBar : public QWidget {
+    Q_OBJECT
+public:
+    SourceBar(ClipModel* model, WindowActions actions, QWidget* parent = nullptr);
+
+    QString factsShown() const;
+
+private:
+    void refresh();
+
+    QPointer<ClipModel> m_model;
+    ToolKit::FrostLabel* m_name;
+    ToolKit::FrostLabel* m_facts;
+    ToolKit::FrostButton* m_open;
+};
+
+} // namespace Loopra

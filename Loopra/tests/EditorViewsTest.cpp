@@ -1,0 +1,293 @@
+// The editor's views offscreen: their geometry and press rules, their texts,
+// and pictures of the editor in its main states.
+#include "ClipModelSupport.h"
+
+#include "Loopra/LoopraTool.h"
+#include "Loopra/Views/EditorGeometry.h"
+#include "Loopra/Views/EditorTexts.h"
+#include "Loopra/Views/ExportPanel.h"
+#include "Loopra/Views/MainView.h"
+#include "Loopra/Views/PreviewView.h"
+#include "Loopra/Views/ResultCard.h"
+#include "Loopra/Views/SourceBar.h"
+#include "Loopra/Views/TransportBar.h"
+
+#include "Platform/Clipboard/MemoryClipboard.h"
+#include "ToolKit/Design/Surfaces/FrostRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QSemaphore>
+#include <QTest>
+
+using namespace Loopra;
+
+namespace {
+
+void expectRect(const QRectF& actual, const QRectF& expected)
+{
+    EXPECT_NEAR(actual.x(), expected.x(), 1e-9);
+    EXPECT_NEAR(actual.y(), expected.y(), 1e-9);
+    EXPECT_NEAR(actual.width(), expected.width(), 1e-9);
+    EXPECT_NEAR(actual.height(), expected.height(), 1e-9);
+}
+
+TEST(EditorGeometryTest, ThePictureFitsThePreviewLessItsMargin)
+{
+    expectRect(PreviewGeometry::videoRect({800, 500}, QSizeF(1080, 1920)), QRectF(267.25, 14, 265.5, 472));
+    // Without a clip the shape is 16:9.
+    const QRectF none = PreviewGeometry::videoRect({800, 500}, std::nullopt);
+    EXPECT_NEAR(none.width() / none.height(), 16.0 / 9.0, 1e-9);
+    EXPECT_NEAR(none.width(), 772, 1e-9);
+}
+
+TEST(EditorGeometryTest, CropGestures)
+{
+    // A square drawn on 16:9 from the middle to the corner.
+    expectRect(CropGestures::drawn({0.5, 0.5}, {1, 1}, 1.0, {1920, 1080}), QRectF(0.5, 0.5, 0.28125, 0.5));
+    // Free: the rectangle between the points, either way round, inside the picture.
+    expectRect(CropGestures::drawn({0.5, 0.5}, {0.2, 0.1}, std::nullopt, {1920, 1080}), QRectF(0.2, 0.1, 0.3, 0.4));
+    expectRect(CropGestures::drawn({0.5, 0.5}, {1.4, -1}, std::nullopt, {1920, 1080}), QRectF(0.5, 0, 0.5, 0.5));
+    // A moved crop stops at the edges and keeps its size.
+    expectRect(CropGestures::moved(QRectF(0.6, 0.6, 0.3, 0.3), {0.5, -0.9}), QRectF(0.7, 0, 0.3, 0.3));
+    // Too small to keep: 12 × 300 pixels; 16 × 16 stays.
+    EXPECT_FALSE(CropGestures::keeps(QRectF(0, 0, 12.0 / 1920, 300.0 / 1080), {1920, 1080}));
+    EXPECT_TRUE(CropGestures::keeps(QRectF(0, 0, 16.0 / 1920, 16.0 / 1080), {1920, 1080}));
+    EXPECT_FALSE(CropGestures::showsSizeLabel({90, 200}));
+    EXPECT_TRUE(CropGestures::showsSizeLabel({91, 41}));
+}
+
+TEST(EditorGeometryTest, TrimBarPressRules)
+{
+    // 12 s on a 428-point bar: the track is 400 points, 1 s is 33.3 points.
+    const Selection selection{3, 9, QRectF(0, 0, 1, 1)};
+    const TrimGeometry g = TrimGeometry::make(428, 14, 12.0, selection, 5);
+    EXPECT_DOUBLE_EQ(g.startX, 14 + 100);
+    EXPECT_DOUBLE_EQ(g.endX, 14 + 300);
+    const double startCentre = g.startX - 7;
+    const double endCentre = g.endX + 7;
+    struct Case {
+        double x;
+        TrimHandle taken;
+    };
+    for (const Case& c : QList<Case>{{startCentre, TrimHandle::start},
+                                     {startCentre + 12.5, TrimHandle::start},
+                                     {startCentre + 12.7, TrimHandle::playhead},
+                                     {endCentre - 12.5, TrimHandle::end},
+                                     {endCentre + 13, TrimHandle::playhead}}) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(g.pick(c.x), c.taken);
+    }
+    // Midway between close handles goes to the start.
+    const TrimGeometry close = TrimGeometry::make(428, 14, 12.0, Selection{3, 3.3, QRectF(0, 0, 1, 1)}, 0);
+    EXPECT_EQ(close.pick(((close.startX - 7) + (close.endX + 7)) / 2), TrimHandle::start);
+    // A handle grabbed off-centre does not jump.
+    const double hold = g.hold(TrimHandle::start, startCentre);
+    EXPECT_DOUBLE_EQ(g.timeAt(startCentre, hold), 3);
+    // A tiny span, a narrow bar and a playhead outside the clip.
+    EXPECT_DOUBLE_EQ(TrimGeometry::make(428, 14, 0.0005, selection, 0).span, 0.001);
+    EXPECT_DOUBLE_EQ(TrimGeometry::make(20, 14, 12.0, selection, 0).track, 1);
+    EXPECT_DOUBLE_EQ(TrimGeometry::make(428, 14, 12.0, selection, 50).playheadX, 414);
+    EXPECT_DOUBLE_EQ(TrimGeometry::make(428, 14, 12.0, selection, -1).playheadX, 14);
+}
+
+TEST(EditorTextsTest, BarsAndPanelWords)
+{
+    EXPECT_EQ(EditorTexts::rangeText(Selection()), QStringLiteral("0:00.00 – 0:00.00"));
+    EXPECT_EQ(EditorTexts::selectedText(Selection()), QStringLiteral("0.0 s selected · ← → move the playhead by a frame"));
+    EXPECT_EQ(EditorTexts::selectedText(Selection{0, 60, {}}), QStringLiteral("1:00.00 selected · ← → move the playhead by a frame"));
+    EXPECT_EQ(EditorTexts::selectedText(Selection{0, 59.96, {}}), QStringLiteral("60.0 s selected · ← → move the playhead by a frame"));
+    for (const auto& [progress, percent] : QList<std::pair<double, int>>{{0.4237, 42}, {0.999, 99}, {1.5, 100}, {0, 0}, {-1, 0}})
+        EXPECT_EQ(EditorTexts::percent(progress), percent) << progress;
+    EXPECT_EQ(EditorTexts::storedFps(14.5), 15);
+    EXPECT_EQ(EditorTexts::storedFps(14.49), 14);
+    EXPECT_FALSE(EditorTexts::warnsAboutGIF(10'000'000));
+    EXPECT_TRUE(EditorTexts::warnsAboutGIF(10'000'001));
+    EXPECT_FALSE(EditorTexts::warnsAboutGIF(std::nullopt));
+    EXPECT_EQ(EditorTexts::factsLine({1920, 1080}, 59.96, 29.97, 2'500'000), QStringLiteral("1920 × 1080 · 60.0 s · 30 fps · 2.50 MB"));
+    EXPECT_EQ(EditorTexts::factsLine({1080.7, 1920}, 60, 25, 999), QStringLiteral("1080 × 1920 · 1:00.00 · 25 fps · 1 KB"));
+    EXPECT_EQ(EditorTexts::factsLine({640, 360}, 3, 25, 0), QStringLiteral("640 × 360 · 3.0 s · 25 fps"));
+    EXPECT_EQ(EditorTexts::estimateText(SizeEstimate::ready(2'400'000)), QStringLiteral("≈ 2.40 MB"));
+    EXPECT_EQ(EditorTexts::estimateText(SizeEstimate::working(std::nullopt)), QStringLiteral("Measuring…"));
+    EXPECT_EQ(EditorTexts::estimateText(SizeEstimate::working(2'000'000)), QStringLiteral("≈ 2.00 MB"));
+    EXPECT_EQ(EditorTexts::estimateText(SizeEstimate::unavailable()), QStringLiteral("—"));
+}
+
+TEST(ResultCardTest, CopyOffersTheGIFsOwnDataOnlyWhenSmall)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("made.gif");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("GIF89a");
+    file.close();
+    struct Case {
+        ExportFormat format;
+        qint64 bytes;
+        bool withData;
+    };
+    for (const Case& c : QList<Case>{{ExportFormat::gif, 39'999'999, true},
+                                     {ExportFormat::gif, 40'000'000, false},
+                                     {ExportFormat::mp4, 100, false}}) {
+        SCOPED_TRACE(c.bytes);
+        const ExportOutcome outcome{QUrl::fromLocalFile(path), c.format, c.bytes, 10, 10, QString()};
+        const auto data = ResultCard::clipboardData(outcome);
+        EXPECT_EQ(data.value("text/uri-list"), QUrl::fromLocalFile(path).toEncoded() + "\r\n");
+        EXPECT_EQ(data.contains("image/gif"), c.withData);
+        if (c.withData) {
+            EXPECT_EQ(data.value("image/gif"), QByteArray("GIF89a"));
+        }
+    }
+}
+
+class EditorViewsTest : public ClipModelFixture {
+protected:
+    // The editor as the window shows it, at the window's content size.
+    std::unique_ptr<ToolKit::FrostRoot> editor(EditorContext context = {}, QSize size = QSize(1060, 680))
+    {
+        auto root = std::make_unique<ToolKit::FrostRoot>();
+        view = new MainView(model.get(), WindowActions{[] {}, [] {}}, context);
+        root->setContent(view);
+        root->resize(size);
+        root->show();
+        QCoreApplication::processEvents();
+        return root;
+    }
+    void picture(QWidget* widget, const QString& name)
+    {
+        const QString folder = QStringLiteral(KESP_LOOPRA_PICTURES);
+        QDir().mkpath(folder);
+        QCoreApplication::processEvents();
+        const QImage image = widget->grab().toImage();
+        EXPECT_FALSE(image.isNull());
+        EXPECT_TRUE(image.save(folder + QLatin1Char('/') + name)) << name.toStdString();
+    }
+    static QImage sunset()
+    {
+        QImage image(640, 360, QImage::Format_RGB32);
+        image.fill(QColor(0xF2, 0x8C, 0x50));
+        return image;
+    }
+    MainView* view = nullptr;
+};
+
+TEST_F(EditorViewsTest, TheEditorShowsEachStateAndDrawsIt)
+{
+    makeModel();
+    auto drop = editor(EditorContext{false, true, false});
+    EXPECT_FALSE(view->showsEditor());
+    picture(drop.get(), QStringLiteral("editor-drop.png"));
+
+    model->didLoad(clipOf(1920, 1080, 12, 30, true));
+    player->setFrame(sunset());
+    model->setCrop(QRectF(0.2, 0.1, 0.5, 0.6));
+    advance(ClipModel::estimateDelay);
+    ASSERT_TRUE(waitUntil([&] { return model->estimate().which == SizeEstimate::Case::ready; }));
+    auto gif = editor();
+    EXPECT_TRUE(view->showsEditor());
+    EXPECT_EQ(view->transport()->rangeShown(), QStringLiteral("0:00.00 – 0:12.00"));
+    EXPECT_EQ(view->sourceBar()->factsShown(), QStringLiteral("1920 × 1080 · 12.0 s · 30 fps"));
+    EXPECT_EQ(view->exportPanel()->estimateText(), QStringLiteral("≈ 1.00 MB"));
+    picture(gif.get(), QStringLiteral("editor-gif.png"));
+
+    MP4Settings mp4 = model->mp4();
+    mp4.mode = MP4Settings::Mode::fit;
+    mp4.fitMegabytes = 5;
+    model->setMP4(mp4);
+    model->setFormat(ExportFormat::mp4);
+    model->didLoad(clipOf(1920, 1080, 600, 30, true));
+    EXPECT_FALSE(model->fitIsPossible());
+    EXPECT_FALSE(view->exportPanel()->warningText().isEmpty());
+    picture(gif.get(), QStringLiteral("editor-mp4.png"));
+}
+
+TEST_F(EditorViewsTest, ThePanelFollowsTheExportAndWritesOnlyTheChosenSpeed)
+{
+    auto release = std::make_shared<QSemaphore>(0);
+    QTemporaryDir folder;
+    makeModel(false, [release](const ClipModel::Work&, const QString& to, const ClipModel::Progress& progress,
+                               const std::atomic_bool* cancel) -> VideoResult<ClipModel::Product> {
+        progress(0.4237);
+        while (!release->tryAcquire(1, 5))
+            if (cancel->load())
+                return VideoFailure::cancelled();
+        QFile file(to);
+        file.open(QIODevice::WriteOnly);
+        file.write("GIF89a");
+        return ClipModel::Product{480, 270, QStringLiteral("45 frames · 3.0 s")};
+    });
+    model->didLoad(clipOf(1920, 1080, 12, 30, false));
+    auto window = editor();
+    ExportPanel* panel = view->exportPanel();
+    EXPECT_FALSE(panel->audioSwitchEnabled());
+    model->setFormat(ExportFormat::mp4);
+    EXPECT_EQ(panel->audioNote(), QStringLiteral("This video has no sound."));
+    model->setFormat(ExportFormat::gif);
+
+    panel->pickSpeed(2);
+    EXPECT_DOUBLE_EQ(model->gif().speed, 2);
+    EXPECT_DOUBLE_EQ(model->mp4().speed, 1);
+    panel->pickFps(14.5);
+    EXPECT_EQ(model->gif().fps, 15);
+    panel->pickFps(14.49);
+    EXPECT_EQ(model->gif().fps, 14);
+
+    model->startExport(QUrl::fromLocalFile(folder.filePath("out.gif")));
+    ASSERT_TRUE(waitUntil([&] { return model->exportState() == ExportState::running(0.4237); }));
+    EXPECT_EQ(panel->progressText(), QStringLiteral("Making the GIF… 42%"));
+    picture(window.get(), QStringLiteral("editor-exporting.png"));
+    release->release();
+    ASSERT_TRUE(waitUntil([&] { return model->exportState().which == ExportState::Case::done; }));
+    EXPECT_EQ(panel->estimateTitle(), QStringLiteral("Estimated size for these settings"));
+    EXPECT_TRUE(panel->resultCard()->isVisible());
+    picture(window.get(), QStringLiteral("editor-done.png"));
+
+    // Copy, then back to its own words 1.5 s later.
+    panel->resultCard()->copy();
+    EXPECT_EQ(panel->resultCard()->copyTitle(), QStringLiteral("Copied"));
+    QTRY_COMPARE_WITH_TIMEOUT(panel->resultCard()->copyTitle(), QStringLiteral("Copy"), 5000);
+}
+
+TEST_F(EditorViewsTest, ADropOpensTheFirstFileAndIsRefusedDuringAnExport)
+{
+    makeModel();
+    auto window = editor();
+    EXPECT_FALSE(view->acceptDrop({}));
+    EXPECT_EQ(view->emptyTitle(), QStringLiteral("Drop a video here"));
+    EXPECT_TRUE(view->acceptDrop({QUrl::fromLocalFile("/nonexistent/a.mov"), QUrl::fromLocalFile("/nonexistent/b.mov")}));
+    EXPECT_EQ(view->emptyTitle(), QStringLiteral("Opening…"));
+    ASSERT_TRUE(waitUntil([&] { return !model->isLoading(); }));
+    EXPECT_EQ(model->problem(), QStringLiteral("“a.mov” couldn't be opened. It may not be a video, or it may be damaged."));
+    EXPECT_EQ(view->emptyTitle(), QStringLiteral("Drop a video here"));
+
+    // During an export a drop is refused.
+    auto release = std::make_shared<QSemaphore>(0);
+    model.reset();
+    makeModel(false, [release](const ClipModel::Work&, const QString&, const ClipModel::Progress&,
+                               const std::atomic_bool* cancel) -> VideoResult<ClipModel::Product> {
+        while (!release->tryAcquire(1, 5))
+            if (cancel->load())
+                return VideoFailure::cancelled();
+        return VideoFailure::cancelled();
+    });
+    model->didLoad(clipOf(320, 180, 4, 30));
+    auto busy = editor();
+    model->startExport(QUrl::fromLocalFile(QStringLiteral("/nonexistent/out.gif")));
+    EXPECT_FALSE(view->acceptDrop({QUrl::fromLocalFile("/nonexistent/c.mov")}));
+    EXPECT_FALSE(model->isLoading());
+    release->release();
+    ASSERT_TRUE(waitUntil([&] { return !model->exportState().isRunning(); }));
+}
+
+TEST_F(EditorViewsTest, TheEmbeddedPreviewFillsItsPane)
+{
+    std::unique_ptr<QWidget> preview(LoopraTool::embeddedPreview());
+    ASSERT_TRUE(preview);
+    preview->resize(950, 700);
+    preview->show();
+    QTest::qWait(50);
+    picture(preview.get(), QStringLiteral("embedded.png"));
+}
+
+} // namespace

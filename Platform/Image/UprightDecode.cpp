@@ -1,0 +1,141 @@
+#include "Platform/Image/Vips.h"
+
+#include "Platform/Image/UprightDecode.h"
+
+#include "Platform/Image/ImageBridge.h"
+#include "Platform/Image/ImageLoad.h"
+#include "Platform/Image/ImagePixels.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QColorSpace>
+#include <QImageReader>
+#include <memory>
+
+namespace Platform {
+namespace {
+
+constexpr QImage::Format kFormat = QImage::Format_RGBA8888_Premultiplied;
+
+// Horizontal resolution in dots per inch from the picture's EXIF, for files
+// whose loader does not carry it over itself (HEIF); 0 when there is none.
+double exifDpi(const vips::VImage& image)
+{
+    const char* field = "exif-ifd0-XResolution";
+    if (vips_image_get_typeof(image.get_image(), field) == 0)
+        return 0;
+    const char* text = nullptr;
+    if (vips_image_get_string(image.get_image(), field, &text) != 0 || !text)
+        return 0;
+    // "143992/1000 (143.992, Rational, 1 components, 8 bytes)"
+    const QString value = QString::fromUtf8(text).section(u' ', 0, 0);
+    const double numerator = value.section(u'/', 0, 0).toDouble();
+    const double denominator = value.contains(u'/') ? value.section(u'/', 1, 1).toDouble() : 1;
+    if (!(numerator > 0) || !(denominator > 0))
+        return 0;
+    double dpi = numerator / denominator;
+    const char* unit = nullptr;
+    if (vips_image_get_typeof(image.get_image(), "exif-ifd0-ResolutionUnit") != 0 &&
+        vips_image_get_string(image.get_image(), "exif-ifd0-ResolutionUnit", &unit) == 0 && unit &&
+        QByteArray(unit).startsWith("3"))
+        dpi *= 2.54;
+    return dpi;
+}
+
+QImage conformed(const QImage& image)
+{
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+        return {};
+    QImage result = image.format() == kFormat ? image : image.convertToFormat(kFormat);
+    result.setColorSpace(QColorSpace::SRgb);
+    return result;
+}
+
+std::optional<UprightPicture> fromVips(const vips::VImage& stored)
+{
+    try {
+        UprightPicture picture;
+        picture.hasAlpha = stored.has_alpha();
+        // xres is in pixels per millimetre; libvips leaves 1 when the file says nothing.
+        const double xres = stored.xres();
+        picture.dpi = xres > 0 && xres != 1.0 ? xres * 25.4 : 72;
+        if (xres == 1.0)
+            if (const double exif = exifDpi(stored); exif > 0)
+                picture.dpi = exif;
+        const auto srgb = ImagePixels::srgb8(stored.autorot());
+        if (!srgb)
+            return std::nullopt;
+        const auto image = ImageBridge::toQImage(*srgb);
+        if (!image)
+            return std::nullopt;
+        picture.image = conformed(*image);
+        if (picture.image.isNull())
+            return std::nullopt;
+        return picture;
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+}
+
+// Qt's reader for the one format libvips leaves out here.
+std::optional<UprightPicture> fromQtReader(QIODevice* device, qint64 pixelLimit)
+{
+    QImageReader reader(device);
+    if (reader.format() != "bmp")
+        return std::nullopt;
+    const QSize size = reader.size();
+    if (size.width() <= 0 || size.height() <= 0 || qint64(size.width()) * size.height() > pixelLimit)
+        return std::nullopt;
+    const QImage read = reader.read();
+    if (read.isNull())
+        return std::nullopt;
+    UprightPicture picture;
+    picture.hasAlpha = read.hasAlphaChannel();
+    picture.dpi = read.dotsPerMeterX() > 0 ? read.dotsPerMeterX() * 0.0254 : 72;
+    QImage srgb = read;
+    if (srgb.colorSpace().isValid() && srgb.colorSpace() != QColorSpace(QColorSpace::SRgb))
+        srgb.convertToColorSpace(QColorSpace::SRgb);
+    picture.image = conformed(srgb);
+    if (picture.image.isNull())
+        return std::nullopt;
+    return picture;
+}
+
+bool withinLimit(const ImageHeader& header, qint64 pixelLimit)
+{
+    return header.width > 0 && header.height > 0 && qint64(header.width) * header.height <= pixelLimit;
+}
+
+} // namespace
+
+std::optional<UprightPicture> UprightDecode::file(const QString& path, qint64 pixelLimit)
+{
+    if (const auto header = ImageLoad::header(path)) {
+        if (!withinLimit(*header, pixelLimit))
+            return std::nullopt;
+        const auto stored = ImageLoad::stored(path);
+        return stored ? fromVips(*stored) : std::nullopt;
+    }
+    QFile input(path);
+    if (!input.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return fromQtReader(&input, pixelLimit);
+}
+
+std::optional<UprightPicture> UprightDecode::data(const QByteArray& bytes, qint64 pixelLimit)
+{
+    if (const auto header = ImageLoad::header(bytes)) {
+        if (!withinLimit(*header, pixelLimit))
+            return std::nullopt;
+        const auto stored = ImageLoad::stored(bytes);
+        return stored ? fromVips(*stored) : std::nullopt;
+    }
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return fromQtReader(&buffer, pixelLimit);
+}
+
+} // namespace Platform

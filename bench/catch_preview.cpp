@@ -1,0 +1,172 @@
+// From a spotted drag of the user's own 12-megapixel photo to the first frame
+// of the island whose tiles show that photo: the real tools answer, the
+// photo is decoded once for every tile (shrunk on load), and the island is
+// drawn with it. Each catch is a fresh catcher, so no cache helps. The same
+// run times `vipsthumbnail -s 512` on the same file and reports the ratio in
+// the counter "vs_vipsthumbnail" (the aim: at most 1.3).
+#include "Platform/Image/Vips.h"
+
+#include "Catch/Catcher/NotchCatcher.h"
+#include "Catch/Island/NotchStage.h"
+#include "CatchApp/Registry/Rack.h"
+#include "Platform/Image/VipsRuntime.h"
+#include "Platform/Input/MemoryMouseMonitor.h"
+#include "Platform/Pasteboard/MemoryPasteboard.h"
+#include "Platform/Screens/MemoryFrontmostApp.h"
+#include "Platform/Screens/MemoryScreens.h"
+#include "Platform/Time/ManualScheduler.h"
+#include "ToolKit/Settings/MemoryDefaults.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <benchmark/benchmark.h>
+
+using namespace Catch;
+using Event = Platform::MouseMonitor::Event;
+using vips::VImage;
+
+namespace {
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir made;
+    return made;
+}
+
+// A 4000 x 3000 photo with colour washes and grain, so the decoder has real work.
+QString photo(const char* suffix)
+{
+    Platform::VipsRuntime::ensureStarted();
+    const QString path = folder().filePath(QStringLiteral("IMG_2041.") + QString::fromLatin1(suffix));
+    if (QFile::exists(path))
+        return path;
+    const int width = 4000;
+    const int height = 3000;
+    const VImage xy = VImage::xyz(width, height);
+    const VImage wash = (xy.extract_band(0) * (200.0 / width))
+                            .bandjoin(xy.extract_band(1) * (160.0 / height))
+                            .bandjoin(VImage::black(width, height) + 90);
+    auto grain = [&] { return VImage::gaussnoise(width, height, VImage::option()->set("sigma", 12.0)); };
+    const VImage picture = (wash + grain().bandjoin(grain()).bandjoin(grain()) - 128)
+                               .cast(VIPS_FORMAT_UCHAR)
+                               .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    picture.write_to_file(QFile::encodeName(path).constData());
+    return path;
+}
+
+struct Catching {
+    std::shared_ptr<Platform::MemoryPasteboard> board = std::make_shared<Platform::MemoryPasteboard>();
+    std::shared_ptr<Platform::MemoryMouseMonitor> global = std::make_shared<Platform::MemoryMouseMonitor>();
+    std::shared_ptr<Platform::ManualScheduler> scheduler = std::make_shared<Platform::ManualScheduler>();
+    std::shared_ptr<Platform::MemoryScreens> screens = std::make_shared<Platform::MemoryScreens>();
+    QWidget* stage = nullptr;
+    std::unique_ptr<NotchCatcher> catcher;
+
+    Catching()
+    {
+        screens->screens = {{QRectF(0, 0, 1512, 982), QRectF(0, 32, 1512, 950), QStringLiteral("one"), nullptr}};
+        screens->at = QPointF(500, 700);
+        CatcherServices services;
+        services.pasteboard = board;
+        services.global = global;
+        services.local = std::make_shared<Platform::MemoryMouseMonitor>();
+        services.screens = screens;
+        services.frontmost = std::make_shared<Platform::MemoryFrontmostApp>();
+        services.scheduler = scheduler;
+        services.loadFacts = &FileFacts::previewed;
+        services.addCutout = &FileFacts::withCutout;
+        services.reduceMotion = true;
+        services.stage = [this](NotchModel& model, NotchMotion& motion) -> QWidget* {
+            stage = new NotchStage(model, motion);
+            return stage;
+        };
+        catcher = std::make_unique<NotchCatcher>(std::make_shared<CatchApp::Rack>([] {}, [] {}),
+                                                 std::make_shared<ToolKit::MemoryDefaults>(),
+                                                 QStringLiteral("catch.enabled"), services);
+        catcher->start();
+    }
+};
+
+double vipsthumbnailSeconds(const QString& path, const QString& tool)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess run;
+    run.start(tool, {QStringLiteral("-s"), QStringLiteral("512"), path, QStringLiteral("-o"),
+                     folder().filePath(QStringLiteral("peer.jpg"))});
+    if (!run.waitForFinished(60000) || run.exitCode() != 0)
+        return -1;
+    return timer.nsecsElapsed() / 1e9;
+}
+
+void spottedDragToFirstPreview(benchmark::State& state, const char* suffix)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
+    if (tool.isEmpty()) {
+        state.SkipWithError("vipsthumbnail is not installed (Debian: libvips-tools)");
+        return;
+    }
+    const QString path = photo(suffix);
+    double ours = 0;
+    double peer = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Catching catching;
+        const double theirs = vipsthumbnailSeconds(path, tool);
+        if (theirs < 0) {
+            state.SkipWithError("vipsthumbnail failed");
+            break;
+        }
+        peer += theirs;
+        catching.global->send(Event::leftDown);
+        catching.board->setFileURLs({QUrl::fromLocalFile(path)});
+        QElapsedTimer timer;
+        state.ResumeTiming();
+
+        timer.start();
+        catching.global->send(Event::leftDragged);
+        // Straight on to the notch, where the island opens its tiles.
+        catching.screens->at = QPointF(756, 40);
+        catching.global->send(Event::leftDragged);
+        // The worker's answer comes back through the scheduler, as on the main thread's loop.
+        while (!catching.catcher->model().facts().picture) {
+            catching.scheduler->flush();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
+        QImage frame(catching.stage->size(), QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::transparent);
+        catching.stage->render(&frame);
+        ours += timer.nsecsElapsed() / 1e9;
+        benchmark::DoNotOptimize(frame.constBits());
+
+        state.PauseTiming();
+        if (catching.catcher->model().phase() != NotchModel::Phase::open)
+            state.SkipWithError("the island did not open its tiles");
+        QThreadPool::globalInstance()->waitForDone();
+        catching.scheduler->flush();
+        state.ResumeTiming();
+    }
+    if (peer > 0)
+        state.counters["vs_vipsthumbnail"] = ours / peer;
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(spottedDragToFirstPreview, jpeg, "jpg")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(spottedDragToFirstPreview, heic, "heic")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
