@@ -1,14 +1,23 @@
 #include "Photrel/PhotrelTool.h"
 
 #include "Photrel/Batch/BatchModel.h"
+#include "Photrel/Pictures/WindowPictures.h"
+#include "Photrel/Window/AppDelegate.h"
+#include "Photrel/Window/DialogPrompts.h"
 #include "Photrel/Jobs/NotchJobs.h"
-#include "Photrel/SelfTest/SelfChecks.h"
+#include "Photrel/SelfTest/SelfTestRun.h"
+#include "ToolKit/Embedding/EmbeddingCheck.h"
 #include "ToolKit/Host/ToolHost.h"
 #include "ToolKit/Host/ToolStore.h"
 
 namespace Photrel {
 
-PhotrelTool::PhotrelTool() = default;
+PhotrelTool::PhotrelTool()
+{
+    confirmQuit = [this](qint64 notYetConverted) {
+        return m_delegate ? m_delegate->confirmQuit(notYetConverted) : true;
+    };
+}
 PhotrelTool::~PhotrelTool() { stop(); }
 
 ToolKit::ToolInfo PhotrelTool::info()
@@ -38,7 +47,15 @@ ToolKit::FileJobResult PhotrelTool::runFileJob(const QString& jobId, const QList
     return NotchJobs::run(jobId, files);
 }
 
-bool PhotrelTool::selfTest() { return SelfChecks::run(); }
+bool PhotrelTool::selfTest()
+{
+    // Always all three, whatever the ones before said.
+    const bool checks = SelfTest::run();
+    const bool chips = SelfTest::runChipChecks();
+    const bool embedding = ToolKit::checkEmbedding([] { return PhotrelTool().makeEmbedded(); },
+                                                   [] { return embeddedPreview(); }, info().kind);
+    return checks && chips && embedding;
+}
 
 std::shared_ptr<ToolKit::DefaultsStore> PhotrelTool::defaults()
 {
@@ -50,7 +67,9 @@ QString PhotrelTool::quitMessage() { return info().name + QStringLiteral(" is st
 
 QString PhotrelTool::quitInformative(qint64 notYetConverted)
 {
-    return QString::number(notYetConverted) + QStringLiteral(" images haven't been converted yet. ")
+    const QString count = notYetConverted == 1 ? QStringLiteral("1 image hasn't")
+                                               : QString::number(notYetConverted) + QStringLiteral(" images haven't");
+    return count + QStringLiteral(" been converted yet. ")
          + QStringLiteral("If you quit, the ones being written are finished first and the rest are left as they are.");
 }
 
@@ -60,48 +79,43 @@ void PhotrelTool::start(bool byUser)
     if (m_model)
         return;
     m_model = std::make_unique<BatchModel>(std::nullopt, true);
-    m_progress = connect(m_model.get(), &BatchModel::progressChanged, this,
-                         [] { ToolKit::ToolHost::shared().statusChanged(info().id); });
+    m_delegate = std::make_unique<AppDelegate>(m_model.get(), m_prompts ? m_prompts : std::make_shared<DialogPrompts>());
+    m_delegate->watchProgress();
 }
 
 void PhotrelTool::stop()
 {
     if (!m_model)
         return;
-    disconnect(m_progress);
-    m_model->tearDown();
+    m_delegate->tearDown();
+    m_delegate.reset();
     m_model.reset();
 }
 
 void PhotrelTool::open()
 {
-    // The converter's window is not part of this build yet; a started tool
-    // keeps its list, and open(files) still gathers pictures into it.
+    if (m_delegate)
+        m_delegate->showMainWindow();
 }
 
 void PhotrelTool::open(const QList<QUrl>& files)
 {
-    if (!m_model)
+    if (!m_delegate)
         return;
-    open();
+    m_delegate->showMainWindow();
     m_model->add(files);
 }
 
-QString PhotrelTool::statusLine() const
-{
-    if (!m_model || !m_model->isRunning())
-        return {};
-    return QStringLiteral("Converting ") + QString::number(m_model->runFinished()) + QStringLiteral(" of ")
-         + QString::number(m_model->runTotal());
-}
+QString PhotrelTool::statusLine() const { return m_delegate ? m_delegate->statusLine() : QString(); }
 
-bool PhotrelTool::shouldQuit()
-{
-    if (!m_model || !m_model->isRunning())
-        return true;
-    if (!confirmQuit)
-        return true;
-    return confirmQuit(m_model->runTotal() - m_model->runFinished());
-}
+bool PhotrelTool::shouldQuit() { return m_delegate ? m_delegate->shouldQuit(confirmQuit) : true; }
+
+QMenuBar* PhotrelTool::mainMenu() { return m_delegate ? m_delegate->menu() : nullptr; }
+
+QWidget* PhotrelTool::makeEmbedded() { return m_delegate ? m_delegate->makeEmbedded() : nullptr; }
+
+QWidget* PhotrelTool::embeddedPreview() { return WindowPictures::embeddedPreview(); }
+
+bool PhotrelTool::snapshot(const QString& directory) { return WindowPictures::snapshot(directory); }
 
 } // namespace Photrel

@@ -17,7 +17,9 @@ class DefaultsStore;
 
 namespace Photrel {
 
+class AppDelegate;
 class BatchModel;
+class Prompts;
 
 // The image converter as a tool: its description, its notch jobs, its
 // self-test, and, once started, the batch model its window works on.
@@ -31,6 +33,11 @@ public:
     static QList<ToolKit::FileJob> fileJobs(const QList<QUrl>& files);
     static ToolKit::FileJobResult runFileJob(const QString& jobId, const QList<QUrl>& files);
     static bool selfTest();
+    // The converter's window over a finished sample batch, for a host's preview.
+    static QWidget* embeddedPreview();
+    // Writes the pictures of the converter's window into the folder; true
+    // when every one was written.
+    static bool snapshot(const QString& directory);
 
     // The tool's own settings suite ("com.tavrel.photrel"), one for the process.
     static std::shared_ptr<ToolKit::DefaultsStore> defaults();
@@ -46,19 +53,24 @@ public:
     void open(const QList<QUrl>& files) override;
     QString statusLine() const override;
     bool shouldQuit() override;
+    QMenuBar* mainMenu() override;
+    QWidget* makeEmbedded() override;
 
     // The batch model while the tool is started, else none.
     BatchModel* model() const { return m_model.get(); }
+    // The window controller while the tool is started, else none.
+    AppDelegate* delegate() const { return m_delegate.get(); }
+    // The panels and alerts the next start uses (the real dialogs by default).
+    void usePrompts(std::shared_ptr<Prompts> prompts) { m_prompts = std::move(prompts); }
 
     // Asks the user, with quitMessage() and quitInformative(), whether to
-    // quit while a batch runs; true for "Quit". The converter's window puts
-    // its alert here; with nothing to ask through, quitting goes ahead (the
-    // pictures being written are finished first, the rest left as they are).
+    // quit while a batch runs; true for "Quit". By default the window's alert.
     std::function<bool(qint64 notYetConverted)> confirmQuit;
 
 private:
     std::unique_ptr<BatchModel> m_model;
-    QMetaObject::Connection m_progress;
+    std::unique_ptr<AppDelegate> m_delegate;
+    std::shared_ptr<Prompts> m_prompts;
 };
 
 } // namespace Photrel

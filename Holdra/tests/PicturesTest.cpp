@@ -76,15 +76,17 @@ TEST(HoldraPictures, FourteenPicturesAtTheirSizes)
 
 TEST(HoldraPictures, TheEmbeddedPreviewLeavesNoSampleBehind)
 {
-    const QStringList before = leftovers(QStringLiteral("Holdra-preview-"));
+    const TestSupport::OwnTemporaryFolder temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const QString pattern = QStringLiteral("Holdra-preview-*");
     QWidget* preview = Holdra::HoldraTool::embeddedPreview();
     ASSERT_TRUE(preview);
-    EXPECT_EQ(leftovers(QStringLiteral("Holdra-preview-")), before) << "none while it lives either";
+    EXPECT_EQ(temporary.entries(pattern), QStringList()) << "none while it lives either";
     auto* view = preview->findChild<Holdra::SettingsView*>();
     ASSERT_TRUE(view);
     ASSERT_FALSE(view->store().items().isEmpty());
     view->store().remove({view->store().items().first().id}, false);
-    EXPECT_EQ(leftovers(QStringLiteral("Holdra-preview-")), before) << "a change of the sample writes nothing";
+    EXPECT_EQ(temporary.entries(pattern), QStringList()) << "a change of the sample writes nothing";
     delete preview;
-    EXPECT_EQ(leftovers(QStringLiteral("Holdra-preview-")), before);
+    EXPECT_EQ(temporary.entries(pattern), QStringList());
 }

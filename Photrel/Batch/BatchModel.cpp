@@ -12,6 +12,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFileInfo>
 #include <QLocale>
 #include <QLoggingCategory>
@@ -85,7 +88,8 @@ int BatchModel::queueWidth(int cores) { return std::min(std::max(cores - 2, 2), 
 
 BatchModel::BatchModel(std::optional<ConvertSettings> settings, bool persist,
                        std::shared_ptr<ToolKit::DefaultsStore> store, QObject* parent)
-    : QObject(parent), m_persist(persist), m_store(std::move(store)), m_stop(std::make_shared<StopFlag>())
+    : QObject(parent), m_persist(persist), m_store(std::move(store)), m_stop(std::make_shared<StopFlag>()),
+      m_queue(new QThreadPool)
 {
     if (m_persist && !m_store)
         m_store = PhotrelTool::defaults();
@@ -93,12 +97,30 @@ BatchModel::BatchModel(std::optional<ConvertSettings> settings, bool persist,
         m_settings = *settings;
     else if (m_persist)
         m_settings = ConvertSettings::read(*m_store);
-    m_queue.setMaxThreadCount(queueWidth(QThread::idealThreadCount()));
+    m_queue->setMaxThreadCount(queueWidth(QThread::idealThreadCount()));
     m_scanQueue.setMaxThreadCount(1);
     reveal = [](const QList<QUrl>& urls) { Platform::FileViewer::reveal(urls); };
 }
 
-BatchModel::~BatchModel() { tearDown(); }
+BatchModel::~BatchModel()
+{
+    m_stop->raise();
+    m_scanQueue.waitForDone();
+    if (m_queue->activeThreadCount() == 0) {
+        delete m_queue;
+        return;
+    }
+    // Conversions still writing finish without the model: the pool goes
+    // once they are done (at the latest with the application).
+    QThreadPool* pool = m_queue;
+    pool->setParent(QCoreApplication::instance());
+    auto* watch = new QTimer(pool);
+    QObject::connect(watch, &QTimer::timeout, pool, [pool] {
+        if (pool->activeThreadCount() == 0)
+            pool->deleteLater();
+    });
+    watch->start(100);
+}
 
 void BatchModel::add(const QList<QUrl>& urls, std::function<void()> completion)
 {
@@ -191,7 +213,15 @@ void BatchModel::convertAll(const TrashAction& trash)
         FileItem& item = m_items[position];
         item.state = FileItem::State::waiting;
         item.failure.clear();
-        m_queue.start([self, stop = m_stop, reserver, trash, settings = m_runSettings, id = item.id, url = item.url,
+        // The earlier result is written over only while it is still the file
+        // this model wrote; anything put there since keeps its place.
+        if (item.lastOutput) {
+            const QFileInfo earlier(item.lastOutput->toLocalFile());
+            if (!earlier.exists() || earlier.size() != item.lastOutputBytes
+                || earlier.lastModified().toMSecsSinceEpoch() != item.lastOutputModified)
+                item.lastOutput.reset();
+        }
+        m_queue->start([self, stop = m_stop, reserver, trash, settings = m_runSettings, id = item.id, url = item.url,
                        lastOutput = item.lastOutput] {
             if (stop->stopped()) {
                 onMain(self, [id](BatchModel* model) { model->finish(id, std::nullopt); });
@@ -247,8 +277,12 @@ void BatchModel::finish(const QUuid& id, const Finished& outcome)
                 item.formatName = output.formatName;
                 item.url = result.outputURL;
                 item.lastOutput.reset();
+                item.replaced = true;
             } else {
                 item.lastOutput = result.outputURL;
+                const QFileInfo written(result.outputURL.toLocalFile());
+                item.lastOutputBytes = written.size();
+                item.lastOutputModified = written.lastModified().toMSecsSinceEpoch();
             }
         }
     }
@@ -300,9 +334,11 @@ void BatchModel::resetResults()
     if (m_isRunning)
         return;
     if (std::all_of(m_items.begin(), m_items.end(),
-                    [](const FileItem& item) { return item.state == FileItem::State::waiting; }))
+                    [](const FileItem& item) { return item.state == FileItem::State::waiting || item.replaced; }))
         return;
     for (FileItem& item : m_items) {
+        if (item.replaced)
+            continue;
         item.state = FileItem::State::waiting;
         item.output.reset();
         item.failure.clear();
@@ -397,11 +433,39 @@ void BatchModel::revealOutputs() const
         reveal(selection);
 }
 
-void BatchModel::tearDown()
+bool BatchModel::tearDown(int boundMs)
 {
     m_stop->raise();
-    m_queue.waitForDone();
-    m_scanQueue.waitForDone();
+    QElapsedTimer clock;
+    clock.start();
+    // The workers only ever post their results, so turning the event loop
+    // here lets them finish; nothing they do waits for this thread.
+    while (isBusy() && clock.elapsed() < boundMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (isBusy())
+            QThread::msleep(5);
+    }
+    m_scanQueue.waitForDone(std::max<qint64>(0, boundMs - clock.elapsed()));
+    return !isBusy();
+}
+
+bool BatchModel::isBusy() const { return m_queue->activeThreadCount() > 0; }
+
+void BatchModel::setNotice(const std::optional<QString>& notice)
+{
+    m_notice = notice;
+    emit changed();
+}
+
+void BatchModel::showSample(const QList<FileItem>& items, qint64 runFinished, qint64 runTotal, bool running)
+{
+    m_items = items;
+    m_runFinished = runFinished;
+    m_runTotal = runTotal;
+    m_isRunning = running;
+    m_isStopping = false;
+    emit changed();
+    emit progressChanged();
 }
 
 qsizetype BatchModel::indexOf(const QUuid& id) const

@@ -84,8 +84,20 @@ public:
     // Shows files selected in the file manager; tests put their own here.
     std::function<void(const QList<QUrl>&)> reveal;
 
-    // Raises the run's stop flag and waits for conversions already under way.
-    void tearDown();
+    // Raises the run's stop flag and waits for conversions already under way,
+    // turning the event loop meanwhile, for at most the bound. True when
+    // nothing runs any more. Conversions still running after that finish on
+    // their own (their files are written atomically); results arriving after
+    // the model is gone are dropped.
+    bool tearDown(int boundMs = 10'000);
+    // Whether conversions of a run are still under way.
+    bool isBusy() const;
+
+    // Sets the notice shown under the list (none clears it).
+    void setNotice(const std::optional<QString>& notice);
+    // Puts a made-up list and run state in place, for pictures and previews
+    // of the window; nothing is read or written.
+    void showSample(const QList<FileItem>& items, qint64 runFinished, qint64 runTotal, bool running);
 
     // The width of the conversion pool for a number of cores.
     static int queueWidth(int cores);
@@ -117,7 +129,9 @@ private:
     std::shared_ptr<StopFlag> m_stop;
     // Settings changed while a run was going: its results are stale once it ends.
     bool m_resetAfterRun = false;
-    QThreadPool m_queue;
+    // Held by pointer: a model that goes while conversions still run leaves
+    // its pool to finish them on its own.
+    QThreadPool* m_queue;
     QThreadPool m_scanQueue;
 };
 

@@ -35,6 +35,13 @@ struct FileItem {
     std::optional<Output> output;    // set exactly when state is done
     QString failure;                 // the message, when state is failed
     std::optional<QUrl> lastOutput;  // the file the last conversion wrote
+    // That file's size and modification time when it was written: it is
+    // written over again only while both are unchanged.
+    qint64 lastOutputBytes = -1;
+    qint64 lastOutputModified = -1;
+    // Converted in place of its original: the item is its new file, done
+    // for good, and a later settings change does not convert it again.
+    bool replaced = false;
 
     // An item for a picture this computer can read, or none.
     static std::optional<FileItem> make(const QUrl& url);

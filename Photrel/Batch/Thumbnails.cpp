@@ -28,6 +28,22 @@ QString Thumbnails::keyOf(const QUrl& file)
          + QString::number(info.lastModified().toMSecsSinceEpoch());
 }
 
+std::optional<QImage> Thumbnails::cached(const QUrl& file)
+{
+    const QString key = keyOf(file);
+    const QMutexLocker locker(&m_lock);
+    if (const QImage* image = m_cache.object(key))
+        return *image;
+    return std::nullopt;
+}
+
+void Thumbnails::put(const QUrl& file, const QImage& image)
+{
+    const QString key = keyOf(file);
+    const QMutexLocker locker(&m_lock);
+    m_cache.insert(key, new QImage(image));
+}
+
 QFuture<std::optional<QImage>> Thumbnails::image(const QUrl& file)
 {
     const QString key = keyOf(file);

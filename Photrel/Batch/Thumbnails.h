@@ -25,6 +25,12 @@ public:
     // nothing is cached and the next request tries again). Any thread.
     QFuture<std::optional<QImage>> image(const QUrl& file);
 
+    // The picture kept for the file, if any; any thread.
+    std::optional<QImage> cached(const QUrl& file);
+    // Keeps a picture for the file, as if it had been made from it (the
+    // window's sample pictures use it for files that do not exist).
+    void put(const QUrl& file, const QImage& image);
+
     Thumbnails();
 
 private:

@@ -13,6 +13,7 @@ QString ConvertError::message() const
     case Kind::noOutputFolder: return QStringLiteral("No output folder is chosen.");
     case Kind::cannotTrash: return QStringLiteral("Couldn't move the original to the Trash, so it was left as it is.");
     case Kind::stopped: return QStringLiteral("Stopped before it was converted.");
+    case Kind::tooLarge: return QStringLiteral("That size is too large to make.");
     }
     return {};
 }

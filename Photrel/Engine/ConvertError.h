@@ -14,6 +14,7 @@ struct ConvertError {
         noOutputFolder,
         cannotTrash,
         stopped,                // the run was stopped before this picture was written
+        tooLarge,               // the planned output has more pixels than a conversion may make
     };
 
     Kind kind = Kind::unreadable;
@@ -29,6 +30,7 @@ struct ConvertError {
     static ConvertError noOutputFolder() { return {Kind::noOutputFolder, {}}; }
     static ConvertError cannotTrash() { return {Kind::cannotTrash, {}}; }
     static ConvertError stopped() { return {Kind::stopped, {}}; }
+    static ConvertError tooLarge() { return {Kind::tooLarge, {}}; }
 
     QString message() const;
 

@@ -64,8 +64,11 @@ Outcome<vips::VImage> render(const QUrl& source, const ConvertSettings& settings
     if (!header)
         return ConvertError::unreadable();
     const PicturePlan plan = settings.plan(header->uprightWidth(), header->uprightHeight());
-    if (plan.width < 1 || plan.height < 1 || qint64(plan.width) * plan.height > ImageLoad::pixelLimit)
+    if (plan.width < 1 || plan.height < 1)
         return ConvertError::unreadable();
+    // An exact size may enlarge; past this, one picture would take the machine's memory.
+    if (qint64(plan.width) * plan.height > maxOutputPixels)
+        return ConvertError::tooLarge();
 
     auto decoded = decode(path, *header, plan);
     if (!decoded)

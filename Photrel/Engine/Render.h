@@ -11,6 +11,10 @@
 
 namespace Photrel {
 
+// The most pixels a planned output may have; a larger plan fails with tooLarge
+// before anything is decoded.
+inline constexpr qint64 maxOutputPixels = 100'000'000;
+
 // The picture at the URL decoded upright, cropped and resized by the
 // settings' plan, its pixels prepared for the output format (alpha onto
 // white for JPEG) and its metadata chosen: only the colour profile when the

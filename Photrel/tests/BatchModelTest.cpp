@@ -370,3 +370,56 @@ TEST_F(Batch, ThumbnailsAreSmallCachedAndFollowRewrites)
     none.waitForFinished();
     EXPECT_FALSE(none.result());
 }
+
+TEST_F(Batch, ReplacedPicturesStayDoneWhenTheSettingsChange)
+{
+    addAndWait(model, pictures(1));
+    QDir(dir.path()).mkdir(QStringLiteral("bin"));
+    ConvertSettings settings = model.settings();
+    settings.destination = Destination::replace;
+    model.apply(settings);
+    runAndWait(model, [this](const QUrl& file) -> std::optional<QString> {
+        const QString target = path(QStringLiteral("bin/") + file.fileName());
+        return QFile::rename(file.toLocalFile(), target) ? std::optional<QString>(target) : std::nullopt;
+    });
+    ASSERT_EQ(model.items().first().state, FileItem::State::done);
+    const QByteArray converted = TestPictures::bytes(path(QStringLiteral("p1.jpg")));
+    settings.destination = Destination::subfolder;
+    settings.quality = 0.3;
+    model.apply(settings);
+    EXPECT_EQ(model.items().first().state, FileItem::State::done);
+    EXPECT_EQ(model.pendingCount(), 0);
+    model.convertAll();
+    EXPECT_FALSE(model.isRunning());
+    EXPECT_EQ(TestPictures::bytes(path(QStringLiteral("p1.jpg"))), converted);
+}
+
+TEST_F(Batch, AnEarlierResultChangedSinceKeepsItsPlace)
+{
+    addAndWait(model, pictures(1));
+    runAndWait(model);
+    // The user puts a file of their own where the first result was.
+    const QString earlier = path(QStringLiteral("Converted/p1.jpg"));
+    TestPictures::flat(earlier, 16, 16);
+    const QByteArray theirs = TestPictures::bytes(earlier);
+    ConvertSettings settings = model.settings();
+    settings.quality = 0.3;
+    model.apply(settings);
+    runAndWait(model);
+    EXPECT_EQ(TestPictures::bytes(earlier), theirs);
+    EXPECT_EQ(model.outputs().first().url, url(QStringLiteral("Converted/p1-2.jpg")));
+}
+
+TEST_F(Batch, AnOutputTooLargeToMakeFailsAndWritesNothing)
+{
+    addAndWait(model, pictures(1));
+    ConvertSettings settings = model.settings();
+    settings.resizeMode = ResizeMode::exact;
+    settings.exactWidth = 50000;
+    settings.exactHeight = 50000;
+    model.apply(settings);
+    runAndWait(model);
+    EXPECT_EQ(model.items().first().state, FileItem::State::failed);
+    EXPECT_EQ(model.items().first().failure, u"That size is too large to make.");
+    EXPECT_TRUE(QDir(path(QStringLiteral("Converted"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}

@@ -7,6 +7,7 @@
 #include "ToolKit/Settings/DefaultsStore.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 #include <QDeadlineTimer>
 
 using namespace Photrel;
@@ -61,7 +62,8 @@ TEST_F(Tool, ItsTypeForwardsTheNotchJobs)
     EXPECT_EQ(type.info(), PhotrelTool::info());
     EXPECT_EQ(type.fileJobs({QUrl::fromLocalFile(QStringLiteral("/a/b.png"))}).size(), 10);
     EXPECT_TRUE(type.quickActions().isEmpty());
-    EXPECT_EQ(type.embeddedPreview(), nullptr);
+    const std::unique_ptr<QWidget> preview(type.embeddedPreview());
+    EXPECT_NE(preview, nullptr);
     TestPictures::transparentPng(path(QStringLiteral("logo.png")), 32);
     const auto result = type.runFileJob(QStringLiteral("jpg"), {url(QStringLiteral("logo.png"))});
     EXPECT_EQ(result.files, QList<QUrl>{url(QStringLiteral("logo.jpg"))});
@@ -176,10 +178,19 @@ TEST_F(Tool, QuittingWhileConvertingAsksAndCountsWhatIsLeft)
 
 TEST_F(Tool, SelfTestPasses)
 {
+    // The scratch folders go into a temporary folder of this test's own.
+    QTemporaryDir temp;
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toUtf8());
     testing::internal::CaptureStdout();
     const bool passed = PhotrelTool::selfTest();
     const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
     EXPECT_TRUE(passed) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("FAIL")));
-    EXPECT_GE(printed.count(QStringLiteral("PASS  photrel ")), 9);
+    for (const char* line : {"All checks passed.", "All chip checks passed.", "PASS  app window: it grows with a big window"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(line))) << line;
+    // Nothing is left behind in the temporary folder.
+    const QStringList left = QDir(temp.path()).entryList({QStringLiteral("Photrel-selftest-*"), QStringLiteral("Photrel-chipcheck-*")}, QDir::AllEntries);
+    EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+    qputenv("TMPDIR", saved);
 }

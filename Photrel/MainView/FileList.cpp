@@ -1,0 +1,89 @@
+#include "Photrel/MainView/FileList.h"
+
+#include "Photrel/Batch/BatchModel.h"
+#include "Photrel/MainView/FileRow.h"
+
+#include <QPointer>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace Photrel {
+
+FileList::FileList(BatchModel* model, QWidget* parent) : QScrollArea(parent), m_model(model), m_canvas(new QWidget)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(false);
+    viewport()->setAutoFillBackground(false);
+    setWidget(m_canvas);
+    // The list shows on the column's well; setWidget() turns filling on.
+    m_canvas->setAutoFillBackground(false);
+    connect(model, &BatchModel::changed, this, &FileList::refresh);
+    refresh();
+}
+
+QList<FileRow*> FileList::rows() const
+{
+    QList<FileRow*> list = m_rows.values();
+    std::sort(list.begin(), list.end(), [](FileRow* a, FileRow* b) { return a->y() < b->y(); });
+    return list;
+}
+
+void FileList::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    refresh();
+}
+
+void FileList::scrollContentsBy(int dx, int dy)
+{
+    QScrollArea::scrollContentsBy(dx, dy);
+    refresh();
+}
+
+void FileList::refresh()
+{
+    const QList<FileItem>& items = m_model->items();
+    const int step = FileRow::rowHeight + spacing;
+    const int count = int(items.size());
+    const int height = count == 0 ? 0 : 2 * padding + count * step - spacing;
+    const int width = viewport()->width();
+    m_canvas->resize(width, height);
+
+    const int top = verticalScrollBar()->value();
+    const int bottom = top + viewport()->height();
+    // A screenful of rows, and one more each side so scrolling shows no gap.
+    const int first = std::max(0, (top - padding) / step - 1);
+    const int last = std::min(count - 1, (bottom - padding) / step + 1);
+
+    QHash<QUuid, FileRow*> kept;
+    const bool canRemove = !m_model->isRunning();
+    for (int i = first; i <= last; ++i) {
+        const FileItem& item = items[i];
+        FileRow* row = m_rows.take(item.id);
+        const QPointer<BatchModel> model(m_model);
+        if (!row) {
+            row = new FileRow(item, m_model->settings(), canRemove,
+                              [model, id = item.id] {
+                                  if (model)
+                                      model->remove(id);
+                              },
+                              m_canvas);
+        } else {
+            row->show(item, m_model->settings(), canRemove);
+        }
+        row->setGeometry(padding, padding + i * step, std::max(0, width - 2 * padding), FileRow::rowHeight);
+        row->setVisible(true);
+        kept.insert(item.id, row);
+    }
+    // Rows scrolled out of view or taken off the list go; a row may be the
+    // one whose button is being clicked, so it goes later.
+    for (FileRow* gone : std::as_const(m_rows)) {
+        gone->hide();
+        gone->deleteLater();
+    }
+    m_rows = kept;
+}
+
+} // namespace Photrel

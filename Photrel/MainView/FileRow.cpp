@@ -1,0 +1,248 @@
+#include "Photrel/MainView/FileRow.h"
+
+#include "Photrel/MainView/SavedBadge.h"
+#include "Photrel/MainView/Thumbnail.h"
+#include "Platform/Desktop/FileViewer.h"
+#include "Platform/Files/ByteCount.h"
+#include "ToolKit/Design/Controls/FrostButton.h"
+#include "ToolKit/Design/Controls/FrostLabel.h"
+#include "ToolKit/Design/Controls/FrostSpinner.h"
+#include "ToolKit/Design/Controls/FrostSymbol.h"
+#include "ToolKit/Design/Frost/Frost.h"
+#include "ToolKit/Design/Surfaces/FrostSurface.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace Photrel {
+namespace {
+
+using ToolKit::Frost;
+using ToolKit::FrostLabel;
+using ToolKit::FrostText;
+
+const QString kDot = QStringLiteral(" \u00B7 ");
+const QString kTimes = QStringLiteral(" \u00D7 ");
+
+QString sizeText(int width, int height) { return QString::number(width) + kTimes + QString::number(height); }
+
+void clear(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        else if (QLayout* inner = item->layout())
+            clear(inner);
+        delete item;
+    }
+}
+
+} // namespace
+
+FileRow::FileRow(const FileItem& item, const ConvertSettings& settings, bool canRemove, std::function<void()> remove,
+                 QWidget* parent)
+    : QWidget(parent), m_item(item), m_settings(settings), m_canRemove(canRemove), m_remove(std::move(remove))
+{
+    setFixedHeight(rowHeight);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 7, 10, 7);
+    row->setSpacing(12);
+    m_thumbnail = new Thumbnail(item.url, this);
+    row->addWidget(m_thumbnail, 0, Qt::AlignVCenter);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    m_name = new FrostLabel(QString(), FrostText::body, Frost::Token::text, this);
+    texts->addWidget(m_name);
+    m_detailLine = new QWidget(this);
+    new QHBoxLayout(m_detailLine);
+    m_detailLine->layout()->setContentsMargins(0, 0, 0, 0);
+    texts->addWidget(m_detailLine);
+    row->addLayout(texts, 1);
+    row->addSpacing(12);
+
+    m_trailing = new QWidget(this);
+    auto* trailing = new QHBoxLayout(m_trailing);
+    trailing->setContentsMargins(0, 0, 0, 0);
+    trailing->setSpacing(8);
+    row->addWidget(m_trailing, 0, Qt::AlignVCenter);
+    build();
+}
+
+QString FileRow::sourceText(const FileItem& item)
+{
+    if (item.width && item.height)
+        return item.formatName + kDot + sizeText(*item.width, *item.height);
+    return item.formatName;
+}
+
+QString FileRow::targetText(const FileItem& item, const ConvertSettings& settings)
+{
+    if (item.state == FileItem::State::done && item.output)
+        return item.output->formatName + kDot + sizeText(item.output->width, item.output->height);
+    const QString format = OutputFormats::name(settings.format);
+    if (!item.width || !item.height)
+        return format;
+    const PicturePlan plan = settings.plan(std::max(1, *item.width), std::max(1, *item.height));
+    QString text = format + kDot + sizeText(plan.width, plan.height);
+    if (const auto limit = settings.limitBytes())
+        text += QStringLiteral(" \u00B7 under ") + Platform::ByteCount::format(*limit);
+    return text;
+}
+
+QString FileRow::missedLimitText(qint64 limit)
+{
+    return QStringLiteral("Couldn't get under ") + Platform::ByteCount::format(limit)
+         + QStringLiteral(". This is the smallest it would go.");
+}
+
+QString FileRow::changeText(const FileItem::Output& output)
+{
+    return Platform::ByteCount::format(output.originalBytes) + QStringLiteral(" \u2192 ")
+         + Platform::ByteCount::format(output.bytes);
+}
+
+double FileRow::saved(const FileItem::Output& output)
+{
+    if (output.originalBytes < 1)
+        return 0;
+    return 1.0 - double(output.bytes) / double(output.originalBytes);
+}
+
+void FileRow::show(const FileItem& item, const ConvertSettings& settings, bool canRemove)
+{
+    if (item == m_item && settings == m_settings && canRemove == m_canRemove)
+        return;
+    m_item = item;
+    m_settings = settings;
+    m_canRemove = canRemove;
+    m_thumbnail->setUrl(item.url);
+    build();
+}
+
+QString FileRow::detailText() const
+{
+    if (m_detail)
+        return m_detail->text();
+    return sourceText(m_item) + QStringLiteral(" \u2192 ") + targetText(m_item, m_settings);
+}
+
+void FileRow::build()
+{
+    const QString name = m_item.url.fileName();
+    m_name->setText(name);
+    m_name->setToolTip(name);
+
+    clear(m_detailLine->layout());
+    clear(m_trailing->layout());
+    m_detail = nullptr;
+    m_button = nullptr;
+    m_badge = nullptr;
+    auto* detail = static_cast<QHBoxLayout*>(m_detailLine->layout());
+    detail->setSpacing(5);
+    const bool missed = m_item.state == FileItem::State::done && m_item.output && m_item.output->missedLimit;
+    const auto problem = [&](const QString& symbol, const QString& text, Frost::Token colour) {
+        detail->addWidget(new ToolKit::FrostSymbol(symbol, 11, colour, m_detailLine), 0, Qt::AlignTop);
+        m_detail = new FrostLabel(text, FrostText::detail, colour, m_detailLine);
+        m_detail->setMaximumLines(2);
+        detail->addWidget(m_detail, 1);
+    };
+    if (m_item.state == FileItem::State::failed) {
+        problem(QStringLiteral("exclamationmark.triangle.fill"), m_item.failure, Frost::Token::danger);
+    } else if (missed) {
+        problem(QStringLiteral("exclamationmark.circle.fill"), missedLimitText(*m_item.output->missedLimit),
+                Frost::Token::warning);
+    } else {
+        auto* source = new FrostLabel(sourceText(m_item), FrostText::detail, Frost::Token::secondary, m_detailLine);
+        auto* arrow = new ToolKit::FrostSymbol(QStringLiteral("arrow.right"), 9, Frost::Token::tertiary, m_detailLine);
+        auto* target = new FrostLabel(targetText(m_item, m_settings), FrostText::detail, Frost::Token::secondary,
+                                      m_detailLine);
+        detail->addWidget(source);
+        detail->addWidget(arrow);
+        detail->addWidget(target);
+        detail->addStretch(1);
+    }
+
+    auto* trailing = static_cast<QHBoxLayout*>(m_trailing->layout());
+    const auto sizeLabel = [this](const QString& text, Frost::Token colour) {
+        auto* label = new FrostLabel(text, FrostText::detail, colour, m_trailing);
+        label->setMonospacedDigits(true);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return label;
+    };
+    switch (m_item.state) {
+    case FileItem::State::working: {
+        trailing->addWidget(new FrostLabel(QStringLiteral("Converting…"), FrostText::detail, Frost::Token::secondary,
+                                           m_trailing));
+        auto* spinner = new ToolKit::FrostSpinner(18, m_trailing);
+        auto* frame = new QWidget(m_trailing);
+        frame->setFixedWidth(30);
+        auto* centre = new QHBoxLayout(frame);
+        centre->setContentsMargins(0, 0, 0, 0);
+        centre->addWidget(spinner, 0, Qt::AlignCenter);
+        trailing->addWidget(frame);
+        break;
+    }
+    case FileItem::State::done: {
+        if (!m_item.output)
+            break;
+        auto* column = new QVBoxLayout;
+        column->setSpacing(3);
+        column->addWidget(sizeLabel(changeText(*m_item.output), Frost::Token::text), 0, Qt::AlignRight);
+        auto* badge = new SavedBadge(saved(*m_item.output), m_trailing);
+        m_badge = badge;
+        column->addWidget(badge, 0, Qt::AlignRight);
+        trailing->addLayout(column);
+        m_button = new ToolKit::FrostIconButton(QStringLiteral("magnifyingglass"),
+                                                QStringLiteral("Show the converted file in the file manager"),
+                                                std::nullopt, m_trailing);
+        const QUrl output = m_item.output->url;
+        connect(m_button, &ToolKit::FrostIconButton::clicked, this, [output] { Platform::FileViewer::reveal({output}); });
+        trailing->addWidget(m_button);
+        break;
+    }
+    case FileItem::State::waiting:
+    case FileItem::State::failed: {
+        trailing->addWidget(sizeLabel(Platform::ByteCount::format(m_item.bytes), Frost::Token::secondary));
+        m_button = new ToolKit::FrostIconButton(QStringLiteral("xmark"), QStringLiteral("Take this image off the list"),
+                                                std::nullopt, m_trailing);
+        m_button->setEnabled(m_canRemove);
+        connect(m_button, &ToolKit::FrostIconButton::clicked, this, [this] {
+            if (m_remove)
+                m_remove();
+        });
+        trailing->addWidget(m_button);
+        break;
+    }
+    }
+    if (m_button) {
+        // The button keeps its place while hidden, so the row does not jump.
+        QSizePolicy policy = m_button->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        m_button->setSizePolicy(policy);
+        m_button->setVisible(m_hovering);
+    }
+}
+
+void FileRow::setHovering(bool hovering)
+{
+    if (hovering == m_hovering)
+        return;
+    m_hovering = hovering;
+    if (m_button)
+        m_button->setVisible(hovering);
+    update();
+}
+
+void FileRow::enterEvent(QEnterEvent*) { setHovering(true); }
+void FileRow::leaveEvent(QEvent*) { setHovering(false); }
+
+void FileRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    ToolKit::FrostSurface::selectable(painter, rect(), Frost::controlRadius(), false, m_hovering);
+}
+
+} // namespace Photrel

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Photrel/Batch/FileItem.h"
+#include "Photrel/Settings/ConvertSettings.h"
+
+#include <QWidget>
+#include <functional>
+
+namespace ToolKit {
+class FrostIconButton;
+class FrostLabel;
+}
+
+namespace Photrel {
+
+class Thumbnail;
+
+// One picture of the converter's list: its thumbnail, its name, what it is
+// and what the current settings make of it (or what it became, or why it
+// failed), and at the far end its state with a button to show the result or
+// take the picture off the list.
+class FileRow : public QWidget {
+    Q_OBJECT
+public:
+    FileRow(const FileItem& item, const ConvertSettings& settings, bool canRemove, std::function<void()> remove,
+            QWidget* parent = nullptr);
+
+    static constexpr int rowHeight = 58;
+
+    // "JPEG · 4032 × 3024", or the format name alone without a pixel size.
+    static QString sourceText(const FileItem& item);
+    // What the item became, or what the settings will make of it.
+    static QString targetText(const FileItem& item, const ConvertSettings& settings);
+    static QString missedLimitText(qint64 limit);
+    // "4.2 MB → 1.1 MB".
+    static QString changeText(const FileItem::Output& output);
+    // The fraction saved; 0 for an empty original.
+    static double saved(const FileItem::Output& output);
+
+    const FileItem& item() const { return m_item; }
+    // Shows another item (or the same one changed) in this row.
+    void show(const FileItem& item, const ConvertSettings& settings, bool canRemove);
+    bool hovering() const { return m_hovering; }
+    void setHovering(bool hovering);
+
+    // The detail line's text as shown, and the trailing button.
+    QString detailText() const;
+    ToolKit::FrostLabel* detailLabel() const { return m_detail; }
+    ToolKit::FrostIconButton* trailingButton() const { return m_button; }
+    QWidget* badge() const { return m_badge; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void build();
+
+    FileItem m_item;
+    ConvertSettings m_settings;
+    bool m_canRemove;
+    std::function<void()> m_remove;
+    bool m_hovering = false;
+    Thumbnail* m_thumbnail;
+    ToolKit::FrostLabel* m_name;
+    QWidget* m_detailLine = nullptr;
+    ToolKit::FrostLabel* m_detail = nullptr;
+    QWidget* m_trailing = nullptr;
+    ToolKit::FrostIconButton* m_button = nullptr;
+    QWidget* m_badge = nullptr;
+};
+
+} // namespace Photrel

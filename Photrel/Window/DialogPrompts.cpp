@@ -1,0 +1,61 @@
+#include "Photrel/Window/DialogPrompts.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace Photrel {
+
+void DialogPrompts::chooseImages(QWidget* window, std::function<void(const QList<QUrl>&)> done)
+{
+    auto* panel = new QFileDialog(window, QStringLiteral("Choose images, or folders of images, to convert"));
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setFileMode(QFileDialog::ExistingFiles);
+    panel->setLabelText(QFileDialog::Accept, QStringLiteral("Add"));
+    panel->setNameFilter(QStringLiteral("Images (*.jpg *.jpeg *.png *.heic *.heif *.avif *.webp *.tif *.tiff *.gif *.bmp)"));
+    panel->setWindowModality(window ? Qt::WindowModal : Qt::NonModal);
+    QObject::connect(panel, &QFileDialog::finished, panel, [panel, done = std::move(done)](int result) {
+        if (result == QDialog::Accepted && done)
+            done(panel->selectedUrls());
+    });
+    panel->open();
+}
+
+std::optional<QUrl> DialogPrompts::chooseFolder(const std::optional<QUrl>& start)
+{
+    QFileDialog panel(nullptr, QStringLiteral("Choose the folder the converted images are saved to"));
+    panel.setFileMode(QFileDialog::Directory);
+    panel.setOption(QFileDialog::ShowDirsOnly);
+    panel.setLabelText(QFileDialog::Accept, QStringLiteral("Choose"));
+    panel.setWindowModality(Qt::ApplicationModal);
+    if (start)
+        panel.setDirectoryUrl(*start);
+    if (panel.exec() != QDialog::Accepted || panel.selectedUrls().isEmpty())
+        return std::nullopt;
+    return panel.selectedUrls().first();
+}
+
+bool DialogPrompts::confirmReplace(QWidget* window, const QString& message, const QString& informative)
+{
+    QMessageBox alert(QMessageBox::Warning, message, message, QMessageBox::NoButton, window);
+    alert.setInformativeText(informative);
+    QPushButton* cancel = alert.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* replace = alert.addButton(QStringLiteral("Replace Originals"), QMessageBox::DestructiveRole);
+    alert.setDefaultButton(cancel);
+    alert.exec();
+    return alert.clickedButton() == replace;
+}
+
+bool DialogPrompts::confirmQuit(const QString& message, const QString& informative)
+{
+    QMessageBox alert(QMessageBox::NoIcon, message, message);
+    alert.setInformativeText(informative);
+    QPushButton* keep = alert.addButton(QStringLiteral("Keep Converting"), QMessageBox::RejectRole);
+    QPushButton* quit = alert.addButton(QStringLiteral("Quit"), QMessageBox::AcceptRole);
+    alert.setDefaultButton(keep);
+    alert.exec();
+    return alert.clickedButton() == quit;
+}
+
+} // namespace Photrel
