@@ -109,8 +109,10 @@ bool run()
     checks.check(QStringLiteral("generated pages carry text"),
                  pageText(report->url, 1).contains(QStringLiteral("Report \u2014 Page 2")));
 
+    mergeChecks(checks, *report, *letter, folder);
     rangeChecks(checks);
     splitChecks(checks, *report, folder);
+    organiseChecks(checks, *report, folder);
 
     const auto reportAfter = readAll(reportPath);
     const auto letterAfter = readAll(letterPath);
