@@ -14,6 +14,7 @@ void mergeChecks(Checks& checks, const LoadedPdf& report, const LoadedPdf& lette
 void rangeChecks(Checks& checks);
 void splitChecks(Checks& checks, const LoadedPdf& report, const QString& folder);
 void organiseChecks(Checks& checks, const LoadedPdf& report, const QString& folder);
+void compressChecks(Checks& checks, const LoadedPdf& report, const LoadedPdf& letter, const QString& folder);
 
 // Pages 1, 5 and 7 of the joined report and letter are their first pages and the letter's last.
 bool mergedOrderHolds(const QUrl& file);

@@ -17,14 +17,15 @@
 namespace Leafrin::SelfTest {
 namespace {
 
-// A document of the given pages, each headed "Title — Page n".
-QByteArray titledPdf(const QString& title, int pages)
+// A document of the given pages, each headed "Title — Page n"; with a
+// photo-like picture on its first page when one is given.
+QByteArray titledPdf(const QString& title, int pages, const QImage& picture = QImage())
 {
     QList<QStringList> lines;
     for (int page = 1; page <= pages; ++page)
         lines.append({title + QStringLiteral(" \u2014 Page ") + QString::number(page),
                       QStringLiteral("Section %1 of %2").arg(page).arg(pages)});
-    return SampleDocuments::textPdf(lines);
+    return SampleDocuments::textPdf(lines, Qt::black, picture);
 }
 
 std::optional<QByteArray> readAll(const QString& path)
@@ -88,7 +89,7 @@ bool run()
 
     const QString reportPath = QDir(folder).filePath(QStringLiteral("Report.pdf"));
     const QString letterPath = QDir(folder).filePath(QStringLiteral("Letter.pdf"));
-    const QByteArray reportBytes = titledPdf(QStringLiteral("Report"), 4);
+    const QByteArray reportBytes = titledPdf(QStringLiteral("Report"), 4, SampleDocuments::photo(QSize(1200, 750), 2));
     const QByteArray letterBytes = titledPdf(QStringLiteral("Letter"), 3);
     writeAll(reportPath, reportBytes);
     writeAll(letterPath, letterBytes);
@@ -113,6 +114,7 @@ bool run()
     rangeChecks(checks);
     splitChecks(checks, *report, folder);
     organiseChecks(checks, *report, folder);
+    compressChecks(checks, *report, *letter, folder);
 
     const auto reportAfter = readAll(reportPath);
     const auto letterAfter = readAll(letterPath);
