@@ -115,6 +115,7 @@ bool run()
     splitChecks(checks, *report, folder);
     organiseChecks(checks, *report, folder);
     compressChecks(checks, *report, *letter, folder);
+    fileChecks(checks, *report, folder);
 
     const auto reportAfter = readAll(reportPath);
     const auto letterAfter = readAll(letterPath);
