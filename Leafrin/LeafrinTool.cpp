@@ -5,6 +5,7 @@
 #include "Leafrin/Jobs/JoinJob.h"
 #include "Leafrin/Jobs/ShrinkJob.h"
 #include "Leafrin/SelfTest/ChipChecks.h"
+#include "Leafrin/SelfTest/SelfTest.h"
 #include "Leafrin/Snapshot/PreviewView.h"
 #include "Leafrin/Snapshot/WorkbenchPictures.h"
 #include "Leafrin/Window/AppDelegate.h"
@@ -55,7 +56,13 @@ ToolKit::FileJobResult LeafrinTool::runFileJob(const QString& id, const QList<QU
     return JobDispatch::runJob(id, files);
 }
 
-bool LeafrinTool::selfTest() { return ChipChecks::run(); }
+bool LeafrinTool::selfTest()
+{
+    // Both always run; the tool passes only when both do.
+    const bool checked = SelfTest::run();
+    const bool chips = ChipChecks::run();
+    return checked && chips;
+}
 
 void LeafrinTool::start(bool byUser)
 {
