@@ -615,7 +615,10 @@ TEST_F(ChipJobsTest, TheRealBinIsTheFreedesktopTrashAndGivesItBack)
     EXPECT_TRUE(trashed.contains(QStringLiteral("/Trash/files/"))) << trashed.toStdString();
     ASSERT_TRUE(real.untrash(trashed, path));
     EXPECT_EQ(TestFiles::read(path), "bin me");
-    EXPECT_TRUE(TestFiles::entriesOf(QFileInfo(trashed).path() + QStringLiteral("/../info")).isEmpty());
+    // Its record goes with it; other tests of the run may have records of their own there.
+    const QString record = QFileInfo(trashed).path() + QStringLiteral("/../info/") + QFileInfo(trashed).fileName()
+                           + QStringLiteral(".trashinfo");
+    EXPECT_FALSE(TestFiles::exists(record)) << record.toStdString();
 }
 
 // --- sizes -----------------------------------------------------------------------
