@@ -6,6 +6,7 @@
 #include "ToolKit/Embedding/EmbeddedPane.h"
 #include "ToolKit/Embedding/EmbeddingCheck.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QStandardPaths>
 
@@ -13,6 +14,10 @@
 
 #include <cstdio>
 #include <memory>
+
+#ifndef KESP_INKWEN_PICTURES
+#define KESP_INKWEN_PICTURES "pictures/inkwen"
+#endif
 
 using namespace Inkwen;
 
@@ -99,6 +104,14 @@ TEST(EmbeddedPreview, HoldsOneMarkOfEveryKindWithTheArrowSelected)
     EXPECT_EQ(editor->tool(), EditorTool::select);
     EXPECT_EQ(editor->selection(), std::optional<qint64>(marks[3].id));
     EXPECT_EQ(settingsFiles(), before);
+
+    // Left for a reviewer: the preview in the usual pane.
+    preview->resize(950, 700);
+    const QImage shown = preview->grab().toImage();
+    EXPECT_EQ(shown.size(), QSize(950, 700) * preview->devicePixelRatioF());
+    const QString folder = QStringLiteral(KESP_INKWEN_PICTURES);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(shown.save(folder + QStringLiteral("/embedded-preview.png")));
 
     // Each call is a new editor on a new picture.
     std::unique_ptr<QWidget> again(InkwenTool::embeddedPreview());
