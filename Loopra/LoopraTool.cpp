@@ -11,6 +11,7 @@
 #include "Loopra/Video/MP4Export.h"
 #include "Loopra/Video/VideoSelfCheck.h"
 
+#include "Platform/Files/PartialFile.h"
 #include "Platform/Media/JpegStill.h"
 #include "Platform/Media/M4aWriter.h"
 #include "Platform/Media/MediaProbe.h"
@@ -68,12 +69,14 @@ private:
 };
 
 // A file being written in the target folder under a hidden name, removed
-// unless it is published under its real name.
+// unless it is published under its real name (and noted in the journal of
+// partial files meanwhile, so a kill cannot leave it for good).
 class WorkingFile {
 public:
     WorkingFile(const QUrl& folder, const QString& extension)
         : m_path(QDir(folder.toLocalFile())
-                     .filePath(QStringLiteral(".loopra-%1.%2").arg(QUuid::createUuid().toString(QUuid::Id128), extension)))
+                     .filePath(QStringLiteral(".loopra-%1.%2").arg(QUuid::createUuid().toString(QUuid::Id128), extension))),
+          m_partial(m_path)
     {
     }
     ~WorkingFile()
@@ -96,6 +99,7 @@ public:
 
 private:
     QString m_path;
+    Platform::PartialFile m_partial;
     bool m_published = false;
 };
 

@@ -20,6 +20,7 @@ int main(int argc, char** argv)
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
+    qputenv("XDG_STATE_HOME", (home.path() + QStringLiteral("/.local/state")).toUtf8());
     QDir().mkpath(home.path() + QStringLiteral("/.local/share"));
     qputenv("KESP_CLIPBOARD", "memory");
     qputenv("KESP_SOUND", "memory");

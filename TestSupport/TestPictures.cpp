@@ -1,6 +1,7 @@
 #include "TestSupport/TestPictures.h"
 
 #include "Platform/Image/ImageBridge.h"
+#include "TestSupport/CraftedPng.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -60,24 +61,7 @@ std::optional<ReadBack> readBack(const QByteArray& bytes)
 
 QByteArray claimingSize(const QByteArray& png, quint32 width, quint32 height)
 {
-    QByteArray bytes = png;
-    if (bytes.size() < 33)
-        return bytes;
-    const auto put = [&](int at, quint32 value) {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = char((value >> (24 - 8 * i)) & 0xFF);
-    };
-    put(16, width);
-    put(20, height);
-    // The checksum over "IHDR" and its 13 bytes.
-    quint32 crc = 0xFFFFFFFF;
-    for (int i = 12; i < 29; ++i) {
-        crc ^= quint8(bytes[i]);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    put(29, crc ^ 0xFFFFFFFF);
-    return bytes;
+    return TestSupport::pngClaimingSize(png, width, height);
 }
 
 int tiffCompression(const QByteArray& bytes)

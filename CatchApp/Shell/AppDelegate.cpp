@@ -10,6 +10,7 @@
 #include "Platform/App/Bundle.h"
 #include "Platform/App/SingleInstance.h"
 #include "Platform/Desktop/DesktopNotifier.h"
+#include "Platform/Files/PartialFile.h"
 #include "Platform/Symbols/SymbolTable.h"
 #include "ToolKit/Host/ToolHost.h"
 #include "ToolKit/Host/ToolStore.h"
@@ -100,6 +101,10 @@ void AppDelegate::launch()
     m_signals = std::make_unique<QuitSignals>();
     connect(m_signals.get(), &QuitSignals::quitRequested, this, &AppDelegate::quit);
     connect(m_signals.get(), &QuitSignals::forcedStopRequested, this, &AppDelegate::forceStop);
+
+    // Hidden partial files that a run killed in the middle of a job left
+    // beside the user's files go now that this is the one running copy.
+    Platform::PartialFile::sweep();
 
     makeStatusItem();
     catcher().start();
@@ -252,6 +257,9 @@ void AppDelegate::terminate()
     if (m_terminated)
         return;
     m_terminated = true;
+    // A job under way stops at its next step once its partial is taken back,
+    // so quitting neither waits for it nor leaves half a file behind.
+    Platform::PartialFile::removeOwn();
     if (m_catcher)
         m_catcher->stop();
     if (m_rack)

@@ -1,9 +1,13 @@
 #include "CatchApp/Shell/AppDelegate.h"
 
 #include "Catch/Catcher/NotchCatcher.h"
+#include "Platform/Files/PartialFile.h"
 #include "ToolKit/Host/ToolStore.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using CatchApp::AppDelegate;
@@ -32,4 +36,22 @@ TEST(AppDelegate, PauseAndSwitchAreStoredInTheStandardSettings)
     EXPECT_EQ(app.statusState().statusLine(), "Not catching files");
     app.toggleCatching();
     EXPECT_TRUE(settings->boolean("catch.enabled"));
+}
+
+// A quit in the middle of a job (SIGTERM comes in as one) takes the job's
+// hidden partial away at once, which tells the job to stop.
+TEST(AppDelegate, QuittingRemovesThePartialsOfJobsUnderWay)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral(".holdra-under-way.zip"));
+    Platform::PartialFile partial(path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("half a zip");
+    file.close();
+
+    AppDelegate app(CatchApp::CommandLine::parse({"--quiet"}));
+    app.quit();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(partial.withdrawn());
 }

@@ -3,7 +3,9 @@
 #include "Platform/Archive/Archive.h"
 #include "Platform/Clipboard/Clipboard.h"
 #include "Platform/Files/NoReplace.h"
+#include "Platform/Files/PartialFile.h"
 #include "Platform/Files/Paths.h"
+#include "Platform/Files/PlainReason.h"
 #include "Platform/Files/Trash.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
@@ -61,13 +63,7 @@ QString canonical(const QString& path)
 
 QString quoted(const QString& name) { return QStringLiteral("“%1”").arg(name); }
 
-QString reason(int error)
-{
-    QString text = qt_error_string(error);
-    if (!text.endsWith(u'.'))
-        text += u'.';
-    return text;
-}
+QString reason(int error) { return Platform::PlainReason::of(error); }
 
 QString withHomeAsTilde(const QString& path)
 {
@@ -109,8 +105,9 @@ QString sizeSummary(qint64 before, const QString& archive)
 QUrl writeZip(const QList<Platform::Archive::Item>& items, const QString& name, const QUrl& folder)
 {
     const QString scratch = scratchPath(folder.toLocalFile(), QStringLiteral(".zip"));
+    const Platform::PartialFile partial(scratch);
     QString error;
-    if (!Platform::Archive::zip(items, scratch, &error))
+    if (!Platform::Archive::zip(items, scratch, &error, [&] { return partial.withdrawn(); }))
         throw FileJobError(error);
     const std::optional<QUrl> archive = FileJobPlace::publish(scratch, name, folder);
     if (!archive) {
@@ -175,10 +172,11 @@ FileJobResult unzip(const QList<QUrl>& zips)
     for (const QUrl& zip : zips) {
         const QUrl folder = FileJobPlace::folder(zip);
         const QString scratch = scratchPath(folder.toLocalFile());
+        const Platform::PartialFile partial(scratch);
         if (!Platform::NoReplace::createFolder(scratch))
             fail(QStringLiteral("A folder for %1 couldn't be made. %2").arg(quoted(nameOf(zip)), reason(errno)));
         QString error;
-        if (!Platform::Archive::unzip(pathOf(zip), scratch, &error)) {
+        if (!Platform::Archive::unzip(pathOf(zip), scratch, &error, {}, [&] { return partial.withdrawn(); })) {
             removeAll(scratch);
             fail(error);
         }
@@ -243,6 +241,7 @@ std::optional<QString> copyToFreeName(const QString& from, const QString& name, 
     // The copy is made under a hidden name and only then given its own, so a
     // half-made copy never shows under the real name.
     const QString scratch = scratchPath(folder.toLocalFile());
+    const Platform::PartialFile partial(scratch);
     std::error_code code;
     namespace fs = std::filesystem;
     fs::copy(fs::path(QFile::encodeName(from).toStdString()), fs::path(QFile::encodeName(scratch).toStdString()),

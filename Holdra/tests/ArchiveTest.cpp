@@ -5,6 +5,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <atomic>
+#include <thread>
+#include <unistd.h>
+
 using Platform::Archive;
 
 namespace {
@@ -87,5 +92,142 @@ TEST_F(ArchiveTest, SpecialFilesStayOutOfAZip)
     entries.sort();
     EXPECT_EQ(entries, (QStringList{"src/", "src/a.txt"}));
 }
+
+TEST_F(ArchiveTest, AFullDiskFailsTheZipWithAPlainReason)
+{
+    // Every write to /dev/full fails as a full disk does.
+    ASSERT_TRUE(TestFiles::write(at("src/noise.bin"), TestFiles::noise(300'000)));
+    ASSERT_TRUE(TestFiles::write(at("src/small.txt"), "small"));
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    QString error;
+    EXPECT_FALSE(Archive::zipInto({{at("src"), "src"}}, full, &error));
+    ::close(full);
+    EXPECT_EQ(error, "There isn't enough space on the disk for that.");
+}
+
+TEST_F(ArchiveTest, AFileThatChangesWhileItIsZippedFailsTheZip)
+{
+    // The zip goes into a pipe that nobody reads at first, so the writer
+    // stops part-way through the big file; the file then shrinks under it.
+    ASSERT_TRUE(TestFiles::write(at("src/big.bin"), TestFiles::noise(8'000'000)));
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    QString error;
+    bool zipped = true;
+    std::thread writer([&] {
+        zipped = Archive::zipInto({{at("src"), "src"}}, pipe[1], &error);
+        ::close(pipe[1]);
+    });
+    char first[1];
+    ASSERT_EQ(::read(pipe[0], first, 1), 1);  // the writer is at work
+    ASSERT_EQ(::truncate(QFile::encodeName(at("src/big.bin")).constData(), 1000), 0);
+    char sink[65536];
+    while (::read(pipe[0], sink, sizeof sink) > 0) {
+    }
+    writer.join();
+    ::close(pipe[0]);
+    EXPECT_FALSE(zipped);
+    EXPECT_EQ(error, "The folder changed while it was being zipped.");
+}
+
+TEST_F(ArchiveTest, AZipAskedToStopStopsAtItsNextBlock)
+{
+    ASSERT_TRUE(TestFiles::write(at("src/big.bin"), TestFiles::noise(8'000'000)));
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    std::atomic_bool stop = false;
+    QString error;
+    bool zipped = true;
+    std::thread writer([&] {
+        zipped = Archive::zipInto({{at("src"), "src"}}, pipe[1], &error, [&] { return stop.load(); });
+        ::close(pipe[1]);
+    });
+    char first[1];
+    ASSERT_EQ(::read(pipe[0], first, 1), 1);
+    stop = true;
+    char sink[65536];
+    while (::read(pipe[0], sink, sizeof sink) > 0) {
+    }
+    writer.join();
+    ::close(pipe[0]);
+    EXPECT_FALSE(zipped);
+    EXPECT_EQ(error, Archive::stoppedMessage);
+}
+
+TEST_F(ArchiveTest, AZipWrittenInsideWhatIsZippedLeavesItselfOut)
+{
+    ASSERT_TRUE(TestFiles::write(at("src/a.txt"), "A"));
+    QString error;
+    ASSERT_TRUE(Archive::zip({{at("src"), "src"}}, at("src/out.zip"), &error)) << error.toStdString();
+    QStringList entries = TestFiles::zipEntries(at("src/out.zip"));
+    entries.sort();
+    EXPECT_EQ(entries, (QStringList{"src/", "src/a.txt"}));
+}
+
+TEST_F(ArchiveTest, EntriesOfOneNameAreAllKeptAndNothingIsReplaced)
+{
+    ASSERT_TRUE(TestFiles::forgeZip(at("twice.zip"), {
+                                                         {"notes.txt", "first"},
+                                                         {"notes.txt", "second"},
+                                                         {"a", "a file"},
+                                                         {"a/inside.txt", "below a folder a"},
+                                                         {"b/below.txt", "below b"},
+                                                         {"b", "a file b"},
+                                                         {"c", {}, "notes.txt"},
+                                                         {"c", "a file c"},
+                                                     }));
+    QString error;
+    const QString out = unpackInto("out");
+    ASSERT_TRUE(Archive::unzip(at("twice.zip"), out, &error)) << error.toStdString();
+    EXPECT_EQ(TestFiles::entriesOf(out),
+              (QStringList{"a", "a 2", "b", "b 2", "c", "c 2", "notes 2.txt", "notes.txt"}));
+    EXPECT_EQ(TestFiles::read(out + "/notes.txt"), "first");
+    EXPECT_EQ(TestFiles::read(out + "/notes 2.txt"), "second");
+    EXPECT_EQ(TestFiles::read(out + "/a"), "a file");
+    EXPECT_EQ(TestFiles::read(out + "/a 2/inside.txt"), "below a folder a");
+    EXPECT_EQ(TestFiles::read(out + "/b/below.txt"), "below b");
+    EXPECT_EQ(TestFiles::read(out + "/b 2"), "a file b");
+    EXPECT_EQ(QFileInfo(out + "/c").symLinkTarget(), out + "/notes.txt");
+    EXPECT_EQ(TestFiles::read(out + "/c 2"), "a file c");
+}
+
+struct RefusedCase {
+    const char* name;
+    std::function<bool(const QString& zip)> make;
+    const char* message;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+
+class RefusedZipTest : public ArchiveTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+// libarchive's own words never reach the user.
+TEST_P(RefusedZipTest, SaysWhyInPlainWords)
+{
+    ASSERT_TRUE(GetParam().make(at("in.zip")));
+    QString error;
+    EXPECT_FALSE(Archive::unzip(at("in.zip"), unpackInto("out"), &error));
+    EXPECT_EQ(error, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedZipTest,
+    ::testing::Values(
+        RefusedCase{"PasswordProtected",
+                    [](const QString& zip) { return TestFiles::forgeZip(zip, {{"secret.txt", "secret"}}, "pass word"); },
+                    "This zip is protected by a password, so nothing was unpacked."},
+        RefusedCase{"NotAZip", [](const QString& zip) { return TestFiles::write(zip, "plain words, no zip"); },
+                    "This file isn't a zip, or it's damaged, so nothing was unpacked."},
+        RefusedCase{"Truncated",
+                    [](const QString& zip) {
+                        if (!TestFiles::forgeZip(zip, {{"noise.bin", TestFiles::noise(100'000)}}))
+                            return false;
+                        QFile file(zip);
+                        return file.resize(40'000);
+                    },
+                    "This zip is damaged, so nothing was unpacked."},
+        RefusedCase{"Missing", [](const QString&) { return true; }, "The file isn't there any more."}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 } // namespace

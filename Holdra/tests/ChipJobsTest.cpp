@@ -2,10 +2,13 @@
 
 #include "Platform/Clipboard/MemoryClipboard.h"
 #include "Platform/Files/NoReplace.h"
+#include "Platform/Files/PartialFile.h"
 #include "Platform/Files/Paths.h"
 #include "TestFiles.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
+
+#include "TestSupport/ChildRun.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -363,8 +366,71 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"EscapingLink", {{"sub/up", {}, "../../.."}}, "link that points outside"},
         HostileCase{"LinkThenWriteThrough",
                     {{"escape", {}, "../.."}, {"escape/evil.txt", "gotcha"}},
+                    "link that points outside"},
+        // Each link looks harmless as text; followed through the first, the
+        // second leads two folders above the new folder.
+        HostileCase{"ChainOfLinks",
+                    {{"d/e/l", {}, "../.."}, {"d/e/m", {}, "l/x/../../../outside"}},
+                    "link that points outside"},
+        HostileCase{"ChainOfLinksLaterLinkFirst",
+                    {{"d/e/m", {}, "l/x/../../../outside"}, {"d/e/l", {}, "../.."}},
                     "link that points outside"}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+// A job that runs out of room leaves nothing of itself and says why. The job
+// runs in a child whose files may not grow past 64 KB, which fails its writes
+// as a full disk would.
+struct FullDiskCase {
+    const char* name;
+    const char* job;
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* out) { *out << c.name; }
+
+class FullDiskTest : public ChipJobsTest, public ::testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(FullDiskTest, FailsWithTheCauseAndLeavesNothing)
+{
+    ASSERT_TRUE(TestFiles::write(at("work/Big/noise.bin"), TestFiles::noise(1'000'000)));
+    ASSERT_TRUE(TestFiles::write(at("work/Big/note.txt"), "note"));
+    // The zip is made here, outside the limit, for the unzip case.
+    ASSERT_TRUE(TestFiles::forgeZip(at("work/Big.zip"), {{"noise.bin", TestFiles::noise(1'000'000)}}));
+    const QString job = QString::fromLatin1(GetParam().job);
+    const QUrl input = job == u"zip" ? folder("work/Big") : url("work/Big.zip");
+    const QStringList before = TestFiles::entriesOf(at("work"));
+
+    const TestSupport::ChildOutcome outcome = TestSupport::runInChild(
+        [&] { return failureOf(job, {input}).toStdString(); }, {64 * 1024});
+    ASSERT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.answer, "The file is too large for that disk.");
+    EXPECT_EQ(TestFiles::entriesOf(at("work")), before);
+    EXPECT_EQ(TestFiles::entriesOf(at("work/Big")), (QStringList{"noise.bin", "note.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FullDiskTest,
+                         ::testing::Values(FullDiskCase{"Zip", "zip"}, FullDiskCase{"Unzip", "unzip"}),
+                         [](const ::testing::TestParamInfo<FullDiskCase>& info) { return std::string(info.param.name); });
+
+// A kill in the middle of a zip leaves its hidden partial beside the user's
+// files; the next start takes it away. The child is killed the moment its zip
+// grows past 64 KB.
+TEST_F(ChipJobsTest, AZipKilledHalfWayLeavesNothingOnceTheProgramStartsAgain)
+{
+    ASSERT_TRUE(TestFiles::write(at("work/Big/noise.bin"), TestFiles::noise(1'000'000)));
+    const QStringList before = TestFiles::entriesOf(at("work"));
+    const TestSupport::ChildOutcome outcome = TestSupport::runInChild(
+        [&] {
+            run("zip", {folder("work/Big")});
+            return std::string("finished");
+        },
+        {64 * 1024, true});
+    EXPECT_EQ(outcome.signal, SIGXFSZ);
+    ASSERT_EQ(scratchLeftIn("work").size(), 1);
+
+    EXPECT_EQ(Platform::PartialFile::sweep().size(), 1);
+    EXPECT_EQ(TestFiles::entriesOf(at("work")), before);
+    EXPECT_EQ(TestFiles::entriesOf(at("work/Big")), QStringList{"noise.bin"});
+}
 
 TEST_F(ChipJobsTest, ALinkThatStaysInsideIsUnpacked)
 {

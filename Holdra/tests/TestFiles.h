@@ -40,6 +40,20 @@ inline bool exists(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
+// Bytes that no compressor can shrink, the same on every run.
+inline QByteArray noise(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 state = 2463534242u;
+    for (qsizetype i = 0; i < size; ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        bytes[i] = static_cast<char>(state & 0xff);
+    }
+    return bytes;
+}
+
 inline QStringList entriesOf(const QString& folder)
 {
     QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -79,12 +93,18 @@ struct ForgedEntry {
     qint64 declaredSize = -1;  // -1: the data's own size
 };
 
-// Writes a zip exactly as told, hostile names included.
-inline bool forgeZip(const QString& path, const QList<ForgedEntry>& entries)
+// Writes a zip exactly as told, hostile names included; with a passphrase
+// every entry is encrypted with it.
+inline bool forgeZip(const QString& path, const QList<ForgedEntry>& entries, const char* passphrase = nullptr)
 {
     struct archive* out = archive_write_new();
     archive_write_set_format_zip(out);
     archive_write_set_format_option(out, "zip", "hdrcharset", "UTF-8");
+    if (passphrase && (archive_write_set_format_option(out, "zip", "encryption", "zipcrypt") != ARCHIVE_OK
+                       || archive_write_set_passphrase(out, passphrase) != ARCHIVE_OK)) {
+        archive_write_free(out);
+        return false;
+    }
     bool ok = archive_write_open_filename(out, QFile::encodeName(path).constData()) == ARCHIVE_OK;
     for (const ForgedEntry& forged : entries) {
         if (!ok)

@@ -5,6 +5,7 @@
 #include "Kadrel/Export/Exporter.h"
 #include "Kadrel/Model/ThreadQueue.h"
 #include "Platform/Clipboard/Clipboard.h"
+#include "Platform/Files/PlainReason.h"
 #include "Platform/Time/Scheduler.h"
 #include "ToolKit/Host/ToolStore.h"
 #include "ToolKit/Settings/DefaultsStore.h"
@@ -13,6 +14,7 @@
 #include <QMimeData>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace Kadrel {
@@ -306,7 +308,7 @@ void AppModel::save()
             if (file.open(QIODevice::WriteOnly) && file.write(*data) == data->size() && file.commit())
                 message = QStringLiteral("Saved ") + QFileInfo(path).fileName();
             else
-                message = QStringLiteral("Couldn't save: ") + file.errorString();
+                message = QStringLiteral("Couldn't save: ") + Platform::PlainReason::of(errno ? errno : ENOSPC);
         }
         scheduler->post([this, alive, message] {
             if (*alive)

@@ -3,6 +3,7 @@
 #include "Leafrin/Document/ContentStream.h"
 #include "Leafrin/Document/PdfPicture.h"
 #include "Platform/Files/RegularFile.h"
+#include "Platform/Image/ImageLoad.h"
 #include "Leafrin/Pictures/VipsBridge.h"
 
 #include <QFile>
@@ -76,7 +77,7 @@ std::optional<Platform::PdfDocument> pageFromPicture(const PdfPicture& picture, 
 // The file's own JPEG bytes, when they can go into a PDF unchanged.
 std::optional<PdfPicture> passThroughJpeg(const QByteArray& bytes, const vips::VImage& image)
 {
-    if (!image.get_typeof("vips-loader") || QString::fromUtf8(image.get_string("vips-loader")) != u"jpegload_buffer")
+    if (!image.get_typeof("vips-loader") || !QString::fromUtf8(image.get_string("vips-loader")).startsWith(u"jpegload"))
         return std::nullopt;
     const int bands = image.bands();
     if ((bands != 1 && bands != 3) || image.format() != VIPS_FORMAT_UCHAR)
@@ -176,24 +177,31 @@ std::optional<Platform::PdfDocument> loadImage(const QUrl& url)
 {
     if (!VipsBridge::ready())
         return std::nullopt;
-    // Read whole, so a file name is never taken for loader options.
-    const QByteArray bytes = Platform::RegularFile::read(url.toLocalFile()).value_or(QByteArray());
-    if (bytes.isEmpty())
+    // The one picture loader of the program, with its one pixel limit: a
+    // truncated picture or one whose header claims more pixels than the limit
+    // is refused before anything is decoded.
+    const QString path = url.toLocalFile();
+    const std::optional<vips::VImage> image = Platform::ImageLoad::stored(path);
+    if (!image)
         return std::nullopt;
     try {
-        const vips::VImage image = vips::VImage::new_from_buffer(
-            bytes.constData(), static_cast<size_t>(bytes.size()), "",
-            vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
         int orientation = 1;
-        if (image.get_typeof(VIPS_META_ORIENTATION))
-            orientation = image.get_int(VIPS_META_ORIENTATION);
-        auto picture = passThroughJpeg(bytes, image);
+        if (image->get_typeof(VIPS_META_ORIENTATION))
+            orientation = image->get_int(VIPS_META_ORIENTATION);
+        std::optional<PdfPicture> picture;
+        if (image->get_typeof("vips-loader") && QString::fromUtf8(image->get_string("vips-loader")).startsWith(u"jpegload")) {
+            // The file's own bytes go into the page; the file is read no
+            // further than the size it had.
+            if (const auto bytes = Platform::RegularFile::read(path))
+                picture = passThroughJpeg(*bytes, *image);
+        }
         if (!picture)
-            picture = decoded(image);
+            picture = decoded(*image);
         if (!picture)
             return std::nullopt;
         return pageFromPicture(*picture, orientation);
     } catch (const vips::VError&) {
+        vips_error_clear();
         return std::nullopt;
     }
 }

@@ -8,6 +8,9 @@
 #include "Leafrin/Document/SplitNaming.h"
 #include "Leafrin/Pictures/VipsBridge.h"
 
+#include "TestSupport/CraftedPng.h"
+
+#include <QBuffer>
 #include <QPainter>
 
 using namespace Leafrin;
@@ -179,6 +182,43 @@ TEST_F(PictureFiles, TransparentPngKeepsItsTransparencyAsASoftMask)
     const QImage drawn = renderFirst(document->bytes());
     EXPECT_TRUE(isWhite(drawn.pixelColor(drawn.width() - 5, drawn.height() / 2)));
     EXPECT_EQ(drawn.pixelColor(5, drawn.height() / 2).blue() > 200, true);
+}
+
+// The same loader and limit as the image converter: a damaged picture or one
+// whose header claims a decompression bomb's size is refused, never half-drawn
+// or decoded at great cost.
+TEST_F(PictureFiles, TruncatedAndOversizedPicturesAreRefused)
+{
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QPainter(&image).fillRect(QRect(10, 10, 200, 100), Qt::red);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(image.save(&buffer, "PNG"));
+    }
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(image.save(&buffer, "JPG"));
+    }
+    ASSERT_TRUE(loadImage(save(QStringLiteral("whole.png"), png)).has_value());
+    ASSERT_TRUE(loadImage(save(QStringLiteral("whole.jpg"), jpeg)).has_value());
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } refused[] = {
+        {"cut.png", png.left(png.size() / 2)},
+        {"cut.jpg", jpeg.left(jpeg.size() / 2)},
+        {"bomb.png", TestSupport::pngClaimingSize(png, 50000, 50000)},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(loadImage(save(QString::fromLatin1(c.name), c.bytes)).has_value());
+    }
 }
 
 TEST_F(PictureFiles, NonPicturesGiveNothing)

@@ -6,11 +6,13 @@
 #include "Loopra/Gif/GIFEncoder.h"
 #include "Loopra/Gif/Quantizer.h"
 #include "Loopra/Gif/SampleFrames.h"
+#include "Platform/Files/PlainReason.h"
 
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <numeric>
 
@@ -153,7 +155,7 @@ VideoResult<GIFResult> GIFExport::exportGIF(const Clip& clip, const Selection& s
 
     QSaveFile file(destination.toLocalFile());
     if (!file.open(QIODevice::WriteOnly) || file.write(encoder.data()) != encoder.data().size() || !file.commit())
-        return ClipError::encoder(file.errorString());
+        return ClipError::encoder(Platform::PlainReason::of(errno ? errno : ENOSPC));
 
     GIFResult result;
     result.bytes = encoder.data().size();

@@ -2,6 +2,8 @@
 
 #include "Loopra/Video/FitLoop.h"
 
+#include "Platform/Files/PartialFile.h"
+#include "Platform/Files/PlainReason.h"
 #include "Platform/Media/Mp4Writer.h"
 
 #include <QDir>
@@ -13,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
@@ -103,6 +106,9 @@ VideoFailure failureOf(const Platform::Mp4Writer::Outcome& outcome, const MP4Set
     using F = Platform::Mp4Writer::Failure;
     if (!outcome.detail.isEmpty())
         qCWarning(lcExport) << "MP4 pass failed:" << outcome.detail;
+    // The disk's refusal is the cause, whatever step met it.
+    if (outcome.systemError != 0)
+        return ClipError::encoder(Platform::PlainReason::of(outcome.systemError));
     switch (outcome.failure) {
     case F::none:
     case F::failed:
@@ -243,6 +249,7 @@ VideoResult<MP4Result> MP4Export::exportFile(const Clip& clip, const Selection& 
     const QString working = targetInfo.dir().filePath(QStringLiteral(".%1.%2.part").arg(
         targetInfo.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(12)));
     const QUrl workingUrl = QUrl::fromLocalFile(working);
+    const Platform::PartialFile partial(working);
 
     const auto result = FitLoop::run(plan, limitMegabytes(settings), [&](const FitLoop::Pass& pass) -> VideoResult<qint64> {
         // Between passes nothing is left at the working name.
@@ -263,7 +270,7 @@ VideoResult<MP4Result> MP4Export::exportFile(const Clip& clip, const Selection& 
     // Only a finished file replaces what was at the target.
     if (std::rename(QFile::encodeName(working).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(working);
-        return ClipError::encoder(QStringLiteral("The MP4 couldn't be finished."));
+        return ClipError::encoder(Platform::PlainReason::of(errno));
     }
     report(1.0);
     return result;

@@ -6,6 +6,8 @@
 #include "Photrel/Engine/StopFlag.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 #include "Platform/Files/NoReplace.h"
+#include "Platform/Files/PartialFile.h"
+#include "Platform/Files/PlainReason.h"
 #include "Platform/Files/Trash.h"
 
 #include <QDir>
@@ -64,18 +66,24 @@ Outcome<Encoded> encodePicture(const VImage& picture, const ConvertSettings& set
     return encodeOnce(*redrawn, settings, stop);
 }
 
-QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString systemError() { return Platform::PlainReason::of(errno); }
 
-// Writes the bytes under a hidden temporary name in the folder; gives its path.
-Outcome<QString> writeTemporary(const QByteArray& bytes, const QString& folder)
+// A hidden temporary name in the folder.
+QString temporaryPath(const QString& folder)
 {
-    const QString path = QDir(folder).filePath(QStringLiteral(".photrel-") + QUuid::createUuid().toString(QUuid::WithoutBraces)
-                                               + QStringLiteral(".tmp"));
+    return QDir(folder).filePath(QStringLiteral(".photrel-") + QUuid::createUuid().toString(QUuid::WithoutBraces)
+                                 + QStringLiteral(".tmp"));
+}
+
+// Writes the bytes at a temporary path where nothing is yet; gives the path.
+Outcome<QString> writeTemporary(const QByteArray& bytes, const QString& path)
+{
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return ConvertError::cannotSave(file.errorString());
+        return ConvertError::cannotSave(systemError());
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
+        // A short write without an error of its own is a full disk.
+        const QString reason = Platform::PlainReason::of(errno ? errno : ENOSPC);
         file.close();
         QFile::remove(path);
         return ConvertError::cannotSave(reason);
@@ -103,7 +111,7 @@ Outcome<QUrl> place(const QString& temporary, const QString& base, const QString
         if (errno != EEXIST)
             return ConvertError::cannotSave(systemError());
     }
-    return ConvertError::cannotSave(QString::fromLocal8Bit(std::strerror(EEXIST)));
+    return ConvertError::cannotSave(Platform::PlainReason::of(EEXIST));
 }
 
 Outcome<QUrl> writeInto(const QByteArray& bytes, const QUrl& folder, const QString& base, const QString& extension,
@@ -112,7 +120,10 @@ Outcome<QUrl> writeInto(const QByteArray& bytes, const QUrl& folder, const QStri
     const QString folderPath = folder.toLocalFile();
     if (!QDir().mkpath(folderPath))
         return ConvertError::cannotSave(systemError());
-    auto temporary = writeTemporary(bytes, folderPath);
+    // Noted as a partial while it lies beside the user's files, so a kill
+    // in the middle cannot leave it there for good.
+    const Platform::PartialFile partial(temporaryPath(folderPath));
+    auto temporary = writeTemporary(bytes, partial.path());
     if (!temporary)
         return temporary.error();
     auto placed = place(*temporary, base, extension, folder, reserver, lastOutput, source);
@@ -127,7 +138,8 @@ Outcome<QUrl> replaceOriginal(const QByteArray& bytes, const QUrl& source, const
     const QString sourcePath = QDir::cleanPath(source.toLocalFile());
     const QString folderPath = QFileInfo(sourcePath).absolutePath();
     const QUrl folder = ToolKit::FileJobPlace::folderUrl(folderPath);
-    auto temporary = writeTemporary(bytes, folderPath);
+    const Platform::PartialFile partial(temporaryPath(folderPath));
+    auto temporary = writeTemporary(bytes, partial.path());
     if (!temporary)
         return temporary.error();
 

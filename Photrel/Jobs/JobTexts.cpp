@@ -1,7 +1,10 @@
 #include "Photrel/Jobs/JobTexts.h"
 
 #include "Photrel/Jobs/PictureKind.h"
+#include "Platform/Files/PlainReason.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
+
+#include <QFileInfo>
 
 namespace Photrel {
 namespace {
@@ -79,5 +82,14 @@ FileJobResult JobTexts::cutout(const QList<QUrl>& dropped, const QList<QUrl>& ma
                                                : QString::number(made.size()) + QStringLiteral(" see-through PNGs");
     return FileJobResult(QStringLiteral("Background removed"), detail, made);
 }
+
+QString JobTexts::failure(const QUrl& file, const QList<QUrl>& dropped, const QString& message)
+{
+    if (dropped.size() < 2)
+        return message;
+    return Platform::PlainReason::about(QFileInfo(file.toLocalFile()).fileName(), message);
+}
+
+QString JobTexts::animation() { return QStringLiteral("That's an animation; this would keep only its first frame."); }
 
 } // namespace Photrel

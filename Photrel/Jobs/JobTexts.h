@@ -24,6 +24,12 @@ struct JobTexts {
     static ToolKit::FileJobResult resize(qint64 pixels, const QList<QUrl>& dropped, const QList<QUrl>& made);
     static ToolKit::FileJobResult strip(const QList<QUrl>& dropped, const QList<QUrl>& made);
     static ToolKit::FileJobResult cutout(const QList<QUrl>& dropped, const QList<QUrl>& made);
+
+    // A failure's message; with several files dropped it names the one that failed.
+    static QString failure(const QUrl& file, const QList<QUrl>& dropped, const QString& message);
+
+    // Said for an animated picture: no job keeps only its first frame silently.
+    static QString animation();
 };
 
 } // namespace Photrel

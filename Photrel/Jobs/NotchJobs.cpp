@@ -4,6 +4,7 @@
 #include "Photrel/Jobs/JobTexts.h"
 #include "Photrel/Jobs/ScratchJobs.h"
 #include "Photrel/Jobs/Shrink.h"
+#include "Platform/Image/ImageLoad.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 
@@ -113,6 +114,13 @@ FileJobResult NotchJobs::run(const QString& id, const QList<QUrl>& files)
     if (files.isEmpty())
         throw FileJobError(kNothingToWorkOn);
 
+    // None of the outputs here holds more than one frame.
+    for (const QUrl& file : files) {
+        const auto header = Platform::ImageLoad::header(file.toLocalFile());
+        if (header && header->pages > 1)
+            throw FileJobError(JobTexts::failure(file, files, JobTexts::animation()));
+    }
+
     if (id == u"shrink")
         return shrink(files);
 
@@ -155,9 +163,9 @@ FileJobResult NotchJobs::run(const QString& id, const QList<QUrl>& files)
         try {
             for (const QUrl& file : files)
                 made.append(cutOut(file));
-        } catch (const FileJobError&) {
+        } catch (const FileJobError& failure) {
             removeMade(made);
-            throw;
+            throw FileJobError(JobTexts::failure(files[made.size()], files, failure.message()));
         }
         return JobTexts::cutout(files, made);
     }

@@ -3,10 +3,13 @@
 #include "Photrel/Engine/Convert.h"
 #include "Photrel/Engine/NameReserver.h"
 #include "Photrel/Jobs/JobSettings.h"
+#include "Photrel/Jobs/JobTexts.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 #include "Platform/Files/NoReplace.h"
+#include "Platform/Files/PartialFile.h"
 #include "Platform/Files/Paths.h"
+#include "Platform/Files/PlainReason.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +30,7 @@ using ToolKit::FileJobPlace;
 using SettingsFor = std::function<ConvertSettings(const QUrl& file)>;
 using Checked = std::function<void(const ConversionResult& result)>;
 
-QString saveFailure() { return QStringLiteral("Couldn't save: ") + QString::fromLocal8Bit(std::strerror(errno)); }
+QString saveFailure() { return QStringLiteral("Couldn't save: ") + Platform::PlainReason::of(errno); }
 
 // A folder of one conversion in this user's private temporary folder, so a
 // job that dies half-way leaves nothing among the user's pictures.
@@ -86,6 +89,7 @@ std::optional<QUrl> place(const QString& written, const QString& name, const QUr
     const QString staging = QDir(folder).filePath(QStringLiteral(".") + name + u'.'
                                                   + QUuid::createUuid().toString(QUuid::Id128).left(12)
                                                   + QStringLiteral(".part"));
+    const Platform::PartialFile partial(staging);
     if (!copyNew(written, staging))
         return std::nullopt;
     const auto placed = FileJobPlace::publish(staging, name, target);
@@ -127,9 +131,10 @@ QList<QUrl> convertEach(const QList<QUrl>& files, const QString& suffix, const S
     try {
         for (const QUrl& file : files)
             made.append(convertOne(file, suffix, settingsFor, checked));
-    } catch (const FileJobError&) {
+    } catch (const FileJobError& failure) {
         removeMade(made);
-        throw;
+        // With several files, the one that failed is named.
+        throw FileJobError(JobTexts::failure(files[made.size()], files, failure.message()));
     }
     return made;
 }

@@ -3,6 +3,7 @@
 #include "Photrel/Engine/Convert.h"
 #include "Photrel/Engine/NameReserver.h"
 #include "Photrel/Jobs/JobSettings.h"
+#include "Photrel/Jobs/JobTexts.h"
 #include "Photrel/Jobs/ScratchJobs.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
@@ -30,7 +31,7 @@ FileJobResult shrink(const QList<QUrl>& files)
         const auto converted = convert(file, settings, reserver);
         if (!converted) {
             removeMade(made);
-            throw FileJobError(converted.error().message());
+            throw FileJobError(JobTexts::failure(file, files, converted.error().message()));
         }
         const qint64 original = FileJobPlace::size(file);
         if (double(converted->bytes) > 0.9 * double(original)) {

@@ -345,10 +345,40 @@ TEST_F(NotchJob, AJobThatFailsPartWayRemovesWhatItHadMade)
     TestPictures::discOnPlain(path(QStringLiteral("disc.jpg")), 160, 120);
     TestPictures::text(path(QStringLiteral("bad.png")));
     TestPictures::text(path(QStringLiteral("bad.jpg")));
-    expectFailure(QStringLiteral("jpg"), {"good.png", "bad.png"}, QStringLiteral("Couldn't read this file as an image."));
-    expectFailure(QStringLiteral("strip"), {"good.png", "bad.jpg"}, QStringLiteral("Couldn't read this file as an image."));
-    expectFailure(QStringLiteral("shrink"), {"big.jpg", "bad.jpg"}, QStringLiteral("Couldn't read this file as an image."));
-    expectFailure(QStringLiteral("cutout"), {"disc.jpg", "bad.jpg"}, QStringLiteral("That picture won't open."));
+    // With several files, the message names the one that failed.
+    expectFailure(QStringLiteral("jpg"), {"good.png", "bad.png"},
+                  QStringLiteral("“bad.png”: Couldn't read this file as an image."));
+    expectFailure(QStringLiteral("strip"), {"good.png", "bad.jpg"},
+                  QStringLiteral("“bad.jpg”: Couldn't read this file as an image."));
+    expectFailure(QStringLiteral("shrink"), {"big.jpg", "bad.jpg"},
+                  QStringLiteral("“bad.jpg”: Couldn't read this file as an image."));
+    expectFailure(QStringLiteral("cutout"), {"disc.jpg", "bad.jpg"}, QStringLiteral("“bad.jpg”: That picture won't open."));
+}
+
+// Three frames of 48 × 32, each its own colour, saved as an animation.
+void animation(const QString& path)
+{
+    VImage frames = (VImage::black(48, 96, VImage::option()->set("bands", 3)) + std::vector<double>{200, 40, 40})
+                        .cast(VIPS_FORMAT_UCHAR)
+                        .copy_memory();
+    frames.draw_rect({40, 200, 40}, 0, 32, 48, 32, VImage::option()->set("fill", true));
+    frames.draw_rect({40, 40, 200}, 0, 64, 48, 32, VImage::option()->set("fill", true));
+    frames.set("page-height", 32);
+    frames.set("delay", std::vector<int>{100, 100, 100});
+    frames.write_to_file(QFile::encodeName(path).constData());
+}
+
+TEST_F(NotchJob, AnAnimationIsNeverCutToItsFirstFrame)
+{
+    const QString refusal = QStringLiteral("That's an animation; this would keep only its first frame.");
+    for (const char* name : {"moving.gif", "moving.webp"}) {
+        animation(path(QString::fromLatin1(name)));
+        ASSERT_EQ(TestPictures::load(path(QString::fromLatin1(name))).get_int("n-pages"), 3) << name;
+        for (const char* id : {"shrink", "jpg", "png", "fit-200kb", "resize-640", "strip", "cutout"})
+            expectFailure(QString::fromLatin1(id), {QString::fromLatin1(name)}, refusal);
+    }
+    TestPictures::noisyPhoto(path(QStringLiteral("still.png")), 60, 40);
+    expectFailure(QStringLiteral("jpg"), {"still.png", "moving.gif"}, QStringLiteral("“moving.gif”: ") + refusal);
 }
 
 TEST_F(NotchJob, UnknownJobsAndEmptyDropsFail)

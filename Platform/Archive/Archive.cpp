@@ -1,5 +1,8 @@
 #include "Platform/Archive/Archive.h"
 
+#include "Platform/Archive/ExtractPlaces.h"
+#include "Platform/Files/PlainReason.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -70,19 +73,81 @@ private:
     locale_t m_previous;
 };
 
-QString messageOf(struct archive* a)
+QString quoted(const QString& name) { return QStringLiteral("“%1”").arg(name); }
+
+// libarchive's own words ("Unrecognized archive format", "Write failed")
+// never reach the user: a system error number gets the shared plain
+// sentence, and libarchive's own cases (a damaged or foreign file) one of ours.
+QString reasonOf(struct archive* a, const QString& damaged)
 {
-    const char* text = archive_error_string(a);
-    const QString message = text ? QString::fromUtf8(text).trimmed() : QString();
-    return message.isEmpty() ? QStringLiteral("That couldn't be done.") : message;
+    const int error = archive_errno(a);
+    if (error > 0 && error != EILSEQ && error != EINVAL)
+        return PlainReason::of(error);
+    return damaged;
 }
 
-QString quoted(const QString& name) { return QStringLiteral("“%1”").arg(name); }
+const QString kDamaged = QStringLiteral("This zip is damaged, so nothing was unpacked.");
+const QString kNotAZip = QStringLiteral("This file isn't a zip, or it's damaged, so nothing was unpacked.");
+const QString kPassword = QStringLiteral("This zip is protected by a password, so nothing was unpacked.");
+const QString kUnwritable = QStringLiteral("The zip's contents couldn't be written.");
+
+// A warning from the disk writer is mostly about details it could not keep
+// (a time, a mode); one about space means bytes were lost, which is a failure.
+bool failed(struct archive* disk, int status)
+{
+    return status < ARCHIVE_WARN || (status == ARCHIVE_WARN && PlainReason::isOutOfSpace(archive_errno(disk)));
+}
 
 // --- writing ---------------------------------------------------------------
 
-bool addTree(struct archive* out, const Archive::Item& item, QString* error)
+// Where the zip's bytes go. Every write is checked, and the first failure is
+// kept while libarchive is told all went well: it then always finishes its
+// entry and frees its compressor, and the writer stops at its next check.
+struct Sink {
+    int fd = -1;
+    int error = 0;
+
+    static la_ssize_t write(struct archive*, void* data, const void* buffer, size_t length)
+    {
+        auto* sink = static_cast<Sink*>(data);
+        const char* bytes = static_cast<const char*>(buffer);
+        size_t left = sink->error ? 0 : length;
+        while (left > 0) {
+            const ssize_t written = ::write(sink->fd, bytes, left);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                sink->error = written < 0 ? errno : ENOSPC;
+                break;
+            }
+            bytes += written;
+            left -= static_cast<size_t>(written);
+        }
+        return static_cast<la_ssize_t>(length);
+    }
+};
+
+struct Walk {
+    struct archive* out;
+    Sink* sink;
+    const Archive::Stop& stop;
+    dev_t archiveDevice;
+    ino_t archiveInode;
+    QString* error;
+};
+
+// A file gone or grown between the listing and the reading means the zip
+// would not hold what the user chose.
+QString changed(bool folder)
 {
+    return folder ? QStringLiteral("The folder changed while it was being zipped.")
+                  : QStringLiteral("The file changed while it was being zipped.");
+}
+
+bool addTree(const Walk& walk, const Archive::Item& item)
+{
+    struct archive* out = walk.out;
+    QString* error = walk.error;
     DiskReadHandle disk;
     archive_read_disk_set_symlink_physical(disk.a);
     archive_read_disk_set_behavior(disk.a, ARCHIVE_READDISK_NO_XATTR | ARCHIVE_READDISK_NO_ACL
@@ -91,19 +156,40 @@ bool addTree(struct archive* out, const Archive::Item& item, QString* error)
     while (rootPath.size() > 1 && rootPath.endsWith(u'/'))
         rootPath.chop(1);
     const QByteArray root = QFile::encodeName(rootPath);
+    struct stat rootStat {};
+    if (::lstat(root.constData(), &rootStat) != 0) {
+        *error = PlainReason::about(item.name, PlainReason::of(errno));
+        return false;
+    }
+    const bool folder = S_ISDIR(rootStat.st_mode);
     if (archive_read_disk_open(disk.a, root.constData()) != ARCHIVE_OK) {
-        *error = messageOf(disk.a);
+        *error = PlainReason::about(item.name, reasonOf(disk.a, changed(folder)));
         return false;
     }
 
+    // Fails the entry under way: libarchive is told the entry ends, so
+    // nothing of it stays allocated, and the sentence says why.
+    const auto failEntry = [&](const QString& sentence) {
+        archive_write_finish_entry(out);
+        *error = sentence;
+        return false;
+    };
+    const auto sinkFailed = [&] { return walk.sink->error != 0; };
+
     std::unique_ptr<char[]> buffer(new char[kBlock]);
     for (;;) {
+        if (walk.stop && walk.stop()) {
+            *error = Archive::stoppedMessage;
+            return false;
+        }
         EntryHandle entry;
         const int status = archive_read_next_header2(disk.a, entry.e);
         if (status == ARCHIVE_EOF)
             break;
-        if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
-            *error = messageOf(disk.a);
+        if (status != ARCHIVE_OK) {
+            const int cause = archive_errno(disk.a);
+            *error = cause == ENOENT || cause == ESTALE ? changed(folder)
+                                                         : PlainReason::about(item.name, reasonOf(disk.a, changed(folder)));
             return false;
         }
         archive_read_disk_descend(disk.a);
@@ -111,6 +197,9 @@ bool addTree(struct archive* out, const Archive::Item& item, QString* error)
         const mode_t type = archive_entry_filetype(entry.e);
         if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK)
             continue;  // sockets, pipes and devices have no place in a zip
+        // The zip being written may lie inside what is zipped.
+        if (static_cast<dev_t>(archive_entry_dev(entry.e)) == walk.archiveDevice && static_cast<ino_t>(archive_entry_ino64(entry.e)) == walk.archiveInode)
+            continue;
 
         // The entry's path on disk begins with the root; inside the archive it
         // begins with the item's name instead.
@@ -125,27 +214,41 @@ bool addTree(struct archive* out, const Archive::Item& item, QString* error)
         archive_entry_set_uname(entry.e, nullptr);
         archive_entry_set_gname(entry.e, nullptr);
 
-        if (archive_write_header(out, entry.e) < ARCHIVE_WARN) {
-            *error = messageOf(out);
+        const int header = archive_write_header(out, entry.e);
+        if (sinkFailed())
+            return failEntry(PlainReason::of(walk.sink->error));
+        if (header < ARCHIVE_WARN) {
+            *error = reasonOf(out, QStringLiteral("The zip couldn't be written."));
             return false;
         }
         if (type == AE_IFREG && archive_entry_size(entry.e) > 0) {
+            const qint64 declared = archive_entry_size(entry.e);
+            qint64 total = 0;
             for (;;) {
+                if (walk.stop && walk.stop())
+                    return failEntry(Archive::stoppedMessage);
                 const la_ssize_t read = archive_read_data(disk.a, buffer.get(), kBlock);
                 if (read < 0) {
-                    *error = messageOf(disk.a);
-                    return false;
+                    const int cause = archive_errno(disk.a);
+                    return failEntry(cause == ENOENT || cause == ESTALE
+                                         ? changed(folder)
+                                         : PlainReason::about(QFileInfo(inside).fileName(),
+                                                              reasonOf(disk.a, changed(folder))));
                 }
                 if (read == 0)
                     break;
-                if (archive_write_data(out, buffer.get(), static_cast<size_t>(read)) < 0) {
-                    *error = messageOf(out);
-                    return false;
-                }
+                total += read;
+                if (archive_write_data(out, buffer.get(), static_cast<size_t>(read)) != read || sinkFailed())
+                    return failEntry(sinkFailed() ? PlainReason::of(walk.sink->error)
+                                                  : reasonOf(out, QStringLiteral("The zip couldn't be written.")));
             }
+            // Fewer or more bytes than the listing saw: the file changed under us.
+            if (total != declared)
+                return failEntry(changed(folder));
         }
-        if (archive_write_finish_entry(out) < ARCHIVE_WARN) {
-            *error = messageOf(out);
+        if (archive_write_finish_entry(out) < ARCHIVE_WARN || sinkFailed()) {
+            *error = sinkFailed() ? PlainReason::of(walk.sink->error)
+                                  : reasonOf(out, QStringLiteral("The zip couldn't be written."));
             return false;
         }
     }
@@ -153,7 +256,6 @@ bool addTree(struct archive* out, const Archive::Item& item, QString* error)
 }
 
 // --- reading ---------------------------------------------------------------
-
 // An entry's name as a list of plain segments ("a/./b/" gives a, b), or an
 // explanation of why it may not be unpacked.
 struct Segments {
@@ -183,28 +285,6 @@ Segments segmentsOf(const QString& name)
     return result;
 }
 
-// Whether a link stored at `where` (segments below the target folder) and
-// pointing at `target` stays inside the target folder.
-bool linkStaysInside(const QStringList& where, const QString& target)
-{
-    if (target.isEmpty() || target.startsWith(u'/'))
-        return false;
-    QStringList path = where;
-    path.removeLast();  // the link's own folder is where a relative target starts
-    for (const QString& segment : target.split(u'/', Qt::SkipEmptyParts)) {
-        if (segment == QStringLiteral("."))
-            continue;
-        if (segment == QStringLiteral("..")) {
-            if (path.isEmpty())
-                return false;
-            path.removeLast();
-            continue;
-        }
-        path << segment;
-    }
-    return true;
-}
-
 QString utf8Name(const char* utf8, const char* raw)
 {
     if (utf8)
@@ -216,38 +296,25 @@ bool isMacResourceFork(const QStringList& parts) { return !parts.isEmpty() && pa
 
 } // namespace
 
-bool Archive::zip(const QList<Item>& items, const QString& archivePath, QString* error)
+bool Archive::zip(const QList<Item>& items, const QString& archivePath, QString* error, const Stop& stop)
 {
     QString ignored;
     if (!error)
         error = &ignored;
-    const Utf8Names utf8;
     const QByteArray native = QFile::encodeName(archivePath);
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
-        *error = QStringLiteral("The zip couldn't be written: %1.").arg(qt_error_string(errno));
+        *error = PlainReason::of(errno);
         return false;
     }
-
-    bool ok = true;
-    {
-        WriteHandle out;
-        archive_write_set_format_zip(out.a);
-        // Names go in as UTF-8 and are marked so, whatever the locale.
-        archive_write_set_format_option(out.a, "zip", "hdrcharset", "UTF-8");
-        if (archive_write_open_fd(out.a, fd) != ARCHIVE_OK) {
-            *error = messageOf(out.a);
-            ok = false;
-        }
-        for (qsizetype i = 0; ok && i < items.size(); ++i)
-            ok = addTree(out.a, items[i], error);
-        if (ok && archive_write_close(out.a) != ARCHIVE_OK) {
-            *error = messageOf(out.a);
-            ok = false;
-        }
+    bool ok = zipInto(items, fd, error, stop);
+    // A full disk can show only when the bytes reach it.
+    if (ok && ::fsync(fd) != 0 && errno != EINVAL) {
+        *error = PlainReason::of(errno);
+        ok = false;
     }
     if (::close(fd) != 0 && ok) {
-        *error = QStringLiteral("The zip couldn't be written: %1.").arg(qt_error_string(errno));
+        *error = PlainReason::of(errno);
         ok = false;
     }
     if (!ok)
@@ -255,7 +322,42 @@ bool Archive::zip(const QList<Item>& items, const QString& archivePath, QString*
     return ok;
 }
 
-bool Archive::unzip(const QString& archivePath, const QString& folder, QString* error, const Limits& limits)
+bool Archive::zipInto(const QList<Item>& items, int fd, QString* error, const Stop& stop)
+{
+    QString ignored;
+    if (!error)
+        error = &ignored;
+    const Utf8Names utf8;
+    struct stat own {};
+    if (::fstat(fd, &own) != 0) {
+        *error = PlainReason::of(errno);
+        return false;
+    }
+
+    Sink sink{fd, 0};
+    WriteHandle out;
+    archive_write_set_format_zip(out.a);
+    // Names go in as UTF-8 and are marked so, whatever the locale.
+    archive_write_set_format_option(out.a, "zip", "hdrcharset", "UTF-8");
+    archive_write_set_bytes_in_last_block(out.a, 1);
+    if (archive_write_open(out.a, &sink, nullptr, &Sink::write, nullptr) != ARCHIVE_OK) {
+        *error = reasonOf(out.a, QStringLiteral("The zip couldn't be written."));
+        return false;
+    }
+    const Walk walk{out.a, &sink, stop, own.st_dev, own.st_ino, error};
+    for (const Item& item : items) {
+        if (!addTree(walk, item))
+            return false;
+    }
+    if (archive_write_close(out.a) != ARCHIVE_OK || sink.error) {
+        *error = sink.error ? PlainReason::of(sink.error) : reasonOf(out.a, QStringLiteral("The zip couldn't be written."));
+        return false;
+    }
+    return true;
+}
+
+bool Archive::unzip(const QString& archivePath, const QString& folder, QString* error, const Limits& limits,
+                    const Stop& stop)
 {
     QString ignored;
     if (!error)
@@ -273,34 +375,56 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
     ReadHandle in;
     archive_read_support_format_zip(in.a);
     if (archive_read_open_filename(in.a, QFile::encodeName(archivePath).constData(), kBlock) != ARCHIVE_OK) {
-        *error = messageOf(in.a);
+        *error = reasonOf(in.a, kNotAZip);
         return false;
     }
     DiskWriteHandle disk;
+    // Writing through a link and ".." are refused by libarchive as well; the
+    // places worked out below never ask for either.
     archive_write_disk_set_options(disk.a, ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_SYMLINKS
                                                | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
 
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     qint64 entries = 0;
     qint64 bytes = 0;
+    ExtractPlaces places;
     const auto tooBig = [&] {
         *error = QStringLiteral("This zip would unpack to more than %1 bytes, so nothing was unpacked.")
                      .arg(english.toString(limits.maxBytes));
         return false;
     };
+    const auto outside = [&](const QString& name) {
+        *error = QStringLiteral("This zip has a link that points outside its folder (%1), so nothing was unpacked.")
+                     .arg(quoted(name));
+        return false;
+    };
+    // The disk writer's failure, with the entry it was writing ended.
+    const auto diskFailed = [&] {
+        *error = reasonOf(disk.a, kUnwritable);
+        archive_write_finish_entry(disk.a);
+        return false;
+    };
 
     for (;;) {
+        if (stop && stop()) {
+            *error = stoppedMessage;
+            return false;
+        }
         struct archive_entry* entry = nullptr;
         const int status = archive_read_next_header(in.a, &entry);
         if (status == ARCHIVE_EOF)
             break;
         if (status < ARCHIVE_WARN) {
-            *error = messageOf(in.a);
+            *error = reasonOf(in.a, entries == 0 ? kNotAZip : kDamaged);
             return false;
         }
         if (++entries > limits.maxEntries) {
             *error = QStringLiteral("This zip holds more than %1 entries, so nothing was unpacked.")
                          .arg(english.toString(limits.maxEntries));
+            return false;
+        }
+        if (archive_entry_is_encrypted(entry)) {
+            *error = kPassword;
             return false;
         }
 
@@ -316,27 +440,25 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
 
         const mode_t type = archive_entry_filetype(entry);
         const char* hardlink = archive_entry_hardlink(entry);
+        QStringList place;
         if (hardlink) {
             const QString linked = utf8Name(archive_entry_hardlink_utf8(entry), hardlink);
             const Segments target = segmentsOf(linked);
-            if (!target.refusal.isEmpty() || target.parts.isEmpty()) {
-                *error = QStringLiteral("This zip has a link that points outside its folder (%1), so nothing was "
-                                        "unpacked.")
-                             .arg(quoted(name));
-                return false;
-            }
-            archive_entry_copy_hardlink(entry,
-                                        QFile::encodeName(root + u'/' + target.parts.join(u'/')).constData());
+            const std::optional<QStringList> targetPlace =
+                target.refusal.isEmpty() ? places.placeOfFile(target.parts) : std::nullopt;
+            if (!targetPlace || targetPlace->isEmpty())
+                return outside(name);
+            archive_entry_copy_hardlink(entry, QFile::encodeName(root + u'/' + targetPlace->join(u'/')).constData());
+            place = places.place(segments.parts, false);
         } else if (type == AE_IFLNK) {
             const QString target = utf8Name(archive_entry_symlink_utf8(entry), archive_entry_symlink(entry));
-            if (!linkStaysInside(segments.parts, target)) {
-                *error = QStringLiteral("This zip has a link that points outside its folder (%1), so nothing was "
-                                        "unpacked.")
-                             .arg(quoted(name));
-                return false;
-            }
+            place = places.place(segments.parts, false);
+            if (!places.addLink(place, target))
+                return outside(name);
             archive_entry_copy_symlink(entry, QFile::encodeName(target).constData());
-        } else if (type != AE_IFREG && type != AE_IFDIR) {
+        } else if (type == AE_IFREG || type == AE_IFDIR) {
+            place = places.place(segments.parts, type == AE_IFDIR);
+        } else {
             *error = QStringLiteral("This zip has an entry that isn't a file or a folder (%1), so nothing was unpacked.")
                          .arg(quoted(name));
             return false;
@@ -346,40 +468,51 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
         if (declared > limits.maxBytes - bytes)
             return tooBig();
 
-        archive_entry_copy_pathname(entry, QFile::encodeName(root + u'/' + segments.parts.join(u'/')).constData());
-        if (archive_write_header(disk.a, entry) < ARCHIVE_WARN) {
-            *error = messageOf(disk.a);
-            return false;
-        }
+        archive_entry_copy_pathname(entry, QFile::encodeName(root + u'/' + place.join(u'/')).constData());
+        if (failed(disk.a, archive_write_header(disk.a, entry)))
+            return diskFailed();
         if (type == AE_IFREG && !hardlink) {
             for (;;) {
+                if (stop && stop()) {
+                    archive_write_finish_entry(disk.a);
+                    *error = stoppedMessage;
+                    return false;
+                }
                 const void* block = nullptr;
                 size_t size = 0;
                 la_int64_t offset = 0;
                 const int read = archive_read_data_block(in.a, &block, &size, &offset);
                 if (read == ARCHIVE_EOF)
                     break;
-                if (read < ARCHIVE_WARN) {
-                    *error = messageOf(in.a);
+                if (read != ARCHIVE_OK) {
+                    archive_write_finish_entry(disk.a);
+                    *error = reasonOf(in.a, kDamaged);
                     return false;
                 }
                 // The declared size can lie; what counts is what comes out.
                 bytes += static_cast<qint64>(size);
-                if (bytes > limits.maxBytes)
+                if (bytes > limits.maxBytes) {
+                    archive_write_finish_entry(disk.a);
                     return tooBig();
-                if (archive_write_data_block(disk.a, block, size, offset) < ARCHIVE_WARN) {
-                    *error = messageOf(disk.a);
-                    return false;
                 }
+                // A short or failed write comes back as a mere warning; any
+                // answer but a plain yes means bytes were lost.
+                if (archive_write_data_block(disk.a, block, size, offset) != ARCHIVE_OK)
+                    return diskFailed();
             }
         }
-        if (archive_write_finish_entry(disk.a) < ARCHIVE_WARN) {
-            *error = messageOf(disk.a);
+        if (failed(disk.a, archive_write_finish_entry(disk.a))) {
+            *error = reasonOf(disk.a, kUnwritable);
             return false;
         }
     }
-    if (archive_write_close(disk.a) != ARCHIVE_OK) {
-        *error = messageOf(disk.a);
+    // A link made late can change where an earlier one leads.
+    if (!places.linksStayInside()) {
+        *error = QStringLiteral("This zip has a link that points outside its folder, so nothing was unpacked.");
+        return false;
+    }
+    if (failed(disk.a, archive_write_close(disk.a))) {
+        *error = reasonOf(disk.a, kUnwritable);
         return false;
     }
     return true;

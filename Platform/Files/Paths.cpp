@@ -60,6 +60,16 @@ QString Paths::configHome()
     return standard(QStandardPaths::GenericConfigLocation, QStringLiteral(".config"));
 }
 
+QString Paths::stateHome()
+{
+    // Qt of this generation has no name for it; the XDG rule: an absolute
+    // path in the variable, else the default under home.
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!state.isEmpty() && QDir::isAbsolutePath(state))
+        return QDir::cleanPath(state);
+    return QDir(home()).filePath(QStringLiteral(".local/state"));
+}
+
 QString Paths::temporary() { return QDir::cleanPath(QDir::tempPath()); }
 
 QString Paths::privateFolder()

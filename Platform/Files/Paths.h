@@ -16,6 +16,9 @@ struct Paths {
     static QString dataHome();
     // XDG config home, where settings files live.
     static QString configHome();
+    // XDG state home ($XDG_STATE_HOME, else ~/.local/state): what a run
+    // leaves for the next one.
+    static QString stateHome();
     // The shared temporary folder.
     static QString temporary();
     // A folder private to this user (mode 0700): $XDG_RUNTIME_DIR/kesp, else

@@ -11,6 +11,7 @@ struct ImageHeader {
     int orientation = 1;  // 1 to 8; any other stored value reads as 1
     int bands = 0;
     bool hasAlpha = false;
+    int pages = 1;        // frames of an animation, pictures of a multi-picture file
     QString loader;       // the libvips loader that reads it ("jpegload_source")
 
     // Orientations 5 to 8 turn the picture a quarter, so its sides swap.

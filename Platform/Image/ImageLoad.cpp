@@ -133,6 +133,10 @@ std::optional<ImageHeader> headerOf(VSource& source)
         header.bands = image.bands();
         header.hasAlpha = image.has_alpha();
         header.orientation = orientationOf(image);
+        int pages = 1;
+        if (vips_image_get_typeof(image.get_image(), VIPS_META_N_PAGES) != 0
+            && vips_image_get_int(image.get_image(), VIPS_META_N_PAGES, &pages) == 0 && pages > 1)
+            header.pages = pages;
         const char* loader = nullptr;
         if (vips_image_get_string(image.get_image(), VIPS_META_LOADER, &loader) == 0 && loader)
             header.loader = QString::fromLatin1(loader);

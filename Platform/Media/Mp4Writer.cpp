@@ -33,6 +33,7 @@ public:
 
 private:
     Mp4Writer::Outcome fail(Mp4Writer::Failure failure, const QString& detail);
+    void noteWrite(int code);
     bool openVideo(const MediaInput& input, Mp4Writer::Outcome& outcome);
     void openSound(const MediaInput& input);
     bool openOutput(Mp4Writer::Outcome& outcome);
@@ -61,17 +62,31 @@ private:
     bool m_soundDone = true;
     bool m_fileMade = false;
     QString m_error;
+    int m_systemError = 0;
 };
 
 Mp4Writer::Outcome Pass::fail(Mp4Writer::Failure failure, const QString& detail)
 {
+    // Writes go through FFmpeg's buffered output, which keeps the first
+    // failure of the disk for later.
+    if (!m_systemError && m_muxer && m_muxer->pb && m_muxer->pb->error < 0)
+        noteWrite(m_muxer->pb->error);
     m_muxer.reset();
     if (m_fileMade)
         QFile::remove(m_output);
     Mp4Writer::Outcome outcome;
     outcome.failure = failure;
     outcome.detail = detail;
+    outcome.systemError = m_systemError;
     return outcome;
+}
+
+void Pass::noteWrite(int code)
+{
+    // FFmpeg carries the system's error numbers negated; its own codes lie far beyond them.
+    const int error = AVUNERROR(code);
+    if (code < 0 && error > 0 && error < 4096 && !m_systemError)
+        m_systemError = error;
 }
 
 bool Pass::openVideo(const MediaInput& input, Mp4Writer::Outcome& outcome)
@@ -228,6 +243,7 @@ bool Pass::drain(AVCodecContext* codec, AVStream* stream)
         av_packet_rescale_ts(m_packet.get(), codec->time_base, stream->time_base);
         m_packet->stream_index = stream->index;
         if (const int written = av_interleaved_write_frame(m_muxer.get(), m_packet.get()); written < 0) {
+            noteWrite(written);
             m_error = mediaErrorText(written);
             return false;
         }
@@ -338,10 +354,14 @@ Mp4Writer::Outcome Pass::run()
         if (!encodeSoundUntil(length) || !flush(m_soundCodec.get(), m_soundStream))
             return fail(Failure::failed, m_error);
     }
-    if (const int code = av_write_trailer(m_muxer.get()); code < 0)
+    if (const int code = av_write_trailer(m_muxer.get()); code < 0) {
+        noteWrite(code);
         return fail(Failure::cannotFinish, mediaErrorText(code));
-    if (const int code = avio_closep(&m_muxer->pb); code < 0)
+    }
+    if (const int code = avio_closep(&m_muxer->pb); code < 0) {
+        noteWrite(code);
         return fail(Failure::cannotFinish, mediaErrorText(code));
+    }
     m_muxer.reset();
     outcome.hasSound = m_soundCodec != nullptr;
     outcome.frames = frames;

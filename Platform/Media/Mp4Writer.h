@@ -29,6 +29,7 @@ public:
     struct Outcome {
         Failure failure = Failure::none;
         QString detail;         // FFmpeg's words, for the log
+        int systemError = 0;    // the errno of a failed write to the file (a full disk), else 0
         bool hasSound = false;  // the file got a sound track
         int frames = 0;         // pictures written
         bool ok() const { return failure == Failure::none; }

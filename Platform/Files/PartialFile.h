@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace Platform {
+
+// A file or folder that a job writes under a hidden name beside the user's
+// files before it gets its real name. A kill in the middle would leave it
+// there for good, so each one is noted in a small journal in the user's
+// state folder ($XDG_STATE_HOME/kesp/partials) before it is made, and the
+// note is cleared when the job is done with it. The next start removes
+// whatever a run that is no longer running left behind; an orderly quit in
+// the middle of a job removes this run's own at once, and the job, which
+// asks withdrawn() as it goes, stops.
+class PartialFile {
+public:
+    // Notes the path; make the partial only after this. A journal that
+    // cannot be written is logged and the job goes on.
+    explicit PartialFile(const QString& path);
+    // Clears the note, and removes the partial if it is still there (a job
+    // publishes its partial by renaming it, so a finished one is gone).
+    ~PartialFile();
+    PartialFile(const PartialFile&) = delete;
+    PartialFile& operator=(const PartialFile&) = delete;
+
+    const QString& path() const { return m_path; }
+
+    // Whether the run took the partial back (it is quitting): the job stops.
+    bool withdrawn() const;
+
+    // Where the notes are kept.
+    static QString journalFolder();
+    // Removes the partials of runs that are no longer running, and their
+    // notes; answers the paths removed. Called once at start.
+    static QStringList sweep();
+    // Removes this run's partials and their notes now; answers the paths.
+    static QStringList removeOwn();
+
+private:
+    QString m_path;
+    QString m_note;  // the note's file, empty when none could be written
+};
+
+} // namespace Platform

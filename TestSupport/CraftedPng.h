@@ -1,0 +1,33 @@
+#pragma once
+
+// A PNG whose header claims another size than its pixels, with a sound
+// checksum, so a reader believes it until it decodes: what a decompression
+// bomb looks like to a loader that trusts the header.
+#include <QByteArray>
+#include <QtGlobal>
+
+namespace TestSupport {
+
+inline QByteArray pngClaimingSize(const QByteArray& png, quint32 width, quint32 height)
+{
+    QByteArray bytes = png;
+    if (bytes.size() < 33)
+        return bytes;
+    const auto put = [&](int at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((value >> (24 - 8 * i)) & 0xFF);
+    };
+    put(16, width);
+    put(20, height);
+    // The checksum over "IHDR" and its 13 bytes.
+    quint32 crc = 0xFFFFFFFF;
+    for (int i = 12; i < 29; ++i) {
+        crc ^= quint8(bytes[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    put(29, crc ^ 0xFFFFFFFF);
+    return bytes;
+}
+
+} // namespace TestSupport
