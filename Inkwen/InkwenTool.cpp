@@ -1,11 +1,13 @@
 #include "Inkwen/InkwenTool.h"
 
 #include "Inkwen/Editor/Editor.h"
+#include "Inkwen/Embedding/EmbeddedPreview.h"
 #include "Inkwen/SelfTest/SelfTestRun.h"
 #include "Inkwen/Settings/SuiteStore.h"
 #include "Inkwen/Window/Controller.h"
 #include "Platform/Capture/ScreenCapture.h"
 #include "Platform/Clipboard/Clipboard.h"
+#include "ToolKit/Embedding/EmbeddingCheck.h"
 #include "ToolKit/HotKeys/HotKeys.h"
 
 #include <QBuffer>
@@ -148,6 +150,15 @@ void InkwenTool::perform(const QString& actionId)
 
 bool InkwenTool::runSelfTest() { return SelfTest::SelfTestRun().run(); }
 
-bool InkwenTool::selfTest() { return runSelfTest(); }
+QWidget* InkwenTool::embeddedPreview() { return EmbeddedPreview::make(); }
+
+bool InkwenTool::selfTest()
+{
+    const bool editor = runSelfTest();
+    // The embedding check runs whatever the editor's own checks said.
+    const bool embedding = ToolKit::checkEmbedding([] { return InkwenTool().makeEmbedded(); },
+                                                   [] { return embeddedPreview(); }, info().kind);
+    return editor && embedding;
+}
 
 } // namespace Inkwen

@@ -30,6 +30,8 @@ public:
     static bool selfTest();
     // The editor's own checks, printed one line each; true when all passed.
     static bool runSelfTest();
+    // The editor at work on a made-up page, for a host's pane.
+    static QWidget* embeddedPreview();
     // The tool's settings suite ("com.tavrel.inkwen"), shared by every start.
     static std::shared_ptr<ToolKit::DefaultsStore> defaults();
 
