@@ -41,7 +41,11 @@ void AppModel::startCompress()
     const CompressPreset preset = m_preset;
     QtConcurrent::run([bytes, password, preset] { return compress(bytes, password, preset); })
         .then(this, [this, id, preset](const std::optional<CompressOutcome>& outcome) {
-            finishCompress(id, preset, outcome);
+            // A compression over before the continuation was attached would
+            // answer inside startCompress(); the answer always waits for the
+            // event loop, so "working" is seen first.
+            QMetaObject::invokeMethod(
+                this, [this, id, preset, outcome] { finishCompress(id, preset, outcome); }, Qt::QueuedConnection);
         });
 }
 
