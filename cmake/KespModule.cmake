@@ -14,6 +14,9 @@ function(kesp_add_module NAME)
     list(FILTER sources EXCLUDE REGEX "${pattern}")
   endforeach()
   add_library(${NAME} STATIC ${sources})
+  # A module's sources compile in batches of twelve: the Qt and field headers
+  # are read once per batch instead of once per source.
+  set_target_properties(${NAME} PROPERTIES UNITY_BUILD ${KESP_UNITY} UNITY_BUILD_BATCH_SIZE 12)
   target_include_directories(${NAME} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${NAME} PUBLIC ${ARG_DEPENDS} ${ARG_LIBS})
   kesp_set_warnings(${NAME})
@@ -41,3 +44,10 @@ function(kesp_set_warnings TARGET)
   target_compile_options(${TARGET} PRIVATE -Wall -Wextra)
 endfunction()
 
+
+# kesp_compile_alone(<files…>): sources of the current folder's module that
+# compile on their own even in a batched build, because they keep file-local
+# helpers named like another file's, or include headers that clash with Qt's.
+function(kesp_compile_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
