@@ -2,6 +2,8 @@
 
 #include "Platform/App/Bundle.h"
 
+#include <QSet>
+
 #include <cstdio>
 
 namespace CatchApp {
@@ -12,6 +14,24 @@ void printLine(const QString& line)
     std::fputs(line.toUtf8().constData(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+// The test suite runs the tools' self-tests as parallel entries of their own:
+// KESP_SELFTEST_TOOLS names the tool ids a run takes ("loopra,inkwen"), and
+// "none" takes no tool. Unset, every tool runs, as users run it.
+QList<ToolKit::ToolType> toolsToRun(const QList<ToolKit::ToolType>& tools)
+{
+    const QByteArray chosen = qgetenv("KESP_SELFTEST_TOOLS");
+    if (chosen.isEmpty())
+        return tools;
+    QSet<QString> ids;
+    for (const QString& id : QString::fromUtf8(chosen).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        ids.insert(id.trimmed().toLower());
+    QList<ToolKit::ToolType> taken;
+    for (const ToolKit::ToolType& type : tools)
+        if (ids.contains(type.info().id))
+            taken.append(type);
+    return taken;
 }
 
 } // namespace
@@ -28,7 +48,7 @@ bool AppChecks::run(bool all, const Parts& parts)
     if (parts.bundleChecks)
         parts.bundleChecks(log);
     if (all) {
-        for (const ToolKit::ToolType& type : parts.tools) {
+        for (const ToolKit::ToolType& type : toolsToRun(parts.tools)) {
             const QString name = type.info().name;
             printLine(QStringLiteral("--- ") + name);
             const bool passed = type.selfTest();

@@ -5,8 +5,11 @@
 #include <QThread>
 #include <QTimer>
 
+#include <QElapsedTimer>
+
 #include <atomic>
 #include <memory>
+#include <thread>
 
 namespace ToolKit {
 
@@ -38,6 +41,33 @@ void SelfTestWait::run(std::function<void()> operation)
         loop.exec();
     worker->wait();
     delete worker;
+}
+
+bool SelfTestWait::within(std::chrono::milliseconds limit, std::function<void()> operation)
+{
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    // A detached thread rather than a QThread: one that outlives its limit must
+    // not hold up the application's exit, nor be destroyed while it runs.
+    std::thread([operation = std::move(operation), done] {
+        operation();
+        done->store(true);
+    }).detach();
+
+    QEventLoop loop;
+    QTimer slice;
+    slice.setInterval(10);
+    QObject::connect(&slice, &QTimer::timeout, &loop, [&] {
+        loop.quit();
+    });
+    slice.start();
+    QElapsedTimer clock;
+    clock.start();
+    while (!done->load()) {
+        if (clock.elapsed() >= limit.count())
+            return false;
+        loop.exec();
+    }
+    return true;
 }
 
 } // namespace ToolKit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 namespace ToolKit {
@@ -11,6 +12,13 @@ struct SelfTestWait {
     // Runs the operation on a worker thread and returns once it has finished.
     // There is no time limit; callers bound their own work.
     static void run(std::function<void()> operation);
+
+    // The same with an overall limit: answers true when the operation finished
+    // within it. When the limit passes first, the answer is false at once and
+    // the operation is left running on its own detached thread, so it must own
+    // everything it touches (capture by value or shared pointer, never the
+    // caller's stack). A hung step becomes a failure line, never a hung run.
+    static bool within(std::chrono::milliseconds limit, std::function<void()> operation);
 };
 
 } // namespace ToolKit

@@ -5,6 +5,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+
 using namespace ToolKit;
 
 TEST(SelfTestWait, FinishesWorkThatNeedsAMainThreadStep)
@@ -28,4 +31,32 @@ TEST(SelfTestWait, ReturnsPromptlyForWorkThatEndsAtOnce)
     EXPECT_EQ(value, 42);
     // One slice is 20 ms; allow generous room on a loaded machine but catch a stuck wait.
     EXPECT_LT(timer.elapsed(), 1000);
+}
+
+TEST(SelfTestWait, WithinAnswersTrueForWorkThatNeedsAMainThreadStep)
+{
+    auto ranOnMain = std::make_shared<std::atomic<bool>>(false);
+    QThread* mainThread = QThread::currentThread();
+    const bool finished = SelfTestWait::within(std::chrono::seconds(30), [ranOnMain, mainThread] {
+        QMetaObject::invokeMethod(
+            qApp, [ranOnMain, mainThread] { ranOnMain->store(QThread::currentThread() == mainThread); },
+            Qt::BlockingQueuedConnection);
+    });
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(ranOnMain->load());
+}
+
+TEST(SelfTestWait, WithinGivesUpOnAHungStepAtItsLimit)
+{
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    QElapsedTimer timer;
+    timer.start();
+    const bool finished = SelfTestWait::within(std::chrono::milliseconds(100), [release] {
+        while (!release->load())
+            QThread::msleep(5);
+    });
+    EXPECT_FALSE(finished);
+    EXPECT_GE(timer.elapsed(), 100);
+    EXPECT_LT(timer.elapsed(), 5000);
+    release->store(true);
 }
