@@ -43,12 +43,13 @@ std::variant<QUrl, BenchError> writeFree(const Platform::PdfDocument& document, 
 
 std::variant<QUrl, BenchError> writeFree(const QByteArray& bytes, const QUrl& folder, const QString& name)
 {
-    const auto temporary = Platform::PdfFile::writeTemporary(bytes, folder.toLocalFile());
-    if (!temporary)
-        return BenchError::cannotWrite(name);
-    if (auto url = ToolKit::FileJobPlace::publish(*temporary, name, folder))
-        return *url;
-    QFile::remove(*temporary);
+    std::optional<QUrl> placed;
+    Platform::PdfFile::writeThenPlace(bytes, folder.toLocalFile(), [&](const QString& temporary) {
+        placed = ToolKit::FileJobPlace::publish(temporary, name, folder);
+        return placed.has_value();
+    });
+    if (placed)
+        return *placed;
     return BenchError::cannotWrite(name);
 }
 

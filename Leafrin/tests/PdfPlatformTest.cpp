@@ -1,5 +1,6 @@
 #include "PdfTestSupport.h"
 
+#include "Platform/Files/PartialFile.h"
 #include "Platform/Pdf/PdfFile.h"
 #include "Platform/Pdf/PdfLimits.h"
 
@@ -191,9 +192,42 @@ TEST_F(PdfFileTest, WriteNewNeverReplacesWhatIsThere)
 TEST_F(PdfFileTest, WritingIntoAFileInsteadOfAFolderFailsCleanly)
 {
     const QUrl file = save(QStringLiteral("plain"), QByteArrayLiteral("x"));
-    EXPECT_FALSE(Platform::PdfFile::writeTemporary(QByteArrayLiteral("y"), file.toLocalFile()).has_value());
+    bool placeAsked = false;
+    EXPECT_FALSE(Platform::PdfFile::writeThenPlace(QByteArrayLiteral("y"), file.toLocalFile(), [&](const QString&) {
+        placeAsked = true;
+        return true;
+    }));
+    EXPECT_FALSE(placeAsked);
     EXPECT_FALSE(Platform::PdfFile::writeNew(QByteArrayLiteral("y"), file.toLocalFile() + QStringLiteral("/a.pdf")));
     EXPECT_EQ(entries(), QStringList{QStringLiteral("plain")});
+}
+
+TEST_F(PdfFileTest, TheHiddenFileIsInTheJournalUntilItIsPlacedAndGoneWhenPlacingFails)
+{
+    const QByteArray savedState = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", dir().filePath(QStringLiteral(".state")).toUtf8());
+    const auto journal = [] {
+        QStringList paths;
+        const QDir folder(Platform::PartialFile::journalFolder());
+        for (const QString& name : folder.entryList({QStringLiteral("*.json")}, QDir::Files))
+            paths << QString::fromUtf8(read(QUrl::fromLocalFile(folder.filePath(name))));
+        return paths;
+    };
+
+    QString seen;
+    QStringList notedWhilePlacing;
+    EXPECT_FALSE(Platform::PdfFile::writeThenPlace(QByteArrayLiteral("pdf"), dir().path(), [&](const QString& temporary) {
+        seen = temporary;
+        notedWhilePlacing = journal();
+        return false;  // the name was refused
+    }));
+    ASSERT_FALSE(seen.isEmpty());
+    ASSERT_EQ(notedWhilePlacing.size(), 1);
+    EXPECT_TRUE(notedWhilePlacing.first().contains(QFileInfo(seen).fileName()));
+    EXPECT_FALSE(QFileInfo::exists(seen));
+    EXPECT_TRUE(journal().isEmpty());
+    EXPECT_EQ(entries(), QStringList{QStringLiteral(".state")});
+    qputenv("XDG_STATE_HOME", savedState);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "Loopra/Gif/GIFEncoder.h"
 #include "Loopra/Gif/Quantizer.h"
 #include "Loopra/Gif/SampleFrames.h"
+#include "Platform/Files/PartialFile.h"
 #include "Platform/Files/PlainReason.h"
 
 #include <QSaveFile>
@@ -22,7 +23,8 @@ namespace {
 
 bool cancelled(const std::atomic_bool* cancel)
 {
-    return cancel && cancel->load();
+    // An orderly quit stops an export as a cancel does.
+    return (cancel && cancel->load()) || Platform::PartialFile::quitting();
 }
 
 // A frame the encoder can use: present and not left empty for want of memory.

@@ -1,5 +1,6 @@
 #include "VideoMovies.h"
 
+#include "Platform/Files/PartialFile.h"
 #include "Platform/Media/MediaProbe.h"
 #include "Platform/Media/Mp4Writer.h"
 #include "Platform/Media/VideoFrameReader.h"
@@ -7,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "TestSupport/ChildRun.h"
 
 #include <atomic>
 
@@ -101,6 +104,23 @@ TEST_F(VideoMp4WriterTest, WritesH264AndAacWithTheHeaderFirst)
     const QByteArray bytes = file.readAll();
     ASSERT_GE(bytes.indexOf("moov"), 0);
     EXPECT_LT(bytes.indexOf("moov"), bytes.indexOf("mdat"));
+}
+
+TEST_F(VideoMp4WriterTest, WritesNoFrameBeyondTheSourcesLast)
+{
+    // The source has 90 frames at 30 fps; its container may say it runs on a
+    // little (sound that ends later, a rounded duration). The copy never shows
+    // the last frame again to fill that up.
+    const auto source = Platform::MediaProbe::read(path(QStringLiteral("tone.mov")));
+    ASSERT_TRUE(source);
+    ASSERT_EQ(source->videoFrames, 90);
+    for (const double end : {source->duration, 3.02, 3.1}) {
+        SCOPED_TRACE(end);
+        const QString name = QStringLiteral("to %1.mp4").arg(end);
+        const auto facts = make(QStringLiteral("tone.mov"), whole(160, 120, end), name);
+        ASSERT_TRUE(facts);
+        EXPECT_EQ(facts->videoFrames, 90);
+    }
 }
 
 TEST_F(VideoMp4WriterTest, TurnsTheMovieUprightWithoutARotationFlag)
@@ -200,10 +220,15 @@ TEST_F(VideoMp4WriterTest, SoundThatStartsLateStaysInPlace)
 
 TEST_F(VideoMp4WriterTest, AVariableRateSourceKeepsItsLength)
 {
+    // The source's last picture starts at 1.9 s and lasts 1/30 s: its video
+    // ends at 1.933 s, so 2 s asked for give 58 steady frames, none past it.
+    const auto source = Platform::MediaProbe::read(path(QStringLiteral("variable.mov")));
+    ASSERT_TRUE(source);
+    ASSERT_NEAR(source->videoDuration, 1.9 + 1.0 / 30, 0.002);
     const auto facts = make(QStringLiteral("variable.mov"), whole(160, 120, 2), QStringLiteral("steady.mp4"));
     ASSERT_TRUE(facts);
-    EXPECT_NEAR(facts->duration, 2.0, 0.05);
-    EXPECT_EQ(facts->videoFrames, 60);
+    EXPECT_NEAR(facts->duration, source->videoDuration, 0.02);
+    EXPECT_EQ(facts->videoFrames, 58);
     auto reader = Platform::VideoFrameReader::open(path(QStringLiteral("steady.mp4")));
     ASSERT_TRUE(reader);
     // At 0.15 s the source shows its fourth picture (0, 1/30, 4/30, 5/30 ...): frame 2.
@@ -249,6 +274,25 @@ TEST_F(VideoMp4WriterTest, ReportsProgressInOrderAndCancelsWithoutAFile)
     EXPECT_EQ(cancelled.failure, Mp4Writer::Failure::cancelled);
     EXPECT_EQ(calls, 5);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("cancelled.mp4"))));
+}
+
+TEST_F(VideoMp4WriterTest, AnOrderlyQuitStopsTheWriteWithoutAFile)
+{
+    // In a child of its own: once a run starts quitting, it stays quitting.
+    const QString source = path(QStringLiteral("tone.mov"));
+    const QString output = path(QStringLiteral("quitting.mp4"));
+    const auto outcome = TestSupport::runInChild([&] {
+        int calls = 0;
+        const auto written = Mp4Writer::write(source, whole(160, 120, 3), output, [&](double) {
+            if (++calls == 5)
+                Platform::PartialFile::removeOwn();
+        });
+        return std::string(written.failure == Mp4Writer::Failure::cancelled ? "cancelled" : "went on")
+            + (calls == 5 ? " at 5" : " later");
+    });
+    ASSERT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.answer, "cancelled at 5");
+    EXPECT_FALSE(QFile::exists(output));
 }
 
 TEST_F(VideoMp4WriterTest, SaysWhereItStopped)

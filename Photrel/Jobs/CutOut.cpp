@@ -3,6 +3,7 @@
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 #include "Platform/Cutout/SubjectCutout.h"
+#include "Platform/Files/PartialFile.h"
 #include "Platform/Image/ImageBridge.h"
 #include "Platform/Image/ImageEncoder.h"
 #include "Platform/Image/ImageLoad.h"
@@ -27,19 +28,22 @@ const QString kNotSaved = QStringLiteral("The cut-out couldn't be saved.");
 
 QUrl save(const QByteArray& png, const QString& name, const QUrl& folder)
 {
-    const QString temporary = QDir(folder.toLocalFile())
-                                  .filePath(QStringLiteral(".photrel-") + QUuid::createUuid().toString(QUuid::WithoutBraces)
-                                            + QStringLiteral(".tmp"));
-    QFile file(temporary);
+    // Noted in the journal of partial files before it is made, so a kill
+    // before it gets its name leaves nothing beside the picture for good.
+    const Platform::PartialFile partial(
+        QDir(folder.toLocalFile())
+            .filePath(QStringLiteral(".photrel-") + QUuid::createUuid().toString(QUuid::WithoutBraces)
+                      + QStringLiteral(".tmp")));
+    QFile file(partial.path());
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw FileJobError(kNotSaved);
     const bool written = file.write(png) == png.size() && file.flush();
     file.close();
-    const auto placed = written ? FileJobPlace::publish(temporary, name, folder) : std::nullopt;
-    if (!placed) {
-        QFile::remove(temporary);
+    // Whatever was not published is removed with the partial.
+    const auto placed = written && !partial.withdrawn() ? FileJobPlace::publish(partial.path(), name, folder)
+                                                        : std::nullopt;
+    if (!placed)
         throw FileJobError(kNotSaved);
-    }
     return *placed;
 }
 

@@ -1,6 +1,7 @@
 #include "Platform/Archive/Archive.h"
 
 #include "Platform/Archive/ExtractPlaces.h"
+#include "Platform/Files/FileTypes.h"
 #include "Platform/Files/PlainReason.h"
 
 #include <QDir>
@@ -23,6 +24,37 @@ namespace Platform {
 namespace {
 
 constexpr size_t kBlock = 64 * 1024;
+
+// Members whose bytes are compressed already (pictures, movies, sound,
+// archives) go into the zip stored: deflating them again costs time and
+// gains nothing.
+bool storedAsIs(const QString& name)
+{
+    static const QStringList compressedTypes = {
+        QStringLiteral("public.jpeg"),           QStringLiteral("public.png"),
+        QStringLiteral("com.compuserve.gif"),    QStringLiteral("org.webmproject.webp"),
+        QStringLiteral("public.heic"),           QStringLiteral("public.heif"),
+        QStringLiteral("public.avif"),           QStringLiteral("public.mpeg-4"),
+        QStringLiteral("com.apple.quicktime-movie"), QStringLiteral("org.matroska.mkv"),
+        QStringLiteral("org.webmproject.webm"),  QStringLiteral("public.mp3"),
+        QStringLiteral("public.aac-audio"),      QStringLiteral("com.apple.m4a-audio"),
+        QStringLiteral("public.zip-archive"),    QStringLiteral("org.7-zip.7-zip-archive"),
+        QStringLiteral("org.gnu.gnu-zip-archive"),
+    };
+    // Compressed streams the type table does not name.
+    static const QStringList compressedExtensions = {QStringLiteral("xz"), QStringLiteral("bz2"), QStringLiteral("zst")};
+    const QString extension = QFileInfo(name).suffix().toLower();
+    if (extension.isEmpty())
+        return false;
+    if (compressedExtensions.contains(extension))
+        return true;
+    const QString type = FileTypes::forExtension(extension);
+    for (const QString& compressed : compressedTypes) {
+        if (FileTypes::conforms(type, compressed))
+            return true;
+    }
+    return false;
+}
 
 // libarchive frees readers and writers with different calls, so each handle
 // says which it is.
@@ -214,6 +246,10 @@ bool addTree(const Walk& walk, const Archive::Item& item)
         archive_entry_set_uname(entry.e, nullptr);
         archive_entry_set_gname(entry.e, nullptr);
 
+        if (type == AE_IFREG && storedAsIs(inside))
+            archive_write_zip_set_compression_store(out);
+        else
+            archive_write_zip_set_compression_deflate(out);
         const int header = archive_write_header(out, entry.e);
         if (sinkFailed())
             return failEntry(PlainReason::of(walk.sink->error));

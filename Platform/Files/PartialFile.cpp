@@ -1,5 +1,7 @@
 #include "Platform/Files/PartialFile.h"
 
+#include <atomic>
+
 #include "Platform/Files/Paths.h"
 
 #include <QDir>
@@ -149,10 +151,18 @@ PartialFile::PartialFile(const QString& path)
 
 PartialFile::~PartialFile()
 {
-    if (removable(m_path) && exists(m_path))
+    if (!m_path.isEmpty() && removable(m_path) && exists(m_path))
         removeAll(m_path);
     if (!m_note.isEmpty())
         QFile::remove(m_note);
+}
+
+void PartialFile::release()
+{
+    if (!m_note.isEmpty())
+        QFile::remove(m_note);
+    m_note.clear();
+    m_path.clear();
 }
 
 bool PartialFile::withdrawn() const { return !m_note.isEmpty() && !exists(m_note); }
@@ -162,8 +172,16 @@ QStringList PartialFile::sweep()
     return removeWhere([](const Note& note) { return !stillRunning(note.run); });
 }
 
+namespace {
+// Set once, when the process quits; never cleared.
+std::atomic_bool runQuitting{false};
+} // namespace
+
+bool PartialFile::quitting() { return runQuitting.load(); }
+
 QStringList PartialFile::removeOwn()
 {
+    runQuitting.store(true);
     const RunId run = thisRun();
     return removeWhere([&](const Note& note) {
         return note.run.pid == run.pid && note.run.started == run.started && note.run.boot == run.boot;

@@ -26,6 +26,10 @@ public:
 
     const QString& path() const { return m_path; }
 
+    // Clears the note now and leaves whatever is at the path alone: for a
+    // name that turned out to be taken by someone else.
+    void release();
+
     // Whether the run took the partial back (it is quitting): the job stops.
     bool withdrawn() const;
 
@@ -35,7 +39,12 @@ public:
     // notes; answers the paths removed. Called once at start.
     static QStringList sweep();
     // Removes this run's partials and their notes now; answers the paths.
+    // From then on quitting() is true: the run is on its way out.
     static QStringList removeOwn();
+    // Whether this run has taken its partials back to quit. Long writers
+    // (video, sound, GIF) ask it with their own stop flag and end early, so
+    // an orderly quit never waits for an encode that is thrown away anyway.
+    static bool quitting();
 
 private:
     QString m_path;

@@ -1,5 +1,7 @@
 #include "Platform/Media/M4aWriter.h"
 
+#include "Platform/Files/PartialFile.h"
+
 #include "Platform/Media/MediaInput.h"
 #include "Platform/Media/SoundPipe.h"
 
@@ -113,7 +115,7 @@ M4aWriter::Outcome M4aWriter::write(const QString& source, const QString& output
 
     int64_t written = 0;
     while (AVFrame* frame = pipe->next()) {
-        if (cancel && cancel->load())
+        if ((cancel && cancel->load()) || PartialFile::quitting())
             return finish(Failure::cancelled, {});
         frame->pts = written;
         written += frame->nb_samples;

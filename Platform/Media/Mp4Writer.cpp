@@ -1,5 +1,7 @@
 #include "Platform/Media/Mp4Writer.h"
 
+#include "Platform/Files/PartialFile.h"
+
 #include "Platform/Media/MediaInput.h"
 #include "Platform/Media/PictureShaper.h"
 #include "Platform/Media/SoundPipe.h"
@@ -14,6 +16,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Platform {
 namespace {
@@ -316,12 +319,38 @@ Mp4Writer::Outcome Pass::run()
     FrameOwner shown = makeFrame();  // the shaped picture of the source frame on screen
     bool haveShown = false;
     double shownTime = 0;
+    // Where the source's picture ends: its video track's own length when the
+    // file gives it, else the last frame's start and its duration (or the
+    // stream's average frame time).
+    const AVStream* video = m_decoder->stream();
+    const AVRational rate = video->avg_frame_rate;
+    const double averageGap = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 1.0 / fps;
+    const std::optional<double> trackEnds =
+        video->duration > 0 ? std::optional<double>(m_decoder->input().seconds(
+                                  (video->start_time != AV_NOPTS_VALUE ? video->start_time : 0) + video->duration,
+                                  video->time_base))
+                            : std::nullopt;
+    const auto lastFrameEnds = [&](const AVFrame* frame) {
+        const double start = m_decoder->frameTime();
+        if (trackEnds && *trackEnds > start)
+            return *trackEnds;
+        const double own = frame->pkt_duration > 0 ? frame->pkt_duration * av_q2d(video->time_base) : 0.0;
+        return start + (own > 0 ? own : averageGap);
+    };
 
+    int written = 0;
     for (int i = 0; i < frames; ++i) {
-        if (m_cancel && m_cancel->load())
+        if ((m_cancel && m_cancel->load()) || PartialFile::quitting())
             return fail(Failure::cancelled, {});
         const double sourceTime = m_recipe.start + i * speed / fps;
         const AVFrame* decoded = m_decoder->at(sourceTime);
+        // The container may say the movie runs a little past its last frame
+        // (sound that ends later, a rounded duration): past the end of the
+        // last frame there is nothing more to show, and showing it again
+        // would add a frame the source does not have.
+        if (i > 0 && decoded && m_decoder->nextFrameTime() == std::numeric_limits<double>::max()
+            && sourceTime >= lastFrameEnds(decoded) - 1e-6)
+            break;
         if (decoded && (!haveShown || m_decoder->frameTime() != shownTime)) {
             AVFrame* shaped = shaper.shape(decoded);
             if (!shaped)
@@ -345,8 +374,9 @@ Mp4Writer::Outcome Pass::run()
             m_progress(std::clamp(static_cast<double>(i) / fps / length, 0.0, 1.0));
         if (!encodeSoundUntil(static_cast<double>(i + 1) / fps))
             return fail(Failure::failed, m_error);
+        written = i + 1;
     }
-    if (m_cancel && m_cancel->load())
+    if ((m_cancel && m_cancel->load()) || PartialFile::quitting())
         return fail(Failure::cancelled, {});
     if (!flush(m_videoCodec.get(), m_videoStream))
         return fail(Failure::failed, m_error);
@@ -364,7 +394,7 @@ Mp4Writer::Outcome Pass::run()
     }
     m_muxer.reset();
     outcome.hasSound = m_soundCodec != nullptr;
-    outcome.frames = frames;
+    outcome.frames = written;
     return outcome;
 }
 

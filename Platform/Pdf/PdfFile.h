@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
+#include <functional>
 
 namespace Platform {
 
@@ -11,10 +11,14 @@ namespace Platform {
 // nothing already on disk is replaced: the bytes go to a hidden temporary
 // file in the target folder first and reach their name by one rename.
 struct PdfFile {
-    // Writes the bytes to a new hidden file in the folder and flushes them to
-    // disk. Gives its path, or none when it could not be written (nothing is
-    // left behind then). The caller renames or removes it.
-    static std::optional<QString> writeTemporary(const QByteArray& bytes, const QString& folder);
+    // Writes the bytes to a new hidden file in the folder, flushes them to
+    // disk and hands its path to place, which gives it its name (a rename).
+    // The hidden file is noted in the journal of partial files until then, so
+    // a kill in between leaves nothing behind for good. Answers place's
+    // answer; false, with nothing left behind, when the bytes could not be
+    // written or place refused.
+    static bool writeThenPlace(const QByteArray& bytes, const QString& folder,
+                               const std::function<bool(const QString& temporary)>& place);
 
     // Writes the bytes to exactly this path. Fails, leaving nothing behind,
     // when the folder cannot be written or something is already at the path.
