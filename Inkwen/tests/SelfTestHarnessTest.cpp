@@ -42,7 +42,7 @@ TEST(SelfTestRecorder, LinesAndCounts)
     recorder.skip(QStringLiteral("open: HEIC"), QStringLiteral("no encoder"));
     EXPECT_EQ(out.lines, (QStringList{QStringLiteral("PASS  tool: passes"), QStringLiteral("FAIL  tool: fails quietly"),
                                       QStringLiteral("FAIL  tool: fails with what was found — 3 marks"),
-                                      QStringLiteral("SKIP  open: HEIC — no encoder")}));
+                                      QStringLiteral("SKIP  open: HEIC  [no encoder]")}));
     EXPECT_EQ(recorder.passed(), 1);
     EXPECT_EQ(recorder.failed(), 2);
     EXPECT_EQ(recorder.summary(), u"2 of 3 checks failed.");
