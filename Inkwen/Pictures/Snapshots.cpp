@@ -55,7 +55,9 @@ std::optional<QByteArray> pngOf(const QImage& image)
         return std::nullopt;
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+    // Quality 50 is a lighter zlib level: the files are a little larger and
+    // are written in about two thirds of the time.
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG", 50))
         return std::nullopt;
     return bytes;
 }

@@ -5,6 +5,7 @@
 #include "Inkwen/Editor/Editor.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -74,6 +75,17 @@ TEST_F(SelfTestHarness, TwoRunsInOneProcessEachCountTheirOwn)
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  text: ")).size(), 20);
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  zoom: ")).size(), 19);
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  arrange: ")).size(), 21);
+    EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  draw: ")).size(), 53);
+    EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  hide: ")).size(), 35);
+    EXPECT_EQ(first.lines.filter(QRegularExpression(QStringLiteral("^(PASS|SKIP)  open: "))).size(), 17);
+    EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  export: ")).size(), 32);
+    EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  unsaved: ")).size(), 28);
+    EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  settings: ")).size(), 8);
+    for (const QString& line : first.lines.filter(QStringLiteral("SKIP  ")))
+        EXPECT_TRUE(line.endsWith(u" encoder to make the test file with]")) << line.toStdString();
+    // Words of this system, not another's.
+    for (const QString& word : {QStringLiteral("Retina"), QStringLiteral("Finder"), QStringLiteral("this Mac")})
+        EXPECT_TRUE(first.lines.filter(word).isEmpty()) << word.toStdString();
 }
 
 TEST(SelfTestFixtures, TheTestEditor)

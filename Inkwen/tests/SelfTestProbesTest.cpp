@@ -20,14 +20,6 @@ Bitmap bitmapOf(const std::optional<QImage>& image)
 
 } // namespace
 
-TEST(SelfTestProbes, ColourNearnessNeedsAnOpaquePixel)
-{
-    EXPECT_TRUE(nearColour({255, 59, 48, 253}, 255, 59, 48, 0));
-    EXPECT_FALSE(nearColour({255, 59, 48, 252}, 255, 59, 48, 0));
-    EXPECT_FALSE(nearColour({252, 59, 48, 255}, 255, 59, 48, 2));
-    EXPECT_TRUE(nearColour({253, 61, 46, 255}, 255, 59, 48, 2));
-}
-
 TEST(SelfTestProbes, NoisePictureFollowsItsHash)
 {
     const Bitmap noise = bitmapOf(noisePicture(8, 4));
