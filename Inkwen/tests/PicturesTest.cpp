@@ -1,4 +1,8 @@
 #include "Inkwen/Drawing/PatchCache.h"
+#include "Inkwen/Editor/Editor.h"
+#include "Inkwen/Samples/SampleMarks.h"
+#include "Inkwen/Settings/MemoryStore.h"
+#include "Platform/Clipboard/MemoryClipboard.h"
 #include "Inkwen/Pictures/OutputPictures.h"
 #include "Inkwen/Pictures/PictureFiles.h"
 #include "Inkwen/Pictures/Snapshots.h"
@@ -139,4 +143,27 @@ TEST(OutputPictures, TheExportsAtTheirSizesWithHardEdgedCloseUps)
     const QImage pixelated(dir.filePath(QStringLiteral("output-pixelate-closeup.png")));
     EXPECT_TRUE(flatBlocks(pixelated));
     EXPECT_TRUE(flatBlocks(QImage(dir.filePath(QStringLiteral("output-blur-closeup.png")))));
+}
+
+TEST(Snapshots, AWindowPictureIsItsContentAtTwoPixelsAPoint)
+{
+    const auto sample = SampleScreenshot::draw();
+    ASSERT_TRUE(sample);
+    Editor editor(std::make_shared<InkwenSettings>(std::make_shared<MemoryStore>()));
+    editor.load(*sample);
+    SampleMarks::place(editor);
+    Platform::MemoryClipboard clipboard;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("marks.png"));
+    const QString smallest = dir.filePath(QStringLiteral("marks-smallest.png"));
+    ::testing::internal::CaptureStdout();
+    const bool wrote = Snapshots::writeWindow(editor, path, Snapshots::windowSize, clipboard);
+    // Asked for less than the window allows, it is drawn at its least size.
+    const bool wroteSmallest = Snapshots::writeWindow(editor, smallest, QSize(600, 400), clipboard);
+    const QString out = QString::fromStdString(::testing::internal::GetCapturedStdout());
+    EXPECT_TRUE(wrote && wroteSmallest);
+    EXPECT_EQ(out, QStringLiteral("Wrote %1 (1120 × 740 pt)\nWrote %2 (900 × 600 pt)\n").arg(path, smallest));
+    EXPECT_EQ(QImage(path).size(), QSize(2240, 1480));
+    EXPECT_EQ(QImage(smallest).size(), QSize(1800, 1200));
+    EXPECT_EQ(clipboard.changeCount(), 0) << "pictures leave every clipboard alone";
 }

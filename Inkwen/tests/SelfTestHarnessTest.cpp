@@ -3,6 +3,7 @@
 #include "Inkwen/SelfTest/SelfTestRun.h"
 #include "Inkwen/SelfTest/Fixtures.h"
 #include "Inkwen/Editor/Editor.h"
+#include "Platform/Clipboard/Clipboard.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -56,7 +57,10 @@ TEST(SelfTestRecorder, LinesAndCounts)
 TEST_F(SelfTestHarness, TwoRunsInOneProcessEachCountTheirOwn)
 {
     Lines first, second;
+    // The run's clipboards are its own: the program's stays as it was.
+    const int clipboardChanges = Platform::Clipboard::system().changeCount();
     EXPECT_TRUE(SelfTestRun(first.sink()).run());
+    EXPECT_EQ(Platform::Clipboard::system().changeCount(), clipboardChanges);
     EXPECT_TRUE(SelfTestRun(second.sink()).run());
     EXPECT_EQ(first.lines.last(), second.lines.last());
     EXPECT_TRUE(first.lines.last().startsWith(u"All "));
