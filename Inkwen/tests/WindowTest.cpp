@@ -9,6 +9,7 @@
 #include "Inkwen/Views/Sidebar.h"
 #include "Inkwen/Views/ToolStrip.h"
 #include "Inkwen/Window/Controller.h"
+#include "Inkwen/Window/FormatPicker.h"
 #include "Inkwen/tests/EditorFixture.h"
 #include "Platform/Capture/MemoryScreenCapture.h"
 #include "Platform/Clipboard/MemoryClipboard.h"
@@ -20,6 +21,7 @@
 #include <QPainter>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -534,4 +536,20 @@ TEST(EditorTool, TurningTheToolOffAsksAboutUnsavedMarks)
     tool.controller()->answerForUnsaved = [](bool) { return UnsavedChoice::discard; };
     EXPECT_TRUE(tool.shouldStop());
     tool.stop();
+}
+
+TEST(FormatPicker, OffersBothFormatsAndPassesTheChoiceOn)
+{
+    QList<ExportFormat> passed;
+    FormatPicker picker(ExportFormat::jpeg, [&](ExportFormat format) { passed << format; });
+    ASSERT_EQ(picker.menu()->count(), 2);
+    EXPECT_EQ(picker.menu()->itemText(0), u"PNG (sharpest)");
+    EXPECT_EQ(picker.menu()->itemText(1), u"JPEG (smaller file)");
+    EXPECT_EQ(picker.menu()->currentIndex(), 1);
+    EXPECT_EQ(picker.selected(), ExportFormat::jpeg);
+    picker.changed(0);
+    picker.changed(-1);
+    picker.changed(1);
+    EXPECT_EQ(passed, (QList<ExportFormat>{ExportFormat::png, ExportFormat::png, ExportFormat::jpeg}));
+    EXPECT_EQ(picker.selected(), ExportFormat::jpeg);
 }
