@@ -27,6 +27,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <utime.h>
@@ -122,6 +124,37 @@ TEST_F(EditorWindow, TheCanvasDrawsWithTheMouse)
     QTest::keyClick(canvas->textBox(), Qt::Key_Return);
     EXPECT_FALSE(canvas->textBox());
     EXPECT_EQ(sheet().marks.last().text, u"Hi\nthere");
+}
+
+TEST_F(EditorWindow, TheTypingBoxShowsEveryLineAtEverySize)
+{
+    openPicture(1600, 1000, 2);
+    editor->pick(EditorTool::text);
+    editor->press(at({880, 196}));
+    editor->release(at({880, 196}));
+    editor->setEditingText(QStringLiteral("Rotate this key\nevery 90 days"));
+    for (const TextSize size : {TextSize::medium, TextSize::large, TextSize::small}) {
+        editor->setTextSize(size);
+        // A window opened on words already being typed, and one they are typed into.
+        for (const bool openedFirst : {false, true}) {
+            ContentView view(editor.get(), false, &clipboard);
+            view.resize(1120, 740);
+            view.show();
+            if (openedFirst)
+                editor->setEditingText(QStringLiteral("Rotate this key\nevery 90 days"));
+            QApplication::processEvents();
+            QPlainTextEdit* box = view.canvasPane()->canvas()->textBox();
+            ASSERT_TRUE(box);
+            EXPECT_EQ(box->verticalScrollBar()->value(), 0) << int(size) << openedFirst;
+            // Both lines fit the box: the first line's top and the last line's
+            // bottom lie inside it.
+            QTextCursor first(box->document());
+            QTextCursor last(box->document());
+            last.movePosition(QTextCursor::End);
+            EXPECT_GE(box->cursorRect(first).top(), 0) << int(size) << openedFirst;
+            EXPECT_LE(box->cursorRect(last).bottom(), box->viewport()->height()) << int(size) << openedFirst;
+        }
+    }
 }
 
 TEST_F(EditorWindow, ContextMenus)
