@@ -29,7 +29,7 @@ void settle()
 {
     for (int pass = 0; pass < 4; ++pass) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     }
 }
 
@@ -38,6 +38,10 @@ QImage pictureOf(QWidget& view, QSize size)
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.resize(size);
     view.show();
+    settle();
+    // Wrapping texts know their heights once their widths are set: lay out
+    // once more at the same size.
+    view.resize(size);
     settle();
     QImage image(view.size() * 2, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
