@@ -2,6 +2,7 @@
 
 #include "Inkwen/Editor/Editor.h"
 #include "Inkwen/Embedding/EmbeddedPreview.h"
+#include "Inkwen/Pictures/Snapshots.h"
 #include "Inkwen/SelfTest/SelfTestRun.h"
 #include "Inkwen/Settings/SuiteStore.h"
 #include "Inkwen/Window/Controller.h"
@@ -151,6 +152,8 @@ void InkwenTool::perform(const QString& actionId)
 bool InkwenTool::runSelfTest() { return SelfTest::SelfTestRun().run(); }
 
 QWidget* InkwenTool::embeddedPreview() { return EmbeddedPreview::make(); }
+
+bool InkwenTool::snapshot(const QString& directory) { return Snapshots::write(directory); }
 
 bool InkwenTool::selfTest()
 {

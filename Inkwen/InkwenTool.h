@@ -30,6 +30,9 @@ public:
     static bool selfTest();
     // The editor's own checks, printed one line each; true when all passed.
     static bool runSelfTest();
+    // The pictures of the editor and what it exports, into the folder; true
+    // when every one was written.
+    static bool snapshot(const QString& directory);
     // The editor at work on a made-up page, for a host's pane.
     static QWidget* embeddedPreview();
     // The tool's settings suite ("com.tavrel.inkwen"), shared by every start.

@@ -81,11 +81,20 @@ void drawStep(QPainter& p, const Mark& mark, int number, double unit)
     const QString digits = QString::number(number);
     const double k = digits.size() == 1 ? 1.2 : digits.size() == 2 ? 0.95 : 0.7;
     const QPaintDevice* device = p.device();
-    const QFont font = TextLayout::font(std::max(r * k, 1.0), QFont::Bold, device ? device->logicalDpiY() : 72);
+    // The figures of Inter's display cut, hinted: narrower than the text
+    // cut's, so two digits keep whole stems in a small disc instead of
+    // smearing into each other.
+    QFont font = TextLayout::font(std::max(r * k, 1.0), QFont::Bold, device ? device->logicalDpiY() : 72);
+    font.setFamily(QStringLiteral("Inter Display"));
+    font.setHintingPreference(QFont::PreferFullHinting);
     const QFontMetricsF metrics(font, device);
     p.setFont(font);
     p.setPen(MarkColors::color(MarkColors::contrast(mark.style.color)));
-    p.drawText(QPointF(c.x() - metrics.horizontalAdvance(digits) / 2, c.y() + metrics.capHeight() / 2), digits);
+    // The origin on a whole pixel of the device, so the digits' stems land on
+    // pixels and read crisp even in a small disc.
+    const QPointF origin(c.x() - metrics.horizontalAdvance(digits) / 2, c.y() + metrics.capHeight() / 2);
+    const QPointF device0 = p.transform().map(origin);
+    p.drawText(p.transform().inverted().map(QPointF(std::round(device0.x()), std::round(device0.y()))), digits);
 }
 
 void drawHidden(QPainter& p, const Mark& mark, const Picture& picture, PatchCache& patches, double unit,

@@ -31,7 +31,7 @@ bool CheckRecorder::check(const QString& name, bool passed, const std::function<
 
 void CheckRecorder::skip(const QString& name, const QString& reason)
 {
-    line(QStringLiteral("SKIP  ") + name + (reason.isEmpty() ? QString() : QStringLiteral(" — ") + reason));
+    line(QStringLiteral("SKIP  ") + name + (reason.isEmpty() ? QString() : QStringLiteral("  [") + reason + u']'));
 }
 
 QString CheckRecorder::summary() const

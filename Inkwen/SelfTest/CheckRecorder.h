@@ -17,7 +17,7 @@ public:
     explicit CheckRecorder(Output output = {});
 
     bool check(const QString& name, bool passed, const std::function<QString()>& detail = {});
-    // Counts neither way.
+    // "SKIP  " + the rule + "  [" + why + "]"; counts neither way.
     void skip(const QString& name, const QString& reason);
     void line(const QString& text) const;
 

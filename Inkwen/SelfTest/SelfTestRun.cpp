@@ -4,13 +4,19 @@
 #include "Inkwen/SelfTest/ArrangeChecks.h"
 #include "Inkwen/SelfTest/CropChecks.h"
 #include "Inkwen/SelfTest/DocumentChecks.h"
+#include "Inkwen/SelfTest/DrawChecks.h"
+#include "Inkwen/SelfTest/ExportChecks.h"
 #include "Inkwen/SelfTest/GeometryChecks.h"
 #include "Inkwen/SelfTest/HandleChecks.h"
+#include "Inkwen/SelfTest/HidingChecks.h"
+#include "Inkwen/SelfTest/OpeningChecks.h"
 #include "Inkwen/SelfTest/PointerChecks.h"
+#include "Inkwen/SelfTest/SettingsChecks.h"
 #include "Inkwen/SelfTest/StepChecks.h"
 #include "Inkwen/SelfTest/StyleChecks.h"
 #include "Inkwen/SelfTest/TextChecks.h"
 #include "Inkwen/SelfTest/ToolChecks.h"
+#include "Inkwen/SelfTest/UnsavedChecks.h"
 #include "Inkwen/SelfTest/ZoomChecks.h"
 #include "Platform/Files/Paths.h"
 
@@ -57,6 +63,12 @@ bool SelfTestRun::run()
     arrangeChecks(m_recorder);
     cropChecks(m_recorder);
     zoomChecks(m_recorder);
+    drawChecks(m_recorder);
+    hidingChecks(m_recorder);
+    openingChecks(m_recorder, m_folder);
+    exportChecks(m_recorder, m_folder);
+    unsavedChecks(m_recorder, m_folder);
+    settingsChecks(m_recorder);
     QDir(m_folder).removeRecursively();
     checkNothingLeft(dragsBefore);
     m_recorder.line(m_recorder.summary());

@@ -11,7 +11,9 @@
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QFontMetricsF>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QWheelEvent>
 #include <cmath>
@@ -399,8 +401,14 @@ void CanvasView::syncTextBox()
         }
         const TextLayout layout(e->text, e->fontSize);
         const QPointF at = t.toView(e->origin);
-        m_textBox->setGeometry(QRectF(at.x(), at.y(), s * layout.size().width() + 6, s * layout.size().height())
+        // The box fits all of its lines (the edit's own line spacing can be a
+        // pixel more than the layout's), so it never scrolls: the first line
+        // stays in view however many are typed.
+        const double lineSlack = std::max(0.0, QFontMetricsF(font).lineSpacing() - s * layout.lineHeight());
+        m_textBox->setGeometry(QRectF(at.x(), at.y(), s * layout.size().width() + 6,
+                                      s * layout.size().height() + lineSlack * layout.lines().size() + 2)
                                    .toAlignedRect());
+        m_textBox->verticalScrollBar()->setValue(0);
         if (!m_textBox->hasFocus())
             m_textBox->setFocus(Qt::OtherFocusReason);
     } else if (m_textBox) {

@@ -16,12 +16,13 @@
 
 namespace Inkwen {
 
-ContentView::ContentView(Editor* editor, bool embedded, Platform::Clipboard* clipboard, QWidget* parent)
+ContentView::ContentView(Editor* editor, bool embedded, Platform::Clipboard* clipboard, QWidget* parent,
+                         ToolKit::FrostContext context)
     : QWidget(parent), m_editor(editor), m_embedded(embedded)
 {
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* root = new ToolKit::FrostRoot(ToolKit::FrostRoot::Kind::window, {}, this);
+    auto* root = new ToolKit::FrostRoot(ToolKit::FrostRoot::Kind::window, context, this);
     outer->addWidget(root);
 
     auto* inner = new QWidget;

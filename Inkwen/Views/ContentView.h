@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ToolKit/Design/Frost/FrostContext.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -25,7 +27,9 @@ class ToolStrip;
 class ContentView : public QWidget {
     Q_OBJECT
 public:
-    ContentView(Editor* editor, bool embedded, Platform::Clipboard* clipboard = nullptr, QWidget* parent = nullptr);
+    // The context says how the design system draws it (flat for pictures).
+    ContentView(Editor* editor, bool embedded, Platform::Clipboard* clipboard = nullptr, QWidget* parent = nullptr,
+                ToolKit::FrostContext context = {});
 
     bool embedded() const { return m_embedded; }
     ToolStrip* toolStrip() const { return m_strip; }

@@ -1,6 +1,10 @@
 #include "Inkwen/Window/DialogPanels.h"
 
+#include "Inkwen/Window/FormatPicker.h"
+
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -28,21 +32,29 @@ std::optional<EditorPanels::SaveChoice> DialogPanels::chooseSaveTarget(const QSt
 {
     QFileDialog dialog(m_parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // Qt's own dialog: the desktop's cannot carry the format chooser.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    const QStringList filters{filterFor(ExportFormat::png), filterFor(ExportFormat::jpeg)};
-    dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filterFor(selected));
-    dialog.setDefaultSuffix(ExportFormats::fileExtension(selected));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-        dialog.setDefaultSuffix(filter.startsWith(u"JPEG") ? QStringLiteral("jpg") : QStringLiteral("png"));
-    });
+    // The allowed type and the typed name's extension follow the chosen format.
+    const auto allow = [&dialog](ExportFormat format) {
+        dialog.setNameFilter(filterFor(format));
+        dialog.setDefaultSuffix(ExportFormats::fileExtension(format));
+        const QStringList chosen = dialog.selectedFiles();
+        if (!chosen.isEmpty()) {
+            const QFileInfo info(chosen.first());
+            if (!info.completeBaseName().isEmpty())
+                dialog.selectFile(info.completeBaseName() + u'.' + ExportFormats::fileExtension(format));
+        }
+    };
+    auto* picker = new FormatPicker(selected, allow, &dialog);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(picker, grid->rowCount(), 0, 1, grid->columnCount());
     if (!folder.isEmpty())
         dialog.setDirectory(folder);
+    allow(selected);
     dialog.selectFile(name + u'.' + ExportFormats::fileExtension(selected));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
         return std::nullopt;
-    const ExportFormat format = dialog.selectedNameFilter().startsWith(u"JPEG") ? ExportFormat::jpeg : ExportFormat::png;
-    return SaveChoice{dialog.selectedUrls().first(), format};
+    return SaveChoice{dialog.selectedUrls().first(), picker->selected()};
 }
 
 bool DialogPanels::chooseAnotherName(const QString& message, const QString& informative)

@@ -3,6 +3,7 @@
 #include "Inkwen/Export/Exporter.h"
 #include "Inkwen/Model/Sheet.h"
 #include "Inkwen/Picture/Bitmap.h"
+#include "Inkwen/SelfTest/RenderProbes.h"
 #include "Inkwen/tests/Fixtures.h"
 
 #include <QDir>
@@ -102,6 +103,28 @@ TEST(DrawingTest, StepDigitsShrinkWithTheirCount)
         EXPECT_NEAR(bottom - top + 1, metrics.capHeight(), 2.5) << c.number;
         EXPECT_NEAR((top + bottom + 1) / 2.0, 50, 1.5) << "centred on its cap height";
     }
+}
+
+TEST(DrawingTest, SmallStepsShowEveryDigit)
+{
+    // A row of twelve small discs: each number shows light ink in its disc,
+    // and 11 shows more of it than 1 (both of its digits are whole).
+    Sheet sheet = sheetOn(InkwenTest::picture(400, 300, 1, QColor(128, 136, 144)), {});
+    for (int i = 0; i < 12; ++i) {
+        Mark step = mark(MarkKind::step, {{30.0 * i + 30, 100}}, {}, 13);
+        step.style.color = MarkColor::blue;
+        sheet.add(step);
+    }
+    PatchCache patches;
+    const auto bitmap = Bitmap::from(sheet.render(patches));
+    ASSERT_TRUE(bitmap);
+    QList<int> ink;
+    for (int i = 0; i < 12; ++i)
+        ink.append(Inkwen::SelfTest::digitInk(i, *bitmap));
+    for (int i = 0; i < 12; ++i)
+        EXPECT_GE(ink[i], 13) << "number " << i + 1;
+    EXPECT_LT(ink[0], ink[10]) << "11 against 1";
+    EXPECT_NE(ink[0], ink[7]) << "8 against 1";
 }
 
 TEST(DrawingTest, KindsPaintWhatTheySay)

@@ -3,8 +3,10 @@
 #include "Inkwen/SelfTest/SelfTestRun.h"
 #include "Inkwen/SelfTest/Fixtures.h"
 #include "Inkwen/Editor/Editor.h"
+#include "Platform/Clipboard/Clipboard.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -42,7 +44,7 @@ TEST(SelfTestRecorder, LinesAndCounts)
     recorder.skip(QStringLiteral("open: HEIC"), QStringLiteral("no encoder"));
     EXPECT_EQ(out.lines, (QStringList{QStringLiteral("PASS  tool: passes"), QStringLiteral("FAIL  tool: fails quietly"),
                                       QStringLiteral("FAIL  tool: fails with what was found — 3 marks"),
-                                      QStringLiteral("SKIP  open: HEIC — no encoder")}));
+                                      QStringLiteral("SKIP  open: HEIC  [no encoder]")}));
     EXPECT_EQ(recorder.passed(), 1);
     EXPECT_EQ(recorder.failed(), 2);
     EXPECT_EQ(recorder.summary(), u"2 of 3 checks failed.");
@@ -55,7 +57,10 @@ TEST(SelfTestRecorder, LinesAndCounts)
 TEST_F(SelfTestHarness, TwoRunsInOneProcessEachCountTheirOwn)
 {
     Lines first, second;
+    // The run's clipboards are its own: the program's stays as it was.
+    const int clipboardChanges = Platform::Clipboard::system().changeCount();
     EXPECT_TRUE(SelfTestRun(first.sink()).run());
+    EXPECT_EQ(Platform::Clipboard::system().changeCount(), clipboardChanges);
     EXPECT_TRUE(SelfTestRun(second.sink()).run());
     EXPECT_EQ(first.lines.last(), second.lines.last());
     EXPECT_TRUE(first.lines.last().startsWith(u"All "));
@@ -74,6 +79,17 @@ TEST_F(SelfTestHarness, TwoRunsInOneProcessEachCountTheirOwn)
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  text: ")).size(), 20);
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  zoom: ")).size(), 19);
     EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  arrange: ")).size(), 21);
+    EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  draw: ")).size(), 53);
+    EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  hide: ")).size(), 35);
+    EXPECT_EQ(first.lines.filter(QRegularExpression(QStringLiteral("^(PASS|SKIP)  open: "))).size(), 17);
+    EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  export: ")).size(), 32);
+    EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  unsaved: ")).size(), 28);
+    EXPECT_EQ(first.lines.filter(QStringLiteral("PASS  settings: ")).size(), 8);
+    for (const QString& line : first.lines.filter(QStringLiteral("SKIP  ")))
+        EXPECT_TRUE(line.endsWith(u" encoder to make the test file with]")) << line.toStdString();
+    // Words of this system, not another's.
+    for (const QString& word : {QStringLiteral("Retina"), QStringLiteral("Finder"), QStringLiteral("this Mac")})
+        EXPECT_TRUE(first.lines.filter(word).isEmpty()) << word.toStdString();
 }
 
 TEST(SelfTestFixtures, TheTestEditor)

@@ -9,6 +9,7 @@
 #include "Inkwen/Views/Sidebar.h"
 #include "Inkwen/Views/ToolStrip.h"
 #include "Inkwen/Window/Controller.h"
+#include "Inkwen/Window/FormatPicker.h"
 #include "Inkwen/tests/EditorFixture.h"
 #include "Platform/Capture/MemoryScreenCapture.h"
 #include "Platform/Clipboard/MemoryClipboard.h"
@@ -20,11 +21,14 @@
 #include <QPainter>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <utime.h>
@@ -120,6 +124,37 @@ TEST_F(EditorWindow, TheCanvasDrawsWithTheMouse)
     QTest::keyClick(canvas->textBox(), Qt::Key_Return);
     EXPECT_FALSE(canvas->textBox());
     EXPECT_EQ(sheet().marks.last().text, u"Hi\nthere");
+}
+
+TEST_F(EditorWindow, TheTypingBoxShowsEveryLineAtEverySize)
+{
+    openPicture(1600, 1000, 2);
+    editor->pick(EditorTool::text);
+    editor->press(at({880, 196}));
+    editor->release(at({880, 196}));
+    editor->setEditingText(QStringLiteral("Rotate this key\nevery 90 days"));
+    for (const TextSize size : {TextSize::medium, TextSize::large, TextSize::small}) {
+        editor->setTextSize(size);
+        // A window opened on words already being typed, and one they are typed into.
+        for (const bool openedFirst : {false, true}) {
+            ContentView view(editor.get(), false, &clipboard);
+            view.resize(1120, 740);
+            view.show();
+            if (openedFirst)
+                editor->setEditingText(QStringLiteral("Rotate this key\nevery 90 days"));
+            QApplication::processEvents();
+            QPlainTextEdit* box = view.canvasPane()->canvas()->textBox();
+            ASSERT_TRUE(box);
+            EXPECT_EQ(box->verticalScrollBar()->value(), 0) << int(size) << openedFirst;
+            // Both lines fit the box: the first line's top and the last line's
+            // bottom lie inside it.
+            QTextCursor first(box->document());
+            QTextCursor last(box->document());
+            last.movePosition(QTextCursor::End);
+            EXPECT_GE(box->cursorRect(first).top(), 0) << int(size) << openedFirst;
+            EXPECT_LE(box->cursorRect(last).bottom(), box->viewport()->height()) << int(size) << openedFirst;
+        }
+    }
 }
 
 TEST_F(EditorWindow, ContextMenus)
@@ -534,4 +569,20 @@ TEST(EditorTool, TurningTheToolOffAsksAboutUnsavedMarks)
     tool.controller()->answerForUnsaved = [](bool) { return UnsavedChoice::discard; };
     EXPECT_TRUE(tool.shouldStop());
     tool.stop();
+}
+
+TEST(FormatPicker, OffersBothFormatsAndPassesTheChoiceOn)
+{
+    QList<ExportFormat> passed;
+    FormatPicker picker(ExportFormat::jpeg, [&](ExportFormat format) { passed << format; });
+    ASSERT_EQ(picker.menu()->count(), 2);
+    EXPECT_EQ(picker.menu()->itemText(0), u"PNG (sharpest)");
+    EXPECT_EQ(picker.menu()->itemText(1), u"JPEG (smaller file)");
+    EXPECT_EQ(picker.menu()->currentIndex(), 1);
+    EXPECT_EQ(picker.selected(), ExportFormat::jpeg);
+    picker.changed(0);
+    picker.changed(-1);
+    picker.changed(1);
+    EXPECT_EQ(passed, (QList<ExportFormat>{ExportFormat::png, ExportFormat::png, ExportFormat::jpeg}));
+    EXPECT_EQ(picker.selected(), ExportFormat::jpeg);
 }
