@@ -105,6 +105,26 @@ TEST(DropRule, OperationTable)
     }
 }
 
+TEST(DropRule, TheAnswerToWhatASourceAllowsIsNeverMove)
+{
+    using Holdra::DragOperations;
+    const struct {
+        unsigned allowed;
+        unsigned answer;
+    } cases[] = {
+        {DragOperations::copy | DragOperations::link | DragOperations::generic | DragOperations::move, DragOperations::copy},
+        {DragOperations::generic | DragOperations::move, DragOperations::generic},
+        {DragOperations::link | DragOperations::move, DragOperations::link},
+        {DragOperations::move, 0},
+        {DragOperations::move | DragOperations::deleteOp | DragOperations::privateOp, 0},
+        {0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.allowed);
+        EXPECT_EQ(Holdra::DropRule::answer({c.allowed}).raw, c.answer);
+    }
+}
+
 TEST(DragOperations, RawValuesAndQt)
 {
     using Holdra::DragOperations;
