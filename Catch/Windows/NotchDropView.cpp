@@ -1,5 +1,7 @@
 #include "Catch/Windows/NotchDropView.h"
 
+#include "Platform/Pasteboard/PasteboardType.h"
+
 #include <QDragEnterEvent>
 #include <QMimeData>
 
@@ -13,6 +15,9 @@ NotchDropView::NotchDropView(QWidget* parent) : QWidget(parent)
 
 bool NotchDropView::carriesFiles(const QMimeData& data)
 {
+    // Items dragged off the file shelf are the shelf's to place, not the catcher's.
+    if (data.hasFormat(Platform::PasteboardType::shelfItem()))
+        return false;
     const QList<QUrl> urls = data.urls();
     return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
 }
@@ -47,7 +52,8 @@ void NotchDropView::dragLeaveEvent(QDragLeaveEvent*) { left(); }
 void NotchDropView::dropEvent(QDropEvent* event)
 {
     const QPointF point = event->position();
-    if (event->mimeData() && moved(point) && dropped(*event->mimeData(), point)) {
+    if (event->mimeData() && carriesFiles(*event->mimeData()) && moved(point) &&
+        dropped(*event->mimeData(), point)) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     } else {

@@ -22,7 +22,8 @@ public:
     };
     std::function<void()> left = [] {};
 
-    // Whether a drag carries anything the catcher could take (file URLs).
+    // Whether a drag carries anything the catcher could take (file URLs); a
+    // drag that began on an item of the file shelf never does.
     static bool carriesFiles(const QMimeData& data);
 
 signals:

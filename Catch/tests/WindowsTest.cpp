@@ -7,6 +7,7 @@
 #include "Catch/Windows/NotchHost.h"
 #include "Catch/Windows/NotchPanel.h"
 #include "Platform/Pasteboard/Pasteboard.h"
+#include "Platform/Pasteboard/PasteboardType.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -119,6 +120,19 @@ TEST_F(Windows, ADragThatLeavesSaysSo)
     QDragLeaveEvent event;
     QApplication::sendEvent(view, &event);
     EXPECT_EQ(leaves, 1);
+}
+
+TEST_F(Windows, ADragOffTheFileShelfIsNeverLetIn)
+{
+    QMimeData shelfItem;
+    shelfItem.setUrls(files.urls());
+    shelfItem.setData(Platform::PasteboardType::shelfItem(), "1");
+    EXPECT_TRUE(NotchDropView::carriesFiles(files));
+    EXPECT_FALSE(NotchDropView::carriesFiles(shelfItem));
+    EXPECT_FALSE(send(QEvent::DragEnter, {150, 150}, shelfItem)) << "the same files, dragged off the shelf";
+    EXPECT_TRUE(seen.isEmpty()) << "not even asked where it is";
+    EXPECT_FALSE(send(QEvent::Drop, {150, 150}, shelfItem));
+    EXPECT_TRUE(droppedUrls.isEmpty());
 }
 
 TEST_F(Windows, ANewDropViewTakesNothing)

@@ -18,6 +18,11 @@ DragOperations DropRule::operation(bool fromShelf, const QPointF& location, cons
     const QStringList& accepted = Incoming::droppableTypes();
     if (std::none_of(types.begin(), types.end(), [&](const QString& type) { return accepted.contains(type); }))
         return {};
+    return answer(allowed);
+}
+
+DragOperations DropRule::answer(DragOperations allowed)
+{
     for (const unsigned operation : {DragOperations::copy, DragOperations::generic, DragOperations::link})
         if (allowed.allows(operation))
             return {operation};

@@ -14,6 +14,10 @@ namespace Holdra {
 struct DropRule {
     static DragOperations operation(bool fromShelf, const QPointF& location, const QSizeF& viewSize,
                                     const QStringList& types, DragOperations allowed);
+    // The one operation the shelf answers to what a source allows: copy,
+    // else generic, else link; never move (the source would delete what it
+    // gave), nothing when none of the three is allowed.
+    static DragOperations answer(DragOperations allowed);
 };
 
 } // namespace Holdra

@@ -2,12 +2,14 @@
 
 #include "Holdra/HoldraTool.h"
 #include "Holdra/Panel/ScreenShape.h"
+#include "Holdra/Shelf/FileIcon.h"
 #include "Holdra/Shelf/Thumbnails.h"
 #include "Holdra/Window/Previewer.h"
 #include "Holdra/Views/SettingsView.h"
 #include "Holdra/Window/SettingsWindow.h"
 #include "Holdra/Window/ShelfPanel.h"
 #include "Holdra/Window/ShelfPanelController.h"
+#include "Platform/Pasteboard/PasteboardType.h"
 #include "Platform/Pasteboard/PromiseReceiver.h"
 #include "Platform/Screens/Screens.h"
 #include "Platform/Symbols/SymbolTable.h"
@@ -18,7 +20,6 @@
 #include "ToolKit/Keys/KeyText.h"
 
 #include <QCursor>
-#include <QFileIconProvider>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -410,13 +411,14 @@ QList<DragPayload> ShelfController::payloads(const std::optional<QUuid>& id)
         DragPayload payload;
         payload.id = each;
         payload.file = *url;
-        const std::unique_ptr<QMimeData> data = Incoming::dragData(*item, *url);
-        payload.text = data->text();
-        if (item->kept && item->kind == ItemKind::link && !payload.text.isEmpty())
-            payload.address = QUrl(payload.text);
+        // What the item carries on a pasteboard, carried by the drag.
+        const Platform::PasteboardItem carried = item->pasteboardItem(*url);
+        payload.text = carried.string(Platform::PasteboardType::string()).value_or(QString());
+        if (const std::optional<QString> address = carried.string(Platform::PasteboardType::url()))
+            payload.address = QUrl(*address);
         payload.image = m_store.thumbnails().image(each);
         if (payload.image.isNull())
-            payload.image = QFileIconProvider().icon(QFileInfo(url->toLocalFile())).pixmap(48, 48).toImage();
+            payload.image = FileIcon::draw(url->toLocalFile(), 48);
         result << payload;
     }
     return result;

@@ -10,17 +10,7 @@
 namespace Holdra::SelfTest {
 namespace {
 
-std::optional<QString> readText(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return QString::fromUtf8(file.readAll());
-}
-
-QString orNil(const std::optional<QString>& text) { return text ? *text : QStringLiteral("nil"); }
-
-QStringList namesOf(const QList<ShelfItem>& items)
+QStringList namesIn(const QList<ShelfItem>& items)
 {
     QStringList names;
     for (const ShelfItem& item : items)
@@ -43,7 +33,7 @@ void basics(Checks& checks, const QString& folder)
     const QUrl report = rig.file(QStringLiteral("Report.pdf"), QStringLiteral("pdf bytes"));
     const QList<ShelfItem> added = store.addFiles({report});
     checks.expect(QStringLiteral("file: adding one makes one item"), store.items().size(), 1);
-    checks.expect(QStringLiteral("file: and says so"), namesOf(added), QStringList{QStringLiteral("Report.pdf")});
+    checks.expect(QStringLiteral("file: and says so"), namesIn(added), QStringList{QStringLiteral("Report.pdf")});
     const std::optional<ShelfItem> first =
         store.items().isEmpty() ? std::nullopt : std::optional<ShelfItem>(store.items().first());
     checks.check(QStringLiteral("file: it is a file, shown under its full name"),
@@ -56,7 +46,7 @@ void basics(Checks& checks, const QString& folder)
                  first && same(store.url(first->id), report));
     const std::optional<QString> reportText = readText(report.toLocalFile());
     checks.check(QStringLiteral("file: the original is untouched"), reportText == QStringLiteral("pdf bytes"),
-                 [&] { return Checks::gotWanted(orNil(reportText), QStringLiteral("pdf bytes")); });
+                 [&] { return Checks::gotWanted(ToolKit::ValueText::of(reportText), QStringLiteral("pdf bytes")); });
     const QStringList kept = rig.keptFiles();
     checks.checkList(QStringLiteral("file: nothing of the user's is copied into the shelf's folder"), kept.isEmpty(),
                      [&] { return kept; });
@@ -75,7 +65,7 @@ void basics(Checks& checks, const QString& folder)
                  top.kind == ItemKind::folder && top.detail == u"Folder" && top.name == u"Invoices");
     const std::optional<QString> januaryText = readText(january);
     checks.check(QStringLiteral("folder: what is inside it is left alone"), januaryText == QStringLiteral("one"),
-                 [&] { return Checks::gotWanted(orNil(januaryText), QStringLiteral("one")); });
+                 [&] { return Checks::gotWanted(ToolKit::ValueText::of(januaryText), QStringLiteral("one")); });
     checks.expect(QStringLiteral("the newest thing is first"), rig.names(),
                   QStringList{QStringLiteral("Invoices"), QStringLiteral("Report.pdf")});
 

@@ -24,33 +24,27 @@ void Checks::checkList(const QString& name, bool ok, const std::function<QString
     check(name, ok, [&] { return list(texts()); });
 }
 
-void Checks::expect(const QString& name, const QString& got, const QString& wanted)
+void Checks::expectBytes(const QString& name, const std::optional<QByteArray>& got,
+                         const std::optional<QByteArray>& wanted)
 {
-    check(name, got == wanted, [&] { return gotWanted(got, wanted); });
+    check(name, got == wanted, [&] { return gotWanted(bytes(got), bytes(wanted)); });
 }
 
-void Checks::expect(const QString& name, const QStringList& got, const QStringList& wanted)
+QString Checks::bytes(const std::optional<QByteArray>& data)
 {
-    check(name, got == wanted, [&] { return gotWanted(list(got), list(wanted)); });
-}
-
-void Checks::expect(const QString& name, qint64 got, qint64 wanted)
-{
-    check(name, got == wanted, [&] { return gotWanted(QString::number(got), QString::number(wanted)); });
+    if (!data)
+        return QStringLiteral("nil");
+    const QByteArray head = data->left(16).toHex();
+    return QStringLiteral("Optional(") + QString::number(data->size()) + QStringLiteral(" bytes") +
+           (head.isEmpty() ? QString() : QStringLiteral(": ") + QString::fromLatin1(head) +
+                                             (data->size() > 16 ? QStringLiteral("…") : QString())) +
+           u')';
 }
 
 QString Checks::summary() const
 {
     return QString::number(m_checks - m_failures) + QStringLiteral(" of ") + QString::number(m_checks) +
            QStringLiteral(" checks passed");
-}
-
-QString Checks::list(const QStringList& texts)
-{
-    QStringList quoted;
-    for (const QString& text : texts)
-        quoted << u'"' + text + u'"';
-    return u'[' + quoted.join(QStringLiteral(", ")) + u']';
 }
 
 QString Checks::gotWanted(const QString& got, const QString& wanted)

@@ -8,17 +8,6 @@
 #include <QImage>
 
 namespace Holdra::SelfTest {
-namespace {
-
-std::optional<QByteArray> bytesOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
-}
-
-} // namespace
 
 // Clearing takes everything off the shelf and away only the shelf's own
 // files and pictures; the user's files stay as they were.
@@ -29,12 +18,7 @@ void clear(Checks& checks, const QString& folder)
     const QUrl photos = rig.folder(QStringLiteral("Photos"));
     const QUrl beach = rig.file(QStringLiteral("Beach.jpg"), QStringLiteral("sand"), photos.toLocalFile());
     const QUrl gone = rig.file(QStringLiteral("Gone.txt"), QStringLiteral("contents"));
-    QImage image(12, 12, QImage::Format_ARGB32);
-    image.fill(QColor::fromRgbF(0.4f, 0.5f, 0.8f, 1.0f));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray png = drawnPicture(12, 12, QColor::fromRgbF(0.4f, 0.5f, 0.8f, 1.0f), QStringLiteral("public.png"));
 
     rig.store->addFiles({report, photos, gone});
     rig.store->addText(QStringLiteral("A snippet"));
@@ -53,8 +37,8 @@ void clear(Checks& checks, const QString& folder)
     rig.store->clear();
     checks.check(QStringLiteral("clear: the shelf is empty"), rig.store->items().isEmpty());
     checks.check(QStringLiteral("clear: the user's file and folder are still there, unchanged"),
-                 bytesOf(report.toLocalFile()) == QByteArray("keep me") && QDir(photos.toLocalFile()).exists() &&
-                     bytesOf(beach.toLocalFile()) == QByteArray("sand"));
+                 readBytes(report.toLocalFile()) == QByteArray("keep me") && QDir(photos.toLocalFile()).exists() &&
+                     readBytes(beach.toLocalFile()) == QByteArray("sand"));
     checks.checkList(QStringLiteral("clear: the shelf's own files are gone"),
                      rig.keptFiles().isEmpty() && rig.keptFolders().isEmpty(), [&] { return rig.keptFolders(); });
     const QStringList thumbs =

@@ -10,28 +10,6 @@
 #include <QJsonObject>
 
 namespace Holdra::SelfTest {
-namespace {
-
-QStringList idTexts(const QList<ShelfItem>& items)
-{
-    QStringList ids;
-    for (const ShelfItem& item : items)
-        ids << ShelfItem::idText(item.id);
-    return ids;
-}
-
-QByteArray smallPicture()
-{
-    QImage image(30, 20, QImage::Format_ARGB32);
-    image.fill(QColor::fromRgbF(0.4f, 0.5f, 0.8f, 1.0f));
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
-        return {};
-    return png;
-}
-
-} // namespace
 
 // The list survives quitting: the same items in the same order, every field,
 // the missing one still missing, the shelf's own files and pictures; the
@@ -46,7 +24,7 @@ void reopen(Checks& checks, const QString& folder)
     const QString snippet = QStringLiteral("A snippet\nwith a second line");
     rig.store->addText(snippet);
     rig.store->addLink(QUrl(QStringLiteral("https://example.com/docs")));
-    rig.store->addImage(smallPicture());
+    rig.store->addImage(drawnPicture(30, 20, QColor::fromRgbF(0.4f, 0.5f, 0.8f, 1.0f), QStringLiteral("public.png")));
     QFile::remove(gone.toLocalFile());
     rig.store->refresh();
     const QList<ShelfItem> noted = rig.store->items();
@@ -55,8 +33,8 @@ void reopen(Checks& checks, const QString& folder)
     rig.store = rig.reopen();
     ShelfStore& store = *rig.store;
     checks.check(QStringLiteral("quit and reopen: nothing was unreadable"), !store.foundUnreadable());
-    checks.expect(QStringLiteral("quit and reopen: the same items in the same order"), idTexts(store.items()),
-                  idTexts(noted));
+    checks.expect(QStringLiteral("quit and reopen: the same items in the same order"), idsOf(store.items()),
+                  idsOf(noted));
     checks.checkList(QStringLiteral("quit and reopen: every detail of every item is back"), store.items() == noted,
                      [&] { return rig.described(); });
     QStringList missing;
@@ -108,7 +86,7 @@ void reopen(Checks& checks, const QString& folder)
     }
     rig.store = rig.reopen();
     checks.check(QStringLiteral("a list from a newer version, with extra fields, still loads"),
-                 idTexts(rig.store->items()) == idTexts(noted) && !rig.store->foundUnreadable());
+                 idsOf(rig.store->items()) == idsOf(noted) && !rig.store->foundUnreadable());
 }
 
 } // namespace Holdra::SelfTest

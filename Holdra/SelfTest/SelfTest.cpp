@@ -98,9 +98,21 @@ bool run(const std::function<void(const QString& line)>& print)
     const QStringList before = listing(users);
 
     basics(checks, folder);
-    changes(checks, folder);
+    duplicates(checks, folder);
+    texts(checks, folder);
+    images(checks, folder);
+    links(checks, folder);
+    mixed(checks, folder);
+    bookmarks(checks, folder);
+    removal(checks, folder);
     clear(checks, folder);
+    dragOut(checks, folder);
     reopen(checks, folder);
+    damaged(checks, folder);
+    tidy(checks, folder);
+    pictures(checks, folder);
+    drops(checks);
+    carried(checks, folder);
     screens(checks);
     watch(checks);
     select(checks);

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "Holdra/Shelf/ShelfItem.h"
+
 #include <QByteArray>
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 #include <functional>
 #include <optional>
+
+class QMimeData;
 
 namespace Holdra::SelfTest {
 
@@ -32,11 +37,38 @@ QStringList listing(const QString& folder);
 // The names of the "Holdra-preview-" folders in a folder; none when it cannot be listed.
 QStringList previewFolders(const QString& folder);
 
+// Drop data as a drag brings it: a file with its name as text; a picture out
+// of a web page with its address; a picture of words with the words.
+void putFileAndName(const QUrl& file, QMimeData& on);
+void putWebPicture(const QByteArray& png, QMimeData& on);
+void putDocumentPicture(const QByteArray& tiff, QMimeData& on);
+
+// The whole file, or none when it cannot be read; its text as UTF-8.
+std::optional<QByteArray> readBytes(const QString& path);
+std::optional<QString> readText(const QString& path);
+// A picture of one colour, encoded as "public.png", "public.tiff" or
+// "public.jpeg"; empty when it cannot be drawn or encoded.
+QByteArray drawnPicture(int width, int height, const QColor& colour, const QString& type);
+// The items' ids in upper-case text, in order.
+QStringList idsOf(const QList<ShelfItem>& items);
+
 // The groups, in the order the runner calls them.
 void basics(Checks& checks, const QString& folder);
-void changes(Checks& checks, const QString& folder);
+void duplicates(Checks& checks, const QString& folder);
+void texts(Checks& checks, const QString& folder);
+void images(Checks& checks, const QString& folder);
+void links(Checks& checks, const QString& folder);
+void mixed(Checks& checks, const QString& folder);
+void bookmarks(Checks& checks, const QString& folder);
+void removal(Checks& checks, const QString& folder);
 void clear(Checks& checks, const QString& folder);
 void reopen(Checks& checks, const QString& folder);
+void dragOut(Checks& checks, const QString& folder);
+void damaged(Checks& checks, const QString& folder);
+void tidy(Checks& checks, const QString& folder);
+void pictures(Checks& checks, const QString& folder);
+void drops(Checks& checks);
+void carried(Checks& checks, const QString& folder);
 void screens(Checks& checks);
 void watch(Checks& checks);
 void select(Checks& checks);

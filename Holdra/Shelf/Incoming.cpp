@@ -1,5 +1,7 @@
 #include "Holdra/Shelf/Incoming.h"
 
+#include "Platform/Pasteboard/PasteboardType.h"
+
 #include <QFile>
 #include <QMimeData>
 #include <QStringDecoder>
@@ -186,25 +188,16 @@ std::optional<QUrl> Incoming::weblocAddress(const QUrl& file)
 
 std::unique_ptr<QMimeData> Incoming::dragData(const ShelfItem& item, const QUrl& file)
 {
+    // The same things the item puts on a pasteboard, in Qt's drop data.
+    const Platform::PasteboardItem carried = item.pasteboardItem(file);
     auto data = std::make_unique<QMimeData>();
     data->setUrls({file});
-    if (item.kept && item.kind == ItemKind::text) {
-        QFile source(file.toLocalFile());
-        if (source.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = source.readAll();
-            const QString words = QString::fromUtf8(bytes);
-            // Bytes that are not UTF-8 come back changed: those words are left out.
-            if (words.toUtf8() == bytes)
-                data->setText(words);
-        }
-    } else if (item.kept && item.kind == ItemKind::link) {
-        if (const std::optional<QUrl> address = weblocAddress(file)) {
-            const QString text = address->toString(QUrl::FullyEncoded);
-            const QString moz = text + u'\n' + item.title();
-            data->setData(kMozUrl, QByteArray(reinterpret_cast<const char*>(moz.utf16()), moz.size() * 2));
-            data->setText(text);
-        }
+    if (const std::optional<QString> address = carried.string(Platform::PasteboardType::url())) {
+        const QString moz = *address + u'\n' + item.title();
+        data->setData(kMozUrl, QByteArray(reinterpret_cast<const char*>(moz.utf16()), moz.size() * 2));
     }
+    if (const std::optional<QString> words = carried.string(Platform::PasteboardType::string()))
+        data->setText(*words);
     return data;
 }
 

@@ -1,5 +1,9 @@
 #include "Holdra/Shelf/ShelfItem.h"
 
+#include "Holdra/Shelf/Incoming.h"
+#include "Platform/Pasteboard/PasteboardType.h"
+
+#include <QFile>
 #include <QFileInfo>
 
 namespace Holdra {
@@ -58,6 +62,28 @@ QString ShelfItem::subtitle() const
     const qsizetype slash = folderPath.lastIndexOf(u'/');
     const QString folder = slash >= 0 ? QFileInfo(folderPath.left(slash)).fileName() : QString();
     return folder.isEmpty() ? QStringLiteral("Missing") : QStringLiteral("Missing · was in ") + folder;
+}
+
+Platform::PasteboardItem ShelfItem::pasteboardItem(const QUrl& file) const
+{
+    using Platform::PasteboardType;
+    Platform::PasteboardItem item;
+    item.setString(PasteboardType::fileURL(), file.toString(QUrl::FullyEncoded));
+    if (kept && kind == ItemKind::text) {
+        QFile source(file.toLocalFile());
+        if (source.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = source.readAll();
+            // Bytes that are not UTF-8 would come back changed: those words are left out.
+            if (QString::fromUtf8(bytes).toUtf8() == bytes)
+                item.setData(PasteboardType::string(), bytes);
+        }
+    } else if (kept && kind == ItemKind::link) {
+        if (const std::optional<QUrl> address = Incoming::weblocAddress(file)) {
+            item.setString(PasteboardType::url(), address->toString(QUrl::FullyEncoded));
+            item.setString(PasteboardType::string(), address->toString(QUrl::FullyEncoded));
+        }
+    }
+    return item;
 }
 
 } // namespace Holdra

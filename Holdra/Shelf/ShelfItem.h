@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Platform/Pasteboard/PasteboardItem.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
+#include <QUrl>
 #include <QUuid>
 
 #include <optional>
@@ -45,6 +48,10 @@ struct ShelfItem {
     QString title() const;
     // The line under the title.
     QString subtitle() const;
+    // What dragging the item off the shelf carries, given its file: the
+    // file's URL first; a kept text adds its words, a kept link its address
+    // (as a URL, then as plain text).
+    Platform::PasteboardItem pasteboardItem(const QUrl& file) const;
 
     friend bool operator==(const ShelfItem&, const ShelfItem&) = default;
 };

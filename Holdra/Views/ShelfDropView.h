@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Pasteboard/PasteboardType.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -20,7 +22,7 @@ public:
     std::function<bool(const QMimeData& drop)> onDrop = [](const QMimeData&) { return false; };
 
     // Marks drag data as coming from the shelf's own items.
-    static QString ownFormat() { return QStringLiteral("application/x-kesp-shelf-item"); }
+    static QString ownFormat() { return Platform::PasteboardType::shelfItem(); }
     // The action offered for a drag over a point of the view.
     Qt::DropAction action(const QMimeData& data, const QPointF& location, Qt::DropActions possible) const;
 

@@ -1,12 +1,12 @@
 #include "Holdra/Window/PreviewWindow.h"
 
+#include "Holdra/Shelf/FileIcon.h"
 #include "Platform/Files/ByteCount.h"
 #include "Platform/Thumbnails/ThumbnailService.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
 
 #include <QFile>
-#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeDatabase>
@@ -38,8 +38,22 @@ PreviewWindow::Content PreviewWindow::contentOf(const QString& path, int longSid
     if (Platform::ThumbnailService::knows(path))
         content.picture = Platform::ThumbnailService::picture(path, longSide);
     if (content.picture.isNull())
-        content.picture = QFileIconProvider().icon(info).pixmap(128, 128).toImage();
+        content.picture = FileIcon::draw(path, iconSide);
     return content;
+}
+
+QSize PreviewWindow::fittedSize(const Content& content, const QSize& screen)
+{
+    // Room for the picture at its own size, up to nine tenths of the
+    // screen, plus the margins and the name and size lines under it.
+    const QSize bounds(std::max(480, screen.width() * 9 / 10), std::max(360, screen.height() * 9 / 10));
+    if (!content.text.isEmpty() || content.picture.isNull())
+        return QSize(720, 540).boundedTo(bounds);
+    const QSize chrome(2 * margin, 2 * margin + captionHeight);
+    QSize picture = content.picture.size();
+    if (picture.width() > bounds.width() - chrome.width() || picture.height() > bounds.height() - chrome.height())
+        picture.scale(bounds - chrome, Qt::KeepAspectRatio);
+    return (picture + chrome).expandedTo(QSize(480, 360));
 }
 
 void PreviewWindow::setUrls(const QList<QUrl>& urls)
@@ -54,9 +68,10 @@ void PreviewWindow::setCurrent(int index)
         return;
     m_current = std::clamp<int>(index, 0, int(m_urls.size()) - 1);
     const QScreen* shown = screen();
-    const int longSide = shown ? std::max(shown->size().width(), shown->size().height()) : 1440;
-    m_content = contentOf(m_urls.at(m_current).toLocalFile(), longSide);
+    const QSize area = shown ? shown->availableGeometry().size() : QSize(1440, 900);
+    m_content = contentOf(m_urls.at(m_current).toLocalFile(), std::max(area.width(), area.height()));
     setWindowTitle(m_content.name);
+    resize(fittedSize(m_content, area));
     update();
 }
 
@@ -87,14 +102,14 @@ void PreviewWindow::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     ToolKit::FrostSurface::background(painter, QRectF(rect()));
-    const QRectF area = QRectF(rect()).adjusted(24, 24, -24, -24);
+    const QRectF area = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
     if (!m_content.text.isEmpty()) {
         painter.setPen(Frost::text());
         painter.setFont(Frost::font(ToolKit::FrostText::body));
         painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_content.text);
         return;
     }
-    const QRectF pictureArea = area.adjusted(0, 0, 0, -48);
+    const QRectF pictureArea = area.adjusted(0, 0, 0, -captionHeight);
     if (!m_content.picture.isNull()) {
         QSizeF fitted = QSizeF(m_content.picture.size());
         if (fitted.width() > pictureArea.width() || fitted.height() > pictureArea.height())

@@ -27,6 +27,14 @@ public:
         QString size;
     };
     static Content contentOf(const QString& path, int longSide);
+    // The window's size for what it shows on a screen of this size: a
+    // picture at its own size as far as the screen allows.
+    static QSize fittedSize(const Content& content, const QSize& screen);
+
+    static constexpr int margin = 24;
+    static constexpr int captionHeight = 48;
+    // The side of the icon of a file that has no picture.
+    static constexpr int iconSide = 128;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

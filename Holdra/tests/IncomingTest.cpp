@@ -1,4 +1,5 @@
 #include "Holdra/Shelf/Incoming.h"
+#include "Platform/Pasteboard/PasteboardType.h"
 
 #include "TestFiles.h"
 #include "TestPictures.h"
@@ -223,9 +224,23 @@ TEST(IncomingTest, DraggingOutCarriesTheFileFirstAndKeptWordsOrAddresses)
     picture.kept = true;
     EXPECT_EQ(Incoming::dragData(picture, QUrl::fromLocalFile(picturePath))->formats(), QStringList{"text/uri-list"});
 
+    // The same as pasteboard items, in the order a reader meets the types.
+    using Platform::PasteboardType;
+    const QUrl textFile = QUrl::fromLocalFile(textPath);
+    const QUrl linkFile = QUrl::fromLocalFile(linkPath);
+    EXPECT_EQ(users.pasteboardItem(textFile).types(), QStringList{PasteboardType::fileURL()});
+    EXPECT_EQ(users.pasteboardItem(textFile).string(PasteboardType::fileURL()), textFile.toString());
+    EXPECT_EQ(text.pasteboardItem(textFile).types(), (QStringList{PasteboardType::fileURL(), PasteboardType::string()}));
+    EXPECT_EQ(text.pasteboardItem(textFile).string(PasteboardType::string()), QStringLiteral("Exact  words\n"));
+    EXPECT_EQ(link.pasteboardItem(linkFile).types(),
+              (QStringList{PasteboardType::fileURL(), PasteboardType::url(), PasteboardType::string()}));
+    EXPECT_EQ(link.pasteboardItem(linkFile).string(PasteboardType::url()), QStringLiteral("https://example.com/x"));
+    EXPECT_EQ(picture.pasteboardItem(QUrl::fromLocalFile(picturePath)).types(), QStringList{PasteboardType::fileURL()});
+
     // Words that are not UTF-8 are left out, not mangled.
     ASSERT_TRUE(TestFiles::write(textPath, QByteArray("\xff\xfe\xfd", 3)));
     EXPECT_FALSE(Incoming::dragData(text, QUrl::fromLocalFile(textPath))->hasFormat("text/plain"));
+    EXPECT_EQ(text.pasteboardItem(textFile).types(), QStringList{PasteboardType::fileURL()});
 }
 
 } // namespace

@@ -40,15 +40,6 @@ QStringList runCapturingLines(const QString& folder, bool* all)
 TEST(HoldraPictures, FourteenPicturesAtTheirSizes)
 {
     const QString folder = QStringLiteral(KESP_HOLDRA_PICTURES);
-    QDir(folder).removeRecursively();
-    const TestSupport::OwnTemporaryFolder temporary;
-    ASSERT_TRUE(temporary.isValid());
-    bool all = false;
-    const QStringList lines = runCapturingLines(folder, &all);
-    EXPECT_TRUE(all);
-    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Wrote "))).size(), 14) << lines.join(u'\n').toStdString();
-    EXPECT_EQ(temporary.entries(QStringLiteral("Holdra-snapshot-*")), QStringList());
-
     struct Picture {
         const char* name;
         QSize size;
@@ -62,6 +53,18 @@ TEST(HoldraPictures, FourteenPicturesAtTheirSizes)
         {"desk-left.png", {1440, 900}},           {"desk-bottom.png", {1440, 900}},
         {"settings.png", {440, -1}},              {"settings-shortcut-taken.png", {440, -1}},
     };
+    // Only this test's pictures are taken away first: the folder also holds
+    // what other tests leave there (the live shelf's picture).
+    for (const Picture& picture : pictures)
+        QFile::remove(folder + u'/' + QString::fromLatin1(picture.name));
+    const TestSupport::OwnTemporaryFolder temporary;
+    ASSERT_TRUE(temporary.isValid());
+    bool all = false;
+    const QStringList lines = runCapturingLines(folder, &all);
+    EXPECT_TRUE(all);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Wrote "))).size(), 14) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(temporary.entries(QStringLiteral("Holdra-snapshot-*")), QStringList());
+
     for (const Picture& picture : pictures) {
         SCOPED_TRACE(picture.name);
         const QImage image(folder + u'/' + QString::fromLatin1(picture.name));

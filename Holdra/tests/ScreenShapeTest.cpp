@@ -41,6 +41,33 @@ TEST(ScreenShape, PickKeepsTheLeftAndBottomSides)
     EXPECT_FALSE(ScreenShape::pick({}, QPointF()));
 }
 
+TEST(ScreenShape, SideShelvesKeepTheirTopMirrorAndStopAndNoRoomIsNoShelf)
+{
+    const QRectF visible(0, 0, 1440, 875);
+    const qreal top = ScreenShape::shelfFrame(visible, Edge::right, ShelfSize::compact, 1).bottom();
+    for (const int count : {0, 2, 3, 8, 10, 11, 40}) {
+        SCOPED_TRACE(count);
+        const QRectF right = ScreenShape::shelfFrame(visible, Edge::right, ShelfSize::compact, count);
+        const QRectF left = ScreenShape::shelfFrame(visible, Edge::left, ShelfSize::compact, count);
+        EXPECT_EQ(right.bottom(), top) << "the top (the largest y) stays where it is";
+        EXPECT_LE(right.height(), 640) << "it stops growing at its tallest";
+        EXPECT_EQ(right.right(), visible.right() - ScreenShape::margin);
+        EXPECT_EQ(left.left(), visible.left() + ScreenShape::margin);
+        EXPECT_EQ(left.y(), right.y()) << "left and right are mirror images";
+        EXPECT_EQ(left.size(), right.size());
+    }
+    EXPECT_EQ(ScreenShape::shelfFrame(visible, Edge::right, ShelfSize::compact, 40).height(), 636)
+        << "from its top down to the margin: no lower";
+    EXPECT_EQ(ScreenShape::shelfFrame(QRectF(0, 0, 1440, 1200), Edge::right, ShelfSize::compact, 40).height(), 640)
+        << "on a taller screen, its tallest";
+    for (const Edge edge : {Edge::left, Edge::right, Edge::bottom}) {
+        SCOPED_TRACE(int(edge));
+        EXPECT_EQ(ScreenShape::shelfFrame(QRectF(0, 0, 10, 10), edge, ShelfSize::compact, 5), QRectF(12, 12, 0, 0))
+            << "a screen with no room gives an empty shelf, not a negative one";
+    }
+    EXPECT_GT(ScreenShape::band, ScreenShape::margin) << "the shadow's room is deeper than the margin";
+}
+
 TEST(ScreenShape, FramesAndTheirConversionToQt)
 {
     Platform::MemoryScreens screens;
@@ -102,6 +129,26 @@ TEST(DropRule, OperationTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Holdra::DropRule::operation(c.fromShelf, c.at, view, c.types, {c.allowed}).raw, c.offered);
+    }
+}
+
+TEST(DropRule, TheAnswerToWhatASourceAllowsIsNeverMove)
+{
+    using Holdra::DragOperations;
+    const struct {
+        unsigned allowed;
+        unsigned answer;
+    } cases[] = {
+        {DragOperations::copy | DragOperations::link | DragOperations::generic | DragOperations::move, DragOperations::copy},
+        {DragOperations::generic | DragOperations::move, DragOperations::generic},
+        {DragOperations::link | DragOperations::move, DragOperations::link},
+        {DragOperations::move, 0},
+        {DragOperations::move | DragOperations::deleteOp | DragOperations::privateOp, 0},
+        {0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.allowed);
+        EXPECT_EQ(Holdra::DropRule::answer({c.allowed}).raw, c.answer);
     }
 }
 

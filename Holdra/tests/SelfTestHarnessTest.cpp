@@ -27,10 +27,16 @@ TEST(SelfTestChecks, LinesDetailsAndCounters)
     checks.check(QStringLiteral("fails quietly"), false);
     checks.check(QStringLiteral("fails with a reason"), false, [] { return QStringLiteral("61 characters"); });
     checks.expect(QStringLiteral("lists"), QStringList{"a"}, QStringList{});
+    checks.expect(QStringLiteral("optionals"), std::optional<QString>("a"), std::nullopt);
+    checks.expect(QStringLiteral("numbers"), qsizetype(3), 5);
+    checks.expectBytes(QStringLiteral("bytes"), std::nullopt, QByteArray("{{"));
+    checks.expectBytes(QStringLiteral("no bytes either side"), std::nullopt, std::nullopt);
     EXPECT_FALSE(asked) << "a passing check never works out its detail";
     EXPECT_EQ(lines, (QStringList{"PASS  passes", "FAIL  fails quietly", "FAIL  fails with a reason  — 61 characters",
-                                  "FAIL  lists  — got [\"a\"], wanted []"}));
-    EXPECT_EQ(checks.summary(), "1 of 4 checks passed");
+                                  "FAIL  lists  — got [\"a\"], wanted []",
+                                  "FAIL  optionals  — got Optional(\"a\"), wanted nil", "FAIL  numbers  — got 3, wanted 5",
+                                  "FAIL  bytes  — got nil, wanted Optional(2 bytes: 7b7b)", "PASS  no bytes either side"}));
+    EXPECT_EQ(checks.summary(), "2 of 8 checks passed");
     Checks again([](const QString&) {});
     EXPECT_EQ(again.summary(), "0 of 0 checks passed") << "a second run counts from 0";
 }

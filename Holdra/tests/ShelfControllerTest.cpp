@@ -312,6 +312,26 @@ TEST_F(ShelfControllerTest, ACancelledDragOutRemovesNothingAndCtrlAAnchorsTheFir
     EXPECT_FALSE(controller->key(Qt::Key_Space, Qt::ControlModifier));
 }
 
+TEST_F(ShelfControllerTest, WhatADragOfItemsCarries)
+{
+    controller->start(true, false);
+    const std::optional<ShelfItem> link = controller->store().addLink(QUrl(QStringLiteral("https://example.com/a")));
+    const std::optional<ShelfItem> words = controller->store().addText(QStringLiteral("Carry me"));
+    controller->store().addFiles({file(QStringLiteral("plain.bin"))});
+    ASSERT_TRUE(link && words);
+    const QList<DragPayload> all = controller->payloads(std::nullopt);
+    ASSERT_EQ(all.size(), 3) << "nothing picked: everything present, in shelf order";
+    EXPECT_TRUE(all[0].text.isEmpty()) << "a user's file carries only its file";
+    EXPECT_FALSE(all[0].address);
+    EXPECT_EQ(all[1].text, "Carry me");
+    EXPECT_FALSE(all[1].address);
+    EXPECT_EQ(all[2].address, QUrl(QStringLiteral("https://example.com/a")));
+    EXPECT_EQ(all[2].text, "https://example.com/a");
+    for (const DragPayload& payload : all)
+        EXPECT_FALSE(payload.image.isNull()) << "every item has a picture to drag";
+    EXPECT_EQ(controller->payloads(link->id).size(), 1) << "a press on an unpicked item drags it alone";
+}
+
 TEST_F(ShelfControllerTest, TheSettingsWindowIsMadeOnce)
 {
     controller->start(false, false);

@@ -18,6 +18,9 @@ struct PasteboardType {
     static QString promisedContentType() { return QStringLiteral("com.apple.pasteboard.promised-file-content-type"); }
     // The older promise form: a property list naming the promised types or extensions.
     static QString filesPromise() { return QStringLiteral("Apple files promise pasteboard type"); }
+    // Marks a drag that began on an item of the file shelf: every window of
+    // the program refuses it, so an item is never dropped back into the program.
+    static QString shelfItem() { return QStringLiteral("application/x-kesp-shelf-item"); }
     // The X direct-save protocol, the one form of file promise on X11.
     static QString directSave() { return QStringLiteral("XdndDirectSave0"); }
 };

@@ -12,14 +12,6 @@
 namespace Platform {
 namespace {
 
-// poppler reports every syntax problem of a damaged file on standard error;
-// the caller learns about failures from our return values instead.
-void quietPoppler()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant()); });
-}
-
 bool fitsLimits(QSize pixels)
 {
     if (pixels.width() < 1 || pixels.height() < 1)
@@ -31,9 +23,15 @@ bool fitsLimits(QSize pixels)
 
 } // namespace
 
+void PdfReader::quietErrors()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant()); });
+}
+
 PdfReader PdfReader::open(const QByteArray& bytes, const std::optional<QString>& password)
 {
-    quietPoppler();
+    quietErrors();
     PdfReader reader;
     if (bytes.isEmpty())
         return reader;

@@ -26,6 +26,10 @@ public:
     // Reads a document from its bytes, unlocking it with the password when
     // one is given.
     static PdfReader open(const QByteArray& bytes, const std::optional<QString>& password = std::nullopt);
+    // poppler reports every syntax problem of a damaged file on standard
+    // error; callers learn of failures from the results instead. Once per
+    // process, from any reader of PDFs through poppler.
+    static void quietErrors();
 
     PdfReader(PdfReader&&) noexcept;
     PdfReader& operator=(PdfReader&&) noexcept;

@@ -6,6 +6,7 @@
 #include "Platform/Files/RegularFile.h"
 #include "Platform/Image/VipsRuntime.h"
 #include "Platform/Media/VideoFrameReader.h"
+#include "Platform/Pdf/PdfReader.h"
 
 #include <QFileInfo>
 
@@ -96,6 +97,8 @@ QImage pictureThumbnail(const QString& path, int longSide)
 
 QImage pdfThumbnail(const QString& path, int longSide)
 {
+    // A file named ".pdf" that is none falls back to its icon; poppler's complaints stay off the terminal.
+    PdfReader::quietErrors();
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
     if (!document || document->isLocked() || document->numPages() < 1)
         return {};
