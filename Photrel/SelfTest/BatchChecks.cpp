@@ -3,8 +3,10 @@
 #include "Photrel/SelfTest/GroupChecks.h"
 #include "Photrel/SelfTest/ResultNames.h"
 #include "Photrel/SelfTest/TestFiles.h"
+#include "Photrel/SelfTest/TickRecord.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>

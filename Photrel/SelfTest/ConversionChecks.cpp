@@ -40,17 +40,6 @@ ConversionResult convertOrThrow(const QUrl& source, const ConvertSettings& setti
 
 } // namespace
 
-QUrl Originals::url(const QString& name) const { return QUrl::fromLocalFile(QDir(folder).filePath(name)); }
-
-const Fingerprint& Originals::print(const QString& name) const
-{
-    const QUrl wanted = url(name);
-    for (const auto& [file, print] : prints)
-        if (file == wanted)
-            return print;
-    throw ToolKit::FileJobError(QStringLiteral("No test original named ") + name);
-}
-
 void runFormatChecks(const QString& scratch, const Originals& originals, const QList<OutputFormat>& formats, CheckLog& log)
 {
     const qsizetype count = originals.list.size();

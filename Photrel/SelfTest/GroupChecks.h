@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Photrel/SelfTest/TestFiles.h"
+#include "Photrel/SelfTest/Originals.h"
 #include "Photrel/Settings/OutputFormat.h"
 
 #include <QString>
@@ -10,18 +10,6 @@
 namespace Photrel::SelfTest {
 
 class CheckLog;
-
-// The test originals of a run: their folder, the pictures written in order
-// and each one's fingerprint taken right after they were made.
-struct Originals {
-    QString folder;
-    QList<PictureEntry> list;
-    QList<std::pair<QUrl, Fingerprint>> prints;
-
-    QUrl url(const QString& name) const;
-    // The fingerprint taken when the originals were made; throws for a name that is not one.
-    const Fingerprint& print(const QString& name) const;
-};
 
 // The check groups, each on the run's scratch folder. A step a check needs
 // that fails throws ToolKit::FileJobError, which ends the run.

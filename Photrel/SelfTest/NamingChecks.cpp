@@ -3,6 +3,7 @@
 #include "Photrel/Engine/NameReserver.h"
 #include "Photrel/SelfTest/CheckLog.h"
 #include "Photrel/SelfTest/GroupChecks.h"
+#include "Photrel/SelfTest/ConvertPair.h"
 #include "Photrel/SelfTest/ResultNames.h"
 #include "Photrel/SelfTest/TestFiles.h"
 #include "ToolKit/SelfTest/ValueText.h"

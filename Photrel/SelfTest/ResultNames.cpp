@@ -1,7 +1,5 @@
 #include "Photrel/SelfTest/ResultNames.h"
 
-#include "Photrel/Engine/Convert.h"
-
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -82,30 +80,6 @@ std::optional<QString> ResultNames::moveInto(const QUrl& file, const QString& fo
     if (!QFile::rename(file.toLocalFile(), target))
         return std::nullopt;
     return target;
-}
-
-void ConvertPair::convertSlot(int slot)
-{
-    const QUrl source = slot == 0 ? picture : QUrl::fromLocalFile(QDir(twinFolder).filePath(QStringLiteral("PHOTO.jpg")));
-    const auto outcome = convert(source, settings, reserver);
-    const QMutexLocker held(&lock);
-    filled[slot] = outcome ? std::optional<QUrl>(outcome->outputURL) : std::nullopt;
-}
-
-void TickRecord::start()
-{
-    clock.start();
-    previousNs = 0;
-    longestNs = 0;
-    ticks = 0;
-}
-
-void TickRecord::noteTick()
-{
-    const qint64 now = clock.nsecsElapsed();
-    longestNs = std::max(longestNs, now - previousNs);
-    previousNs = now;
-    ++ticks;
 }
 
 } // namespace Photrel::SelfTest

@@ -1,13 +1,10 @@
 #pragma once
 
 #include "Photrel/Batch/FileItem.h"
-#include "Photrel/Engine/NameReserver.h"
 #include "Photrel/SelfTest/TestFiles.h"
 #include "Photrel/Settings/ConvertSettings.h"
 #include "Photrel/Settings/OutputFormat.h"
 
-#include <QElapsedTimer>
-#include <QMutex>
 #include <QStringList>
 #include <QUrl>
 #include <optional>
@@ -34,32 +31,6 @@ struct ResultNames {
     // Moves the file into the folder under its own name; where it now lies,
     // or none when it could not be moved. Stands in for the bin.
     static std::optional<QString> moveInto(const QUrl& file, const QString& folder);
-};
-
-// Two conversions at once into one folder with one reserver: slot 0
-// converts the picture, slot 1 "PHOTO.jpg" of the twin folder.
-struct ConvertPair {
-    QUrl picture;
-    QString twinFolder;
-    ConvertSettings settings;
-    NameReserver reserver;
-    QMutex lock;
-    QList<std::optional<QUrl>> filled{std::nullopt, std::nullopt};
-
-    // One of the two; a conversion that fails leaves its slot empty.
-    void convertSlot(int slot);
-};
-
-// The pause probe's record: the longest interval between two ticks of a
-// repeating timer and the number of ticks.
-struct TickRecord {
-    QElapsedTimer clock;
-    qint64 previousNs = 0;
-    qint64 longestNs = 0;
-    int ticks = 0;
-
-    void start();
-    void noteTick();
 };
 
 } // namespace Photrel::SelfTest

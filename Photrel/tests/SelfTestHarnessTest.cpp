@@ -1,7 +1,9 @@
 #include "PhotrelFixture.h"
 
 #include "Photrel/SelfTest/CheckLog.h"
+#include "Photrel/SelfTest/ConvertPair.h"
 #include "Photrel/SelfTest/ResultNames.h"
+#include "Photrel/SelfTest/TickRecord.h"
 #include "Photrel/SelfTest/SelfTestRun.h"
 #include "Photrel/SelfTest/TestFiles.h"
 #include "Photrel/SelfTest/TestPhoto.h"
