@@ -1,6 +1,7 @@
 #include "Photrel/Jobs/NotchJobs.h"
 #include "Photrel/PhotrelTool.h"
 #include "Photrel/SelfTest/CheckLog.h"
+#include "Photrel/SelfTest/ChipLog.h"
 #include "Photrel/SelfTest/SelfTestRun.h"
 #include "Photrel/SelfTest/TestFiles.h"
 #include "Platform/Image/ImageLoad.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
 #include <QPainter>
 #include <QUuid>
 
@@ -20,31 +20,6 @@
 
 namespace Photrel::SelfTest {
 namespace {
-
-// The chip run's lines and count. Written from the run's worker and, should
-// the run outlast its limit, read by the calling thread: hence the lock.
-class ChipLog {
-public:
-    bool check(const QString& name, bool passed, const QString& detail = {})
-    {
-        const QMutexLocker held(&m_lock);
-        return m_log.check(QStringLiteral("chip: ") + name, passed, detail);
-    }
-    void info(const QString& text)
-    {
-        const QMutexLocker held(&m_lock);
-        m_log.info(text);
-    }
-    int failures()
-    {
-        const QMutexLocker held(&m_lock);
-        return m_log.failures();
-    }
-
-private:
-    QMutex m_lock;
-    CheckLog m_log;
-};
 
 constexpr auto kChipLimit = std::chrono::minutes(5);
 
@@ -244,7 +219,9 @@ void chipBody(const QString& scratch, ChipLog& log)
 
 } // namespace
 
-bool runChipChecks()
+bool runChipChecks() { return runChipChecks(kChipLimit, &chipBody); }
+
+bool runChipChecks(std::chrono::milliseconds limit, const std::function<void(const QString&, ChipLog&)>& body)
 {
     const QString scratch = QDir(QDir::tempPath())
                                 .filePath(QString::fromLatin1(chipScratchPrefix)
@@ -252,11 +229,11 @@ bool runChipChecks()
     // Owned together with the worker: should the run outlast its limit, the
     // worker goes on alone with what it holds.
     auto log = std::make_shared<ChipLog>();
-    const bool finished = ToolKit::SelfTestWait::within(kChipLimit, [scratch, log] {
+    const bool finished = ToolKit::SelfTestWait::within(limit, [scratch, log, body] {
         try {
             if (!QDir().mkpath(scratch))
                 throw ToolKit::FileJobError(QStringLiteral("Couldn't make the folder ") + scratch);
-            chipBody(scratch, *log);
+            body(scratch, *log);
         } catch (const ToolKit::FileJobError& error) {
             log->check(QStringLiteral("the picture jobs ran to the end"), false, error.message());
         } catch (const std::exception& error) {
@@ -265,7 +242,7 @@ bool runChipChecks()
     });
     if (!finished)
         log->check(QStringLiteral("the picture jobs ran to the end"), false,
-                   QStringLiteral("still running after ") + QString::number(kChipLimit.count()) + QStringLiteral(" minutes"));
+                   QStringLiteral("still running when its time was up"));
     const int failures = log->failures();
     CheckLog::print(failures == 0 ? QStringLiteral("All chip checks passed.")
                                   : QString::number(failures) + QStringLiteral(" chip check(s) FAILED."));

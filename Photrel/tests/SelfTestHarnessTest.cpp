@@ -1,6 +1,7 @@
 #include "PhotrelFixture.h"
 
 #include "Photrel/SelfTest/CheckLog.h"
+#include "Photrel/SelfTest/ChipLog.h"
 #include "Photrel/SelfTest/ConvertPair.h"
 #include "Photrel/SelfTest/ResultNames.h"
 #include "Photrel/SelfTest/TickRecord.h"
@@ -8,6 +9,7 @@
 #include "Photrel/SelfTest/TestFiles.h"
 #include "Photrel/SelfTest/TestPhoto.h"
 
+#include <QSemaphore>
 #include <QThread>
 
 #include <thread>
@@ -224,4 +226,51 @@ TEST_F(SelfTestRuns, ASecondRunStartsFromNoFailures)
     EXPECT_TRUE(run([](const QString&, CheckLog& log) { log.check(QStringLiteral("fine"), true); }));
     const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
     EXPECT_EQ(printed, u"FAIL  broken\n1 check(s) FAILED.\nPASS  fine\nAll checks passed.\n");
+}
+
+TEST_F(SelfTestRuns, ChipRunsReportTheirOwnCountAndLeaveNothingBehind)
+{
+    const struct {
+        const char* what;
+        std::function<void(const QString&, ChipLog&)> body;
+        bool passed;
+        const char* printed;
+    } table[] = {
+        {"all pass",
+         [](const QString& scratch, ChipLog& log) {
+             log.check(QStringLiteral("a JPG becomes a PNG"), QDir(scratch).exists(), QStringLiteral("Beach.png"));
+         },
+         true, "PASS  chip: a JPG becomes a PNG  [Beach.png]\nAll chip checks passed.\n"},
+        {"a job throws",
+         [](const QString&, ChipLog& log) {
+             log.check(QStringLiteral("nothing for a PDF"), false);
+             throw ToolKit::FileJobError(QStringLiteral("Couldn't write it."));
+         },
+         false,
+         "FAIL  chip: nothing for a PDF\nFAIL  chip: the picture jobs ran to the end  [Couldn't write it.]\n"
+         "2 chip check(s) FAILED.\n"},
+    };
+    for (const auto& row : table) {
+        testing::internal::CaptureStdout();
+        const bool passed = runChipChecks(std::chrono::minutes(1), row.body);
+        EXPECT_EQ(QString::fromStdString(testing::internal::GetCapturedStdout()), QString::fromUtf8(row.printed)) << row.what;
+        EXPECT_EQ(passed, row.passed) << row.what;
+        EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()) << row.what;
+    }
+}
+
+TEST_F(SelfTestRuns, AChipRunThatHangsBecomesAFailureLineAtItsLimit)
+{
+    // The body holds what it waits on, as a run past its limit must.
+    auto release = std::make_shared<QSemaphore>();
+    testing::internal::CaptureStdout();
+    // Long enough for the worker to have made its scratch folder, which the run then removes.
+    const bool passed =
+        runChipChecks(std::chrono::milliseconds(500), [release](const QString&, ChipLog&) { release->acquire(); });
+    const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
+    release->release();
+    EXPECT_FALSE(passed);
+    EXPECT_EQ(printed, u"FAIL  chip: the picture jobs ran to the end  [still running when its time was up]\n"
+                       u"1 chip check(s) FAILED.\n");
+    EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
