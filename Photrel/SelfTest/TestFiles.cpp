@@ -104,10 +104,16 @@ void writePicture(const QImage& image, const QString& name, const QString& type,
             setPosition(out, properties.position->first, properties.position->second);
         if (properties.orientation)
             out.set("orientation", *properties.orientation);
-        const int q = int(std::lround((properties.quality ? *properties.quality : 0.9) * 100));
+        // Without a quality the writer keeps its own default, as a file written without properties has.
+        const auto lossy = [&properties] {
+            vips::VOption* options = VImage::option();
+            if (properties.quality)
+                options->set("Q", int(std::lround(*properties.quality * 100)));
+            return options;
+        };
         const QByteArray file = QFile::encodeName(path);
         if (type == u"public.jpeg")
-            out.jpegsave(file.constData(), VImage::option()->set("Q", q));
+            out.jpegsave(file.constData(), lossy());
         else if (type == u"public.png")
             out.pngsave(file.constData());
         else if (type == u"public.tiff")
@@ -115,7 +121,7 @@ void writePicture(const QImage& image, const QString& name, const QString& type,
         else if (type == u"com.compuserve.gif")
             out.gifsave(file.constData());
         else if (type == u"public.heic")
-            out.heifsave(file.constData(), VImage::option()->set("Q", q)->set("compression", VIPS_FOREIGN_HEIF_COMPRESSION_HEVC));
+            out.heifsave(file.constData(), lossy()->set("compression", VIPS_FOREIGN_HEIF_COMPRESSION_HEVC));
         else
             throw failed;
     } catch (const vips::VError&) {
