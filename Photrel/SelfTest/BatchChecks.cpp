@@ -1,100 +1,201 @@
 #include "Photrel/Batch/BatchModel.h"
 #include "Photrel/SelfTest/CheckLog.h"
 #include "Photrel/SelfTest/GroupChecks.h"
+#include "Photrel/SelfTest/ResultNames.h"
 #include "Photrel/SelfTest/TestFiles.h"
-#include "Photrel/SelfTest/TestPhoto.h"
+#include "Photrel/SelfTest/TickRecord.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
-#include <QDirIterator>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace Photrel::SelfTest {
 
-bool waitFor(const std::function<bool()>& done, int boundMs)
+bool waitWhile(const std::function<bool()>& holds, int boundMs)
 {
-    QDeadlineTimer deadline(boundMs);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
+    const QDeadlineTimer deadline(boundMs);
+    while (holds() && !deadline.hasExpired()) {
+        // Sleeps in the event loop rather than spinning, so the workers keep the cores.
+        QEventLoop turn;
+        QTimer::singleShot(5, &turn, &QEventLoop::quit);
+        turn.exec();
+    }
+    return holds();
 }
 
 namespace {
 
-QList<QUrl> photos(const QString& folder, int count, int width, int height)
-{
-    QDir().mkpath(folder);
-    QList<PictureEntry> list;
-    for (int i = 0; i < count; ++i)
-        writePicture(makePhoto(width, height, quint64(100 + i), false, false, 40),
-                     QStringLiteral("batch-%1.jpg").arg(i + 1, 3, 10, QLatin1Char('0')), QStringLiteral("public.jpeg"), {},
-                     std::nullopt, folder, list);
-    QList<QUrl> urls;
-    for (const PictureEntry& entry : list)
-        urls.append(entry.url);
-    return urls;
-}
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kPauseSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kPauseSanitized = true;
+#else
+constexpr bool kPauseSanitized = false;
+#endif
+#else
+constexpr bool kPauseSanitized = false;
+#endif
 
-int working(const BatchModel& model)
+constexpr int kBatchWaitMs = 180'000;
+
+int workingCount(const BatchModel& model)
 {
     return int(std::count_if(model.items().begin(), model.items().end(),
                              [](const FileItem& item) { return item.state == FileItem::State::working; }));
 }
 
-} // namespace
-
-bool onlyWholeFiles(const QString& folder)
+// Every entry of a folder, hidden ones too; throws when it cannot be listed.
+QStringList batchEntries(const QString& folder)
 {
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        if (QFileInfo(file).fileName().startsWith(u'.'))
-            return false;
-        if (!inspect(QUrl::fromLocalFile(file)).decoded)
-            return false;
-    }
-    return true;
+    const QDir dir(folder);
+    if (!dir.exists())
+        throw ToolKit::FileJobError(QStringLiteral("Couldn't list ") + folder);
+    return dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-void runBatchChecks(const QString& scratch, const QUrl&, CheckLog& log)
+QSet<QString> outputPaths(const BatchModel& model)
 {
-    {
-        const QList<QUrl> files = photos(QDir(scratch).filePath(QStringLiteral("batch")), 8, 800, 600);
-        BatchModel model(ConvertSettings(), false);
-        model.add(files);
-        if (!waitFor([&] { return model.items().size() == files.size(); }, 60000))
-            throw ToolKit::FileJobError(QStringLiteral("The batch's pictures were not listed."));
-        int most = 0;
-        QObject::connect(&model, &BatchModel::changed, [&] { most = std::max(most, working(model)); });
-        model.convertAll();
-        const bool ended = waitFor([&] { return !model.isRunning(); }, 120000);
-        const bool allDone = std::all_of(model.items().begin(), model.items().end(),
-                                         [](const FileItem& item) { return item.hasOutput(); });
-        log.check(QStringLiteral("batch: several files convert at once"), ended && allDone && most >= 2,
-                  QString::number(most) + QStringLiteral(" at once"));
+    QSet<QString> paths;
+    for (const FileItem::Output& output : model.outputs())
+        paths.insert(output.url.toLocalFile());
+    return paths;
+}
+
+} // namespace
+
+void runBatchChecks(const QString& scratch, const QUrl& photo, const QUrl& cutout, const QUrl& broken, CheckLog& log)
+{
+    // 1. 120 copies and one broken file.
+    const QString batch = QDir(scratch).filePath(QStringLiteral("batch"));
+    if (!QDir().mkpath(batch))
+        throw ToolKit::FileJobError(QStringLiteral("Couldn't make the folder ") + batch);
+    for (int i = 0; i < 120; ++i) {
+        const QUrl& source = i % 2 == 0 ? photo : cutout;
+        const QString name = QString::asprintf("image-%03d.", i) + QFileInfo(source.toLocalFile()).suffix();
+        if (!QFile::copy(source.toLocalFile(), QDir(batch).filePath(name)))
+            throw ToolKit::FileJobError(QStringLiteral("Couldn't copy ") + source.toLocalFile());
     }
+    if (!QFile::copy(broken.toLocalFile(), QDir(batch).filePath(QStringLiteral("broken.jpg"))))
+        throw ToolKit::FileJobError(QStringLiteral("Couldn't copy ") + broken.toLocalFile());
+    const QString converted = QDir(batch).filePath(QStringLiteral("Converted"));
+
+    // 2. Dropped as a folder.
+    ConvertSettings settings;
+    settings.resizeMode = ResizeMode::longest;
+    settings.resizePixels = 500;
+    BatchModel model(settings, false);
+    bool listed = false;
+    model.add({QUrl::fromLocalFile(batch)}, [&listed] { listed = true; });
+    waitWhile([&] { return !listed; }, kBatchWaitMs);
+    log.check(QStringLiteral("batch: 121 files from a dropped folder are listed"), listed && model.items().size() == 121,
+              QString::number(model.items().size()) + QStringLiteral(" listed"));
+
+    // 3. The first run, with the pause probe on the main thread.
+    TickRecord probe;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&probe] { probe.noteTick(); });
+    probe.start();
+    ticker.start();
+    QElapsedTimer clock;
+    clock.start();
+    model.convertAll();
+    int most = 0;
+    waitWhile(
+        [&] {
+            most = std::max(most, workingCount(model));
+            return model.isRunning();
+        },
+        kBatchWaitMs);
+    most = std::max(most, workingCount(model));
+    ticker.stop();
+    const double elapsed = double(clock.nsecsElapsed()) / 1e9;
+    const qsizetype outputs = model.outputs().size();
+    log.check(QStringLiteral("batch: finishes, 120 converted and the broken one reported, not fatal"),
+              !model.isRunning() && outputs == 120 && model.failedCount() == 1 && model.runFinished() == 121,
+              QString::asprintf("%d converted, %d failed, %.2fs", int(outputs), int(model.failedCount()), elapsed));
+
+    // 4 and 5.
+    log.check(QStringLiteral("batch: several files convert at once"), most > 1,
+              QStringLiteral("up to ") + QString::number(most) + QStringLiteral(" at a time"));
+    const double longestMs = double(probe.longestNs) / 1e6;
+    // A sanitizer slows every thread many times over: the pause is still shown, not held to the limit.
+    log.check(QStringLiteral("batch: the main thread stays free while converting"),
+              (kPauseSanitized || longestMs < 250) && probe.ticks > 3,
+              QString::asprintf("longest pause %.0f ms over %d ticks", longestMs, probe.ticks));
+
+    // 6.
+    const QSet<QString> firstPaths = outputPaths(model);
     {
-        const QString folder = QDir(scratch).filePath(QStringLiteral("batch-stop"));
-        const QList<QUrl> files = photos(folder, 24, 1200, 900);
-        BatchModel model(ConvertSettings(), false);
-        model.add(files);
-        if (!waitFor([&] { return model.items().size() == files.size(); }, 60000))
-            throw ToolKit::FileJobError(QStringLiteral("The batch's pictures were not listed."));
-        model.convertAll();
-        waitFor([&] { return model.runFinished() >= 1; }, 120000);
-        model.stop();
-        const bool ended = waitFor([&] { return !model.isRunning(); }, 120000);
-        const qint64 waiting = std::count_if(model.items().begin(), model.items().end(),
-                                             [](const FileItem& item) { return item.state == FileItem::State::waiting; });
-        const bool settled = std::all_of(model.items().begin(), model.items().end(), [](const FileItem& item) {
-            return item.state == FileItem::State::waiting || item.state == FileItem::State::done;
-        });
+        bool good = firstPaths.size() == 120;
+        for (const FileItem::Output& output : model.outputs()) {
+            try {
+                const Inspection seen = inspect(output.url);
+                good = good && seen.decoded && std::max(seen.width, seen.height) == 500 && fileSize(output.url) == output.bytes;
+            } catch (const ToolKit::FileJobError&) {
+                good = false;
+            }
+        }
+        log.check(QStringLiteral("batch: every output exists, is distinct, decodes and is 500 px on its longest side"), good);
+    }
+
+    // 7.
+    {
+        const qsizetype results = batchEntries(converted).size();
+        const qsizetype all = batchEntries(batch).size();
+        log.check(QStringLiteral("batch: results are in “Converted”, originals still in place"), results == 120 && all == 122,
+                  QString::number(results) + QStringLiteral(" converted, ") + QString::number(all - 1)
+                      + QStringLiteral(" originals"));
+    }
+
+    // 8.
+    ConvertSettings lower = model.settings();
+    lower.quality = 0.3;
+    model.apply(lower);
+    log.check(QStringLiteral("batch: changing a setting clears the old results"),
+              model.pendingCount() == 121 && model.outputs().isEmpty());
+
+    // 9.
+    model.convertAll();
+    waitWhile([&] { return model.isRunning(); }, kBatchWaitMs);
+    {
+        const qsizetype results = batchEntries(converted).size();
+        log.check(QStringLiteral("batch: converting again replaces the first run's files"),
+                  !model.isRunning() && results == 120 && outputPaths(model) == firstPaths,
+                  QString::number(results) + QStringLiteral(" files in “Converted”"));
+    }
+
+    // 10.
+    ConvertSettings middle = model.settings();
+    middle.quality = 0.6;
+    model.apply(middle);
+    model.convertAll();
+    model.stop();
+    waitWhile([&] { return model.isRunning(); }, kBatchWaitMs);
+    {
+        const qsizetype done = model.outputs().size();
+        const qsizetype waiting = std::count_if(model.items().begin(), model.items().end(),
+                                                [](const FileItem& item) { return item.state == FileItem::State::waiting; });
         log.check(QStringLiteral("batch: Stop ends the run cleanly, unfinished images go back to waiting"),
-                  ended && settled && waiting >= 1 && !model.isStopping()
-                      && onlyWholeFiles(QDir(folder).filePath(QStringLiteral("Converted"))),
-                  QString::number(waiting) + QStringLiteral(" waiting"));
+                  done < 120 && !model.isRunning() && done + waiting + model.failedCount() == 121,
+                  QString::number(done) + QStringLiteral(" done, ") + QString::number(waiting) + QStringLiteral(" waiting"));
+    }
+
+    // 11.
+    {
+        QStringList hidden;
+        for (const QString& name : batchEntries(converted))
+            if (name.startsWith(u'.'))
+                hidden.append(name);
+        log.check(QStringLiteral("batch: no half-written files left behind"), hidden.isEmpty(), hidden.join(QStringLiteral(", ")));
     }
 }
 

@@ -1,17 +1,22 @@
 #include "Photrel/Engine/Convert.h"
 #include "Photrel/Engine/NameReserver.h"
+#include "Photrel/Engine/StopFlag.h"
 #include "Photrel/SelfTest/CheckLog.h"
 #include "Photrel/SelfTest/GroupChecks.h"
 #include "Photrel/SelfTest/TestFiles.h"
 #include "Photrel/SelfTest/TestPhoto.h"
+#include "Platform/Files/ByteCount.h"
 #include "Platform/Image/ImageBridge.h"
 #include "Platform/Image/Vips.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QSemaphore>
 
-#include <atomic>
 #include <fstream>
+#include <malloc.h>
 #include <thread>
 #include <unistd.h>
 
@@ -20,137 +25,208 @@ namespace {
 
 using vips::VImage;
 
-// The process's resident memory in bytes.
-qint64 residentBytes()
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kMemorySanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kMemorySanitized = true;
+#else
+constexpr bool kMemorySanitized = false;
+#endif
+#else
+constexpr bool kMemorySanitized = false;
+#endif
+
+// The process's resident memory in bytes, or none when it cannot be read.
+std::optional<quint64> physicalFootprint()
 {
     std::ifstream statm("/proc/self/statm");
-    long long size = 0;
-    long long resident = 0;
-    statm >> size >> resident;
-    return resident * ::sysconf(_SC_PAGESIZE);
+    unsigned long long size = 0;
+    unsigned long long resident = 0;
+    if (!(statm >> size >> resident))
+        return std::nullopt;
+    return quint64(resident) * quint64(::sysconf(_SC_PAGESIZE));
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
-VImage srgbOf(const QImage& image)
+// The sampling thread: the highest footprint seen until the flag is raised.
+void sampleFootprint(const StopFlag& stop, quint64& peak, QSemaphore& done)
 {
-    auto picture = Platform::ImageBridge::fromQImage(image.convertToFormat(QImage::Format_RGBA8888));
+    while (!stop.stopped()) {
+        if (const auto now = physicalFootprint(); now && *now > peak)
+            peak = *now;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    done.release();
+}
+
+// Fills an ellipse per colour in the rectangle at (40 + 90 i, 60 + 50 i) of
+// 260 × 200, measured from the bottom-left corner.
+void drawOvals(QImage& image, const QList<QColor>& colors)
+{
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (qsizetype i = 0; i < colors.size(); ++i) {
+        painter.setBrush(colors[i]);
+        const double bottom = 60 + 50 * double(i);
+        painter.drawEllipse(QRectF(40 + 90 * double(i), image.height() - bottom - 200, 260, 200));
+    }
+}
+
+VImage rgbBands(const QImage& image)
+{
+    const auto picture = Platform::ImageBridge::fromQImage(image);
     if (!picture)
         throw ToolKit::FileJobError(QStringLiteral("Couldn't make a test picture."));
-    return picture->extract_band(0, VImage::option()->set("n", 3));
+    return *picture;
+}
+
+// The three pictures of the colour group, written into the folder; the files made.
+QStringList writeUnusualPictures(const QString& folder)
+{
+    QStringList made;
+    const auto save = [&](const QString& name, const QString& type, const std::function<void(const QByteArray&)>& write) {
+        const QString path = QDir(folder).filePath(name);
+        try {
+            write(QFile::encodeName(path));
+        } catch (const vips::VError&) {
+            vips_error_clear();
+            QFile::remove(path);
+            throw ToolKit::FileJobError(QStringLiteral("Couldn't write it as ") + type + u'.');
+        }
+        made.append(path);
+    };
+
+    // Print colours: cyan, magenta and yellow with a fifth of black on white paper.
+    QImage print(640, 480, QImage::Format_RGBX8888);
+    print.fill(Qt::white);
+    drawOvals(print, {QColor::fromRgbF(0, 1, 1), QColor::fromRgbF(1, 0, 1), QColor::fromRgbF(0.8f, 0.8f, 0)});
+    save(QStringLiteral("print-cmyk.jpg"), QStringLiteral("public.jpeg"), [&](const QByteArray& file) {
+        rgbBands(print)
+            .extract_band(0, VImage::option()->set("n", 3))
+            .icc_export(VImage::option()->set("output_profile", "cmyk"))
+            .jpegsave(file.constData(), VImage::option()->set("Q", 90));
+    });
+
+    // Wide colour in 16 bits with see-through parts.
+    QImage deep(640, 480, QImage::Format_RGBA8888);
+    deep.fill(Qt::transparent);
+    drawOvals(deep, {QColor::fromRgbF(1, 0.2f, 0.1f), QColor::fromRgbF(0.1f, 0.8f, 0.3f, 0.8f), QColor::fromRgbF(0.2f, 0.3f, 1)});
+    save(QStringLiteral("deep-16bit-p3.png"), QStringLiteral("public.png"), [&](const QByteArray& file) {
+        const VImage rgba = rgbBands(deep);
+        rgba.extract_band(0, VImage::option()->set("n", 3))
+            .icc_export(VImage::option()->set("output_profile", "p3")->set("depth", 16))
+            .bandjoin((rgba[3] * 257).cast(VIPS_FORMAT_USHORT))
+            .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16))
+            .pngsave(file.constData());
+    });
+
+    // Grey.
+    QImage grey(640, 480, QImage::Format_Grayscale8);
+    grey.fill(QColor::fromRgbF(0.85f, 0.85f, 0.85f));
+    drawOvals(grey, {QColor::fromRgbF(0.1f, 0.1f, 0.1f), QColor::fromRgbF(0.5f, 0.5f, 0.5f), QColor::fromRgbF(0.3f, 0.3f, 0.3f)});
+    save(QStringLiteral("grey.png"), QStringLiteral("public.png"), [&](const QByteArray& file) {
+        QByteArray rows;
+        for (int y = 0; y < grey.height(); ++y)
+            rows.append(reinterpret_cast<const char*>(grey.constScanLine(y)), grey.width());
+        VImage::new_from_memory(rows.data(), size_t(rows.size()), grey.width(), grey.height(), 1, VIPS_FORMAT_UCHAR)
+            .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W))
+            .pngsave(file.constData());
+    });
+    return made;
 }
 
 } // namespace
 
 void runColourChecks(const QString& scratch, const QList<OutputFormat>& formats, CheckLog& log)
 {
-    const QString folder = QDir(scratch).filePath(QStringLiteral("colour"));
-    QDir().mkpath(folder);
-    const QImage photo = makePhoto(600, 400, 11, false, false, 60);
-    QStringList made;
-    try {
-        const VImage rgb = srgbOf(photo);
-        const QByteArray cmyk = QFile::encodeName(QDir(folder).filePath(QStringLiteral("cmyk.jpg")));
-        rgb.icc_export(VImage::option()->set("output_profile", "cmyk"))
-            .jpegsave(cmyk.constData(), VImage::option()->set("Q", 90));
-        const QByteArray wide = QFile::encodeName(QDir(folder).filePath(QStringLiteral("wide16.png")));
-        const VImage alpha = VImage::black(600, 400) + 200;
-        rgb.icc_export(VImage::option()->set("output_profile", "p3")->set("depth", 16))
-            .bandjoin((alpha * 257).cast(VIPS_FORMAT_USHORT))
-            .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16))
-            .pngsave(wide.constData());
-        const QByteArray grey = QFile::encodeName(QDir(folder).filePath(QStringLiteral("grey.png")));
-        rgb.colourspace(VIPS_INTERPRETATION_B_W).pngsave(grey.constData());
-    } catch (const vips::VError& error) {
-        vips_error_clear();
-        throw ToolKit::FileJobError(QStringLiteral("Couldn't make the colour test pictures: ") + QString::fromUtf8(error.what()));
-    }
-    QStringList failed;
-    for (const char* name : {"cmyk.jpg", "wide16.png", "grey.png"}) {
-        for (OutputFormat format : formats) {
-            for (const bool shrink : {false, true}) {
+    const QString folder = QDir(scratch).filePath(QStringLiteral("unusual"));
+    if (!QDir().mkpath(folder))
+        throw ToolKit::FileJobError(QStringLiteral("Couldn't make the folder ") + folder);
+    const QStringList inputs = writeUnusualPictures(folder);
+    QStringList failures;
+    int conversions = 0;
+    for (OutputFormat format : formats) {
+        for (ResizeMode mode : {ResizeMode::none, ResizeMode::width}) {
+            for (const QString& input : inputs) {
                 ConvertSettings settings;
                 settings.format = format;
+                settings.resizeMode = mode;
+                settings.resizePixels = 333;
                 settings.destination = Destination::folder;
-                settings.outputFolder = QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("out")) + u'/');
-                if (shrink) {
-                    settings.resizeMode = ResizeMode::longest;
-                    settings.resizePixels = 300;
-                }
+                settings.outputFolder = QUrl::fromLocalFile(
+                    QDir(scratch).filePath(QStringLiteral("out-unusual-") + OutputFormats::raw(format) + u'-' + raw(mode)) + u'/');
+                ++conversions;
+                const QString failure = QFileInfo(input).fileName() + QStringLiteral(" to ") + OutputFormats::name(format)
+                                      + QStringLiteral(": ");
                 NameReserver reserver;
-                const auto outcome = convert(QUrl::fromLocalFile(QDir(folder).filePath(QString::fromLatin1(name))), settings, reserver);
-                const int width = shrink ? 300 : 600;
-                bool ok = false;
-                if (outcome) {
-                    const Inspection seen = inspect(outcome->outputURL);
-                    ok = seen.decoded && seen.width == width && seen.type == OutputFormats::typeIdentifier(format);
+                const auto outcome = convert(QUrl::fromLocalFile(input), settings, reserver);
+                if (!outcome) {
+                    failures.append(failure + outcome.error().message());
+                    continue;
                 }
-                if (!ok)
-                    failed.append(QString::fromLatin1(name) + QStringLiteral(" to ") + OutputFormats::name(format)
-                                  + (shrink ? QStringLiteral(" resized") : QString()));
+                try {
+                    const Inspection seen = inspect(outcome->outputURL);
+                    const int width = mode == ResizeMode::none ? 640 : 333;
+                    if (!(seen.decoded && seen.varied && seen.width == width
+                          && seen.type == OutputFormats::typeIdentifier(format)))
+                        failures.append(failure + QString::number(seen.width) + QStringLiteral("\u00D7")
+                                        + QString::number(seen.height));
+                } catch (const ToolKit::FileJobError& error) {
+                    failures.append(failure + error.message());
+                }
             }
         }
     }
     log.check(QStringLiteral("CMYK, 16-bit wide-colour and greyscale pictures convert to every format, resized or not"),
-              failed.isEmpty(), failed.join(QStringLiteral(", ")));
+              inputs.size() == 3 && failures.isEmpty(),
+              failures.isEmpty() ? QString::number(conversions) + QStringLiteral(" conversions")
+                                 : failures.join(QStringLiteral("; ")));
 }
 
 void runMemoryChecks(const QString& scratch, CheckLog& log)
 {
-    const QString folder = QDir(scratch).filePath(QStringLiteral("memory"));
-    QDir().mkpath(folder);
-    // Drawn by libvips itself, a band at a time: a 24-megapixel picture made
-    // in one piece here would weigh on the checks of the tools that follow.
-    const QUrl big = QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("big.jpg")));
-    try {
-        const VImage noise = VImage::gaussnoise(6000, 4000, VImage::option()->set("mean", 128.0)->set("sigma", 40.0));
-        const VImage ramp = VImage::xyz(6000, 4000)[0] * (255.0 / 6000);
-        noise.bandjoin({ramp, (noise + ramp) / 2})
-            .cast(VIPS_FORMAT_UCHAR)
-            .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
-            .jpegsave(QFile::encodeName(big.toLocalFile()).constData(), VImage::option()->set("Q", 90));
-    } catch (const vips::VError& error) {
-        vips_error_clear();
-        throw ToolKit::FileJobError(QStringLiteral("Couldn't make the 24-megapixel photo: ") + QString::fromUtf8(error.what()));
+    const QUrl big = QUrl::fromLocalFile(QDir(scratch).filePath(QStringLiteral("big.jpg")));
+    {
+        QList<PictureEntry> written;
+        writePicture(makePhoto(6000, 4000, 9, false, false, 400), QStringLiteral("big.jpg"), QStringLiteral("public.jpeg"),
+                     {false, std::nullopt, 0.85}, std::nullopt, scratch, written);
     }
     ConvertSettings settings;
     settings.resizeMode = ResizeMode::longest;
-    settings.resizePixels = 1200;
+    settings.resizePixels = 1000;
     settings.destination = Destination::folder;
-    settings.outputFolder = QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("out")) + u'/');
+    settings.outputFolder = QUrl::fromLocalFile(QDir(scratch).filePath(QStringLiteral("out-big")) + u'/');
 
-    // The growth must be the conversion's own, not pictures kept from earlier checks.
+    // The growth must be the conversion's own: nothing kept from drawing the
+    // photo or from earlier checks, and nothing cached while it runs.
     const int cached = vips_cache_get_max();
     vips_cache_set_max(0);
-    const qint64 start = residentBytes();
-    std::atomic<qint64> peak = start;
-    std::atomic<bool> sampling = true;
-    std::thread sampler([&] {
-        while (sampling) {
-            peak = std::max<qint64>(peak, residentBytes());
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-    });
+    malloc_trim(0);
+    const quint64 baseline = physicalFootprint().value_or(0);
+    StopFlag stop;
+    quint64 peak = baseline;
+    QSemaphore done;
+    std::thread sampler([&] { sampleFootprint(stop, peak, done); });
     NameReserver reserver;
     const auto outcome = convert(big, settings, reserver);
-    sampling = false;
+    stop.raise();
+    done.acquire();
     sampler.join();
     vips_cache_set_max(cached);
-    const qint64 growth = (peak - start) / 1'000'000;
-    const bool small = kSanitized || growth < 48;
-    log.check(QStringLiteral("24-megapixel photo is downsampled while decoding: memory grows far less than the 96 MB a "
-                             "full decode needs"),
-              outcome.ok() && small, QString::number(growth) + QStringLiteral(" MB"));
+    if (!outcome)
+        throw ToolKit::FileJobError(outcome.error().message());
+
+    const Inspection seen = inspect(outcome->outputURL);
+    log.check(QStringLiteral("24-megapixel photo (") + Platform::ByteCount::format(fileSize(big))
+                  + QStringLiteral(") resizes to 1000×667"),
+              seen.decoded && seen.width == 1000 && seen.height == 667,
+              QString::number(seen.width) + QStringLiteral("\u00D7") + QString::number(seen.height));
+    const double growth = peak > baseline ? double(peak - baseline) / 1048576.0 : 0.0;
+    // A sanitizer's shadow memory grows with every allocation: the limit holds for ordinary builds only.
+    log.check(QStringLiteral("24-megapixel photo is downsampled while decoding: memory grows far less than the 96 MB a full "
+                             "decode needs"),
+              kMemorySanitized || growth < 48, QString::asprintf("grew %.1f MB at peak", growth));
 }
 
 } // namespace Photrel::SelfTest

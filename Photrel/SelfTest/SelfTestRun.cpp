@@ -2,6 +2,7 @@
 
 #include "Photrel/SelfTest/CheckLog.h"
 #include "Platform/Image/Vips.h"
+#include "Platform/Image/VipsRuntime.h"
 #include "ToolKit/Jobs/FileJobError.h"
 
 #include <QDir>
@@ -31,6 +32,8 @@ bool run(const std::function<void(const QString&, CheckLog&)>& groups)
     QDir(scratch).removeRecursively();
     // The pictures of the run stay in libvips' operation cache otherwise, and
     // the checks of the tools after this one would share the memory with them.
+    if (!Platform::VipsRuntime::ensureStarted())
+        return log.failures() == 0;
     const int kept = vips_cache_get_max();
     vips_cache_set_max(0);
     vips_cache_set_max(kept);

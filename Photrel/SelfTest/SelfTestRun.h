@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <functional>
 
 namespace Photrel::SelfTest {
 
 class CheckLog;
+class ChipLog;
 
 // The converter's self-test: every group of checks on pictures it draws
 // itself, in a scratch folder of its own ("Photrel-selftest-" and a UUID in
@@ -20,8 +22,11 @@ bool run(const std::function<void(const QString& scratch, CheckLog& log)>& group
 // throws FileJobError, which ends the run.
 void runConversionChecks(const QString& scratch, CheckLog& log);
 
-// The notch jobs checked as the notch runs them, in a scratch folder of their own.
+// The notch jobs checked as the notch runs them, in a scratch folder of
+// their own, within five minutes: a run that takes longer is a failure.
 bool runChipChecks();
+// The same with the limit and the checks given, for tests of the run itself.
+bool runChipChecks(std::chrono::milliseconds limit, const std::function<void(const QString& scratch, ChipLog& log)>& body);
 
 // The scratch folders' name prefixes.
 inline constexpr const char* scratchPrefix = "Photrel-selftest-";

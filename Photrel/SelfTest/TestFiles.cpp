@@ -35,6 +35,25 @@ QString field(const VImage& image, const char* name)
 
 void setText(VImage& image, const char* name, const char* value) { image.set(name, value); }
 
+// Degrees as the three rationals of a GPS coordinate: "12/1 58/1 17760/1000".
+QByteArray gpsRationals(double degrees)
+{
+    const int whole = int(degrees);
+    const double minutes = (degrees - whole) * 60;
+    const int wholeMinutes = int(minutes);
+    const qint64 milliSeconds = std::llround((minutes - wholeMinutes) * 60 * 1000);
+    return QByteArray::number(whole) + "/1 " + QByteArray::number(wholeMinutes) + "/1 " + QByteArray::number(milliSeconds)
+         + "/1000";
+}
+
+void setPosition(VImage& image, double latitude, double longitude)
+{
+    setText(image, "exif-ifd3-GPSLatitudeRef", "N");
+    setText(image, "exif-ifd3-GPSLatitude", gpsRationals(latitude).constData());
+    setText(image, "exif-ifd3-GPSLongitudeRef", "E");
+    setText(image, "exif-ifd3-GPSLongitude", gpsRationals(longitude).constData());
+}
+
 QString typeOfLoader(const QString& loader, const VImage& image)
 {
     if (loader.startsWith(u"jpegload"))
@@ -79,17 +98,22 @@ void writePicture(const QImage& image, const QString& name, const QString& type,
             setText(out, "exif-ifd0-Model", "ST-1");
             setText(out, "exif-ifd2-DateTimeOriginal", "2026:01:02 03:04:05");
             setText(out, "exif-ifd2-LensModel", "SelfTest 50mm");
-            setText(out, "exif-ifd3-GPSLatitudeRef", "N");
-            setText(out, "exif-ifd3-GPSLatitude", "12/1 58/1 17760/1000");
-            setText(out, "exif-ifd3-GPSLongitudeRef", "E");
-            setText(out, "exif-ifd3-GPSLongitude", "77/1 35/1 40560/1000");
+            setPosition(out, 12.9716, 77.5946);
         }
+        if (properties.position)
+            setPosition(out, properties.position->first, properties.position->second);
         if (properties.orientation)
             out.set("orientation", *properties.orientation);
-        const int q = int(std::lround((properties.quality ? *properties.quality : 0.9) * 100));
+        // Without a quality the writer keeps its own default, as a file written without properties has.
+        const auto lossy = [&properties] {
+            vips::VOption* options = VImage::option();
+            if (properties.quality)
+                options->set("Q", int(std::lround(*properties.quality * 100)));
+            return options;
+        };
         const QByteArray file = QFile::encodeName(path);
         if (type == u"public.jpeg")
-            out.jpegsave(file.constData(), VImage::option()->set("Q", q));
+            out.jpegsave(file.constData(), lossy());
         else if (type == u"public.png")
             out.pngsave(file.constData());
         else if (type == u"public.tiff")
@@ -97,7 +121,7 @@ void writePicture(const QImage& image, const QString& name, const QString& type,
         else if (type == u"com.compuserve.gif")
             out.gifsave(file.constData());
         else if (type == u"public.heic")
-            out.heifsave(file.constData(), VImage::option()->set("Q", q)->set("compression", VIPS_FOREIGN_HEIF_COMPRESSION_HEVC));
+            out.heifsave(file.constData(), lossy()->set("compression", VIPS_FOREIGN_HEIF_COMPRESSION_HEVC));
         else
             throw failed;
     } catch (const vips::VError&) {
@@ -213,6 +237,13 @@ QString resized(const QUrl& file, ResizeMode mode, qint64 value, ConvertSettings
     const Inspection seen = inspect(outcome.value().outputURL);
     return QString::number(seen.width) + QStringLiteral("\u00D7") + QString::number(seen.height);
 }
+
+QString sampleText(const std::array<uchar, 4>& sample)
+{
+    return QStringLiteral("(r: %1, g: %2, b: %3, a: %4)").arg(sample[0]).arg(sample[1]).arg(sample[2]).arg(sample[3]);
+}
+
+bool isRed(const std::array<uchar, 4>& sample) { return sample[0] > 200 && sample[1] < 80 && sample[2] < 80; }
 
 QString planText(int width, int height, const std::function<void(ConvertSettings&)>& adjust)
 {

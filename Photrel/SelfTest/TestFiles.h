@@ -21,6 +21,8 @@ struct PictureProperties {
     bool details = false;                 // GPS, make and model, original date, lens
     std::optional<int> orientation;
     std::optional<double> quality;
+    // Only a position: latitude north and longitude east, in degrees.
+    std::optional<std::pair<double, double>> position;
 };
 
 // One test picture written, with the size a reader should see (the upright size).
@@ -80,6 +82,11 @@ Inspection inspect(const QUrl& file);
 qint64 fileSize(const QUrl& file);
 // Converts with the resize mode and value (kept in the settings) and answers the output's size as "333×500".
 QString resized(const QUrl& file, ResizeMode mode, qint64 value, ConvertSettings& settings);
+// A pixel sample as a labelled tuple: "(r: 255, g: 0, b: 0, a: 255)".
+QString sampleText(const std::array<uchar, 4>& sample);
+// Red above 200, green and blue below 80.
+bool isRed(const std::array<uchar, 4>& sample);
+
 // "0,0 1200×800 → 1200×800": the crop and output of the defaults with one change.
 QString planText(int width, int height, const std::function<void(ConvertSettings&)>& adjust = {});
 
