@@ -228,18 +228,18 @@ double FilmFrame::endProgress(std::optional<double> end, double t)
 void FilmFrame::render(QImage& target, Cache& cache) const
 {
     const qreal frameScale = target.width() / 1920.0;
+    target.fill(Qt::black);
+
+    // The scene in desk points, seen through the camera. The camera's scale
+    // is the picture's pixel density, so the island's own layers and text
+    // are drawn at the density they are shown at, not enlarged afterwards.
+    const qreal s = 1920 / crop.width();
+    target.setDevicePixelRatio(s * frameScale);
     QPainter painter(&target);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.scale(frameScale, frameScale);
-    painter.fillRect(QRectF(0, 0, 1920, 1080), Qt::black);
-
-    // The scene in desk points, seen through the camera.
-    const qreal s = 1920 / crop.width();
-    painter.save();
-    painter.translate(-crop.left() * s, -crop.top() * s);
-    painter.scale(s, s);
+    painter.translate(-crop.left(), -crop.top());
     const QRectF deskRect(0, 0, 1512, 982);
     if (desk)
         painter.drawImage(deskRect, *desk);
@@ -276,7 +276,13 @@ void FilmFrame::render(QImage& target, Cache& cache) const
     if (ghost)
         drawGhost(painter, *ghost);
     drawPointer(painter, pointer, copy);
-    painter.restore();
+    painter.end();
+    target.setDevicePixelRatio(1);
+    painter.begin(&target);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(frameScale, frameScale);
 
     // While the end card comes in, the scene behind it blurs with it.
     if (end > 0.001) {
