@@ -11,7 +11,7 @@
 namespace CatchApp {
 namespace {
 
-void drawToolbar(QPainter& painter, const QRectF& bar, const BrowserWindow::Words& words)
+void drawBrowserToolbar(QPainter& painter, const QRectF& bar, const BrowserWindow::Words& words)
 {
     const qreal cy = bar.center().y();
     qreal x = bar.left() + 2;  // 18 from the window's edge
@@ -34,7 +34,7 @@ void drawToolbar(QPainter& painter, const QRectF& bar, const BrowserWindow::Word
 }
 
 // A label and its box with the value.
-qreal drawField(QPainter& painter, qreal x, qreal y, qreal width, const QString& label, const QString& value)
+qreal drawFormField(QPainter& painter, qreal x, qreal y, qreal width, const QString& label, const QString& value)
 {
     const QFont labelFont = DeskInk::font(painter, 13, QFont::DemiBold);
     const qreal labelHeight = QFontMetricsF(labelFont, painter.device()).height();
@@ -153,7 +153,7 @@ void BrowserWindow::draw(QPainter& painter, const DeskLayout& layout, const Desk
     const Words texts = words(layout.scene);
     DeskWindow::draw(
         painter, layout.destination, QString(),
-        [&](QPainter& p, const QRectF& bar) { drawToolbar(p, bar, texts); },
+        [&](QPainter& p, const QRectF& bar) { drawBrowserToolbar(p, bar, texts); },
         [&](QPainter& p, const QRectF& area) {
             const qreal x = area.left() + 44;
             const qreal width = area.width() - 88;
@@ -167,8 +167,8 @@ void BrowserWindow::draw(QPainter& painter, const DeskLayout& layout, const Desk
             DeskInk::box(p, heading, Qt::black, QRectF(x, y, width, headingHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          texts.heading);
             y += headingHeight + 18;
-            y += drawField(p, x, y, width, texts.first, texts.firstValue) + 18;
-            drawField(p, x, y, width, texts.second, texts.secondValue);
+            y += drawFormField(p, x, y, width, texts.first, texts.firstValue) + 18;
+            drawFormField(p, x, y, width, texts.second, texts.secondValue);
 
             // The drop area lies where the layout says the zone is; its label
             // and hint stand just above it.

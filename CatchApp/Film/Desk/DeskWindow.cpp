@@ -11,7 +11,7 @@ namespace CatchApp {
 namespace {
 
 // Minimise, maximise and close as thin line glyphs, 12 points each.
-void drawControls(QPainter& painter, const QRectF& bar)
+void drawWindowControls(QPainter& painter, const QRectF& bar)
 {
     QPen pen(DeskInk::black(0.45), 1.3);
     pen.setCapStyle(Qt::RoundCap);
@@ -41,7 +41,7 @@ void DeskWindow::draw(QPainter& painter, const QRectF& frame, const QString& tit
     painter.fillRect(frame, Qt::white);
     const QRectF bar(frame.left(), frame.top(), frame.width(), barHeight);
     painter.fillRect(bar, DeskInk::white(0.965));
-    drawControls(painter, bar);
+    drawWindowControls(painter, bar);
     if (toolbar) {
         painter.save();
         toolbar(painter, QRectF(bar.left() + 16, bar.top(), bar.width() - 16 - controlsWidth - 8, bar.height()));

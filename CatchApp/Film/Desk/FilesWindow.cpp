@@ -22,7 +22,7 @@ QString shownName(const QUrl& url)
     return QFileInfo(path).fileName();
 }
 
-void drawSidebar(QPainter& painter, const QRectF& area)
+void drawFilesSidebar(QPainter& painter, const QRectF& area)
 {
     painter.fillRect(area, DeskInk::white(0.955));
     const qreal left = area.left() + 8;
@@ -47,7 +47,7 @@ void drawSidebar(QPainter& painter, const QRectF& area)
     }
 }
 
-void drawItem(QPainter& painter, const DeskItem& item, const QPointF& slot, bool selected)
+void drawFileItem(QPainter& painter, const DeskItem& item, const QPointF& slot, bool selected)
 {
     const QRectF block(slot.x() - 37, slot.y() - 37, 74, 74);
     if (selected) {
@@ -106,16 +106,16 @@ const QList<std::pair<QString, QString>>& FilesWindow::places()
 void FilesWindow::draw(QPainter& painter, const DeskLayout& layout, const DeskState& state)
 {
     DeskWindow::draw(painter, layout.files, QStringLiteral("Downloads"), {}, [&](QPainter& p, const QRectF& area) {
-        drawSidebar(p, QRectF(area.left(), area.top(), 155, area.height()));
+        drawFilesSidebar(p, QRectF(area.left(), area.top(), 155, area.height()));
         p.fillRect(QRectF(area.left() + 155, area.top(), 1, area.height()), DeskInk::black(0.07));
         const QRectF files(area.left() + 156, area.top(), area.width() - 156, area.height());
         p.fillRect(files, Qt::white);
         p.setClipRect(files, Qt::IntersectClip);
         qsizetype n = 0;
         for (const DeskItem& item : layout.items)
-            drawItem(p, item, layout.slot(n++), state.selected.contains(item.url));
+            drawFileItem(p, item, layout.slot(n++), state.selected.contains(item.url));
         for (const DeskItem& item : state.made)
-            drawItem(p, item, layout.slot(n++), state.selected.contains(item.url));
+            drawFileItem(p, item, layout.slot(n++), state.selected.contains(item.url));
     });
 }
 

@@ -21,7 +21,7 @@ void drawHeaderRow(QPainter& painter, const QRectF& row, const QString& label, c
 }
 
 // The body's lines, each 3 points further apart than the font's own spacing.
-qreal drawBody(QPainter& painter, const QString& text, qreal x, qreal y)
+qreal drawMailBody(QPainter& painter, const QString& text, qreal x, qreal y)
 {
     const QFont font = DeskInk::font(painter, 14);
     const QFontMetricsF metrics(font, painter.device());
@@ -33,7 +33,7 @@ qreal drawBody(QPainter& painter, const QString& text, qreal x, qreal y)
     return lines.size() * (metrics.height() + 3) - 3;
 }
 
-void drawCard(QPainter& painter, const QRectF& slot, const Delivered& delivered)
+void drawAttachmentCard(QPainter& painter, const QRectF& slot, const Delivered& delivered)
 {
     const double p = delivered.progress;
     painter.save();
@@ -103,9 +103,9 @@ void MailWindow::draw(QPainter& painter, const DeskLayout& layout, const DeskSta
                           words.subject);
             const QRectF body(area.left(), area.top() + 80, area.width(), area.height() - 80);
             const qreal x = body.left() + 22;
-            const qreal used = drawBody(p, words.body, x, body.top() + 18);
+            const qreal used = drawMailBody(p, words.body, x, body.top() + 18);
             if (state.delivered)
-                drawCard(p, QRectF(x, body.top() + 18 + used + 16, body.width() - 44, 96), *state.delivered);
+                drawAttachmentCard(p, QRectF(x, body.top() + 18 + used + 16, body.width() - 44, 96), *state.delivered);
             if (state.hover && !state.delivered) {
                 const QRectF glow = body.adjusted(10, 8, -10, -8);
                 QColor fill = green;

@@ -13,7 +13,7 @@ namespace CatchApp {
 namespace {
 
 // A filled ellipse, blurred, turned and placed, laid over the picture.
-void glow(QPainter& painter, qreal scale, const QSizeF& size, const QColor& colour, qreal blur, qreal turn,
+void wallpaperGlow(QPainter& painter, qreal scale, const QSizeF& size, const QColor& colour, qreal blur, qreal turn,
           const QPointF& centre)
 {
     const qreal margin = 3 * blur;
@@ -69,9 +69,9 @@ QImage Wallpaper::picture(qreal scale)
 
     // Blurred at a quarter of the density: a blur this wide has no detail to lose.
     const qreal soft = scale / 4;
-    glow(painter, soft, QSizeF(1400, 520), DeskInk::rgb(0.04, 0.14, 0.13, 0.55), 90, 0,
+    wallpaperGlow(painter, soft, QSizeF(1400, 520), DeskInk::rgb(0.04, 0.14, 0.13, 0.55), 90, 0,
          QPointF(w / 2 - 260, h / 2 + 380));
-    glow(painter, soft, QSizeF(900, 300), DeskInk::rgb(1, 0.86, 0.6, 0.3), 80, -18, QPointF(w / 2 + 380, h / 2 - 120));
+    wallpaperGlow(painter, soft, QSizeF(900, 300), DeskInk::rgb(1, 0.86, 0.6, 0.3), 80, -18, QPointF(w / 2 + 380, h / 2 - 120));
     return image;
 }
 

@@ -26,17 +26,17 @@ namespace {
 
 QColor frameRgb(double r, double g, double b, double a = 1) { return QColor::fromRgbF(r, g, b, a); }
 
-QFont systemFont(const QPainter& painter, qreal size, QFont::Weight weight)
+QFont frameSystemFont(const QPainter& painter, qreal size, QFont::Weight weight)
 {
     return Platform::PixelFont::make(QStringLiteral("Inter"), size, weight, painter.device());
 }
 
-void drawGhost(QPainter& painter, const FilmFrame::GhostDrawing& ghost)
+void drawFilmGhost(QPainter& painter, const FilmFrame::GhostDrawing& ghost)
 {
     if (ghost.pictures.isEmpty() && !ghost.label)
         return;
     const QRectF box = ghost.rect;
-    const QFont labelFont = systemFont(painter, 11.5, QFont::Medium);
+    const QFont labelFont = frameSystemFont(painter, 11.5, QFont::Medium);
     const QFontMetricsF labelMetrics(labelFont, painter.device());
     const qreal labelHeight = ghost.label ? labelMetrics.height() + 2 : 0;
     const qreal columnHeight = box.height() + (ghost.label ? 4 + labelHeight : 0);
@@ -61,7 +61,7 @@ void drawGhost(QPainter& painter, const FilmFrame::GhostDrawing& ghost)
         p.restore();
     }
     if (ghost.pictures.size() >= 2) {
-        const QFont countFont = systemFont(p, 13, QFont::Bold);
+        const QFont countFont = frameSystemFont(p, 13, QFont::Bold);
         const QString count = QString::number(ghost.pictures.size());
         const qreal side = std::max<qreal>(22, QFontMetricsF(countFont, p.device()).horizontalAdvance(count) + 10);
         const QPointF corner = stack.topRight() + QPointF(10, -8);
@@ -91,7 +91,7 @@ void drawGhost(QPainter& painter, const FilmFrame::GhostDrawing& ghost)
     painter.restore();
 }
 
-void drawPointer(QPainter& painter, const QPointF& at, bool copy)
+void drawFilmPointer(QPainter& painter, const QPointF& at, bool copy)
 {
     painter.save();
     painter.translate(at);
@@ -274,8 +274,8 @@ void FilmFrame::render(QImage& target, Cache& cache) const
         painter.restore();
     }
     if (ghost)
-        drawGhost(painter, *ghost);
-    drawPointer(painter, pointer, copy);
+        drawFilmGhost(painter, *ghost);
+    drawFilmPointer(painter, pointer, copy);
     painter.end();
     target.setDevicePixelRatio(1);
     painter.begin(&target);

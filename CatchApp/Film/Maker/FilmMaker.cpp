@@ -28,14 +28,14 @@ namespace {
 
 using Phase = Catch::NotchModel::Phase;
 
-void sayLine(const QString& line)
+void sayMakerLine(const QString& line)
 {
     std::fputs(line.toUtf8().constData(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
 
-QString nameOf(const QUrl& url)
+QString fileNameOf(const QUrl& url)
 {
     QString path = url.toLocalFile();
     while (path.size() > 1 && path.endsWith(u'/'))
@@ -180,11 +180,11 @@ void FilmMaker::printOffer() const
         QStringList ways;
         for (const Catch::CatchJob& way : choice.ways)
             ways << u'"' + way.id() + u'=' + way.job.option.value_or(way.job.title) + u'"';
-        sayLine(QStringLiteral("film: tile %1 %2 \"%3\" ways: [%4]")
+        sayMakerLine(QStringLiteral("film: tile %1 %2 \"%3\" ways: [%4]")
                     .arg(i)
                     .arg(choice.job.id(), choice.job.job.title, ways.join(QStringLiteral(", "))));
     }
-    sayLine(QStringLiteral("film: facts ") + model.facts().name + QStringLiteral(" · ") + model.facts().line);
+    sayMakerLine(QStringLiteral("film: facts ") + model.facts().name + QStringLiteral(" · ") + model.facts().line);
 }
 
 void FilmMaker::press(double k)
@@ -199,7 +199,7 @@ void FilmMaker::press(double k)
         m_carrying = Carrying{Carrying::Kind::result, {}, file};
         m_deliveredPicture = icon(file);
         m_ghost = Ghost{{picture ? *picture : m_deliveredPicture}, std::nullopt, QSizeF(70, 54), QPointF(4, 6), {}};
-        m_deliveredName = nameOf(file);
+        m_deliveredName = fileNameOf(file);
         m_deliveredSize = ToolKit::FileJobPlace::size(ToolKit::FileJobPlace::size(file));
         log(k, QStringLiteral("press"));
         return;
@@ -224,7 +224,7 @@ void FilmMaker::press(double k)
     const QPointF centre = *n < m_layout.items.size() ? m_layout.slot(*n) : m_point;
     std::optional<QString> label;
     if (files.size() == 1)
-        label = nameOf(pressed->url);
+        label = fileNameOf(pressed->url);
     m_ghost = Ghost{pictures, label, QSizeF(64, 64), centre - m_point, {}};
     log(k, QStringLiteral("press"));
 }
@@ -380,7 +380,7 @@ std::optional<bool> FilmMaker::render(const QString& output, bool stillsOnly, QS
         const double t = double(i) / m_script.fps;
         step(t);
         if (const auto& stuck = m_director->stuckJob()) {
-            sayLine(QStringLiteral("film: the job ") + *stuck + QStringLiteral(" did not finish"));
+            sayMakerLine(QStringLiteral("film: the job ") + *stuck + QStringLiteral(" did not finish"));
             whole = false;
             break;
         }
@@ -399,7 +399,7 @@ std::optional<bool> FilmMaker::render(const QString& output, bool stillsOnly, QS
         }
         if (!drawn) {
             // The film keeps its length: the frame before is sent again.
-            sayLine(QStringLiteral("film: frame %1 could not be drawn").arg(i));
+            sayMakerLine(QStringLiteral("film: frame %1 could not be drawn").arg(i));
             whole = false;
             if (encoder && i == 0)
                 encoder->clear();
@@ -410,7 +410,7 @@ std::optional<bool> FilmMaker::render(const QString& output, bool stillsOnly, QS
             picture->save(stillPath(output, double(i) / m_script.fps), "PNG");
         ++made;
         if (i % 120 == 0)
-            sayLine(QString::asprintf("frame %lld of %lld, %.1f s in", static_cast<long long>(i),
+            sayMakerLine(QString::asprintf("frame %lld of %lld, %.1f s in", static_cast<long long>(i),
                                       static_cast<long long>(count), clock.elapsed() / 1000.0));
     }
     bool encoded = true;
@@ -423,7 +423,7 @@ std::optional<bool> FilmMaker::render(const QString& output, bool stillsOnly, QS
         events.write(eventsText(allEvents()));
         events.commit();
     }
-    sayLine(QString::asprintf("film: %lld frames in %.0f s", static_cast<long long>(made), clock.elapsed() / 1000.0));
+    sayMakerLine(QString::asprintf("film: %lld frames in %.0f s", static_cast<long long>(made), clock.elapsed() / 1000.0));
     return encoded && whole;
 }
 

@@ -32,7 +32,7 @@ struct SampleDraws {
     }
 };
 
-bool saveBytes(const QString& path, const QByteArray& bytes)
+bool saveSampleBytes(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
@@ -55,7 +55,7 @@ bool FilmSamples::knows(const QString& scene)
 
 bool FilmSamples::writeText(const QString& text, const QString& name, const QString& folder)
 {
-    return saveBytes(QDir(folder).filePath(name), text.toUtf8());
+    return saveSampleBytes(QDir(folder).filePath(name), text.toUtf8());
 }
 
 QImage FilmSamples::trip(quint64 seed, int width, int height)
@@ -122,7 +122,7 @@ bool FilmSamples::drawTrip(const QString& path, quint64 seed, double width, doub
     } catch (const vips::VError&) {
         return false;
     }
-    return bytes && saveBytes(path, *bytes);
+    return bytes && saveSampleBytes(path, *bytes);
 }
 
 bool FilmSamples::drawDocument(const QString& path, const QString& title, const QStringList& lines, int pages)
