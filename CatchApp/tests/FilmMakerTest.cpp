@@ -192,3 +192,41 @@ TEST_F(FilmMakerTest, KeysActInListOrderAndAPressOnEmptyDeskLogsNothing)
     maker.drawDesk();
     EXPECT_EQ(maker.deskDrawings(), 2);
 }
+
+TEST_F(FilmMakerTest, AnEncoderThatGoesAwayOrFailsFailsTheRender)
+{
+    const auto pipe = std::signal(SIGPIPE, SIG_IGN);
+    const bool hadFfmpeg = qEnvironmentVariableIsSet("FFMPEG");
+    const QByteArray ffmpeg = qgetenv("FFMPEG");
+    struct Case {
+        const char* name;
+        QByteArray body;
+    };
+    for (const Case& c : {Case{"gone", "exit 0"}, Case{"fails", "cat > /dev/null\nexit 1"}}) {
+        SCOPED_TRACE(c.name);
+        const QString program = folder.filePath(QLatin1String(c.name));
+        QFile file(program);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + c.body + "\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("FFMPEG", program.toLocal8Bit());
+        FilmScript script;
+        script.fps = 10;
+        script.duration = 0.3;
+        script.scene = QStringLiteral("pdf");
+        FilmMaker maker(script, items, std::make_shared<FilmStandIn::Provider>());
+        testing::internal::CaptureStdout();
+        QString error;
+        const std::optional<bool> made = maker.render(folder.filePath(QStringLiteral("%1.mp4").arg(c.name)), false, &error);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(made) << error.toStdString();
+        EXPECT_FALSE(*made);
+        EXPECT_NE(printed.find("film: 3 frames in "), std::string::npos) << printed;
+    }
+    if (hadFfmpeg)
+        qputenv("FFMPEG", ffmpeg);
+    else
+        qunsetenv("FFMPEG");
+    std::signal(SIGPIPE, pipe);
+}
