@@ -114,7 +114,29 @@ void drawFilmPointer(QPainter& painter, const QPointF& at, bool copy)
     painter.restore();
 }
 
-// The caption's bubble as a picture at the frame's scale, made once per text.
+// The caption's lines: its own line breaks, then words wrapped within the width.
+QStringList captionLines(const QString& text, const QFontMetricsF& metrics, qreal width)
+{
+    QStringList lines;
+    for (const QString& paragraph : text.split(u'\n')) {
+        QString line;
+        for (const QString& word : paragraph.split(u' ')) {
+            const QString longer = line.isEmpty() ? word : line + u' ' + word;
+            if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+                lines << line;
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+// The caption's bubble as a picture at the frame's scale, made once per text:
+// lines centred, 4 points further apart than the font's own spacing, inside
+// padding of 30 and 16, at most 1500 wide.
 const QImage& captionBubble(FilmFrame::Cache& cache, const QString& text, qreal scale)
 {
     if (cache.captionText == text && cache.captionScale == scale && !cache.caption.isNull())
@@ -122,40 +144,28 @@ const QImage& captionBubble(FilmFrame::Cache& cache, const QString& text, qreal 
     QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
     const QFont font = Platform::RoundedFont::make(40, QFont::DemiBold, &probe);
     const QFontMetricsF metrics(font, &probe);
-    // Lines 4 points further apart than the font's own spacing, wrapped within the bubble's width.
-    const QRectF bounds =
-        metrics.boundingRect(QRectF(0, 0, 1500 - 60, 4000), Qt::AlignHCenter | Qt::TextWordWrap, text);
-    const int lines = std::max(1, int(std::lround(bounds.height() / metrics.lineSpacing())));
-    const QSizeF size(std::min<qreal>(bounds.width(), 1440) + 60, lines * metrics.lineSpacing() + (lines - 1) * 4 + 32);
+    const QStringList lines = captionLines(text, metrics, 1500 - 60);
+    qreal widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const qreal step = metrics.lineSpacing() + 4;
+    const QSizeF size(std::min<qreal>(widest, 1440) + 60, lines.size() * step - 4 + 32);
     QImage bubble(std::ceil(size.width() * scale), std::ceil(size.height() * scale), QImage::Format_ARGB32_Premultiplied);
     bubble.setDevicePixelRatio(scale);
     bubble.fill(Qt::transparent);
     {
         QPainter p(&bubble);
         p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(frameRgb(0, 0, 0, 0.62));
         p.drawPath(Platform::ContinuousCorners::path(QRectF(QPointF(), size), 22));
         p.setFont(font);
         p.setPen(Qt::white);
-        // Each wrapped line on its own, so the extra spacing holds.
         qreal y = 16;
-        for (const QString& paragraph : text.split(u'\n')) {
-            const QStringList words = paragraph.split(u' ');
-            QString line;
-            const auto flush = [&] {
-                p.drawText(QRectF(30, y, size.width() - 60, metrics.lineSpacing()), Qt::AlignHCenter | Qt::AlignVCenter,
-                           line);
-                y += metrics.lineSpacing() + 4;
-                line.clear();
-            };
-            for (const QString& word : words) {
-                const QString longer = line.isEmpty() ? word : line + u' ' + word;
-                if (!line.isEmpty() && metrics.horizontalAdvance(longer) > size.width() - 60)
-                    flush();
-                line = line.isEmpty() ? word : line + u' ' + word;
-            }
-            flush();
+        for (const QString& line : lines) {
+            p.drawText(QRectF(30, y, size.width() - 60, metrics.lineSpacing()), Qt::AlignHCenter | Qt::AlignVCenter, line);
+            y += step;
         }
     }
     cache.captionText = text;
