@@ -181,6 +181,13 @@ TEST(FilmSamples, TheScreenRecordingIsAnEightSecondH264Movie)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines.at(0).trimmed(), "h264,1920,1080,240");
     EXPECT_NEAR(lines.at(1).toDouble(), 8.0, 0.05);
+    // Key frames at most 30 apart: at least one a second.
+    QProcess keys;
+    keys.start(ffprobe, {"-v", "error", "-select_streams", "v", "-skip_frame", "nokey", "-show_entries",
+                         "frame=pts_time", "-of", "csv=p=0",
+                         folder.filePath("Screen Recording 2026-11-12 at 10.41.mov")});
+    ASSERT_TRUE(keys.waitForFinished(60000));
+    EXPECT_GE(QString::fromLatin1(keys.readAllStandardOutput()).trimmed().split('\n').size(), 8);
 }
 
 TEST(FilmSamples, AFileThatCannotBeWrittenFailsTheScene)
