@@ -286,7 +286,12 @@ void NotchDirector::collectWork()
     std::optional<ToolKit::FileJobResult> result;
     if (m_hasWork) {
         QFuture<std::optional<ToolKit::FileJobResult>> work = m_work;
-        ToolKit::SelfTestWait::run([work]() mutable { work.waitForFinished(); });
+        // A hung job must end the film, not hold it for ever; the wait owns its future.
+        if (!ToolKit::SelfTestWait::within(m_jobLimit, [work]() mutable { work.waitForFinished(); })) {
+            m_stuckJob = m_workJob ? m_workJob->id() : QString();
+            m_hasWork = false;
+            return;
+        }
         result = work.result();
     }
     std::printf("film: the job took %.1f s more than the fill\n", waited.elapsed() / 1000.0);

@@ -12,6 +12,7 @@
 #include <QFuture>
 #include <QObject>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +49,11 @@ public:
     // Seconds of filling before a job's result is collected.
     double fillTime() const { return m_fillTime; }
     void setFillTime(double seconds) { m_fillTime = seconds; }
+    // How long, in real time, a job's result is waited for (120 s by default).
+    void setJobLimit(std::chrono::milliseconds limit) { m_jobLimit = limit; }
+    // The id of a job that was still running when its wait ran out; the
+    // film cannot go on after it. None while every job has come back.
+    const std::optional<QString>& stuckJob() const { return m_stuckJob; }
 
     // Plays the film up to a time, in steps of at most 1/480 s.
     void advance(double to);
@@ -103,6 +109,8 @@ private:
     std::optional<CatchJob> m_workJob;
     bool m_waitingForWork = false;
     double m_fillTime = 0.9;
+    std::chrono::milliseconds m_jobLimit{120000};
+    std::optional<QString> m_stuckJob;
     std::optional<ToolKit::FileJobResult> m_lastResult;
 };
 

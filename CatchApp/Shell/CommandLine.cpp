@@ -49,7 +49,13 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     if (snapshot) {
         line.mode = Mode::snapshot;
         line.value = *snapshot;
-    } else if (arguments.contains(QStringLiteral("--film"))) {
+    } else if (const qsizetype film = arguments.indexOf(QStringLiteral("--film")); film >= 0) {
+        // Without its script and output the film would end saying nothing.
+        if (film + 2 >= arguments.size()) {
+            line.mode = Mode::usage;
+            line.problem = QStringLiteral("--film needs a script and an output path");
+            return line;
+        }
         line.mode = Mode::film;
     } else if (icon) {
         line.mode = Mode::icon;

@@ -1,5 +1,6 @@
 #include "CatchApp/Shell/EntryPoint.h"
 
+#include "CatchApp/Film/Maker/FilmMaker.h"
 #include "CatchApp/SelfTest/AppChecks.h"
 #include "CatchApp/Shell/AppDelegate.h"
 #include "CatchApp/Shell/CommandLine.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 
 namespace CatchApp {
@@ -63,7 +65,10 @@ int EntryPoint::run(int argc, char** argv)
     case CommandLine::Mode::icon:
         return reportWritten(AppChecks::writeIcon(line.value) ? QStringList() : QStringList{line.value});
     case CommandLine::Mode::film:
-        return refuse(QStringLiteral("this build can't render films yet"));
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
+        // A write to an ffmpeg that has died must fail, not end the film.
+        std::signal(SIGPIPE, SIG_IGN);
+        return FilmMaker::run(arguments) ? 0 : 1;
     case CommandLine::Mode::application:
         break;
     }

@@ -18,6 +18,7 @@ struct RawMovieSpec {
     QString videoEncoder = QStringLiteral("libx264");
     qint64 videoBitRate = 0;             // 0: the encoder's own constant quality
     QString videoPreset = QStringLiteral("ultrafast");  // libx264 only
+    int keyFrameInterval = 0;            // at most this many frames apart; 0: one a second
     std::optional<QTransform> transform; // written as the stream's display matrix
 
     // Sound; a sample rate of 0 makes a silent movie.

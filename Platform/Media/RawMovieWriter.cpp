@@ -130,7 +130,7 @@ std::unique_ptr<RawMovieWriter> RawMovieWriter::create(const QString& path, cons
         video->time_base = AVRational{1, std::max(1, spec.timeScale)};
         video->framerate = AVRational{std::max(1, spec.frameRate), 1};
         video->pix_fmt = AV_PIX_FMT_YUV420P;
-        video->gop_size = std::max(1, spec.frameRate);
+        video->gop_size = spec.keyFrameInterval > 0 ? spec.keyFrameInterval : std::max(1, spec.frameRate);
         if (spec.videoBitRate > 0)
             video->bit_rate = spec.videoBitRate;
         if (raw->oformat->flags & AVFMT_GLOBALHEADER)
