@@ -8,6 +8,8 @@
 #include "Loopra/Video/Clip.h"
 #include "Loopra/Video/MP4Export.h"
 
+#include "Platform/Media/MediaProbe.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -298,6 +300,21 @@ TEST_F(SelfTestMovieFiles, TheClipHasNinetyFramesAndThreeSecondsOfSound)
     EXPECT_TRUE(movie->playable);
     EXPECT_NEAR(movie->duration, 3.0, 0.08);
     EXPECT_EQ(movie->bytes, QFileInfo(folder->filePath("clip.mov")).size());
+    // Three seconds of sound: 3 × 44,100 sound frames.
+    const auto facts = Platform::MediaProbe::read(folder->filePath("clip.mov"));
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->sampleRate, 44100);
+    EXPECT_EQ(facts->channels, 2);
+    EXPECT_NEAR(facts->audioDuration, 3.0, 0.03);
+}
+
+TEST_F(SelfTestMovieFiles, AMovieThatCannotBeWrittenSaysSo)
+{
+    const auto failure = makeMovie(MovieSpec::portrait(), folder->filePath("no-such-folder/portrait.mov"));
+    ASSERT_TRUE(failure);
+    ASSERT_TRUE(failure->clipError());
+    EXPECT_EQ(failure->clipError()->which(), ClipError::Case::encoder);
+    EXPECT_TRUE(failure->message().startsWith("test video: could not start")) << failure->message().toStdString();
 }
 
 TEST_F(SelfTestMovieFiles, ThePortraitIsStoredLyingAndLoadsUpright)
