@@ -9,7 +9,7 @@
 
 #include "Loopra/Video/Clip.h"
 #include "Loopra/Video/MP4Export.h"
-#include "Loopra/Video/VideoSelfCheck.h"
+#include "Loopra/SelfTest/ChipChecks.h"
 #include "Loopra/SelfTest/SelfTest.h"
 #include "ToolKit/SelfTest/SelfTestWait.h"
 
@@ -29,6 +29,9 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
 
 namespace Loopra {
 namespace {
@@ -406,14 +409,15 @@ bool LoopraTool::selfTest()
 {
     // The engine's checks run on a worker thread; the main thread serves its
     // event loop meanwhile, so checks can hop onto it.
-    bool engine = false;
-    ToolKit::SelfTestWait::run([&engine] { engine = SelfTest::run(); });
-    // The embedding and the video checks run whatever the ones before said.
+    const bool engine = SelfTest::runWithin(QDir::tempPath(), std::chrono::minutes(10));
+    // The embedding and the notch job checks run whatever the ones before said.
     const bool embedding = ToolKit::checkEmbedding([]() -> QWidget* { return nullptr; },
                                                    [] { return embeddedPreview(); }, info().kind);
-    const bool video = VideoSelfCheck::run();
-    return engine && embedding && video;
+    const bool chip = chipCheck();
+    return engine && embedding && chip;
 }
+
+bool LoopraTool::chipCheck() { return SelfTest::ChipChecks::run(QDir::tempPath(), std::chrono::minutes(5)); }
 
 LoopraTool::LoopraTool() = default;
 

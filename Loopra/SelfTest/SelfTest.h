@@ -5,13 +5,20 @@
 #include <QMetaObject>
 #include <QString>
 
+#include <chrono>
+#include <functional>
 #include <future>
 #include <type_traits>
 
 namespace Loopra::SelfTest {
 
+class CheckRecorder;
+
 // The working folder's name starts so.
 inline constexpr const char* folderPrefix = "Loopra-selftest-";
+
+// A fresh working folder's path in the parent folder (not made yet).
+QString workingFolder(const QString& parent);
 
 // The video-to-GIF maker's self-test: makes a working folder in the parent
 // folder, runs the check groups one after another, prints a line per check
@@ -19,6 +26,19 @@ inline constexpr const char* folderPrefix = "Loopra-selftest-";
 // passed. Runs on a worker thread while the main thread serves its event
 // loop; each run counts its failures from zero.
 bool run(const QString& parent = QDir::tempPath());
+// The same in a given folder, recording into `checks`.
+bool run(CheckRecorder& checks, const QString& folder);
+
+// The run on a worker thread while the calling thread serves its event loop,
+// given up at the limit: then "self-test ran to the end" fails with "took
+// longer than …", the summary follows and the folder is removed at once; the
+// run finishes unheard on its own thread.
+// `body` stands in for the groups (none: run).
+using RunBody = std::function<bool(CheckRecorder&, const QString&)>;
+bool runWithin(const QString& parent, std::chrono::milliseconds limit, RunBody body = {});
+
+// How a limit reads in a failure's detail: "10 minutes", "250 ms".
+QString limitText(std::chrono::milliseconds limit);
 
 // Runs the work on the main thread and hands back its result. Completes only
 // while the main thread serves its event loop; never call it from there.
