@@ -3,6 +3,7 @@
 #include "Leafrin/Model/AppModel.h"
 #include "Leafrin/Views/EmptyDrop.h"
 #include "Leafrin/Views/PaneParts.h"
+#include "Leafrin/Views/Reorderable.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostSymbol.h"
@@ -59,6 +60,7 @@ void MergeView::rebuild()
 {
     clear(layout());
     m_moves.clear();
+    m_rows.clear();
     auto* column = static_cast<QVBoxLayout*>(layout());
     const QList<MergeItem>& items = m_model->mergeItems();
     m_empty = items.isEmpty();
@@ -113,6 +115,11 @@ void MergeView::rebuild()
         row->contentLayout()->addLayout(line);
         rows->addWidget(row);
         m_moves.append(std::pair(up, down));
+        m_rows.append(row);
+        if (!m_context.stillPicture)
+            Reorderable::attach(
+                row, id, this, [model = m_model](const QUuid& dragged, const QUuid& onto) { model->moveMergeItem(dragged, onto); },
+                [model = m_model](const QList<QUrl>& urls) { model->receive(urls); });
     }
     rows->addStretch(1);
     if (m_context.stillPicture) {

@@ -27,6 +27,8 @@ public:
     // Each row's move-up and move-down buttons, in list order.
     QList<std::pair<ToolKit::FrostIconButton*, ToolKit::FrostIconButton*>> moveButtons() const { return m_moves; }
     bool showsEmptyDrop() const { return m_empty; }
+    // The rows, in list order (dragged to reorder unless drawn for a picture).
+    QList<QWidget*> rows() const { return m_rows; }
 
 private:
     void rebuild();
@@ -35,6 +37,7 @@ private:
     ViewContext m_context;
     QString m_countText;
     QList<std::pair<ToolKit::FrostIconButton*, ToolKit::FrostIconButton*>> m_moves;
+    QList<QWidget*> m_rows;
     bool m_empty = true;
 };
 
