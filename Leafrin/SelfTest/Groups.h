@@ -15,6 +15,7 @@ void rangeChecks(Checks& checks);
 void splitChecks(Checks& checks, const LoadedPdf& report, const QString& folder);
 void organiseChecks(Checks& checks, const LoadedPdf& report, const QString& folder);
 void compressChecks(Checks& checks, const LoadedPdf& report, const LoadedPdf& letter, const QString& folder);
+void signChecks(Checks& checks, const LoadedPdf& report, const QString& folder);
 void fileChecks(Checks& checks, const LoadedPdf& report, const QString& folder);
 
 // Pages 1, 5 and 7 of the joined report and letter are their first pages and the letter's last.

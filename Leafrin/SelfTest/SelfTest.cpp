@@ -104,6 +104,7 @@ bool run()
     splitChecks(checks, *report, folder);
     organiseChecks(checks, *report, folder);
     compressChecks(checks, *report, *letter, folder);
+    signChecks(checks, *report, folder);
     fileChecks(checks, *report, folder);
 
     const auto reportAfter = readAll(reportPath);

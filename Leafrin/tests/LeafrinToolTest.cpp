@@ -109,7 +109,9 @@ TEST(LeafrinToolTest, SelfTestPassesAndPutsThePasteboardBack)
     const std::string printed = ::testing::internal::GetCapturedStdout();
     EXPECT_TRUE(passed) << printed;
     EXPECT_EQ(printed.find("FAIL"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("PASS  two PDFs join into one with every page"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("\nAll checks passed.\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("PASS  chip: two pictures make one PDF of two pages  [2]\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("All chip checks passed.\n"), std::string::npos) << printed;
     EXPECT_EQ(&Leafrin::JobPasteboard::current(), &mine);
     EXPECT_EQ(mine.text(), QStringLiteral("keep me"));
     Leafrin::JobPasteboard::replace(previous);
