@@ -69,6 +69,21 @@ void removeQuietly(const QString& path)
 
 bool run()
 {
+    return run([](Checks& checks, const LoadedPdf& report, const LoadedPdf& letter, const QString& folder) {
+        mergeChecks(checks, report, letter, folder);
+        rangeChecks(checks);
+        splitChecks(checks, report, folder);
+        organiseChecks(checks, report, folder);
+        compressChecks(checks, report, letter, folder);
+        signChecks(checks, report, folder);
+        fileChecks(checks, report, folder);
+        toolChecks(checks, report.url, letter.url, folder);
+        embedChecks(checks);
+    });
+}
+
+bool run(const GroupRun& groups)
+{
     Checks checks;
     const QString folder = QDir(QDir::tempPath())
                                .filePath(QLatin1String(folderPrefix)
@@ -99,13 +114,7 @@ bool run()
     checks.check(QStringLiteral("generated pages carry text"),
                  pageText(report->url, 1).contains(QStringLiteral("Report \u2014 Page 2")));
 
-    mergeChecks(checks, *report, *letter, folder);
-    rangeChecks(checks);
-    splitChecks(checks, *report, folder);
-    organiseChecks(checks, *report, folder);
-    compressChecks(checks, *report, *letter, folder);
-    signChecks(checks, *report, folder);
-    fileChecks(checks, *report, folder);
+    groups(checks, *report, *letter, folder);
 
     const auto reportAfter = readAll(reportPath);
     const auto letterAfter = readAll(letterPath);
