@@ -197,6 +197,7 @@ void OrganiseView::refresh()
                                plan.isUnchanged()));
 
     QList<PageCell*> cells;
+    QList<QUuid> ids;
     for (qsizetype i = 0; i < plan.pageSlots.size(); ++i) {
         const PageSlot& slot = plan.pageSlots[i];
         const std::optional<QString> was =
@@ -217,8 +218,10 @@ void OrganiseView::refresh()
                 },
                 [model = m_model](const QList<QUrl>& urls) { model->receive(urls); });
         cells.append(cell);
+        ids.append(id);
     }
-    m_grid->setCells(cells);
+    // Pictures show every page in its place at once.
+    m_grid->setCells(cells, m_context.stillPicture ? QList<QUuid>() : ids);
 }
 
 bool OrganiseView::showsIconRow() const { return !m_icons->isHidden(); }

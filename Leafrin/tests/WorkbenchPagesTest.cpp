@@ -8,6 +8,8 @@
 #include "Leafrin/Views/SplitView.h"
 #include "Leafrin/Views/ThumbnailCache.h"
 #include "Leafrin/Window/AppDelegate.h"
+#include "Platform/Time/ManualClock.h"
+#include "Platform/Time/ManualDisplayLink.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 
 #include <QDir>
@@ -138,11 +140,27 @@ TEST_F(WorkbenchPages, OrganiseCellsReorderWhileDraggedAndTheToolbarNarrowsToIco
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.resize(900, 600);
     view.show();
+    Platform::ManualClock clock;
+    Platform::ManualDisplayLink link;
+    view.grid()->motion().drive(clock, &link, false);
+    const QPoint firstPlace = view.grid()->cells()[0]->pos();
+    const QPoint fourthPlace = view.grid()->cells()[3]->pos();
+    ASSERT_NE(firstPlace, fourthPlace);
     const QUuid first = model->plan().pageSlots[0].id;
     std::unique_ptr<QMimeData> data(Leafrin::Reorderable::dragData(first));
     QDragEnterEvent enter(QPoint(3, 3), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view.grid()->cells()[3], &enter);
     EXPECT_TRUE(enter.isAccepted());
+    // The moved page glides from its old place to its new one in 0.18 s.
+    QWidget* moved = view.grid()->cells()[3];
+    EXPECT_EQ(moved->pos(), firstPlace);
+    clock.advance(0.09);
+    link.tick();
+    EXPECT_GT(moved->x(), firstPlace.x());
+    EXPECT_LT(moved->x(), fourthPlace.x());
+    clock.advance(0.09);
+    link.tick();
+    EXPECT_EQ(moved->pos(), fourthPlace);
     QList<int> sources;
     for (const auto& slot : model->plan().pageSlots)
         sources.append(slot.source);
