@@ -12,6 +12,8 @@
 #include "Leafrin/Views/Sidebar.h"
 #include "Leafrin/Views/SplitView.h"
 #include "Leafrin/Window/AppDelegate.h"
+#include "Platform/Time/ManualClock.h"
+#include "Platform/Time/ManualDisplayLink.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Messages/FrostCallout.h"
@@ -353,6 +355,41 @@ TEST_F(WorkbenchWindow, MergeRowsReorderLiveWhileDraggedAndTakeDroppedFiles)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         dropOnto(view.rows()[c.onto], data.get());
         EXPECT_EQ(order(), c.after) << c.dragged << " onto " << c.onto;
+    }
+
+    // Shown, a dragged row glides from where it was to its new place.
+    {
+        model->setMergeItems({});
+        model->addToMerge(files);
+        Leafrin::MergeView view(model.get(), {});
+        Platform::ManualClock clock;
+        Platform::ManualDisplayLink link;
+        view.motion().drive(clock, &link, false);
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.resize(700, 500);
+        view.show();
+        QCoreApplication::processEvents();
+        const int firstY = view.rows()[0]->y();
+        const int thirdY = view.rows()[2]->y();
+        ASSERT_LT(firstY, thirdY);
+        auto data = std::unique_ptr<QMimeData>(Leafrin::Reorderable::dragData(model->mergeItems()[0].id));
+        EXPECT_TRUE(dragInto(view.rows()[2], data.get()));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(order(), "2,3,1");
+        QWidget* moved = view.rows()[2];
+        EXPECT_EQ(moved->y(), firstY);
+        clock.advance(0.09);
+        link.tick();
+        EXPECT_GT(moved->y(), firstY);
+        EXPECT_LT(moved->y(), thirdY);
+        clock.advance(0.09);
+        link.tick();
+        EXPECT_EQ(moved->y(), thirdY);
+        EXPECT_EQ(view.rows()[0]->y(), firstY);
+        // Each row covers its place in the list, as wide as the list.
+        EXPECT_GT(moved->width(), 500);
+        EXPECT_EQ(moved->size(), view.rows()[0]->size());
+        EXPECT_TRUE(moved->isVisible());
     }
 
     // Something that is neither a row nor files is refused; files dropped on a row join the list.
