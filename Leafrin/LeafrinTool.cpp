@@ -4,7 +4,7 @@
 #include "Leafrin/Jobs/JobList.h"
 #include "Leafrin/Jobs/JoinJob.h"
 #include "Leafrin/Jobs/ShrinkJob.h"
-#include "Leafrin/SelfTest/ChipChecks.h"
+#include "Leafrin/SelfTest/ChipCheck.h"
 #include "Leafrin/SelfTest/SelfTest.h"
 #include "Leafrin/Snapshot/PreviewView.h"
 #include "Leafrin/Snapshot/WorkbenchPictures.h"
@@ -60,7 +60,7 @@ bool LeafrinTool::selfTest()
 {
     // Both always run; the tool passes only when both do.
     const bool checked = SelfTest::run();
-    const bool chips = ChipChecks::run();
+    const bool chips = ChipCheck::run();
     return checked && chips;
 }
 

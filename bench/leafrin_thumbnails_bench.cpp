@@ -28,10 +28,12 @@ const QByteArray& picturePdf()
 void thumbnailsThroughTheCache(benchmark::State& state)
 {
     const QUuid owner = QUuid::createUuid();
+    // The sample is made once, outside the timing.
+    const QByteArray& pdf = picturePdf();
     for (auto _ : state) {
         Leafrin::ThumbnailCache cache;
         for (int index = 0; index < pages; ++index)
-            cache.request(owner, picturePdf(), std::nullopt, index, side);
+            cache.request(owner, pdf, std::nullopt, index, side);
         cache.waitForIdle();
         QCoreApplication::processEvents();
         if (cache.count() != pages) {

@@ -53,9 +53,8 @@ std::optional<QPDFObjectHandle> stampedPage(Platform::PdfDocument& target, const
                 return std::nullopt;
             const std::string name = "/Stamp" + std::to_string(number++);
             xobjects.replaceKey(name, picture->makeXObject(pdf));
-            const QRectF& r = stamp->rect;
-            content += ContentStream::draw(name, r.width() * W, 0, 0, r.height() * H, r.x() * W,
-                                           (1 - (r.y() + r.height())) * H);
+            const QRectF r = pdfRect(stamp->rect, shown);
+            content += ContentStream::draw(name, r.width(), 0, 0, r.height(), r.x(), r.y());
         }
         auto resources = QPDFObjectHandle::newDictionary();
         resources.replaceKey("/XObject", xobjects);
@@ -71,6 +70,12 @@ std::optional<QPDFObjectHandle> stampedPage(Platform::PdfDocument& target, const
 }
 
 } // namespace
+
+QRectF pdfRect(const QRectF& unit, QSizeF page)
+{
+    return QRectF(unit.x() * page.width(), (1 - (unit.y() + unit.height())) * page.height(), unit.width() * page.width(),
+                  unit.height() * page.height());
+}
 
 std::optional<Platform::PdfDocument> sign(const Platform::PdfDocument& document, const QList<Stamp>& stamps)
 {

@@ -14,6 +14,11 @@ namespace Leafrin {
 // the page's shown size that carries the old page whole (its text and
 // drawings kept) with the pictures on top. None when a page is missing or a
 // stamped page cannot be made.
+// Where a rectangle given in fractions of the page as shown (from its
+// top-left corner) lies on a page of that size, in PDF points from its
+// bottom-left corner.
+QRectF pdfRect(const QRectF& unit, QSizeF page);
+
 std::optional<Platform::PdfDocument> sign(const Platform::PdfDocument& document, const QList<Stamp>& stamps);
 
 } // namespace Leafrin

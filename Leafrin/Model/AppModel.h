@@ -75,6 +75,9 @@ public:
     // A different preset makes the compression result stale.
     void setPreset(CompressPreset preset);
     const CompressState& compressState() const { return m_compressState; }
+    // Compression runs through startCompress(); pictures of the pane set
+    // its states directly.
+    void setCompressState(CompressState state);
     const QList<SavedSignature>& signatures() const { return m_signatures; }
     const std::optional<QString>& selectedSignature() const { return m_selectedSignature; }
     void setSelectedSignature(const std::optional<QString>& id);
@@ -170,7 +173,6 @@ signals:
     void inkChanged();
 
 private:
-    void setCompressState(CompressState state);
     void setPlacements(QList<Placement> placements);
     void setSignPage(int page);
     void setSignatures(QList<SavedSignature> signatures);

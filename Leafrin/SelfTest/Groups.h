@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QAction;
+
 namespace Leafrin::SelfTest {
 
 class Checks;
@@ -15,7 +17,13 @@ void rangeChecks(Checks& checks);
 void splitChecks(Checks& checks, const LoadedPdf& report, const QString& folder);
 void organiseChecks(Checks& checks, const LoadedPdf& report, const QString& folder);
 void compressChecks(Checks& checks, const LoadedPdf& report, const LoadedPdf& letter, const QString& folder);
+void signChecks(Checks& checks, const LoadedPdf& report, const QString& folder);
 void fileChecks(Checks& checks, const LoadedPdf& report, const QString& folder);
+void toolChecks(Checks& checks, const QUrl& report, const QUrl& letter, const QString& folder);
+void embedChecks(Checks& checks);
+
+// The items of the menus' submenus, submenu after submenu, in menu order.
+QList<QAction*> allMenuItems(const QList<QAction*>& items);
 
 // Pages 1, 5 and 7 of the joined report and letter are their first pages and the letter's last.
 bool mergedOrderHolds(const QUrl& file);

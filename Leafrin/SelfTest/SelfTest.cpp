@@ -2,7 +2,7 @@
 
 #include "Leafrin/SelfTest/Checks.h"
 #include "Leafrin/SelfTest/Groups.h"
-#include "Leafrin/SelfTest/SampleDocuments.h"
+#include "Leafrin/SelfTest/SampleDocs.h"
 #include "Platform/Files/ByteCount.h"
 #include "Platform/Pdf/PdfReader.h"
 
@@ -16,17 +16,6 @@
 
 namespace Leafrin::SelfTest {
 namespace {
-
-// A document of the given pages, each headed "Title — Page n"; with a
-// photo-like picture on its first page when one is given.
-QByteArray titledPdf(const QString& title, int pages, const QImage& picture = QImage())
-{
-    QList<QStringList> lines;
-    for (int page = 1; page <= pages; ++page)
-        lines.append({title + QStringLiteral(" \u2014 Page ") + QString::number(page),
-                      QStringLiteral("Section %1 of %2").arg(page).arg(pages)});
-    return SampleDocuments::textPdf(lines, Qt::black, picture);
-}
 
 std::optional<QByteArray> readAll(const QString& path)
 {
@@ -80,6 +69,21 @@ void removeQuietly(const QString& path)
 
 bool run()
 {
+    return run([](Checks& checks, const LoadedPdf& report, const LoadedPdf& letter, const QString& folder) {
+        mergeChecks(checks, report, letter, folder);
+        rangeChecks(checks);
+        splitChecks(checks, report, folder);
+        organiseChecks(checks, report, folder);
+        compressChecks(checks, report, letter, folder);
+        signChecks(checks, report, folder);
+        fileChecks(checks, report, folder);
+        toolChecks(checks, report.url, letter.url, folder);
+        embedChecks(checks);
+    });
+}
+
+bool run(const GroupRun& groups)
+{
     Checks checks;
     const QString folder = QDir(QDir::tempPath())
                                .filePath(QLatin1String(folderPrefix)
@@ -89,8 +93,8 @@ bool run()
 
     const QString reportPath = QDir(folder).filePath(QStringLiteral("Report.pdf"));
     const QString letterPath = QDir(folder).filePath(QStringLiteral("Letter.pdf"));
-    const QByteArray reportBytes = titledPdf(QStringLiteral("Report"), 4, SampleDocuments::photo(QSize(1200, 750), 2));
-    const QByteArray letterBytes = titledPdf(QStringLiteral("Letter"), 3);
+    const QByteArray reportBytes = SampleDocs::pdf(QStringLiteral("Report"), 4, SampleDocs::indigo(), true, 2);
+    const QByteArray letterBytes = SampleDocs::pdf(QStringLiteral("Letter"), 3, SampleDocs::teal(), false, 1);
     writeAll(reportPath, reportBytes);
     writeAll(letterPath, letterBytes);
 
@@ -110,12 +114,7 @@ bool run()
     checks.check(QStringLiteral("generated pages carry text"),
                  pageText(report->url, 1).contains(QStringLiteral("Report \u2014 Page 2")));
 
-    mergeChecks(checks, *report, *letter, folder);
-    rangeChecks(checks);
-    splitChecks(checks, *report, folder);
-    organiseChecks(checks, *report, folder);
-    compressChecks(checks, *report, *letter, folder);
-    fileChecks(checks, *report, folder);
+    groups(checks, *report, *letter, folder);
 
     const auto reportAfter = readAll(reportPath);
     const auto letterAfter = readAll(letterPath);

@@ -7,25 +7,29 @@
 namespace Leafrin {
 
 class AppModel;
+class MainView;
+class ThumbnailCache;
 
-// The embedded workbench over a sample model of its own: a few PDFs made in
-// code in a "Leafrin-demo-" folder of the temporary folder, which goes when
-// the view goes. Settings and questions are in memory only.
+// The embedded workbench over the sample model, for a host's preview: the
+// demo report open on the organise tool. The demo files are gone before the
+// view shows (the model keeps what it read); the view owns its model and its
+// page pictures.
 class PreviewView : public QWidget {
     Q_OBJECT
 public:
-    // None when the sample files cannot be written.
+    // None when the demo files cannot be written.
     static PreviewView* make();
     ~PreviewView() override;
 
-    QString folder() const { return m_folder; }
     AppModel* model() const { return m_model.get(); }
+    MainView* mainView() const { return m_view; }
 
 private:
-    PreviewView(QString folder, std::unique_ptr<AppModel> model);
+    PreviewView(std::unique_ptr<AppModel> model, std::unique_ptr<ThumbnailCache> cache);
 
-    QString m_folder;
+    std::unique_ptr<ThumbnailCache> m_cache;
     std::unique_ptr<AppModel> m_model;
+    MainView* m_view;
 };
 
 } // namespace Leafrin

@@ -4,6 +4,7 @@
 #include "Leafrin/Model/AppModel.h"
 #include "Leafrin/Views/PaneParts.h"
 #include "Leafrin/Views/PresetCard.h"
+#include "Leafrin/Views/SavingBadge.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostSpinner.h"
@@ -148,8 +149,7 @@ void CompressView::rebuild()
             sizes->addWidget(new ToolKit::FrostSymbol(QStringLiteral("arrow.right"), 18, Frost::Token::tertiary));
             sizes->addWidget(after);
             sizes->addStretch(1);
-            auto* badge = new FrostLabel(savingText(state.outcome->saving()), FrostText::caption, Frost::Token::success);
-            badge->setStyle(FrostText::caption, QFont::DemiBold);
+            auto* badge = new SavingBadge(savingText(state.outcome->saving()));
             badge->setObjectName(QStringLiteral("savingBadge"));
             sizes->addWidget(badge);
             card->contentLayout()->addLayout(sizes);

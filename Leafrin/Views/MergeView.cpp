@@ -2,7 +2,9 @@
 
 #include "Leafrin/Model/AppModel.h"
 #include "Leafrin/Views/EmptyDrop.h"
+#include "Leafrin/Views/GlideSlot.h"
 #include "Leafrin/Views/PaneParts.h"
+#include "Leafrin/Views/Reorderable.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostSymbol.h"
@@ -53,12 +55,48 @@ MergeView::MergeView(AppModel* model, const ViewContext& context, QWidget* paren
     column->setSpacing(qRound(Frost::gap()));
     rebuild();
     connect(model, &AppModel::mergeItemsChanged, this, &MergeView::rebuild);
+    connect(&m_motion, &Platform::Animator::frame, this, &MergeView::follow);
+}
+
+int MergeView::key(const QUuid& id)
+{
+    auto found = m_keys.constFind(id);
+    if (found == m_keys.constEnd())
+        found = m_keys.insert(id, static_cast<int>(m_keys.size()));
+    return *found;
+}
+
+void MergeView::glide(const QUuid& id, GlideSlot* slot)
+{
+    const int track = key(id);
+    const auto last = m_lastY.constFind(id);
+    if (last != m_lastY.constEnd() && *last != slot->y()) {
+        // From where the row was shown to its new place.
+        m_motion.jump(track, *last - slot->y() + m_motion.value(track));
+        m_motion.animate(track, 0, Platform::Curve::easeInOut(0.18));
+    } else {
+        m_motion.jump(track, 0);
+    }
+    slot->setOffset(m_motion.value(track));
+}
+
+void MergeView::follow()
+{
+    for (const auto& [id, slot] : m_slots)
+        slot->setOffset(m_motion.value(key(id)));
 }
 
 void MergeView::rebuild()
 {
+    // Where each row was, for the rows that glide to a new place.
+    m_lastY.clear();
+    for (const auto& [id, slot] : m_slots)
+        if (slot->isVisible())
+            m_lastY.insert(id, slot->y());
+    m_slots.clear();
     clear(layout());
     m_moves.clear();
+    m_rows.clear();
     auto* column = static_cast<QVBoxLayout*>(layout());
     const QList<MergeItem>& items = m_model->mergeItems();
     m_empty = items.isEmpty();
@@ -111,8 +149,19 @@ void MergeView::rebuild()
         line->addWidget(down);
         line->addWidget(remove);
         row->contentLayout()->addLayout(line);
-        rows->addWidget(row);
+        if (m_context.stillPicture) {
+            rows->addWidget(row);
+        } else {
+            auto* slot = new GlideSlot(row, [this, id](GlideSlot* placed) { glide(id, placed); });
+            rows->addWidget(slot);
+            m_slots.append(std::pair(id, slot));
+        }
         m_moves.append(std::pair(up, down));
+        m_rows.append(row);
+        if (!m_context.stillPicture)
+            Reorderable::attach(
+                row, id, this, [model = m_model](const QUuid& dragged, const QUuid& onto) { model->moveMergeItem(dragged, onto); },
+                [model = m_model](const QList<QUrl>& urls) { model->receive(urls); });
     }
     rows->addStretch(1);
     if (m_context.stillPicture) {

@@ -4,6 +4,7 @@
 #include "Leafrin/Views/PageCell.h"
 #include "Leafrin/Views/PageGrid.h"
 #include "Leafrin/Views/PaneParts.h"
+#include "Leafrin/Views/Reorderable.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostSymbol.h"
@@ -36,7 +37,10 @@ QString OrganiseView::summary(int pages, int original, int turned, bool unchange
 OrganiseView::OrganiseView(AppModel* model, const ViewContext& context, QWidget* parent)
     : QWidget(parent), m_model(model), m_context(context),
       m_selectAll(new FrostButton(QStringLiteral("Select All"), FrostButtonStyle::frostSmall())),
-      m_startOver(new FrostButton(QStringLiteral("Start Over"), FrostButtonStyle::frostSmall())), m_grid(new PageGrid),
+      m_startOver(new FrostButton(QStringLiteral("Start Over"), FrostButtonStyle::frostSmall())),
+      m_iconSelectAll(new FrostButton(QStringLiteral("Select All"), FrostButtonStyle::frostSmall())),
+      m_iconStartOver(new FrostButton(QStringLiteral("Start Over"), FrostButtonStyle::frostSmall())),
+      m_labelled(new QWidget), m_icons(new QWidget), m_grid(new PageGrid),
       m_gone(new QWidget), m_summary(PaneParts::barText({})),
       m_save(new FrostButton(QStringLiteral("Save a Copy\u2026"), FrostButtonStyle::frostProminent()))
 {
@@ -47,11 +51,10 @@ OrganiseView::OrganiseView(AppModel* model, const ViewContext& context, QWidget*
         column->addWidget(PaneParts::fileChip(*model->file(), [model] { model->chooseFiles(); }));
 
     auto* bar = new ToolKit::FrostCard(10, Frost::cardRadius());
-    auto* row = new QHBoxLayout;
-    row->setSpacing(6);
     struct Tool {
         const char* title;
         const char* symbol;
+        const char* help;
         bool destructive;
         std::function<void()> act;
     };
@@ -61,40 +64,68 @@ OrganiseView::OrganiseView(AppModel* model, const ViewContext& context, QWidget*
         model->setPlan(std::move(plan));
     };
     const QList<Tool> tools{
-        {"Rotate Left", "rotate.left", false, [=] { edit([&](PagePlan& p) { p.rotate(model->organiseSelection(), -90); }); }},
-        {"Rotate Right", "rotate.right", false, [=] { edit([&](PagePlan& p) { p.rotate(model->organiseSelection(), 90); }); }},
-        {"Earlier", "arrow.left", false, [=] { edit([&](PagePlan& p) { p.move(model->organiseSelection(), -1); }); }},
-        {"Later", "arrow.right", false, [=] { edit([&](PagePlan& p) { p.move(model->organiseSelection(), 1); }); }},
-        {"Delete", "trash", true, [model] { model->deleteSelectedPages(); }},
+        {"Rotate Left", "rotate.left", "Rotate left", false,
+         [=] { edit([&](PagePlan& p) { p.rotate(model->organiseSelection(), -90); }); }},
+        {"Rotate Right", "rotate.right", "Rotate right", false,
+         [=] { edit([&](PagePlan& p) { p.rotate(model->organiseSelection(), 90); }); }},
+        {"Earlier", "arrow.left", "Move earlier", false,
+         [=] { edit([&](PagePlan& p) { p.move(model->organiseSelection(), -1); }); }},
+        {"Later", "arrow.right", "Move later", false,
+         [=] { edit([&](PagePlan& p) { p.move(model->organiseSelection(), 1); }); }},
+        {"Delete", "trash", "Delete the chosen pages", true, [model] { model->deleteSelectedPages(); }},
     };
+    // Two rows of the same tools: labelled where they fit, icons only where not.
+    auto* labelledRow = new QHBoxLayout(m_labelled);
+    auto* iconRow = new QHBoxLayout(m_icons);
+    for (QHBoxLayout* row : {labelledRow, iconRow}) {
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+    }
     for (const Tool& tool : tools) {
         FrostButtonStyle style = tool.destructive ? FrostButtonStyle::frostDestructive() : FrostButtonStyle::frost();
         style.small = true;
         auto* button = new FrostButton(QString::fromUtf8(tool.title), style, QString::fromUtf8(tool.symbol));
         connect(button, &FrostButton::clicked, this, [act = tool.act] { act(); });
-        row->addWidget(button);
+        labelledRow->addWidget(button);
         m_tools.append(button);
+        auto* icon = new ToolKit::FrostIconButton(QString::fromUtf8(tool.symbol), QString::fromUtf8(tool.help));
+        connect(icon, &ToolKit::FrostIconButton::clicked, this, [act = tool.act] { act(); });
+        iconRow->addWidget(icon);
+        m_iconTools.append(icon);
     }
-    row->addStretch(1);
-    row->addSpacing(8);
     m_startOver->setToolTip(QStringLiteral("Put every page back as it was when the PDF was opened"));
-    row->addWidget(m_selectAll);
-    row->addWidget(m_startOver);
-    bar->contentLayout()->addLayout(row);
+    m_iconStartOver->setToolTip(m_startOver->toolTip());
+    for (const auto& [row, selectAll, startOver] : {std::tuple(labelledRow, m_selectAll, m_startOver),
+                                                     std::tuple(iconRow, m_iconSelectAll, m_iconStartOver)}) {
+        row->addStretch(1);
+        row->addSpacing(8);
+        row->addWidget(selectAll);
+        row->addWidget(startOver);
+    }
+    auto* rows = new QVBoxLayout;
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->addWidget(m_labelled);
+    rows->addWidget(m_icons);
+    m_icons->hide();
+    // The labelled row never holds the pane wider than the window.
+    m_labelled->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    bar->contentLayout()->addLayout(rows);
     column->addWidget(bar);
 
-    connect(m_selectAll, &FrostButton::clicked, model, [model] {
-        QSet<QUuid> all;
-        for (const PageSlot& slot : model->plan().pageSlots)
-            all.insert(slot.id);
-        model->setOrganiseSelection(all);
-    });
-    connect(m_startOver, &FrostButton::clicked, model, [model] {
-        if (!model->file())
-            return;
-        model->setPlan(PagePlan(model->file()->document.pageCount()));
-        model->setOrganiseSelection({});
-    });
+    for (FrostButton* selectAll : {m_selectAll, m_iconSelectAll})
+        connect(selectAll, &FrostButton::clicked, model, [model] {
+            QSet<QUuid> all;
+            for (const PageSlot& slot : model->plan().pageSlots)
+                all.insert(slot.id);
+            model->setOrganiseSelection(all);
+        });
+    for (FrostButton* startOver : {m_startOver, m_iconStartOver})
+        connect(startOver, &FrostButton::clicked, model, [model] {
+            if (!model->file())
+                return;
+            model->setPlan(PagePlan(model->file()->document.pageCount()));
+            model->setOrganiseSelection({});
+        });
 
     auto* well = new ToolKit::FrostWell(Frost::cardRadius());
     if (context.stillPicture) {
@@ -154,7 +185,10 @@ void OrganiseView::refresh()
     const bool chosen = !m_model->organiseSelection().isEmpty();
     for (FrostButton* button : m_tools)
         button->setEnabled(chosen);
+    for (ToolKit::FrostIconButton* button : m_iconTools)
+        button->setEnabled(chosen);
     m_startOver->setEnabled(!plan.isUnchanged());
+    m_iconStartOver->setEnabled(!plan.isUnchanged());
     m_allGone = plan.pageSlots.isEmpty();
     m_scroll->setVisible(!m_allGone);
     m_gone->setVisible(m_allGone);
@@ -163,6 +197,7 @@ void OrganiseView::refresh()
                                plan.isUnchanged()));
 
     QList<PageCell*> cells;
+    QList<QUuid> ids;
     for (qsizetype i = 0; i < plan.pageSlots.size(); ++i) {
         const PageSlot& slot = plan.pageSlots[i];
         const std::optional<QString> was =
@@ -173,9 +208,31 @@ void OrganiseView::refresh()
         connect(cell, &PageCell::pageClicked, m_model, [model = m_model, id](Qt::KeyboardModifiers modifiers) {
             model->selectPage(id, modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::ControlModifier));
         });
+        if (!m_context.stillPicture)
+            Reorderable::attach(
+                cell, id, this,
+                [model = m_model](const QUuid& dragged, const QUuid& onto) {
+                    PagePlan plan = model->plan();
+                    plan.move(dragged, onto);
+                    model->setPlan(std::move(plan));
+                },
+                [model = m_model](const QList<QUrl>& urls) { model->receive(urls); });
         cells.append(cell);
+        ids.append(id);
     }
-    m_grid->setCells(cells);
+    // Pictures show every page in its place at once.
+    m_grid->setCells(cells, m_context.stillPicture ? QList<QUuid>() : ids);
+}
+
+bool OrganiseView::showsIconRow() const { return !m_icons->isHidden(); }
+
+void OrganiseView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The bar's padding on both sides is part of the room the row needs.
+    const bool fits = m_labelled->sizeHint().width() + 20 <= width();
+    m_labelled->setVisible(fits);
+    m_icons->setVisible(!fits);
 }
 
 } // namespace Leafrin

@@ -6,6 +6,7 @@
 
 namespace ToolKit {
 class FrostButton;
+class FrostIconButton;
 class FrostLabel;
 }
 
@@ -31,6 +32,12 @@ public:
     bool showsEverythingDeleted() const { return m_allGone; }
     // The toolbar's buttons by title.
     ToolKit::FrostButton* button(const QString& title) const;
+    // Too narrow for the labelled tools: the row of icons shows instead.
+    bool showsIconRow() const;
+    QList<ToolKit::FrostIconButton*> iconButtons() const { return m_iconTools; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refresh();
@@ -38,8 +45,13 @@ private:
     AppModel* m_model;
     ViewContext m_context;
     QList<ToolKit::FrostButton*> m_tools;
+    QList<ToolKit::FrostIconButton*> m_iconTools;
     ToolKit::FrostButton* m_selectAll;
     ToolKit::FrostButton* m_startOver;
+    ToolKit::FrostButton* m_iconSelectAll;
+    ToolKit::FrostButton* m_iconStartOver;
+    QWidget* m_labelled;
+    QWidget* m_icons;
     PageGrid* m_grid;
     QWidget* m_gone;
     QWidget* m_scroll;

@@ -1,5 +1,7 @@
 #include "Leafrin/Window/AppDelegate.h"
 
+#include "Leafrin/SelfTest/SampleDocs.h"
+
 #include "Leafrin/LeafrinTool.h"
 #include "Leafrin/Views/MainView.h"
 #include "Leafrin/Views/ThumbnailCache.h"
@@ -172,6 +174,7 @@ void AppDelegate::close()
     m_view = nullptr;
     m_model.reset();
     m_thumbnails->clear();
+    SampleDocs::removeDemoFiles();
 }
 
 QWidget* AppDelegate::makeEmbedded() const

@@ -6,7 +6,9 @@
 
 #include "Leafrin/Model/AppModel.h"
 #include "Leafrin/Snapshot/PreviewView.h"
+#include "Leafrin/Views/MainView.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -45,13 +47,29 @@ TEST(LeafrinToolTest, PlugsIntoTheContractWithNoQuickActions)
     EXPECT_TRUE(type.quickActions().isEmpty());
     EXPECT_EQ(type.fileJobs({QUrl::fromLocalFile("/in/a.pdf")}).size(), 7);
     {
+        const auto demoFolders = [] {
+            return QDir(QDir::tempPath()).entryList({QStringLiteral("Leafrin-demo-*")}, QDir::Dirs);
+        };
+        const QStringList before = demoFolders();
         std::unique_ptr<QWidget> preview(type.embeddedPreview());
         ASSERT_NE(preview, nullptr);
-        const QString folder = static_cast<Leafrin::PreviewView*>(preview.get())->folder();
-        EXPECT_TRUE(QFileInfo(folder).fileName().startsWith("Leafrin-demo-"));
-        EXPECT_EQ(static_cast<Leafrin::PreviewView*>(preview.get())->model()->mergeItems().size(), 2);
-        preview.reset();
-        EXPECT_FALSE(QFileInfo::exists(folder));  // the sample files go with the view
+        // The report open on the organise tool, its second page turned and chosen,
+        // the sixth moved to the fourth place; the demo files already gone.
+        const auto* model = static_cast<Leafrin::PreviewView*>(preview.get())->model();
+        EXPECT_EQ(demoFolders(), before);
+        EXPECT_EQ(model->tool(), Leafrin::Tool::organise);
+        ASSERT_TRUE(model->file());
+        EXPECT_EQ(QFileInfo(model->file()->url.toLocalFile()).fileName(), "Annual Report.pdf");
+        EXPECT_EQ(model->mergeItems().size(), 3);
+        const auto& pages = model->plan().pageSlots;
+        ASSERT_EQ(pages.size(), 8);
+        EXPECT_EQ(pages[1].turn, 90);
+        EXPECT_EQ(pages[3].source, 5);
+        EXPECT_EQ(model->organiseSelection(), QSet<QUuid>{pages[1].id});
+        EXPECT_EQ(model->rangeText(), "1-3, 6");
+        EXPECT_EQ(model->compressState().kind, Leafrin::CompressState::Kind::done);
+        ASSERT_EQ(model->placements().size(), 1);
+        EXPECT_TRUE(static_cast<Leafrin::PreviewView*>(preview.get())->mainView()->embedded());
     }
     try {
         type.runFileJob(QStringLiteral("open"), {QUrl::fromLocalFile("/in/a.pdf")});
@@ -109,7 +127,9 @@ TEST(LeafrinToolTest, SelfTestPassesAndPutsThePasteboardBack)
     const std::string printed = ::testing::internal::GetCapturedStdout();
     EXPECT_TRUE(passed) << printed;
     EXPECT_EQ(printed.find("FAIL"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("PASS  two PDFs join into one with every page"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("\nAll checks passed.\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("PASS  chip: two pictures make one PDF of two pages  [2]\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("All chip checks passed.\n"), std::string::npos) << printed;
     EXPECT_EQ(&Leafrin::JobPasteboard::current(), &mine);
     EXPECT_EQ(mine.text(), QStringLiteral("keep me"));
     Leafrin::JobPasteboard::replace(previous);

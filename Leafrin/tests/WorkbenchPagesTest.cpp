@@ -4,12 +4,17 @@
 #include "Leafrin/Views/OrganiseView.h"
 #include "Leafrin/Views/PageCell.h"
 #include "Leafrin/Views/PageGrid.h"
+#include "Leafrin/Views/Reorderable.h"
 #include "Leafrin/Views/SplitView.h"
 #include "Leafrin/Views/ThumbnailCache.h"
 #include "Leafrin/Window/AppDelegate.h"
+#include "Platform/Time/ManualClock.h"
+#include "Platform/Time/ManualDisplayLink.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 
 using Leafrin::PageCell;
@@ -124,6 +129,58 @@ TEST_F(WorkbenchPages, OrganiseGridSelectsByClickAndSummarisesThePlan)
     view.button("Start Over")->click();
     EXPECT_EQ(model->plan().pageSlots.size(), 12);
     EXPECT_TRUE(view.saveButton()->isEnabled());
+}
+
+TEST_F(WorkbenchPages, OrganiseCellsReorderWhileDraggedAndTheToolbarNarrowsToIcons)
+{
+    const auto model = makeModel();
+    model->setTool(Tool::organise);
+    model->receive({pdf("five.pdf", 5)});
+    Leafrin::OrganiseView view(model.get(), {});
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(900, 600);
+    view.show();
+    Platform::ManualClock clock;
+    Platform::ManualDisplayLink link;
+    view.grid()->motion().drive(clock, &link, false);
+    const QPoint firstPlace = view.grid()->cells()[0]->pos();
+    const QPoint fourthPlace = view.grid()->cells()[3]->pos();
+    ASSERT_NE(firstPlace, fourthPlace);
+    const QUuid first = model->plan().pageSlots[0].id;
+    std::unique_ptr<QMimeData> data(Leafrin::Reorderable::dragData(first));
+    QDragEnterEvent enter(QPoint(3, 3), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.grid()->cells()[3], &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    // The moved page glides from its old place to its new one in 0.18 s.
+    QWidget* moved = view.grid()->cells()[3];
+    EXPECT_EQ(moved->pos(), firstPlace);
+    clock.advance(0.09);
+    link.tick();
+    EXPECT_GT(moved->x(), firstPlace.x());
+    EXPECT_LT(moved->x(), fourthPlace.x());
+    clock.advance(0.09);
+    link.tick();
+    EXPECT_EQ(moved->pos(), fourthPlace);
+    QList<int> sources;
+    for (const auto& slot : model->plan().pageSlots)
+        sources.append(slot.source);
+    EXPECT_EQ(sources, (QList<int>{1, 2, 3, 0, 4}));
+    const auto cells = view.grid()->cells();
+    EXPECT_EQ(cells[3]->label(), "4");
+    EXPECT_EQ(cells[3]->sublabel(), QStringLiteral("was 1"));
+
+    // Wide enough: the labelled tools; narrow: the icons, enabled alike.
+    EXPECT_FALSE(view.showsIconRow());
+    view.resize(420, 600);
+    EXPECT_TRUE(view.showsIconRow());
+    ASSERT_EQ(view.iconButtons().size(), 5);
+    EXPECT_FALSE(view.iconButtons()[0]->isEnabled());
+    model->setOrganiseSelection({model->plan().pageSlots[4].id});
+    EXPECT_TRUE(view.iconButtons()[0]->isEnabled());
+    view.iconButtons()[1]->click();  // rotate right
+    EXPECT_EQ(model->plan().pageSlots[4].turn, 90);
+    view.resize(900, 600);
+    EXPECT_FALSE(view.showsIconRow());
 }
 
 TEST_F(WorkbenchPages, SplitGridClicksRewriteTheRanges)

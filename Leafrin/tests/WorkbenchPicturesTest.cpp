@@ -5,7 +5,9 @@
 #include "Leafrin/Views/SignaturePad.h"
 #include "Leafrin/Views/ThumbnailCache.h"
 
+#include <QFile>
 #include <QImageReader>
+#include <QTemporaryDir>
 
 #ifndef KESP_LEAFRIN_PICTURES
 #define KESP_LEAFRIN_PICTURES "pictures/leafrin"
@@ -91,4 +93,30 @@ TEST_F(WorkbenchPictures, EveryPaneAndTheDropState)
     pad->addStroke({{60, 150}, {100, 60}, {140, 160}, {190, 70}, {240, 150}, {300, 90}});
     pad->addStroke({{80, 175}, {420, 170}});
     EXPECT_TRUE(Leafrin::Snapshot::renderView(pad, pad->sizeHint(), pictureFile("signature-pad.png")));
+}
+
+TEST(SnapshotWrites, EachPictureSaysWhetherItWasWritten)
+{
+    QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    QFile blocker(own.filePath(QStringLiteral("not a folder")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    struct Case {
+        QString path;
+        bool written;
+        QString line;
+    };
+    const QString good = own.filePath(QStringLiteral("deeper/still/view.png"));
+    const QString bad = blocker.fileName() + QStringLiteral("/view.png");
+    for (const Case& c : {Case{good, true, QStringLiteral("Wrote ") + good},
+                          Case{bad, false, QStringLiteral("Failed to write ") + bad}}) {
+        auto* view = new QWidget;
+        testing::internal::CaptureStdout();
+        const bool written = Leafrin::Snapshot::renderView(view, QSize(120, 80), c.path);
+        const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(printed, c.line + QLatin1Char('\n'));
+        EXPECT_EQ(QImageReader(c.path).size(), c.written ? QSize(120, 80) : QSize(-1, -1));
+    }
 }

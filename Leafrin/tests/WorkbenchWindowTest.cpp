@@ -7,9 +7,13 @@
 #include "Leafrin/Views/MainView.h"
 #include "Leafrin/Views/MergeView.h"
 #include "Leafrin/Views/NoticeBar.h"
+#include "Leafrin/Views/Reorderable.h"
+#include "Leafrin/Views/SavingBadge.h"
 #include "Leafrin/Views/Sidebar.h"
 #include "Leafrin/Views/SplitView.h"
 #include "Leafrin/Window/AppDelegate.h"
+#include "Platform/Time/ManualClock.h"
+#include "Platform/Time/ManualDisplayLink.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Messages/FrostCallout.h"
@@ -24,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDragEnterEvent>
 #include <QMimeData>
 
 using Leafrin::AppDelegate;
@@ -40,6 +45,22 @@ QStringList titles(const QList<QAction*>& actions)
         if (!action->isSeparator())
             all.append(action->text());
     return all;
+}
+
+// A drag of something entering a widget; true when the widget took it.
+bool dragInto(QWidget* widget, QMimeData* data)
+{
+    QDragEnterEvent enter(QPoint(4, 4), Qt::MoveAction | Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &enter);
+    return enter.isAccepted();
+}
+
+// A drop lands on the item's drag helper (a drop event needs a drag in progress).
+void dropOnto(QWidget* widget, QMimeData* data)
+{
+    auto* helper = widget->findChild<Leafrin::Reorderable*>();
+    ASSERT_NE(helper, nullptr);
+    helper->drop(*data);
 }
 
 QMenu* submenu(QMenuBar* bar, const QString& title)
@@ -227,6 +248,20 @@ TEST_F(WorkbenchWindow, NoticeOffersTheFolderOnlyForAWrittenFile)
     EXPECT_TRUE(bar.isHidden());
 }
 
+TEST_F(WorkbenchWindow, SavingBadgeIsAPillThatFitsItsText)
+{
+    Leafrin::SavingBadge badge(QStringLiteral("63% smaller"));
+    EXPECT_EQ(badge.sizeHint().height(), 24);
+    EXPECT_GT(badge.sizeHint().width(), QFontMetrics(badge.font()).horizontalAdvance("63% smaller") / 2 + 20);
+    badge.resize(badge.sizeHint());
+    QImage drawn(badge.size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    badge.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    // Filled faintly in the middle of its left end, clear in the corner outside the pill.
+    EXPECT_EQ(qAlpha(drawn.pixel(0, 0)), 0);
+    EXPECT_GT(qAlpha(drawn.pixel(6, drawn.height() / 2)), 0);
+}
+
 TEST_F(WorkbenchWindow, CompressPaneSaysWhereItStands)
 {
     struct Saving {
@@ -292,6 +327,91 @@ TEST_F(WorkbenchWindow, MergePaneCountsAndLimitsItsMoves)
     EXPECT_FALSE(moves[2].second->isEnabled());
     moves[0].second->click();
     EXPECT_EQ(QFileInfo(model->mergeItems()[1].url.toLocalFile()).fileName(), "a.pdf");
+}
+
+TEST_F(WorkbenchWindow, MergeRowsReorderLiveWhileDraggedAndTakeDroppedFiles)
+{
+    const auto model = makeModel();
+    const QList<QUrl> files{pdf("1.pdf", 1), pdf("2.pdf", 1), pdf("3.pdf", 1)};
+    const auto order = [&] {
+        QStringList names;
+        for (const auto& item : model->mergeItems())
+            names.append(QFileInfo(item.url.toLocalFile()).baseName());
+        return names.join(u',');
+    };
+    struct Case {
+        int dragged, onto;
+        const char* after;
+    };
+    for (const Case& c : {Case{0, 2, "2,3,1"}, Case{2, 0, "3,1,2"}, Case{1, 1, "1,2,3"}}) {
+        model->setMergeItems({});
+        model->addToMerge(files);
+        Leafrin::MergeView view(model.get(), {});
+        const QUuid dragged = model->mergeItems()[c.dragged].id;
+        // Entering the target row is the move; the drop that follows moves nothing more.
+        QWidget* target = view.rows()[c.onto];
+        auto data = std::unique_ptr<QMimeData>(Leafrin::Reorderable::dragData(dragged));
+        EXPECT_TRUE(dragInto(target, data.get()));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dropOnto(view.rows()[c.onto], data.get());
+        EXPECT_EQ(order(), c.after) << c.dragged << " onto " << c.onto;
+    }
+
+    // Shown, a dragged row glides from where it was to its new place.
+    {
+        model->setMergeItems({});
+        model->addToMerge(files);
+        Leafrin::MergeView view(model.get(), {});
+        Platform::ManualClock clock;
+        Platform::ManualDisplayLink link;
+        view.motion().drive(clock, &link, false);
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.resize(700, 500);
+        view.show();
+        QCoreApplication::processEvents();
+        const int firstY = view.rows()[0]->y();
+        const int thirdY = view.rows()[2]->y();
+        ASSERT_LT(firstY, thirdY);
+        auto data = std::unique_ptr<QMimeData>(Leafrin::Reorderable::dragData(model->mergeItems()[0].id));
+        EXPECT_TRUE(dragInto(view.rows()[2], data.get()));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(order(), "2,3,1");
+        QWidget* moved = view.rows()[2];
+        EXPECT_EQ(moved->y(), firstY);
+        clock.advance(0.09);
+        link.tick();
+        EXPECT_GT(moved->y(), firstY);
+        EXPECT_LT(moved->y(), thirdY);
+        clock.advance(0.09);
+        link.tick();
+        EXPECT_EQ(moved->y(), thirdY);
+        EXPECT_EQ(view.rows()[0]->y(), firstY);
+        // Each row covers its place in the list, as wide as the list.
+        EXPECT_GT(moved->width(), 500);
+        EXPECT_EQ(moved->size(), view.rows()[0]->size());
+        EXPECT_TRUE(moved->isVisible());
+    }
+
+    // Something that is neither a row nor files is refused; files dropped on a row join the list.
+    model->setMergeItems({});
+    model->addToMerge(files);
+    Leafrin::MergeView view(model.get(), {});
+    QMimeData text;
+    text.setText(QStringLiteral("just words"));
+    EXPECT_FALSE(dragInto(view.rows()[0], &text));
+    QMimeData dropped;
+    dropped.setUrls({pdf("4.pdf", 2)});
+    EXPECT_TRUE(dragInto(view.rows()[0], &dropped));
+    EXPECT_EQ(order(), "1,2,3");
+    dropOnto(view.rows()[0], &dropped);
+    EXPECT_EQ(order(), "1,2,3,4");
+
+    // Drawn for a picture, rows cannot be dragged or dropped on.
+    Leafrin::ViewContext still;
+    still.stillPicture = true;
+    Leafrin::MergeView picture(model.get(), still);
+    EXPECT_FALSE(picture.rows()[0]->acceptDrops());
+    EXPECT_TRUE(picture.rows()[0]->findChildren<Leafrin::Reorderable*>().isEmpty());
 }
 
 TEST_F(WorkbenchWindow, SplitPaneShowsProblemsCountsAndTheSaveButton)

@@ -1,0 +1,95 @@
+#include "Leafrin/LeafrinTool.h"
+#include "Leafrin/Model/AppModel.h"
+#include "Leafrin/Model/ScriptedQuestions.h"
+#include "Leafrin/SelfTest/Checks.h"
+#include "Leafrin/SelfTest/Groups.h"
+#include "Leafrin/Snapshot/PreviewModel.h"
+#include "Leafrin/Views/MainView.h"
+#include "Leafrin/Views/ThumbnailCache.h"
+#include "Leafrin/Window/AppDelegate.h"
+#include "ToolKit/SelfTest/ValueText.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSet>
+#include <QUuid>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace Leafrin::SelfTest {
+namespace {
+
+QSet<QString> temporaryNames()
+{
+    const QStringList names = QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    return QSet<QString>(names.begin(), names.end());
+}
+
+} // namespace
+
+void embedChecks(Checks& checks)
+{
+    Q_ASSERT(qobject_cast<QApplication*>(QCoreApplication::instance()));
+    {
+        LeafrinTool neverStarted;
+        const std::unique_ptr<QWidget> none(neverStarted.makeEmbedded());
+        checks.check(QStringLiteral("embed: a tool that was never started has no interface to embed"), !none);
+    }
+
+    const QSet<QString> before = temporaryNames();
+    ThumbnailCache cache;
+    const auto model = PreviewModel::makeEmbedded(cache);
+    if (!model) {
+        checks.check(QStringLiteral("embed: the sample interface is made"), false);
+        return;
+    }
+    ViewContext context;
+    context.thumbnails = &cache;
+    // Owned by the window below from the time it is laid out.
+    auto* view = new MainView(model.get(), false, true, context);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+
+    bool leftBehind = false;
+    for (const QString& name : temporaryNames() - before)
+        leftBehind = leftBehind || name.startsWith(QStringLiteral("Leafrin-demo"));
+    checks.check(QStringLiteral("embed: \u2026and leaves no sample files behind"), !leftBehind);
+    checks.check(QStringLiteral("embed: the sample shows a document at work, drawn for the app's window"),
+                 view->embedded() && view->model()->file() && view->model()->tool() == Tool::organise);
+
+    const QSizeF fitting = view->sizeThatFits(QSizeF(950, 700));
+    checks.check(QStringLiteral("embed: the sample interface fills the app window's room"),
+                 std::abs(fitting.width() - 950) <= 1 && std::abs(fitting.height() - 700) <= 1,
+                 ToolKit::ValueText::of(fitting));
+
+    window.resize(950, 700);
+    layout->activate();
+    const QSizeF given = view->size();
+    checks.check(QStringLiteral("embed: \u2026and takes the size it is given, not one of its own"),
+                 given == QSizeF(950, 700), ToolKit::ValueText::of(given));
+
+    AppDelegate owner;
+    {
+        const std::unique_ptr<QWidget> none(owner.makeEmbedded());
+        checks.check(QStringLiteral("embed: nothing to embed before the tool starts"), !none);
+    }
+    if (!owner.model())
+        owner.setModel(std::make_unique<AppModel>(
+            SignatureStore(QDir(QDir::tempPath())
+                               .filePath(QStringLiteral("Leafrin-none-") + QUuid::createUuid().toString(QUuid::WithoutBraces))),
+            nullptr, std::make_shared<ScriptedQuestions>()));
+    const std::unique_ptr<QWidget> one(owner.makeEmbedded());
+    const std::unique_ptr<QWidget> two(owner.makeEmbedded());
+    const auto* first = qobject_cast<MainView*>(one.get());
+    const auto* second = qobject_cast<MainView*>(two.get());
+    checks.check(QStringLiteral("embed: a started tool makes a fresh interface each time, on one shared model"),
+                 first && second && first != second && first->model() == second->model());
+    owner.close();
+    const std::unique_ptr<QWidget> after(owner.makeEmbedded());
+    checks.check(QStringLiteral("embed: \u2026and none once stopped"), !after);
+}
+
+} // namespace Leafrin::SelfTest
