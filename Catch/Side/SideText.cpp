@@ -1,16 +1,15 @@
 #include "Catch/Side/SideText.h"
 
 #include "Platform/Drawing/PixelFont.h"
+#include "Platform/Drawing/RoundedFont.h"
 
 namespace Catch {
 
-QString SideText::family() { return QStringLiteral("Inter"); }
-
-QString SideText::roundedFamily() { return family(); }
-
 QFont SideText::font(qreal pixels, QFont::Weight weight, const QPaintDevice* device, bool rounded)
 {
-    return Platform::PixelFont::make(rounded ? roundedFamily() : family(), pixels, weight, device);
+    if (rounded)
+        return Platform::RoundedFont::make(pixels, weight, device);
+    return Platform::PixelFont::make(QStringLiteral("Inter"), pixels, weight, device);
 }
 
 } // namespace Catch

@@ -8,10 +8,8 @@ class QPaintDevice;
 namespace Catch {
 
 // The side panel's type: Inter at sizes in logical pixels, and the rounded
-// face for its headings.
+// face for its headings and the bubble's title.
 struct SideText {
-    static QString family();
-    static QString roundedFamily();
     static QFont font(qreal pixels, QFont::Weight weight, const QPaintDevice* device, bool rounded = false);
 };
 
