@@ -26,7 +26,7 @@ FamilyRow::FamilyRow(const QString& name, const QList<CatchJob>& jobs, std::func
     : QWidget(parent), m_name(name), m_jobs(jobs)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setAccessibleName(name);

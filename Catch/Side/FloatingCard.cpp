@@ -12,7 +12,6 @@ FloatingCard::FloatingCard(qreal width, QWidget* parent) : SideCard(parent), m_w
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(bleed + 12, bleed + 12, bleed + 12, bleed + 12);
     m_column->setSpacing(8);
-    m_column->setAlignment(Qt::AlignTop);
     m_column->setSizeConstraint(QLayout::SetNoConstraint);
 }
 

@@ -18,7 +18,7 @@ NoteAttachment::NoteAttachment(const QUrl& file, SidePictures& pictures, QWidget
     : QWidget(parent), m_file(file), m_pictures(&pictures)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     connect(&pictures, &SidePictures::ready, this, [this](const QUrl& ready) {

@@ -13,7 +13,8 @@ SideLabel::SideLabel(const QString& text, const Style& style, QWidget* parent)
     : QWidget(parent), m_text(text), m_style(style)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setSizePolicy(m_style.ideal ? QSizePolicy::Fixed : QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(m_style.ideal ? QSizePolicy::Fixed : QSizePolicy::Preferred,
+                  hasHeightForWidth() ? QSizePolicy::Preferred : QSizePolicy::Fixed);
     if (hasHeightForWidth()) {
         QSizePolicy policy = sizePolicy();
         policy.setHeightForWidth(true);
