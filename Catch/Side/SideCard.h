@@ -15,7 +15,7 @@ namespace Catch {
 class SideCard : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int bleed = 32;
+    static constexpr int bleed = 48;
 
     explicit SideCard(QWidget* parent = nullptr);
 
