@@ -10,7 +10,9 @@
 #include "Catch/Side/SidePlacement.h"
 #include "Platform/Geometry/HalfOpen.h"
 #include "Platform/Motion/ReduceMotion.h"
+#include "Platform/Drawing/ContinuousCorners.h"
 #include "Platform/Pasteboard/PasteboardType.h"
+#include "Platform/X11/Compositing.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 
@@ -264,6 +266,7 @@ void Catcher::present()
 {
     makePanel();
     place(m_services.screens->pointer());
+    m_composited = Platform::X11::Compositing::active();
     m_panel->orderFront();
     updateMouseRegion();
     QPointer<Catcher> self(this);
@@ -404,6 +407,28 @@ void Catcher::updateMouseRegion()
     if (!region.isEmpty())
         region.adjust(-kAcceptMargin, -kAcceptMargin, kAcceptMargin, kAcceptMargin);
     m_panel->setMouseRegion(region.toAlignedRect().intersected(m_panel->rect()));
+    updateShape();
+}
+
+void Catcher::updateShape()
+{
+    if (m_composited) {
+        m_panel->setVisibleShape(std::nullopt);
+        return;
+    }
+    // The see-through parts would show black: the panel shows only its
+    // face and cards (a lit spot grows a little).
+    const auto rounded = [](const QRectF& rect, qreal radius) {
+        return QRegion(Platform::ContinuousCorners::path(rect, radius).toFillPolygon().toPolygon());
+    };
+    QRegion shape;
+    if (!m_model.faceFrame.isEmpty())
+        shape |= QRegion(m_model.faceFrame.toAlignedRect(), QRegion::Ellipse);
+    if (!m_model.contentFrame.isEmpty())
+        shape |= rounded(m_model.contentFrame, 18);
+    for (const QRectF& spot : std::as_const(m_model.spotFrames))
+        shape |= rounded(spot.adjusted(-8, -3, 8, 3), 18);
+    m_panel->setVisibleShape(shape.isEmpty() ? std::nullopt : std::optional<QRegion>(shape));
 }
 
 QPointF Catcher::panelPoint(const QPointF& screenPoint) const { return screenPoint - m_frame.topLeft(); }

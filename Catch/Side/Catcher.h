@@ -113,6 +113,8 @@ private:
     void track(const QPointF& p);
     void storeFrames(const QHash<int, QRectF>& spots, const QRectF& face, const QRectF& content);
     void updateMouseRegion();
+    // Without a compositing manager only the cards themselves may show.
+    void updateShape();
     QPointF panelPoint(const QPointF& screenPoint) const;
     bool pointerOverPanel() const;
 
@@ -154,6 +156,7 @@ private:
     JobFootprint m_lastFootprint;
     QRectF m_frame;
     qint64 m_session = 0;
+    bool m_composited = true;
 };
 
 } // namespace Catch

@@ -166,6 +166,13 @@ TEST_F(SidePanelLive, ADraggedPhotoDroppedOnMakeItAJpgBecomesAJpgAndUndoBinsIt)
     ASSERT_GE(jpg, 0) << "no \"Make it a JPG\" spot";
     EXPECT_EQ(catcher->model().spots()[jpg].job.title, QStringLiteral("Make it a JPG"));
 
+    // Xvfb has no compositing manager: only the face and the card show, and
+    // the panel takes the mouse only around them.
+    ASSERT_TRUE(catcher->panel()->visibleShape().has_value());
+    EXPECT_TRUE(catcher->panel()->visibleShape()->contains(catcher->model().faceFrame.center().toPoint()));
+    EXPECT_FALSE(catcher->panel()->visibleShape()->contains(QPoint(3, 3)));
+    EXPECT_FALSE(catcher->panel()->mouseRegion().contains(QPoint(3, 3)));
+
     // Towards the face: the spots come out.
     const QPoint face = frame.topLeft() + catcher->model().faceFrame.center().toPoint();
     glide({400, 300}, face, 16);
