@@ -177,12 +177,9 @@ void CatchStage::rebuildCard()
         return;
     }
     // Any other card: the spots go.
-    for (SpotCard* spot : std::as_const(m_spots)) {
-        spot->hide();
-        spot->deleteLater();
-    }
+    for (SpotCard* spot : std::as_const(m_spots))
+        dismiss(spot);
     m_spots.clear();
-    m_arrivalKeys.clear();
     if (m_hint) {
         m_hint->hide();
         m_hint->deleteLater();
@@ -272,11 +269,34 @@ int CatchStage::arrivalKey(const QString& id)
     if (const auto found = m_arrivalKeys.constFind(id); found != m_arrivalKeys.constEnd())
         return *found;
     int key = kArrival;
-    const QList<int> used = m_arrivalKeys.values();
+    const QList<int> used = m_arrivalKeys.values() + m_leaving.values();
     while (used.contains(key))
-        ++key;
+        key += 4;
     m_arrivalKeys.insert(id, key);
     return key;
+}
+
+void CatchStage::dismiss(SpotCard* spot)
+{
+    const int key = m_arrivalKeys.take(spot->job().id());
+    m_leaving.insert(spot, key);
+    m_motion.jump(key + 2, 1);
+    m_motion.animate(key + 2, 0, Platform::Curve::easeInOut(0.1));
+}
+
+void CatchStage::sweepLeaving()
+{
+    for (auto it = m_leaving.begin(); it != m_leaving.end();) {
+        const double fade = m_motion.value(it.value() + 2, 0);
+        it.key()->setFade(fade);
+        if (fade <= 0 && !m_motion.moving(it.value() + 2)) {
+            it.key()->hide();
+            it.key()->deleteLater();
+            it = m_leaving.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void CatchStage::syncSpots()
@@ -298,18 +318,17 @@ void CatchStage::syncSpots()
             const int key = arrivalKey(id);
             m_motion.jump(key, 0);
             m_motion.animate(key, 1, Platform::Curve::spring(0.34, 0.7), 0.04 * i);
+            m_motion.jump(key + 1, lit ? 1 : 0);
             spot->show();
         }
+        m_motion.animate(arrivalKey(id) + 1, lit ? 1 : 0, Platform::Curve::spring(0.22, 0.62));
         spot->setBest(i == 0);
         spot->setLit(lit);
         spot->setRight(right);
         kept.append(spot);
     }
-    for (SpotCard* gone : std::as_const(old)) {
-        m_arrivalKeys.remove(gone->job().id());
-        gone->hide();
-        gone->deleteLater();
-    }
+    for (SpotCard* gone : std::as_const(old))
+        dismiss(gone);
     m_spots = kept;
     if (!m_hint) {
         m_hint = new HintCapsule(m_content);
@@ -341,7 +360,9 @@ void CatchStage::layoutSpots(const QRectF& column, bool right)
         const qreal x = right ? column.right() - size.width() : column.left();
         spot->setGeometry(QRect(int(x) - SideCard::bleed, int(y) - SideCard::bleed, size.width() + 2 * SideCard::bleed,
                                 size.height() + 2 * SideCard::bleed));
-        spot->setArrival(m_motion.value(m_arrivalKeys.value(spot->job().id(), -1), 1));
+        const int key = m_arrivalKeys.value(spot->job().id(), -1);
+        spot->setArrival(m_motion.value(key, 1));
+        spot->setGrowth(m_motion.value(key + 1, spot->lit() ? 1 : 0));
         y += size.height() + kColumnSpacing;
     }
     if (m_hint) {
@@ -382,6 +403,7 @@ void CatchStage::relayout()
                                                     SideCard::bleed));
     else
         layoutSpots(content, right);
+    sweepLeaving();
 
     const QPointF at(shift, 0);
     QHash<int, QRectF> spots;

@@ -84,6 +84,9 @@ private:
     QSizeF spotsColumnSize() const;
     void report(const QHash<int, QRectF>& spots, const QRectF& face, const QRectF& content);
     int arrivalKey(const QString& id);
+    // Lets a spot fade out, then goes.
+    void dismiss(SpotCard* spot);
+    void sweepLeaving();
 
     CatchModel& m_model;
     Frames m_frames;
@@ -95,7 +98,10 @@ private:
     QPointer<QWidget> m_card;
     QList<SpotCard*> m_spots;
     HintCapsule* m_hint = nullptr;
+    // Each spot's tracks: arrival at its key, growth at key + 1, leaving at key + 2.
     QHash<QString, int> m_arrivalKeys;
+    // Spots fading out, with their keys.
+    QHash<SpotCard*, int> m_leaving;
     // What the card was built from.
     std::optional<CatchModel::Stage> m_cardStage;
     QString m_cardNote;

@@ -17,7 +17,7 @@ constexpr qreal kSpacing = 10;
 } // namespace
 
 SpotCard::SpotCard(const CatchJob& job, bool best, bool lit, bool right, QWidget* parent)
-    : SideCard(parent), m_job(job), m_best(best), m_lit(lit), m_right(right)
+    : SideCard(parent), m_job(job), m_best(best), m_lit(lit), m_right(right), m_growth(lit ? 1 : 0)
 {
     setAccessibleName(job.job.title);
     resize(sizeHint());
@@ -25,9 +25,25 @@ SpotCard::SpotCard(const CatchJob& job, bool best, bool lit, bool right, QWidget
 
 void SpotCard::setLit(bool lit)
 {
-    if (lit != m_lit)
+    if (lit != m_lit) {
+        m_growth = lit ? 1 : 0;
         update();
+    }
     m_lit = lit;
+}
+
+void SpotCard::setGrowth(double growth)
+{
+    if (growth != m_growth)
+        update();
+    m_growth = growth;
+}
+
+void SpotCard::setFade(double fade)
+{
+    if (fade != m_fade)
+        update();
+    m_fade = fade;
 }
 
 void SpotCard::setBest(bool best)
@@ -67,9 +83,9 @@ void SpotCard::paintEvent(QPaintEvent*)
     const QRectF card = cardRect();
     // Lit, it grows away from the screen edge beside it; arriving, it grows
     // from 0.6 about the same edge and fades in.
-    const qreal scale = (m_lit ? 1.06 : 1.0) * (0.6 + 0.4 * m_arrival);
+    const qreal scale = (1 + 0.06 * m_growth) * (0.6 + 0.4 * m_arrival);
     const QPointF anchor(m_right ? card.right() : card.left(), card.center().y());
-    painter.setOpacity(std::clamp(m_arrival, 0.0, 1.0));
+    painter.setOpacity(std::clamp(m_arrival, 0.0, 1.0) * std::clamp(m_fade, 0.0, 1.0));
     painter.translate(anchor);
     painter.scale(scale, scale);
     painter.translate(-anchor);

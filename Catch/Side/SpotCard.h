@@ -25,6 +25,12 @@ public:
     // How far it has arrived, 0 to 1: it fades in and grows from 0.6.
     void setArrival(double arrival);
     double arrival() const { return m_arrival; }
+    // How far it has grown for being lit, 0 to 1 (follows `lit` unless moved).
+    void setGrowth(double growth);
+    double growth() const { return m_growth; }
+    // Its opacity while it leaves, 1 to 0.
+    void setFade(double fade);
+    double fade() const { return m_fade; }
 
     QSize cardSize() const override { return QSize(int(width), m_best ? 62 : 46); }
     // The title as drawn, cut to one line.
@@ -42,6 +48,8 @@ private:
     bool m_lit;
     bool m_right;
     double m_arrival = 1;
+    double m_growth = 0;
+    double m_fade = 1;
 };
 
 } // namespace Catch

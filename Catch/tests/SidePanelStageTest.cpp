@@ -342,4 +342,38 @@ TEST(SidePanelStage, SpotsArriveOneAfterAnotherWhenMotionIsOn)
     for (SpotCard* spot : stage.spotCards())
         EXPECT_NEAR(spot->arrival(), 1, 0.01);
     EXPECT_NEAR(stage.face()->tilt(), -5, 0.05);
+
+    // Lit, a spot grows on a spring rather than at once.
+    SpotCard* second = stage.spotCards()[1];
+    model->setHovered(1);
+    EXPECT_TRUE(second->lit());
+    clock.advance(0.03);
+    stage.relayout();
+    EXPECT_GT(second->growth(), 0);
+    EXPECT_LT(second->growth(), 1);
+    clock.advance(1);
+    stage.relayout();
+    EXPECT_NEAR(second->growth(), 1, 0.01);
+
+    // Leaving, the spots fade out over a tenth of a second, then go.
+    const auto visibleSpots = [&] {
+        int count = 0;
+        for (SpotCard* spot : stage.findChildren<SpotCard*>())
+            count += spot->isVisibleTo(&stage) ? 1 : 0;
+        return count;
+    };
+    stage.setAttribute(Qt::WA_DontShowOnScreen);
+    stage.show();
+    model->setStage(Stage::working("Make it a JPG"));
+    EXPECT_TRUE(stage.spotCards().isEmpty());
+    EXPECT_EQ(visibleSpots(), 4);
+    clock.advance(0.05);
+    stage.relayout();
+    for (SpotCard* spot : stage.findChildren<SpotCard*>()) {
+        EXPECT_GT(spot->fade(), 0);
+        EXPECT_LT(spot->fade(), 1);
+    }
+    clock.advance(0.1);
+    stage.relayout();
+    EXPECT_EQ(visibleSpots(), 0);
 }
