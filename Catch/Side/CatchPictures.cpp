@@ -16,7 +16,7 @@ namespace {
 
 constexpr qreal kScale = 2;
 
-CatchJob sample(const char* tool, const char* id, const char* title, const char* symbol, bool opens,
+CatchJob sampleJob(const char* tool, const char* id, const char* title, const char* symbol, bool opens,
                 std::optional<QString> family, std::optional<QString> option, bool preferred, qint64 place)
 {
     return CatchJob(QString::fromUtf8(tool),
@@ -30,27 +30,27 @@ CatchJob sample(const char* tool, const char* id, const char* title, const char*
 QList<CatchJob> CatchPictures::sampleSpots()
 {
     return {
-        sample("photrel", "jpg", "Make it a JPG", "photo", false, {}, {}, false, 0),
-        sample("photrel", "shrink", "Shrink it", "arrow.down.right.and.arrow.up.left", false, {}, {}, false, 0),
-        sample("photrel", "fit-200kb", "Under 200 KB", "gauge.with.dots.needle.33percent", false,
+        sampleJob("photrel", "jpg", "Make it a JPG", "photo", false, {}, {}, false, 0),
+        sampleJob("photrel", "shrink", "Shrink it", "arrow.down.right.and.arrow.up.left", false, {}, {}, false, 0),
+        sampleJob("photrel", "fit-200kb", "Under 200 KB", "gauge.with.dots.needle.33percent", false,
                QStringLiteral("Make it under"), QStringLiteral("200 KB"), true, 3),
-        sample("photrel", "cutout", "Remove the background", "person.crop.rectangle", false, {}, {}, false, 0),
+        sampleJob("photrel", "cutout", "Remove the background", "person.crop.rectangle", false, {}, {}, false, 0),
     };
 }
 
 QList<CatchJob> CatchPictures::sampleJobs()
 {
     QList<CatchJob> jobs = sampleSpots();
-    jobs << sample("photrel", "fit-50kb", "Under 50 KB", "gauge.with.dots.needle.33percent", false,
+    jobs << sampleJob("photrel", "fit-50kb", "Under 50 KB", "gauge.with.dots.needle.33percent", false,
                    QStringLiteral("Make it under"), QStringLiteral("50 KB"), false, 2)
-         << sample("photrel", "fit-1mb", "Under 1 MB", "gauge.with.dots.needle.33percent", false,
+         << sampleJob("photrel", "fit-1mb", "Under 1 MB", "gauge.with.dots.needle.33percent", false,
                    QStringLiteral("Make it under"), QStringLiteral("1 MB"), false, 4)
-         << sample("loopra", "fit-email", "Small enough for email", "paperplane", false,
+         << sampleJob("loopra", "fit-email", "Small enough for email", "paperplane", false,
                    QStringLiteral("Small enough for"), QStringLiteral("Email"), false, 0)
-         << sample("loopra", "fit-whatsapp", "Small enough for WhatsApp", "paperplane", false,
+         << sampleJob("loopra", "fit-whatsapp", "Small enough for WhatsApp", "paperplane", false,
                    QStringLiteral("Small enough for"), QStringLiteral("WhatsApp"), false, 1)
-         << sample("lexmond", "read", "Read the words", "text.viewfinder", false, {}, {}, false, 0)
-         << sample("inkwen", "open", "Mark it up", "pencil.tip.crop.circle", true, {}, {}, false, 0);
+         << sampleJob("lexmond", "read", "Read the words", "text.viewfinder", false, {}, {}, false, 0)
+         << sampleJob("inkwen", "open", "Mark it up", "pencil.tip.crop.circle", true, {}, {}, false, 0);
     return jobs;
 }
 

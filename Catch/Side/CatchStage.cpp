@@ -18,12 +18,12 @@
 namespace Catch {
 namespace {
 
-using Kind = CatchModel::Stage::Kind;
+using StageKind = CatchModel::Stage::Kind;
 using Eyes = ToolKit::ChipPortrait::Eyes;
 using Mouth = ToolKit::ChipPortrait::Mouth;
 
-constexpr qreal kPadding = 6;
-constexpr qreal kSpacing = 12;
+constexpr qreal kStagePadding = 6;
+constexpr qreal kStageSpacing = 12;
 constexpr qreal kColumnSpacing = 8;
 
 bool attentive(const CatchModel& model) { return model.hovered().has_value() || model.overFace() || model.note(); }
@@ -45,7 +45,7 @@ CatchStage::CatchStage(CatchModel& model, Frames frames, QWidget* parent)
     m_face->menu = [this](QWidget* owner) { return faceMenu(m_model, owner); };
 
     m_motion.jump(kShown, model.shown() ? 1 : 0);
-    m_motion.jump(kNear, model.stage().is(Kind::near) ? 1 : 0);
+    m_motion.jump(kNear, model.stage().is(StageKind::near) ? 1 : 0);
     m_motion.jump(kOver, model.overFace() ? 1 : 0);
     connect(&model, &CatchModel::changed, this, &CatchStage::rebuild);
     connect(&m_motion, &Platform::Animator::frame, this, &CatchStage::relayout);
@@ -64,24 +64,24 @@ CatchStage::Expression CatchStage::expression(const CatchModel& model)
 {
     Expression e{Eyes::open, Mouth::smile, 0};
     switch (model.stage().kind) {
-    case Kind::working:
-    case Kind::receiving:
+    case StageKind::working:
+    case StageKind::receiving:
         e = {Eyes::shut, Mouth::open, 0};
         break;
-    case Kind::done:
+    case StageKind::done:
         e = {Eyes::happy, Mouth::smile, 0.8};
         break;
-    case Kind::failed:
+    case StageKind::failed:
         e = {Eyes::open, Mouth::smile, 0};
         break;
-    case Kind::undone:
+    case StageKind::undone:
         e = {Eyes::happy, Mouth::smile, 0};
         break;
-    case Kind::near:
+    case StageKind::near:
         e = {attentive(model) ? Eyes::happy : Eyes::open, Mouth::open, 0.55};
         break;
-    case Kind::waiting:
-    case Kind::choosing:
+    case StageKind::waiting:
+    case StageKind::choosing:
         e = {attentive(model) ? Eyes::happy : Eyes::open, Mouth::smile, 0};
         break;
     }
@@ -142,7 +142,7 @@ void CatchStage::rebuild()
     const bool shown = m_model.shown();
     m_motion.animate(kShown, shown ? 1 : 0,
                      shown ? Platform::Curve::spring(0.38, 0.7) : Platform::Curve::easeInOut(0.18));
-    const bool near = m_model.stage().is(Kind::near);
+    const bool near = m_model.stage().is(StageKind::near);
     m_motion.animate(kNear, near ? 1 : 0, Platform::Curve::spring(0.3, 0.72));
     m_motion.animate(kOver, m_model.overFace() ? 1 : 0, Platform::Curve::spring(0.22, 0.62));
 
@@ -164,7 +164,7 @@ void CatchStage::rebuild()
 
 void CatchStage::rebuildCard()
 {
-    const bool spots = !m_model.note() && m_model.stage().is(Kind::near);
+    const bool spots = !m_model.note() && m_model.stage().is(StageKind::near);
     if (spots) {
         if (m_card) {
             m_card->hide();
@@ -192,7 +192,7 @@ void CatchStage::rebuildCard()
     if (same && note)
         same = m_cardNote == note->id;
     if (same && !note)
-        same = m_cardStage == stage && (!stage.is(Kind::choosing) || m_cardRows == m_model.rows());
+        same = m_cardStage == stage && (!stage.is(StageKind::choosing) || m_cardRows == m_model.rows());
     if (same)
         return;
 
@@ -211,21 +211,21 @@ void CatchStage::rebuildCard()
         card = new NoteCard(*note, *m_pictures, close, m_content);
     } else {
         switch (stage.kind) {
-        case Kind::waiting:
+        case StageKind::waiting:
             card = new Bubble(QStringLiteral("Over here!"), QStringLiteral("Bring it closer"), false, m_content);
             break;
-        case Kind::near:
+        case StageKind::near:
             break;
-        case Kind::choosing:
+        case StageKind::choosing:
             card = new ChoiceList(m_model, CatchPanelSize::height, m_content);
             break;
-        case Kind::receiving:
+        case StageKind::receiving:
             card = new Bubble(QStringLiteral("Getting it…"), QString(), true, m_content);
             break;
-        case Kind::working:
+        case StageKind::working:
             card = new Bubble(QStringLiteral("On it…"), stage.text, true, m_content);
             break;
-        case Kind::done: {
+        case StageKind::done: {
             const QList<QUrl> files = stage.result.files;
             card = new DoneCard(
                 stage.result, *m_pictures,
@@ -245,10 +245,10 @@ void CatchStage::rebuildCard()
                 m_content);
             break;
         }
-        case Kind::failed:
+        case StageKind::failed:
             card = new Bubble(QStringLiteral("Sorry"), stage.text, false, m_content);
             break;
-        case Kind::undone:
+        case StageKind::undone:
             card = new Bubble(QStringLiteral("Undone"),
                               stage.text.isEmpty() ? QStringLiteral("Everything's as it was") : stage.text, false,
                               m_content);
@@ -384,7 +384,7 @@ void CatchStage::relayout()
     // The face at the outer edge, the card area on its inner side, both
     // centred up and down.
     const int side = m_face->side();
-    const QRectF face(right ? width() - kPadding - side : kPadding, (height() - side) / 2.0, side, side);
+    const QRectF face(right ? width() - kStagePadding - side : kStagePadding, (height() - side) / 2.0, side, side);
     m_face->setGeometry(face.toRect().adjusted(-SideFace::room, -SideFace::room, SideFace::room, SideFace::room));
     const double near = m_motion.value(kNear);
     const double over = std::clamp(m_motion.value(kOver), 0.0, 1.5);
@@ -396,7 +396,7 @@ void CatchStage::relayout()
         area = card->cardSize();
     else if (!m_spots.isEmpty() || m_hint)
         area = spotsColumnSize();
-    const qreal x = right ? face.left() - kSpacing - area.width() : face.right() + kSpacing;
+    const qreal x = right ? face.left() - kStageSpacing - area.width() : face.right() + kStageSpacing;
     const QRectF content(std::round(x), std::round((height() - area.height()) / 2), area.width(), area.height());
     if (card)
         card->setGeometry(content.toRect().adjusted(-SideCard::bleed, -SideCard::bleed, SideCard::bleed,

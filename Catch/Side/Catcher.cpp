@@ -22,32 +22,32 @@
 namespace Catch {
 namespace {
 
-using Kind = CatchModel::Stage::Kind;
-using Stage = CatchModel::Stage;
+using StageKind = CatchModel::Stage::Kind;
+using SideStage = CatchModel::Stage;
 
 // Delays, in seconds.
 constexpr double kOrderOut = 0.22;
 constexpr double kLetGo = 0.4;
-constexpr double kLinger = 1.5;
+constexpr double kLingerStep = 1.5;
 constexpr double kAfterDragOut = 1.2;
 constexpr double kTryOutLight = 0.6;
-constexpr double kTryOutRun = 0.5;
+constexpr double kTryOutRunAfter = 0.5;
 constexpr double kNothingHold = 4;
 constexpr double kFailHold = 5;
 constexpr double kDoneHold = 7;
-constexpr double kUndoneHold = 1.6;
-constexpr double kPauseSeconds = 3600;
+constexpr double kUndoneStays = 1.6;
+constexpr double kHourOff = 3600;
 
 // How far around the face and spots the pointer counts as near, how much a
 // spot grows for hovering, and how far around the cards a drop is taken.
-constexpr qreal kReach = 150;
+constexpr qreal kNearReach = 150;
 constexpr qreal kAcceptMargin = 14;
 
 const QString kNothing = QStringLiteral("There's nothing I can do with that one.");
-const QString kNoHandOver = QStringLiteral("That app didn't hand the file over. Try dragging it to the desktop first.");
-const QString kMissingTool = QStringLiteral("That job isn't here any more.");
+const QString kNotHandedOver = QStringLiteral("That app didn't hand the file over. Try dragging it to the desktop first.");
+const QString kJobGone = QStringLiteral("That job isn't here any more.");
 
-QString fileName(const QUrl& file)
+QString shownName(const QUrl& file)
 {
     QString path = file.toLocalFile();
     if (path.size() > 1 && path.endsWith(u'/'))
@@ -56,9 +56,9 @@ QString fileName(const QUrl& file)
 }
 
 // What could not be put back, as the notch says it.
-QString partlyUndone(const QList<QUrl>& left)
+QString notAllUndone(const QList<QUrl>& left)
 {
-    const QString what = left.size() == 1 ? QStringLiteral("“%1” is still there").arg(fileName(left.first()))
+    const QString what = left.size() == 1 ? QStringLiteral("“%1” is still there").arg(shownName(left.first()))
                                           : QStringLiteral("%1 files are still there").arg(left.size());
     return QStringLiteral("Couldn't undo everything: ") + what;
 }
@@ -176,7 +176,7 @@ void Catcher::handle(Event event)
     switch (event) {
     case Event::leftDown:
         m_spotter.down(board.changeCount());
-        if (m_model.shown() && m_model.stage().is(Kind::choosing) && !pointerOverPanel())
+        if (m_model.shown() && m_model.stage().is(StageKind::choosing) && !pointerOverPanel())
             hide();
         break;
     case Event::leftDragged: {
@@ -259,7 +259,7 @@ void Catcher::fill(const QList<QUrl>& files, const QList<CatchJob>& jobs)
     m_model.setNote(std::nullopt);
     m_model.setHovered(std::nullopt);
     m_model.setOverFace(false);
-    m_model.setStage(Stage::waiting());
+    m_model.setStage(SideStage::waiting());
 }
 
 void Catcher::present()
@@ -318,7 +318,7 @@ void Catcher::finishHiding()
         return;
     if (m_panel)
         m_panel->orderOut();
-    m_model.setStage(Stage::waiting());
+    m_model.setStage(SideStage::waiting());
     m_model.setNote(std::nullopt);
     m_model.setHovered(std::nullopt);
     m_model.setOverFace(false);
@@ -350,7 +350,7 @@ void Catcher::lingerOrHide()
 {
     m_leaving.reset();
     if (m_dragOutActive || pointerOverPanel())
-        leave(kLinger);
+        leave(kLingerStep);
     else
         hide();
 }
@@ -362,15 +362,15 @@ void Catcher::track(const QPointF& p)
     QRectF reach = m_model.faceFrame;
     for (const QRectF& spot : std::as_const(m_model.spotFrames))
         reach = reach.united(spot);
-    const bool inside = Platform::HalfOpen::contains(reach.adjusted(-kReach, -kReach, kReach, kReach), p);
-    if (inside && m_model.stage().is(Kind::waiting)) {
-        m_model.setStage(Stage::near());
-    } else if (!inside && m_model.stage().is(Kind::near)) {
-        m_model.setStage(Stage::waiting());
+    const bool inside = Platform::HalfOpen::contains(reach.adjusted(-kNearReach, -kNearReach, kNearReach, kNearReach), p);
+    if (inside && m_model.stage().is(StageKind::waiting)) {
+        m_model.setStage(SideStage::near());
+    } else if (!inside && m_model.stage().is(StageKind::near)) {
+        m_model.setStage(SideStage::waiting());
         m_model.setHovered(std::nullopt);
         m_model.setOverFace(false);
     }
-    if (!m_model.stage().is(Kind::near))
+    if (!m_model.stage().is(StageKind::near))
         return;
     std::optional<int> hovered;
     for (int i = 0; i < m_model.spots().size(); ++i) {
@@ -448,7 +448,7 @@ void Catcher::show(const ToolKit::ChipNote& note)
     }
     m_model.setNote(note);
     m_model.setFace(CatchFace{note.chip, QString()});
-    m_model.setStage(Stage::waiting());
+    m_model.setStage(SideStage::waiting());
     present();
 }
 
@@ -462,12 +462,12 @@ void Catcher::tryOut(const QList<QUrl>& files)
     m_model.setSpots(CatchRanker::spots(ranked));
     m_model.setRows(CatchRanker::rows(ranked));
     m_model.setFace(m_provider->face(ranked));
-    m_model.setStage(Stage::near());
+    m_model.setStage(SideStage::near());
     present();
     const CatchJob first = ranked.first();
     later(kTryOutLight, [this, first] {
         m_model.setHovered(0);
-        later(kTryOutRun, [this, first] { run(first); });
+        later(kTryOutRunAfter, [this, first] { run(first); });
     });
 }
 
@@ -489,8 +489,8 @@ bool Catcher::accepts(const QPointF& p) const
 
 void Catcher::entered()
 {
-    if (m_model.stage().is(Kind::waiting))
-        m_model.setStage(Stage::near());
+    if (m_model.stage().is(StageKind::waiting))
+        m_model.setStage(SideStage::near());
 }
 
 bool Catcher::dropped(const Platform::Pasteboard& board)
@@ -506,7 +506,7 @@ bool Catcher::dropped(const Platform::Pasteboard& board)
     }
     if (!Promises::present(board))
         return false;
-    m_model.setStage(Stage::receiving());
+    m_model.setStage(SideStage::receiving());
     QPointer<Catcher> self(this);
     Promises::Receiving how{ToolKit::FileJobPlace::holding(), m_services.scheduler.get(), Promises::waitLimit};
     Promises::receive(board,
@@ -521,7 +521,7 @@ bool Catcher::dropped(const Platform::Pasteboard& board)
 void Catcher::promisesArrived(const QList<QUrl>& files, const std::optional<CatchJob>& aimed)
 {
     if (files.isEmpty()) {
-        fail(kNoHandOver, kFailHold);
+        fail(kNotHandedOver, kFailHold);
         return;
     }
     take(files, aimed);
@@ -547,14 +547,14 @@ void Catcher::take(const QList<QUrl>& files, const std::optional<CatchJob>& aime
     if (ranked.size() == 1)
         run(ranked.first());
     else if (ranked.size() >= 2)
-        m_model.setStage(Stage::choosing());
+        m_model.setStage(SideStage::choosing());
     else
         fail(kNothing, kNothingHold);
 }
 
 void Catcher::fail(const QString& message, double linger)
 {
-    m_model.setStage(Stage::failed(message));
+    m_model.setStage(SideStage::failed(message));
     leave(linger);
 }
 
@@ -562,7 +562,7 @@ void Catcher::run(const CatchJob& job)
 {
     const auto type = m_provider->tool(job.tool);
     if (!type) {
-        fail(kMissingTool, kFailHold);
+        fail(kJobGone, kFailHold);
         return;
     }
     if (job.job.opens) {
@@ -572,7 +572,7 @@ void Catcher::run(const CatchJob& job)
         m_provider->open(job, Promises::keep(m_model.files));
         return;
     }
-    m_model.setStage(Stage::working(job.job.title));
+    m_model.setStage(SideStage::working(job.job.title));
     const QList<QUrl> files = m_model.files;
     const qint64 session = m_session;
     QPointer<Catcher> self(this);
@@ -608,7 +608,7 @@ void Catcher::jobEnded(qint64 session, const Outcome& outcome)
     if (session != m_session)
         return;
     if (outcome.result) {
-        m_model.setStage(Stage::done(*outcome.result));
+        m_model.setStage(SideStage::done(*outcome.result));
         leave(kDoneHold);
     } else {
         fail(outcome.failure, kFailHold);
@@ -626,8 +626,8 @@ void Catcher::undo()
     // Only files the job made go to the bin; moved files go back only where
     // nothing stands now.
     const QList<QUrl> left = JobUndo::undo(result, footprint);
-    m_model.setStage(Stage::undone(left.isEmpty() ? QString() : partlyUndone(left)));
-    leave(kUndoneHold);
+    m_model.setStage(SideStage::undone(left.isEmpty() ? QString() : notAllUndone(left)));
+    leave(kUndoneStays);
 }
 
 // Settings actions
@@ -641,7 +641,7 @@ void Catcher::muteStartedIn()
 
 void Catcher::pauseForAnHour()
 {
-    setPausedUntil(m_services.scheduler->clock().now().addSecs(qint64(kPauseSeconds)));
+    setPausedUntil(m_services.scheduler->clock().now().addSecs(qint64(kHourOff)));
     hide();
 }
 

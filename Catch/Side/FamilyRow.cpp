@@ -14,7 +14,7 @@
 namespace Catch {
 namespace {
 
-constexpr qreal kSymbolWidth = 20;
+constexpr qreal kFamilySymbolWidth = 20;
 constexpr qreal kGap = 9;
 constexpr qreal kPillGap = 4;
 constexpr qreal kLine = 36;
@@ -47,7 +47,7 @@ QString FamilyRow::symbol() const
 
 QFont FamilyRow::nameFont() const { return SideText::font(14, QFont::DemiBold, this); }
 
-qreal FamilyRow::labelWidth() const { return kSymbolWidth + kGap + std::ceil(IslandText::width(m_name, nameFont(), this)); }
+qreal FamilyRow::labelWidth() const { return kFamilySymbolWidth + kGap + std::ceil(IslandText::width(m_name, nameFont(), this)); }
 
 qreal FamilyRow::labelHeight() const { return std::ceil(IslandText::lineHeight(nameFont(), this)); }
 
@@ -99,9 +99,9 @@ void FamilyRow::paintEvent(QPaintEvent*)
     const bool one = fitsOneLine(width());
     const qreal line = labelHeight();
     const qreal top = one ? (kLine - line) / 2 : 8;
-    Platform::SymbolTable::shared().draw(painter, symbol(), QRectF(10, top, kSymbolWidth, line), 13,
+    Platform::SymbolTable::shared().draw(painter, symbol(), QRectF(10, top, kFamilySymbolWidth, line), 13,
                                          SideColors::teal());
-    IslandText::draw(painter, QRectF(10 + kSymbolWidth + kGap, top, width(), line), {m_name}, nameFont(), Qt::white);
+    IslandText::draw(painter, QRectF(10 + kFamilySymbolWidth + kGap, top, width(), line), {m_name}, nameFont(), Qt::white);
 }
 
 } // namespace Catch

@@ -10,9 +10,9 @@
 namespace Catch {
 namespace {
 
-constexpr qreal kPadding = 14;
-constexpr qreal kSymbolWidth = 22;
-constexpr qreal kSpacing = 10;
+constexpr qreal kSpotPadding = 14;
+constexpr qreal kSpotSymbolWidth = 22;
+constexpr qreal kSpotSpacing = 10;
 
 } // namespace
 
@@ -72,7 +72,7 @@ void SpotCard::setArrival(double arrival)
 
 QFont SpotCard::titleFont() const { return SideText::font(m_best ? 15.5 : 13.5, QFont::DemiBold, this); }
 
-qreal SpotCard::titleWidth() const { return width - 2 * kPadding - kSymbolWidth - kSpacing; }
+qreal SpotCard::titleWidth() const { return width - 2 * kSpotPadding - kSpotSymbolWidth - kSpotSpacing; }
 
 QString SpotCard::shownTitle() const { return IslandText::elided(m_job.job.title, titleFont(), this, titleWidth()); }
 
@@ -98,11 +98,11 @@ void SpotCard::paintEvent(QPaintEvent*)
 
     const QColor symbolColor = m_lit ? SideColors::ink() : SideColors::teal();
     const QColor titleColor = m_lit ? SideColors::ink() : QColor(Qt::white);
-    const QRectF symbol(card.left() + kPadding, card.top(), kSymbolWidth, card.height());
+    const QRectF symbol(card.left() + kSpotPadding, card.top(), kSpotSymbolWidth, card.height());
     Platform::SymbolTable::shared().draw(painter, m_job.job.symbol, symbol, m_best ? 17 : 14, symbolColor);
     const QFont font = titleFont();
     const qreal line = IslandText::lineHeight(font, this);
-    const QRectF title(symbol.right() + kSpacing, card.center().y() - line / 2, titleWidth(), line);
+    const QRectF title(symbol.right() + kSpotSpacing, card.center().y() - line / 2, titleWidth(), line);
     IslandText::draw(painter, title, {shownTitle()}, font, titleColor);
 }
 
