@@ -59,7 +59,7 @@ ToolKit::FileJobResult CatchPictures::sampleResult()
     return ToolKit::FileJobResult(QStringLiteral("4.2 MB → 380 KB"), QStringLiteral("Looks the same, ready to send"), {});
 }
 
-QImage CatchPictures::render(const CatchModel& model)
+QImage CatchPictures::render(CatchModel& model)
 {
     QImage image(QSize(CatchPanelSize::width, CatchPanelSize::height) * kScale, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
@@ -74,7 +74,7 @@ QImage CatchPictures::render(const CatchModel& model)
     painter.fillRect(QRectF(0, 0, CatchPanelSize::width, CatchPanelSize::height), backdrop);
 
     // Drawn still: every motion at rest where the model puts it.
-    CatchStage stage(const_cast<CatchModel&>(model), {});
+    CatchStage stage(model, {});
     stage.drive(Platform::Clock::system(), nullptr, true);
     stage.setAttribute(Qt::WA_DontShowOnScreen);
     stage.show();

@@ -22,7 +22,7 @@ struct CatchPictures {
     static QList<CatchJob> sampleJobs();  // the spots and six more
     static ToolKit::FileJobResult sampleResult();
     // One moment drawn on its backdrop, 1160 x 920 pixels.
-    static QImage render(const CatchModel& model);
+    static QImage render(CatchModel& model);
 };
 
 } // namespace Catch
