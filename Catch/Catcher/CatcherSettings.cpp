@@ -49,4 +49,14 @@ bool CatcherSettings::softFocus() const { return flag(softFocusKey()); }
 
 void CatcherSettings::setSoftFocus(bool on) { m_defaults->set(on, softFocusKey()); }
 
+CatchLook CatcherSettings::look() const
+{
+    const QVariant stored = m_defaults->object(lookKey());
+    return stored.typeId() == QMetaType::QString && stored.toString() == CatchLooks::rawValue(CatchLook::quiet)
+               ? CatchLook::quiet
+               : CatchLook::chip;
+}
+
+void CatcherSettings::setLook(CatchLook look) { m_defaults->set(CatchLooks::rawValue(look), lookKey()); }
+
 } // namespace Catch

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Catch/Engine/CatchLook.h"
 #include "ToolKit/Settings/DefaultsStore.h"
 
 #include <QDateTime>
@@ -20,6 +21,7 @@ public:
     static QString mutedKey() { return QStringLiteral("catch.muted"); }
     static QString pausedKey() { return QStringLiteral("catch.pausedUntil"); }
     static QString softFocusKey() { return QStringLiteral("notch.softFocus"); }
+    static QString lookKey() { return QStringLiteral("catch.look"); }
 
     bool enabled() const;
     void setEnabled(bool on);
@@ -31,6 +33,9 @@ public:
     void setPausedUntil(const std::optional<QDateTime>& until);
     bool softFocus() const;
     void setSoftFocus(bool on);
+    // The side panel's look: "quiet" is quiet; anything else, or nothing, the character.
+    CatchLook look() const;
+    void setLook(CatchLook look);
 
     const QString& enabledKey() const { return m_enabledKey; }
     ToolKit::DefaultsStore& defaults() const { return *m_defaults; }

@@ -2,96 +2,13 @@
 
 #include "Catch/Panel/NotchLayout.h"
 #include "Catch/Windows/NotchDropView.h"
-#include "Platform/X11/InputRegion.h"
-
-#include <QGuiApplication>
-#include <QWindow>
 
 namespace Catch {
 
 NotchPanel::NotchPanel(NotchDropView* content)
-    // Out of the window manager's hands: it would place the panel below a
-    // desktop bar at the top, take a moment to frame it, and might focus it.
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint |
-                           Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint),
-      m_content(content)
+    : FloatingPanel(content, NotchLayout::panel.toSize()), m_content(content)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_X11DoNotAcceptFocus);
-    setFocusPolicy(Qt::NoFocus);
-    setWindowTitle(QStringLiteral("Kesp"));
-    const QSize size = NotchLayout::panel.toSize();
-    resize(size);
-    m_content->setParent(this);
-    m_content->setGeometry(0, 0, size.width(), size.height());
     connect(m_content, &NotchDropView::painted, this, &NotchPanel::painted);
-}
-
-void NotchPanel::prepare()
-{
-    if (isVisible())
-        return;
-    move(parking);
-    show();
-}
-
-void NotchPanel::place(const QRectF& frame)
-{
-    m_frame = frame.toAlignedRect();
-    if (m_orderedIn)
-        setGeometry(m_frame);
-}
-
-void NotchPanel::orderFront()
-{
-    if (!isVisible())
-        show();
-    if (!m_orderedIn || geometry() != m_frame)
-        setGeometry(m_frame);
-    m_orderedIn = true;
-    // Screens without stacking (offscreen drawing) have nothing to raise above.
-    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
-        raise();
-}
-
-void NotchPanel::orderOut()
-{
-    if (!m_orderedIn)
-        return;
-    m_orderedIn = false;
-    move(parking);
-}
-
-void NotchPanel::setMouseRegion(const QRect& region)
-{
-    if (region == m_region)
-        return;
-    m_region = region;
-    applyRegion();
-}
-
-void NotchPanel::setVisibleShape(const std::optional<QRegion>& shape)
-{
-    if (shape == m_shape)
-        return;
-    m_shape = shape;
-    if (m_shape && !m_shape->isEmpty())
-        setMask(*m_shape);
-    else
-        clearMask();
-}
-
-void NotchPanel::applyRegion()
-{
-    if (windowHandle() && windowHandle()->handle())
-        Platform::X11::InputRegion::set(windowHandle(), m_region);
-}
-
-void NotchPanel::showEvent(QShowEvent*)
-{
-    // A window made anew on show starts with an input shape of its whole area.
-    applyRegion();
 }
 
 } // namespace Catch

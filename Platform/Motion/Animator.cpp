@@ -85,7 +85,7 @@ void Animator::jump(int key, double value)
     m_tracks.insert(key, Track::resting(value, m_clock->seconds(), curve));
 }
 
-void Animator::animate(int key, double target, const Curve& curve)
+void Animator::animate(int key, double target, const Curve& curve, double delay)
 {
     const auto found = m_tracks.find(key);
     if (found == m_tracks.end() || reduceMotion() || !(curve.seconds > 0)) {
@@ -96,7 +96,7 @@ void Animator::animate(int key, double target, const Curve& curve)
         return;
     const double now = m_clock->seconds();
     bringUp(*found);
-    found->retarget(target, curve, now);
+    found->retarget(target, curve, now + std::max(0.0, delay));
     if (!link().isRunning())
         link().start([this] { onFrame(); });
 }

@@ -37,9 +37,10 @@ public:
     double target(int key, double fallback = 0) const;
     // Puts a value at rest at once.
     void jump(int key, double value);
-    // Moves a value to a target from now along a curve; a spring that is
-    // interrupted keeps its momentum. Lands at once under reduce motion.
-    void animate(int key, double target, const Curve& curve);
+    // Moves a value to a target along a curve, from now or after a delay in
+    // seconds; a spring that is interrupted keeps its momentum. Lands at once
+    // under reduce motion.
+    void animate(int key, double target, const Curve& curve, double delay = 0);
     // Whether a value (or any value) still moves at the clock's time.
     bool moving(int key) const;
     bool moving() const;

@@ -89,3 +89,18 @@ TEST_F(AnimatorTest, AnotherClockBringsEveryValueToRestAtItsTarget)
     other.advanceTo(0.5);
     EXPECT_NEAR(animator.value(0), 1 + Easing::ease(0.5), 1e-9);
 }
+
+TEST_F(AnimatorTest, ADelayedMoveHoldsStillUntilItsStartAndThenRunsItsFullCourse)
+{
+    animator.jump(0, 0);
+    animator.animate(0, 10, Curve::ease(0.2), 0.1);
+    EXPECT_TRUE(link.isRunning());
+    EXPECT_TRUE(animator.moving(0)) << "waiting to start counts as moving";
+    at(10.05);
+    EXPECT_EQ(animator.value(0), 0);
+    at(10.2);
+    EXPECT_NEAR(animator.value(0), 10 * Easing::ease(0.5), 1e-9);
+    at(10.3);
+    EXPECT_EQ(animator.value(0), 10);
+    EXPECT_FALSE(animator.moving(0));
+}

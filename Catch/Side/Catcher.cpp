@@ -1,0 +1,702 @@
+#include "Catch/Side/Catcher.h"
+
+#include "Catch/Catcher/JobUndo.h"
+#include "Catch/Engine/CatchRanker.h"
+#include "Catch/Engine/Promises.h"
+#include "Catch/Side/CatchHost.h"
+#include "Catch/Side/CatchPanel.h"
+#include "Catch/Side/CatchStage.h"
+#include "Catch/Side/CatchView.h"
+#include "Catch/Side/SidePlacement.h"
+#include "Platform/Geometry/HalfOpen.h"
+#include "Platform/Motion/ReduceMotion.h"
+#include "Platform/Drawing/ContinuousCorners.h"
+#include "Platform/Pasteboard/PasteboardType.h"
+#include "Platform/X11/Compositing.h"
+#include "ToolKit/Jobs/FileJobError.h"
+#include "ToolKit/Jobs/FileJobPlace.h"
+
+#include <QFileInfo>
+#include <QtConcurrent>
+
+namespace Catch {
+namespace {
+
+using StageKind = CatchModel::Stage::Kind;
+using SideStage = CatchModel::Stage;
+
+// Delays, in seconds.
+constexpr double kOrderOut = 0.22;
+constexpr double kLetGo = 0.4;
+constexpr double kLingerStep = 1.5;
+constexpr double kAfterDragOut = 1.2;
+constexpr double kTryOutLight = 0.6;
+constexpr double kTryOutRunAfter = 0.5;
+constexpr double kNothingHold = 4;
+constexpr double kFailHold = 5;
+constexpr double kDoneHold = 7;
+constexpr double kUndoneStays = 1.6;
+constexpr double kHourOff = 3600;
+
+// How far around the face and spots the pointer counts as near, how much a
+// spot grows for hovering, and how far around the cards a drop is taken.
+constexpr qreal kNearReach = 150;
+constexpr qreal kAcceptMargin = 14;
+
+const QString kNothing = QStringLiteral("There's nothing I can do with that one.");
+const QString kNotHandedOver = QStringLiteral("That app didn't hand the file over. Try dragging it to the desktop first.");
+const QString kJobGone = QStringLiteral("That job isn't here any more.");
+
+QString shownName(const QUrl& file)
+{
+    QString path = file.toLocalFile();
+    if (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return QFileInfo(path).fileName();
+}
+
+// What could not be put back, as the notch says it.
+QString notAllUndone(const QList<QUrl>& left)
+{
+    const QString what = left.size() == 1 ? QStringLiteral("“%1” is still there").arg(shownName(left.first()))
+                                          : QStringLiteral("%1 files are still there").arg(left.size());
+    return QStringLiteral("Couldn't undo everything: ") + what;
+}
+
+} // namespace
+
+Catcher::Catcher(std::shared_ptr<CatchProvider> provider, std::shared_ptr<ToolKit::DefaultsStore> defaults,
+                 QString enabledKey, CatcherServices services, QObject* parent)
+    : QObject(parent),
+      m_provider(std::move(provider)),
+      m_settings(std::move(defaults), std::move(enabledKey)),
+      m_services(std::move(services))
+{
+    m_model.setLook(m_settings.look());
+    QPointer<Catcher> self(this);
+    m_model.run = [self](const CatchJob& job) {
+        if (self)
+            self->run(job);
+    };
+    m_model.reveal = [reveal = m_services.reveal](const QList<QUrl>& files) {
+        if (reveal)
+            reveal(files);
+    };
+    m_model.close = [self] {
+        if (self)
+            self->hide();
+    };
+    m_model.undo = [self] {
+        if (self)
+            self->undo();
+    };
+    m_model.mute = [self] {
+        if (self)
+            self->muteStartedIn();
+    };
+    m_model.pause = [self] {
+        if (self)
+            self->pauseForAnHour();
+    };
+    m_model.settings = [self] {
+        if (self)
+            self->goToSettings();
+    };
+    m_model.draggingOut = [self] {
+        if (self)
+            self->m_dragOutActive = true;
+    };
+}
+
+Catcher::~Catcher()
+{
+    cancel(m_leaving);
+    cancel(m_appearing);
+    m_services.global->remove();
+    m_services.local->remove();
+    delete m_panel.data();
+}
+
+// Settings and lifecycle
+
+void Catcher::setEnabled(bool on)
+{
+    m_settings.setEnabled(on);
+    if (on)
+        start();
+    else
+        stop();
+}
+
+void Catcher::setLook(CatchLook look)
+{
+    m_settings.setLook(look);
+    m_model.setLook(look);
+}
+
+void Catcher::start()
+{
+    if (!enabled() || m_monitors > 0)
+        return;
+    const QString reason = m_services.global->unavailableReason();
+    if (!reason.isEmpty()) {
+        // Without a view of other programs' drags there is nothing to catch.
+        m_unavailable = reason;
+        emit unavailable();
+        return;
+    }
+    m_unavailable.clear();
+    Promises::tidy();
+    QPointer<Catcher> self(this);
+    const auto handler = [self](Event event) {
+        if (self)
+            self->handle(event);
+    };
+    for (const auto& monitor : {m_services.global, m_services.local}) {
+        if (monitor->install(handler))
+            ++m_monitors;
+    }
+}
+
+void Catcher::stop()
+{
+    m_services.global->remove();
+    m_services.local->remove();
+    m_monitors = 0;
+    hide();
+}
+
+QList<QUrl> Catcher::fileURLs(const Platform::Pasteboard& on) { return Platform::Pasteboard::fileURLs(on); }
+
+// Mouse handling
+
+void Catcher::handle(Event event)
+{
+    const Platform::Pasteboard& board = *m_services.pasteboard;
+    switch (event) {
+    case Event::leftDown:
+        m_spotter.down(board.changeCount());
+        if (m_model.shown() && m_model.stage().is(StageKind::choosing) && !pointerOverPanel())
+            hide();
+        break;
+    case Event::leftDragged: {
+        const bool hasFiles =
+            board.types().contains(Platform::PasteboardType::fileURL()) || Promises::present(board);
+        if (m_spotter.dragged(board.changeCount(), hasFiles) == DragSpotter::Change::started)
+            dragBegan();
+        if (m_model.shown())
+            track(panelPoint(m_services.screens->pointer()));
+        break;
+    }
+    case Event::leftUp:
+        if (m_spotter.up() == DragSpotter::Change::ended)
+            letGo();
+        if (m_dragOutActive) {
+            m_dragOutActive = false;
+            leave(kAfterDragOut);
+        }
+        break;
+    case Event::moved:
+        break;
+    }
+}
+
+void Catcher::dragBegan()
+{
+    // While a job is chosen, received, run or shown the panel stays as it is.
+    if (m_model.shown() && !m_model.stage().beforeDrop())
+        return;
+    if (const auto until = pausedUntil(); until && *until > m_services.scheduler->clock().now())
+        return;
+    const auto frontmost = m_services.frontmost->current();
+    if (frontmost && !frontmost->identifier.isEmpty() && mutedApps().contains(frontmost->identifier))
+        return;
+
+    const Platform::Pasteboard& board = *m_services.pasteboard;
+    QList<QUrl> files = fileURLs(board);
+    if (files.isEmpty() && Promises::present(board))
+        files = Promises::standIns(board);
+    const QList<CatchJob> ranked = rank(files);
+    if (ranked.isEmpty())
+        return;
+    ++m_session;
+    if (frontmost && !frontmost->identifier.isEmpty())
+        m_model.setStartedIn(CatchModel::StartedIn{
+            frontmost->identifier, frontmost->name.isEmpty() ? QStringLiteral("this app") : frontmost->name});
+    else
+        m_model.setStartedIn(std::nullopt);
+    appear(files, ranked);
+}
+
+QList<CatchJob> Catcher::rank(const QList<QUrl>& files) const
+{
+    if (files.isEmpty())
+        return {};
+    return CatchRanker::ranked(m_provider->jobs(files), files, std::nullopt, CatchRanker::defaultOrder());
+}
+
+void Catcher::appear(const QList<QUrl>& files, const QList<CatchJob>& jobs)
+{
+    cancel(m_leaving);
+    cancel(m_appearing);
+    if (m_model.shown()) {
+        fill(files, jobs);
+        return;
+    }
+    m_appearing = later(delay, [this, files, jobs] {
+        m_appearing.reset();
+        fill(files, jobs);
+        present();
+    });
+}
+
+void Catcher::fill(const QList<QUrl>& files, const QList<CatchJob>& jobs)
+{
+    m_model.files = files;
+    m_model.setSpots(CatchRanker::spots(jobs));
+    m_model.setRows(CatchRanker::rows(jobs));
+    m_model.setFace(m_provider->face(jobs));
+    m_model.setNote(std::nullopt);
+    m_model.setHovered(std::nullopt);
+    m_model.setOverFace(false);
+    m_model.setStage(SideStage::waiting());
+}
+
+void Catcher::present()
+{
+    makePanel();
+    place(m_services.screens->pointer());
+    m_composited = Platform::X11::Compositing::active();
+    m_panel->orderFront();
+    updateMouseRegion();
+    QPointer<Catcher> self(this);
+    m_services.scheduler->post([self] {
+        if (self)
+            self->m_model.setShown(true);
+    });
+}
+
+void Catcher::place(const QPointF& pointer)
+{
+    const QList<Platform::Screens::Screen> all = m_services.screens->all();
+    std::optional<Platform::Screens::Screen> screen;
+    for (const auto& each : all) {
+        if (Platform::HalfOpen::contains(each.frame, pointer)) {
+            screen = each;
+            break;
+        }
+    }
+    if (!screen)
+        screen = m_services.screens->main();
+    if (!screen && !all.isEmpty())
+        screen = all.first();
+    if (!screen)
+        return;  // no screen: the panel keeps its frame
+    // The rule is worked in the y-up frame of the main screen.
+    const auto main = m_services.screens->main();
+    const qreal span = main ? main->frame.bottom() : screen->frame.bottom();
+    const SidePlacement::Spot spot =
+        SidePlacement::place(SidePlacement::toUp(pointer, span), SidePlacement::toUp(screen->available, span));
+    m_frame = SidePlacement::toDown(spot.frame, span);
+    m_model.setSide(spot.side);
+    if (m_panel)
+        m_panel->place(m_frame);
+}
+
+void Catcher::hide()
+{
+    cancel(m_leaving);
+    cancel(m_appearing);
+    m_model.setShown(false);
+    // The panel goes once it has slid out.
+    later(kOrderOut, [this] { finishHiding(); });
+}
+
+void Catcher::finishHiding()
+{
+    if (m_model.shown())
+        return;
+    if (m_panel)
+        m_panel->orderOut();
+    m_model.setStage(SideStage::waiting());
+    m_model.setNote(std::nullopt);
+    m_model.setHovered(std::nullopt);
+    m_model.setOverFace(false);
+    if (!m_waitingNotes.isEmpty())
+        show(m_waitingNotes.takeFirst());
+}
+
+void Catcher::letGo()
+{
+    // A panel that is not out yet never comes; one that is goes unless a drop
+    // moved it on. An earlier linger step stays armed.
+    cancel(m_appearing);
+    m_leaving = later(kLetGo, [this] { hideIfIdle(); });
+}
+
+void Catcher::hideIfIdle()
+{
+    if (m_model.stage().beforeDrop())
+        hide();
+}
+
+void Catcher::leave(double seconds)
+{
+    cancel(m_leaving);
+    m_leaving = later(seconds, [this] { lingerOrHide(); });
+}
+
+void Catcher::lingerOrHide()
+{
+    m_leaving.reset();
+    if (m_dragOutActive || pointerOverPanel())
+        leave(kLingerStep);
+    else
+        hide();
+}
+
+void Catcher::track(const QPointF& p)
+{
+    if (!m_model.stage().beforeDrop() || m_model.note())
+        return;
+    QRectF reach = m_model.faceFrame;
+    for (const QRectF& spot : std::as_const(m_model.spotFrames))
+        reach = reach.united(spot);
+    const bool inside = Platform::HalfOpen::contains(reach.adjusted(-kNearReach, -kNearReach, kNearReach, kNearReach), p);
+    if (inside && m_model.stage().is(StageKind::waiting)) {
+        m_model.setStage(SideStage::near());
+    } else if (!inside && m_model.stage().is(StageKind::near)) {
+        m_model.setStage(SideStage::waiting());
+        m_model.setHovered(std::nullopt);
+        m_model.setOverFace(false);
+    }
+    if (!m_model.stage().is(StageKind::near))
+        return;
+    std::optional<int> hovered;
+    for (int i = 0; i < m_model.spots().size(); ++i) {
+        const auto frame = m_model.spotFrames.constFind(i);
+        if (frame != m_model.spotFrames.constEnd() &&
+            Platform::HalfOpen::contains(frame->adjusted(-6, -4, 6, 4), p)) {
+            hovered = i;
+            break;
+        }
+    }
+    const bool over = !hovered && Platform::HalfOpen::contains(m_model.faceFrame, p);
+    if (hovered != m_model.hovered() || over != m_model.overFace()) {
+        m_model.setHovered(hovered);
+        m_model.setOverFace(over);
+    }
+}
+
+void Catcher::storeFrames(const QHash<int, QRectF>& spots, const QRectF& face, const QRectF& content)
+{
+    m_model.spotFrames = spots;
+    m_model.faceFrame = face;
+    m_model.contentFrame = content;
+    updateMouseRegion();
+}
+
+void Catcher::updateMouseRegion()
+{
+    if (!m_panel)
+        return;
+    // Clicks and drops beside the cards reach the windows below.
+    QRectF region = m_model.faceFrame.united(m_model.contentFrame);
+    for (const QRectF& spot : std::as_const(m_model.spotFrames))
+        region = region.united(spot);
+    if (!region.isEmpty())
+        region.adjust(-kAcceptMargin, -kAcceptMargin, kAcceptMargin, kAcceptMargin);
+    m_panel->setMouseRegion(region.toAlignedRect().intersected(m_panel->rect()));
+    updateShape();
+}
+
+void Catcher::updateShape()
+{
+    if (m_composited) {
+        m_panel->setVisibleShape(std::nullopt);
+        return;
+    }
+    // The see-through parts would show black: the panel shows only its
+    // face and cards (a lit spot grows a little).
+    const auto rounded = [](const QRectF& rect, qreal radius) {
+        return QRegion(Platform::ContinuousCorners::path(rect, radius).toFillPolygon().toPolygon());
+    };
+    QRegion shape;
+    if (!m_model.faceFrame.isEmpty())
+        shape |= QRegion(m_model.faceFrame.toAlignedRect(), QRegion::Ellipse);
+    if (!m_model.contentFrame.isEmpty())
+        shape |= rounded(m_model.contentFrame, 18);
+    for (const QRectF& spot : std::as_const(m_model.spotFrames))
+        shape |= rounded(spot.adjusted(-8, -3, 8, 3), 18);
+    m_panel->setVisibleShape(shape.isEmpty() ? std::nullopt : std::optional<QRegion>(shape));
+}
+
+QPointF Catcher::panelPoint(const QPointF& screenPoint) const { return screenPoint - m_frame.topLeft(); }
+
+bool Catcher::pointerOverPanel() const
+{
+    return Platform::HalfOpen::contains(m_frame, m_services.screens->pointer());
+}
+
+// Notes and trying out
+
+void Catcher::show(const ToolKit::ChipNote& note)
+{
+    if (m_model.shown()) {
+        m_waitingNotes.append(note);
+        return;
+    }
+    m_model.setNote(note);
+    m_model.setFace(CatchFace{note.chip, QString()});
+    m_model.setStage(SideStage::waiting());
+    present();
+}
+
+void Catcher::tryOut(const QList<QUrl>& files)
+{
+    const QList<CatchJob> ranked = rank(files);
+    if (ranked.isEmpty())
+        return;
+    ++m_session;
+    m_model.files = files;
+    m_model.setSpots(CatchRanker::spots(ranked));
+    m_model.setRows(CatchRanker::rows(ranked));
+    m_model.setFace(m_provider->face(ranked));
+    m_model.setStage(SideStage::near());
+    present();
+    const CatchJob first = ranked.first();
+    later(kTryOutLight, [this, first] {
+        m_model.setHovered(0);
+        later(kTryOutRunAfter, [this, first] { run(first); });
+    });
+}
+
+// The catch road
+
+bool Catcher::accepts(const QPointF& p) const
+{
+    if (!m_model.shown() || !m_model.stage().beforeDrop() || m_model.note())
+        return false;
+    QList<QRectF> areas{m_model.faceFrame, m_model.contentFrame};
+    areas += m_model.spotFrames.values();
+    for (const QRectF& area : std::as_const(areas)) {
+        if (!area.isEmpty() &&
+            Platform::HalfOpen::contains(area.adjusted(-kAcceptMargin, -kAcceptMargin, kAcceptMargin, kAcceptMargin), p))
+            return true;
+    }
+    return false;
+}
+
+void Catcher::entered()
+{
+    if (m_model.stage().is(StageKind::waiting))
+        m_model.setStage(SideStage::near());
+}
+
+bool Catcher::dropped(const Platform::Pasteboard& board)
+{
+    cancel(m_leaving);
+    std::optional<CatchJob> aimed;
+    if (const auto hovered = m_model.hovered(); hovered && *hovered >= 0 && *hovered < m_model.spots().size())
+        aimed = m_model.spots().at(*hovered);
+    const QList<QUrl> files = fileURLs(board);
+    if (!files.isEmpty()) {
+        take(files, aimed);
+        return true;
+    }
+    if (!Promises::present(board))
+        return false;
+    m_model.setStage(SideStage::receiving());
+    QPointer<Catcher> self(this);
+    Promises::Receiving how{ToolKit::FileJobPlace::holding(), m_services.scheduler.get(), Promises::waitLimit};
+    Promises::receive(board,
+                      [self, aimed](const QList<QUrl>& received) {
+                          if (self)
+                              self->promisesArrived(received, aimed);
+                      },
+                      how);
+    return true;
+}
+
+void Catcher::promisesArrived(const QList<QUrl>& files, const std::optional<CatchJob>& aimed)
+{
+    if (files.isEmpty()) {
+        fail(kNotHandedOver, kFailHold);
+        return;
+    }
+    take(files, aimed);
+}
+
+void Catcher::take(const QList<QUrl>& files, const std::optional<CatchJob>& aimed)
+{
+    m_model.files = files;
+    const QList<CatchJob> ranked = rank(files);
+    m_model.setSpots(CatchRanker::spots(ranked));
+    m_model.setRows(CatchRanker::rows(ranked));
+    m_model.setHovered(std::nullopt);
+    m_model.setOverFace(false);
+    if (aimed) {
+        // The spot the files were dropped on wins while it is still offered.
+        for (const CatchJob& job : ranked) {
+            if (job.id() == aimed->id()) {
+                run(job);
+                return;
+            }
+        }
+    }
+    if (ranked.size() == 1)
+        run(ranked.first());
+    else if (ranked.size() >= 2)
+        m_model.setStage(SideStage::choosing());
+    else
+        fail(kNothing, kNothingHold);
+}
+
+void Catcher::fail(const QString& message, double linger)
+{
+    m_model.setStage(SideStage::failed(message));
+    leave(linger);
+}
+
+void Catcher::run(const CatchJob& job)
+{
+    const auto type = m_provider->tool(job.tool);
+    if (!type) {
+        fail(kJobGone, kFailHold);
+        return;
+    }
+    if (job.job.opens) {
+        hide();
+        // Received files wait in the holding folder, which is tidied: a tool
+        // that keeps them gets them from Downloads instead.
+        m_provider->open(job, Promises::keep(m_model.files));
+        return;
+    }
+    m_model.setStage(SideStage::working(job.job.title));
+    const QList<QUrl> files = m_model.files;
+    const qint64 session = m_session;
+    QPointer<Catcher> self(this);
+    auto scheduler = m_services.scheduler;
+    const auto runFileJob = type->runFileJob;
+    (void)QtConcurrent::run([self, scheduler, runFileJob, job, files, session] {
+        Outcome outcome;
+        // What stood there before, so undo knows what the job made.
+        outcome.footprint = JobFootprint::take(files);
+        try {
+            outcome.result = runFileJob(job.job.id, files);
+        } catch (const ToolKit::FileJobError& error) {
+            outcome.failure = error.message();
+        } catch (const std::exception& error) {
+            outcome.failure = QString::fromUtf8(error.what());
+        } catch (...) {
+            outcome.failure = QStringLiteral("The job stopped without saying why.");
+        }
+        scheduler->post([self, session, outcome] {
+            if (self)
+                self->jobEnded(session, outcome);
+        });
+    });
+}
+
+void Catcher::jobEnded(qint64 session, const Outcome& outcome)
+{
+    if (outcome.result) {
+        m_lastResult = outcome.result;
+        m_lastFootprint = outcome.footprint;
+    }
+    // An older catch's outcome leaves the stage of the newer one alone.
+    if (session != m_session)
+        return;
+    if (outcome.result) {
+        m_model.setStage(SideStage::done(*outcome.result));
+        leave(kDoneHold);
+    } else {
+        fail(outcome.failure, kFailHold);
+    }
+}
+
+void Catcher::undo()
+{
+    if (!m_lastResult)
+        return;
+    const ToolKit::FileJobResult result = *m_lastResult;
+    const JobFootprint footprint = m_lastFootprint;
+    m_lastResult.reset();
+    m_lastFootprint = {};
+    // Only files the job made go to the bin; moved files go back only where
+    // nothing stands now.
+    const QList<QUrl> left = JobUndo::undo(result, footprint);
+    m_model.setStage(SideStage::undone(left.isEmpty() ? QString() : notAllUndone(left)));
+    leave(kUndoneStays);
+}
+
+// Settings actions
+
+void Catcher::muteStartedIn()
+{
+    if (const auto started = m_model.startedIn())
+        setMutedApps(mutedApps() << started->id);
+    hide();
+}
+
+void Catcher::pauseForAnHour()
+{
+    setPausedUntil(m_services.scheduler->clock().now().addSecs(qint64(kHourOff)));
+    hide();
+}
+
+void Catcher::goToSettings()
+{
+    hide();
+    m_provider->openSettings();
+}
+
+// The panel
+
+void Catcher::makePanel()
+{
+    if (m_panel)
+        return;
+    QPointer<Catcher> self(this);
+    m_view = new CatchView;
+    m_stage = new CatchStage(m_model, [self](const QHash<int, QRectF>& spots, const QRectF& face,
+                                             const QRectF& content) {
+        if (self)
+            self->storeFrames(spots, face, content);
+    });
+    new CatchHost(m_stage, m_view);
+    m_view->moved = [self](const QPointF& p) {
+        if (self)
+            self->track(p);
+    };
+    m_view->entered = [self] {
+        if (self)
+            self->entered();
+    };
+    m_view->accepts = [self](const QPointF& p) { return self && self->accepts(p); };
+    m_view->dropped = [self](const Platform::Pasteboard& board) { return self && self->dropped(board); };
+    m_panel = new CatchPanel(m_view);
+    Platform::DisplayLink* link = m_services.displayLink ? m_services.displayLink(m_panel) : nullptr;
+    m_stage->drive(m_services.scheduler->clock(), link,
+                   m_services.reduceMotion.value_or(Platform::ReduceMotion::system()));
+    m_panel->place(m_frame);
+    m_panel->prepare();
+}
+
+Platform::Scheduler::Ticket Catcher::later(double seconds, std::function<void()> work)
+{
+    QPointer<Catcher> self(this);
+    return m_services.scheduler->after(seconds, [self, work = std::move(work)] {
+        if (self)
+            work();
+    });
+}
+
+void Catcher::cancel(std::optional<Platform::Scheduler::Ticket>& ticket)
+{
+    if (ticket)
+        m_services.scheduler->cancel(*ticket);
+    ticket.reset();
+}
+
+} // namespace Catch

@@ -1,0 +1,59 @@
+#include "Catch/Side/SidePictures.h"
+
+#include "Platform/Thumbnails/ThumbnailService.h"
+
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QPointer>
+#include <QtConcurrent>
+
+namespace Catch {
+namespace {
+
+// A picture to show in a card, no larger than a card could ever need.
+QImage readWhole(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    constexpr int largest = 1080;
+    if (size.isValid() && std::max(size.width(), size.height()) > largest)
+        reader.setScaledSize(size.scaled(largest, largest, Qt::KeepAspectRatio));
+    return reader.read();
+}
+
+} // namespace
+
+std::optional<QImage> SidePictures::picture(const QUrl& file, Kind kind)
+{
+    const Key key(file, int(kind));
+    if (const auto found = m_kept.constFind(key); found != m_kept.constEnd())
+        return *found;
+    if (m_loading.contains(key))
+        return std::nullopt;
+    m_loading.insert(key);
+    ++m_reads;
+    QPointer<SidePictures> self(this);
+    (void)QtConcurrent::run([self, key, path = file.toLocalFile(), kind] {
+        const QImage image = kind == Kind::thumbnail ? Platform::ThumbnailService::picture(path, thumbnailSide)
+                                                     : readWhole(path);
+        // Back on the main thread; nothing when the cards are gone.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, key, image] {
+                if (self)
+                    self->store(key, image);
+            },
+            Qt::QueuedConnection);
+    });
+    return std::nullopt;
+}
+
+void SidePictures::store(const Key& key, const QImage& image)
+{
+    m_loading.remove(key);
+    m_kept.insert(key, image);
+    emit ready(key.first);
+}
+
+} // namespace Catch
