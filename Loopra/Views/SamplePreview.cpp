@@ -2,6 +2,7 @@
 
 #include "Loopra/Model/ClipModel.h"
 #include "Loopra/Views/MainView.h"
+#include "Loopra/Window/AppDelegate.h"
 
 #include "Platform/Media/ManualMediaPlayer.h"
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
@@ -56,11 +57,9 @@ QWidget* SamplePreview::make()
     model->setEnd(6.5);
     model->setPoster(poster(QSize(640, 360)));
 
-    auto* root = new ToolKit::FrostRoot(ToolKit::FrostRoot::Kind::window);
-    auto* view = new MainView(model, WindowActions{[] {}, [] {}}, EditorContext{true, false, true});
-    model->setParent(view);
-    root->setContent(view);
-    return new ToolKit::EmbeddedPane(root);
+    QWidget* pane = AppDelegate::makeEmbeddedController(model, WindowActions{[] {}, [] {}}, true);
+    model->setParent(pane);
+    return pane;
 }
 
 } // namespace Loopra

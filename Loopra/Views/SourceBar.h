@@ -21,6 +21,7 @@ public:
     SourceBar(ClipModel* model, WindowActions actions, QWidget* parent = nullptr);
 
     QString factsShown() const;
+    bool openEnabled() const;
 
 private:
     void refresh();
