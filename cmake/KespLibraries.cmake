@@ -9,6 +9,8 @@ pkg_check_modules(ZXING REQUIRED IMPORTED_TARGET zxing)
 pkg_check_modules(ARCHIVE REQUIRED IMPORTED_TARGET libarchive)
 pkg_check_modules(CRYPTO REQUIRED IMPORTED_TARGET libcrypto)
 pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
+# giflib ships no .pc file; CMake's own module finds it.
+find_package(GIF 5 REQUIRED)
 # Debian splits OpenCV; only core and imgproc are installed, without a .pc file.
 find_path(OPENCV_INCLUDE_DIR opencv2/imgproc.hpp PATH_SUFFIXES opencv4 REQUIRED)
 find_library(OPENCV_CORE_LIBRARY opencv_core REQUIRED)

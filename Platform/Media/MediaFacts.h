@@ -17,6 +17,7 @@ struct MediaFacts {
     bool hasVideo = false;
     bool videoDecodable = false;  // a decoder for its codec is present
     QString videoCodec;           // "h264", "hevc", "mpeg4", ...
+    QString videoCodecTag;        // the stored four-character code: "avc1", "hvc1", "hev1"; empty when none
     QString videoProfile;         // "High", "Main", ...; empty when none
     QSize naturalSize;            // as stored, before the display transform
     QTransform transform;         // the display transform of the stream (identity when none)

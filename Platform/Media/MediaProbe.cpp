@@ -47,6 +47,19 @@ double shortestFrame(AVStream* stream)
     return 0;
 }
 
+// The tag's four characters, first byte first, when they are printable.
+QString codecTag(uint32_t tag)
+{
+    QString text;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const auto byte = static_cast<char>((tag >> shift) & 0xff);
+        if (byte < 0x20 || byte > 0x7e)
+            return {};
+        text.append(QLatin1Char(byte));
+    }
+    return text;
+}
+
 bool isEncrypted(const AVStream* stream)
 {
     switch (stream->codecpar->codec_tag) {
@@ -80,6 +93,7 @@ std::optional<MediaFacts> MediaProbe::read(const QString& path, QString* error)
         facts.hasVideo = true;
         facts.videoDecodable = avcodec_find_decoder(parameters->codec_id) != nullptr;
         facts.videoCodec = text(avcodec_get_name(parameters->codec_id));
+        facts.videoCodecTag = codecTag(parameters->codec_tag);
         facts.videoProfile = text(avcodec_profile_name(parameters->codec_id, parameters->profile));
         facts.naturalSize = QSize(parameters->width, parameters->height);
         facts.transform = input->displayTransform();

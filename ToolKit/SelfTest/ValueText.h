@@ -2,6 +2,9 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -15,6 +18,8 @@ namespace ToolKit {
 // Writes a value the way the self-tests' failure details show it: texts as
 // they are, numbers in decimal, lists in square brackets with ", " between
 // their elements and texts inside them in double quotes (["a.txt", "b"]),
+// sizes, points and rectangles of decimals as (1080.0, 1920.0), a whole-number
+// pair (QSize) as (640, 360),
 // an absent optional as nil and a present one as Optional(…). A type of a
 // tool's own is written by a describe(value) function found beside the type.
 struct ValueText {
@@ -41,6 +46,14 @@ struct ValueText {
             return decimal(value);
         } else if constexpr (std::is_same_v<T, QSizeF>) {
             return QStringLiteral("(%1, %2)").arg(decimal(value.width()), decimal(value.height()));
+        } else if constexpr (std::is_same_v<T, QPointF>) {
+            return QStringLiteral("(%1, %2)").arg(decimal(value.x()), decimal(value.y()));
+        } else if constexpr (std::is_same_v<T, QRectF>) {
+            return QStringLiteral("(%1, %2, %3, %4)")
+                .arg(decimal(value.x()), decimal(value.y()), decimal(value.width()), decimal(value.height()));
+        } else if constexpr (std::is_same_v<T, QSize>) {
+            // A pair of whole numbers: (640, 360).
+            return QStringLiteral("(%1, %2)").arg(value.width()).arg(value.height());
         } else if constexpr (std::is_same_v<T, QDateTime>) {
             return value.toUTC().toString(Qt::ISODate);
         } else if constexpr (std::is_same_v<T, QStringList>) {

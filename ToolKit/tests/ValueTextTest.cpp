@@ -18,6 +18,9 @@ TEST(ValueText, WritesValuesAsTheChecksShowThem)
     EXPECT_EQ(ValueText::of(0.9333333333333333), QStringLiteral("0.9333333333333333"));
     EXPECT_EQ(ValueText::of(QList<std::optional<int>>{1, std::nullopt}), QStringLiteral("[Optional(1), nil]"));
     EXPECT_EQ(ValueText::of(true), QStringLiteral("true"));
+    EXPECT_EQ(ValueText::of(QPointF(270, 480.5)), QStringLiteral("(270.0, 480.5)"));
+    EXPECT_EQ(ValueText::of(QRectF(0.5, 0, 0.375, 0.5)), QStringLiteral("(0.5, 0.0, 0.375, 0.5)"));
+    EXPECT_EQ(ValueText::of(QSize(1922, 1082)), QStringLiteral("(1922, 1082)"));
 }
 
 #include "ToolKit/SelfTest/MenuChecks.h"
