@@ -4,6 +4,7 @@
 #include "Loopra/Model/ClipModel.h"
 #include "Loopra/Model/ToolDefaults.h"
 #include "Loopra/SelfTest/CheckRecorder.h"
+#include "Loopra/SelfTest/CheckSupport.h"
 #include "Loopra/SelfTest/ConditionWait.h"
 #include "Loopra/SelfTest/SelfTest.h"
 #include "Loopra/SelfTest/WorkingFiles.h"
@@ -60,8 +61,10 @@ QString estimateText(const SizeEstimate& estimate)
 // Whether a menu item would end the application.
 bool quits(const QAction* item)
 {
-    return item->menuRole() == QAction::QuitRole || item->shortcut() == QKeySequence(QKeySequence::Quit)
-           || item->text().startsWith(QLatin1String("Quit"));
+    const QKeySequence platformQuit(QKeySequence::Quit);
+    const QKeySequence keys = item->shortcut();
+    return item->menuRole() == QAction::QuitRole || item->text().startsWith(QLatin1String("Quit"))
+           || (!keys.isEmpty() && (keys == platformQuit || keys == QKeySequence(Qt::CTRL | Qt::Key_Q)));
 }
 
 // A menu item's title without the keys shown beside it.
@@ -190,10 +193,10 @@ std::optional<VideoFailure> checkToolLifecycle(CheckRecorder& checks, const QStr
                  }));
 
     // 12. Nothing starts again on its own.
-    const QStringList measuringBefore = namesStarting(QStringLiteral("Loopra-measure-"));
+    const QStringList measuringBefore = namesStartingWith(QDir::tempPath(), QStringLiteral("Loopra-measure-"));
     const SizeEstimate before = onMain([&] { return model->estimate(); });
     QThread::msleep(800);
-    const QStringList measuring = leftBehind(measuringBefore, namesStarting(QStringLiteral("Loopra-measure-")));
+    const QStringList measuring = leftBehind(measuringBefore, namesStartingWith(QDir::tempPath(), QStringLiteral("Loopra-measure-")));
     const SizeEstimate after = onMain([&] { return model->estimate(); });
     const QStringList restarted = leftBehind(workingBefore, leftoverWorkingFiles());
     checks.check(QStringLiteral("tool: nothing is started again after stopping"),

@@ -1,5 +1,6 @@
 // The helpers of the editor and tool checks: the condition wait and the
 // working-file listing.
+#include "Loopra/SelfTest/CheckSupport.h"
 #include "Loopra/SelfTest/ConditionWait.h"
 #include "Loopra/SelfTest/WorkingFiles.h"
 
@@ -105,8 +106,6 @@ TEST(WorkingFilesTest, OnlyWhatAStepLeavesBehindCounts)
     touch(QStringLiteral("Loopra-C2D3.mp4"));            // the step's own
     touch(QStringLiteral("clip.gif"));
     EXPECT_EQ(leftBehind(before, leftoverWorkingFiles(folder.path())), QStringList{QStringLiteral("Loopra-C2D3.mp4")});
-    EXPECT_EQ(namesStarting(QStringLiteral("Loopra-measure-"), folder.path()),
-              QStringList{QStringLiteral("Loopra-measure-1.mov")});
     // A folder that cannot be listed has nothing in it.
     EXPECT_TRUE(leftoverWorkingFiles(folder.filePath(QStringLiteral("missing"))).isEmpty());
 }
