@@ -20,6 +20,8 @@ SourceBar::SourceBar(ClipModel* model, WindowActions actions, QWidget* parent) :
     auto* card = new FrostCard(10, Frost::cardRadius(), this);
     auto* icon = new FrostIcon(QStringLiteral("film"), 30, true, card);
     m_name = new FrostLabel(QString(), FrostText::bodyStrong, Frost::Token::text, card);
+    // A long name keeps its start and its extension.
+    m_name->setElideMode(Qt::ElideMiddle);
     m_facts = new FrostLabel(QString(), FrostText::detail, Frost::Token::secondary, card);
     m_facts->setMonospacedDigits(true);
     m_open = new FrostButton(QStringLiteral("Open…"), FrostButtonStyle::frostSmall(), QString(), card);

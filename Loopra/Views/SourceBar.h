@@ -22,6 +22,7 @@ public:
 
     QString factsShown() const;
     bool openEnabled() const;
+    ToolKit::FrostLabel* nameLabel() const { return m_name; }
 
 private:
     void refresh();

@@ -14,6 +14,7 @@
 #include "Loopra/Views/TransportBar.h"
 
 #include "Platform/Clipboard/MemoryClipboard.h"
+#include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostOption.h"
 #include "ToolKit/Design/Controls/FrostSegmented.h"
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
@@ -427,6 +428,18 @@ TEST_F(EditorViewsTest, TheTransportBarFollowsTheModel)
     model->setEnd(4.85);
     model->setStart(1.25);
     EXPECT_EQ(bar->selectedShown(), QStringLiteral("3.6 s selected · ← → move the start by a frame"));
+}
+
+TEST_F(EditorViewsTest, ALongFileNameKeepsItsStartAndItsExtension)
+{
+    makeModel();
+    model->didLoad(clipOf(1920, 1080, 12, 30, true,
+                          QStringLiteral("Screen Recording 2026-10-02 at 09.41.12 with a very long tail.mov")));
+    auto window = editor();
+    const QString shown = view->sourceBar()->nameLabel()->linesAt(160).value(0);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Screen"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(".mov"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
 }
 
 TEST_F(EditorViewsTest, TheCropOverlayDrawsMovesAndSnapsBack)
