@@ -36,6 +36,9 @@ public:
     // Blocking; runs on a worker thread. Throws ToolKit::FileJobError.
     static ToolKit::FileJobResult runFileJob(const QString& id, const QList<QUrl>& files);
     static bool selfTest();
+    // The notch jobs proven on files made for it; prints "PASS  chip: …" lines
+    // and its own summary. Runs on the main thread, serving its event loop.
+    static bool chipCheck();
 
     // The size limits of the "Small enough for" jobs, in this order.
     static const QList<FitTarget>& fitTargets();

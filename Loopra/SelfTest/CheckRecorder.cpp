@@ -14,29 +14,58 @@ void printLine(const QString& line)
 
 } // namespace
 
-QString CheckRecorder::line(const QString& name, bool passed, const QString& detail)
+QString CheckRecorder::line(const QString& name, bool passed, const QString& detail, Kind kind)
 {
-    QString text = (passed ? QStringLiteral("PASS  ") : QStringLiteral("FAIL  ")) + name;
+    QString text = (passed ? QStringLiteral("PASS  ") : QStringLiteral("FAIL  "))
+        + (kind == Kind::chip ? QStringLiteral("chip: ") : QString()) + name;
     if (!detail.isEmpty())
         text += QStringLiteral("  [") + detail + u']';
     return text;
 }
 
-QString CheckRecorder::summaryLine(qint64 failures)
+QString CheckRecorder::summaryLine(qint64 failures, Kind kind)
 {
-    return failures == 0 ? QStringLiteral("All checks passed.")
-                         : QString::number(failures) + QStringLiteral(" check(s) FAILED.");
+    const QString what = kind == Kind::chip ? QStringLiteral("chip check") : QStringLiteral("check");
+    return failures == 0 ? QStringLiteral("All %1s passed.").arg(what)
+                         : QStringLiteral("%1 %2(s) FAILED.").arg(failures).arg(what);
 }
 
 void CheckRecorder::check(const QString& name, bool passed, const QString& detail)
 {
-    printLine(line(name, passed, detail));
+    std::lock_guard guard(m_lock);
+    if (m_closed)
+        return;
+    printLine(line(name, passed, detail, m_kind));
     if (!passed)
         ++m_failures;
 }
 
-void CheckRecorder::note(const QString& text) { printLine(QStringLiteral("INFO  ") + text); }
+void CheckRecorder::note(const QString& text) { print(QStringLiteral("INFO  ") + text); }
 
-void CheckRecorder::summary() { printLine(summaryLine(m_failures)); }
+void CheckRecorder::summary()
+{
+    std::lock_guard guard(m_lock);
+    if (!m_closed)
+        printLine(summaryLine(m_failures, m_kind));
+}
+
+void CheckRecorder::close()
+{
+    std::lock_guard guard(m_lock);
+    m_closed = true;
+}
+
+qint64 CheckRecorder::failures() const
+{
+    std::lock_guard guard(m_lock);
+    return m_failures;
+}
+
+void CheckRecorder::print(const QString& text)
+{
+    std::lock_guard guard(m_lock);
+    if (!m_closed)
+        printLine(text);
+}
 
 } // namespace Loopra::SelfTest

@@ -1,25 +1,65 @@
 #include "Loopra/SelfTest/SelfTest.h"
 
+#include "Loopra/SelfTest/CancellingChecks.h"
 #include "Loopra/SelfTest/CheckRecorder.h"
+#include "Loopra/SelfTest/EncoderChecks.h"
+#include "Loopra/SelfTest/GeometryChecks.h"
+#include "Loopra/SelfTest/GifExportChecks.h"
+#include "Loopra/SelfTest/Mp4ExportChecks.h"
 #include "Loopra/SelfTest/PaletteChecks.h"
+#include "Loopra/SelfTest/RotatedMovieChecks.h"
+#include "Loopra/SelfTest/SampleSizeChecks.h"
 #include "Loopra/SelfTest/SettingsChecks.h"
+#include "Loopra/SelfTest/VariableRateChecks.h"
 
 #include <QDir>
 #include <QUuid>
 
+#include <functional>
+
 namespace Loopra::SelfTest {
+
+QString workingFolder(const QString& parent)
+{
+    return QDir(parent).filePath(QLatin1String(folderPrefix)
+                                 + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+}
 
 bool run(const QString& parent)
 {
     CheckRecorder checks;
-    const QString folder = QDir(parent).filePath(QLatin1String(folderPrefix) +
-                                                 QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    return run(checks, workingFolder(parent));
+}
+
+bool run(CheckRecorder& checks, const QString& folder)
+{
+    const QString ranToTheEnd = QStringLiteral("self-test ran to the end");
     if (!QDir().mkpath(folder)) {
-        checks.check(QStringLiteral("self-test ran to the end"), false,
-                     QStringLiteral("could not make the working folder %1").arg(folder));
+        checks.check(ranToTheEnd, false, QStringLiteral("could not make the working folder %1").arg(folder));
     } else {
+        checkGeometry(checks);
         checkSettings(checks);
         checkPalette(checks);
+        checkEncoder(checks);
+        // The groups that write files, in order; a failure one of them cannot
+        // go on from ends the run. Later groups reopen "clip.mov" written by
+        // the first.
+        using Group = std::function<std::optional<VideoFailure>(CheckRecorder&, const QString&)>;
+        const QList<Group> groups = {
+            checkGIFExports,
+            checkMP4Exports,
+            checkRotatedMovie,
+            checkVariableFrameRate,
+            checkCancelling,
+            checkSampleSizes,
+            // The editor window's checks, then the tool lifecycle's, go here.
+        };
+        for (const Group& group : groups) {
+            if (const auto failure = group(checks, folder)) {
+                checks.check(ranToTheEnd, false, failure->message());
+                break;
+            }
+        }
     }
     checks.summary();
     QDir(folder).removeRecursively();

@@ -10,8 +10,13 @@
 
 namespace Loopra::SelfTest {
 
+class CheckRecorder;
+
 // The working folder's name starts so.
 inline constexpr const char* folderPrefix = "Loopra-selftest-";
+
+// A fresh working folder's path in the parent folder (not made yet).
+QString workingFolder(const QString& parent);
 
 // The video-to-GIF maker's self-test: makes a working folder in the parent
 // folder, runs the check groups one after another, prints a line per check
@@ -19,6 +24,8 @@ inline constexpr const char* folderPrefix = "Loopra-selftest-";
 // passed. Runs on a worker thread while the main thread serves its event
 // loop; each run counts its failures from zero.
 bool run(const QString& parent = QDir::tempPath());
+// The same in a given folder, recording into `checks`.
+bool run(CheckRecorder& checks, const QString& folder);
 
 // Runs the work on the main thread and hands back its result. Completes only
 // while the main thread serves its event loop; never call it from there.

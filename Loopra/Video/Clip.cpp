@@ -18,6 +18,18 @@ VideoResult<Clip> Clip::load(const QUrl& url)
     return fromFacts(url, *facts);
 }
 
+QSizeF Clip::uprightSize(const QSizeF& natural, const QTransform& transform)
+{
+    const QRectF shown = transform.mapRect(QRectF(QPointF(0, 0), natural));
+    return QSizeF(std::round(std::abs(shown.width())), std::round(std::abs(shown.height())));
+}
+
+QTransform Clip::onCanvas(const QSizeF& natural, const QTransform& transform)
+{
+    const QRectF turned = transform.mapRect(QRectF(QPointF(0, 0), natural));
+    return transform * QTransform::fromTranslate(-turned.left(), -turned.top());
+}
+
 VideoResult<Clip> Clip::fromFacts(const QUrl& url, const Platform::MediaFacts& facts)
 {
     if (facts.protectedContent)
@@ -35,8 +47,7 @@ VideoResult<Clip> Clip::fromFacts(const QUrl& url, const Platform::MediaFacts& f
     clip.duration = facts.duration;
     clip.naturalSize = QSizeF(facts.naturalSize);
     clip.transform = facts.transform;
-    const QRectF shown = facts.transform.mapRect(QRectF(QPointF(0, 0), clip.naturalSize));
-    clip.orientedSize = QSizeF(std::round(std::abs(shown.width())), std::round(std::abs(shown.height())));
+    clip.orientedSize = uprightSize(clip.naturalSize, clip.transform);
     clip.frameRate = facts.nominalFrameRate > 0 ? facts.nominalFrameRate : 30.0;
     const double shortest = facts.minFrameDuration;
     clip.frameDuration = (std::isfinite(shortest) && shortest > 0 && shortest <= 1) ? shortest : 1.0 / clip.frameRate;

@@ -31,6 +31,12 @@ struct Clip {
     static VideoResult<Clip> load(const QUrl& url);
     // The checks and derived fields of load() over facts already read.
     static VideoResult<Clip> fromFacts(const QUrl& url, const Platform::MediaFacts& facts);
+    // The shown size of a stored picture under its transform: the turned
+    // rectangle's sides, rounded to whole pixels.
+    static QSizeF uprightSize(const QSizeF& natural, const QTransform& transform);
+    // The transform followed by the move that brings the turned picture's
+    // top-left corner to (0, 0), so it lands on the upright canvas.
+    static QTransform onCanvas(const QSizeF& natural, const QTransform& transform);
     // The file's size in bytes; 0 when it cannot be read.
     static qint64 byteSize(const QUrl& of);
 

@@ -29,7 +29,7 @@ constexpr qint64 kMinVideoBitRate = 80'000;
 qint64 truncated(double value) { return static_cast<qint64>(std::trunc(value)); }
 
 // The even length of a side scaled by f, never under 2.
-qint64 evenSize(double length, double scale)
+qint64 evenSide(double length, double scale)
 {
     return std::max<qint64>(2, 2 * static_cast<qint64>(std::llround(length * scale * 0.5)));
 }
@@ -142,6 +142,20 @@ QString MP4Export::ownSourceMessage()
     return QStringLiteral("The MP4 can't replace the video it's made from. Choose a different name or folder.");
 }
 
+QSize MP4Export::evenSize(double cropWidth, double cropHeight, std::optional<double> shortSide)
+{
+    const double shorter = std::max(std::min(cropWidth, cropHeight), 1.0);
+    const double scale = shortSide ? std::min(*shortSide / shorter, 1.0) : 1.0;
+    return QSize(static_cast<int>(evenSide(cropWidth, scale)), static_cast<int>(evenSide(cropHeight, scale)));
+}
+
+QTransform MP4Export::composition(const QSizeF& natural, const QTransform& transform, const QRectF& crop,
+                                  const QSizeF& output)
+{
+    return Clip::onCanvas(natural, transform) * QTransform::fromTranslate(-crop.x(), -crop.y())
+        * QTransform::fromScale(output.width() / crop.width(), output.height() / crop.height());
+}
+
 MP4Plan MP4Export::plan(const Clip& clip, const Selection& selection, const MP4Settings& settings, bool includeAudio)
 {
     MP4Plan plan;
@@ -158,13 +172,11 @@ MP4Plan MP4Export::plan(const Clip& clip, const Selection& selection, const MP4S
     const bool sound = includeAudio && !settings.removeAudio;
     const double motion = 30.0 * std::sqrt(static_cast<double>(plan.fps) / 30.0);
     const double codec = settings.codec == MP4Settings::Codec::hevc ? 0.62 : 1.0;
-    const double shortSide = std::max(std::min(cw, ch), 1.0);
 
     if (settings.mode == MP4Settings::Mode::quality) {
-        const auto limit = qualityShortSide(settings);
-        const double scale = limit ? std::min(*limit / shortSide, 1.0) : 1.0;
-        plan.width = evenSize(cw, scale);
-        plan.height = evenSize(ch, scale);
+        const QSize size = evenSize(cw, ch, qualityShortSide(settings));
+        plan.width = size.width();
+        plan.height = size.height();
         const double pixels = static_cast<double>(plan.width) * static_cast<double>(plan.height);
         plan.videoBitRate = std::max(kMinVideoBitRate, truncated(bitsPerPixel(settings.quality) * pixels * motion * codec));
         plan.audioBitRate = sound ? 128'000 : 0;
@@ -182,9 +194,9 @@ MP4Plan MP4Export::plan(const Clip& clip, const Selection& selection, const MP4S
 
     const auto ladder = fitLadder(settings.resolution);
     for (int i = 0; i < ladder.size(); ++i) {
-        const double scale = ladder[i] ? std::min(*ladder[i] / shortSide, 1.0) : 1.0;
-        plan.width = evenSize(cw, scale);
-        plan.height = evenSize(ch, scale);
+        const QSize size = evenSize(cw, ch, ladder[i]);
+        plan.width = size.width();
+        plan.height = size.height();
         const double pixels = static_cast<double>(plan.width) * static_cast<double>(plan.height);
         const qint64 smallest = std::max(kMinVideoBitRate, truncated(0.04 * pixels * motion * codec));
         if (i + 1 < ladder.size() && video < smallest * 6 / 10)

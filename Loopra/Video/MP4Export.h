@@ -6,6 +6,8 @@
 #include "Loopra/Video/MP4Settings.h"
 #include "Loopra/Video/Selection.h"
 
+#include <QSize>
+#include <QTransform>
 #include <QUrl>
 
 #include <atomic>
@@ -21,6 +23,14 @@ namespace Loopra {
 struct MP4Export {
     using Progress = std::function<void(double)>;
 
+    // The output size for a crop: scaled so its shorter side is at most
+    // `shortSide` (none: full scale), each side halved, rounded, doubled, at least 2.
+    static QSize evenSize(double cropWidth, double cropHeight, std::optional<double> shortSide);
+    // Where a stored pixel lands in the output picture: turned upright by the
+    // clip's transform onto the canvas, moved by minus the crop's origin and
+    // scaled so the crop fills the output.
+    static QTransform composition(const QSizeF& natural, const QTransform& transform, const QRectF& crop,
+                                  const QSizeF& output);
     // Pure arithmetic; never fails.
     static MP4Plan plan(const Clip& clip, const Selection& selection, const MP4Settings& settings, bool includeAudio);
 

@@ -1,4 +1,6 @@
 #include "Loopra/SelfTest/CheckRecorder.h"
+#include "Loopra/SelfTest/CheckSupport.h"
+#include "Loopra/SelfTest/ChipChecks.h"
 #include "Loopra/SelfTest/FrameDifference.h"
 #include "Loopra/SelfTest/PaletteChecks.h"
 #include "Loopra/SelfTest/ProgressProbe.h"
@@ -143,13 +145,119 @@ TEST(SelfTestHarness, AFolderThatCannotBeMadeEndsTheRunAndTheNextStartsFromZero)
     EXPECT_TRUE(lines[0].startsWith("FAIL  self-test ran to the end  [")) << lines[0].toStdString();
     EXPECT_EQ(lines[1], "1 check(s) FAILED.");
 
-    bool secondRun = false;
-    const QString again = captured(dir.filePath("two.txt"), [&] { secondRun = run(dir.path()); });
-    EXPECT_TRUE(secondRun) << again.toStdString();
-    EXPECT_TRUE(again.endsWith("All checks passed.\n"));
-    EXPECT_FALSE(again.contains("FAIL"));
-    // The working folder went away with the run.
-    EXPECT_TRUE(QDir(dir.path()).entryList({QString(folderPrefix) + '*'}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    // Each run counts from zero: a second failed run reports one failure, not two.
+    const QString again = captured(dir.filePath("two.txt"), [&] { run(blocker); });
+    EXPECT_TRUE(again.endsWith("\n1 check(s) FAILED.\n")) << again.toStdString();
+}
+
+TEST(SelfTestHarness, ChipLinesAndSummaryHaveTheirOwnForm)
+{
+    using Kind = CheckRecorder::Kind;
+    EXPECT_EQ(CheckRecorder::line("three places to send it", true, {}, Kind::chip), "PASS  chip: three places to send it");
+    EXPECT_EQ(CheckRecorder::line("and is named for it", false, "x.mp4", Kind::chip), "FAIL  chip: and is named for it  [x.mp4]");
+    EXPECT_EQ(CheckRecorder::summaryLine(0, Kind::chip), "All chip checks passed.");
+    EXPECT_EQ(CheckRecorder::summaryLine(2, Kind::chip), "2 chip check(s) FAILED.");
+}
+
+TEST(SelfTestHarness, AClosedRecorderStaysSilentAndStopsCounting)
+{
+    QTemporaryDir dir;
+    CheckRecorder checks;
+    const QString out = captured(dir.filePath("closed.txt"), [&] {
+        checks.check("before", false);
+        checks.close();
+        checks.check("after", false);
+        checks.note("after");
+        checks.summary();
+    });
+    EXPECT_EQ(out, "FAIL  before\n");
+    EXPECT_EQ(checks.failures(), 1);
+}
+
+TEST(SelfTestHarness, AChipRunWhoseFolderCannotBeMadeSaysSoOnce)
+{
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath("plain-file");
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    bool passed = true;
+    const QString out = captured(dir.filePath("chip.txt"), [&] { passed = ChipChecks::run(blocker, std::chrono::minutes(1)); });
+    EXPECT_FALSE(passed);
+    const QStringList lines = out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("FAIL  chip: the video jobs ran to the end  [")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "1 chip check(s) FAILED.");
+}
+
+TEST(SelfTestHarness, OriginalsCountAsUnchangedOnlyWhenReadableAndEqual)
+{
+    struct Case {
+        QStringList before;
+        QStringList after;
+        bool unchanged;
+    };
+    const QList<Case> cases = {
+        {{"aa", "bb"}, {"aa", "bb"}, true},
+        {{"aa", "bb"}, {"aa", "bc"}, false},
+        {{"aa", ""}, {"aa", ""}, false},  // unreadable both times
+        {{"aa"}, {"aa", "bb"}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChipChecks::unchanged(c.before, c.after), c.unchanged) << c.before.join(',').toStdString();
+
+    QTemporaryDir dir;
+    EXPECT_EQ(ChipChecks::fingerprint(dir.filePath("missing")), QString());
+    QFile file(dir.filePath("abc"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("abc");
+    file.close();
+    EXPECT_EQ(ChipChecks::fingerprint(dir.filePath("abc")),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST(SelfTestHarness, TheVoiceMemoIsTwoSecondsOfStereoSixteenBit)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Voice memo.wav");
+    ASSERT_TRUE(ChipChecks::writeTone(path, 2.0));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_EQ(bytes.size(), 44 + 88200 * 4);
+    EXPECT_EQ(bytes.left(4), "RIFF");
+    EXPECT_EQ(bytes.mid(8, 8), "WAVEfmt ");
+    auto le = [&](int at, int count) {
+        quint32 value = 0;
+        for (int i = count - 1; i >= 0; --i)
+            value = value << 8 | quint8(bytes[at + i]);
+        return value;
+    };
+    EXPECT_EQ(le(20, 2), 1u);      // PCM
+    EXPECT_EQ(le(22, 2), 2u);      // stereo
+    EXPECT_EQ(le(24, 4), 44100u);
+    EXPECT_EQ(le(34, 2), 16u);
+    EXPECT_EQ(le(40, 4), 88200u * 4);
+    EXPECT_EQ(le(44, 4), 0u);      // the first sample of both channels
+    EXPECT_NE(le(48, 2), 0u);
+    EXPECT_EQ(le(48, 2), le(50, 2));  // both channels alike
+    EXPECT_FALSE(ChipChecks::writeTone(dir.filePath("no-such-folder/x.wav"), 1.0));
+}
+
+TEST(SelfTestHarness, LeftoversAreOnlyWhatTheStepAdded)
+{
+    QTemporaryDir dir;
+    auto touch = [&](const QString& name) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    touch("Loopra-measure-OLD.mp4");
+    touch("other.txt");
+    const QStringList before = namesStartingWith(dir.path(), "Loopra-measure-");
+    EXPECT_EQ(before, QStringList{"Loopra-measure-OLD.mp4"});
+    EXPECT_TRUE(leftBehind(before, namesStartingWith(dir.path(), "Loopra-measure-")).isEmpty());
+    touch("Loopra-measure-NEW.mp4");
+    EXPECT_EQ(leftBehind(before, namesStartingWith(dir.path(), "Loopra-measure-")), QStringList{"Loopra-measure-NEW.mp4"});
 }
 
 TEST(SelfTestHarness, PaletteMeasuresOnDrawnPictures)

@@ -267,3 +267,42 @@ TEST(VideoMP4PlanTest, AnAbsurdLimitIsHeldWithoutOverflow)
 }
 
 } // namespace
+
+TEST(MP4PlanGeometry, EvenSizesTurnsAndTheCropChain)
+{
+    struct Case {
+        QSizeF crop;
+        std::optional<double> shortSide;
+        QSize size;
+    };
+    for (const Case& c : QList<Case>{{QSizeF(1921, 1081), std::nullopt, QSize(1922, 1082)},
+                                     {QSizeF(1080, 1920), 720.0, QSize(720, 1280)},
+                                     {QSizeF(301, 201), std::nullopt, QSize(302, 202)},
+                                     {QSizeF(135, 240), 1080.0, QSize(136, 240)},
+                                     {QSizeF(1, 1), std::nullopt, QSize(2, 2)}})
+        EXPECT_EQ(Loopra::MP4Export::evenSize(c.crop.width(), c.crop.height(), c.shortSide), c.size)
+            << c.crop.width() << "x" << c.crop.height();
+
+    // A quarter turn with and without its own move lands on the same canvas.
+    const QSizeF stored(1920, 1080);
+    const QTransform portrait(0, 1, -1, 0, 1080, 0);
+    const QTransform pure(std::cos(M_PI / 2), std::sin(M_PI / 2), -std::sin(M_PI / 2), std::cos(M_PI / 2), 0, 0);
+    EXPECT_EQ(Loopra::Clip::uprightSize(stored, portrait), QSizeF(1080, 1920));
+    EXPECT_EQ(Loopra::Clip::uprightSize(stored, pure), QSizeF(1080, 1920));
+    for (const QTransform& turn : {portrait, pure}) {
+        const QRectF landed = Loopra::Clip::onCanvas(stored, turn).mapRect(QRectF(QPointF(0, 0), stored));
+        EXPECT_NEAR(landed.left(), 0, 1e-9);
+        EXPECT_NEAR(landed.top(), 0, 1e-9);
+        EXPECT_NEAR(landed.width(), 1080, 1e-9);
+        EXPECT_NEAR(landed.height(), 1920, 1e-9);
+    }
+    // The bottom-right quarter of the upright frame, drawn at 270 × 480: the
+    // stored points under its corners land on the output's corners.
+    const QTransform chain = Loopra::MP4Export::composition(stored, pure, QRectF(540, 960, 540, 960), QSizeF(270, 480));
+    const QPointF topLeft = chain.map(QPointF(960, 540));
+    const QPointF bottomRight = chain.map(QPointF(1920, 0));
+    EXPECT_NEAR(topLeft.x(), 0, 1e-9);
+    EXPECT_NEAR(topLeft.y(), 0, 1e-9);
+    EXPECT_NEAR(bottomRight.x(), 270, 1e-9);
+    EXPECT_NEAR(bottomRight.y(), 480, 1e-9);
+}

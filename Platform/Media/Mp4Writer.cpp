@@ -13,6 +13,7 @@ extern "C" {
 #include <QFile>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace Platform {
@@ -113,6 +114,10 @@ bool Pass::openVideo(const MediaInput& input, Mp4Writer::Outcome& outcome)
     context->sample_aspect_ratio = AVRational{1, 1};
     context->pix_fmt = AV_PIX_FMT_YUV420P;
     context->bit_rate = m_recipe.videoBitRate;
+    // An average rate alone lets the encoder overshoot short, busy clips by a
+    // third or more; a one-second buffer holds the file to the planned rate.
+    context->rc_max_rate = m_recipe.videoBitRate;
+    context->rc_buffer_size = static_cast<int>(std::min<qint64>(m_recipe.videoBitRate, INT_MAX));
     context->gop_size = m_recipe.keyFrameInterval > 0 ? m_recipe.keyFrameInterval : 4 * fps;
     context->color_primaries = AVCOL_PRI_BT709;
     context->color_trc = AVCOL_TRC_BT709;
