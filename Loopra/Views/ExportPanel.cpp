@@ -48,6 +48,13 @@ ToolKit::FrostSegmented* fixedSegmented(const QList<FrostOption>& options, const
     return picker;
 }
 
+// The width of a callout's texts: its padding, the symbol and the gap beside it taken off.
+int calloutTextWidth(int calloutWidth)
+{
+    const int padding = qRound(ToolKit::Frost::cardPadding() - 2);
+    return calloutWidth - 2 * padding - 22 - 12;
+}
+
 QString speedTitle(double speed)
 {
     if (speed == 1)
@@ -421,6 +428,8 @@ void ExportPanel::refresh()
     const QString warning = sizeWarning(m);
     m_warning->setText(warning);
     m_warning->setVisible(!warning.isEmpty());
+    // Never cut short: the warning takes the height its wrapped lines need.
+    m_warning->setMinimumHeight(m_warning->heightForWidth(columnWidth - 2 * 12));
 
     // The action area.
     const QString word = gif ? QStringLiteral("GIF") : QStringLiteral("MP4");
@@ -441,6 +450,9 @@ void ExportPanel::refresh()
             m_failure = new FrostCallout(QStringLiteral("xmark.octagon.fill"), QStringLiteral("The export didn't finish"),
                                          failure, FrostTone::danger, {}, nullptr, this);
             m_failureSlot->addWidget(m_failure);
+            // The message takes the lines it needs beside the callout's symbol.
+            if (FrostLabel* text = m_failure->messageLabel())
+                text->setMinimumHeight(text->heightForWidth(calloutTextWidth(columnWidth)));
         }
     }
     fitSettings();

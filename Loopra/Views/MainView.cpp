@@ -25,6 +25,19 @@
 
 namespace Loopra {
 
+namespace {
+
+// The zone and the callout stand 420 points wide at most: their wrapped
+// texts keep the height they need there, whatever the layouts around them
+// make of heights that depend on widths.
+void holdLines(ToolKit::FrostLabel* label, int width)
+{
+    if (label)
+        label->setMinimumHeight(label->heightForWidth(width));
+}
+
+} // namespace
+
 MainView::MainView(ClipModel* model, WindowActions actions, EditorContext context, QWidget* parent)
     : QWidget(parent), m_model(model), m_context(context)
 {
@@ -44,7 +57,7 @@ MainView::MainView(ClipModel* model, WindowActions actions, EditorContext contex
     auto* kinds = new FrostLabel(QStringLiteral("Screen recordings and any .mov, .mp4 or .m4v this computer can play"),
                                  FrostText::caption, Frost::Token::tertiary, buttons);
     kinds->setAlignment(Qt::AlignHCenter);
-    kinds->setMaximumLines(0);
+    kinds->setMinimumScale(0.85);
     buttonColumn->addWidget(m_choose, 0, Qt::AlignHCenter);
     buttonColumn->addWidget(kinds);
     m_zone = new FrostDropZone(QStringLiteral("film.stack"), QStringLiteral("Drop a video here"),
@@ -53,8 +66,19 @@ MainView::MainView(ClipModel* model, WindowActions actions, EditorContext contex
     auto* zoneColumn = well->contentLayout();
     zoneColumn->setContentsMargins(24, 24, 24, 24);
     zoneColumn->setSpacing(gap);
+    // Centred by stretches rather than by alignment, so that wrapped texts
+    // get the height they need at the width they are given.
+    const auto centred = [](QWidget* widget) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addStretch(1);
+        row->addWidget(widget, 100);
+        row->addStretch(1);
+        return row;
+    };
     zoneColumn->addStretch(1);
-    zoneColumn->addWidget(m_zone, 0, Qt::AlignHCenter);
+    zoneColumn->addLayout(centred(m_zone));
+    holdLines(m_zone->detailLabel(), FrostDropZone::maximumZoneWidth - 2 * FrostDropZone::padding);
     m_problemSlot = new QVBoxLayout;
     zoneColumn->addLayout(m_problemSlot);
     zoneColumn->addStretch(1);
@@ -121,7 +145,15 @@ void MainView::refresh()
     // The callout is made again only when its text changes.
     const QString problem = m_model->problem().value_or(QString());
     if (problem != m_problemText || (problem.isEmpty() != !m_problem)) {
-        delete m_problem;
+        // The old callout goes with the row that centred it.
+        while (QLayoutItem* item = m_problemSlot->takeAt(0)) {
+            if (QLayout* row = item->layout())
+                while (QLayoutItem* inner = row->takeAt(0)) {
+                    delete inner->widget();
+                    delete inner;
+                }
+            delete item;
+        }
         m_problem = nullptr;
         m_problemText = problem;
         if (!problem.isEmpty()) {
@@ -129,7 +161,14 @@ void MainView::refresh()
                                          QStringLiteral("The video didn't open"), problem, FrostTone::warning, {},
                                          nullptr, m_empty);
             m_problem->setMaximumWidth(420);
-            m_problemSlot->addWidget(m_problem, 0, Qt::AlignHCenter);
+            m_problem->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            auto* row = new QHBoxLayout;
+            row->addStretch(1);
+            row->addWidget(m_problem, 100);
+            row->addStretch(1);
+            m_problemSlot->addLayout(row);
+            const int padding = qRound(Frost::cardPadding() - 2);
+            holdLines(m_problem->messageLabel(), FrostDropZone::maximumZoneWidth - 2 * padding - 22 - 12);
         }
     }
 }
