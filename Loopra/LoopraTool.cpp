@@ -9,7 +9,6 @@
 
 #include "Loopra/Video/Clip.h"
 #include "Loopra/Video/MP4Export.h"
-#include "Loopra/SelfTest/CheckRecorder.h"
 #include "Loopra/SelfTest/ChipChecks.h"
 #include "Loopra/SelfTest/SelfTest.h"
 #include "ToolKit/SelfTest/SelfTestWait.h"
@@ -409,22 +408,8 @@ QString LoopraTool::sizeLine(const QList<QUrl>& originals, const QList<QUrl>& ma
 bool LoopraTool::selfTest()
 {
     // The engine's checks run on a worker thread; the main thread serves its
-    // event loop meanwhile, so checks can hop onto it. A run that outlives its
-    // limit is given up on: it is left to finish unheard on its own thread,
-    // and its folder goes now.
-    auto checks = std::make_shared<SelfTest::CheckRecorder>();
-    const QString folder = SelfTest::workingFolder(QDir::tempPath());
-    auto passed = std::make_shared<std::atomic_bool>(false);
-    const bool finished = ToolKit::SelfTestWait::within(std::chrono::minutes(10), [checks, folder, passed] {
-        passed->store(SelfTest::run(*checks, folder));
-    });
-    if (!finished) {
-        checks->check(QStringLiteral("self-test ran to the end"), false, QStringLiteral("took longer than 10 minutes"));
-        checks->summary();
-        checks->close();
-        QDir(folder).removeRecursively();
-    }
-    const bool engine = finished && passed->load();
+    // event loop meanwhile, so checks can hop onto it.
+    const bool engine = SelfTest::runWithin(QDir::tempPath(), std::chrono::minutes(10));
     // The embedding and the notch job checks run whatever the ones before said.
     const bool embedding = ToolKit::checkEmbedding([]() -> QWidget* { return nullptr; },
                                                    [] { return embeddedPreview(); }, info().kind);

@@ -55,6 +55,17 @@ void CheckRecorder::close()
     m_closed = true;
 }
 
+void CheckRecorder::abandon(const QString& name, const QString& detail)
+{
+    std::lock_guard guard(m_lock);
+    if (m_closed)
+        return;
+    printLine(line(name, false, detail, m_kind));
+    ++m_failures;
+    printLine(summaryLine(m_failures, m_kind));
+    m_closed = true;
+}
+
 qint64 CheckRecorder::failures() const
 {
     std::lock_guard guard(m_lock);

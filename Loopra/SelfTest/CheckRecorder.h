@@ -24,6 +24,9 @@ public:
     // Silences the recorder for good: a run given up on at its deadline may
     // still be working on its own thread, and must print nothing more.
     void close();
+    // Gives a run up: the failed check and the summary, then close(), all
+    // at once, so nothing the run still prints can come between them.
+    void abandon(const QString& name, const QString& detail);
 
     qint64 failures() const;
 

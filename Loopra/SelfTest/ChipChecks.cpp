@@ -232,11 +232,8 @@ bool ChipChecks::run(const QString& parent, std::chrono::milliseconds limit)
         if (const auto failure = runIn(*checks, folder))
             checks->check(ranToTheEnd, false, failure->message());
     });
-    if (!finished) {
-        const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(limit).count();
-        checks->check(ranToTheEnd, false, minutes >= 1 ? QStringLiteral("took longer than %1 minutes").arg(minutes)
-                                                       : QStringLiteral("took longer than %1 ms").arg(limit.count()));
-    }
+    if (!finished)
+        checks->abandon(ranToTheEnd, QStringLiteral("took longer than ") + limitText(limit));
     checks->summary();
     checks->close();
     QDir(folder).removeRecursively();

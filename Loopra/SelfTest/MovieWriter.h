@@ -10,7 +10,7 @@
 
 namespace Loopra::SelfTest {
 
-// Writes a test movie: H.264 at the spec's average bit rate, AAC at 96 kbit/s
+// Writes a test movie: H.264 at the movie's average bit rate, AAC at 96 kbit/s
 // from the test tone, frame times on a 1/60000 s clock, a quarter turn as the
 // stream's display matrix. Removes any file at the path first. Returns once
 // the file is whole, or with a "test video: …" encoder error; an encoder that

@@ -17,6 +17,11 @@
 #include <QDir>
 #include <QUuid>
 
+#include "ToolKit/SelfTest/SelfTestWait.h"
+
+#include <atomic>
+#include <memory>
+
 #include <functional>
 
 namespace Loopra::SelfTest {
@@ -31,6 +36,31 @@ bool run(const QString& parent)
 {
     CheckRecorder checks;
     return run(checks, workingFolder(parent));
+}
+
+QString limitText(std::chrono::milliseconds limit)
+{
+    if (limit >= std::chrono::minutes(1) && limit % std::chrono::minutes(1) == std::chrono::milliseconds(0))
+        return QStringLiteral("%1 minutes").arg(std::chrono::duration_cast<std::chrono::minutes>(limit).count());
+    return QStringLiteral("%1 ms").arg(limit.count());
+}
+
+bool runWithin(const QString& parent, std::chrono::milliseconds limit, RunBody body)
+{
+    if (!body)
+        body = [](CheckRecorder& checks, const QString& folder) { return run(checks, folder); };
+    // What the run touches is shared with it: it may outlive this call.
+    auto checks = std::make_shared<CheckRecorder>();
+    const QString folder = workingFolder(parent);
+    auto passed = std::make_shared<std::atomic_bool>(false);
+    const bool finished = ToolKit::SelfTestWait::within(limit, [checks, folder, passed, body] {
+        passed->store(body(*checks, folder));
+    });
+    if (finished)
+        return passed->load();
+    checks->abandon(QStringLiteral("self-test ran to the end"), QStringLiteral("took longer than ") + limitText(limit));
+    QDir(folder).removeRecursively();
+    return false;
 }
 
 bool run(CheckRecorder& checks, const QString& folder)

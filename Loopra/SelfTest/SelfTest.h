@@ -5,6 +5,8 @@
 #include <QMetaObject>
 #include <QString>
 
+#include <chrono>
+#include <functional>
 #include <future>
 #include <type_traits>
 
@@ -26,6 +28,17 @@ QString workingFolder(const QString& parent);
 bool run(const QString& parent = QDir::tempPath());
 // The same in a given folder, recording into `checks`.
 bool run(CheckRecorder& checks, const QString& folder);
+
+// The run on a worker thread while the calling thread serves its event loop,
+// given up at the limit: then "self-test ran to the end" fails with "took
+// longer than …", the summary follows and the folder is removed at once; the
+// run finishes unheard on its own thread.
+// `body` stands in for the groups (none: run).
+using RunBody = std::function<bool(CheckRecorder&, const QString&)>;
+bool runWithin(const QString& parent, std::chrono::milliseconds limit, RunBody body = {});
+
+// How a limit reads in a failure's detail: "10 minutes", "250 ms".
+QString limitText(std::chrono::milliseconds limit);
 
 // Runs the work on the main thread and hands back its result. Completes only
 // while the main thread serves its event loop; never call it from there.

@@ -7,12 +7,17 @@
 #include "Loopra/SelfTest/SelfTest.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <memory>
+#include <thread>
 #include <unistd.h>
 
 using namespace Loopra::SelfTest;
@@ -148,6 +153,35 @@ TEST(SelfTestHarness, AFolderThatCannotBeMadeEndsTheRunAndTheNextStartsFromZero)
     // Each run counts from zero: a second failed run reports one failure, not two.
     const QString again = captured(dir.filePath("two.txt"), [&] { run(blocker); });
     EXPECT_TRUE(again.endsWith("\n1 check(s) FAILED.\n")) << again.toStdString();
+}
+
+TEST(SelfTestHarness, ARunPastItsLimitIsGivenUpAndItsFolderGoes)
+{
+    QTemporaryDir dir;
+    auto finished = std::make_shared<std::atomic_bool>(false);
+    auto folderSeen = std::make_shared<QString>();
+    bool passed = true;
+    const QString out = captured(dir.filePath("late.txt"), [&] {
+        passed = runWithin(dir.path(), std::chrono::milliseconds(300), [finished, folderSeen](CheckRecorder& checks, const QString& folder) {
+            *folderSeen = folder;
+            QDir().mkpath(folder);
+            checks.check("early", true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(900));
+            checks.check("late", false);  // after the limit: unheard
+            checks.summary();
+            finished->store(true);
+            return false;
+        });
+        EXPECT_FALSE(finished->load());
+        while (!finished->load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    EXPECT_FALSE(passed);
+    EXPECT_EQ(out, "PASS  early\nFAIL  self-test ran to the end  [took longer than 300 ms]\n1 check(s) FAILED.\n");
+    EXPECT_FALSE(folderSeen->isEmpty());
+    EXPECT_TRUE(folderSeen->startsWith(dir.path() + "/" + folderPrefix));
+    EXPECT_FALSE(QFileInfo::exists(*folderSeen));
+    EXPECT_EQ(limitText(std::chrono::minutes(10)), "10 minutes");
 }
 
 TEST(SelfTestHarness, ChipLinesAndSummaryHaveTheirOwnForm)

@@ -8,6 +8,8 @@
 #include "Loopra/Video/Clip.h"
 #include "Loopra/Video/MP4Export.h"
 
+#include "Platform/Media/MediaProbe.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -52,10 +54,11 @@ struct GifBytes {
         bytes.append('\0');
     }
 
-    void control(int delay, int transparent)
+    // Disposal: 0 unspecified, 1 keep, 2 clear to the background, 3 restore.
+    void control(int delay, int transparent, int disposal = 0)
     {
         bytes.append("\x21\xF9\x04", 3);
-        bytes.append(char(transparent >= 0 ? 0x01 : 0x00));  // disposal unspecified
+        bytes.append(char(disposal << 2 | (transparent >= 0 ? 0x01 : 0x00)));
         le16(bytes, delay);
         bytes.append(char(transparent >= 0 ? transparent : 0));
         bytes.append('\0');
@@ -136,6 +139,36 @@ TEST(SelfTestGifReadBack, PartialFramesComposeOntoWhatWasShown)
         expected.replace(at * 4, 4, QByteArray("\x00\xff\x00\xff", 4));
     EXPECT_EQ(decoded->frames[1], expected);
     EXPECT_EQ(decoded->delays, (QList<double>{0.1, 0.2}));
+}
+
+TEST(SelfTestGifReadBack, DisposalClearsOrRestoresTheFramesBox)
+{
+    // Red everywhere, then a green box disposed of in one of two ways, then a
+    // frame that stores one transparent pixel: it shows what the disposal left.
+    const QByteArray red = solid(4, 4, {255, 0, 0, 255});
+    struct Case {
+        int disposal;
+        QByteArray box;  // the four pixels of the box's place in the third frame
+    };
+    const QList<Case> cases = {
+        {2, QByteArray(4, '\0')},                  // cleared: transparent
+        {3, QByteArray("\xff\x00\x00\xff", 4)},  // restored: red again
+        {1, QByteArray("\x00\xff\x00\xff", 4)},  // kept: still green
+    };
+    for (const Case& c : cases) {
+        GifBytes gif(4, 4);
+        gif.control(10, -1, 1);
+        gif.image(0, 0, 4, 4, QList<int>(16, 1));
+        gif.control(10, -1, c.disposal);
+        gif.image(1, 1, 2, 2, {2, 2, 2, 2});
+        gif.control(10, 3, 1);
+        gif.image(0, 0, 1, 1, {3});
+        const auto decoded = decodeGIF(gif.finished());
+        ASSERT_TRUE(decoded) << c.disposal;
+        ASSERT_EQ(decoded->frames.size(), 3);
+        EXPECT_EQ(decoded->frames[2].mid((1 * 4 + 1) * 4, 4), c.box) << c.disposal;
+        EXPECT_EQ(decoded->frames[2].mid(0, 4), red.mid(0, 4)) << c.disposal;
+    }
 }
 
 TEST(SelfTestGifReadBack, LoopCountsCountPlaysAndMissingDelaysReadZero)
@@ -298,6 +331,21 @@ TEST_F(SelfTestMovieFiles, TheClipHasNinetyFramesAndThreeSecondsOfSound)
     EXPECT_TRUE(movie->playable);
     EXPECT_NEAR(movie->duration, 3.0, 0.08);
     EXPECT_EQ(movie->bytes, QFileInfo(folder->filePath("clip.mov")).size());
+    // Three seconds of sound: 3 × 44,100 sound frames.
+    const auto facts = Platform::MediaProbe::read(folder->filePath("clip.mov"));
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->sampleRate, 44100);
+    EXPECT_EQ(facts->channels, 2);
+    EXPECT_NEAR(facts->audioDuration, 3.0, 0.03);
+}
+
+TEST_F(SelfTestMovieFiles, AMovieThatCannotBeWrittenSaysSo)
+{
+    const auto failure = makeMovie(MovieSpec::portrait(), folder->filePath("no-such-folder/portrait.mov"));
+    ASSERT_TRUE(failure);
+    ASSERT_TRUE(failure->clipError());
+    EXPECT_EQ(failure->clipError()->which(), ClipError::Case::encoder);
+    EXPECT_TRUE(failure->message().startsWith("test video: could not start")) << failure->message().toStdString();
 }
 
 TEST_F(SelfTestMovieFiles, ThePortraitIsStoredLyingAndLoadsUpright)
