@@ -2,7 +2,7 @@
 
 #include "Loopra/Model/ClipModel.h"
 #include "Loopra/Model/ToolDefaults.h"
-#include "Loopra/Views/SamplePreview.h"
+#include "Loopra/Views/EditorPictures.h"
 #include "Loopra/Window/AppDelegate.h"
 #include "Loopra/Window/Questions.h"
 #include "ToolKit/Embedding/EmbeddingCheck.h"
@@ -465,6 +465,8 @@ bool LoopraTool::shouldQuit() { return m_controller ? m_controller->confirmQuit(
 
 QWidget* LoopraTool::makeEmbedded() { return m_controller ? m_controller->makeEmbedded() : nullptr; }
 
-QWidget* LoopraTool::embeddedPreview() { return SamplePreview::make(); }
+QWidget* LoopraTool::embeddedPreview() { return EditorPictures::makePreviewController(); }
+
+bool LoopraTool::snapshot(const QString& directory) { return EditorPictures::renderSnapshots(directory); }
 
 } // namespace Loopra

@@ -68,6 +68,9 @@ public:
     // The editor over sample data, drawn still, for a host's preview; it
     // never reads or writes the stored settings.
     static QWidget* embeddedPreview();
+    // Pictures of the editor in sample states, written into the folder; false
+    // when one could not be written.
+    static bool snapshot(const QString& directory);
 
     LoopraTool();
     ~LoopraTool() override;

@@ -218,6 +218,33 @@ void ClipModel::setClip(std::optional<Clip> clip)
         }                                      \
     } while (false)
 
+void ClipModel::stage(const StagedState& state)
+{
+    if (state.clip)
+        setClip(state.clip);
+    if (state.problem)
+        setProblem(state.problem);
+    if (state.poster)
+        setPoster(*state.poster);
+    if (state.thumbnails && *state.thumbnails != m_thumbnails) {
+        m_thumbnails = *state.thumbnails;
+        emit thumbnailsChanged();
+        emit changed();
+    }
+    if (state.selection)
+        setSelection(*state.selection);
+    if (state.cropPreset)
+        setCropPresetField(*state.cropPreset);
+    if (state.playhead)
+        setPlayhead(*state.playhead);
+    if (state.activeHandle)
+        setActiveHandle(*state.activeHandle);
+    if (state.estimate)
+        setEstimate(*state.estimate);
+    if (state.exportState)
+        setExport(*state.exportState);
+}
+
 void ClipModel::setIsLoading(bool value) { LOOPRA_SET_FIELD(m_isLoading, value, isLoadingChanged); }
 void ClipModel::setProblem(std::optional<QString> value) { LOOPRA_SET_FIELD(m_problem, value, problemChanged); }
 void ClipModel::setSelection(const Selection& value) { LOOPRA_SET_FIELD(m_selection, value, selectionChanged); }

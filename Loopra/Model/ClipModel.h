@@ -3,6 +3,7 @@
 #include "Loopra/Gif/GIFSettings.h"
 #include "Loopra/Model/ExportFormat.h"
 #include "Loopra/Model/ExportState.h"
+#include "Loopra/Model/StagedState.h"
 #include "Loopra/Model/SizeEstimate.h"
 #include "Loopra/Video/Clip.h"
 #include "Loopra/Video/CropPreset.h"
@@ -107,6 +108,10 @@ public:
     void shutdown();
     // A still for the preview's picture mode; the model never sets one itself.
     void setPoster(const QImage& poster);
+    // Writes sample state straight into the published fields, in the order
+    // clip, problem, poster, thumbnails, selection, crop preset, playhead,
+    // active handle, estimate, export; no work is started.
+    void stage(const StagedState& state);
 
     // Opening and playback.
     void open(const QUrl& url);

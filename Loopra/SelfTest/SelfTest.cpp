@@ -10,7 +10,9 @@
 #include "Loopra/SelfTest/RotatedMovieChecks.h"
 #include "Loopra/SelfTest/SampleSizeChecks.h"
 #include "Loopra/SelfTest/SettingsChecks.h"
+#include "Loopra/SelfTest/ToolLifecycleChecks.h"
 #include "Loopra/SelfTest/VariableRateChecks.h"
+#include "Loopra/SelfTest/WindowChecks.h"
 
 #include <QDir>
 #include <QUuid>
@@ -82,7 +84,8 @@ bool run(CheckRecorder& checks, const QString& folder)
             checkVariableFrameRate,
             checkCancelling,
             checkSampleSizes,
-            // The editor window's checks, then the tool lifecycle's, go here.
+            checkWindow,
+            checkToolLifecycle,
         };
         for (const Group& group : groups) {
             if (const auto failure = group(checks, folder)) {

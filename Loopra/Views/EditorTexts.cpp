@@ -12,10 +12,13 @@ QString EditorTexts::rangeText(const Selection& selection)
     return EditorText::clockText(selection.start) + QStringLiteral(" – ") + EditorText::clockText(selection.end);
 }
 
-QString EditorTexts::selectedText(const Selection& selection)
+QString EditorTexts::selectedText(const Selection& selection, TrimHandle active)
 {
+    const QString moved = active == TrimHandle::start ? QStringLiteral("the start")
+                          : active == TrimHandle::end ? QStringLiteral("the end")
+                                                      : QStringLiteral("the playhead");
     return EditorText::durationText(std::max(0.0, selection.end - selection.start))
-           + QStringLiteral(" selected · ← → move the playhead by a frame");
+           + QStringLiteral(" selected · ← → move ") + moved + QStringLiteral(" by a frame");
 }
 
 int EditorTexts::percent(double progress)
@@ -23,6 +26,11 @@ int EditorTexts::percent(double progress)
     if (!(progress > 0))
         return 0;
     return static_cast<int>(std::floor(std::min(progress, 1.0) * 100));
+}
+
+int EditorTexts::progressPercent(double progress)
+{
+    return static_cast<int>(std::trunc(progress * 100));
 }
 
 QString EditorTexts::factsLine(const QSizeF& size, double duration, double fps, qint64 bytes)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Loopra/Model/ExportFormat.h"
 #include "Loopra/Model/ExportState.h"
 #include "Loopra/Model/SizeEstimate.h"
 
@@ -18,10 +19,13 @@ struct Clip;
 struct EditorTexts {
     // "0:01.00 – 0:04.00".
     static QString rangeText(const Selection& selection);
-    // "3.0 s selected · ← → move the playhead by a frame".
-    static QString selectedText(const Selection& selection);
-    // A whole percentage: 0 at or below 0, floor(min(p, 1) × 100) above.
+    // "3.0 s selected · ← → move the end by a frame": the length and what
+    // the arrow keys move.
+    static QString selectedText(const Selection& selection, TrimHandle active);
+    // The status line's whole percentage: 0 at or below 0, floor(min(p, 1) × 100) above.
     static int percent(double progress);
+    // The progress card's: p × 100 cut toward zero, so only 1 shows 100.
+    static int progressPercent(double progress);
     // "1920 × 1080 · 12.0 s · 30 fps · 2.50 MB": the clip's size, length,
     // rate and file size (left out when 0).
     static QString factsLine(const QSizeF& size, double duration, double fps, qint64 bytes);

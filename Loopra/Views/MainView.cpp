@@ -1,6 +1,7 @@
 #include "Loopra/Views/MainView.h"
 
 #include "Loopra/Model/ClipModel.h"
+#include "Loopra/Views/DropFrame.h"
 #include "Loopra/Views/ExportPanel.h"
 #include "Loopra/Views/PreviewView.h"
 #include "Loopra/Views/SourceBar.h"
@@ -9,6 +10,9 @@
 
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
+#include "ToolKit/Design/Messages/FrostCallout.h"
+#include "ToolKit/Design/Messages/FrostDropZone.h"
+#include "ToolKit/Design/Surfaces/FrostCard.h"
 #include "ToolKit/Design/Frost/Frost.h"
 
 #include <QDragEnterEvent>
@@ -22,9 +26,17 @@
 namespace Loopra {
 
 namespace {
-constexpr int kGap = 16;        // the design's gap around the content
-constexpr double kDropInset = 5; // the dashed frame lies this far inside
+
+// The zone and the callout stand 420 points wide at most: their wrapped
+// texts keep the height they need there, whatever the layouts around them
+// make of heights that depend on widths.
+void holdLines(ToolKit::FrostLabel* label, int width)
+{
+    if (label)
+        label->setMinimumHeight(label->heightForWidth(width));
 }
+
+} // namespace
 
 MainView::MainView(ClipModel* model, WindowActions actions, EditorContext context, QWidget* parent)
     : QWidget(parent), m_model(model), m_context(context)
@@ -32,73 +44,133 @@ MainView::MainView(ClipModel* model, WindowActions actions, EditorContext contex
     using namespace ToolKit;
     setAcceptDrops(!context.staticMode);
     m_dropping = context.dropHighlight;
+    const int gap = qRound(Frost::gap());
 
-    // The drop zone.
-    m_empty = new QWidget(this);
-    auto* empty = new QVBoxLayout(m_empty);
-    empty->addStretch(1);
-    m_title = new FrostLabel(QStringLiteral("Drop a video here"), FrostText::title, Frost::Token::text, m_empty);
-    m_title->setAlignment(Qt::AlignHCenter);
-    auto* subtitle = new FrostLabel(QStringLiteral("Trim it, crop it, and export a small GIF or MP4 for Slack, GitHub or your docs"), FrostText::body,
-                                    Frost::Token::secondary, m_empty);
-    subtitle->setAlignment(Qt::AlignHCenter);
-    m_choose = new FrostButton(QStringLiteral("Choose a Video…"), FrostButtonStyle::frostProminent(), QStringLiteral("film.stack"), m_empty);
-    m_problem = new FrostLabel(QString(), FrostText::caption, Frost::Token::danger, m_empty);
-    m_problem->setAlignment(Qt::AlignHCenter);
-    m_problem->setMaximumLines(3);
-    empty->addWidget(m_title);
-    empty->addWidget(subtitle);
-    empty->addSpacing(12);
-    empty->addWidget(m_choose, 0, Qt::AlignHCenter);
-    empty->addWidget(m_problem);
-    empty->addStretch(1);
+    // No clip: the drop zone in a recessed well.
+    auto* well = new FrostWell(Frost::cardRadius(), this);
+    m_empty = well;
+    auto* buttons = new QWidget;
+    auto* buttonColumn = new QVBoxLayout(buttons);
+    buttonColumn->setContentsMargins(0, 4, 0, 0);
+    buttonColumn->setSpacing(gap / 2);
+    m_choose = new FrostButton(QStringLiteral("Choose a Video…"), FrostButtonStyle::frostProminent(), QString(), buttons);
+    auto* kinds = new FrostLabel(QStringLiteral("Screen recordings and any .mov, .mp4 or .m4v this computer can play"),
+                                 FrostText::caption, Frost::Token::tertiary, buttons);
+    kinds->setAlignment(Qt::AlignHCenter);
+    kinds->setMinimumScale(0.85);
+    buttonColumn->addWidget(m_choose, 0, Qt::AlignHCenter);
+    buttonColumn->addWidget(kinds);
+    m_zone = new FrostDropZone(QStringLiteral("film.stack"), QStringLiteral("Drop a video here"),
+                               QStringLiteral("Trim it, crop it, and export a small GIF or MP4 for Slack, GitHub or your docs"),
+                               m_dropping, buttons, well);
+    auto* zoneColumn = well->contentLayout();
+    zoneColumn->setContentsMargins(24, 24, 24, 24);
+    zoneColumn->setSpacing(gap);
+    // Centred by stretches rather than by alignment, so that wrapped texts
+    // get the height they need at the width they are given.
+    const auto centred = [](QWidget* widget) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addStretch(1);
+        row->addWidget(widget, 100);
+        row->addStretch(1);
+        return row;
+    };
+    zoneColumn->addStretch(1);
+    zoneColumn->addLayout(centred(m_zone));
+    holdLines(m_zone->detailLabel(), FrostDropZone::maximumZoneWidth - 2 * FrostDropZone::padding);
+    m_problemSlot = new QVBoxLayout;
+    zoneColumn->addLayout(m_problemSlot);
+    zoneColumn->addStretch(1);
     connect(m_choose, &FrostButton::clicked, this, [actions] {
         if (actions.open)
             actions.open();
     });
 
-    // The editor.
+    // A clip: the preview column beside the export panel.
     m_editor = new QWidget(this);
     auto* row = new QHBoxLayout(m_editor);
-    row->setContentsMargins(kGap, kGap, kGap, kGap);
-    row->setSpacing(kGap);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(gap);
     auto* left = new QVBoxLayout;
-    left->setSpacing(10);
-    m_preview = new PreviewView(model, context, m_editor);
-    m_transport = new TransportBar(model, m_editor);
-    m_trim = new TrimBar(model, m_editor);
+    left->setSpacing(gap);
     m_source = new SourceBar(model, actions, m_editor);
+    m_preview = new PreviewView(model, context, m_editor);
+    auto* bars = new FrostCard(10, Frost::cardRadius(), m_editor);
+    bars->contentLayout()->setSpacing(10);
+    m_transport = new TransportBar(model, bars);
+    m_trim = new TrimBar(model, bars);
+    bars->contentLayout()->addWidget(m_transport);
+    bars->contentLayout()->addWidget(m_trim);
     left->addWidget(m_source);
     left->addWidget(m_preview, 1);
-    left->addWidget(m_transport);
-    left->addWidget(m_trim);
+    left->addWidget(bars);
     row->addLayout(left, 1);
     m_panel = new ExportPanel(model, actions, context, m_editor);
     row->addWidget(m_panel);
 
-    m_pages = new QStackedLayout(this);
+    // The window manager draws the title bar, so the padding is the same
+    // in a window and in a host's pane.
+    auto* page = new QWidget(this);
+    m_pages = new QStackedLayout(page);
     m_pages->addWidget(m_empty);
     m_pages->addWidget(m_editor);
+    auto* padded = new QVBoxLayout(this);
+    padded->setContentsMargins(gap, gap, gap, gap);
+    padded->addWidget(page);
+    m_frame = new DropFrame(this);
     connect(model, &ClipModel::changed, this, &MainView::refresh);
     refresh();
 }
 
 ClipModel* MainView::model() const { return m_model; }
 
-QString MainView::emptyTitle() const { return m_title->text(); }
+QString MainView::emptyTitle() const { return m_zone->titleLabel()->text(); }
+
+QString MainView::problemShown() const { return m_problem ? m_problemText : QString(); }
 
 bool MainView::showsEditor() const { return m_pages->currentWidget() == m_editor; }
 
+bool MainView::drawsDropFrame() const { return m_dropping && m_model && m_model->clip(); }
+
 void MainView::refresh()
 {
+    using namespace ToolKit;
     if (!m_model)
         return;
     m_pages->setCurrentWidget(m_model->clip() ? m_editor : m_empty);
-    m_title->setText(m_model->isLoading() ? QStringLiteral("Opening…") : QStringLiteral("Drop a video here"));
+    m_zone->titleLabel()->setText(m_model->isLoading() ? QStringLiteral("Opening…") : QStringLiteral("Drop a video here"));
+    setDropping(m_dropping);
     m_choose->setEnabled(!m_model->isLoading());
-    m_problem->setText(m_model->problem().value_or(QString()));
-    m_problem->setVisible(m_model->problem().has_value());
-    update();
+    // The callout is made again only when its text changes.
+    const QString problem = m_model->problem().value_or(QString());
+    if (problem != m_problemText || (problem.isEmpty() != !m_problem)) {
+        // The old callout goes with the row that centred it.
+        while (QLayoutItem* item = m_problemSlot->takeAt(0)) {
+            if (QLayout* row = item->layout())
+                while (QLayoutItem* inner = row->takeAt(0)) {
+                    delete inner->widget();
+                    delete inner;
+                }
+            delete item;
+        }
+        m_problem = nullptr;
+        m_problemText = problem;
+        if (!problem.isEmpty()) {
+            m_problem = new FrostCallout(QStringLiteral("exclamationmark.triangle.fill"),
+                                         QStringLiteral("The video didn't open"), problem, FrostTone::warning, {},
+                                         nullptr, m_empty);
+            m_problem->setMaximumWidth(420);
+            m_problem->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            auto* row = new QHBoxLayout;
+            row->addStretch(1);
+            row->addWidget(m_problem, 100);
+            row->addStretch(1);
+            m_problemSlot->addLayout(row);
+            const int padding = qRound(Frost::cardPadding() - 2);
+            holdLines(m_problem->messageLabel(), FrostDropZone::maximumZoneWidth - 2 * padding - 22 - 12);
+        }
+    }
 }
 
 bool MainView::acceptDrop(const QList<QUrl>& files)
@@ -109,40 +181,46 @@ bool MainView::acceptDrop(const QList<QUrl>& files)
     return true;
 }
 
-void MainView::paintEvent(QPaintEvent*)
+void MainView::resizeEvent(QResizeEvent*)
 {
-    if (!m_dropping && (m_model && m_model->clip()))
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame = QRectF(rect()).adjusted(kDropInset, kDropInset, -kDropInset, -kDropInset);
-    QPen pen(m_dropping ? ToolKit::Frost::accent() : ToolKit::Frost::borderStrong(), 2, Qt::DashLine);
-    painter.setPen(pen);
-    painter.setBrush(m_dropping ? ToolKit::Frost::faded(ToolKit::Frost::accent(), 0.08) : QColor(Qt::transparent));
-    painter.drawRoundedRect(frame, 14, 14);
+    m_frame->setGeometry(rect());
+}
+
+void MainView::hideEvent(QHideEvent*)
+{
+    // A host hiding its pane stops the preview; it does not start again by itself.
+    if (m_context.embedded && m_model && m_model->isPlaying())
+        m_model->togglePlay();
 }
 
 void MainView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!event->mimeData()->hasUrls() || !m_model || m_model->exportState().isRunning())
+    if (!event->mimeData()->hasUrls())
         return;
     event->acceptProposedAction();
-    m_dropping = true;
-    update();
+    setDropping(true);
 }
 
 void MainView::dragLeaveEvent(QDragLeaveEvent*)
 {
-    m_dropping = m_context.dropHighlight;
-    update();
+    setDropping(m_context.dropHighlight);
 }
 
 void MainView::dropEvent(QDropEvent* event)
 {
-    m_dropping = m_context.dropHighlight;
-    update();
+    setDropping(m_context.dropHighlight);
     if (acceptDrop(event->mimeData()->urls()))
         event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MainView::setDropping(bool on)
+{
+    m_dropping = on;
+    m_zone->setTargeted(on);
+    m_frame->setVisible(drawsDropFrame());
+    m_frame->raise();
 }
 
 } // namespace Loopra

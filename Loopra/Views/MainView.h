@@ -6,15 +6,19 @@
 #include <QWidget>
 
 class QStackedLayout;
+class QVBoxLayout;
 
 namespace ToolKit {
 class FrostButton;
+class FrostCallout;
+class FrostDropZone;
 class FrostLabel;
 }
 
 namespace Loopra {
 
 class ClipModel;
+class DropFrame;
 class ExportPanel;
 class PreviewView;
 class SourceBar;
@@ -33,6 +37,11 @@ public:
     bool showsEditor() const;
     // The drop zone's title: "Drop a video here", or "Opening…" while loading.
     QString emptyTitle() const;
+    // The problem shown under the drop zone; empty when none is.
+    QString problemShown() const;
+    // Whether the dashed frame of a drag over an open clip is drawn.
+    bool drawsDropFrame() const;
+    ToolKit::FrostDropZone* dropZone() const { return m_zone; }
     SourceBar* sourceBar() const { return m_source; }
     PreviewView* preview() const { return m_preview; }
     TrimBar* trimBar() const { return m_trim; }
@@ -42,17 +51,20 @@ public:
     // What a drop of these files does: opens the first; false when refused.
     bool acceptDrop(const QList<QUrl>& files);
 
-    QSize minimumSizeHint() const override { return QSize(671, 527); }
+    // Smaller in a host's pane than in its own window.
+    QSize minimumSizeHint() const override { return m_context.embedded ? QSize(640, 500) : QSize(900, 600); }
     QSize sizeHint() const override { return QSize(1060, 680); }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     void refresh();
+    void setDropping(bool on);
 
     QPointer<ClipModel> m_model;
     EditorContext m_context;
@@ -60,8 +72,11 @@ private:
     QStackedLayout* m_pages;
     QWidget* m_empty;
     QWidget* m_editor;
-    ToolKit::FrostLabel* m_problem;
-    ToolKit::FrostLabel* m_title;
+    ToolKit::FrostDropZone* m_zone;
+    QVBoxLayout* m_problemSlot;
+    DropFrame* m_frame;
+    ToolKit::FrostCallout* m_problem = nullptr;
+    QString m_problemText;
     ToolKit::FrostButton* m_choose;
     SourceBar* m_source;
     PreviewView* m_preview;

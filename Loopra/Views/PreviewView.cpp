@@ -1,22 +1,27 @@
 #include "Loopra/Views/PreviewView.h"
 
 #include "Loopra/Model/ClipModel.h"
+#include "Loopra/Views/CropOverlay.h"
 #include "Loopra/Views/EditorGeometry.h"
 
 #include "ToolKit/Design/Frost/Frost.h"
+#include "ToolKit/Design/Surfaces/FrostSurface.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace Loopra {
 
 PreviewView::PreviewView(ClipModel* model, EditorContext context, QWidget* parent)
-    : QWidget(parent), m_model(model), m_context(context)
+    : QWidget(parent), m_model(model), m_context(context), m_overlay(new CropOverlay(model, this))
 {
-    setMouseTracking(false);
-    connect(model, &ClipModel::changed, this, qOverload<>(&QWidget::update));
-    connect(&model->player(), &Platform::MediaPlayer::frameChanged, this, qOverload<>(&QWidget::update));
+    connect(model, &ClipModel::changed, this, [this] {
+        place();
+        update();
+    });
+    if (!context.staticMode)
+        connect(&model->player(), &Platform::MediaPlayer::frameChanged, this, qOverload<>(&QWidget::update));
+    place();
 }
 
 QRectF PreviewView::videoRect() const
@@ -27,84 +32,46 @@ QRectF PreviewView::videoRect() const
     return PreviewGeometry::videoRect(size(), shape);
 }
 
-QPointF PreviewView::unitAt(const QPointF& point) const
+void PreviewView::place()
 {
+    // The overlay and the picture share one frame, also while resizing.
     const QRectF video = videoRect();
-    if (video.isEmpty())
-        return {};
-    return QPointF((point.x() - video.x()) / video.width(), (point.y() - video.y()) / video.height());
+    m_overlay->setGeometry(QRect(QPoint(qRound(video.x()), qRound(video.y())), QSize(qRound(video.width()), qRound(video.height()))));
+}
+
+void PreviewView::resizeEvent(QResizeEvent*)
+{
+    place();
 }
 
 void PreviewView::paintEvent(QPaintEvent*)
 {
+    using ToolKit::FrostSurface;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF video = videoRect();
-    QPainterPath frame;
-    frame.addRoundedRect(video, 6, 6);
-    painter.fillPath(frame, Qt::black);
-    if (!m_model || !m_model->clip())
-        return;
-
-    const QImage picture = m_context.staticMode ? m_model->poster() : m_model->player().currentFrame();
-    if (!picture.isNull()) {
-        painter.save();
-        painter.setClipPath(frame);
+    const QRectF bounds(rect());
+    const qreal radius = ToolKit::Frost::cardRadius();
+    QPainterPath well;
+    well.addRoundedRect(bounds, radius, radius);
+    painter.setClipPath(well);
+    FrostSurface::fillRounded(painter, bounds, radius, ToolKit::Frost::well());
+    if (m_model && m_model->clip()) {
+        const QRectF video = videoRect();
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(video, picture);
-        painter.restore();
+        if (m_context.staticMode) {
+            if (m_model->poster().isNull())
+                painter.fillRect(video, Qt::black);
+            else
+                painter.drawImage(video, m_model->poster());
+        } else {
+            // A player with nothing to show leaves the well showing.
+            const QImage frame = m_model->player().currentFrame();
+            if (!frame.isNull())
+                painter.drawImage(video, frame);
+        }
     }
-
-    const QRectF crop = m_model->selection().crop;
-    if (ClipModel::isWholeFrame(crop))
-        return;
-    const QRectF shown(video.x() + crop.x() * video.width(), video.y() + crop.y() * video.height(),
-                       crop.width() * video.width(), crop.height() * video.height());
-    QPainterPath outside = frame;
-    QPainterPath inside;
-    inside.addRect(shown);
-    painter.fillPath(outside.subtracted(inside), QColor(0, 0, 0, 140));
-    painter.setPen(QPen(ToolKit::Frost::accent(), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(shown.adjusted(1, 1, -1, -1));
-    if (CropGestures::showsSizeLabel(shown.size())) {
-        const QRectF pixels = m_model->cropPixels();
-        const QString label = QStringLiteral("%1 × %2").arg(pixels.width()).arg(pixels.height());
-        painter.setPen(Qt::white);
-        painter.drawText(shown.adjusted(6, 6, -6, -6), Qt::AlignLeft | Qt::AlignTop, label);
-    }
-}
-
-void PreviewView::mousePressEvent(QMouseEvent* event)
-{
-    if (!m_model || !m_model->clip() || event->button() != Qt::LeftButton)
-        return;
-    const QPointF unit = unitAt(event->position());
-    const QRectF crop = m_model->selection().crop;
-    m_before = crop;
-    m_anchor = QPointF(std::clamp(unit.x(), 0.0, 1.0), std::clamp(unit.y(), 0.0, 1.0));
-    m_gesture = (!ClipModel::isWholeFrame(crop) && crop.contains(unit)) ? Gesture::move : Gesture::draw;
-}
-
-void PreviewView::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!m_model || !m_model->clip() || m_gesture == Gesture::none)
-        return;
-    const QPointF unit = unitAt(event->position());
-    if (m_gesture == Gesture::move) {
-        m_model->setCrop(CropGestures::moved(m_before, unit - m_anchor));
-        return;
-    }
-    const auto aspect = CropPresets::aspect(m_model->cropPreset());
-    m_model->setCrop(CropGestures::drawn(m_anchor, unit, aspect, m_model->clip()->orientedSize));
-}
-
-void PreviewView::mouseReleaseEvent(QMouseEvent*)
-{
-    if (m_model && m_model->clip() && m_gesture == Gesture::draw
-        && !CropGestures::keeps(m_model->selection().crop, m_model->clip()->orientedSize))
-        m_model->setCrop(m_before);
-    m_gesture = Gesture::none;
+    // The well's edge lies over the picture.
+    FrostSurface::borderRounded(painter, bounds, radius, ToolKit::Frost::borderWidth(), ToolKit::Frost::border());
 }
 
 } // namespace Loopra

@@ -5,38 +5,33 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <optional>
-
 namespace Loopra {
 
 class ClipModel;
+class CropOverlay;
 
-// The video picture with its crop overlay: the player's frame (or, drawn
-// still, the model's poster) fitted into the preview, the part outside the
-// crop dimmed, and the crop drawn or moved with the pointer.
+// The video area: a recessed well with the picture fitted into it (the
+// player's frame, or, drawn still, the model's poster or black) and the crop
+// overlay lying exactly over the picture.
 class PreviewView : public QWidget {
     Q_OBJECT
 public:
     PreviewView(ClipModel* model, EditorContext context, QWidget* parent = nullptr);
 
     QRectF videoRect() const;
+    CropOverlay* overlay() const { return m_overlay; }
     QSize minimumSizeHint() const override { return QSize(320, 200); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QPointF unitAt(const QPointF& point) const;
+    void place();
 
     QPointer<ClipModel> m_model;
     EditorContext m_context;
-    enum class Gesture { none, draw, move };
-    Gesture m_gesture = Gesture::none;
-    QPointF m_anchor;
-    QRectF m_before;
+    CropOverlay* m_overlay;
 };
 
 } // namespace Loopra

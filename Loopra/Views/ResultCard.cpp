@@ -7,6 +7,8 @@
 #include "Platform/Desktop/FileViewer.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
+#include "ToolKit/Design/Controls/FrostSymbol.h"
+#include "ToolKit/Design/Messages/FrostCallout.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -23,28 +25,25 @@ namespace Loopra {
 ResultCard::ResultCard(ClipModel* model, Platform::Clipboard& clipboard, QWidget* parent)
     : QWidget(parent), m_model(model), m_clipboard(clipboard)
 {
-    using namespace ToolKit;
-    m_name = new FrostLabel(QString(), FrostText::bodyStrong, Frost::Token::text, this);
-    m_detail = new FrostLabel(QString(), FrostText::caption, Frost::Token::secondary, this);
-    m_copy = new FrostButton(QStringLiteral("Copy"), FrostButtonStyle::frostSmall(), QStringLiteral("doc.on.doc"), this);
-    m_show = new FrostButton(QStringLiteral("Show in Folder"), FrostButtonStyle::frostSmall(), QStringLiteral("folder"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_copy);
-    buttons->addWidget(m_show);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(10, 10, 10, 10);
-    column->addWidget(m_name);
-    column->addWidget(m_detail);
-    column->addLayout(buttons);
-    setToolTip(QStringLiteral("Drag the file to where you want it"));
-
-    connect(m_copy, &FrostButton::clicked, this, &ResultCard::copy);
-    connect(m_show, &FrostButton::clicked, this, [this] {
-        if (m_model && m_model->exportState().outcome)
-            Platform::FileViewer::reveal({m_model->exportState().outcome->url});
-    });
+    column->setContentsMargins(0, 0, 0, 0);
     connect(model, &ClipModel::exportChanged, this, &ResultCard::refresh);
     refresh();
+}
+
+QString ResultCard::detailLine(const ExportOutcome& outcome)
+{
+    return EditorText::byteCountText(outcome.bytes) + QStringLiteral(" · ") + QString::number(outcome.width)
+           + QStringLiteral(" × ") + QString::number(outcome.height) + QStringLiteral(" · ") + outcome.detail;
+}
+
+QString ResultCard::detailShown() const { return m_detail ? m_detail->text() : QString(); }
+QString ResultCard::titleShown() const { return m_card ? m_card->titleLabel()->text() : QString(); }
+
+void ResultCard::showInFolder()
+{
+    if (m_model && m_model->exportState().outcome)
+        Platform::FileViewer::reveal({m_model->exportState().outcome->url});
 }
 
 QMap<QString, QByteArray> ResultCard::clipboardData(const ExportOutcome& outcome)
@@ -60,31 +59,70 @@ QMap<QString, QByteArray> ResultCard::clipboardData(const ExportOutcome& outcome
     return data;
 }
 
-QString ResultCard::copyTitle() const { return m_copy->title(); }
+QString ResultCard::copyTitle() const { return m_copy ? m_copy->title() : QString(); }
 
 void ResultCard::copy()
 {
     if (!m_model || !m_model->exportState().outcome)
         return;
     m_clipboard.setAllData(clipboardData(*m_model->exportState().outcome));
+    m_copied = true;
     m_copy->setTitle(QStringLiteral("Copied"));
-    const int press = ++m_copies;
-    QTimer::singleShot(1500, this, [this, press] {
-        if (press == m_copies)
+    // Every press schedules its own return; an earlier one is not put off.
+    QTimer::singleShot(copiedFor, this, [this] {
+        m_copied = false;
+        if (m_copy)
             m_copy->setTitle(QStringLiteral("Copy"));
     });
 }
 
 void ResultCard::refresh()
 {
-    if (!m_model || !m_model->exportState().outcome)
+    using namespace ToolKit;
+    if (!m_model || !m_model->exportState().outcome) {
+        // Shown again later, the card starts afresh.
+        delete m_card;
         return;
-    const ExportOutcome& outcome = *m_model->exportState().outcome;
-    m_name->setText(QFileInfo(outcome.url.toLocalFile()).fileName());
-    m_detail->setText(QStringLiteral("%1 × %2 · %3 · %4")
-                          .arg(outcome.width)
-                          .arg(outcome.height)
-                          .arg(EditorText::byteCountText(outcome.bytes), outcome.detail));
+    }
+    const ExportOutcome outcome = *m_model->exportState().outcome;
+    if (m_card && m_shown == outcome)
+        return;
+    // A new finished export: a new card, with "Copy" in its own words.
+    delete m_card;
+    m_shown = outcome;
+    m_copied = false;
+    auto* actions = new QWidget;
+    auto* column = new QVBoxLayout(actions);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    m_detail = new FrostLabel(detailLine(outcome), FrostText::detail, Frost::Token::secondary, actions);
+    m_detail->setMonospacedDigits(true);
+    m_detail->setMaximumLines(2);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    auto* show = new FrostButton(QStringLiteral("Show in Folder"), FrostButtonStyle::frostSmall(), QString(), actions);
+    m_copy = new FrostButton(QStringLiteral("Copy"), FrostButtonStyle::frostSmall(), QString(), actions);
+    m_copy->setToolTip(QStringLiteral("Copy the file, ready to paste into Slack, GitHub or the file manager"));
+    buttons->addWidget(show);
+    buttons->addWidget(m_copy);
+    buttons->addStretch(1);
+    auto* hintRow = new QHBoxLayout;
+    hintRow->setSpacing(4);
+    hintRow->addWidget(new FrostSymbol(QStringLiteral("hand.draw.fill"), 11, Frost::Token::secondary, actions));
+    auto* hint = new FrostLabel(QStringLiteral("Drag this card into Slack, Mail or a folder"), FrostText::caption,
+                                Frost::Token::secondary, actions);
+    hint->setMinimumScale(0.85);
+    hintRow->addWidget(hint, 1);
+    column->addWidget(m_detail);
+    column->addLayout(buttons);
+    column->addLayout(hintRow);
+    m_card = new FrostCallout(QStringLiteral("checkmark.circle.fill"), QFileInfo(outcome.url.toLocalFile()).fileName(),
+                              QString(), FrostTone::success, {}, actions, this);
+    // A long file name keeps its start and its extension.
+    m_card->titleLabel()->setElideMode(Qt::ElideMiddle);
+    layout()->addWidget(m_card);
+    connect(m_copy, &FrostButton::clicked, this, &ResultCard::copy);
+    connect(show, &FrostButton::clicked, this, &ResultCard::showInFolder);
 }
 
 void ResultCard::mousePressEvent(QMouseEvent* event) { m_press = event->position(); }

@@ -10,6 +10,7 @@ class Clipboard;
 }
 namespace ToolKit {
 class FrostButton;
+class FrostCallout;
 class FrostLabel;
 }
 
@@ -24,12 +25,19 @@ class ResultCard : public QWidget {
 public:
     // A GIF smaller than this goes on the clipboard with its own data too.
     static constexpr qint64 copyDataLimit = 40'000'000;
+    // How long the Copy button reads "Copied", in milliseconds.
+    static constexpr int copiedFor = 1500;
 
     ResultCard(ClipModel* model, Platform::Clipboard& clipboard, QWidget* parent = nullptr);
 
     // Puts the file on the clipboard; "Copied" shows for 1.5 s.
     void copy();
+    void showInFolder();
     QString copyTitle() const;
+    QString titleShown() const;
+    QString detailShown() const;
+    // "2.41 MB · 480 × 270 · 45 frames · 3.0 s".
+    static QString detailLine(const ExportOutcome& outcome);
     // What Copy puts on the clipboard for an outcome: the URL, and a small
     // GIF's bytes as "image/gif".
     static QMap<QString, QByteArray> clipboardData(const ExportOutcome& outcome);
@@ -43,12 +51,12 @@ private:
 
     QPointer<ClipModel> m_model;
     Platform::Clipboard& m_clipboard;
-    ToolKit::FrostLabel* m_name;
-    ToolKit::FrostLabel* m_detail;
-    ToolKit::FrostButton* m_copy;
-    ToolKit::FrostButton* m_show;
+    QPointer<ToolKit::FrostCallout> m_card;
+    QPointer<ToolKit::FrostLabel> m_detail;
+    QPointer<ToolKit::FrostButton> m_copy;
+    ExportOutcome m_shown;
+    bool m_copied = false;
     QPointF m_press;
-    int m_copies = 0;
 };
 
 } // namespace Loopra

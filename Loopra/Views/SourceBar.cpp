@@ -5,6 +5,8 @@
 
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
+#include "ToolKit/Design/Surfaces/FrostCard.h"
+#include "ToolKit/Design/Surfaces/FrostIcon.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -15,21 +17,30 @@ namespace Loopra {
 SourceBar::SourceBar(ClipModel* model, WindowActions actions, QWidget* parent) : QWidget(parent), m_model(model)
 {
     using namespace ToolKit;
-    m_name = new FrostLabel(QString(), FrostText::bodyStrong, Frost::Token::text, this);
-    m_facts = new FrostLabel(QString(), FrostText::detail, Frost::Token::secondary, this);
+    auto* card = new FrostCard(10, Frost::cardRadius(), this);
+    auto* icon = new FrostIcon(QStringLiteral("film"), 30, true, card);
+    m_name = new FrostLabel(QString(), FrostText::bodyStrong, Frost::Token::text, card);
+    // A long name keeps its start and its extension.
+    m_name->setElideMode(Qt::ElideMiddle);
+    m_facts = new FrostLabel(QString(), FrostText::detail, Frost::Token::secondary, card);
     m_facts->setMonospacedDigits(true);
-    m_open = new FrostButton(QStringLiteral("Open…"), FrostButtonStyle::frostSmall(), QString(), this);
+    m_open = new FrostButton(QStringLiteral("Open…"), FrostButtonStyle::frostSmall(), QString(), card);
     m_open->setToolTip(QStringLiteral("Choose another video (Ctrl+O), or drop one on the window"));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     texts->addWidget(m_name);
     texts->addWidget(m_facts);
-    auto* row = new QHBoxLayout(this);
+    auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
+    row->addWidget(icon, 0, Qt::AlignVCenter);
     row->addLayout(texts, 1);
     row->addSpacing(8);
-    row->addWidget(m_open);
+    row->addWidget(m_open, 0, Qt::AlignVCenter);
+    card->contentLayout()->addLayout(row);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(card);
     connect(m_open, &FrostButton::clicked, this, [actions] {
         if (actions.open)
             actions.open();
@@ -37,6 +48,8 @@ SourceBar::SourceBar(ClipModel* model, WindowActions actions, QWidget* parent) :
     connect(model, &ClipModel::changed, this, &SourceBar::refresh);
     refresh();
 }
+
+bool SourceBar::openEnabled() const { return m_open->isEnabled(); }
 
 QString SourceBar::factsShown() const { return m_facts->text(); }
 

@@ -21,6 +21,8 @@ public:
     SourceBar(ClipModel* model, WindowActions actions, QWidget* parent = nullptr);
 
     QString factsShown() const;
+    bool openEnabled() const;
+    ToolKit::FrostLabel* nameLabel() const { return m_name; }
 
 private:
     void refresh();

@@ -23,6 +23,9 @@ public:
 
     QString rangeShown() const;
     QString selectedShown() const;
+    QString loopHelp() const;
+    ToolKit::FrostSegmented* cropPicker() const { return m_crop; }
+    ToolKit::FrostIconToggle* loopToggle() const { return m_loop; }
 
 private:
     void refresh();

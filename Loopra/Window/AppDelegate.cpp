@@ -7,6 +7,7 @@
 #include "Loopra/Window/MainWindow.h"
 #include "Loopra/Window/Questions.h"
 
+#include "ToolKit/Design/Surfaces/FrostRoot.h"
 #include "ToolKit/Embedding/EmbeddedPane.h"
 #include "ToolKit/Host/ToolHost.h"
 #include "ToolKit/Keys/KeyText.h"
@@ -149,12 +150,7 @@ void AppDelegate::showMainWindow()
             if (QScreen* screen = QGuiApplication::primaryScreen())
                 window->move(screen->availableGeometry().center() - QPoint(contentWidth / 2, (contentHeight + bar) / 2));
         }
-        connect(window, &MainWindow::closing, this, [this] {
-            saveGeometry();
-            m_model->player().pause();
-            if (m_model->isPlaying())
-                m_model->togglePlay();
-        });
+        connect(window, &MainWindow::closing, this, &AppDelegate::windowWillClose);
         ToolKit::ToolHost::adopt(window, LoopraTool::info().id);
         m_window = window;
     }
@@ -162,6 +158,14 @@ void AppDelegate::showMainWindow()
     m_window->raise();
     m_window->activateWindow();
     validate();
+}
+
+void AppDelegate::windowWillClose()
+{
+    saveGeometry();
+    m_model->player().pause();
+    if (m_model->isPlaying())
+        m_model->togglePlay();
 }
 
 void AppDelegate::saveGeometry()
@@ -176,7 +180,7 @@ QMenuBar* AppDelegate::menu()
         return m_menu;
     m_menu = new QMenuBar;
     auto& host = ToolKit::ToolHost::shared();
-    QMenu* application = host.appMenuBuilder ? host.appMenuBuilder() : new QMenu;
+    QMenu* application = host.makeAppMenu();
     application->setTitle(host.appName);
     application->setParent(m_menu, application->windowFlags());
     m_menu->addMenu(application);
@@ -270,7 +274,9 @@ void AppDelegate::validate()
     };
     enable(QStringLiteral("Open Video…"), !running);
     enable(QStringLiteral("Export…"), clip && !running);
-    const bool editing = clip && !running && !editsText() && !QApplication::activeModalWidget();
+    // The bare keys act on the editor window when it is the active one.
+    const bool editing = clip && !running && m_window && m_window->isActiveWindow() && !editsText()
+                         && !QApplication::activeModalWidget();
     for (const char* title : {"Play / Pause", "Start Here", "End Here", "Back One Frame", "Forward One Frame",
                               "Back Ten Frames", "Forward Ten Frames"})
         enable(QString::fromUtf8(title), editing);
@@ -336,6 +342,16 @@ bool AppDelegate::confirmQuit()
     return m_questions->confirmQuit(questionParent(), m_model->format());
 }
 
+QWidget* AppDelegate::makeEmbeddedController(ClipModel* model, WindowActions actions, bool staticMode, MainView** view)
+{
+    auto* editor = new MainView(model, std::move(actions), EditorContext{staticMode, false, true});
+    auto* root = new ToolKit::FrostRoot(ToolKit::FrostRoot::Kind::window);
+    root->setContent(editor);
+    if (view)
+        *view = editor;
+    return new ToolKit::EmbeddedPane(root);
+}
+
 QWidget* AppDelegate::makeEmbedded()
 {
     WindowActions actions;
@@ -348,11 +364,11 @@ QWidget* AppDelegate::makeEmbedded()
         if (self)
             self->chooseExportPlace();
     };
-    auto* view = new MainView(m_model.get(), actions, EditorContext{false, false, true});
-    view->installEventFilter(this);
+    MainView* view = nullptr;
+    QWidget* pane = makeEmbeddedController(m_model.get(), actions, false, &view);
     m_embedded.removeAll(nullptr);
     m_embedded.append(view);
-    return new ToolKit::EmbeddedPane(view);
+    return pane;
 }
 
 bool AppDelegate::holdsEditor(QWidget* window) const
@@ -403,12 +419,6 @@ bool AppDelegate::handleKey(QWidget* window, int key, Qt::KeyboardModifiers modi
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Hide && m_embedded.contains(qobject_cast<QWidget*>(watched))) {
-        // A hidden embedded editor stops the preview.
-        if (m_model->isPlaying())
-            m_model->togglePlay();
-        return false;
-    }
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);

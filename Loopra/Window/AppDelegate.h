@@ -16,6 +16,7 @@ class QWidget;
 namespace Loopra {
 
 class ClipModel;
+class MainView;
 class MainWindow;
 class Questions;
 
@@ -49,11 +50,17 @@ public:
     // Shuts the model down, removes the key filter, ends questions and closes the window.
     void stop();
     void showMainWindow();
+    // The window is closing: the preview stops, the clip and its trim stay.
+    void windowWillClose();
     QMenuBar* menu();
     QString statusLine() const;
     bool confirmQuit();
     // A new editor over the same model for a host's pane.
     QWidget* makeEmbedded();
+    // The editor for a host's pane over a model: drawn still or live; the
+    // pane takes whatever size the host gives it. `view` gets the editor.
+    static QWidget* makeEmbeddedController(ClipModel* model, WindowActions actions, bool staticMode,
+                                           MainView** view = nullptr);
 
     // The window's and menus' commands.
     void chooseVideo();

@@ -3,6 +3,7 @@
 #include "ClipModelSupport.h"
 
 #include "Loopra/LoopraTool.h"
+#include "Loopra/Views/CropOverlay.h"
 #include "Loopra/Views/EditorGeometry.h"
 #include "Loopra/Views/EditorTexts.h"
 #include "Loopra/Views/ExportPanel.h"
@@ -13,9 +14,13 @@
 #include "Loopra/Views/TransportBar.h"
 
 #include "Platform/Clipboard/MemoryClipboard.h"
+#include "ToolKit/Design/Controls/FrostLabel.h"
+#include "ToolKit/Design/Controls/FrostOption.h"
+#include "ToolKit/Design/Controls/FrostSegmented.h"
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QSemaphore>
@@ -24,6 +29,20 @@
 using namespace Loopra;
 
 namespace {
+
+StagedState estimated(const SizeEstimate& estimate)
+{
+    StagedState state;
+    state.estimate = estimate;
+    return state;
+}
+
+StagedState exporting(const ExportState& exportState)
+{
+    StagedState state;
+    state.exportState = exportState;
+    return state;
+}
 
 void expectRect(const QRectF& actual, const QRectF& expected)
 {
@@ -44,18 +63,68 @@ TEST(EditorGeometryTest, ThePictureFitsThePreviewLessItsMargin)
 
 TEST(EditorGeometryTest, CropGestures)
 {
-    // A square drawn on 16:9 from the middle to the corner.
+    // A square drawn on 16:9 from the middle to the corner: only 540 pixels
+    // of room remain downwards.
     expectRect(CropGestures::drawn({0.5, 0.5}, {1, 1}, 1.0, {1920, 1080}), QRectF(0.5, 0.5, 0.28125, 0.5));
+    // Locked, the shape covers the pointer on both axes: 16:9 up and left
+    // from the middle, pointer 0.1 across and 0.4 up, grows to the height.
+    expectRect(CropGestures::drawn({0.5, 0.5}, {0.4, 0.1}, 16.0 / 9, {1920, 1080}),
+               QRectF(0.5 - 0.4, 0.1, 0.4, 0.4));
     // Free: the rectangle between the points, either way round, inside the picture.
     expectRect(CropGestures::drawn({0.5, 0.5}, {0.2, 0.1}, std::nullopt, {1920, 1080}), QRectF(0.2, 0.1, 0.3, 0.4));
     expectRect(CropGestures::drawn({0.5, 0.5}, {1.4, -1}, std::nullopt, {1920, 1080}), QRectF(0.5, 0, 0.5, 0.5));
     // A moved crop stops at the edges and keeps its size.
     expectRect(CropGestures::moved(QRectF(0.6, 0.6, 0.3, 0.3), {0.5, -0.9}), QRectF(0.7, 0, 0.3, 0.3));
-    // Too small to keep: 12 × 300 pixels; 16 × 16 stays.
-    EXPECT_FALSE(CropGestures::keeps(QRectF(0, 0, 12.0 / 1920, 300.0 / 1080), {1920, 1080}));
-    EXPECT_TRUE(CropGestures::keeps(QRectF(0, 0, 16.0 / 1920, 16.0 / 1080), {1920, 1080}));
+    // Too small to keep: 12 × 300 pixels, or empty; 16 × 16 stays.
+    EXPECT_FALSE(CropGestures::keeps(QRectF(0, 0, 0.1, 0.5), QRectF(0, 0, 12, 300)));
+    EXPECT_FALSE(CropGestures::keeps(QRectF(0, 0, 0, 0.5), QRectF(0, 0, 16, 16)));
+    EXPECT_TRUE(CropGestures::keeps(QRectF(0, 0, 0.1, 0.1), QRectF(0, 0, 16, 16)));
     EXPECT_FALSE(CropGestures::showsSizeLabel({90, 200}));
+    EXPECT_FALSE(CropGestures::showsSizeLabel({200, 40}));
     EXPECT_TRUE(CropGestures::showsSizeLabel({91, 41}));
+    EXPECT_TRUE(CropGestures::showsSizeLabel({90.5, 40.5}));
+}
+
+TEST(EditorGeometryTest, ADragIsChosenWhereItBegins)
+{
+    using Kind = CropGestures::Kind;
+    const QSizeF overlay(400, 200);
+    // A small crop: its corners lie 20 × 10 points apart, so a press can
+    // reach two of them; the order decides.
+    const QRectF small(0.5, 0.5, 0.05, 0.05);
+    struct Case {
+        const char* what;
+        QRectF crop;
+        QPointF at;
+        Kind kind;
+        QPointF anchor;
+    };
+    for (const Case& c : QList<Case>{
+             {"whole frame near a corner draws", QRectF(0, 0, 1, 1), {2, 2}, Kind::draw, {0.005, 0.01}},
+             {"near the top-left and top-right takes the top-left", small, {209, 100}, Kind::resize, {0.55, 0.55}},
+             {"near the top-right and bottom-right takes the top-right", small, {220, 105}, Kind::resize, {0.5, 0.55}},
+             {"near the bottom-left and bottom-right takes the bottom-left", small, {210, 122}, Kind::resize, {0.55, 0.5}},
+             {"inside moves", QRectF(0.2, 0.2, 0.5, 0.5), {200, 100}, Kind::move, {}},
+             {"outside draws", QRectF(0.2, 0.2, 0.3, 0.3), {380, 180}, Kind::draw, {0.95, 0.9}}}) {
+        SCOPED_TRACE(c.what);
+        const auto drag = CropGestures::begin(c.crop, c.at, overlay);
+        EXPECT_EQ(drag.kind, c.kind);
+        if (c.kind == Kind::move) {
+            expectRect(drag.original, c.crop);
+        } else {
+            EXPECT_NEAR(drag.anchor.x(), c.anchor.x(), 1e-9);
+            EXPECT_NEAR(drag.anchor.y(), c.anchor.y(), 1e-9);
+        }
+    }
+    // A move follows the translation; a resize keeps its anchor and follows the pointer.
+    const CropGestures::Drag move{Kind::move, {}, QRectF(0.2, 0.2, 0.5, 0.5)};
+    expectRect(CropGestures::follow(move, {}, {40, -20}, overlay, std::nullopt, {1920, 1080}), QRectF(0.3, 0.1, 0.5, 0.5));
+    const CropGestures::Drag resize{Kind::resize, {0.7, 0.7}, {}};
+    expectRect(CropGestures::follow(resize, {80, 40}, {}, overlay, std::nullopt, {1920, 1080}), QRectF(0.2, 0.2, 0.5, 0.5));
+    // An overlay of a point or less divides by 1.
+    const QPointF unit = CropGestures::unit({0.5, 0.25}, {1, 0.5});
+    EXPECT_DOUBLE_EQ(unit.x(), 0.5);
+    EXPECT_DOUBLE_EQ(unit.y(), 0.25);
 }
 
 TEST(EditorGeometryTest, TrimBarPressRules)
@@ -95,11 +164,22 @@ TEST(EditorGeometryTest, TrimBarPressRules)
 TEST(EditorTextsTest, BarsAndPanelWords)
 {
     EXPECT_EQ(EditorTexts::rangeText(Selection()), QStringLiteral("0:00.00 – 0:00.00"));
-    EXPECT_EQ(EditorTexts::selectedText(Selection()), QStringLiteral("0.0 s selected · ← → move the playhead by a frame"));
-    EXPECT_EQ(EditorTexts::selectedText(Selection{0, 60, {}}), QStringLiteral("1:00.00 selected · ← → move the playhead by a frame"));
-    EXPECT_EQ(EditorTexts::selectedText(Selection{0, 59.96, {}}), QStringLiteral("60.0 s selected · ← → move the playhead by a frame"));
+    struct Hint {
+        Selection selection;
+        TrimHandle active;
+        const char* text;
+    };
+    for (const Hint& h : QList<Hint>{{Selection(), TrimHandle::playhead, "0.0 s selected · ← → move the playhead by a frame"},
+                                     {Selection{0, 60, {}}, TrimHandle::start, "1:00.00 selected · ← → move the start by a frame"},
+                                     {Selection{0, 59.96, {}}, TrimHandle::end, "60.0 s selected · ← → move the end by a frame"},
+                                     {Selection{1.25, 4.85, {}}, TrimHandle::end, "3.6 s selected · ← → move the end by a frame"},
+                                     {Selection{5, 4, {}}, TrimHandle::end, "0.0 s selected · ← → move the end by a frame"}})
+        EXPECT_EQ(EditorTexts::selectedText(h.selection, h.active), QString::fromUtf8(h.text));
+    EXPECT_EQ(EditorTexts::rangeText(Selection{1.25, 4.85, {}}), QStringLiteral("0:01.25 – 0:04.85"));
     for (const auto& [progress, percent] : QList<std::pair<double, int>>{{0.4237, 42}, {0.999, 99}, {1.5, 100}, {0, 0}, {-1, 0}})
         EXPECT_EQ(EditorTexts::percent(progress), percent) << progress;
+    for (const auto& [progress, percent] : QList<std::pair<double, int>>{{0.4237, 42}, {0.999, 99}, {1.0, 100}, {0, 0}})
+        EXPECT_EQ(EditorTexts::progressPercent(progress), percent) << progress;
     EXPECT_EQ(EditorTexts::storedFps(14.5), 15);
     EXPECT_EQ(EditorTexts::storedFps(14.49), 14);
     EXPECT_FALSE(EditorTexts::warnsAboutGIF(10'000'000));
@@ -220,10 +300,12 @@ TEST_F(EditorViewsTest, ThePanelFollowsTheExportAndWritesOnlyTheChosenSpeed)
     model->didLoad(clipOf(1920, 1080, 12, 30, false));
     auto window = editor();
     ExportPanel* panel = view->exportPanel();
-    EXPECT_FALSE(panel->audioSwitchEnabled());
     model->setFormat(ExportFormat::mp4);
-    EXPECT_EQ(panel->audioNote(), QStringLiteral("This video has no sound."));
+    EXPECT_FALSE(panel->audioSwitchEnabled());
+    EXPECT_EQ(panel->audioHelp(), QStringLiteral("This video has no sound."));
+    EXPECT_EQ(panel->exportTitle(), QStringLiteral("Export MP4…"));
     model->setFormat(ExportFormat::gif);
+    EXPECT_EQ(panel->exportTitle(), QStringLiteral("Export GIF…"));
 
     panel->pickSpeed(2);
     EXPECT_DOUBLE_EQ(model->gif().speed, 2);
@@ -243,10 +325,154 @@ TEST_F(EditorViewsTest, ThePanelFollowsTheExportAndWritesOnlyTheChosenSpeed)
     EXPECT_TRUE(panel->resultCard()->isVisible());
     picture(window.get(), QStringLiteral("editor-done.png"));
 
-    // Copy, then back to its own words 1.5 s later.
+    EXPECT_EQ(panel->resultCard()->titleShown(), QStringLiteral("out.gif"));
+    EXPECT_EQ(panel->resultCard()->detailShown(), QStringLiteral("1 KB · 480 × 270 · 45 frames · 3.0 s"));
+
+    // Copy, pressed again a second later, still reads "Copy" 1.5 s after the first press.
+    QElapsedTimer clock;
+    clock.start();
     panel->resultCard()->copy();
     EXPECT_EQ(panel->resultCard()->copyTitle(), QStringLiteral("Copied"));
+    QTest::qWait(1000);
+    panel->resultCard()->copy();
     QTRY_COMPARE_WITH_TIMEOUT(panel->resultCard()->copyTitle(), QStringLiteral("Copy"), 5000);
+    EXPECT_LT(clock.elapsed(), 2300);
+}
+
+TEST_F(EditorViewsTest, TheEstimateCardItsWarningAndTheActionArea)
+{
+    makeModel();
+    model->didLoad(clipOf(1920, 1080, 12, 30, true));
+    auto window = editor();
+    ExportPanel* panel = view->exportPanel();
+    struct Case {
+        SizeEstimate estimate;
+        const char* text;
+        bool warns;
+        double opacity;
+    };
+    for (const Case& c : QList<Case>{{SizeEstimate::ready(10'000'000), "≈ 10.0 MB", false, 1.0},
+                                     {SizeEstimate::ready(10'000'001), "≈ 10.0 MB", true, 1.0},
+                                     {SizeEstimate::working(10'000'001), "≈ 10.0 MB", true, 0.4},
+                                     {SizeEstimate::working(2'400'000), "≈ 2.40 MB", false, 0.4},
+                                     {SizeEstimate::working(std::nullopt), "Measuring…", false, 0.4},
+                                     {SizeEstimate::unavailable(), "—", false, 1.0}}) {
+        SCOPED_TRACE(c.text);
+        model->stage(estimated(c.estimate));
+        EXPECT_EQ(panel->estimateText(), QString::fromUtf8(c.text));
+        EXPECT_EQ(panel->warningText(),
+                  c.warns ? QStringLiteral("Over GitHub's 10 MB limit for images. Try a smaller width, a lower frame rate, or MP4.")
+                          : QString());
+        EXPECT_DOUBLE_EQ(panel->estimateOpacity(), c.opacity);
+        EXPECT_EQ(panel->showsSpinner(), c.opacity < 1);
+    }
+    // Drawn still, a working estimate has no spinner.
+    ExportPanel still(model.get(), WindowActions{}, EditorContext{true, false, false});
+    EXPECT_FALSE(still.showsSpinner());
+
+    // An MP4 that cannot fit under 5 MB says so until the selection is short enough.
+    MP4Settings mp4 = model->mp4();
+    mp4.mode = MP4Settings::Mode::fit;
+    mp4.fitMegabytes = 5;
+    model->setMP4(mp4);
+    model->setFormat(ExportFormat::mp4);
+    model->didLoad(clipOf(1920, 1080, 600, 30, true));
+    EXPECT_EQ(panel->thirdRowTitle(), QStringLiteral("Fit under"));
+    EXPECT_EQ(panel->warningText(), QStringLiteral("Too long to fit under 5 MB. Trim it or raise the limit."));
+    model->setEnd(2);
+    ASSERT_TRUE(model->fitIsPossible());
+    EXPECT_EQ(panel->warningText(), QString());
+    mp4.mode = MP4Settings::Mode::quality;
+    model->setMP4(mp4);
+    EXPECT_EQ(panel->thirdRowTitle(), QStringLiteral("Quality"));
+
+    // The menus' words.
+    QStringList speeds;
+    for (const auto& option : ExportPanel::speedOptions())
+        speeds << option.title;
+    EXPECT_EQ(speeds, (QStringList{"0.5×", "0.75×", "Normal", "1.5×", "2×", "3×"}));
+    QStringList limits;
+    for (const auto& option : ExportPanel::limitOptions())
+        limits << option.title;
+    EXPECT_EQ(limits, (QStringList{"5 MB · quick in Slack", "10 MB · GitHub", "25 MB · email", "50 MB",
+                                   "100 MB · GitHub paid plans"}));
+
+    // A failed export shows its message in the callout, the Export button below it.
+    model->stage(exporting(ExportState::failed(QStringLiteral("The disk ran out of room."))));
+    EXPECT_EQ(panel->failureShown(), QStringLiteral("The disk ran out of room."));
+    model->stage(exporting(ExportState::idle()));
+    EXPECT_EQ(panel->failureShown(), QString());
+    EXPECT_EQ(panel->estimateTitle(), QStringLiteral("Estimated size"));
+}
+
+TEST_F(EditorViewsTest, TheTransportBarFollowsTheModel)
+{
+    makeModel();
+    auto window = editor();
+    TransportBar* bar = view->transport();
+    // No clip: the picker stays where it was.
+    bar->cropPicker()->pick(4);
+    EXPECT_EQ(bar->cropPicker()->selection().toString(), CropPresets::raw(CropPreset::original));
+    EXPECT_EQ(bar->rangeShown(), QStringLiteral("0:00.00 – 0:00.00"));
+    EXPECT_EQ(bar->selectedShown(), QStringLiteral("0.0 s selected · ← → move the playhead by a frame"));
+
+    model->didLoad(clipOf(1920, 1080, 12, 30, true));
+    bar->cropPicker()->pick(4);
+    EXPECT_EQ(model->cropPreset(), CropPreset::square);
+    const bool loops = model->loops();
+    EXPECT_EQ(bar->loopHelp(), loops ? QStringLiteral("Looping the selection. Click to play it once.")
+                                     : QStringLiteral("Playing once. Click to loop the selection."));
+    model->setLoops(!loops);
+    EXPECT_EQ(bar->loopHelp(), !loops ? QStringLiteral("Looping the selection. Click to play it once.")
+                                      : QStringLiteral("Playing once. Click to loop the selection."));
+    model->setEnd(4.85);
+    model->setStart(1.25);
+    EXPECT_EQ(bar->selectedShown(), QStringLiteral("3.6 s selected · ← → move the start by a frame"));
+}
+
+TEST_F(EditorViewsTest, ALongFileNameKeepsItsStartAndItsExtension)
+{
+    makeModel();
+    model->didLoad(clipOf(1920, 1080, 12, 30, true,
+                          QStringLiteral("Screen Recording 2026-10-02 at 09.41.12 with a very long tail.mov")));
+    auto window = editor();
+    const QString shown = view->sourceBar()->nameLabel()->linesAt(160).value(0);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Screen"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(".mov"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+}
+
+TEST_F(EditorViewsTest, TheCropOverlayDrawsMovesAndSnapsBack)
+{
+    makeModel();
+    model->didLoad(clipOf(1920, 1080, 12, 30, true));
+    // The overlay alone, the size of a 16:9 picture on screen.
+    CropOverlay own(model.get());
+    own.resize(400, 225);
+    CropOverlay* overlay = &own;
+    // A press that moves less than 3 points does nothing.
+    overlay->press({100, 50});
+    overlay->moveTo({102, 51});
+    overlay->release();
+    EXPECT_TRUE(ClipModel::isWholeFrame(model->selection().crop));
+    // Drawn by hand: the preset goes from Original to Free.
+    overlay->press({100, 50});
+    overlay->moveTo({300, 150});
+    EXPECT_TRUE(overlay->dragging());
+    overlay->release();
+    expectRect(model->selection().crop, QRectF(0.25, 50.0 / 225, 0.5, 100.0 / 225));
+    EXPECT_EQ(model->cropPreset(), CropPreset::free);
+    // A drag that leaves 12 pixels across snaps back to the crop before it.
+    const QRectF before = model->selection().crop;
+    overlay->press({20, 20});
+    overlay->moveTo({22.4, 200});
+    overlay->release();
+    expectRect(model->selection().crop, before);
+    // Moved against the right edge: stops there with its size kept.
+    overlay->press({200, 100});
+    overlay->moveTo({600, 100});
+    overlay->release();
+    expectRect(model->selection().crop, QRectF(0.5, before.y(), 0.5, before.height()));
 }
 
 TEST_F(EditorViewsTest, ADropOpensTheFirstFileAndIsRefusedDuringAnExport)

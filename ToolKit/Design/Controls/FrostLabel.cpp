@@ -96,6 +96,14 @@ QFont FrostLabel::fittedFont() const
     return font;
 }
 
+void FrostLabel::setElideMode(Qt::TextElideMode mode)
+{
+    if (m_elide == mode)
+        return;
+    m_elide = mode;
+    update();
+}
+
 qreal FrostLabel::lineHeight() const
 {
     return std::ceil(QFontMetricsF(font()).lineSpacing());
@@ -106,7 +114,7 @@ QStringList FrostLabel::linesAt(qreal width) const
     const QFont font = fittedFont();
     const QFontMetricsF metrics(font);
     if (!wraps())
-        return {metrics.elidedText(m_text, Qt::ElideRight, width)};
+        return {metrics.elidedText(m_text, m_elide, width)};
     QStringList lines;
     QTextLayout layout(m_text, font);
     QTextOption option;

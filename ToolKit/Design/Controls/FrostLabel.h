@@ -27,6 +27,8 @@ public:
     void setMonospacedDigits(bool on);
     // A one-line text too long for its width first shrinks down to this scale.
     void setMinimumScale(qreal scale);
+    // Where a one-line text too long for its width is cut (at its end by default).
+    void setElideMode(Qt::TextElideMode mode);
     // Opacity while disabled (1: none of its own).
     void setDisabledOpacity(qreal opacity);
     qreal disabledOpacity() const override { return m_disabledOpacity; }
@@ -54,6 +56,7 @@ private:
     std::optional<QFont::Weight> m_weight;
     Frost::Token m_color;
     int m_maxLines = 1;
+    Qt::TextElideMode m_elide = Qt::ElideRight;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool m_monoDigits = false;
     qreal m_minimumScale = 1;

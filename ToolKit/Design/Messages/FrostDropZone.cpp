@@ -24,9 +24,9 @@ FrostDropZone::FrostDropZone(const QString& symbol, const QString& title, const 
 
     auto* texts = new QWidget;
     QVBoxLayout* textColumn = FrostStack::column(4, texts);
-    auto* heading = new FrostLabel(title, FrostText::headline, Frost::Token::text);
-    heading->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    textColumn->addWidget(heading);
+    m_title = new FrostLabel(title, FrostText::headline, Frost::Token::text);
+    m_title->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    textColumn->addWidget(m_title);
     if (!detail.isEmpty()) {
         m_detail = new FrostLabel(detail, FrostText::detail, Frost::Token::secondary);
         m_detail->setMaximumLines(0);

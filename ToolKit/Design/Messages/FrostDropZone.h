@@ -22,6 +22,8 @@ public:
     bool targeted() const { return m_targeted; }
     void setTargeted(bool targeted);
     FrostSymbol* symbolView() const { return m_symbol; }
+    // The title, which a caller may change while the zone shows.
+    FrostLabel* titleLabel() const { return m_title; }
     // None for an empty detail.
     FrostLabel* detailLabel() const { return m_detail; }
     qreal borderWidth() const { return m_targeted ? 2 : 1.5; }
@@ -35,6 +37,7 @@ protected:
 private:
     bool m_targeted;
     FrostSymbol* m_symbol;
+    FrostLabel* m_title = nullptr;
     FrostLabel* m_detail = nullptr;
 };
 

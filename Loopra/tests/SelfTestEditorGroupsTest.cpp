@@ -1,0 +1,99 @@
+// The editor's and the tool's self-test groups on a generated test movie, and
+// the editor's pictures of its sample states.
+#include "Loopra/LoopraTool.h"
+#include "Loopra/SelfTest/CheckRecorder.h"
+#include "Loopra/SelfTest/MovieSpec.h"
+#include "Loopra/SelfTest/MovieWriter.h"
+#include "Loopra/SelfTest/ToolLifecycleChecks.h"
+#include "Loopra/SelfTest/WindowChecks.h"
+#include "Loopra/Views/EditorPictures.h"
+#include "Loopra/Views/EditorSnapshots.h"
+
+#include "TestSupport/OwnTemporaryFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+using namespace Loopra;
+
+namespace {
+
+// Runs a group on a worker thread while this thread serves the event loop.
+template <typename Group>
+std::optional<VideoFailure> served(Group group)
+{
+    auto result = std::async(std::launch::async, group);
+    while (result.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return result.get();
+}
+
+} // namespace
+
+TEST(SelfTestEditorGroups, TheEditorAndToolChecksPassOnTheTestMovie)
+{
+    const TestSupport::OwnTemporaryFolder temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const QString folder = QDir(temporary.path()).filePath(QStringLiteral("work"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_FALSE(SelfTest::makeMovie(SelfTest::MovieSpec::clip(), QDir(folder).filePath(QStringLiteral("clip.mov"))));
+
+    SelfTest::CheckRecorder checks;
+    EXPECT_FALSE(served([&] { return SelfTest::checkWindow(checks, folder); }));
+    EXPECT_FALSE(served([&] { return SelfTest::checkToolLifecycle(checks, folder); }));
+    EXPECT_EQ(checks.failures(), 0);
+    // What the exports made is where it was asked for, and nothing else is left.
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("from window.gif"))));
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("from window.mp4"))));
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("stopped.mp4"))));
+    EXPECT_EQ(temporary.entries(QStringLiteral("Loopra-*")), QStringList());
+}
+
+TEST(SelfTestEditorGroups, AFileOfItsOwnThatCannotBeWrittenEndsTheGroup)
+{
+    const TestSupport::OwnTemporaryFolder temporary;
+    const QString missing = QDir(temporary.path()).filePath(QStringLiteral("missing"));
+    SelfTest::CheckRecorder checks;
+    const auto failure = served([&] { return SelfTest::checkWindow(checks, missing); });
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->message().contains(QStringLiteral("notes.mov"))) << failure->message().toStdString();
+}
+
+TEST(EditorPictures, ThirteenPicturesInOrderAndNoScratchLeft)
+{
+    const TestSupport::OwnTemporaryFolder temporary;
+    const QString folder = QDir(temporary.path()).filePath(QStringLiteral("pictures/loopra"));
+    ASSERT_TRUE(LoopraTool::snapshot(folder));
+    const std::pair<const char*, QSize> pictures[] = {
+        {"empty.png", {1060, 680}},      {"empty-problem.png", {1060, 680}}, {"gif.png", {1060, 680}},
+        {"mp4-crop.png", {1060, 680}},   {"mp4-quality.png", {1060, 680}},   {"exporting.png", {1060, 680}},
+        {"done.png", {1060, 680}},       {"gif-too-big-failed.png", {1060, 680}},
+        {"empty-dropping.png", {1060, 680}}, {"gif-dropping.png", {1060, 680}},
+        {"gif-smallest.png", {900, 600}}, {"done-smallest.png", {900, 600}}, {"mp4-crop-smallest.png", {900, 600}},
+    };
+    for (const auto& [name, size] : pictures) {
+        const QImage picture(QDir(folder).filePath(QString::fromUtf8(name)));
+        // One or two pixels a point.
+        EXPECT_TRUE(picture.size() == size || picture.size() == size * 2) << name;
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 13);
+    EXPECT_EQ(temporary.entries(QStringLiteral("Loopra-snapshot-*")), QStringList());
+
+}
+
+TEST(EditorPictures, AFailedWriteIsReportedAndAnswered)
+{
+    // A folder that is a file: no picture can be written there.
+    const TestSupport::OwnTemporaryFolder temporary;
+    const QString blocked = QDir(temporary.path()).filePath(QStringLiteral("blocked"));
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_FALSE(EditorSnapshots::writeAll(blocked, EditorPictures::pretendSample()));
+}
