@@ -32,6 +32,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -101,6 +102,11 @@ void printMade(const QList<QUrl>& files)
 int runKesp(const QString& row, const QString& input, const QString& target)
 {
     const QList<QUrl> files = {QUrl::fromLocalFile(input)};
+    // The job's own time, as the resident program spends it, without this
+    // process's start.
+    QElapsedTimer timer;
+    timer.start();
+    const auto finish = qScopeGuard([&] { std::fprintf(stderr, "\nJOB_SECONDS %.6f\n", timer.nsecsElapsed() / 1e9); });
     try {
         if (row == u"shrink" || row == u"jpg" || row == u"png" || row == u"fit") {
             const QString id = row == u"fit" ? QStringLiteral("fit-200kb") : row;
@@ -284,6 +290,12 @@ double median(QList<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+double jobSeconds(const QByteArray& err)
+{
+    const qsizetype at = err.lastIndexOf("JOB_SECONDS ");
+    return at < 0 ? 0 : err.mid(at + 12).trimmed().toDouble();
+}
+
 qint64 peakKib(const QByteArray& err)
 {
     const qsizetype at = err.lastIndexOf("PEAK_KIB ");
@@ -402,7 +414,7 @@ QString imageFacts(const QString& path, qint64 budget = 0)
 }
 
 void report(QTextStream& out, const Row& row, bool skipped, const QString& note, const QList<double> kespTimes[2],
-            const QList<double> peerTimes[2], qint64 kespPeak, qint64 peerPeak)
+            const QList<double> jobTimes[2], const QList<double> peerTimes[2], qint64 kespPeak, qint64 peerPeak)
 {
     out << QStringLiteral("%1\n").arg(row.id);
     if (skipped) {
@@ -416,11 +428,14 @@ void report(QTextStream& out, const Row& row, bool skipped, const QString& note,
             continue;
         const double k = median(kespTimes[pinned]);
         const double p = median(peerTimes[pinned]);
-        out << QStringLiteral("  %1  kesp %2 s  peer %3 s  ratio %4\n")
+        const double j = median(jobTimes[pinned]);
+        out << QStringLiteral("  %1  kesp %2 s  peer %3 s  ratio %4   (the job alone %5 s, ratio %6)\n")
                    .arg(QLatin1String(names[pinned]))
                    .arg(k, 0, 'f', 3)
                    .arg(p, 0, 'f', 3)
-                   .arg(p > 0 ? k / p : 0, 0, 'f', 2);
+                   .arg(p > 0 ? k / p : 0, 0, 'f', 2)
+                   .arg(j, 0, 'f', 3)
+                   .arg(p > 0 ? j / p : 0, 0, 'f', 2);
     }
     out << QStringLiteral("  peak      kesp %1 MiB  peer %2 MiB  ratio %3\n")
                .arg(kespPeak / 1024.0, 0, 'f', 1)
@@ -619,6 +634,7 @@ int drive(const QStringList& arguments)
         if (!want(row.id))
             continue;
         QList<double> kespTimes[2];
+        QList<double> jobTimes[2];
         QList<double> peerTimes[2];
         const QStringList kesp{self, QStringLiteral("--kesp"), row.id, row.input, row.target};
 
@@ -627,7 +643,7 @@ int drive(const QStringList& arguments)
         const Run kespMeasured = runCommand(measuring + kesp, plain, false);
         if (kespMeasured.exitCode != 0) {
             report(out, row, true, QStringLiteral("Kesp failed: ") + QString::fromUtf8(kespMeasured.err).trimmed(),
-                   kespTimes, peerTimes, 0, 0);
+                   kespTimes, jobTimes, peerTimes, 0, 0);
             afterRun(row, kespMeasured, true);
             continue;
         }
@@ -636,14 +652,14 @@ int drive(const QStringList& arguments)
 
         const QStringList peer = row.peer();
         if (peer.first().isEmpty()) {
-            report(out, row, true, QStringLiteral("the peer tool is not installed"), kespTimes, peerTimes, 0, 0);
+            report(out, row, true, QStringLiteral("the peer tool is not installed"), kespTimes, jobTimes, peerTimes, 0, 0);
             continue;
         }
         beforeRun(row);
         const Run peerMeasured = runCommand(measuring + peer, row.peerEnvironment, false);
         if (peerMeasured.exitCode != 0) {
             report(out, row, true, QStringLiteral("the peer failed: ") + QString::fromUtf8(peerMeasured.err).trimmed(),
-                   kespTimes, peerTimes, 0, 0);
+                   kespTimes, jobTimes, peerTimes, 0, 0);
             afterRun(row, peerMeasured, false);
             continue;
         }
@@ -659,13 +675,15 @@ int drive(const QStringList& arguments)
                     const Run run = kespTurn ? runCommand(kesp, plain, pinned)
                                              : runCommand(peer, row.peerEnvironment, pinned);
                     (kespTurn ? kespTimes : peerTimes)[pinned].append(run.seconds);
+                    if (kespTurn)
+                        jobTimes[pinned].append(jobSeconds(run.err));
                     afterRun(row, run, kespTurn);
                 }
             }
         }
         if (!canPin)
             note += QStringLiteral("  taskset is not installed: no run on two cores\n");
-        report(out, row, false, note, kespTimes, peerTimes, peakKib(kespMeasured.err), peakKib(peerMeasured.err));
+        report(out, row, false, note, kespTimes, jobTimes, peerTimes, peakKib(kespMeasured.err), peakKib(peerMeasured.err));
     }
     return 0;
 }
@@ -678,6 +696,11 @@ int main(int argc, char** argv)
         return measure(argv + 2);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Only the reading and the drawing of the inputs need fonts.
+    if (argc > 4 && std::string_view(argv[1]) == "--kesp" && !std::string_view(argv[2]).starts_with("text")) {
+        QCoreApplication app(argc, argv);
+        return runKesp(app.arguments()[2], app.arguments()[3], app.arguments().value(4));
+    }
     QGuiApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     if (arguments.size() >= 4 && arguments[1] == u"--kesp")
