@@ -124,6 +124,61 @@ std::optional<vips::VImage> scaled(const vips::VImage& image, Size target, bool 
     }
 }
 
+bool plainJpeg(QPDFObjectHandle dict)
+{
+    auto filter = dict.getKey("/Filter");
+    if (filter.isArray() && filter.getArrayNItems() == 1)
+        filter = filter.getArrayItem(0);
+    return filter.isName() && filter.getName() == "/DCTDecode" && !dict.hasKey("/DecodeParms");
+}
+
+// A plain JPEG picture read straight from its stream by libvips, shrunk by
+// the JPEG decoder itself (1/2, 1/4, 1/8) while the result stays at least
+// the target's size: quicker than decoding it in full through the PDF
+// library and copying the samples out. None when it is not such a picture
+// or does not decode to the size and bands its dictionary says. `stream`
+// keeps the JPEG's bytes for as long as the picture is read.
+std::optional<vips::VImage> jpegPicture(QPDFObjectHandle image, QPDFObjectHandle dict, Size size, Size target,
+                                        int bands, bool interpolate, std::shared_ptr<Buffer>& stream)
+{
+    const long long needed = static_cast<long long>(size.width) * size.height * bands;
+    if (!plainJpeg(dict) || needed > Platform::PdfLimits::maxImageBytes)
+        return std::nullopt;
+    // Pictures scaled without interpolation keep whole samples: no shrinking then.
+    int shrink = 1;
+    while (interpolate && shrink < 8 && size.width / (shrink * 2) >= target.width && size.height / (shrink * 2) >= target.height)
+        shrink *= 2;
+    try {
+        stream = image.getRawStreamData();
+        if (!stream || stream->getSize() == 0)
+            return std::nullopt;
+        // Decoded as the JPEG encoder takes the rows; the stream outlives that.
+        vips::VImage picture = vips::VImage::new_from_buffer(stream->getBuffer(), stream->getSize(), "",
+                                                             vips::VImage::option()
+                                                                 ->set("shrink", shrink)
+                                                                 ->set("access", VIPS_ACCESS_SEQUENTIAL)
+                                                                 ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+        if (picture.bands() != bands || picture.format() != VIPS_FORMAT_UCHAR
+            || picture.width() != (size.width + shrink - 1) / shrink
+            || picture.height() != (size.height + shrink - 1) / shrink)
+            return std::nullopt;
+        // Only the samples count, as when they come from the PDF library:
+        // no profile, no turning by the JPEG's own orientation.
+        picture = picture.copy(vips::VImage::option()->set(
+            "interpretation", bands == 1 ? VIPS_INTERPRETATION_B_W : VIPS_INTERPRETATION_sRGB));
+        picture.remove(VIPS_META_ICC_NAME);
+        picture.remove(VIPS_META_ORIENTATION);
+        picture.remove(VIPS_META_EXIF_NAME);
+        picture.remove(VIPS_META_XMP_NAME);
+        return picture;
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        return std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 class Rewriter {
 public:
     explicit Rewriter(const ImageFilter& filter) : m_filter(filter) {}
@@ -182,11 +237,15 @@ public:
             }
         }
 
-        const auto samples = decodedSamples(image, *size, bands);
-        if (!samples)
-            return false;
-        const auto picture = VipsBridge::fromSamples(reinterpret_cast<const unsigned char*>(samples->constData()),
-                                                     size->width, size->height, bands);
+        std::shared_ptr<Buffer> stream;
+        auto picture = jpegPicture(image, dict, *size, target, bands, m_filter.interpolate, stream);
+        if (!picture) {
+            const auto samples = decodedSamples(image, *size, bands);
+            if (!samples)
+                return false;
+            picture = VipsBridge::fromSamples(reinterpret_cast<const unsigned char*>(samples->constData()),
+                                              size->width, size->height, bands);
+        }
         if (!picture)
             return false;
         const auto small = scaled(*picture, target, m_filter.interpolate);

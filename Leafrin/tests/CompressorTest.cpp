@@ -354,3 +354,123 @@ TEST(RedrawTest, RebuildsEveryPageWithSmallerPictures)
     EXPECT_EQ(pageCountOf(*redrawn), 2);
     EXPECT_FALSE(redraw(PdfDocument::open(QByteArrayLiteral("junk")), ImageFilter()).has_value());
 }
+
+namespace {
+
+// A JPEG of the picture, made by libvips, with an orientation tag when one is given.
+QByteArray jpegOf(const vips::VImage& picture, int orientation = 0)
+{
+    vips::VImage tagged = picture.copy();
+    if (orientation)
+        tagged.set(VIPS_META_ORIENTATION, orientation);
+    VipsBlob* blob = tagged.jpegsave_buffer(vips::VImage::option()->set("Q", 95));
+    size_t length = 0;
+    const void* data = vips_blob_get(blob, &length);
+    QByteArray bytes(static_cast<const char*>(data), static_cast<qsizetype>(length));
+    vips_area_unref(VIPS_AREA(blob));
+    return bytes;
+}
+
+// Top half red, bottom half blue, with a little grain so JPEG has work to do.
+vips::VImage twoBands(QSize size, int bands)
+{
+    const vips::VImage top = vips::VImage::black(size.width(), size.height() / 2, vips::VImage::option()->set("bands", 3))
+                                 .linear({1.0, 1.0, 1.0}, {220.0, 30.0, 30.0});
+    const vips::VImage bottom =
+        vips::VImage::black(size.width(), size.height() - size.height() / 2, vips::VImage::option()->set("bands", 3))
+            .linear({1.0, 1.0, 1.0}, {30.0, 30.0, 200.0});
+    vips::VImage picture = top.join(bottom, VIPS_DIRECTION_VERTICAL);
+    picture = (picture + vips::VImage::gaussnoise(size.width(), size.height(), vips::VImage::option()->set("sigma", 6.0)) - 128)
+                  .cast(VIPS_FORMAT_UCHAR)
+                  .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    return bands == 1 ? picture.colourspace(VIPS_INTERPRETATION_B_W) : picture;
+}
+
+// The document with its one picture's stream replaced by these JPEG bytes.
+PdfDocument withJpeg(QSize declared, int bands, const QByteArray& jpeg)
+{
+    auto document = withImages({{imageDict(declared, bands == 1 ? "/DeviceGray" : "/DeviceRGB"),
+                                 QByteArray(declared.width() * declared.height() * bands, char(9)), {}}});
+    for (auto& page : document.pages()) {
+        page.forEachImage(true, [&](QPDFObjectHandle& image, QPDFObjectHandle&, const std::string&) {
+            image.replaceStreamData(jpeg.toStdString(), QPDFObjectHandle::newName("/DCTDecode"),
+                                    QPDFObjectHandle::newNull());
+        });
+    }
+    return PdfDocument::open(document.bytes());
+}
+
+// The first picture's decoded samples as a picture.
+std::optional<vips::VImage> firstPicture(PdfDocument& document)
+{
+    std::optional<vips::VImage> found;
+    for (auto& page : document.pages()) {
+        page.forEachImage(true, [&](QPDFObjectHandle& image, QPDFObjectHandle&, const std::string&) {
+            if (found)
+                return;
+            auto dict = image.getDict();
+            const int width = static_cast<int>(dict.getKey("/Width").getIntValue());
+            const int height = static_cast<int>(dict.getKey("/Height").getIntValue());
+            const bool grey = dict.getKey("/ColorSpace").isNameAndEquals("/DeviceGray");
+            auto data = image.getStreamData(qpdf_dl_all);
+            found = VipsBridge::fromSamples(data->getBuffer(), width, height, grey ? 1 : 3);
+        });
+    }
+    return found;
+}
+
+} // namespace
+
+TEST(ImageRewriterTest, JpegPicturesAreRewrittenAtTheTargetSizeLookingTheSame)
+{
+    ASSERT_TRUE(VipsBridge::ready());
+    const QSize size(2400, 1800);
+    for (const int bands : {3, 1}) {
+        for (const CompressPreset preset : {CompressPreset::screen, CompressPreset::ebook}) {
+            SCOPED_TRACE(bands);
+            SCOPED_TRACE(CompressPresets::raw(preset).toStdString());
+            const vips::VImage original = twoBands(size, bands);
+            auto document = withJpeg(size, bands, jpegOf(original));
+            const ImageFilter filter = ImageFilter::forPreset(preset);
+            EXPECT_EQ(ImageRewriter::rewrite(document, filter), 1);
+            const auto [width, height] = filter.targetSize(size.width(), size.height());
+            const auto facts = imagesOf(document.bytes());
+            ASSERT_EQ(facts.size(), 1u);
+            EXPECT_EQ(facts[0].width, width);
+            EXPECT_EQ(facts[0].height, height);
+            const auto rewritten = firstPicture(document);
+            ASSERT_TRUE(rewritten);
+            EXPECT_EQ(rewritten->bands(), bands);
+            EXPECT_NEAR(rewritten->avg(), original.avg(), 2.0);
+            // Red stays on top: the picture is neither turned nor flipped.
+            const auto top = rewritten->getpoint(width / 2, height / 4);
+            const auto bottom = rewritten->getpoint(width / 2, height * 3 / 4);
+            EXPECT_GT(top[0], bottom[0] + 20);
+        }
+    }
+}
+
+TEST(ImageRewriterTest, AJpegsOwnOrientationTagDoesNotTurnIt)
+{
+    ASSERT_TRUE(VipsBridge::ready());
+    const QSize size(2400, 1800);
+    auto document = withJpeg(size, 3, jpegOf(twoBands(size, 3), 6));
+    EXPECT_EQ(ImageRewriter::rewrite(document, ImageFilter::forPreset(CompressPreset::screen)), 1);
+    const auto rewritten = firstPicture(document);
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(rewritten->width(), 1100);
+    EXPECT_EQ(rewritten->height(), 825);
+    EXPECT_GT(rewritten->getpoint(550, 200)[0], rewritten->getpoint(550, 620)[0] + 20);
+}
+
+TEST(ImageRewriterTest, AJpegOfAnotherSizeThanItsDictionarySaysIsLeftAlone)
+{
+    ASSERT_TRUE(VipsBridge::ready());
+    auto document = withJpeg(QSize(2400, 1800), 3, jpegOf(twoBands(QSize(1200, 900), 3)));
+    const auto before = imagesOf(document.bytes());
+    EXPECT_EQ(ImageRewriter::rewrite(document, ImageFilter::forPreset(CompressPreset::screen)), 0);
+    const auto after = imagesOf(document.bytes());
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].width, before[0].width);
+    EXPECT_EQ(after[0].height, before[0].height);
+}

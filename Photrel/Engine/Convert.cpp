@@ -22,6 +22,7 @@
 namespace Photrel {
 namespace {
 
+using Platform::ImageLoad;
 using vips::VImage;
 
 // Claims can collide with files that other programs create meanwhile; give
@@ -186,10 +187,21 @@ Outcome<ConversionResult> convert(const QUrl& source, const ConvertSettings& set
 {
     if (stopped(stop))
         return ConvertError::stopped();
-    auto rendered = render(source, settings);
+    // A picture encoded once streams from the file into the encoder; the
+    // size search encodes it many times and needs it whole.
+    const bool once = !settings.limitBytes();
+    auto rendered = render(source, settings, once ? ImageLoad::Access::streamed : ImageLoad::Access::whole);
     if (!rendered)
         return rendered.error();
     auto encoded = encodePicture(*rendered, settings, stop);
+    if (!encoded && once && encoded.error().kind != ConvertError::Kind::stopped) {
+        // A streamed picture reads only once: a failed encode starts again
+        // from a whole read, which answers as it always has.
+        rendered = render(source, settings, ImageLoad::Access::whole);
+        if (!rendered)
+            return rendered.error();
+        encoded = encodePicture(*rendered, settings, stop);
+    }
     if (!encoded)
         return encoded.error();
     if (stopped(stop))

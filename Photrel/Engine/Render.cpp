@@ -31,19 +31,20 @@ QRect cropInDecoded(const QRect& crop, int decodedWidth, int decodedHeight, int 
     return QRect(left, top, w, h);
 }
 
-std::optional<VImage> decode(const QString& path, const Platform::ImageHeader& header, const PicturePlan& plan)
+std::optional<VImage> decode(const QString& path, const Platform::ImageHeader& header, const PicturePlan& plan,
+                             ImageLoad::Access access)
 {
     const int w = header.uprightWidth();
     const int h = header.uprightHeight();
     const bool whole = plan.crop == QRect(0, 0, w, h);
     if (whole && plan.width == w && plan.height == h && header.orientation == 1)
-        return ImageLoad::stored(path);
+        return ImageLoad::stored(path, access);
 
     const double scale = std::min(std::max(double(plan.width) / plan.crop.width(),
                                            double(plan.height) / plan.crop.height()),
                                   1.0);
     const int maxSide = std::max(1, int(std::ceil(scale * std::max(w, h))));
-    auto image = ImageLoad::upright(path, maxSide);
+    auto image = ImageLoad::upright(path, maxSide, access);
     if (!image || whole)
         return image;
     try {
@@ -57,7 +58,7 @@ std::optional<VImage> decode(const QString& path, const Platform::ImageHeader& h
 
 } // namespace
 
-Outcome<vips::VImage> render(const QUrl& source, const ConvertSettings& settings)
+Outcome<vips::VImage> render(const QUrl& source, const ConvertSettings& settings, ImageLoad::Access access)
 {
     const QString path = source.toLocalFile();
     const auto header = ImageLoad::header(path);
@@ -70,7 +71,7 @@ Outcome<vips::VImage> render(const QUrl& source, const ConvertSettings& settings
     if (qint64(plan.width) * plan.height > maxOutputPixels)
         return ConvertError::tooLarge();
 
-    auto decoded = decode(path, *header, plan);
+    auto decoded = decode(path, *header, plan, access);
     if (!decoded)
         return ConvertError::unreadable();
 

@@ -2,6 +2,7 @@
 
 #include "Photrel/Engine/Outcome.h"
 #include "Photrel/Settings/ConvertSettings.h"
+#include "Platform/Image/ImageLoad.h"
 #include "Platform/Image/Vips.h"
 
 #include <QByteArray>
@@ -20,8 +21,10 @@ inline constexpr qint64 maxOutputPixels = 100'000'000;
 // white for JPEG) and its metadata chosen: only the colour profile when the
 // settings strip metadata, otherwise the camera, location, IPTC and
 // resolution details as well, with the orientation set to 1. Decodes only as
-// large as the output needs. Fails with unreadable.
-Outcome<vips::VImage> render(const QUrl& source, const ConvertSettings& settings);
+// large as the output needs. Fails with unreadable. A streamed picture is
+// decoded while it is encoded and can be encoded only once.
+Outcome<vips::VImage> render(const QUrl& source, const ConvertSettings& settings,
+                             Platform::ImageLoad::Access access = Platform::ImageLoad::Access::whole);
 
 // One encoding of the picture in the settings' format at the settings'
 // quality (PNG is lossless). Fails with encodeFailed.

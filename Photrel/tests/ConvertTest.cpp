@@ -254,6 +254,31 @@ TEST_F(Converting, WhatIsNotAPictureFailsAndWritesNothing)
     EXPECT_EQ(listing(), before);
 }
 
+TEST_F(Converting, APngCutOffHalfWayFailsAsUnreadableAndWritesNothing)
+{
+    // Its header reads well; the damage shows only while its pixels are read.
+    TestPictures::noisyPhoto(path(QStringLiteral("whole.png")), 300, 200);
+    const QByteArray whole = TestPictures::bytes(path(QStringLiteral("whole.png")));
+    QFile cut(path(QStringLiteral("cut.png")));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(whole.left(whole.size() / 2));
+    cut.close();
+    QFile::remove(path(QStringLiteral("whole.png")));
+    const QStringList before = listing();
+    for (const OutputFormat format : {OutputFormat::jpeg, OutputFormat::png}) {
+        for (bool limited : {false, true}) {
+            SCOPED_TRACE(limited);
+            ConvertSettings settings;
+            settings.format = format;
+            settings.limitFileSize = limited;
+            const auto result = run(QStringLiteral("cut.png"), settings);
+            ASSERT_FALSE(result);
+            EXPECT_EQ(result.error().kind, ConvertError::Kind::unreadable);
+        }
+    }
+    EXPECT_EQ(listing(), before);
+}
+
 TEST_F(Converting, ALimitThatCannotBeMetStillWritesTheSmallestFile)
 {
     TestPictures::noisyPhoto(path(QStringLiteral("grain.png")), 300, 200);

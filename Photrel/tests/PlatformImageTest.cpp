@@ -250,3 +250,59 @@ TEST_F(PlatformImage, AJpegMustRunToItsEndMarker)
         }
     }
 }
+
+TEST_F(PlatformImage, AStreamedPictureHasTheSamePixelsAsAWholeOne)
+{
+    TestPictures::noisyPhoto(path(QStringLiteral("grain.jpg")), 320, 240);
+    TestPictures::noisyPhoto(path(QStringLiteral("grain.png")), 320, 240);
+    TestPictures::photoWithDetails(path(QStringLiteral("turned.jpg")), 60, 40, 6);
+    const auto same = [](const VImage& a, const VImage& b) {
+        return a.width() == b.width() && a.height() == b.height() && a.bands() == b.bands()
+            && (a - b).abs().max() == 0;
+    };
+    for (const char* name : {"grain.jpg", "grain.png", "turned.jpg"}) {
+        SCOPED_TRACE(name);
+        const QString file = path(QString::fromLatin1(name));
+        const auto whole = ImageLoad::upright(file, 200);
+        const auto streamed = ImageLoad::upright(file, 200, ImageLoad::Access::streamed);
+        ASSERT_TRUE(whole && streamed);
+        EXPECT_TRUE(same(*whole, streamed->copy_memory()));
+        const auto storedWhole = ImageLoad::stored(file);
+        const auto storedStreamed = ImageLoad::stored(file, ImageLoad::Access::streamed);
+        ASSERT_TRUE(storedWhole && storedStreamed);
+        EXPECT_TRUE(same(*storedWhole, storedStreamed->copy_memory()));
+    }
+    // Turning needs the whole picture: the turned one still comes upright.
+    const auto turned = ImageLoad::upright(path(QStringLiteral("turned.jpg")), 500, ImageLoad::Access::streamed);
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->width(), 40);
+    EXPECT_EQ(turned->height(), 60);
+}
+
+TEST_F(PlatformImage, APngOfAPhotoIsFilteredAndOfADrawingIsNot)
+{
+    TestPictures::noisyPhoto(path(QStringLiteral("grain.jpg")), 400, 300);
+    TestPictures::discOnPlain(path(QStringLiteral("disc.jpg")), 400, 300);
+    const auto photo = ImageLoad::stored(path(QStringLiteral("grain.jpg")));
+    ASSERT_TRUE(photo);
+    // The same pixels without the mark of the loader they came from.
+    VImage drawn = photo->copy();
+    drawn.remove(VIPS_META_LOADER);
+
+    const auto fromPhoto = ImageEncoder::encode(*photo, ImageKind::png, 1.0);
+    const auto fromDrawing = ImageEncoder::encode(drawn, ImageKind::png, 1.0);
+    ASSERT_TRUE(fromPhoto && fromDrawing);
+    EXPECT_LT(fromPhoto->size(), fromDrawing->size() * 0.97);
+    // Lossless either way.
+    const auto back = ImageLoad::stored(*fromPhoto);
+    ASSERT_TRUE(back);
+    EXPECT_EQ((*back - *photo).abs().max(), 0);
+
+    // A drawing is written unfiltered at level 6, which suits flat colour.
+    VipsBlob* plain = drawn.pngsave_buffer(VImage::option()->set("compression", 6));
+    size_t length = 0;
+    const void* data = vips_blob_get(plain, &length);
+    const QByteArray expected(static_cast<const char*>(data), qsizetype(length));
+    vips_area_unref(VIPS_AREA(plain));
+    EXPECT_EQ(*fromDrawing, expected);
+}

@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <clocale>
 #include <locale.h>
+#include <malloc.h>
+#include <mutex>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -24,6 +26,22 @@ namespace Platform {
 namespace {
 
 constexpr size_t kBlock = 64 * 1024;
+
+// libarchive's deflater and inflater take their buffers (a few hundred KB)
+// at every entry and give them back at its end. With glibc's starting
+// thresholds that memory returns to the system at each free and is mapped
+// again for the next entry, and every return flushes the TLB of each core
+// the program's threads run on: for a folder of small files that cost more
+// than the compression. The thresholds are set once to what glibc itself
+// moves them to after its first large free.
+void keepHeapForEntries()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 16 << 20);
+        mallopt(M_TRIM_THRESHOLD, 32 << 20);
+    });
+}
 
 // Members whose bytes are compressed already (pictures, movies, sound,
 // archives) go into the zip stored: deflating them again costs time and
@@ -370,6 +388,7 @@ bool Archive::zipInto(const QList<Item>& items, int fd, QString* error, const St
         return false;
     }
 
+    keepHeapForEntries();
     Sink sink{fd, 0};
     WriteHandle out;
     archive_write_set_format_zip(out.a);
@@ -408,6 +427,7 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
         return false;
     }
 
+    keepHeapForEntries();
     ReadHandle in;
     archive_read_support_format_zip(in.a);
     if (archive_read_open_filename(in.a, QFile::encodeName(archivePath).constData(), kBlock) != ARCHIVE_OK) {

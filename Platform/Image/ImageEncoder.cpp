@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <mutex>
+#include <string_view>
 
 namespace Platform {
 namespace {
@@ -43,6 +44,21 @@ VImage heifReady(const VImage& picture)
         .cast(VIPS_FORMAT_UCHAR);
 }
 
+// PNG's row filters pay on photos and cost on screenshots and drawings:
+// measured on a 12-megapixel photo, "up" at level 4 writes a tenth less
+// than no filter at level 6, close to ImageMagick's adaptive choice, and
+// quicker; on a screenshot it writes a third more. A picture decoded from a
+// lossy format is taken for a photo.
+bool photoLike(const VImage& picture)
+{
+    const char* loader = nullptr;
+    if (vips_image_get_typeof(picture.get_image(), VIPS_META_LOADER) == 0
+        || vips_image_get_string(picture.get_image(), VIPS_META_LOADER, &loader) != 0 || !loader)
+        return false;
+    const std::string_view name(loader);
+    return name.starts_with("jpegload") || name.starts_with("heifload");
+}
+
 } // namespace
 
 std::optional<QByteArray> ImageEncoder::encode(const vips::VImage& picture, ImageKind kind, double quality)
@@ -60,7 +76,10 @@ std::optional<QByteArray> ImageEncoder::encode(const vips::VImage& picture, Imag
                                                ->set("subsample_mode", VIPS_FOREIGN_SUBSAMPLE_ON));
             break;
         case ImageKind::png:
-            blob = picture.pngsave_buffer(VImage::option()->set("compression", 6));
+            blob = photoLike(picture)
+                       ? picture.pngsave_buffer(
+                             VImage::option()->set("compression", 4)->set("filter", VIPS_FOREIGN_PNG_FILTER_UP))
+                       : picture.pngsave_buffer(VImage::option()->set("compression", 6));
             break;
         case ImageKind::webp:
             blob = picture.webpsave_buffer(VImage::option()->set("Q", q)->set("effort", 4));

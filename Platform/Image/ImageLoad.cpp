@@ -173,7 +173,7 @@ std::optional<ImageHeader> ImageLoad::header(const QString& path)
     return headerOf(*source);
 }
 
-std::optional<vips::VImage> ImageLoad::stored(const QString& path)
+std::optional<vips::VImage> ImageLoad::stored(const QString& path, Access access)
 {
     const auto head = header(path);
     if (!head || !wholeFile(path, *head))
@@ -182,7 +182,10 @@ std::optional<vips::VImage> ImageLoad::stored(const QString& path)
     if (!source)
         return std::nullopt;
     try {
-        VImage image = VImage::new_from_source(*source, "", VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+        auto options = VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
+        if (access == Access::streamed)
+            return VImage::new_from_source(*source, "", options->set("access", VIPS_ACCESS_SEQUENTIAL));
+        VImage image = VImage::new_from_source(*source, "", options);
         return image.copy_memory();
     } catch (const vips::VError&) {
         vips_error_clear();
@@ -218,7 +221,7 @@ std::optional<vips::VImage> ImageLoad::stored(const QByteArray& data)
     }
 }
 
-std::optional<vips::VImage> ImageLoad::upright(const QString& path, int maxSide)
+std::optional<vips::VImage> ImageLoad::upright(const QString& path, int maxSide, Access access)
 {
     const auto head = header(path);
     if (!head || !wholeFile(path, *head))
@@ -228,16 +231,20 @@ std::optional<vips::VImage> ImageLoad::upright(const QString& path, int maxSide)
     if (!source)
         return std::nullopt;
     try {
-        // Loaded with random access and decoded at once, so damage shows here
-        // and not half-way through an encode.
+        // Loaded whole, with random access and decoded at once, so damage
+        // shows here and not half-way through an encode, unless the caller
+        // streams it. Turning needs the whole picture at hand.
+        const bool streamed = access == Access::streamed && head->orientation == 1;
         auto options = VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
+        if (streamed)
+            options->set("access", VIPS_ACCESS_SEQUENTIAL);
         if (head->loader.startsWith(QStringLiteral("jpegload")))
             options->set("shrink", jpegShrink(std::max(head->width, head->height), side));
         // The HEIF loader is never asked for a thumbnail, so the file's
         // embedded preview is never taken for the picture.
         VImage image = VImage::new_from_source(*source, "", options)
                            .thumbnail_image(side, VImage::option()->set("height", side)->set("size", VIPS_SIZE_DOWN));
-        return image.copy_memory();
+        return streamed ? image : image.copy_memory();
     } catch (const vips::VError&) {
         vips_error_clear();
         return std::nullopt;

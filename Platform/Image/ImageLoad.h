@@ -19,11 +19,19 @@ struct ImageLoad {
     // would take the machine down when several conversions run at once.
     static constexpr qint64 pixelLimit = 200'000'000;
 
+    // How a picture from a file is read. `whole`: decoded in full at once, so
+    // damage shows before the picture is used. `streamed`: read once, top to
+    // bottom, as its one user (an encoder) takes the pixels, so decoding runs
+    // beside that work and only a band of the picture is ever in memory. A
+    // streamed picture can be read only once, and damage shows as that read
+    // failing. A turned picture is always read whole.
+    enum class Access { whole, streamed };
+
     // The header only; nothing is decoded.
     static std::optional<ImageHeader> header(const QString& path);
 
     // The picture as stored, decoded in full (not turned, not scaled).
-    static std::optional<vips::VImage> stored(const QString& path);
+    static std::optional<vips::VImage> stored(const QString& path, Access access = Access::whole);
 
     // The same two for a picture held in memory (a clipboard's or a drop's
     // bytes). The bytes need not outlive the answer.
@@ -35,7 +43,7 @@ struct ImageLoad {
     // WebP are shrunk while they load; a file's embedded preview is never
     // used. The colour profile stays attached; pixels are 8-bit sRGB (or grey)
     // with alpha when the file has it.
-    static std::optional<vips::VImage> upright(const QString& path, int maxSide);
+    static std::optional<vips::VImage> upright(const QString& path, int maxSide, Access access = Access::whole);
 };
 
 } // namespace Platform
