@@ -139,7 +139,8 @@ public:
     void deleteSignature(const SavedSignature& signature);
     void placeSignature(QPointF at);
     void moveSignature(const QUuid& placement, const QRectF& rect);
-    void deletePlacement(const QUuid& placement);
+    // By value: callers pass the id of an entry of the list it replaces.
+    void deletePlacement(QUuid placement);
     void turnSignPage(int step);
     void saveSigned();
 

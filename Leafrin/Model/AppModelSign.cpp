@@ -163,7 +163,7 @@ void AppModel::moveSignature(const QUuid& placement, const QRectF& rect)
     }
 }
 
-void AppModel::deletePlacement(const QUuid& placement)
+void AppModel::deletePlacement(QUuid placement)
 {
     QList<Placement> placements = m_placements;
     placements.removeIf([&](const Placement& each) { return each.id == placement; });

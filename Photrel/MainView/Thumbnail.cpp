@@ -4,6 +4,7 @@
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -34,7 +35,9 @@ void Thumbnail::load()
     }
     const quint64 request = ++m_request;
     const QPointer<Thumbnail> self(this);
-    Thumbnails::shared().image(m_url).then(this, [self, request](const std::optional<QImage>& image) {
+    // The answer comes back through the application object: a row may be gone
+    // by then, and a continuation whose own context is gone must not run.
+    Thumbnails::shared().image(m_url).then(qApp, [self, request](const std::optional<QImage>& image) {
         // A row that moved on to another file keeps its new picture.
         if (!self || request != self->m_request || !image)
             return;

@@ -40,7 +40,10 @@ kill -TERM "$pid"
 wait "$pid"; rc=$?
 elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
 [ "$rc" -eq 0 ] || fail "kesp left with status $rc on SIGTERM"
-[ "$elapsed" -lt 1000 ] || fail "kesp took ${elapsed} ms to leave on SIGTERM"
+# A sanitizer build runs several times slower.
+limit=1000
+[ -n "${KESP_SANITIZED:-}" ] && limit=5000
+[ "$elapsed" -lt "$limit" ] || fail "kesp took ${elapsed} ms to leave on SIGTERM"
 xwininfo -root -tree | grep -q '"Kesp"' && fail "a Kesp window outlived the process"
 echo "PASS  a quiet start leaves in order on SIGTERM (${elapsed} ms)"
 
