@@ -136,7 +136,8 @@ public:
     std::optional<SavedSignature> currentSignature() const;
     void addSignature(const QImage& image);
     void addSignatureFromPicture();
-    void deleteSignature(const SavedSignature& signature);
+    // By value: callers pass an entry of the list it replaces.
+    void deleteSignature(SavedSignature signature);
     void placeSignature(QPointF at);
     void moveSignature(const QUuid& placement, const QRectF& rect);
     // By value: callers pass the id of an entry of the list it replaces.

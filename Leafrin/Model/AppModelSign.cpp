@@ -104,7 +104,7 @@ void AppModel::addSignatureFromPicture()
     addSignature(*ink);
 }
 
-void AppModel::deleteSignature(const SavedSignature& signature)
+void AppModel::deleteSignature(SavedSignature signature)
 {
     m_signatureStore.remove(signature);
     QList<SavedSignature> remaining = m_signatures;

@@ -4,10 +4,9 @@
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
 
-#include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 
 namespace Photrel {
 
@@ -34,16 +33,22 @@ void Thumbnail::load()
         return;
     }
     const quint64 request = ++m_request;
-    const QPointer<Thumbnail> self(this);
-    // The answer comes back through the application object: a row may be gone
-    // by then, and a continuation whose own context is gone must not run.
-    Thumbnails::shared().image(m_url).then(qApp, [self, request](const std::optional<QImage>& image) {
-        // A row that moved on to another file keeps its new picture.
-        if (!self || request != self->m_request || !image)
+    // The watcher belongs to the row: a row that is gone before the picture
+    // is ready hears nothing of it.
+    auto* watcher = new QFutureWatcher<std::optional<QImage>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request] {
+        watcher->deleteLater();
+        // A load that never ran (its queue was emptied) has no answer.
+        if (watcher->future().resultCount() == 0)
             return;
-        self->m_image = *image;
-        self->update();
+        const std::optional<QImage> image = watcher->result();
+        // A row that moved on to another file keeps its new picture.
+        if (request != m_request || !image)
+            return;
+        m_image = *image;
+        update();
     });
+    watcher->setFuture(Thumbnails::shared().image(m_url));
 }
 
 void Thumbnail::paint(QPainter& painter)
