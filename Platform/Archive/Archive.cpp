@@ -26,6 +26,10 @@ namespace Platform {
 namespace {
 
 constexpr size_t kBlock = 64 * 1024;
+// The zip is read in large pieces when unpacking: a stored member (a movie,
+// say) then reaches the disk in a few large writes instead of thousands of
+// small reads and writes.
+constexpr size_t kZipReadBlock = 1024 * 1024;
 
 // libarchive's deflater and inflater take their buffers (a few hundred KB)
 // at every entry and give them back at its end. With glibc's starting
@@ -430,7 +434,7 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
     keepHeapForEntries();
     ReadHandle in;
     archive_read_support_format_zip(in.a);
-    if (archive_read_open_filename(in.a, QFile::encodeName(archivePath).constData(), kBlock) != ARCHIVE_OK) {
+    if (archive_read_open_filename(in.a, QFile::encodeName(archivePath).constData(), kZipReadBlock) != ARCHIVE_OK) {
         *error = reasonOf(in.a, kNotAZip);
         return false;
     }
