@@ -151,8 +151,8 @@ struct OpenedLibraries {
     {
         for (int index = 0; index < libraryCount; ++index) {
             names[index] = ffmpegFileName(Library(index));
-            // Local: FFmpeg's symbols stay out of the global scope, where the
-            // copy Qt's media plug-in may load would meet them.
+            // Local: FFmpeg's symbols are not added to the program's global
+            // scope, so libraries loaded later never bind to them by chance.
             handles[index] = ::dlopen(names[index].c_str(), RTLD_NOW | RTLD_LOCAL);
             if (!handles[index] && problem.isEmpty())
                 problem = QStringLiteral("FFmpeg's library %1 could not be opened: %2")
