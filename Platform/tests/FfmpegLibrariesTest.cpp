@@ -133,12 +133,13 @@ QString readClip(const QString& path)
     endChild(failure);
 }
 
-// In a fresh process whose library path offers libavutil under libavformat's
-// name: the media entry points answer with an error that names what is missing.
-[[noreturn]] void reportsAMissingLibrary()
+// In a fresh process whose library path offers libavutil under another
+// library's name: the problem begins with `expected`, and the media entry
+// points answer with it.
+[[noreturn]] void reportsAMissingLibrary(const QString& expected)
 {
     const QString problem = FfmpegLibraries::problem();
-    if (!problem.startsWith(QStringLiteral("FFmpeg's library lib")))
+    if (!problem.startsWith(expected))
         endChild(QStringLiteral("The problem reads: \"%1\"").arg(problem));
 
     QTemporaryDir folder;
@@ -167,28 +168,44 @@ TEST_F(FfmpegLibrariesTest, OpenedByTheFirstMediaCallAndNotAtStart)
     EXPECT_EXIT(loadsOnFirstUse(), ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(FfmpegLibrariesTest, AMissingLibraryIsAnErrorOfTheMediaCalls)
+TEST_F(FfmpegLibrariesTest, AMissingLibraryOrFunctionIsAnErrorOfTheMediaCalls)
 {
-    // The fresh process reads LD_LIBRARY_PATH as it starts; this one has
-    // long read its own, so changing it here touches only the child.
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    void* const avutil = ::dlopen(qPrintable(FfmpegLibraries::fileName(FfmpegLibraries::Library::avutil)), RTLD_NOW);
+    using Library = FfmpegLibraries::Library;
+    void* const avutil = ::dlopen(qPrintable(FfmpegLibraries::fileName(Library::avutil)), RTLD_NOW);
     ASSERT_TRUE(avutil) << ::dlerror();
     Dl_info where {};
     const bool found = ::dladdr(::dlsym(avutil, "av_frame_alloc"), &where) && where.dli_fname;
     const QString avutilFile = found ? QString::fromLocal8Bit(where.dli_fname) : QString();
     ::dlclose(avutil);
     ASSERT_TRUE(found);
-    ASSERT_TRUE(QFile::link(avutilFile, folder.filePath(FfmpegLibraries::fileName(FfmpegLibraries::Library::avformat))));
-    const QByteArray kept = qgetenv("LD_LIBRARY_PATH");
-    const bool hadKept = qEnvironmentVariableIsSet("LD_LIBRARY_PATH");
-    qputenv("LD_LIBRARY_PATH", QFile::encodeName(folder.path()));
-    EXPECT_EXIT(reportsAMissingLibrary(), ::testing::ExitedWithCode(0), "");
-    if (hadKept)
-        qputenv("LD_LIBRARY_PATH", kept);
-    else
-        qunsetenv("LD_LIBRARY_PATH");
+
+    struct Case {
+        Library replaced;
+        QString expected;
+    };
+    // libavformat's stand-in opens, but libavfilter, which needs the real
+    // one, then cannot; nothing needs libavfilter, so its stand-in opens and
+    // lacks the functions.
+    const QList<Case> cases {
+        {Library::avformat, QStringLiteral("FFmpeg's library %1 could not be opened: ").arg(FfmpegLibraries::fileName(Library::avfilter))},
+        {Library::avfilter, QStringLiteral("FFmpeg's library %1 has no function ").arg(FfmpegLibraries::fileName(Library::avfilter))},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(FfmpegLibraries::fileName(one.replaced).toStdString());
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(QFile::link(avutilFile, folder.filePath(FfmpegLibraries::fileName(one.replaced))));
+        // The fresh process reads LD_LIBRARY_PATH as it starts; this one has
+        // long read its own, so changing it here touches only the child.
+        const QByteArray kept = qgetenv("LD_LIBRARY_PATH");
+        const bool hadKept = qEnvironmentVariableIsSet("LD_LIBRARY_PATH");
+        qputenv("LD_LIBRARY_PATH", QFile::encodeName(folder.path()));
+        EXPECT_EXIT(reportsAMissingLibrary(one.expected), ::testing::ExitedWithCode(0), "");
+        if (hadKept)
+            qputenv("LD_LIBRARY_PATH", kept);
+        else
+            qunsetenv("LD_LIBRARY_PATH");
+    }
 }
 
 } // namespace
