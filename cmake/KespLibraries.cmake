@@ -2,8 +2,14 @@
 pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips-cpp)
 pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)
 pkg_check_modules(POPPLER REQUIRED IMPORTED_TARGET poppler-qt6)
-pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET
+pkg_check_modules(FFMPEG REQUIRED
                   libavformat libavcodec libavutil libswscale libswresample libavfilter)
+# FFmpeg is compiled against but not linked: Platform/Media opens its libraries
+# the first time media is used (FfmpegLibraries.cpp), which keeps about ninety
+# shared libraries out of every start of the program.
+add_library(Kesp::FFmpegHeaders INTERFACE IMPORTED)
+target_include_directories(Kesp::FFmpegHeaders INTERFACE ${FFMPEG_INCLUDE_DIRS})
+target_compile_options(Kesp::FFmpegHeaders INTERFACE ${FFMPEG_CFLAGS_OTHER})
 pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract lept)
 pkg_check_modules(ZXING REQUIRED IMPORTED_TARGET zxing)
 pkg_check_modules(ARCHIVE REQUIRED IMPORTED_TARGET libarchive)

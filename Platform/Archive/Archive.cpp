@@ -16,7 +16,11 @@
 #include <clocale>
 #include <locale.h>
 #include <malloc.h>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
+#include <thread>
+#include <vector>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -26,6 +30,10 @@ namespace Platform {
 namespace {
 
 constexpr size_t kBlock = 64 * 1024;
+// The zip is read in large pieces when unpacking: a stored member (a movie,
+// say) then reaches the disk in a few large writes instead of thousands of
+// small reads and writes.
+constexpr size_t kZipReadBlock = 1024 * 1024;
 
 // libarchive's deflater and inflater take their buffers (a few hundred KB)
 // at every entry and give them back at its end. With glibc's starting
@@ -147,6 +155,164 @@ bool failed(struct archive* disk, int status)
 {
     return status < ARCHIVE_WARN || (status == ARCHIVE_WARN && PlainReason::isOutOfSpace(archive_errno(disk)));
 }
+
+// The disk side of unpacking on a thread of its own: entry headers, pieces of
+// data and entry ends are done in the order handed over while the caller
+// inflates the next piece, so two cores share the work. At most a few pieces
+// wait at a time. The first failure stops the disk work and is kept; the
+// caller learns of it at its next hand-over, or from settle().
+class DiskPipe {
+public:
+    explicit DiskPipe(int options)
+    {
+        archive_write_disk_set_options(m_disk.a, options);
+        m_thread = std::thread([this] { run(); });
+    }
+    // What was handed over is done (an unfinished entry is ended by the
+    // writer's own close) before the writer goes.
+    ~DiskPipe()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_ending = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    DiskPipe(const DiskPipe&) = delete;
+    DiskPipe& operator=(const DiskPipe&) = delete;
+
+    // Each is false once a failure is known; settle() then gives its words.
+    bool header(struct archive_entry* entry) { return hand({Step::header, archive_entry_clone(entry), {}, 0}); }
+    bool data(const void* block, size_t size, la_int64_t offset)
+    {
+        std::vector<char> bytes = spareBuffer();
+        bytes.assign(static_cast<const char*>(block), static_cast<const char*>(block) + size);
+        return hand({Step::data, nullptr, std::move(bytes), offset});
+    }
+    bool finishEntry() { return hand({Step::finish, nullptr, {}, 0}); }
+
+    // Waits until everything handed over is done: the first failure's words,
+    // or nothing.
+    QString settle()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_steps.empty() && !m_busy; });
+        return m_failure;
+    }
+    // Settles, then closes the writer, which sets the folders' times last.
+    QString close()
+    {
+        if (QString failure = settle(); !failure.isEmpty())
+            return failure;
+        if (failed(m_disk.a, archive_write_close(m_disk.a)))
+            return reasonOf(m_disk.a, kUnwritable);
+        return {};
+    }
+
+private:
+    struct Step {
+        enum Kind { header, data, finish } kind = finish;
+        struct archive_entry* entry = nullptr;
+        std::vector<char> bytes;
+        la_int64_t offset = 0;
+    };
+    static constexpr size_t kWaitingBytes = 2 << 20;
+
+    std::vector<char> spareBuffer()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_spare.empty())
+            return {};
+        std::vector<char> bytes = std::move(m_spare.back());
+        m_spare.pop_back();
+        return bytes;
+    }
+
+    bool hand(Step step)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_waitingBytes < kWaitingBytes || !m_failure.isEmpty(); });
+        if (!m_failure.isEmpty()) {
+            archive_entry_free(step.entry);
+            return false;
+        }
+        m_waitingBytes += step.bytes.size();
+        m_steps.push_back(std::move(step));
+        lock.unlock();
+        m_changed.notify_all();
+        return true;
+    }
+
+    void run()
+    {
+        const Utf8Names utf8;
+        bool stopped = false;
+        for (;;) {
+            Step step;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return !m_steps.empty() || m_ending; });
+                if (m_steps.empty())
+                    return;
+                step = std::move(m_steps.front());
+                m_steps.pop_front();
+                m_busy = true;
+            }
+            QString failure;
+            if (!stopped)
+                failure = perform(step);
+            stopped = stopped || !failure.isEmpty();
+            archive_entry_free(step.entry);
+            {
+                const std::lock_guard lock(m_mutex);
+                m_waitingBytes -= step.bytes.size();
+                if (step.kind == Step::data && m_spare.size() < 3)
+                    m_spare.push_back(std::move(step.bytes));
+                if (m_failure.isEmpty())
+                    m_failure = failure;
+                m_busy = false;
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    // One step; its failure in words. A failed header or piece ends its
+    // entry, as a writer that stops there must.
+    QString perform(const Step& step)
+    {
+        switch (step.kind) {
+        case Step::header:
+            if (!failed(m_disk.a, archive_write_header(m_disk.a, step.entry)))
+                return {};
+            break;
+        case Step::data:
+            // A short or failed write comes back as a mere warning; any
+            // answer but a plain yes means bytes were lost.
+            if (archive_write_data_block(m_disk.a, step.bytes.data(), step.bytes.size(), step.offset) == ARCHIVE_OK)
+                return {};
+            break;
+        case Step::finish:
+            if (failed(m_disk.a, archive_write_finish_entry(m_disk.a)))
+                return reasonOf(m_disk.a, kUnwritable);
+            return {};
+        }
+        const QString failure = reasonOf(m_disk.a, kUnwritable);
+        archive_write_finish_entry(m_disk.a);
+        return failure;
+    }
+
+    DiskWriteHandle m_disk;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Step> m_steps;
+    std::vector<std::vector<char>> m_spare;
+    size_t m_waitingBytes = 0;
+    bool m_busy = false;
+    bool m_ending = false;
+    QString m_failure;
+    std::thread m_thread;
+};
 
 // --- writing ---------------------------------------------------------------
 
@@ -430,15 +596,13 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
     keepHeapForEntries();
     ReadHandle in;
     archive_read_support_format_zip(in.a);
-    if (archive_read_open_filename(in.a, QFile::encodeName(archivePath).constData(), kBlock) != ARCHIVE_OK) {
+    if (archive_read_open_filename(in.a, QFile::encodeName(archivePath).constData(), kZipReadBlock) != ARCHIVE_OK) {
         *error = reasonOf(in.a, kNotAZip);
         return false;
     }
-    DiskWriteHandle disk;
     // Writing through a link and ".." are refused by libarchive as well; the
     // places worked out below never ask for either.
-    archive_write_disk_set_options(disk.a, ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_SYMLINKS
-                                               | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
+    DiskPipe disk(ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
 
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     qint64 entries = 0;
@@ -454,10 +618,9 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
                      .arg(quoted(name));
         return false;
     };
-    // The disk writer's failure, with the entry it was writing ended.
+    // The disk writer's failure (it has ended the entry it was writing).
     const auto diskFailed = [&] {
-        *error = reasonOf(disk.a, kUnwritable);
-        archive_write_finish_entry(disk.a);
+        *error = disk.settle();
         return false;
     };
 
@@ -525,12 +688,12 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
             return tooBig();
 
         archive_entry_copy_pathname(entry, QFile::encodeName(root + u'/' + place.join(u'/')).constData());
-        if (failed(disk.a, archive_write_header(disk.a, entry)))
+        if (!disk.header(entry))
             return diskFailed();
         if (type == AE_IFREG && !hardlink) {
             for (;;) {
                 if (stop && stop()) {
-                    archive_write_finish_entry(disk.a);
+                    disk.finishEntry();
                     *error = stoppedMessage;
                     return false;
                 }
@@ -541,34 +704,34 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
                 if (read == ARCHIVE_EOF)
                     break;
                 if (read != ARCHIVE_OK) {
-                    archive_write_finish_entry(disk.a);
+                    disk.finishEntry();
                     *error = reasonOf(in.a, kDamaged);
                     return false;
                 }
                 // The declared size can lie; what counts is what comes out.
                 bytes += static_cast<qint64>(size);
                 if (bytes > limits.maxBytes) {
-                    archive_write_finish_entry(disk.a);
+                    disk.finishEntry();
                     return tooBig();
                 }
-                // A short or failed write comes back as a mere warning; any
-                // answer but a plain yes means bytes were lost.
-                if (archive_write_data_block(disk.a, block, size, offset) != ARCHIVE_OK)
+                if (!disk.data(block, size, offset))
                     return diskFailed();
             }
         }
-        if (failed(disk.a, archive_write_finish_entry(disk.a))) {
-            *error = reasonOf(disk.a, kUnwritable);
-            return false;
-        }
+        if (!disk.finishEntry())
+            return diskFailed();
+    }
+    if (const QString failure = disk.settle(); !failure.isEmpty()) {
+        *error = failure;
+        return false;
     }
     // A link made late can change where an earlier one leads.
     if (!places.linksStayInside()) {
         *error = QStringLiteral("This zip has a link that points outside its folder, so nothing was unpacked.");
         return false;
     }
-    if (failed(disk.a, archive_write_close(disk.a))) {
-        *error = reasonOf(disk.a, kUnwritable);
+    if (const QString failure = disk.close(); !failure.isEmpty()) {
+        *error = failure;
         return false;
     }
     return true;

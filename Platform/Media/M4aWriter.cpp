@@ -31,7 +31,6 @@ int aacRate(int source)
 
 M4aWriter::Outcome M4aWriter::write(const QString& source, const QString& output, const std::atomic_bool* cancel)
 {
-    quietMediaLogs();
     OutputFormatOwner muxer;
     bool fileMade = false;
     auto finish = [&](Failure failure, const QString& detail) {

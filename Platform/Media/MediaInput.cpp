@@ -1,6 +1,7 @@
 #include "Platform/Media/MediaInput.h"
 
 #include "Platform/Files/RegularFile.h"
+#include "Platform/Media/FfmpegLibraries.h"
 
 extern "C" {
 #include <libavutil/display.h>
@@ -15,12 +16,14 @@ namespace Platform {
 
 std::optional<MediaInput> MediaInput::open(const QString& path, QString* error)
 {
-    quietMediaLogs();
     auto fail = [&](const QString& text) -> std::optional<MediaInput> {
         if (error)
             *error = text;
         return std::nullopt;
     };
+    if (const QString missing = FfmpegLibraries::problem(); !missing.isEmpty())
+        return fail(missing);
+    quietMediaLogs();
 
     // FFmpeg would wait on a named pipe for ever and read a device without end.
     if (!RegularFile::is(path))

@@ -298,7 +298,6 @@ bool Pass::flush(AVCodecContext* codec, AVStream* stream)
 
 Mp4Writer::Outcome Pass::run()
 {
-    quietMediaLogs();
     using Failure = Mp4Writer::Failure;
     Mp4Writer::Outcome outcome;
     if (m_recipe.width < 2 || m_recipe.height < 2 || m_recipe.width % 2 || m_recipe.height % 2)

@@ -1,5 +1,6 @@
 #include "Platform/Media/RawMovieWriter.h"
 
+#include "Platform/Media/FfmpegLibraries.h"
 #include "Platform/Media/MediaOwners.h"
 
 extern "C" {
@@ -98,6 +99,11 @@ RawMovieWriter::~RawMovieWriter()
 
 std::unique_ptr<RawMovieWriter> RawMovieWriter::create(const QString& path, const RawMovieSpec& spec, QString* error)
 {
+    if (const QString missing = FfmpegLibraries::problem(); !missing.isEmpty()) {
+        if (error)
+            *error = missing;
+        return nullptr;
+    }
     quietMediaLogs();
     auto state = std::make_unique<State>();
     state->path = path;
