@@ -17,7 +17,6 @@ extern "C" {
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <optional>
 
 namespace Platform {
 namespace {
@@ -329,15 +328,16 @@ Mp4Writer::Outcome Pass::run()
     const AVStream* video = m_decoder->stream();
     const AVRational rate = video->avg_frame_rate;
     const double averageGap = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 1.0 / fps;
-    const std::optional<double> trackEnds =
-        video->duration > 0 ? std::optional<double>(m_decoder->input().seconds(
+    const bool trackKnown = video->duration > 0;
+    const double trackEnds =
+        trackKnown ? m_decoder->input().seconds(
                                   (video->start_time != AV_NOPTS_VALUE ? video->start_time : 0) + video->duration,
-                                  video->time_base))
-                            : std::nullopt;
+                                  video->time_base)
+                            : 0.0;
     const auto lastFrameEnds = [&](const AVFrame* frame) {
         const double start = m_decoder->frameTime();
-        if (trackEnds && *trackEnds > start)
-            return *trackEnds;
+        if (trackKnown && trackEnds > start)
+            return trackEnds;
         const double own = frame->pkt_duration > 0 ? frame->pkt_duration * av_q2d(video->time_base) : 0.0;
         return start + (own > 0 ? own : averageGap);
     };
