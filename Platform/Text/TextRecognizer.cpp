@@ -53,11 +53,31 @@ Engine& engineFor(const QString& languages)
         // Tesseract's own progress and warnings would go to stderr otherwise.
         engine->api.SetVariable("debug_file", "/dev/null");
         engine->ready = engine->api.Init(nullptr, wanted.constData(), tesseract::OEM_LSTM_ONLY) == 0;
-        if (engine->ready)
-            engine->api.SetPageSegMode(tesseract::PSM_AUTO);
     }
     return *engine;
 }
+
+// This thread's engine with the picture set, or none (and the reason) when
+// the engine cannot start. The engine reads `image`, which must outlive the
+// reading.
+tesseract::TessBaseAPI* startReading(const QImage& image, const TextRecognitionOptions& options, bool singleLine,
+                                     QString* error)
+{
+    Engine& engine = engineFor(options.languages);
+    if (!engine.ready) {
+        if (error)
+            *error = missingDataMessage(options.languages);
+        return nullptr;
+    }
+    tesseract::TessBaseAPI& api = engine.api;
+    api.SetPageSegMode(singleLine ? tesseract::PSM_SINGLE_LINE : tesseract::PSM_AUTO);
+    if (!image.isNull())
+        api.SetImage(image.constBits(), image.width(), image.height(), 3, int(image.bytesPerLine()));
+    api.SetSourceResolution(options.resolution);
+    return &api;
+}
+
+bool isEmptyPicture(const QImage& picture) { return picture.isNull() || picture.width() < 1 || picture.height() < 1; }
 
 QString textOf(tesseract::ResultIterator& it, tesseract::PageIteratorLevel level)
 {
@@ -92,20 +112,15 @@ std::optional<QList<RecognizedLine>> TextRecognizer::readLines(const QImage& pic
                                                                const TextRecognitionOptions& options,
                                                                QString* error)
 {
-    Engine& engine = engineFor(options.languages);
-    if (!engine.ready) {
-        if (error)
-            *error = missingDataMessage(options.languages);
+    const QImage image = isEmptyPicture(picture) ? QImage() : OnWhite::flatten(picture, QImage::Format_RGB888);
+    tesseract::TessBaseAPI* engine = startReading(image, options, options.singleLine, error);
+    if (!engine)
         return std::nullopt;
-    }
     QList<RecognizedLine> lines;
-    if (picture.isNull() || picture.width() < 1 || picture.height() < 1)
+    if (image.isNull())
         return lines;
 
-    const QImage image = OnWhite::flatten(picture, QImage::Format_RGB888);
-    tesseract::TessBaseAPI& api = engine.api;
-    api.SetImage(image.constBits(), image.width(), image.height(), 3, int(image.bytesPerLine()));
-    api.SetSourceResolution(options.resolution);
+    tesseract::TessBaseAPI& api = *engine;
     if (api.Recognize(nullptr) != 0) {
         api.Clear();
         if (error)
@@ -142,6 +157,32 @@ std::optional<QList<RecognizedLine>> TextRecognizer::readLines(const QImage& pic
     // Drop the picture now; the engine keeps only its models between calls.
     api.Clear();
     return lines;
+}
+
+std::optional<QList<QRectF>> TextRecognizer::findLines(const QImage& picture, const TextRecognitionOptions& options,
+                                                       QString* error)
+{
+    const QImage image = isEmptyPicture(picture) ? QImage() : OnWhite::flatten(picture, QImage::Format_RGB888);
+    tesseract::TessBaseAPI* engine = startReading(image, options, false, error);
+    if (!engine)
+        return std::nullopt;
+    QList<QRectF> boxes;
+    if (image.isNull())
+        return boxes;
+
+    const std::unique_ptr<tesseract::PageIterator> it(engine->AnalyseLayout());
+    if (it) {
+        it->Begin();
+        do {
+            if (PTIsTextType(it->BlockType()) && !it->Empty(tesseract::RIL_TEXTLINE)) {
+                int left = 0, top = 0, right = 0, bottom = 0;
+                if (it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
+                    boxes.append(QRectF(left, top, right - left, bottom - top));
+            }
+        } while (it->Next(tesseract::RIL_TEXTLINE));
+    }
+    engine->Clear();
+    return boxes;
 }
 
 QString TextRecognizer::unavailableReason(const QString& languages)

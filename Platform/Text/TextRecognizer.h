@@ -29,6 +29,12 @@ struct TextRecognizer {
                                                           QString* error = nullptr);
     static std::optional<QList<RecognizedLine>> readLines(const QImage& picture, QString* error = nullptr);
 
+    // Where the lines of text lie, found from the page layout alone, without
+    // reading them: a small part of a read's work. Same order and failures
+    // as readLines; the options' floor and single-line setting do not apply.
+    static std::optional<QList<QRectF>> findLines(const QImage& picture, const TextRecognitionOptions& options = {},
+                                                  QString* error = nullptr);
+
     // Empty when an engine for these languages can start on this thread;
     // otherwise the message readLines would fail with.
     static QString unavailableReason(const QString& languages = QStringLiteral("eng"));
