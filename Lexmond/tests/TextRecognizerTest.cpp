@@ -6,6 +6,8 @@
 #include <QtConcurrent/QtConcurrent>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using Platform::RecognizedLine;
 using Platform::TextRecognitionOptions;
 using Platform::TextRecognizer;
@@ -152,6 +154,30 @@ TEST_F(TextRecognizerTest, threadsReadAtOnceWithEnginesOfTheirOwn)
     for (QFuture<QStringList>& run : runs)
         EXPECT_EQ(run.result(), QStringList({QStringLiteral("Invoice number 4711"),
                                              QStringLiteral("Payment due in thirty days")}));
+}
+
+TEST_F(TextRecognizerTest, enginesOutliveTheThreadsThatReadAndServeTheNextRead)
+{
+    // Reads one after another, each on a thread that ends after it: the
+    // engine the first read started is kept and serves every later one.
+    const QImage picture = twoLines();
+    const auto readOnAThreadOfItsOwn = [&picture] {
+        QStringList texts;
+        std::thread reader([&] {
+            for (const RecognizedLine& line : TextRecognizer::readLines(picture).value_or(QList<RecognizedLine>()))
+                texts.append(line.text);
+        });
+        reader.join();
+        return texts;
+    };
+    const QStringList expected{QStringLiteral("Invoice number 4711"), QStringLiteral("Payment due in thirty days")};
+    EXPECT_EQ(readOnAThreadOfItsOwn(), expected);
+    const qsizetype kept = TextRecognizer::idleEngines();
+    EXPECT_GE(kept, 1);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(readOnAThreadOfItsOwn(), expected);
+        EXPECT_EQ(TextRecognizer::idleEngines(), kept);
+    }
 }
 
 } // namespace

@@ -7,13 +7,15 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include <dlfcn.h>
 
 namespace Platform {
 namespace {
 
-// One Tesseract engine, owned by one thread.
+// One Tesseract engine, used by one read at a time.
 struct Engine {
     tesseract::TessBaseAPI api;
     QByteArray languages;
@@ -23,14 +25,15 @@ struct Engine {
 };
 
 // Tesseract runs parts of its LSTM in OpenMP teams of several threads. With
-// one engine per thread already, those teams only fight each other and any
+// one engine per read already, those teams only fight each other and any
 // other busy core: under load a read became ten times slower. Parallel
 // regions started from this thread run on it alone when no nesting level is
 // active. Looked up at run time, so a Tesseract built without OpenMP works.
 void keepOpenMPOnThisThread()
 {
     using SetLevels = void (*)(int);
-    if (auto set = reinterpret_cast<SetLevels>(::dlsym(RTLD_DEFAULT, "omp_set_max_active_levels")))
+    static const auto set = reinterpret_cast<SetLevels>(::dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"));
+    if (set)
         set(0);
 }
 
@@ -40,36 +43,88 @@ QString missingDataMessage(const QString& languages)
         .arg(languages);
 }
 
-// This thread's engine for the languages, started on first use. A failed
-// start is remembered, so it is not retried on every call.
-Engine& engineFor(const QString& languages)
-{
-    thread_local std::unique_ptr<Engine> engine;
-    const QByteArray wanted = languages.toUtf8();
-    if (!engine || engine->languages != wanted) {
-        keepOpenMPOnThisThread();
-        engine = std::make_unique<Engine>();
-        engine->languages = wanted;
+// The engines no read is using, kept for the life of the program: starting
+// one loads its model (a fraction of a second and some 20 MB), while the
+// worker threads that read come and go (an idle pool thread ends after half
+// a minute). A read takes an engine for its languages, or starts one, and
+// puts it back when it is done, so no two reads share one and there are
+// never more engines than reads that ran at once. A failed start is kept
+// too, so it is not retried on every call.
+class EngineShelf {
+public:
+    static EngineShelf& instance()
+    {
+        static EngineShelf shelf;
+        return shelf;
+    }
+
+    std::unique_ptr<Engine> take(const QByteArray& languages)
+    {
+        {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            const auto found = std::find_if(m_engines.begin(), m_engines.end(),
+                                            [&](const auto& engine) { return engine->languages == languages; });
+            if (found != m_engines.end()) {
+                std::unique_ptr<Engine> engine = std::move(*found);
+                m_engines.erase(found);
+                return engine;
+            }
+        }
+        auto engine = std::make_unique<Engine>();
+        engine->languages = languages;
         // Tesseract's own progress and warnings would go to stderr otherwise.
         engine->api.SetVariable("debug_file", "/dev/null");
-        engine->ready = engine->api.Init(nullptr, wanted.constData(), tesseract::OEM_LSTM_ONLY) == 0;
+        engine->ready = engine->api.Init(nullptr, languages.constData(), tesseract::OEM_LSTM_ONLY) == 0;
+        return engine;
     }
-    return *engine;
-}
 
-// This thread's engine with the picture set, or none (and the reason) when
-// the engine cannot start. The engine reads `image`, which must outlive the
+    void put(std::unique_ptr<Engine> engine)
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_engines.push_back(std::move(engine));
+    }
+
+    qsizetype size()
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        return qsizetype(m_engines.size());
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::unique_ptr<Engine>> m_engines;
+};
+
+// An engine taken off the shelf for one read and put back when it ends.
+class EngineLoan {
+public:
+    explicit EngineLoan(const QString& languages)
+        : m_engine(EngineShelf::instance().take(languages.toUtf8()))
+    {
+        keepOpenMPOnThisThread();
+    }
+    ~EngineLoan() { EngineShelf::instance().put(std::move(m_engine)); }
+    EngineLoan(const EngineLoan&) = delete;
+    EngineLoan& operator=(const EngineLoan&) = delete;
+
+    Engine* operator->() const { return m_engine.get(); }
+
+private:
+    std::unique_ptr<Engine> m_engine;
+};
+
+// The engine set to read the picture, or none (and the reason) when the
+// engine cannot start. The engine reads `image`, which must outlive the
 // reading.
-tesseract::TessBaseAPI* startReading(const QImage& image, const TextRecognitionOptions& options, bool singleLine,
-                                     QString* error)
+tesseract::TessBaseAPI* startReading(const EngineLoan& engine, const QImage& image,
+                                     const TextRecognitionOptions& options, bool singleLine, QString* error)
 {
-    Engine& engine = engineFor(options.languages);
-    if (!engine.ready) {
+    if (!engine->ready) {
         if (error)
             *error = missingDataMessage(options.languages);
         return nullptr;
     }
-    tesseract::TessBaseAPI& api = engine.api;
+    tesseract::TessBaseAPI& api = engine->api;
     api.SetPageSegMode(singleLine ? tesseract::PSM_SINGLE_LINE : tesseract::PSM_AUTO);
     if (!image.isNull())
         api.SetImage(image.constBits(), image.width(), image.height(), 3, int(image.bytesPerLine()));
@@ -113,7 +168,8 @@ std::optional<QList<RecognizedLine>> TextRecognizer::readLines(const QImage& pic
                                                                QString* error)
 {
     const QImage image = isEmptyPicture(picture) ? QImage() : OnWhite::flatten(picture, QImage::Format_RGB888);
-    tesseract::TessBaseAPI* engine = startReading(image, options, options.singleLine, error);
+    const EngineLoan loan(options.languages);
+    tesseract::TessBaseAPI* engine = startReading(loan, image, options, options.singleLine, error);
     if (!engine)
         return std::nullopt;
     QList<RecognizedLine> lines;
@@ -163,7 +219,8 @@ std::optional<QList<QRectF>> TextRecognizer::findLines(const QImage& picture, co
                                                        QString* error)
 {
     const QImage image = isEmptyPicture(picture) ? QImage() : OnWhite::flatten(picture, QImage::Format_RGB888);
-    tesseract::TessBaseAPI* engine = startReading(image, options, false, error);
+    const EngineLoan loan(options.languages);
+    tesseract::TessBaseAPI* engine = startReading(loan, image, options, false, error);
     if (!engine)
         return std::nullopt;
     QList<QRectF> boxes;
@@ -187,7 +244,13 @@ std::optional<QList<QRectF>> TextRecognizer::findLines(const QImage& picture, co
 
 QString TextRecognizer::unavailableReason(const QString& languages)
 {
-    return engineFor(languages).ready ? QString() : missingDataMessage(languages);
+    const EngineLoan loan(languages);
+    return loan->ready ? QString() : missingDataMessage(languages);
+}
+
+qsizetype TextRecognizer::idleEngines()
+{
+    return EngineShelf::instance().size();
 }
 
 } // namespace Platform
