@@ -1,6 +1,7 @@
 #include "Lexmond/Engine/Recognizer.h"
 
 #include "Platform/Text/BarcodeReader.h"
+#include "Platform/Text/TextPage.h"
 #include "Platform/Text/TextRecognitionOptions.h"
 #include "Platform/Text/TextRecognizer.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace Lexmond {
 namespace {
@@ -265,16 +267,35 @@ QString Recognizer::codeName(Platform::BarcodeKind kind)
 
 RecognizerEngines RecognizerEngines::standard()
 {
-    RecognizerEngines engines;
-    engines.layout = [](const QImage& picture, QString* error) {
-        return Platform::TextRecognizer::findLines(picture, {}, error);
-    };
-    engines.lines = [](const QImage& picture, bool singleLine, QString* error) {
-        // Every line, so that the read can decide which to look at again.
+    // Every line, so that the read can decide which to look at again.
+    const auto optionsFor = [](bool singleLine) {
         Platform::TextRecognitionOptions options;
         options.minimumConfidence = 0;
         options.singleLine = singleLine;
-        return Platform::TextRecognizer::readLines(picture, options, error);
+        return options;
+    };
+    // The page whose layout was looked at; reading that same picture goes on
+    // from its layout rather than finding it again.
+    struct LaidOut {
+        qint64 picture = 0;
+        std::unique_ptr<Platform::TextPage> page;
+    };
+    const auto laidOut = std::make_shared<LaidOut>();
+
+    RecognizerEngines engines;
+    engines.layout = [laidOut, optionsFor](const QImage& picture, QString* error) {
+        laidOut->page.reset();
+        laidOut->page = std::make_unique<Platform::TextPage>(picture, optionsFor(false));
+        laidOut->picture = picture.cacheKey();
+        return laidOut->page->findLines(error);
+    };
+    engines.lines = [laidOut, optionsFor](const QImage& picture, bool singleLine, QString* error) {
+        // Taken out either way: a page held on to would keep its engine
+        // from this read, which would have to start another.
+        const std::unique_ptr<Platform::TextPage> page = std::move(laidOut->page);
+        if (page && !singleLine && laidOut->picture == picture.cacheKey())
+            return page->readLines(error);
+        return Platform::TextPage(picture, optionsFor(singleLine)).readLines(error);
     };
     engines.codes = [](const QImage& picture) { return Platform::BarcodeReader::read(picture); };
     return engines;

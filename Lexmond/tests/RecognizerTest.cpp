@@ -2,6 +2,7 @@
 #include "Lexmond/Engine/Recognizer.h"
 
 #include "Platform/Text/BarcodeWriter.h"
+#include "Platform/Text/TextPage.h"
 
 #include "TextPictures.h"
 
@@ -554,6 +555,44 @@ TEST(RecognizerTest, mixedPageGivesACloserLookToItsTinyLinesOnly)
     closerLooks.clear();
     ASSERT_TRUE(Recognizer::read(canvas.image(), false, engines).has_value());
     EXPECT_TRUE(closerLooks.isEmpty());
+}
+
+TEST(RecognizerTest, layoutsPageIsReadOnOrLetGoBeforeAnyOtherRead)
+{
+    // A read of large text goes on from its layout's page; one of small text
+    // lets that page go before it reads the enlargement, so a read never
+    // holds two engines. Either way nothing is held once the text is read.
+    TextCanvas large(460, 90);
+    large.paragraph(20, 16, {QStringLiteral("Large enough to read at once"), QStringLiteral("without any closer look")}, 18, 30);
+    // At least 100 pixels high, so that the picture is not doubled.
+    TextCanvas small(330, 110);
+    small.paragraph(8, 12, {QStringLiteral("Small print for a closer look"), QStringLiteral("read once, enlarged"),
+                            QStringLiteral("and copied line by line")}, 10, 16);
+
+    RecognizerEngines engines = RecognizerEngines::standard();
+    const RecognizerEngines standard = engines;
+    QList<qsizetype> heldWhileLaidOut;
+    QList<qsizetype> heldAfterReading;
+    engines.layout = [&](const QImage& picture, QString* error) {
+        const auto boxes = standard.layout(picture, error);
+        heldWhileLaidOut.append(Platform::TextPage::lentEngines());
+        return boxes;
+    };
+    engines.lines = [&](const QImage& picture, bool singleLine, QString* error) {
+        const auto lines = standard.lines(picture, singleLine, error);
+        heldAfterReading.append(Platform::TextPage::lentEngines());
+        return lines;
+    };
+    for (TextCanvas* canvas : {&large, &small}) {
+        heldWhileLaidOut.clear();
+        heldAfterReading.clear();
+        const std::optional<Reading> reading = Recognizer::read(canvas->image(), true, engines);
+        ASSERT_TRUE(reading.has_value());
+        EXPECT_FALSE(reading->fragments.isEmpty());
+        EXPECT_EQ(heldWhileLaidOut, QList<qsizetype>({1}));
+        ASSERT_FALSE(heldAfterReading.isEmpty());
+        EXPECT_EQ(heldAfterReading, QList<qsizetype>(heldAfterReading.size(), 0));
+    }
 }
 
 TEST(RecognizerTest, smartJoinRebuildsADrawnParagraph)

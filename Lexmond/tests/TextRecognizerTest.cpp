@@ -1,3 +1,4 @@
+#include "Platform/Text/TextPage.h"
 #include "Platform/Text/TextRecognizer.h"
 
 #include "TextPictures.h"
@@ -177,6 +178,23 @@ TEST_F(TextRecognizerTest, enginesOutliveTheThreadsThatReadAndServeTheNextRead)
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(readOnAThreadOfItsOwn(), expected);
         EXPECT_EQ(TextRecognizer::idleEngines(), kept);
+    }
+}
+
+TEST_F(TextRecognizerTest, pageReadAfterItsLayoutGivesWhatAReadAloneGives)
+{
+    Platform::TextPage page(twoLines(), TextRecognitionOptions());
+    const auto boxes = page.findLines();
+    ASSERT_TRUE(boxes.has_value());
+    const auto lines = page.readLines();
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(*lines, read(twoLines()));
+    // The layout found the lines where the reading puts them.
+    ASSERT_EQ(boxes->size(), 2);
+    ASSERT_EQ(lines->size(), 2);
+    for (qsizetype i = 0; i < 2; ++i) {
+        EXPECT_NEAR(boxes->at(i).top(), lines->at(i).box.top(), 3);
+        EXPECT_NEAR(boxes->at(i).bottom(), lines->at(i).box.bottom(), 3);
     }
 }
 

@@ -1,162 +1,8 @@
 #include "Platform/Text/TextRecognizer.h"
 
-#include "Platform/Text/OnWhite.h"
-
-#include <tesseract/baseapi.h>
-#include <tesseract/resultiterator.h>
-
-#include <algorithm>
-#include <memory>
-#include <mutex>
-#include <vector>
-
-#include <dlfcn.h>
+#include "Platform/Text/TextPage.h"
 
 namespace Platform {
-namespace {
-
-// One Tesseract engine, used by one read at a time.
-struct Engine {
-    tesseract::TessBaseAPI api;
-    QByteArray languages;
-    bool ready = false;
-
-    ~Engine() { api.End(); }
-};
-
-// Tesseract runs parts of its LSTM in OpenMP teams of several threads. With
-// one engine per read already, those teams only fight each other and any
-// other busy core: under load a read became ten times slower. Parallel
-// regions started from this thread run on it alone when no nesting level is
-// active. Looked up at run time, so a Tesseract built without OpenMP works.
-void keepOpenMPOnThisThread()
-{
-    using SetLevels = void (*)(int);
-    static const auto set = reinterpret_cast<SetLevels>(::dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"));
-    if (set)
-        set(0);
-}
-
-QString missingDataMessage(const QString& languages)
-{
-    return QStringLiteral("Text recognition isn't set up on this computer: the Tesseract data for \"%1\" is missing.")
-        .arg(languages);
-}
-
-// The engines no read is using, kept for the life of the program: starting
-// one loads its model (a fraction of a second and some 20 MB), while the
-// worker threads that read come and go (an idle pool thread ends after half
-// a minute). A read takes an engine for its languages, or starts one, and
-// puts it back when it is done, so no two reads share one and there are
-// never more engines than reads that ran at once. A failed start is kept
-// too, so it is not retried on every call.
-class EngineShelf {
-public:
-    static EngineShelf& instance()
-    {
-        static EngineShelf shelf;
-        return shelf;
-    }
-
-    std::unique_ptr<Engine> take(const QByteArray& languages)
-    {
-        {
-            const std::lock_guard<std::mutex> hold(m_lock);
-            const auto found = std::find_if(m_engines.begin(), m_engines.end(),
-                                            [&](const auto& engine) { return engine->languages == languages; });
-            if (found != m_engines.end()) {
-                std::unique_ptr<Engine> engine = std::move(*found);
-                m_engines.erase(found);
-                return engine;
-            }
-        }
-        auto engine = std::make_unique<Engine>();
-        engine->languages = languages;
-        // Tesseract's own progress and warnings would go to stderr otherwise.
-        engine->api.SetVariable("debug_file", "/dev/null");
-        engine->ready = engine->api.Init(nullptr, languages.constData(), tesseract::OEM_LSTM_ONLY) == 0;
-        return engine;
-    }
-
-    void put(std::unique_ptr<Engine> engine)
-    {
-        const std::lock_guard<std::mutex> hold(m_lock);
-        m_engines.push_back(std::move(engine));
-    }
-
-    qsizetype size()
-    {
-        const std::lock_guard<std::mutex> hold(m_lock);
-        return qsizetype(m_engines.size());
-    }
-
-private:
-    std::mutex m_lock;
-    std::vector<std::unique_ptr<Engine>> m_engines;
-};
-
-// An engine taken off the shelf for one read and put back when it ends.
-class EngineLoan {
-public:
-    explicit EngineLoan(const QString& languages)
-        : m_engine(EngineShelf::instance().take(languages.toUtf8()))
-    {
-        keepOpenMPOnThisThread();
-    }
-    ~EngineLoan() { EngineShelf::instance().put(std::move(m_engine)); }
-    EngineLoan(const EngineLoan&) = delete;
-    EngineLoan& operator=(const EngineLoan&) = delete;
-
-    Engine* operator->() const { return m_engine.get(); }
-
-private:
-    std::unique_ptr<Engine> m_engine;
-};
-
-// The engine set to read the picture, or none (and the reason) when the
-// engine cannot start. The engine reads `image`, which must outlive the
-// reading.
-tesseract::TessBaseAPI* startReading(const EngineLoan& engine, const QImage& image,
-                                     const TextRecognitionOptions& options, bool singleLine, QString* error)
-{
-    if (!engine->ready) {
-        if (error)
-            *error = missingDataMessage(options.languages);
-        return nullptr;
-    }
-    tesseract::TessBaseAPI& api = engine->api;
-    api.SetPageSegMode(singleLine ? tesseract::PSM_SINGLE_LINE : tesseract::PSM_AUTO);
-    if (!image.isNull())
-        api.SetImage(image.constBits(), image.width(), image.height(), 3, int(image.bytesPerLine()));
-    api.SetSourceResolution(options.resolution);
-    return &api;
-}
-
-bool isEmptyPicture(const QImage& picture) { return picture.isNull() || picture.width() < 1 || picture.height() < 1; }
-
-QString textOf(tesseract::ResultIterator& it, tesseract::PageIteratorLevel level)
-{
-    const std::unique_ptr<char[]> raw(it.GetUTF8Text(level));
-    if (!raw)
-        return {};
-    // Tesseract ends lines with "\n" and may use runs of spaces.
-    return QString::fromUtf8(raw.get()).simplified();
-}
-
-bool hasLetterOrDigit(const QString& text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
-}
-
-QRectF boxOf(tesseract::ResultIterator& it, tesseract::PageIteratorLevel level)
-{
-    int left = 0, top = 0, right = 0, bottom = 0;
-    if (!it.BoundingBox(level, &left, &top, &right, &bottom))
-        return {};
-    return QRectF(left, top, right - left, bottom - top);
-}
-
-} // namespace
 
 std::optional<QList<RecognizedLine>> TextRecognizer::readLines(const QImage& picture, QString* error)
 {
@@ -167,90 +13,23 @@ std::optional<QList<RecognizedLine>> TextRecognizer::readLines(const QImage& pic
                                                                const TextRecognitionOptions& options,
                                                                QString* error)
 {
-    const QImage image = isEmptyPicture(picture) ? QImage() : OnWhite::flatten(picture, QImage::Format_RGB888);
-    const EngineLoan loan(options.languages);
-    tesseract::TessBaseAPI* engine = startReading(loan, image, options, options.singleLine, error);
-    if (!engine)
-        return std::nullopt;
-    QList<RecognizedLine> lines;
-    if (image.isNull())
-        return lines;
-
-    tesseract::TessBaseAPI& api = *engine;
-    if (api.Recognize(nullptr) != 0) {
-        api.Clear();
-        if (error)
-            *error = QStringLiteral("The text in that picture couldn't be read.");
-        return std::nullopt;
-    }
-
-    const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
-    if (it) {
-        // Walk the words; the first word of each line also stands for its line.
-        RecognizedLine line;
-        bool inLine = false;
-        auto finish = [&] {
-            if (inLine && line.confidence >= options.minimumConfidence && hasLetterOrDigit(line.text))
-                lines.append(line);
-            inLine = false;
-        };
-        it->Begin();
-        do {
-            if (it->Empty(tesseract::RIL_WORD))
-                continue;
-            if (!inLine || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
-                finish();
-                line = RecognizedLine{textOf(*it, tesseract::RIL_TEXTLINE), boxOf(*it, tesseract::RIL_TEXTLINE),
-                                      it->Confidence(tesseract::RIL_TEXTLINE), {}};
-                inLine = true;
-            }
-            const QString word = textOf(*it, tesseract::RIL_WORD);
-            if (!word.isEmpty())
-                line.words.append({word, boxOf(*it, tesseract::RIL_WORD), it->Confidence(tesseract::RIL_WORD)});
-        } while (it->Next(tesseract::RIL_WORD));
-        finish();
-    }
-    // Drop the picture now; the engine keeps only its models between calls.
-    api.Clear();
-    return lines;
+    return TextPage(picture, options).readLines(error);
 }
 
 std::optional<QList<QRectF>> TextRecognizer::findLines(const QImage& picture, const TextRecognitionOptions& options,
                                                        QString* error)
 {
-    const QImage image = isEmptyPicture(picture) ? QImage() : OnWhite::flatten(picture, QImage::Format_RGB888);
-    const EngineLoan loan(options.languages);
-    tesseract::TessBaseAPI* engine = startReading(loan, image, options, false, error);
-    if (!engine)
-        return std::nullopt;
-    QList<QRectF> boxes;
-    if (image.isNull())
-        return boxes;
-
-    const std::unique_ptr<tesseract::PageIterator> it(engine->AnalyseLayout());
-    if (it) {
-        it->Begin();
-        do {
-            if (PTIsTextType(it->BlockType()) && !it->Empty(tesseract::RIL_TEXTLINE)) {
-                int left = 0, top = 0, right = 0, bottom = 0;
-                if (it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
-                    boxes.append(QRectF(left, top, right - left, bottom - top));
-            }
-        } while (it->Next(tesseract::RIL_TEXTLINE));
-    }
-    engine->Clear();
-    return boxes;
+    return TextPage(picture, options).findLines(error);
 }
 
 QString TextRecognizer::unavailableReason(const QString& languages)
 {
-    const EngineLoan loan(languages);
-    return loan->ready ? QString() : missingDataMessage(languages);
+    return TextPage::unavailableReason(languages);
 }
 
 qsizetype TextRecognizer::idleEngines()
 {
-    return EngineShelf::instance().size();
+    return TextPage::idleEngines();
 }
 
 } // namespace Platform
