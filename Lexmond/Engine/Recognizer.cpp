@@ -290,11 +290,12 @@ RecognizerEngines RecognizerEngines::standard()
         return laidOut->page->findLines(error);
     };
     engines.lines = [laidOut, optionsFor](const QImage& picture, bool singleLine, QString* error) {
-        // Taken out either way: a page held on to would keep its engine
-        // from this read, which would have to start another.
-        const std::unique_ptr<Platform::TextPage> page = std::move(laidOut->page);
+        std::unique_ptr<Platform::TextPage> page = std::move(laidOut->page);
         if (page && !singleLine && laidOut->picture == picture.cacheKey())
             return page->readLines(error);
+        // Let go first: a page held on to would keep its engine from this
+        // read, which would have to start another.
+        page.reset();
         return Platform::TextPage(picture, optionsFor(singleLine)).readLines(error);
     };
     engines.codes = [](const QImage& picture) { return Platform::BarcodeReader::read(picture); };

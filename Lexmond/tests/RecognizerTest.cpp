@@ -561,7 +561,7 @@ TEST(RecognizerTest, layoutsPageIsReadOnOrLetGoBeforeAnyOtherRead)
 {
     // A read of large text goes on from its layout's page; one of small text
     // lets that page go before it reads the enlargement, so a read never
-    // holds two engines. Either way nothing is held once the text is read.
+    // holds two engines. Either way the page is let go once the text is read.
     TextCanvas large(460, 90);
     large.paragraph(20, 16, {QStringLiteral("Large enough to read at once"), QStringLiteral("without any closer look")}, 18, 30);
     // At least 100 pixels high, so that the picture is not doubled.
@@ -583,15 +583,23 @@ TEST(RecognizerTest, layoutsPageIsReadOnOrLetGoBeforeAnyOtherRead)
         heldAfterReading.append(Platform::TextPage::lentEngines());
         return lines;
     };
+    // Every kept engine lent to pages of this test, so that the reads below
+    // start their own and show how many they need.
+    std::vector<std::unique_ptr<Platform::TextPage>> borrowed;
+    for (qsizetype i = Platform::TextPage::idleEngines(); i > 0; --i)
+        borrowed.push_back(std::make_unique<Platform::TextPage>(QImage(), Platform::TextRecognitionOptions()));
+    const qsizetype idle = Platform::TextPage::idleEngines(); // engines for other languages, if any
+    const qsizetype lent = Platform::TextPage::lentEngines();
     for (TextCanvas* canvas : {&large, &small}) {
         heldWhileLaidOut.clear();
         heldAfterReading.clear();
         const std::optional<Reading> reading = Recognizer::read(canvas->image(), true, engines);
         ASSERT_TRUE(reading.has_value());
         EXPECT_FALSE(reading->fragments.isEmpty());
-        EXPECT_EQ(heldWhileLaidOut, QList<qsizetype>({1}));
+        EXPECT_EQ(heldWhileLaidOut, QList<qsizetype>({lent + 1}));
         ASSERT_FALSE(heldAfterReading.isEmpty());
-        EXPECT_EQ(heldAfterReading, QList<qsizetype>(heldAfterReading.size(), 0));
+        EXPECT_EQ(heldAfterReading, QList<qsizetype>(heldAfterReading.size(), lent));
+        EXPECT_EQ(Platform::TextPage::idleEngines(), idle + 1);
     }
 }
 
