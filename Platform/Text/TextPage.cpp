@@ -27,7 +27,6 @@ namespace {
 
 using Engine = TextPage::Engine;
 
-
 // Tesseract runs parts of its LSTM in OpenMP teams of several threads. With
 // one engine per read already, those teams only fight each other and any
 // other busy core: under load a read became ten times slower. Parallel
@@ -129,7 +128,6 @@ private:
 };
 
 namespace {
-
 
 QString textOf(tesseract::ResultIterator& it, tesseract::PageIteratorLevel level)
 {

@@ -32,8 +32,9 @@ public:
     TextPage& operator=(const TextPage&) = delete;
 
     // Where the lines of text lie, from the page layout alone, in reading
-    // order. Fails (none, with a message for the user in *error) only when
-    // the engine cannot start.
+    // order (with the single-line option, the whole picture is one line).
+    // Fails (none, with a message for the user in *error) only when the
+    // engine cannot start.
     std::optional<QList<QRectF>> findLines(QString* error = nullptr);
     // The lines in the engine's reading order, as TextRecognizer::readLines
     // describes them. The engine lets go of the picture afterwards.

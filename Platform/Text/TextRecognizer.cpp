@@ -19,7 +19,9 @@ std::optional<QList<RecognizedLine>> TextRecognizer::readLines(const QImage& pic
 std::optional<QList<QRectF>> TextRecognizer::findLines(const QImage& picture, const TextRecognitionOptions& options,
                                                        QString* error)
 {
-    return TextPage(picture, options).findLines(error);
+    TextRecognitionOptions laidOut = options;
+    laidOut.singleLine = false;
+    return TextPage(picture, laidOut).findLines(error);
 }
 
 QString TextRecognizer::unavailableReason(const QString& languages)
