@@ -696,8 +696,9 @@ int main(int argc, char** argv)
         return measure(argv + 2);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Only the reading and the drawing of the inputs need fonts.
-    if (argc > 4 && std::string_view(argv[1]) == "--kesp" && !std::string_view(argv[2]).starts_with("text")) {
+    // Only the drawing of the inputs needs fonts; the jobs, the reading of
+    // words included, need no more than the core.
+    if (argc > 4 && std::string_view(argv[1]) == "--kesp") {
         QCoreApplication app(argc, argv);
         return runKesp(app.arguments()[2], app.arguments()[3], app.arguments().value(4));
     }

@@ -6,7 +6,10 @@
 #include "Lexmond/Engine/ReadingOrder.h"
 #include "Lexmond/Engine/Recognizer.h"
 
+#include "Platform/Text/TextRecognizer.h"
 #include "ToolKit/Jobs/FileJobError.h"
+
+#include <QtConcurrent/QtConcurrent>
 
 namespace Lexmond {
 
@@ -16,8 +19,13 @@ ToolKit::FileJobResult ReadJob::run(const QList<QUrl>& files, Platform::Clipboar
     if (files.isEmpty() || !files.first().isLocalFile())
         throw ToolKit::FileJobError(wontOpen);
 
+    // The picture is decoded on the pool while this thread starts its text
+    // engine, which takes a fraction of a second on the first read.
     ImageLoader::Failure failure = ImageLoader::Failure::unreadable;
-    const std::optional<QImage> picture = ImageLoader::load(files.first().toLocalFile(), &failure);
+    QFuture<std::optional<QImage>> loading =
+        QtConcurrent::run([path = files.first().toLocalFile(), &failure] { return ImageLoader::load(path, &failure); });
+    Platform::TextRecognizer::unavailableReason(); // a missing engine fails the read below
+    const std::optional<QImage> picture = loading.result();
     if (!picture) {
         if (failure == ImageLoader::Failure::tooLarge)
             throw ToolKit::FileJobError(QStringLiteral("That picture is too big to read. Try one under 100 megapixels."));

@@ -1,12 +1,15 @@
 #include "Lexmond/Engine/Recognizer.h"
 
 #include "Platform/Text/BarcodeReader.h"
+#include "Platform/Text/TextPage.h"
+#include "Platform/Text/TextRecognitionOptions.h"
 #include "Platform/Text/TextRecognizer.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace Lexmond {
 namespace {
@@ -15,9 +18,11 @@ namespace {
 constexpr double smallTextHeight = 13.5;
 // The usual enlargement of the retry.
 constexpr double retryStep = 1.5;
-// Tesseract reads best with line boxes of about this height; the retry aims
-// for it when the first pass shows how small the text is, up to retryMost.
-constexpr double readableHeight = 19;
+// Tesseract reads line boxes of about this height well; smaller text is
+// enlarged to reach it, by at least retryStep and at most retryMost. Aiming
+// higher reads no better: 11-pixel text enlarged 1.9 times lost words that
+// 1.5 times kept ("rn" read as "m").
+constexpr double readableHeight = 15;
 constexpr double retryMost = 2.5;
 // Tesseract runs a line on across gaps that no reader would: the gutter
 // between two columns, the space between a label and its amount. A gap
@@ -25,6 +30,11 @@ constexpr double retryMost = 2.5;
 // the reading order recognises) ends a fragment, so columns can be told
 // apart; pieces of one row are put back together by the reading order.
 constexpr double wideGap = 1.2;
+// Lines kept with less confidence than this are read again enlarged.
+constexpr double doubtfulConfidence = 75;
+
+// Lines the recognition is less sure of than this are left out.
+double confidenceFloor() { return Platform::TextRecognitionOptions().minimumConfidence; }
 
 QList<TextFragment> fragmentsOf(const Platform::RecognizedLine& line)
 {
@@ -51,6 +61,63 @@ QList<TextFragment> fragmentsOf(const Platform::RecognizedLine& line)
         pieces.append({texts.join(QLatin1Char(' ')), QRectF(left, line.box.top(), right - left, line.box.height())});
     }
     return pieces;
+}
+
+QList<TextFragment> fragmentsOfLines(const QList<Platform::RecognizedLine>& lines)
+{
+    QList<TextFragment> fragments;
+    for (const Platform::RecognizedLine& line : lines) {
+        if (line.confidence < confidenceFloor())
+            continue;
+        for (TextFragment& piece : fragmentsOf(line)) {
+            piece.text = piece.text.trimmed();
+            if (!piece.text.isEmpty())
+                fragments.append(piece);
+        }
+    }
+    return fragments;
+}
+
+QList<TextFragment> sizesOf(const QList<QRectF>& boxes)
+{
+    QList<TextFragment> sized;
+    for (const QRectF& box : boxes)
+        sized.append({QString(), box});
+    return sized;
+}
+
+// A box of the closer look's picture in the pixels of the picture it was
+// cut from.
+QRectF movedBack(const QRectF& box, QPointF cutAt, double scale, double margin)
+{
+    return QRectF((box.left() - margin) / scale + cutAt.x(), (box.top() - margin) / scale + cutAt.y(),
+                  box.width() / scale, box.height() / scale);
+}
+
+// What the closer look at one line read, as one line in the prepared
+// picture's pixels; none when it read nothing.
+std::optional<Platform::RecognizedLine> oneLine(const QList<Platform::RecognizedLine>& read, QPointF cutAt,
+                                                double scale, double margin)
+{
+    if (read.isEmpty())
+        return std::nullopt;
+    Platform::RecognizedLine line;
+    QStringList texts;
+    QRectF box;
+    double confidence = 100;
+    for (const Platform::RecognizedLine& part : read) {
+        texts.append(part.text);
+        box = box.isNull() ? part.box : box.united(part.box);
+        confidence = std::min(confidence, part.confidence);
+        for (Platform::RecognizedWord word : part.words) {
+            word.box = movedBack(word.box, cutAt, scale, margin);
+            line.words.append(word);
+        }
+    }
+    line.text = texts.join(QLatin1Char(' '));
+    line.box = movedBack(box, cutAt, scale, margin);
+    line.confidence = confidence;
+    return line;
 }
 
 } // namespace
@@ -122,15 +189,7 @@ std::optional<QList<TextFragment>> Recognizer::recognizeText(const QImage& pictu
     const std::optional<QList<Platform::RecognizedLine>> lines = Platform::TextRecognizer::readLines(picture, error);
     if (!lines)
         return std::nullopt;
-    QList<TextFragment> fragments;
-    for (const Platform::RecognizedLine& line : *lines) {
-        for (TextFragment& piece : fragmentsOf(line)) {
-            piece.text = piece.text.trimmed();
-            if (!piece.text.isEmpty())
-                fragments.append(piece);
-        }
-    }
-    return fragments;
+    return fragmentsOfLines(*lines);
 }
 
 bool Recognizer::looksSmall(const QList<TextFragment>& fragments)
@@ -142,6 +201,13 @@ bool Recognizer::looksSmall(const QList<TextFragment>& fragments)
         heights.append(fragment.box.height());
     std::sort(heights.begin(), heights.end());
     return heights[heights.size() / 4] < smallTextHeight;
+}
+
+bool Recognizer::needsCloserLook(const Platform::RecognizedLine& line)
+{
+    if (line.box.height() < smallTextHeight)
+        return true;
+    return line.confidence >= confidenceFloor() && line.confidence < doubtfulConfidence;
 }
 
 double Recognizer::retryScale(const QList<TextFragment>& fragments, qint64 preparedPixels)
@@ -201,8 +267,37 @@ QString Recognizer::codeName(Platform::BarcodeKind kind)
 
 RecognizerEngines RecognizerEngines::standard()
 {
+    // Every line, so that the read can decide which to look at again.
+    const auto optionsFor = [](bool singleLine) {
+        Platform::TextRecognitionOptions options;
+        options.minimumConfidence = 0;
+        options.singleLine = singleLine;
+        return options;
+    };
+    // The page whose layout was looked at; reading that same picture goes on
+    // from its layout rather than finding it again.
+    struct LaidOut {
+        qint64 picture = 0;
+        std::unique_ptr<Platform::TextPage> page;
+    };
+    const auto laidOut = std::make_shared<LaidOut>();
+
     RecognizerEngines engines;
-    engines.text = [](const QImage& picture, QString* error) { return Recognizer::recognizeText(picture, error); };
+    engines.layout = [laidOut, optionsFor](const QImage& picture, QString* error) {
+        laidOut->page.reset();
+        laidOut->page = std::make_unique<Platform::TextPage>(picture, optionsFor(false));
+        laidOut->picture = picture.cacheKey();
+        return laidOut->page->findLines(error);
+    };
+    engines.lines = [laidOut, optionsFor](const QImage& picture, bool singleLine, QString* error) {
+        std::unique_ptr<Platform::TextPage> page = std::move(laidOut->page);
+        if (page && !singleLine && laidOut->picture == picture.cacheKey())
+            return page->readLines(error);
+        // Let go first: a page held on to would keep its engine from this
+        // read, which would have to start another.
+        page.reset();
+        return Platform::TextPage(picture, optionsFor(singleLine)).readLines(error);
+    };
     engines.codes = [](const QImage& picture) { return Platform::BarcodeReader::read(picture); };
     return engines;
 }
@@ -216,19 +311,63 @@ std::optional<Reading> Recognizer::read(const QImage& picture, bool retrySmall, 
                                         QString* error)
 {
     const QImage prepared = prepare(picture);
-    std::optional<QList<TextFragment>> fragments = engines.text(prepared, error);
-    if (!fragments)
-        return std::nullopt;
-
     const qint64 pixels = qint64(prepared.width()) * prepared.height();
-    if (retrySmall && looksSmall(*fragments) && pixels <= retryPixelLimit) {
-        if (const std::optional<QImage> enlarged = pad(prepared, retryScale(*fragments, pixels), 0)) {
-            const std::optional<QList<TextFragment>> again = engines.text(*enlarged, error);
+    const bool mayRetry = retrySmall && pixels <= retryPixelLimit;
+
+    std::optional<QList<TextFragment>> fragments;
+    bool wholeRetried = false;
+    if (mayRetry) {
+        // The layout alone shows how large the text is, for a small part of
+        // a read: a picture of mostly small text is read once, enlarged,
+        // rather than once as it is and then again.
+        const std::optional<QList<QRectF>> boxes = engines.layout(prepared, error);
+        if (!boxes)
+            return std::nullopt;
+        const QList<TextFragment> sized = sizesOf(*boxes);
+        if (looksSmall(sized)) {
+            wholeRetried = true;
+            if (const std::optional<QImage> enlarged = pad(prepared, retryScale(sized, pixels), 0)) {
+                const std::optional<QList<Platform::RecognizedLine>> lines = engines.lines(*enlarged, false, error);
+                if (!lines)
+                    return std::nullopt;
+                if (QList<TextFragment> found = fragmentsOfLines(*lines); !found.isEmpty())
+                    fragments = found;
+            }
+            // Where the layout shows no line at all, the picture as it is
+            // has nothing to read either.
+            if (!fragments && boxes->isEmpty())
+                fragments = QList<TextFragment>();
+        }
+    }
+    if (!fragments) {
+        std::optional<QList<Platform::RecognizedLine>> lines = engines.lines(prepared, false, error);
+        if (!lines)
+            return std::nullopt;
+        // The lines that came out small or doubtful are read again, each cut
+        // out, enlarged and framed by its own background; the rest stand.
+        // An enlarged whole picture that found nothing is not tried again
+        // line by line.
+        for (Platform::RecognizedLine& line : *lines) {
+            if (!mayRetry || wholeRetried || !needsCloserLook(line))
+                continue;
+            const QRect cut = line.box.adjusted(-2, -2, 2, 2).toAlignedRect() & prepared.rect();
+            if (cut.isEmpty())
+                continue;
+            const double scale = retryScale({{line.text, line.box}}, qint64(cut.width()) * cut.height());
+            const double margin = std::max(12.0, std::round(0.5 * scale * line.box.height()));
+            const std::optional<QImage> closer = pad(prepared.copy(cut), scale, margin);
+            if (!closer)
+                continue;
+            const std::optional<QList<Platform::RecognizedLine>> again = engines.lines(*closer, true, error);
             if (!again)
                 return std::nullopt;
-            if (!again->isEmpty())
-                fragments = again;
+            // Like the enlarged whole picture, the closer look wins when it
+            // reads something the recognition stands by.
+            const std::optional<Platform::RecognizedLine> better = oneLine(*again, cut.topLeft(), scale, margin);
+            if (better && better->confidence >= confidenceFloor())
+                line = *better;
         }
+        fragments = fragmentsOfLines(*lines);
     }
 
     Reading reading;

@@ -4,6 +4,7 @@
 #include "Lexmond/Engine/RecognizerEngines.h"
 
 #include "Platform/Text/BarcodeKind.h"
+#include "Platform/Text/RecognizedLine.h"
 
 #include <QColor>
 #include <QImage>
@@ -12,9 +13,11 @@
 namespace Lexmond {
 
 // Turns one picture into text fragments with boxes and the codes in it.
-// Small pictures are padded first, and a pass whose text comes out small is
-// repeated on an enlarged copy. Keeps no state: any number of reads may run
-// at once, each on its own thread.
+// Small pictures are padded first. Small text gets a closer look on an
+// enlarged copy: the whole picture is read enlarged when its layout shows
+// mostly small lines, and otherwise only the lines that come out small or
+// doubtful are read again, each cut out and enlarged. Keeps no state: any
+// number of reads may run at once, each on its own thread.
 struct Recognizer {
     // Fragments and codes. Fails (none, the reason in *error) only when the
     // text recognition cannot run; a code scan that fails counts as no
@@ -37,6 +40,9 @@ struct Recognizer {
     // True when there is no text or its lower-quartile box height is under
     // 13.5 pixels.
     static bool looksSmall(const QList<TextFragment>& fragments);
+    // Whether a line read at its own size is read again enlarged: when its
+    // box is under 13.5 pixels high, or when it is kept but doubtful.
+    static bool needsCloserLook(const Platform::RecognizedLine& line);
     // How much the small-text retry enlarges a prepared picture of that many
     // pixels whose first pass gave these fragments.
     static double retryScale(const QList<TextFragment>& fragments, qint64 preparedPixels);

@@ -3,21 +3,28 @@
 #include "Lexmond/Engine/TextFragment.h"
 
 #include "Platform/Text/Barcode.h"
+#include "Platform/Text/RecognizedLine.h"
 
 #include <QImage>
 #include <QList>
+#include <QRectF>
 #include <functional>
 #include <optional>
 
 namespace Lexmond {
 
-// The two recognisers a read uses. The standard ones are the platform's
-// text recognition and barcode reader; tests hand in their own to see how a
-// read treats each answer.
+// The recognisers a read uses. The standard ones are the platform's text
+// recognition and barcode reader; tests hand in their own to see how a read
+// treats each answer.
 struct RecognizerEngines {
-    // Text fragments of the picture as given; none (and the reason) when the
-    // recognition cannot run.
-    std::function<std::optional<QList<TextFragment>>(const QImage&, QString* error)> text;
+    // Where the lines of text lie, without reading them; none (and the
+    // reason) when the recognition cannot run.
+    std::function<std::optional<QList<QRectF>>(const QImage&, QString* error)> layout;
+    // Every line of text in the picture, however unsure the recognition is
+    // of it, in reading order; with `singleLine` the picture is one line cut
+    // out of a larger one. None (and the reason) when the recognition cannot
+    // run.
+    std::function<std::optional<QList<Platform::RecognizedLine>>(const QImage&, bool singleLine, QString* error)> lines;
     // The codes in the picture; none when the scan cannot run.
     std::function<std::optional<QList<Platform::Barcode>>(const QImage&)> codes;
 

@@ -2,6 +2,7 @@
 #include "Lexmond/Engine/Recognizer.h"
 
 #include "Platform/Text/BarcodeWriter.h"
+#include "Platform/Text/TextPage.h"
 
 #include "TextPictures.h"
 
@@ -149,7 +150,8 @@ TEST(RecognizerTest, retryEnlargesSmallerTextMoreWithinTheWorkLimit)
 {
     EXPECT_DOUBLE_EQ(Recognizer::retryScale({}, 100'000), 1.5);
     EXPECT_DOUBLE_EQ(Recognizer::retryScale(ofHeights({13}), 100'000), 1.5);
-    EXPECT_DOUBLE_EQ(Recognizer::retryScale(ofHeights({10}), 100'000), 1.9);
+    EXPECT_DOUBLE_EQ(Recognizer::retryScale(ofHeights({10}), 100'000), 1.5);
+    EXPECT_DOUBLE_EQ(Recognizer::retryScale(ofHeights({8}), 100'000), 1.875);
     EXPECT_DOUBLE_EQ(Recognizer::retryScale(ofHeights({4}), 100'000), 2.5);
     // At the largest picture that is retried, no more than the usual step.
     EXPECT_DOUBLE_EQ(Recognizer::retryScale(ofHeights({4}), Recognizer::retryPixelLimit), 1.5);
@@ -158,19 +160,47 @@ TEST(RecognizerTest, retryEnlargesSmallerTextMoreWithinTheWorkLimit)
 
 // --- reading with stand-in engines ------------------------------------------
 
+using Platform::RecognizedLine;
+
+// Lines as the recognition would give them, each as sure as given.
+QList<RecognizedLine> asLines(const QList<TextFragment>& fragments, double confidence = 90)
+{
+    QList<RecognizedLine> lines;
+    for (const TextFragment& fragment : fragments)
+        lines.append({fragment.text, fragment.box, confidence, {{fragment.text, fragment.box, confidence}}});
+    return lines;
+}
+
+QList<QRectF> boxesOf(const QList<TextFragment>& fragments)
+{
+    QList<QRectF> boxes;
+    for (const TextFragment& fragment : fragments)
+        boxes.append(fragment.box);
+    return boxes;
+}
+
 // Records what it was asked to read and answers from a script.
 struct ScriptedEngines {
-    QList<std::optional<QList<TextFragment>>> textAnswers;
+    std::optional<QList<QRectF>> layoutAnswer = QList<QRectF>();
+    QList<std::optional<QList<RecognizedLine>>> textAnswers;
     std::optional<QList<Platform::Barcode>> codeAnswer = QList<Platform::Barcode>();
+    QList<QSize> layoutAsked;
     QList<QSize> textAsked;
+    QList<QSize> linesAsked; // the closer looks at single lines
     QList<QSize> codesAsked;
 
     RecognizerEngines engines()
     {
         RecognizerEngines engines;
-        engines.text = [this](const QImage& picture, QString* error) -> std::optional<QList<TextFragment>> {
-            textAsked.append(picture.size());
-            const auto answer = textAnswers.isEmpty() ? QList<TextFragment>() : textAnswers.takeFirst();
+        engines.layout = [this](const QImage& picture, QString* error) {
+            layoutAsked.append(picture.size());
+            if (!layoutAnswer && error)
+                *error = QStringLiteral("layout broke");
+            return layoutAnswer;
+        };
+        engines.lines = [this](const QImage& picture, bool singleLine, QString* error) -> std::optional<QList<RecognizedLine>> {
+            (singleLine ? linesAsked : textAsked).append(picture.size());
+            const auto answer = textAnswers.isEmpty() ? QList<RecognizedLine>() : textAnswers.takeFirst();
             if (!answer && error)
                 *error = QStringLiteral("recognition broke");
             return answer;
@@ -186,41 +216,149 @@ struct ScriptedEngines {
 const QList<TextFragment> smallText{{QStringLiteral("tiny"), QRectF(0, 0, 40, 9)}};
 const QList<TextFragment> largeText{{QStringLiteral("large"), QRectF(0, 0, 80, 30)}};
 
-TEST(RecognizerTest, smallTextIsReadAgainLargerAndTheSecondPassWins)
+TEST(RecognizerTest, pictureOfSmallTextIsReadOnceEnlarged)
 {
     ScriptedEngines script;
-    script.textAnswers = {smallText, largeText};
+    script.layoutAnswer = boxesOf(smallText);
+    script.textAnswers = {asLines(largeText)};
     const std::optional<Reading> reading = Recognizer::read(flat(500, 300), true, script.engines());
     ASSERT_TRUE(reading.has_value());
     EXPECT_EQ(reading->fragments, largeText);
-    // The prepared 536 x 336, then that enlarged by 19 / 9 pixels of height.
-    ASSERT_EQ(script.textAsked.size(), 2);
-    EXPECT_EQ(script.textAsked[0], QSize(536, 336));
-    EXPECT_EQ(script.textAsked[1], QSize(int(536 * 19.0 / 9), int(336 * 19.0 / 9)));
+    // The layout of the prepared 536 x 336 shows 9-pixel lines, so only its
+    // enlargement by 15 / 9 pixels of height is read, and no line again.
+    EXPECT_EQ(script.layoutAsked, QList<QSize>({QSize(536, 336)}));
+    EXPECT_EQ(script.textAsked, QList<QSize>({QSize(int(536 * 15.0 / 9), int(336 * 15.0 / 9))}));
+    EXPECT_TRUE(script.linesAsked.isEmpty());
     // Codes are sought in the original picture.
     EXPECT_EQ(script.codesAsked, QList<QSize>({QSize(500, 300)}));
 }
 
-TEST(RecognizerTest, retryThatFindsNothingKeepsTheFirstPass)
+TEST(RecognizerTest, enlargedReadThatFindsNothingFallsBackToThePictureAsItIs)
 {
     ScriptedEngines script;
-    script.textAnswers = {smallText, QList<TextFragment>()};
+    script.layoutAnswer = boxesOf(smallText);
+    script.textAnswers = {QList<RecognizedLine>(), asLines(smallText)};
     const std::optional<Reading> reading = Recognizer::read(flat(500, 300), true, script.engines());
     ASSERT_TRUE(reading.has_value());
     EXPECT_EQ(reading->fragments, smallText);
+    ASSERT_EQ(script.textAsked.size(), 2);
+    EXPECT_EQ(script.textAsked[1], QSize(536, 336));
+    // The enlargement already failed: its lines are not looked at again.
+    EXPECT_TRUE(script.linesAsked.isEmpty());
+}
+
+TEST(RecognizerTest, blankLayoutIsReadEnlargedOnly)
+{
+    ScriptedEngines script;
+    const std::optional<Reading> reading = Recognizer::read(flat(500, 300), true, script.engines());
+    ASSERT_TRUE(reading.has_value());
+    EXPECT_TRUE(reading->fragments.isEmpty());
+    EXPECT_EQ(script.textAsked, QList<QSize>({QSize(804, 504)}));
 }
 
 TEST(RecognizerTest, noRetryWhenNotAllowedOrTextIsLarge)
 {
     ScriptedEngines notAllowed;
-    notAllowed.textAnswers = {smallText};
+    notAllowed.textAnswers = {asLines(smallText)};
     EXPECT_EQ(Recognizer::read(flat(500, 300), false, notAllowed.engines())->fragments, smallText);
     EXPECT_EQ(notAllowed.textAsked.size(), 1);
+    EXPECT_TRUE(notAllowed.layoutAsked.isEmpty());
+    EXPECT_TRUE(notAllowed.linesAsked.isEmpty());
 
     ScriptedEngines large;
-    large.textAnswers = {largeText};
+    large.layoutAnswer = boxesOf(largeText);
+    large.textAnswers = {asLines(largeText)};
     EXPECT_EQ(Recognizer::read(flat(500, 300), true, large.engines())->fragments, largeText);
-    EXPECT_EQ(large.textAsked.size(), 1);
+    EXPECT_EQ(large.textAsked, QList<QSize>({QSize(536, 336)}));
+    EXPECT_TRUE(large.linesAsked.isEmpty());
+}
+
+TEST(RecognizerTest, onlyTheSmallOrDoubtfulLinesGetACloserLook)
+{
+    // Mostly large lines, so the picture is read as it is; then the small
+    // line and the doubtful one are each cut out and read again.
+    const QList<TextFragment> page{{QStringLiteral("Heading"), QRectF(20, 20, 200, 30)},
+                                   {QStringLiteral("sma1l print"), QRectF(20, 60, 120, 8)},
+                                   {QStringLiteral("Body text"), QRectF(20, 80, 150, 20)},
+                                   {QStringLiteral("Doubtful"), QRectF(20, 110, 150, 20)},
+                                   {QStringLiteral("Sure text"), QRectF(20, 140, 150, 20)}};
+    QList<RecognizedLine> first = asLines(page);
+    first[3].confidence = 65;
+    const QList<RecognizedLine> smallAgain{{QStringLiteral("small print"), QRectF(40, 30, 240, 20), 88, {}}};
+    const QList<RecognizedLine> doubtfulAgain{{QStringLiteral("Doubtless"), QRectF(15, 15, 225, 30), 92, {}}};
+    ScriptedEngines script;
+    script.layoutAnswer = boxesOf(page);
+    script.textAnswers = {first, smallAgain, doubtfulAgain};
+    const std::optional<Reading> reading = Recognizer::read(flat(500, 300), true, script.engines());
+    ASSERT_TRUE(reading.has_value());
+    EXPECT_EQ(script.textAsked, QList<QSize>({QSize(536, 336)}));
+    // 124 x 12 pixels cut round the 8-pixel line, enlarged 15 / 8 times and
+    // framed by 12; 154 x 24 round the doubtful one, 1.5 times, framed by 15.
+    EXPECT_EQ(script.linesAsked, QList<QSize>({QSize(24 + int(124 * 1.875), 24 + int(12 * 1.875)),
+                                               QSize(30 + 231, 30 + 36)}));
+    // The closer readings stand in for the first, their boxes moved back
+    // into the prepared picture's pixels.
+    ASSERT_EQ(reading->fragments.size(), 5);
+    EXPECT_EQ(reading->fragments[0], page[0]);
+    EXPECT_EQ(reading->fragments[1].text, QStringLiteral("small print"));
+    EXPECT_NEAR(reading->fragments[1].box.left(), (40 - 12) / 1.875 + 18, 1e-9);
+    EXPECT_NEAR(reading->fragments[1].box.top(), (30 - 12) / 1.875 + 58, 1e-9);
+    EXPECT_NEAR(reading->fragments[1].box.width(), 240 / 1.875, 1e-9);
+    EXPECT_EQ(reading->fragments[2], page[2]);
+    EXPECT_EQ(reading->fragments[3], (TextFragment{QStringLiteral("Doubtless"), QRectF(18, 108, 150, 20)}));
+    EXPECT_EQ(reading->fragments[4], page[4]);
+}
+
+TEST(RecognizerTest, closerLookThatReadsNothingSureKeepsTheFirstLine)
+{
+    const QList<TextFragment> page{{QStringLiteral("Heading"), QRectF(20, 20, 200, 30)},
+                                   {QStringLiteral("Heading two"), QRectF(20, 60, 200, 30)},
+                                   {QStringLiteral("fine print"), QRectF(20, 100, 120, 10)},
+                                   {QStringLiteral("Footer"), QRectF(20, 130, 120, 30)}};
+    ScriptedEngines script;
+    script.layoutAnswer = boxesOf(page);
+    script.textAnswers = {asLines(page), asLines({{QStringLiteral("f!ne"), QRectF(0, 0, 50, 20)}}, 40)};
+    const std::optional<Reading> reading = Recognizer::read(flat(500, 300), true, script.engines());
+    ASSERT_TRUE(reading.has_value());
+    EXPECT_EQ(script.linesAsked.size(), 1);
+    EXPECT_EQ(reading->fragments, page);
+}
+
+TEST(RecognizerTest, smallLineBelowTheFloorIsKeptWhenTheCloserLookIsSure)
+{
+    // Small print the first look can hardly read is looked at again; a line
+    // of ordinary size below the floor is left out without a second look.
+    const QList<TextFragment> page{{QStringLiteral("Heading"), QRectF(20, 20, 200, 30)},
+                                   {QStringLiteral("Heading two"), QRectF(20, 60, 200, 30)},
+                                   {QStringLiteral("~~ ~~"), QRectF(20, 100, 120, 10)},
+                                   {QStringLiteral("grass"), QRectF(20, 130, 120, 30)}};
+    QList<RecognizedLine> first = asLines(page);
+    first[2].confidence = 30;
+    first[3].confidence = 40;
+    ScriptedEngines script;
+    script.layoutAnswer = boxesOf(page);
+    script.textAnswers = {first, asLines({{QStringLiteral("fine print"), QRectF(12, 12, 228, 19)}}, 85)};
+    const std::optional<Reading> reading = Recognizer::read(flat(500, 300), true, script.engines());
+    ASSERT_TRUE(reading.has_value());
+    EXPECT_EQ(script.linesAsked.size(), 1);
+    ASSERT_EQ(reading->fragments.size(), 3);
+    EXPECT_EQ(reading->fragments[2].text, QStringLiteral("fine print"));
+}
+
+TEST(RecognizerTest, closerLooksDecidedByTheLineItself)
+{
+    const struct {
+        double height;
+        double confidence;
+        bool closer;
+    } cases[] = {
+        {13.4, 95, true},  {13.4, 10, true},  {13.5, 95, false}, {13.5, 75, false},
+        {13.5, 74.9, true}, {13.5, 60, true}, {13.5, 59.9, false},
+    };
+    for (const auto& c : cases) {
+        const RecognizedLine line{QStringLiteral("line"), QRectF(0, 0, 100, c.height), c.confidence, {}};
+        EXPECT_EQ(Recognizer::needsCloserLook(line), c.closer) << c.height << " " << c.confidence;
+    }
 }
 
 TEST(RecognizerTest, retryIsMadeUpToTheLimitOfPixels)
@@ -229,10 +367,12 @@ TEST(RecognizerTest, retryIsMadeUpToTheLimitOfPixels)
     // prepared sizes: exactly 6,500,000 pixels, and one row more.
     ScriptedEngines atLimit;
     EXPECT_TRUE(Recognizer::read(QImage(2600, 2500, QImage::Format_Grayscale8), true, atLimit.engines()).has_value());
-    EXPECT_EQ(atLimit.textAsked.size(), 2);
+    EXPECT_EQ(atLimit.layoutAsked.size(), 1);
+    EXPECT_EQ(atLimit.textAsked, QList<QSize>({QSize(3900, 3750)}));
     ScriptedEngines over;
     EXPECT_TRUE(Recognizer::read(QImage(2600, 2501, QImage::Format_Grayscale8), true, over.engines()).has_value());
-    EXPECT_EQ(over.textAsked.size(), 1);
+    EXPECT_TRUE(over.layoutAsked.isEmpty());
+    EXPECT_EQ(over.textAsked, QList<QSize>({QSize(2600, 2501)}));
 }
 
 TEST(RecognizerTest, failingRecognitionFailsTheRead)
@@ -240,19 +380,37 @@ TEST(RecognizerTest, failingRecognitionFailsTheRead)
     ScriptedEngines first;
     first.textAnswers = {std::nullopt};
     QString error;
-    EXPECT_FALSE(Recognizer::read(flat(100, 100), true, first.engines(), &error).has_value());
+    EXPECT_FALSE(Recognizer::read(flat(100, 100), false, first.engines(), &error).has_value());
     EXPECT_EQ(error, QStringLiteral("recognition broke"));
 
-    // A failing retry drops what the first pass found.
-    ScriptedEngines retry;
-    retry.textAnswers = {smallText, std::nullopt};
-    EXPECT_FALSE(Recognizer::read(flat(100, 100), true, retry.engines()).has_value());
+    ScriptedEngines layout;
+    layout.layoutAnswer = std::nullopt;
+    error.clear();
+    EXPECT_FALSE(Recognizer::read(flat(100, 100), true, layout.engines(), &error).has_value());
+    EXPECT_EQ(error, QStringLiteral("layout broke"));
+
+    ScriptedEngines enlarged;
+    enlarged.layoutAnswer = boxesOf(smallText);
+    enlarged.textAnswers = {std::nullopt};
+    EXPECT_FALSE(Recognizer::read(flat(100, 100), true, enlarged.engines()).has_value());
+
+    // A failing closer look drops what the first look found.
+    const QList<TextFragment> page{{QStringLiteral("Heading"), QRectF(20, 20, 200, 30)},
+                                   {QStringLiteral("Heading two"), QRectF(20, 60, 200, 30)},
+                                   {QStringLiteral("fine print"), QRectF(20, 100, 120, 10)},
+                                   {QStringLiteral("Footer"), QRectF(20, 130, 120, 30)}};
+    ScriptedEngines closer;
+    closer.layoutAnswer = boxesOf(page);
+    closer.textAnswers = {asLines(page), std::nullopt};
+    EXPECT_FALSE(Recognizer::read(flat(500, 300), true, closer.engines()).has_value());
+    EXPECT_EQ(closer.linesAsked.size(), 1);
 }
 
 TEST(RecognizerTest, failingCodeScanKeepsTheText)
 {
     ScriptedEngines script;
-    script.textAnswers = {largeText};
+    script.layoutAnswer = boxesOf(largeText);
+    script.textAnswers = {asLines(largeText)};
     script.codeAnswer = std::nullopt;
     const std::optional<Reading> reading = Recognizer::read(flat(300, 200), true, script.engines());
     ASSERT_TRUE(reading.has_value());
@@ -264,7 +422,8 @@ TEST(RecognizerTest, codesAreNamedAndListedOncePerKindAndContent)
 {
     using Platform::Barcode;
     ScriptedEngines script;
-    script.textAnswers = {largeText};
+    script.layoutAnswer = boxesOf(largeText);
+    script.textAnswers = {asLines(largeText)};
     script.codeAnswer = QList<Barcode>{
         {BarcodeKind::qr, QStringLiteral("same"), {}, {}},
         {BarcodeKind::dataMatrix, QStringLiteral("same"), {}, {}},
@@ -356,6 +515,92 @@ TEST(RecognizerTest, readsANinePixelLineThroughTheRetry)
     canvas.text(6, 8, QStringLiteral("The quick brown fox jumps over the lazy dog"), 9);
     EXPECT_EQ(assemble(readOrFail(canvas.image()).fragments, JoinMode::lines, true),
               QStringLiteral("The quick brown fox jumps over the lazy dog"));
+}
+
+TEST(RecognizerTest, mixedPageGivesACloserLookToItsTinyLinesOnly)
+{
+    // Mostly ordinary lines and two of fine print: everything is read, and
+    // only the fine print is cut out and read again.
+    const QStringList ordinary{QStringLiteral("Delivery note for the garden centre"),
+                               QStringLiteral("Twelve bags of compost and two rakes"),
+                               QStringLiteral("Left at the side gate by the shed"),
+                               QStringLiteral("Signed by the driver on arrival")};
+    const QStringList fine{QStringLiteral("Goods remain ours until paid in full"),
+                           QStringLiteral("Report damage within seven days")};
+    const QStringList closing{QStringLiteral("Thank you for your order"), QStringLiteral("See you again in spring")};
+    TextCanvas canvas(520, 260);
+    canvas.paragraph(20, 16, ordinary, 18, 30);
+    canvas.paragraph(20, 140, fine, 9, 16);
+    canvas.paragraph(20, 186, closing, 18, 30);
+
+    RecognizerEngines engines = RecognizerEngines::standard();
+    QList<QSize> closerLooks;
+    const auto standardLines = engines.lines;
+    engines.lines = [&](const QImage& picture, bool singleLine, QString* error) {
+        if (singleLine)
+            closerLooks.append(picture.size());
+        return standardLines(picture, singleLine, error);
+    };
+    QString error;
+    const std::optional<Reading> reading = Recognizer::read(canvas.image(), true, engines, &error);
+    ASSERT_TRUE(reading.has_value()) << error.toStdString();
+    EXPECT_EQ(assemble(reading->fragments, JoinMode::lines, true),
+              (ordinary + fine + closing).join(QLatin1Char('\n')));
+    ASSERT_EQ(closerLooks.size(), 2);
+    // Each closer look is a strip about one enlarged fine line high.
+    for (const QSize& strip : closerLooks)
+        EXPECT_LT(strip.height(), 60);
+
+    // Without the closer look the fine print is read once, as it is.
+    closerLooks.clear();
+    ASSERT_TRUE(Recognizer::read(canvas.image(), false, engines).has_value());
+    EXPECT_TRUE(closerLooks.isEmpty());
+}
+
+TEST(RecognizerTest, layoutsPageIsReadOnOrLetGoBeforeAnyOtherRead)
+{
+    // A read of large text goes on from its layout's page; one of small text
+    // lets that page go before it reads the enlargement, so a read never
+    // holds two engines. Either way the page is let go once the text is read.
+    TextCanvas large(460, 90);
+    large.paragraph(20, 16, {QStringLiteral("Large enough to read at once"), QStringLiteral("without any closer look")}, 18, 30);
+    // At least 100 pixels high, so that the picture is not doubled.
+    TextCanvas small(330, 110);
+    small.paragraph(8, 12, {QStringLiteral("Small print for a closer look"), QStringLiteral("read once, enlarged"),
+                            QStringLiteral("and copied line by line")}, 10, 16);
+
+    RecognizerEngines engines = RecognizerEngines::standard();
+    const RecognizerEngines standard = engines;
+    QList<qsizetype> heldWhileLaidOut;
+    QList<qsizetype> heldAfterReading;
+    engines.layout = [&](const QImage& picture, QString* error) {
+        const auto boxes = standard.layout(picture, error);
+        heldWhileLaidOut.append(Platform::TextPage::lentEngines());
+        return boxes;
+    };
+    engines.lines = [&](const QImage& picture, bool singleLine, QString* error) {
+        const auto lines = standard.lines(picture, singleLine, error);
+        heldAfterReading.append(Platform::TextPage::lentEngines());
+        return lines;
+    };
+    // Every kept engine lent to pages of this test, so that the reads below
+    // start their own and show how many they need.
+    std::vector<std::unique_ptr<Platform::TextPage>> borrowed;
+    for (qsizetype i = Platform::TextPage::idleEngines(); i > 0; --i)
+        borrowed.push_back(std::make_unique<Platform::TextPage>(QImage(), Platform::TextRecognitionOptions()));
+    const qsizetype idle = Platform::TextPage::idleEngines(); // engines for other languages, if any
+    const qsizetype lent = Platform::TextPage::lentEngines();
+    for (TextCanvas* canvas : {&large, &small}) {
+        heldWhileLaidOut.clear();
+        heldAfterReading.clear();
+        const std::optional<Reading> reading = Recognizer::read(canvas->image(), true, engines);
+        ASSERT_TRUE(reading.has_value());
+        EXPECT_FALSE(reading->fragments.isEmpty());
+        EXPECT_EQ(heldWhileLaidOut, QList<qsizetype>({lent + 1}));
+        ASSERT_FALSE(heldAfterReading.isEmpty());
+        EXPECT_EQ(heldAfterReading, QList<qsizetype>(heldAfterReading.size(), lent));
+        EXPECT_EQ(Platform::TextPage::idleEngines(), idle + 1);
+    }
 }
 
 TEST(RecognizerTest, smartJoinRebuildsADrawnParagraph)

@@ -1,3 +1,4 @@
+#include "Platform/Text/TextPage.h"
 #include "Platform/Text/TextRecognizer.h"
 
 #include "TextPictures.h"
@@ -5,6 +6,8 @@
 #include <QRandomGenerator>
 #include <QtConcurrent/QtConcurrent>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using Platform::RecognizedLine;
 using Platform::TextRecognitionOptions;
@@ -152,6 +155,47 @@ TEST_F(TextRecognizerTest, threadsReadAtOnceWithEnginesOfTheirOwn)
     for (QFuture<QStringList>& run : runs)
         EXPECT_EQ(run.result(), QStringList({QStringLiteral("Invoice number 4711"),
                                              QStringLiteral("Payment due in thirty days")}));
+}
+
+TEST_F(TextRecognizerTest, enginesOutliveTheThreadsThatReadAndServeTheNextRead)
+{
+    // Reads one after another, each on a thread that ends after it: the
+    // engine the first read started is kept and serves every later one.
+    const QImage picture = twoLines();
+    const auto readOnAThreadOfItsOwn = [&picture] {
+        QStringList texts;
+        std::thread reader([&] {
+            for (const RecognizedLine& line : TextRecognizer::readLines(picture).value_or(QList<RecognizedLine>()))
+                texts.append(line.text);
+        });
+        reader.join();
+        return texts;
+    };
+    const QStringList expected{QStringLiteral("Invoice number 4711"), QStringLiteral("Payment due in thirty days")};
+    EXPECT_EQ(readOnAThreadOfItsOwn(), expected);
+    const qsizetype kept = TextRecognizer::idleEngines();
+    EXPECT_GE(kept, 1);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(readOnAThreadOfItsOwn(), expected);
+        EXPECT_EQ(TextRecognizer::idleEngines(), kept);
+    }
+}
+
+TEST_F(TextRecognizerTest, pageReadAfterItsLayoutGivesWhatAReadAloneGives)
+{
+    Platform::TextPage page(twoLines(), TextRecognitionOptions());
+    const auto boxes = page.findLines();
+    ASSERT_TRUE(boxes.has_value());
+    const auto lines = page.readLines();
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(*lines, read(twoLines()));
+    // The layout found the lines where the reading puts them.
+    ASSERT_EQ(boxes->size(), 2);
+    ASSERT_EQ(lines->size(), 2);
+    for (qsizetype i = 0; i < 2; ++i) {
+        EXPECT_NEAR(boxes->at(i).top(), lines->at(i).box.top(), 3);
+        EXPECT_NEAR(boxes->at(i).bottom(), lines->at(i).box.bottom(), 3);
+    }
 }
 
 } // namespace

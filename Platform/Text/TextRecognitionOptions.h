@@ -18,6 +18,9 @@ struct TextRecognitionOptions {
     // Pixels per inch the engine assumes. Screenshots have no meaningful
     // resolution; without one Tesseract guesses and complains.
     int resolution = 96;
+    // Read the picture as one line of text, without looking for a page
+    // layout: for a line cut out of a larger picture.
+    bool singleLine = false;
 };
 
 } // namespace Platform

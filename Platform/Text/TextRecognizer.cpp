@@ -1,87 +1,8 @@
 #include "Platform/Text/TextRecognizer.h"
 
-#include "Platform/Text/OnWhite.h"
-
-#include <tesseract/baseapi.h>
-#include <tesseract/resultiterator.h>
-
-#include <algorithm>
-#include <memory>
-
-#include <dlfcn.h>
+#include "Platform/Text/TextPage.h"
 
 namespace Platform {
-namespace {
-
-// One Tesseract engine, owned by one thread.
-struct Engine {
-    tesseract::TessBaseAPI api;
-    QByteArray languages;
-    bool ready = false;
-
-    ~Engine() { api.End(); }
-};
-
-// Tesseract runs parts of its LSTM in OpenMP teams of several threads. With
-// one engine per thread already, those teams only fight each other and any
-// other busy core: under load a read became ten times slower. Parallel
-// regions started from this thread run on it alone when no nesting level is
-// active. Looked up at run time, so a Tesseract built without OpenMP works.
-void keepOpenMPOnThisThread()
-{
-    using SetLevels = void (*)(int);
-    if (auto set = reinterpret_cast<SetLevels>(::dlsym(RTLD_DEFAULT, "omp_set_max_active_levels")))
-        set(0);
-}
-
-QString missingDataMessage(const QString& languages)
-{
-    return QStringLiteral("Text recognition isn't set up on this computer: the Tesseract data for \"%1\" is missing.")
-        .arg(languages);
-}
-
-// This thread's engine for the languages, started on first use. A failed
-// start is remembered, so it is not retried on every call.
-Engine& engineFor(const QString& languages)
-{
-    thread_local std::unique_ptr<Engine> engine;
-    const QByteArray wanted = languages.toUtf8();
-    if (!engine || engine->languages != wanted) {
-        keepOpenMPOnThisThread();
-        engine = std::make_unique<Engine>();
-        engine->languages = wanted;
-        // Tesseract's own progress and warnings would go to stderr otherwise.
-        engine->api.SetVariable("debug_file", "/dev/null");
-        engine->ready = engine->api.Init(nullptr, wanted.constData(), tesseract::OEM_LSTM_ONLY) == 0;
-        if (engine->ready)
-            engine->api.SetPageSegMode(tesseract::PSM_AUTO);
-    }
-    return *engine;
-}
-
-QString textOf(tesseract::ResultIterator& it, tesseract::PageIteratorLevel level)
-{
-    const std::unique_ptr<char[]> raw(it.GetUTF8Text(level));
-    if (!raw)
-        return {};
-    // Tesseract ends lines with "\n" and may use runs of spaces.
-    return QString::fromUtf8(raw.get()).simplified();
-}
-
-bool hasLetterOrDigit(const QString& text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
-}
-
-QRectF boxOf(tesseract::ResultIterator& it, tesseract::PageIteratorLevel level)
-{
-    int left = 0, top = 0, right = 0, bottom = 0;
-    if (!it.BoundingBox(level, &left, &top, &right, &bottom))
-        return {};
-    return QRectF(left, top, right - left, bottom - top);
-}
-
-} // namespace
 
 std::optional<QList<RecognizedLine>> TextRecognizer::readLines(const QImage& picture, QString* error)
 {
@@ -92,61 +13,25 @@ std::optional<QList<RecognizedLine>> TextRecognizer::readLines(const QImage& pic
                                                                const TextRecognitionOptions& options,
                                                                QString* error)
 {
-    Engine& engine = engineFor(options.languages);
-    if (!engine.ready) {
-        if (error)
-            *error = missingDataMessage(options.languages);
-        return std::nullopt;
-    }
-    QList<RecognizedLine> lines;
-    if (picture.isNull() || picture.width() < 1 || picture.height() < 1)
-        return lines;
+    return TextPage(picture, options).readLines(error);
+}
 
-    const QImage image = OnWhite::flatten(picture, QImage::Format_RGB888);
-    tesseract::TessBaseAPI& api = engine.api;
-    api.SetImage(image.constBits(), image.width(), image.height(), 3, int(image.bytesPerLine()));
-    api.SetSourceResolution(options.resolution);
-    if (api.Recognize(nullptr) != 0) {
-        api.Clear();
-        if (error)
-            *error = QStringLiteral("The text in that picture couldn't be read.");
-        return std::nullopt;
-    }
-
-    const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
-    if (it) {
-        // Walk the words; the first word of each line also stands for its line.
-        RecognizedLine line;
-        bool inLine = false;
-        auto finish = [&] {
-            if (inLine && line.confidence >= options.minimumConfidence && hasLetterOrDigit(line.text))
-                lines.append(line);
-            inLine = false;
-        };
-        it->Begin();
-        do {
-            if (it->Empty(tesseract::RIL_WORD))
-                continue;
-            if (!inLine || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
-                finish();
-                line = RecognizedLine{textOf(*it, tesseract::RIL_TEXTLINE), boxOf(*it, tesseract::RIL_TEXTLINE),
-                                      it->Confidence(tesseract::RIL_TEXTLINE), {}};
-                inLine = true;
-            }
-            const QString word = textOf(*it, tesseract::RIL_WORD);
-            if (!word.isEmpty())
-                line.words.append({word, boxOf(*it, tesseract::RIL_WORD), it->Confidence(tesseract::RIL_WORD)});
-        } while (it->Next(tesseract::RIL_WORD));
-        finish();
-    }
-    // Drop the picture now; the engine keeps only its models between calls.
-    api.Clear();
-    return lines;
+std::optional<QList<QRectF>> TextRecognizer::findLines(const QImage& picture, const TextRecognitionOptions& options,
+                                                       QString* error)
+{
+    TextRecognitionOptions laidOut = options;
+    laidOut.singleLine = false;
+    return TextPage(picture, laidOut).findLines(error);
 }
 
 QString TextRecognizer::unavailableReason(const QString& languages)
 {
-    return engineFor(languages).ready ? QString() : missingDataMessage(languages);
+    return TextPage::unavailableReason(languages);
+}
+
+qsizetype TextRecognizer::idleEngines()
+{
+    return TextPage::idleEngines();
 }
 
 } // namespace Platform

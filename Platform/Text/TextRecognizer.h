@@ -12,10 +12,11 @@ namespace Platform {
 // Text recognition over Tesseract 5 (LSTM engine): the lines of text in a
 // picture with their boxes and confidence.
 //
-// Each thread keeps one engine of its own, made on first use and reused by
-// later calls on that thread (starting one costs a fraction of a second);
-// engines are never shared, so any number of threads may read at once.
-// Nothing here touches a widget.
+// Engines are kept for the life of the program and reused by later reads on
+// any thread (starting one loads its model, a fraction of a second); a read
+// has its engine to itself, so any number of threads may read at once, and
+// there are never more engines than reads that ran at once. Nothing here
+// touches a widget.
 struct TextRecognizer {
     // The lines in the picture in the engine's reading order (block by block,
     // top to bottom), those below the options' confidence floor and those
@@ -29,9 +30,19 @@ struct TextRecognizer {
                                                           QString* error = nullptr);
     static std::optional<QList<RecognizedLine>> readLines(const QImage& picture, QString* error = nullptr);
 
-    // Empty when an engine for these languages can start on this thread;
-    // otherwise the message readLines would fail with.
+    // Where the lines of text lie, found from the page layout alone, without
+    // reading them: a small part of a read's work. Same order and failures
+    // as readLines; the options' floor and single-line setting do not apply.
+    static std::optional<QList<QRectF>> findLines(const QImage& picture, const TextRecognitionOptions& options = {},
+                                                  QString* error = nullptr);
+
+    // Empty when an engine for these languages can start; otherwise the
+    // message readLines would fail with. Starts the engine when there is
+    // none yet, so that the next read need not wait for it.
     static QString unavailableReason(const QString& languages = QStringLiteral("eng"));
+
+    // How many engines are kept, started, for reads to come.
+    static qsizetype idleEngines();
 };
 
 } // namespace Platform

@@ -1,0 +1,280 @@
+#include "Platform/Text/TextPage.h"
+
+#include "Platform/Text/OnWhite.h"
+
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include <dlfcn.h>
+
+namespace Platform {
+
+// One Tesseract engine, used by one page at a time.
+struct TextPage::Engine {
+    tesseract::TessBaseAPI api;
+    QByteArray languages;
+    bool ready = false;
+
+    ~Engine() { api.End(); }
+};
+
+namespace {
+
+using Engine = TextPage::Engine;
+
+// Tesseract runs parts of its LSTM in OpenMP teams of several threads. With
+// one engine per read already, those teams only fight each other and any
+// other busy core: under load a read became ten times slower. Parallel
+// regions started from this thread run on it alone when no nesting level is
+// active. Looked up at run time, so a Tesseract built without OpenMP works.
+void keepOpenMPOnThisThread()
+{
+    using SetLevels = void (*)(int);
+    static const auto set = reinterpret_cast<SetLevels>(::dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"));
+    if (set)
+        set(0);
+}
+
+QString missingDataMessage(const QString& languages)
+{
+    return QStringLiteral("Text recognition isn't set up on this computer: the Tesseract data for \"%1\" is missing.")
+        .arg(languages);
+}
+
+// The engines no read is using, kept for the life of the program: starting
+// one loads its model (a fraction of a second and some 20 MB), while the
+// worker threads that read come and go (an idle pool thread ends after half
+// a minute). A read takes an engine for its languages, or starts one, and
+// puts it back when it is done, so no two reads share one and there are
+// never more engines than reads that ran at once. A failed start is kept
+// too, so it is not retried on every call.
+class EngineShelf {
+public:
+    static EngineShelf& instance()
+    {
+        static EngineShelf shelf;
+        return shelf;
+    }
+
+    std::unique_ptr<Engine> take(const QByteArray& languages)
+    {
+        {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            ++m_lent;
+            const auto found = std::find_if(m_engines.begin(), m_engines.end(),
+                                            [&](const auto& engine) { return engine->languages == languages; });
+            if (found != m_engines.end()) {
+                std::unique_ptr<Engine> engine = std::move(*found);
+                m_engines.erase(found);
+                return engine;
+            }
+        }
+        auto engine = std::make_unique<Engine>();
+        engine->languages = languages;
+        // Tesseract's own progress and warnings would go to stderr otherwise.
+        engine->api.SetVariable("debug_file", "/dev/null");
+        engine->ready = engine->api.Init(nullptr, languages.constData(), tesseract::OEM_LSTM_ONLY) == 0;
+        return engine;
+    }
+
+    void put(std::unique_ptr<Engine> engine)
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        --m_lent;
+        m_engines.push_back(std::move(engine));
+    }
+
+    qsizetype idle()
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        return qsizetype(m_engines.size());
+    }
+
+    qsizetype lent()
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        return m_lent;
+    }
+
+private:
+    std::mutex m_lock;
+    qsizetype m_lent = 0;
+    std::vector<std::unique_ptr<Engine>> m_engines;
+};
+
+} // namespace
+
+// An engine taken off the shelf for one page and put back when it ends.
+class TextPage::EngineLoan {
+public:
+    explicit EngineLoan(const QString& languages)
+        : m_engine(EngineShelf::instance().take(languages.toUtf8()))
+    {
+        keepOpenMPOnThisThread();
+    }
+    ~EngineLoan() { EngineShelf::instance().put(std::move(m_engine)); }
+    EngineLoan(const EngineLoan&) = delete;
+    EngineLoan& operator=(const EngineLoan&) = delete;
+
+    Engine* operator->() const { return m_engine.get(); }
+
+private:
+    std::unique_ptr<Engine> m_engine;
+};
+
+namespace {
+
+QString textOf(tesseract::ResultIterator& it, tesseract::PageIteratorLevel level)
+{
+    const std::unique_ptr<char[]> raw(it.GetUTF8Text(level));
+    if (!raw)
+        return {};
+    // Tesseract ends lines with "\n" and may use runs of spaces.
+    return QString::fromUtf8(raw.get()).simplified();
+}
+
+bool hasLetterOrDigit(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+QRectF boxOf(tesseract::ResultIterator& it, tesseract::PageIteratorLevel level)
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (!it.BoundingBox(level, &left, &top, &right, &bottom))
+        return {};
+    return QRectF(left, top, right - left, bottom - top);
+}
+
+} // namespace
+
+TextPage::TextPage(const QImage& picture, const TextRecognitionOptions& options)
+    : m_loan(std::make_unique<EngineLoan>(options.languages)),
+      m_image(picture.isNull() || picture.width() < 1 || picture.height() < 1
+                  ? QImage()
+                  : OnWhite::flatten(picture, QImage::Format_RGB888)),
+      m_options(options)
+{
+}
+
+TextPage::~TextPage()
+{
+    if (m_set)
+        (*m_loan)->api.Clear();
+}
+
+tesseract::TessBaseAPI* TextPage::engine(QString* error)
+{
+    if (!(*m_loan)->ready) {
+        if (error)
+            *error = missingDataMessage(m_options.languages);
+        return nullptr;
+    }
+    tesseract::TessBaseAPI& api = (*m_loan)->api;
+    if (!m_set && !m_image.isNull()) {
+        api.SetPageSegMode(m_options.singleLine ? tesseract::PSM_SINGLE_LINE : tesseract::PSM_AUTO);
+        api.SetImage(m_image.constBits(), m_image.width(), m_image.height(), 3, int(m_image.bytesPerLine()));
+        api.SetSourceResolution(m_options.resolution);
+        m_set = true;
+    }
+    return &api;
+}
+
+std::optional<QList<QRectF>> TextPage::findLines(QString* error)
+{
+    tesseract::TessBaseAPI* api = engine(error);
+    if (!api)
+        return std::nullopt;
+    QList<QRectF> boxes;
+    if (m_image.isNull())
+        return boxes;
+
+    // The engine keeps this layout, and reading the page goes on from it.
+    const std::unique_ptr<tesseract::PageIterator> it(api->AnalyseLayout());
+    if (it) {
+        it->Begin();
+        do {
+            if (PTIsTextType(it->BlockType()) && !it->Empty(tesseract::RIL_TEXTLINE)) {
+                int left = 0, top = 0, right = 0, bottom = 0;
+                if (it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
+                    boxes.append(QRectF(left, top, right - left, bottom - top));
+            }
+        } while (it->Next(tesseract::RIL_TEXTLINE));
+    }
+    return boxes;
+}
+
+std::optional<QList<RecognizedLine>> TextPage::readLines(QString* error)
+{
+    tesseract::TessBaseAPI* engineApi = engine(error);
+    if (!engineApi)
+        return std::nullopt;
+    QList<RecognizedLine> lines;
+    if (m_image.isNull())
+        return lines;
+
+    tesseract::TessBaseAPI& api = *engineApi;
+    // Drop the picture once read; the engine keeps only its models.
+    const auto clear = [&] {
+        api.Clear();
+        m_set = false;
+    };
+    if (api.Recognize(nullptr) != 0) {
+        clear();
+        if (error)
+            *error = QStringLiteral("The text in that picture couldn't be read.");
+        return std::nullopt;
+    }
+
+    const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+    if (it) {
+        // Walk the words; the first word of each line also stands for its line.
+        RecognizedLine line;
+        bool inLine = false;
+        auto finish = [&] {
+            if (inLine && line.confidence >= m_options.minimumConfidence && hasLetterOrDigit(line.text))
+                lines.append(line);
+            inLine = false;
+        };
+        it->Begin();
+        do {
+            if (it->Empty(tesseract::RIL_WORD))
+                continue;
+            if (!inLine || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
+                finish();
+                line = RecognizedLine{textOf(*it, tesseract::RIL_TEXTLINE), boxOf(*it, tesseract::RIL_TEXTLINE),
+                                      it->Confidence(tesseract::RIL_TEXTLINE), {}};
+                inLine = true;
+            }
+            const QString word = textOf(*it, tesseract::RIL_WORD);
+            if (!word.isEmpty())
+                line.words.append({word, boxOf(*it, tesseract::RIL_WORD), it->Confidence(tesseract::RIL_WORD)});
+        } while (it->Next(tesseract::RIL_WORD));
+        finish();
+    }
+    clear();
+    return lines;
+}
+
+QString TextPage::unavailableReason(const QString& languages)
+{
+    const EngineLoan loan(languages);
+    return loan->ready ? QString() : missingDataMessage(languages);
+}
+
+qsizetype TextPage::idleEngines()
+{
+    return EngineShelf::instance().idle();
+}
+
+qsizetype TextPage::lentEngines()
+{
+    return EngineShelf::instance().lent();
+}
+
+} // namespace Platform

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Platform/Text/RecognizedLine.h"
+#include "Platform/Text/TextRecognitionOptions.h"
+
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <memory>
+#include <optional>
+
+namespace tesseract {
+class TessBaseAPI;
+}
+
+namespace Platform {
+
+// One picture handed to a text engine (Tesseract 5, LSTM), looked at in up to
+// two steps: where its lines lie, then what they say. Reading goes on from
+// the layout the first step found instead of finding it again.
+//
+// Engines are kept for the life of the program and lent to one page at a
+// time (starting one loads its model, a fraction of a second), so any number
+// of threads may read at once and there are never more engines than pages
+// that were open at once. A page is used on one thread. Nothing here touches
+// a widget.
+class TextPage {
+public:
+    TextPage(const QImage& picture, const TextRecognitionOptions& options);
+    ~TextPage();
+    TextPage(const TextPage&) = delete;
+    TextPage& operator=(const TextPage&) = delete;
+
+    // Where the lines of text lie, from the page layout alone, in reading
+    // order (with the single-line option, the whole picture is one line).
+    // Fails (none, with a message for the user in *error) only when the
+    // engine cannot start.
+    std::optional<QList<QRectF>> findLines(QString* error = nullptr);
+    // The lines in the engine's reading order, as TextRecognizer::readLines
+    // describes them. The engine lets go of the picture afterwards.
+    std::optional<QList<RecognizedLine>> readLines(QString* error = nullptr);
+
+    // Empty when an engine for these languages can start; otherwise the
+    // message the reading would fail with. Starts the engine when there is
+    // none yet, so that the next read need not wait for it.
+    static QString unavailableReason(const QString& languages);
+    // How many engines are kept, started, for pages to come.
+    static qsizetype idleEngines();
+    // How many engines open pages hold.
+    static qsizetype lentEngines();
+
+    // What a page borrows; known only to the text code.
+    struct Engine;
+
+private:
+    class EngineLoan;
+
+    // The engine with the picture set, or none (and the reason).
+    tesseract::TessBaseAPI* engine(QString* error);
+
+    std::unique_ptr<EngineLoan> m_loan;
+    QImage m_image;
+    TextRecognitionOptions m_options;
+    bool m_set = false;
+};
+
+} // namespace Platform
