@@ -38,13 +38,13 @@ std::optional<VImage> decode(const QString& path, const Platform::ImageHeader& h
     const int h = header.uprightHeight();
     const bool whole = plan.crop == QRect(0, 0, w, h);
     if (whole && plan.width == w && plan.height == h && header.orientation == 1)
-        return ImageLoad::stored(path, access);
+        return ImageLoad::stored(path, header, access);
 
     const double scale = std::min(std::max(double(plan.width) / plan.crop.width(),
                                            double(plan.height) / plan.crop.height()),
                                   1.0);
     const int maxSide = std::max(1, int(std::ceil(scale * std::max(w, h))));
-    auto image = ImageLoad::upright(path, maxSide, access);
+    auto image = ImageLoad::upright(path, header, maxSide, access);
     if (!image || whole)
         return image;
     try {

@@ -5,7 +5,12 @@
 #include "Platform/Image/ImagePixels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <thread>
+#include <tuple>
+#include <utility>
 
 namespace Photrel {
 namespace {
@@ -26,10 +31,58 @@ struct Best {
     }
 };
 
+using Encoding = std::optional<Outcome<QByteArray>>;
+
+// The 0.4 and 0.6 probes of one pass, made on their own thread while the
+// caller makes the 0.9 one. The 0.6 probe is made only when 0.4 does not
+// fit and the 0.9 probe has not already ended the pass.
+class LowerProbes {
+public:
+    template <typename Encode, typename Fits>
+    LowerProbes(Encode encode, Fits fits)
+        : m_thread([this, encode, fits] {
+              try {
+                  m_low = encode(0.4);
+                  if (*m_low && !fits(**m_low) && !m_unwanted.load())
+                      m_middle = encode(0.6);
+              } catch (...) {
+                  m_failure = std::current_exception();
+              }
+          })
+    {
+    }
+    LowerProbes(const LowerProbes&) = delete;
+    LowerProbes& operator=(const LowerProbes&) = delete;
+    ~LowerProbes()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    // The pass ended on the 0.9 probe: the 0.6 one is not needed.
+    void drop() { m_unwanted.store(true); }
+
+    // Waits for the probes; gives the 0.4 one and, when made, the 0.6 one.
+    std::pair<Encoding, Encoding> take()
+    {
+        m_thread.join();
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        return {std::move(m_low), std::move(m_middle)};
+    }
+
+private:
+    Encoding m_low;
+    Encoding m_middle;
+    std::atomic<bool> m_unwanted{false};
+    std::exception_ptr m_failure;
+    std::thread m_thread;  // last: starts once the fields above exist
+};
+
 } // namespace
 
 Outcome<FittedEncoding> SizeSearch::run(const VImage& picture, qint64 limit, bool lossless, const Encoder& encoder,
-                                        const Scaler& scaler, const StopFlag* stop)
+                                        const Scaler& scaler, const StopFlag* stop, Probing probing)
 {
     const auto fits = [limit](const QByteArray& bytes) { return qint64(bytes.size()) <= limit; };
     const auto encodeAt = [&](const VImage& current, double quality) -> Outcome<QByteArray> {
@@ -51,14 +104,26 @@ Outcome<FittedEncoding> SizeSearch::run(const VImage& picture, qint64 limit, boo
             best.offer(*once, current);
             measure = once->size();
         } else {
+            const double pixels = double(current.width()) * current.height();
+            std::optional<LowerProbes> ahead;
+            if (probing == Probing::ahead && double(limit) * 8.0 < pixels * aheadBitsPerPixel)
+                ahead.emplace([&](double quality) { return encodeAt(current, quality); }, fits);
+            Encoding aheadLow;
+            Encoding aheadMiddle;
+
             auto high = encodeAt(current, 0.9);
+            if (ahead) {
+                if (!high || fits(*high))
+                    ahead->drop();
+                std::tie(aheadLow, aheadMiddle) = ahead->take();
+            }
             if (!high)
                 return high.error();
             if (fits(*high))
                 return FittedEncoding{*high, current, true};
             best.offer(*high, current);
 
-            auto low = encodeAt(current, 0.4);
+            auto low = aheadLow ? std::move(*aheadLow) : encodeAt(current, 0.4);
             if (!low)
                 return low.error();
             if (fits(*low)) {
@@ -82,7 +147,7 @@ Outcome<FittedEncoding> SizeSearch::run(const VImage& picture, qint64 limit, boo
             best.offer(*low, current);
 
             // Not tested against the limit: it measures how far off this size is.
-            auto middle = encodeAt(current, 0.6);
+            auto middle = aheadMiddle ? std::move(*aheadMiddle) : encodeAt(current, 0.6);
             if (!middle)
                 return middle.error();
             best.offer(*middle, current);
@@ -115,7 +180,10 @@ Outcome<FittedEncoding> encodeWithin(const VImage& picture, qint64 limit, const 
     const SizeSearch::Scaler scaler = [](const VImage& current, int width, int height) {
         return Platform::ImagePixels::resized(current, width, height);
     };
-    return SizeSearch::run(picture, limit, settings.format == OutputFormat::png, encoder, scaler, stop);
+    // The encoder copies the settings and libvips encodes from any thread,
+    // so a large picture's probes may run side by side.
+    return SizeSearch::run(picture, limit, settings.format == OutputFormat::png, encoder, scaler, stop,
+                           SizeSearch::Probing::ahead);
 }
 
 } // namespace Photrel

@@ -37,8 +37,20 @@ struct SizeSearch {
     static constexpr int maxPasses = 12;
     static constexpr int smallestSide = 24;
 
+    // How the probes of a lossy pass are made. `inTurn`: one after the
+    // other, each only when the last asked for it. `ahead`: on a picture
+    // too large for 0.9 to fit in all likelihood (fewer bits per pixel than
+    // `aheadBitsPerPixel` at the limit), the 0.4 encoding, and the 0.6 one
+    // when 0.4 does not fit, are made on a second thread beside the 0.9
+    // encoding; the results, the order in which they are offered and the
+    // answer are those of `inTurn`. The encoder must then be callable from
+    // two threads at once.
+    enum class Probing { inTurn, ahead };
+    static constexpr double aheadBitsPerPixel = 1.0;
+
     static Outcome<FittedEncoding> run(const vips::VImage& picture, qint64 limit, bool lossless, const Encoder& encoder,
-                                       const Scaler& scaler, const StopFlag* stop = nullptr);
+                                       const Scaler& scaler, const StopFlag* stop = nullptr,
+                                       Probing probing = Probing::inTurn);
 };
 
 } // namespace Photrel

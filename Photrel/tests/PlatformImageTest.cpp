@@ -1,5 +1,7 @@
 #include "PhotrelFixture.h"
 
+#include <QFile>
+
 #include "Platform/Image/ImageBridge.h"
 #include "Platform/Image/ImageEncoder.h"
 #include "Platform/Image/ImageLoad.h"
@@ -277,6 +279,77 @@ TEST_F(PlatformImage, AStreamedPictureHasTheSamePixelsAsAWholeOne)
     ASSERT_TRUE(turned);
     EXPECT_EQ(turned->width(), 40);
     EXPECT_EQ(turned->height(), 60);
+}
+
+// Shrinking goes through libvips's resize rather than its thumbnail
+// operation, for speed; the pixels and sizes must stay those the thumbnail
+// operation gives, alpha premultiplied around the resampling included.
+TEST_F(PlatformImage, ScalingGivesTheThumbnailOperationsPixels)
+{
+    TestPictures::noisyPhoto(path(QStringLiteral("grain.png")), 1001, 777);
+    // A JPEG shrunk by less than half is decoded at full size, like the
+    // reference below; a larger shrink happens while it loads.
+    TestPictures::noisyPhoto(path(QStringLiteral("grain.jpg")), 1001, 777);
+    // Noise in every band, alpha included, so resampling without
+    // premultiplying would change pixels all over.
+    const auto band = [](double mean) {
+        return VImage::gaussnoise(321, 203, VImage::option()->set("mean", mean)->set("sigma", 90.0));
+    };
+    const VImage veil = band(128).bandjoin(band(100)).bandjoin(band(150)).bandjoin(band(128)).cast(VIPS_FORMAT_UCHAR);
+    ASSERT_EQ(veil.bands(), 4);
+    veil
+        .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
+        .pngsave(QFile::encodeName(path(QStringLiteral("veil.png"))).constData());
+    VImage::new_from_file(QFile::encodeName(path(QStringLiteral("grain.png"))).constData())
+        .colourspace(VIPS_INTERPRETATION_B_W)
+        .pngsave(QFile::encodeName(path(QStringLiteral("grey.png"))).constData());
+
+    const auto same = [](const VImage& a, const VImage& b) {
+        return a.width() == b.width() && a.height() == b.height() && a.bands() == b.bands()
+            && a.format() == b.format() && (a.cast(VIPS_FORMAT_INT) - b.cast(VIPS_FORMAT_INT)).abs().max() == 0;
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> sides;
+    };
+    const std::vector<Case> cases = {{"grain.png", {640, 200, 97, 5000}},
+                                     {"grain.jpg", {640, 5000}},
+                                     {"veil.png", {200, 97, 5000}},
+                                     {"grey.png", {640, 97}}};
+    for (const Case& each : cases) {
+        const QString file = path(QString::fromLatin1(each.name));
+        const VImage original = VImage::new_from_file(QFile::encodeName(file).constData()).copy_memory();
+        for (int side : each.sides) {
+            SCOPED_TRACE(std::string(each.name) + " to " + std::to_string(side));
+            // libvips's vertical resampling may round a level differently
+            // on a top-to-bottom read than on a random one: the thumbnail
+            // operation's answer for either read counts.
+            const auto thumbnail = [&](VipsAccess access) {
+                return VImage::new_from_file(QFile::encodeName(file).constData(),
+                                             VImage::option()->set("access", access))
+                    .thumbnail_image(side, VImage::option()->set("height", side)->set("size", VIPS_SIZE_DOWN))
+                    .copy_memory();
+            };
+            const VImage topDown = thumbnail(VIPS_ACCESS_SEQUENTIAL);
+            const VImage random = thumbnail(VIPS_ACCESS_RANDOM);
+            for (auto access : {ImageLoad::Access::whole, ImageLoad::Access::streamed}) {
+                const auto upright = ImageLoad::upright(file, side, access);
+                ASSERT_TRUE(upright);
+                EXPECT_TRUE(same(*upright, topDown) || same(*upright, random));
+            }
+        }
+        for (const QSize& size : {QSize(500, 500), QSize(77, 301), QSize(160, 120)}) {
+            SCOPED_TRACE(std::string(each.name) + " to exactly " + std::to_string(size.width()) + "x"
+                         + std::to_string(size.height()));
+            const VImage expected = original.thumbnail_image(size.width(), VImage::option()
+                                                                               ->set("height", size.height())
+                                                                               ->set("size", VIPS_SIZE_FORCE)
+                                                                               ->set("no_rotate", true));
+            const auto resized = ImagePixels::resized(original, size.width(), size.height());
+            ASSERT_TRUE(resized);
+            EXPECT_TRUE(same(*resized, expected));
+        }
+    }
 }
 
 TEST_F(PlatformImage, APngOfAPhotoIsFilteredAndOfADrawingIsNot)

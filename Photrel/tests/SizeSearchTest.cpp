@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <mutex>
 
 using namespace Photrel;
 using vips::VImage;
@@ -179,4 +181,130 @@ TEST(SizeSearch, RealJpegFitsUnderItsLimitAndUsesMostOfIt)
         EXPECT_LE(fitted->bytes.size(), 60000);
         EXPECT_GT(fitted->bytes.size(), 30000);
     }
+}
+
+namespace {
+
+// Sizes of a picture that compresses at `bitsPerPixel` × quality², from
+// any thread, recording every probe.
+class RecordingEncoder {
+public:
+    explicit RecordingEncoder(double bitsPerPixel, std::function<bool(double quality)> fails = {})
+        : m_bitsPerPixel(bitsPerPixel), m_fails(std::move(fails))
+    {
+    }
+    SizeSearch::Encoder encoder()
+    {
+        return [this](const VImage& picture, double quality) -> Outcome<QByteArray> {
+            {
+                const std::lock_guard<std::mutex> lock(m_lock);
+                m_probes.push_back({picture.width(), picture.height(), quality});
+            }
+            if (m_fails && m_fails(quality))
+                return ConvertError::encodeFailed(QStringLiteral("JPEG"));
+            const double bits = double(picture.width()) * picture.height() * m_bitsPerPixel * quality * quality;
+            return QByteArray(qsizetype(std::max(1.0, bits / 8)), 'x');
+        };
+    }
+    std::vector<Probe> probes() const
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        return m_probes;
+    }
+
+private:
+    double m_bitsPerPixel;
+    std::function<bool(double)> m_fails;
+    mutable std::mutex m_lock;
+    std::vector<Probe> m_probes;
+};
+
+SizeSearch::Scaler blackScaler()
+{
+    return [](const VImage&, int width, int height) -> std::optional<VImage> { return VImage::black(width, height); };
+}
+
+} // namespace
+
+TEST(SizeSearchAhead, GivesWhatProbingInTurnGives)
+{
+    struct Case {
+        const char* what;
+        int width;
+        int height;
+        qint64 limit;
+        double bitsPerPixel;
+        bool lossless;
+    };
+    const std::vector<Case> cases = {
+        {"0.9 fits a large flat picture", 4000, 3000, 1'400'000, 0.1, false},
+        {"a bisection at full size", 4000, 3000, 1'000'000, 4.0, false},
+        {"scaled down, then a bisection", 4000, 3000, 195'000, 4.0, false},
+        {"scaled down, 0.6 fits after 0.4 did not", 4000, 3000, 195'000, 40.0, false},
+        {"never fits", 4000, 3000, 10, 4.0, false},
+        {"a small picture is probed in turn", 300, 200, 20'000, 4.0, false},
+        {"PNG is only scaled", 4000, 3000, 195'000, 4.0, true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        RecordingEncoder inTurn(each.bitsPerPixel);
+        RecordingEncoder ahead(each.bitsPerPixel);
+        const VImage picture = VImage::black(each.width, each.height);
+        const auto expected = SizeSearch::run(picture, each.limit, each.lossless, inTurn.encoder(), blackScaler(),
+                                              nullptr, SizeSearch::Probing::inTurn);
+        const auto fitted = SizeSearch::run(picture, each.limit, each.lossless, ahead.encoder(), blackScaler(),
+                                            nullptr, SizeSearch::Probing::ahead);
+        ASSERT_TRUE(expected && fitted);
+        EXPECT_EQ(fitted->bytes.size(), expected->bytes.size());
+        EXPECT_EQ(fitted->fits, expected->fits);
+        EXPECT_EQ(fitted->picture.width(), expected->picture.width());
+        EXPECT_EQ(fitted->picture.height(), expected->picture.height());
+
+        // Probing ahead adds at most the 0.4 and 0.6 probes of a pass that
+        // ended on 0.9, and drops none of those made in turn.
+        const auto made = ahead.probes();
+        const auto needed = inTurn.probes();
+        const auto count = [](const std::vector<Probe>& list, const Probe& probe) {
+            return std::count_if(list.begin(), list.end(), [&](const Probe& other) {
+                return other.width == probe.width && other.height == probe.height && other.quality == probe.quality;
+            });
+        };
+        for (const Probe& probe : needed)
+            EXPECT_EQ(count(made, probe), count(needed, probe)) << probe.width << " at " << probe.quality;
+        EXPECT_LE(made.size(), needed.size() + 2);
+        if (each.width * each.height < 8 * each.limit || each.lossless)
+            EXPECT_EQ(made.size(), needed.size());
+    }
+}
+
+TEST(SizeSearchAhead, ALowerProbeThatFailsDoesNotMatterWhenTheHighOneFits)
+{
+    // 0.9 fits; the 0.4 probe made beside it fails, which in turn would never have been asked.
+    RecordingEncoder encoder(0.1, [](double quality) { return quality != 0.9; });
+    const auto fitted = SizeSearch::run(VImage::black(4000, 3000), 1'400'000, false, encoder.encoder(), blackScaler(),
+                                        nullptr, SizeSearch::Probing::ahead);
+    ASSERT_TRUE(fitted);
+    EXPECT_TRUE(fitted->fits);
+    EXPECT_EQ(fitted->picture.width(), 4000);
+}
+
+TEST(SizeSearchAhead, FailuresAndStopsEndTheSearchAsInTurn)
+{
+    // 0.9 is too large and 0.4 fails: the failure ends the search.
+    RecordingEncoder failing(4.0, [](double quality) { return quality == 0.4; });
+    const auto failed = SizeSearch::run(VImage::black(4000, 3000), 195'000, false, failing.encoder(), blackScaler(),
+                                        nullptr, SizeSearch::Probing::ahead);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().kind, ConvertError::Kind::encodeFailed);
+
+    // A stop raised by the first probe of the search ends it with stopped.
+    StopFlag stop;
+    const SizeSearch::Encoder stopping = [&](const VImage&, double) -> Outcome<QByteArray> {
+        stop.raise();
+        return QByteArray(900000, 'x');
+    };
+    const auto stopped = SizeSearch::run(VImage::black(4000, 3000), 1000, false, stopping, blackScaler(), &stop,
+                                         SizeSearch::Probing::ahead);
+    ASSERT_FALSE(stopped);
+    EXPECT_EQ(stopped.error().kind, ConvertError::Kind::stopped);
 }

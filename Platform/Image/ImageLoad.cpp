@@ -1,5 +1,6 @@
 #include "Platform/Image/ImageLoad.h"
 
+#include "Platform/Image/ImagePixels.h"
 #include "Platform/Image/VipsRuntime.h"
 
 #include <QFile>
@@ -118,6 +119,32 @@ bool wholeFile(const QString& path, const ImageHeader& header)
     return jpegComplete(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
 }
 
+// Whether a whole picture may be decoded top to bottom straight into its
+// one memory copy, rather than into the loader's own buffer first and then
+// copied again. Only a JPEG, which has been walked to its end marker
+// before: a sequential read of a cut-off PNG ends without an error.
+bool readsTopDown(const ImageHeader& header) { return header.loader.startsWith(QStringLiteral("jpegload")); }
+
+// An upright 8-bit RGB or grey picture needs nothing of libvips's
+// thumbnail operation but its resampling, which comes quicker alone.
+bool plainScaling(const VImage& image, bool upright)
+{
+    const VipsInterpretation kind = image.interpretation();
+    return upright && image.format() == VIPS_FORMAT_UCHAR
+        && (kind == VIPS_INTERPRETATION_sRGB || kind == VIPS_INTERPRETATION_B_W);
+}
+
+// Down to `side` pixels on the longer side, never up, by the thumbnail
+// operation's own factor, so the size comes out as it would from there.
+VImage shrunkToSide(const VImage& image, int side)
+{
+    const int longer = std::max(image.width(), image.height());
+    if (longer <= side)
+        return image;
+    const double factor = 1.0 / (double(longer) / side);
+    return ImagePixels::scaledTo(image, factor, factor);
+}
+
 bool withinLimit(qint64 width, qint64 height)
 {
     return width >= 1 && height >= 1 && width * height <= ImageLoad::pixelLimit;
@@ -176,17 +203,24 @@ std::optional<ImageHeader> ImageLoad::header(const QString& path)
 std::optional<vips::VImage> ImageLoad::stored(const QString& path, Access access)
 {
     const auto head = header(path);
-    if (!head || !wholeFile(path, *head))
+    if (!head)
+        return std::nullopt;
+    return stored(path, *head, access);
+}
+
+std::optional<vips::VImage> ImageLoad::stored(const QString& path, const ImageHeader& header, Access access)
+{
+    if (!wholeFile(path, header))
         return std::nullopt;
     auto source = openSource(path);
     if (!source)
         return std::nullopt;
     try {
         auto options = VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
-        if (access == Access::streamed)
-            return VImage::new_from_source(*source, "", options->set("access", VIPS_ACCESS_SEQUENTIAL));
+        if (access == Access::streamed || readsTopDown(header))
+            options->set("access", VIPS_ACCESS_SEQUENTIAL);
         VImage image = VImage::new_from_source(*source, "", options);
-        return image.copy_memory();
+        return access == Access::streamed ? image : image.copy_memory();
     } catch (const vips::VError&) {
         vips_error_clear();
         return std::nullopt;
@@ -224,26 +258,38 @@ std::optional<vips::VImage> ImageLoad::stored(const QByteArray& data)
 std::optional<vips::VImage> ImageLoad::upright(const QString& path, int maxSide, Access access)
 {
     const auto head = header(path);
-    if (!head || !wholeFile(path, *head))
+    if (!head)
+        return std::nullopt;
+    return upright(path, *head, maxSide, access);
+}
+
+std::optional<vips::VImage> ImageLoad::upright(const QString& path, const ImageHeader& header, int maxSide,
+                                               Access access)
+{
+    const ImageHeader* head = &header;
+    if (!wholeFile(path, header))
         return std::nullopt;
     const int side = std::max(maxSide, 1);
     auto source = openSource(path);
     if (!source)
         return std::nullopt;
     try {
-        // Loaded whole, with random access and decoded at once, so damage
-        // shows here and not half-way through an encode, unless the caller
-        // streams it. Turning needs the whole picture at hand.
-        const bool streamed = access == Access::streamed && head->orientation == 1;
+        // Decoded at once, so damage shows here and not half-way through an
+        // encode, unless the caller streams it. Turning needs the whole
+        // picture at hand.
+        const bool upright = head->orientation == 1;
+        const bool streamed = access == Access::streamed && upright;
         auto options = VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
-        if (streamed)
+        if (streamed || (upright && readsTopDown(header)))
             options->set("access", VIPS_ACCESS_SEQUENTIAL);
         if (head->loader.startsWith(QStringLiteral("jpegload")))
             options->set("shrink", jpegShrink(std::max(head->width, head->height), side));
         // The HEIF loader is never asked for a thumbnail, so the file's
         // embedded preview is never taken for the picture.
-        VImage image = VImage::new_from_source(*source, "", options)
-                           .thumbnail_image(side, VImage::option()->set("height", side)->set("size", VIPS_SIZE_DOWN));
+        const VImage loaded = VImage::new_from_source(*source, "", options);
+        VImage image = plainScaling(loaded, upright)
+                           ? shrunkToSide(loaded, side)
+                           : loaded.thumbnail_image(side, VImage::option()->set("height", side)->set("size", VIPS_SIZE_DOWN));
         return streamed ? image : image.copy_memory();
     } catch (const vips::VError&) {
         vips_error_clear();

@@ -32,6 +32,9 @@ struct ImageLoad {
 
     // The picture as stored, decoded in full (not turned, not scaled).
     static std::optional<vips::VImage> stored(const QString& path, Access access = Access::whole);
+    // The same with the file's header already read, so the file's start is
+    // not parsed twice.
+    static std::optional<vips::VImage> stored(const QString& path, const ImageHeader& header, Access access);
 
     // The same two for a picture held in memory (a clipboard's or a drop's
     // bytes). The bytes need not outlive the answer.
@@ -44,6 +47,8 @@ struct ImageLoad {
     // used. The colour profile stays attached; pixels are 8-bit sRGB (or grey)
     // with alpha when the file has it.
     static std::optional<vips::VImage> upright(const QString& path, int maxSide, Access access = Access::whole);
+    static std::optional<vips::VImage> upright(const QString& path, const ImageHeader& header, int maxSide,
+                                               Access access);
 };
 
 } // namespace Platform

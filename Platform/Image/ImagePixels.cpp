@@ -20,6 +20,20 @@ VImage exactly(const VImage& picture, int width, int height)
 
 } // namespace
 
+vips::VImage ImagePixels::scaledTo(const vips::VImage& picture, double xScale, double yScale)
+{
+    // libvips's resize straight, not its thumbnail operation: the same
+    // pixels for an 8-bit picture, at a fraction of the time and memory
+    // (the thumbnail operation passes a whole large picture through
+    // another buffer first). It never looks at the orientation field.
+    if (!picture.has_alpha())
+        return picture.resize(xScale, VImage::option()->set("vscale", yScale));
+    return picture.premultiply()
+        .resize(xScale, VImage::option()->set("vscale", yScale))
+        .unpremultiply()
+        .cast(picture.format());
+}
+
 std::optional<vips::VImage> ImagePixels::resized(const vips::VImage& picture, int width, int height)
 {
     if (width < 1 || height < 1)
@@ -32,13 +46,8 @@ std::optional<vips::VImage> ImagePixels::resized(const vips::VImage& picture, in
                 return std::nullopt;
             image = *eight;
         }
-        if (image.width() != width || image.height() != height) {
-            // The picture is upright already; its orientation field must not turn it again.
-            image = image.thumbnail_image(width, VImage::option()
-                                                     ->set("height", height)
-                                                     ->set("size", VIPS_SIZE_FORCE)
-                                                     ->set("no_rotate", true));
-        }
+        if (image.width() != width || image.height() != height)
+            image = scaledTo(image, double(width) / image.width(), double(height) / image.height());
         return exactly(image, width, height).copy_memory();
     } catch (const vips::VError&) {
         vips_error_clear();

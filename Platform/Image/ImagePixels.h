@@ -14,6 +14,11 @@ struct ImagePixels {
     // for anything else. Metadata fields travel along. None on failure.
     static std::optional<vips::VImage> resized(const vips::VImage& picture, int width, int height);
 
+    // Resampled by the two factors (below 1 shrinks), with alpha
+    // premultiplied around it; the size is libvips's rounding of the
+    // factors. Throws vips::VError like the libvips calls it makes.
+    static vips::VImage scaledTo(const vips::VImage& picture, double xScale, double yScale);
+
     // 8-bit sRGB: through the attached colour profile when there is one.
     static std::optional<vips::VImage> srgb8(const vips::VImage& picture);
 
