@@ -190,7 +190,7 @@ void runMemoryChecks(const QString& scratch, CheckLog& log)
     {
         QList<PictureEntry> written;
         writePicture(makePhoto(6000, 4000, 9, false, false, 400), QStringLiteral("big.jpg"), QStringLiteral("public.jpeg"),
-                     {false, std::nullopt, 0.85}, std::nullopt, scratch, written);
+                     {.details = false, .quality = 0.85}, std::nullopt, scratch, written);
     }
     ConvertSettings settings;
     settings.resizeMode = ResizeMode::longest;

@@ -172,9 +172,9 @@ void runConversionChecks(const QString& scratch, CheckLog& log)
 
     // 3. The test originals.
     {
-        const PictureProperties photo{true, std::nullopt, 0.95};
-        const PictureProperties details{true, std::nullopt, std::nullopt};
-        const PictureProperties sideways{true, 6, 0.95};
+        const PictureProperties photo{.details = true, .quality = 0.95};
+        const PictureProperties details{.details = true};
+        const PictureProperties sideways{.details = true, .orientation = 6, .quality = 0.95};
         const QImage p1 = makePhoto(1200, 800, 1, false, false, 160);
         const QImage p2 = makePhoto(600, 900, 2, true, false, 160);
         const QImage p3 = makePhoto(1200, 800, 3, false, true, 160);

@@ -257,7 +257,7 @@ void runLimitChecks(const QString& shape, const QUrl& photo, const QList<OutputF
 {
     QList<PictureEntry> written;
     writePicture(makePhoto(3000, 2000, 11, false, false, 400), QStringLiteral("big.jpg"), QStringLiteral("public.jpeg"),
-                 {false, std::nullopt, 0.95}, std::nullopt, shape, written);
+                 {.details = false, .quality = 0.95}, std::nullopt, shape, written);
     const QUrl big = written.first().url;
     const qint64 bigBytes = fileSize(big);
     const QString bigText = Platform::ByteCount::format(bigBytes);

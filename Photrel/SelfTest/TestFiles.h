@@ -19,10 +19,10 @@ namespace Photrel::SelfTest {
 // the date of the metadata fixture, an orientation and a quality.
 struct PictureProperties {
     bool details = false;                 // GPS, make and model, original date, lens
-    std::optional<int> orientation;
-    std::optional<double> quality;
+    std::optional<int> orientation = std::nullopt;
+    std::optional<double> quality = std::nullopt;
     // Only a position: latitude north and longitude east, in degrees.
-    std::optional<std::pair<double, double>> position;
+    std::optional<std::pair<double, double>> position = std::nullopt;
 };
 
 // One test picture written, with the size a reader should see (the upright size).

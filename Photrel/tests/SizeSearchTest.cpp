@@ -272,8 +272,9 @@ TEST(SizeSearchAhead, GivesWhatProbingInTurnGives)
         for (const Probe& probe : needed)
             EXPECT_EQ(count(made, probe), count(needed, probe)) << probe.width << " at " << probe.quality;
         EXPECT_LE(made.size(), needed.size() + 2);
-        if (each.width * each.height < 8 * each.limit || each.lossless)
+        if (each.width * each.height < 8 * each.limit || each.lossless) {
             EXPECT_EQ(made.size(), needed.size());
+        }
     }
 }
 
