@@ -277,7 +277,7 @@ private:
     std::map<QPDFObjGen, Size> m_scaledMasks;
 };
 
-constexpr int maxPicturesInFlight = 3;
+constexpr int maxPicturesInFlight = 2;
 
 // Makes, side by side on a pool of its own, every picture the filters may
 // rewrite that the cache lacks, each picture decoded once for all of them.
@@ -330,16 +330,16 @@ void makePictures(std::vector<QPDFObjectHandle>& images, const QList<ImageFilter
         }
     }
     // Each picture in flight holds its decoded samples and encoder buffers,
-    // and every thread keeps a heap of its own: a few at a time keep the
-    // cores busy without holding many of them. This thread makes pictures
-    // too.
+    // and every thread keeps a heap of its own: a couple at a time keep two
+    // cores busy without holding many of them. The pool's threads make the
+    // pictures; this one waits.
     const int inFlight = std::clamp(QThread::idealThreadCount(), 1, maxPicturesInFlight);
     if (inFlight == 1 || works.size() < 2) {
         for (auto& work : works)
             work.run();
     } else {
         QThreadPool pool;
-        pool.setMaxThreadCount(inFlight - 1);
+        pool.setMaxThreadCount(inFlight);
         QtConcurrent::blockingMap(&pool, works, [](PictureWork& work) { work.run(); });
     }
     for (size_t i = 0; i < works.size(); ++i) {
