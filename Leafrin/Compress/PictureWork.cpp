@@ -62,6 +62,8 @@ std::optional<vips::VImage> decodedJpeg(const QByteArray& stream, int width, int
         picture.remove(VIPS_META_ORIENTATION);
         picture.remove(VIPS_META_EXIF_NAME);
         picture.remove(VIPS_META_XMP_NAME);
+        // Pictures are made side by side already: one thread each.
+        picture.set(VIPS_META_CONCURRENCY, 1);
         return picture;
     } catch (const vips::VError&) {
         vips_error_clear();
