@@ -47,6 +47,36 @@ std::optional<QByteArray> redraw(const Platform::PdfDocument& document, const Im
 std::optional<CompressOutcome> compress(const QByteArray& pdf, const std::optional<QString>& password,
                                         CompressPreset preset)
 {
+    return Compressor(pdf, password).compress(preset);
+}
+
+Compressor::Compressor(const QByteArray& pdf, const std::optional<QString>& password)
+    : m_pdf(pdf), m_password(password)
+{
+}
+
+void Compressor::prepare(const QList<CompressPreset>& presets, qint64 limit)
+{
+    auto document = Platform::PdfDocument::open(m_pdf, m_password);
+    if (!document.isOpen())
+        return;
+    QList<ImageFilter> filters;
+    for (const CompressPreset preset : presets)
+        filters.append(ImageFilter::forPreset(preset));
+    ImageRewriter::prepare(document, filters, m_pictures, limit);
+}
+
+bool Compressor::staysOver(CompressPreset preset, qint64 limit) const
+{
+    // The outcome is the input (larger than the limit here, or there would
+    // be nothing to fit) or a document holding at least the floor's bytes.
+    return m_pdf.size() > limit && m_pictures.floorOf(ImageFilter::forPreset(preset)) > limit;
+}
+
+std::optional<CompressOutcome> Compressor::compress(CompressPreset preset)
+{
+    const QByteArray& pdf = m_pdf;
+    const auto& password = m_password;
     auto document = Platform::PdfDocument::open(pdf, password);
     if (!document.isOpen())
         return std::nullopt;
@@ -57,7 +87,9 @@ std::optional<CompressOutcome> compress(const QByteArray& pdf, const std::option
 
     // First the document's own pictures rewritten where they are.
     std::optional<QByteArray> filtered;
-    ImageRewriter::rewrite(document, filter);
+    ImageRewriter::rewrite(document, filter, m_pictures);
+    // This preset's pictures are in the document now; later passes want others.
+    m_pictures.forget(filter);
     if (QByteArray bytes = document.bytes(true); reopens(bytes, password, pageCount))
         filtered = bytes;
 

@@ -3,9 +3,11 @@
 #include "Leafrin/Compress/CompressOutcome.h"
 #include "Leafrin/Compress/CompressPreset.h"
 #include "Leafrin/Compress/ImageFilter.h"
+#include "Leafrin/Compress/PictureCache.h"
 #include "Platform/Pdf/PdfDocument.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -22,6 +24,30 @@ namespace Leafrin {
 // password, or without pages. Synchronous; may take seconds.
 std::optional<CompressOutcome> compress(const QByteArray& pdf, const std::optional<QString>& password,
                                         CompressPreset preset);
+
+// One input compressed with one preset after another, as the fit jobs do:
+// each outcome is the one compress() gives, but the pictures of several
+// presets are made ahead, each decoded once for all of them, and a preset
+// whose result is sure to stay over a size limit is found without writing
+// its document.
+class Compressor {
+public:
+    Compressor(const QByteArray& pdf, const std::optional<QString>& password);
+
+    // Makes the presets' pictures side by side, giving up on a preset once
+    // its pictures alone pass `limit` bytes.
+    void prepare(const QList<CompressPreset>& presets, qint64 limit);
+    // True when prepare() found that compress(preset) gives more than
+    // `limit` bytes.
+    bool staysOver(CompressPreset preset, qint64 limit) const;
+
+    std::optional<CompressOutcome> compress(CompressPreset preset);
+
+private:
+    QByteArray m_pdf;
+    std::optional<QString> m_password;
+    PictureCache m_pictures;
+};
 
 // The second way to a smaller file: every page copied into a fresh document
 // (leaving behind what the old file carried beside its pages: thumbnails,

@@ -1,10 +1,17 @@
 #include "Leafrin/Compress/ImageRewriter.h"
 
+#include "Leafrin/Compress/PictureWork.h"
 #include "Leafrin/Pictures/VipsBridge.h"
 #include "Platform/Pdf/PdfLimits.h"
 
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <atomic>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <set>
 
 namespace Leafrin {
@@ -108,22 +115,6 @@ qint64 rawLength(QPDFObjectHandle image)
     }
 }
 
-std::optional<vips::VImage> scaled(const vips::VImage& image, Size target, bool interpolate)
-{
-    if (image.width() == target.width && image.height() == target.height)
-        return image;
-    if (interpolate)
-        return VipsBridge::resized(image, target.width, target.height);
-    try {
-        return image.resize(static_cast<double>(target.width) / image.width(),
-                            vips::VImage::option()
-                                ->set("vscale", static_cast<double>(target.height) / image.height())
-                                ->set("kernel", VIPS_KERNEL_NEAREST));
-    } catch (const vips::VError&) {
-        return std::nullopt;
-    }
-}
-
 bool plainJpeg(QPDFObjectHandle dict)
 {
     auto filter = dict.getKey("/Filter");
@@ -132,75 +123,99 @@ bool plainJpeg(QPDFObjectHandle dict)
     return filter.isName() && filter.getName() == "/DCTDecode" && !dict.hasKey("/DecodeParms");
 }
 
-// A plain JPEG picture read straight from its stream by libvips, shrunk by
-// the JPEG decoder itself (1/2, 1/4, 1/8) while the result stays at least
-// the target's size: quicker than decoding it in full through the PDF
-// library and copying the samples out. None when it is not such a picture
-// or does not decode to the size and bands its dictionary says. `stream`
-// keeps the JPEG's bytes for as long as the picture is read.
-std::optional<vips::VImage> jpegPicture(QPDFObjectHandle image, QPDFObjectHandle dict, Size size, Size target,
-                                        int bands, bool interpolate, std::shared_ptr<Buffer>& stream)
+PictureWork::Stored storedAs(QPDFObjectHandle dict)
 {
-    const long long needed = static_cast<long long>(size.width) * size.height * bands;
-    if (!plainJpeg(dict) || needed > Platform::PdfLimits::maxImageBytes)
+    if (plainJpeg(dict))
+        return PictureWork::Stored::jpeg;
+    auto filter = dict.getKey("/Filter");
+    if (filter.isNull() && !dict.hasKey("/DecodeParms"))
+        return PictureWork::Stored::plain;
+    if (filter.isArray() && filter.getArrayNItems() == 1)
+        filter = filter.getArrayItem(0);
+    if (filter.isName() && filter.getName() == "/FlateDecode" && !dict.hasKey("/DecodeParms"))
+        return PictureWork::Stored::flate;
+    return PictureWork::Stored::other;
+}
+
+// What a picture is when the filter may rewrite it: its size and bands.
+struct Takeable {
+    Size size;
+    int bands = 0;
+};
+
+std::optional<Takeable> takeable(QPDFObjectHandle dict, const ImageFilter& filter)
+{
+    if (dict.getKey("/ImageMask").isBool() && dict.getKey("/ImageMask").getBoolValue())
         return std::nullopt;
-    // Pictures scaled without interpolation keep whole samples: no shrinking then.
-    int shrink = 1;
-    while (interpolate && shrink < 8 && size.width / (shrink * 2) >= target.width && size.height / (shrink * 2) >= target.height)
-        shrink *= 2;
+    if (!isEightBit(dict) || usesFilterWeLeaveAlone(dict) || dict.hasKey("/Decode"))
+        return std::nullopt;
+    // Colour-key masks name exact sample values, which JPEG would not keep.
+    if (dict.getKey("/Mask").isArray())
+        return std::nullopt;
+    const int bands = components(dict.getKey("/ColorSpace"));
+    const auto size = sizeOf(dict);
+    if (bands == 0 || !size)
+        return std::nullopt;
+    // Icons and rules: JPEG would blur them for a few bytes.
+    if (std::max(size->width, size->height) < filter.sizeMin)
+        return std::nullopt;
+    return Takeable{*size, bands};
+}
+
+// The work that makes one picture for the filters, reading the document
+// only under its lock.
+PictureWork workFor(QPDFObjectHandle image, const Takeable& facts, const QList<ImageFilter>& filters,
+                    std::mutex& documentLock)
+{
+    PictureWork work;
+    work.stored = storedAs(image.getDict());
+    work.width = facts.size.width;
+    work.height = facts.size.height;
+    work.bands = facts.bands;
+    work.filters = filters;
+    work.read = [image, &documentLock](bool stored) mutable -> std::optional<QByteArray> {
+        const std::lock_guard lock(documentLock);
+        try {
+            const auto data = stored ? image.getRawStreamData() : image.getStreamData(qpdf_dl_all);
+            if (!data)
+                return std::nullopt;
+            return QByteArray(reinterpret_cast<const char*>(data->getBuffer()), static_cast<qsizetype>(data->getSize()));
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    return work;
+}
+
+std::optional<vips::VImage> scaledMask(const vips::VImage& image, Size target, bool interpolate)
+{
+    if (interpolate)
+        return VipsBridge::resized(image, target.width, target.height);
     try {
-        stream = image.getRawStreamData();
-        if (!stream || stream->getSize() == 0)
-            return std::nullopt;
-        // Decoded as the JPEG encoder takes the rows; the stream outlives that.
-        vips::VImage picture = vips::VImage::new_from_buffer(stream->getBuffer(), stream->getSize(), "",
-                                                             vips::VImage::option()
-                                                                 ->set("shrink", shrink)
-                                                                 ->set("access", VIPS_ACCESS_SEQUENTIAL)
-                                                                 ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
-        if (picture.bands() != bands || picture.format() != VIPS_FORMAT_UCHAR
-            || picture.width() != (size.width + shrink - 1) / shrink
-            || picture.height() != (size.height + shrink - 1) / shrink)
-            return std::nullopt;
-        // Only the samples count, as when they come from the PDF library:
-        // no profile, no turning by the JPEG's own orientation.
-        picture = picture.copy(vips::VImage::option()->set(
-            "interpretation", bands == 1 ? VIPS_INTERPRETATION_B_W : VIPS_INTERPRETATION_sRGB));
-        picture.remove(VIPS_META_ICC_NAME);
-        picture.remove(VIPS_META_ORIENTATION);
-        picture.remove(VIPS_META_EXIF_NAME);
-        picture.remove(VIPS_META_XMP_NAME);
-        return picture;
+        return image.resize(static_cast<double>(target.width) / image.width(),
+                            vips::VImage::option()
+                                ->set("vscale", static_cast<double>(target.height) / image.height())
+                                ->set("kernel", VIPS_KERNEL_NEAREST));
     } catch (const vips::VError&) {
         vips_error_clear();
-        return std::nullopt;
-    } catch (const std::exception&) {
         return std::nullopt;
     }
 }
 
+// Puts the pictures made for the filter into the document, one by one in
+// page order, scaling soft masks along.
 class Rewriter {
 public:
-    explicit Rewriter(const ImageFilter& filter) : m_filter(filter) {}
+    Rewriter(const ImageFilter& filter, const PictureCache& made) : m_filter(filter), m_made(made) {}
 
     bool rewrite(QPDFObjectHandle image)
     {
         auto dict = image.getDict();
-        if (dict.getKey("/ImageMask").isBool() && dict.getKey("/ImageMask").getBoolValue())
+        const auto facts = takeable(dict, m_filter);
+        if (!facts)
             return false;
-        if (!isEightBit(dict) || usesFilterWeLeaveAlone(dict) || dict.hasKey("/Decode"))
-            return false;
-        // Colour-key masks name exact sample values, which JPEG would not keep.
-        if (dict.getKey("/Mask").isArray())
-            return false;
-        const int bands = components(dict.getKey("/ColorSpace"));
-        const auto size = sizeOf(dict);
-        if (bands == 0 || !size)
-            return false;
-        // Icons and rules: JPEG would blur them for a few bytes.
-        if (std::max(size->width, size->height) < m_filter.sizeMin)
-            return false;
-        const auto [targetWidth, targetHeight] = m_filter.targetSize(size->width, size->height);
+        const Size size = facts->size;
+        const auto [targetWidth, targetHeight] = m_filter.targetSize(size.width, size.height);
         const Size target{targetWidth, targetHeight};
 
         // A soft mask of the picture's own size is scaled with it; one of
@@ -208,9 +223,9 @@ public:
         std::optional<QPDFObjectHandle> mask;
         std::optional<QByteArray> maskSamples;
         auto softMask = dict.getKey("/SMask");
-        if (softMask.isStream() && !(target == *size)) {
+        if (softMask.isStream() && !(target == size)) {
             const auto maskSize = sizeOf(softMask.getDict());
-            if (maskSize && *maskSize == *size) {
+            if (maskSize && *maskSize == size) {
                 const auto done = m_scaledMasks.find(softMask.getObjGen());
                 if (done != m_scaledMasks.end()) {
                     if (!(done->second == target))
@@ -219,14 +234,14 @@ public:
                     if (!isEightBit(softMask.getDict()) || usesFilterWeLeaveAlone(softMask.getDict())
                         || softMask.getDict().hasKey("/Decode"))
                         return false;
-                    const auto samples = decodedSamples(softMask, *size, 1);
+                    const auto samples = decodedSamples(softMask, size, 1);
                     if (!samples)
                         return false;
                     const auto maskImage = VipsBridge::fromSamples(
-                        reinterpret_cast<const unsigned char*>(samples->constData()), size->width, size->height, 1);
+                        reinterpret_cast<const unsigned char*>(samples->constData()), size.width, size.height, 1);
                     if (!maskImage)
                         return false;
-                    const auto small = scaled(*maskImage, target, m_filter.interpolate);
+                    const auto small = scaledMask(*maskImage, target, m_filter.interpolate);
                     if (!small)
                         return false;
                     maskSamples = VipsBridge::samples(*small);
@@ -237,25 +252,11 @@ public:
             }
         }
 
-        std::shared_ptr<Buffer> stream;
-        auto picture = jpegPicture(image, dict, *size, target, bands, m_filter.interpolate, stream);
-        if (!picture) {
-            const auto samples = decodedSamples(image, *size, bands);
-            if (!samples)
-                return false;
-            picture = VipsBridge::fromSamples(reinterpret_cast<const unsigned char*>(samples->constData()),
-                                              size->width, size->height, bands);
-        }
-        if (!picture)
-            return false;
-        const auto small = scaled(*picture, target, m_filter.interpolate);
-        if (!small)
-            return false;
-        const auto jpeg = VipsBridge::jpeg(*small, static_cast<int>(std::lround(m_filter.quality * 100)));
-        if (!jpeg || jpeg->size() >= rawLength(image))
+        const auto* jpeg = m_made.find(image.getObjGen(), m_filter);
+        if (!jpeg || !*jpeg || (*jpeg)->size() >= rawLength(image))
             return false;
 
-        image.replaceStreamData(jpeg->toStdString(), QPDFObjectHandle::newName("/DCTDecode"),
+        image.replaceStreamData((*jpeg)->toStdString(), QPDFObjectHandle::newName("/DCTDecode"),
                                 QPDFObjectHandle::newNull());
         dict.replaceKey("/Width", QPDFObjectHandle::newInteger(target.width));
         dict.replaceKey("/Height", QPDFObjectHandle::newInteger(target.height));
@@ -272,16 +273,86 @@ public:
 
 private:
     ImageFilter m_filter;
+    const PictureCache& m_made;
     std::map<QPDFObjGen, Size> m_scaledMasks;
 };
 
-} // namespace
+constexpr int maxPicturesInFlight = 2;
 
-int ImageRewriter::rewrite(Platform::PdfDocument& document, const ImageFilter& filter)
+// Makes, side by side on a pool of its own, every picture the filters may
+// rewrite that the cache lacks, each picture decoded once for all of them.
+// With a limit, a filter is given up once its floor passes the limit.
+void makePictures(std::vector<QPDFObjectHandle>& images, const QList<ImageFilter>& filters, PictureCache& cache,
+                  std::optional<qint64> limit)
 {
-    if (!document.isOpen() || !VipsBridge::ready())
-        return 0;
-    // One picture may be drawn on many pages: each is rewritten once.
+    std::vector<std::atomic<qint64>*> floors;
+    for (const auto& filter : filters)
+        floors.push_back(&cache.floor(filter));
+    std::mutex documentLock;
+    std::vector<PictureWork> works;
+    std::vector<QPDFObjGen> ids;
+    for (auto& image : images) {
+        try {
+            auto dict = image.getDict();
+            QList<ImageFilter> wanted;
+            std::vector<std::atomic<qint64>*> wantedFloors;
+            for (qsizetype f = 0; f < filters.size(); ++f) {
+                if (takeable(dict, filters[f]) && !cache.find(image.getObjGen(), filters[f])) {
+                    wanted.append(filters[f]);
+                    wantedFloors.push_back(floors[static_cast<size_t>(f)]);
+                }
+            }
+            if (wanted.isEmpty())
+                continue;
+            PictureWork work = workFor(image, *takeable(dict, wanted.first()), wanted, documentLock);
+            if (limit) {
+                work.wanted = [wantedFloors, limit](qsizetype f) {
+                    return wantedFloors[static_cast<size_t>(f)]->load() <= *limit;
+                };
+                // What the written document surely holds of this picture: a
+                // JPEG stream is written as it is stored, whichever of the two
+                // is kept; another one only when the new JPEG surely replaces
+                // it (smaller, and no soft mask that could stop it).
+                const bool storedAsJpeg = work.stored == PictureWork::Stored::jpeg;
+                const bool masked = dict.getKey("/SMask").isStream();
+                work.made = [wantedFloors, storedAsJpeg, masked](qsizetype f, qint64 jpegBytes, qint64 storedBytes) {
+                    qint64 sure = 0;
+                    if (storedBytes >= 0 && storedAsJpeg)
+                        sure = std::min(jpegBytes, storedBytes);
+                    else if (storedBytes >= 0 && jpegBytes < storedBytes && !masked)
+                        sure = jpegBytes;
+                    wantedFloors[static_cast<size_t>(f)]->fetch_add(sure);
+                };
+            }
+            works.push_back(std::move(work));
+            ids.push_back(image.getObjGen());
+        } catch (const std::exception&) {
+        }
+    }
+    // Each picture in flight holds its decoded samples and encoder buffers,
+    // and every thread keeps a heap of its own: a couple at a time keep two
+    // cores busy without holding many of them. The pool's threads make the
+    // pictures; this one waits.
+    const int inFlight = std::clamp(QThread::idealThreadCount(), 1, maxPicturesInFlight);
+    if (inFlight == 1 || works.size() < 2) {
+        for (auto& work : works)
+            work.run();
+    } else {
+        QThreadPool pool;
+        pool.setMaxThreadCount(inFlight);
+        QtConcurrent::blockingMap(&pool, works, [](PictureWork& work) { work.run(); });
+    }
+    for (size_t i = 0; i < works.size(); ++i) {
+        for (qsizetype f = 0; f < works[i].filters.size(); ++f) {
+            if (!works[i].unwanted[static_cast<size_t>(f)])
+                cache.keep(ids[i], works[i].filters[f], std::move(works[i].jpegs[static_cast<size_t>(f)]));
+        }
+    }
+}
+
+// Every picture drawn on the pages, each once though it may be drawn on many.
+std::vector<QPDFObjectHandle> picturesOf(Platform::PdfDocument& document)
+{
     std::vector<QPDFObjectHandle> images;
     std::set<QPDFObjGen> seen;
     for (auto& page : document.pages()) {
@@ -294,7 +365,24 @@ int ImageRewriter::rewrite(Platform::PdfDocument& document, const ImageFilter& f
             // A damaged resource tree on one page leaves that page's pictures alone.
         }
     }
-    Rewriter rewriter(filter);
+    return images;
+}
+
+} // namespace
+
+int ImageRewriter::rewrite(Platform::PdfDocument& document, const ImageFilter& filter)
+{
+    PictureCache made;
+    return rewrite(document, filter, made);
+}
+
+int ImageRewriter::rewrite(Platform::PdfDocument& document, const ImageFilter& filter, PictureCache& made)
+{
+    if (!document.isOpen() || !VipsBridge::ready())
+        return 0;
+    auto images = picturesOf(document);
+    makePictures(images, {filter}, made, std::nullopt);
+    Rewriter rewriter(filter, made);
     int replaced = 0;
     for (auto& image : images) {
         try {
@@ -304,6 +392,15 @@ int ImageRewriter::rewrite(Platform::PdfDocument& document, const ImageFilter& f
         }
     }
     return replaced;
+}
+
+void ImageRewriter::prepare(Platform::PdfDocument& document, const QList<ImageFilter>& filters, PictureCache& made,
+                            qint64 limit)
+{
+    if (!document.isOpen() || !VipsBridge::ready())
+        return;
+    auto images = picturesOf(document);
+    makePictures(images, filters, made, limit);
 }
 
 } // namespace Leafrin

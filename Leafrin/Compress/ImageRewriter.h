@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Leafrin/Compress/ImageFilter.h"
+#include "Leafrin/Compress/PictureCache.h"
 #include "Platform/Pdf/PdfDocument.h"
 
 namespace Leafrin {
@@ -14,8 +15,17 @@ namespace Leafrin {
 // decode arrays or colour-key masks, and samples of other than 8 bits are
 // left alone, as are pictures too large to decode safely.
 struct ImageRewriter {
-    // Gives how many pictures were replaced.
+    // Gives how many pictures were replaced. The pictures are made side by
+    // side on the worker pool.
     static int rewrite(Platform::PdfDocument& document, const ImageFilter& filter);
+    // The same, taking the pictures already in `made` (for a document opened
+    // from the same bytes) and keeping there the ones it makes.
+    static int rewrite(Platform::PdfDocument& document, const ImageFilter& filter, PictureCache& made);
+    // Makes the pictures of several filters into `made` ahead of their
+    // passes, each picture decoded once for all of them. A filter is given
+    // up (its pictures left unmade) once its floor in `made` passes `limit`.
+    static void prepare(Platform::PdfDocument& document, const QList<ImageFilter>& filters, PictureCache& made,
+                        qint64 limit);
 };
 
 } // namespace Leafrin

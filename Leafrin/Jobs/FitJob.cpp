@@ -14,6 +14,52 @@ namespace Leafrin {
 using ToolKit::FileJobError;
 using ToolKit::FileJobPlace;
 
+namespace {
+
+// Past this many times the limit, the gentlest preset rarely gets a file
+// under it: every preset's pictures are made in the first pass.
+constexpr qint64 farOver = 2;
+
+// The candidate the presets give, gentlest first: the first one at most the
+// limit, else the smallest (the earliest of equals). Presets whose pictures
+// alone already pass the limit are passed over without writing their
+// documents; they are written only when no preset fits, to find the smallest.
+QByteArray fitted(const QByteArray& bytes, qint64 target, const QUrl& file)
+{
+    const QList<CompressPreset> order = FitTarget::presetOrder();
+    Compressor compressor(bytes, std::nullopt);
+    std::vector<std::optional<QByteArray>> candidates(static_cast<size_t>(order.size()));
+    const auto candidate = [&](qsizetype i) {
+        const auto outcome = compressor.compress(order[i]);
+        if (!outcome)
+            throw FileJobError(JobFiles::name(file) + QStringLiteral(" is locked or won't open."));
+        candidates[static_cast<size_t>(i)] = outcome->data;
+        return outcome->data.size() <= target;
+    };
+    bool fits = false;
+    for (qsizetype i = 0; i < order.size() && !fits; ++i) {
+        // Near the limit the gentlest preset alone is made first; the rest
+        // together only when it misses.
+        compressor.prepare(i > 0 || bytes.size() > farOver * target ? order.mid(i) : order.mid(i, 1), target);
+        if (!compressor.staysOver(order[i], target))
+            fits = candidate(i);
+    }
+    if (!fits) {
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            if (!candidates[static_cast<size_t>(i)])
+                candidate(i);
+        }
+    }
+    std::optional<QByteArray> best;
+    for (const auto& made : candidates) {
+        if (made && (!best || made->size() < best->size()))
+            best = made;
+    }
+    return *best;
+}
+
+} // namespace
+
 ToolKit::FileJobResult FitJob::fit(const QList<QUrl>& files, qint64 target, const QString& label)
 {
     const bool anyOver = std::any_of(files.cbegin(), files.cend(),
@@ -32,17 +78,7 @@ ToolKit::FileJobResult FitJob::fit(const QList<QUrl>& files, qint64 target, cons
         const QString name = JobFiles::base(file) + QStringLiteral(" under ") + label + QStringLiteral(".pdf");
         QByteArray kept = bytes;
         if (bytes.size() > target) {
-            std::optional<QByteArray> best;
-            for (const CompressPreset preset : FitTarget::presetOrder()) {
-                const auto outcome = compress(bytes, std::nullopt, preset);
-                if (!outcome)
-                    throw FileJobError(JobFiles::name(file) + QStringLiteral(" is locked or won't open."));
-                if (!best || outcome->data.size() < best->size())
-                    best = outcome->data;
-                if (best->size() <= target)
-                    break;
-            }
-            kept = *best;
+            kept = fitted(bytes, target, file);
             stillOver = stillOver || kept.size() > target;
         }
         // Files already under the limit are copied as they are, through the

@@ -2,6 +2,7 @@
 
 #include "Leafrin/Compress/Compressor.h"
 #include "Leafrin/Compress/ImageRewriter.h"
+#include "Leafrin/Compress/PictureWork.h"
 #include "Leafrin/Document/ContentStream.h"
 #include "Leafrin/Pictures/VipsBridge.h"
 
@@ -473,4 +474,220 @@ TEST(ImageRewriterTest, AJpegOfAnotherSizeThanItsDictionarySaysIsLeftAlone)
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].width, before[0].width);
     EXPECT_EQ(after[0].height, before[0].height);
+}
+
+// ---- pictures made once for several presets --------------------------------
+
+namespace {
+
+// A picture's work over given stored bytes, counting the reads it makes.
+struct CountedWork {
+    PictureWork work;
+    std::shared_ptr<int> storedReads = std::make_shared<int>(0);
+    std::shared_ptr<int> decodedReads = std::make_shared<int>(0);
+
+    CountedWork(PictureWork::Stored stored, QSize size, int bands, QByteArray storedBytes, QByteArray samples,
+                QList<ImageFilter> filters)
+    {
+        work.stored = stored;
+        work.width = size.width();
+        work.height = size.height();
+        work.bands = bands;
+        work.filters = filters;
+        work.read = [storedBytes, samples, s = storedReads, d = decodedReads](bool stored) -> std::optional<QByteArray> {
+            ++*(stored ? s : d);
+            return stored ? storedBytes : samples;
+        };
+    }
+};
+
+QList<ImageFilter> everyPreset()
+{
+    return {ImageFilter::forPreset(CompressPreset::print), ImageFilter::forPreset(CompressPreset::ebook),
+            ImageFilter::forPreset(CompressPreset::screen)};
+}
+
+// Every filter's picture made by a work of its own, as one pass at a time did.
+std::vector<std::optional<QByteArray>> oneByOne(const CountedWork& from)
+{
+    std::vector<std::optional<QByteArray>> made;
+    for (const ImageFilter& filter : from.work.filters) {
+        PictureWork alone = from.work;
+        alone.filters = {filter};
+        alone.run();
+        made.push_back(alone.jpegs.front());
+    }
+    return made;
+}
+
+QSize jpegSize(const QByteArray& jpeg)
+{
+    const vips::VImage picture = vips::VImage::new_from_buffer(jpeg.constData(), static_cast<size_t>(jpeg.size()), "");
+    return QSize(picture.width(), picture.height());
+}
+
+} // namespace
+
+TEST(PictureWorkTest, OneDecodeForEveryPresetGivesTheBytesOfOneDecodeEach)
+{
+    ASSERT_TRUE(VipsBridge::ready());
+    // Print keeps the size, ebook scales the whole decode, screen one the
+    // JPEG decoder shrank to half.
+    const QSize size(2400, 1800);
+    for (const int bands : {3, 1}) {
+        const vips::VImage original = twoBands(size, bands);
+        const QByteArray jpeg = jpegOf(original);
+        const auto samples = VipsBridge::samples(
+            vips::VImage::new_from_buffer(jpeg.constData(), static_cast<size_t>(jpeg.size()), ""));
+        ASSERT_TRUE(samples);
+        const QByteArray packed = qCompress(*samples).mid(4);  // a bare zlib stream, as PDF's Flate is
+        const struct {
+            const char* name;
+            PictureWork::Stored stored;
+            QByteArray storedBytes;
+            int storedReads;
+            int decodedReads;
+        } cases[] = {
+            {"jpeg", PictureWork::Stored::jpeg, jpeg, 1, 0},
+            {"flate", PictureWork::Stored::flate, packed, 1, 0},
+            {"plain", PictureWork::Stored::plain, *samples, 1, 0},
+            {"other", PictureWork::Stored::other, QByteArrayLiteral("not read"), 0, 1},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(bands);
+            CountedWork together(c.stored, size, bands, c.storedBytes, *samples, everyPreset());
+            const auto alone = oneByOne(together);
+            *together.storedReads = *together.decodedReads = 0;
+            together.work.run();
+            EXPECT_EQ(*together.storedReads, c.storedReads);
+            EXPECT_EQ(*together.decodedReads, c.decodedReads);
+            ASSERT_EQ(together.work.jpegs.size(), 3u);
+            for (size_t i = 0; i < 3; ++i) {
+                ASSERT_TRUE(together.work.jpegs[i].has_value()) << i;
+                EXPECT_EQ(*together.work.jpegs[i], alone[i]) << i;
+                const auto [width, height] = together.work.filters[static_cast<qsizetype>(i)].targetSize(size.width(), size.height());
+                EXPECT_EQ(jpegSize(*together.work.jpegs[i]), QSize(width, height)) << i;
+            }
+        }
+    }
+}
+
+TEST(PictureWorkTest, StoredBytesThatDoNotDecodeFallBackToTheLibrarysDecode)
+{
+    ASSERT_TRUE(VipsBridge::ready());
+    const QSize size(800, 600);
+    const vips::VImage original = twoBands(size, 3);
+    const auto samples = VipsBridge::samples(original);
+    ASSERT_TRUE(samples);
+    CountedWork reference(PictureWork::Stored::plain, size, 3, *samples, *samples, everyPreset());
+    reference.work.run();
+    const struct {
+        const char* name;
+        PictureWork::Stored stored;
+        QByteArray storedBytes;
+    } cases[] = {
+        {"damaged flate", PictureWork::Stored::flate, QByteArrayLiteral("\x78\x9c not deflate at all")},
+        {"jpeg of another size", PictureWork::Stored::jpeg, jpegOf(twoBands(QSize(400, 300), 3))},
+        {"grey jpeg for a colour picture", PictureWork::Stored::jpeg, jpegOf(twoBands(size, 1))},
+        {"short samples", PictureWork::Stored::plain, samples->left(1000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountedWork work(c.stored, size, 3, c.storedBytes, *samples, everyPreset());
+        work.work.run();
+        EXPECT_EQ(*work.decodedReads, 1);
+        EXPECT_EQ(work.work.jpegs, reference.work.jpegs);
+    }
+    // Nothing to decode anywhere: nothing made.
+    CountedWork nothing(PictureWork::Stored::flate, size, 3, QByteArrayLiteral("junk"), QByteArrayLiteral("short"),
+                        everyPreset());
+    nothing.work.run();
+    for (const auto& jpeg : nothing.work.jpegs)
+        EXPECT_FALSE(jpeg.has_value());
+}
+
+TEST(PictureWorkTest, FiltersNoLongerWantedAreLeftUnmadeAndMadeOnesAreTold)
+{
+    ASSERT_TRUE(VipsBridge::ready());
+    const QSize size(1200, 900);
+    const QByteArray jpeg = jpegOf(twoBands(size, 3));
+    CountedWork work(PictureWork::Stored::jpeg, size, 3, jpeg, {}, everyPreset());
+    work.work.wanted = [](qsizetype filter) { return filter != 1; };
+    std::vector<std::pair<qsizetype, qint64>> told;
+    work.work.made = [&](qsizetype filter, qint64 jpegBytes, qint64 storedBytes) {
+        EXPECT_EQ(storedBytes, jpeg.size());
+        told.emplace_back(filter, jpegBytes);
+    };
+    work.work.run();
+    EXPECT_EQ(work.work.unwanted, (std::vector<bool>{false, true, false}));
+    ASSERT_TRUE(work.work.jpegs[0] && work.work.jpegs[2]);
+    EXPECT_FALSE(work.work.jpegs[1]);
+    EXPECT_EQ(told, (std::vector<std::pair<qsizetype, qint64>>{{0, work.work.jpegs[0]->size()},
+                                                                {2, work.work.jpegs[2]->size()}}));
+}
+
+namespace {
+
+// The stored bytes of every picture on the pages, in page order.
+std::vector<QByteArray> pictureStreams(const QByteArray& pdf)
+{
+    std::vector<QByteArray> streams;
+    auto document = PdfDocument::open(pdf);
+    for (auto& page : document.pages()) {
+        page.forEachImage(true, [&](QPDFObjectHandle& image, QPDFObjectHandle&, const std::string&) {
+            const auto data = image.getRawStreamData();
+            streams.emplace_back(reinterpret_cast<const char*>(data->getBuffer()), static_cast<qsizetype>(data->getSize()));
+        });
+    }
+    return streams;
+}
+
+} // namespace
+
+TEST_F(Compression, PicturesMadeAheadGiveTheDocumentsOfOnePresetAtATime)
+{
+    const QList<CompressPreset> order{CompressPreset::print, CompressPreset::ebook, CompressPreset::screen};
+    // No limit in reach: every preset's pictures are made ahead.
+    Compressor compressor(*photos, std::nullopt);
+    compressor.prepare(order, photos->size());
+    for (const CompressPreset preset : order) {
+        SCOPED_TRACE(CompressPresets::raw(preset).toStdString());
+        EXPECT_FALSE(compressor.staysOver(preset, photos->size()));
+        const auto ahead = compressor.compress(preset);
+        const auto alone = compress(*photos, std::nullopt, preset);
+        ASSERT_TRUE(ahead && alone);
+        EXPECT_EQ(ahead->shrunk, alone->shrunk);
+        EXPECT_EQ(ahead->data.size(), alone->data.size());
+        EXPECT_EQ(pictureStreams(ahead->data), pictureStreams(alone->data));
+        EXPECT_EQ(pageCountOf(ahead->data), 3);
+    }
+}
+
+TEST_F(Compression, APresetIsFoundOverTheLimitOnlyWhenItsDocumentIs)
+{
+    const QList<CompressPreset> order{CompressPreset::print, CompressPreset::ebook, CompressPreset::screen};
+    std::vector<qint64> sizes;
+    for (const CompressPreset preset : order)
+        sizes.push_back(compress(*photos, std::nullopt, preset)->data.size());
+    // Limits just under and at each preset's size: what is found over must
+    // be over, and a preset well over a small limit is found without its
+    // document being written.
+    for (const qint64 limit : {sizes[0] - 1, sizes[0], sizes[1] - 1, sizes[1], sizes[2] - 1, sizes[2], qint64(1000)}) {
+        SCOPED_TRACE(limit);
+        Compressor compressor(*photos, std::nullopt);
+        compressor.prepare(order, limit);
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            if (compressor.staysOver(order[i], limit)) {
+                EXPECT_GT(sizes[static_cast<size_t>(i)], limit) << i;
+            }
+        }
+        if (limit == 1000) {
+            for (const CompressPreset preset : order)
+                EXPECT_TRUE(compressor.staysOver(preset, limit));
+        }
+        // What was given up is made when asked for, to the same document.
+        for (qsizetype i = 0; i < order.size(); ++i)
+            EXPECT_EQ(compressor.compress(order[i])->data.size(), sizes[static_cast<size_t>(i)]) << i;
+    }
 }

@@ -1,6 +1,8 @@
 #include "PdfTestSupport.h"
 
+#include "Leafrin/Compress/Compressor.h"
 #include "Leafrin/Document/PicturePage.h"
+#include "Leafrin/Jobs/FitJob.h"
 #include "Leafrin/Jobs/FitTarget.h"
 #include "Leafrin/Jobs/JobPasteboard.h"
 #include "Leafrin/Jobs/WordsJob.h"
@@ -47,6 +49,20 @@ QByteArray incompressiblePdf(int bytes)
     page.replaceKey("/KespNoise", data);
     QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
     return document.bytes();
+}
+
+// The stored bytes of every picture on the pages, in page order.
+std::vector<QByteArray> imageStreams(const QByteArray& pdf)
+{
+    std::vector<QByteArray> streams;
+    auto document = Platform::PdfDocument::open(pdf);
+    for (auto& page : document.pages()) {
+        page.forEachImage(true, [&](QPDFObjectHandle& image, QPDFObjectHandle&, const std::string&) {
+            const auto data = image.getRawStreamData();
+            streams.emplace_back(reinterpret_cast<const char*>(data->getBuffer()), static_cast<qsizetype>(data->getSize()));
+        });
+    }
+    return streams;
 }
 
 } // namespace
@@ -265,6 +281,44 @@ TEST_F(NotchJobs, FitThatCannotReachTheLimitKeepsTheSmallestAndSaysSo)
     EXPECT_EQ(result.detail, QStringLiteral("As small as it goes and still readable"));
     EXPECT_GT(QFileInfo(result.files.first().toLocalFile()).size(), 1000000);
     EXPECT_EQ(pageCount(read(result.files.first())), 1);
+}
+
+TEST_F(NotchJobs, FitKeepsWhatTryingOnePresetAfterAnotherKeeps)
+{
+    const QByteArray original = SampleDocuments::photoPdf(3, QSize(1600, 1200), 95);
+    const QUrl file = save(QStringLiteral("Photos.pdf"), original);
+    std::vector<QByteArray> candidates;
+    for (const CompressPreset preset : FitTarget::presetOrder())
+        candidates.push_back(compress(original, std::nullopt, preset)->data);
+    // The gentlest preset that fits, else the smallest (the earliest of equals).
+    const auto chosen = [&](qint64 limit) {
+        std::optional<QByteArray> best;
+        for (const QByteArray& candidate : candidates) {
+            if (!best || candidate.size() < best->size())
+                best = candidate;
+            if (best->size() <= limit)
+                break;
+        }
+        return *best;
+    };
+    const qint64 half = original.size() / 2;
+    // Limits at and just under each preset's size, and on both sides of
+    // the point past which every preset's pictures are made at once.
+    QList<qint64> limits{half, half + 1, original.size() - 1};
+    for (const QByteArray& candidate : candidates)
+        limits << candidate.size() << candidate.size() - 1;
+    for (const qint64 limit : limits) {
+        SCOPED_TRACE(limit);
+        const QString label = QString::number(limit);
+        const FileJobResult result = FitJob::fit({file}, limit, label);
+        ASSERT_EQ(result.files.size(), 1);
+        const QByteArray expected = chosen(limit);
+        const QByteArray written = read(result.files.first());
+        EXPECT_EQ(written.size(), expected.size());
+        EXPECT_EQ(imageStreams(written), imageStreams(expected));
+        EXPECT_EQ(result.detail, expected.size() > limit ? QStringLiteral("As small as it goes and still readable")
+                                                         : QStringLiteral("Under ") + label + QStringLiteral(", ready to upload"));
+    }
 }
 
 TEST_F(NotchJobs, FitRefusesALockedFileAndRemovesWhatItWrote)

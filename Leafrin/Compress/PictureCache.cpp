@@ -1,0 +1,56 @@
+#include "Leafrin/Compress/PictureCache.h"
+
+#include <algorithm>
+
+namespace Leafrin {
+
+const std::optional<QByteArray>* PictureCache::find(QPDFObjGen picture, const ImageFilter& filter) const
+{
+    const auto found = m_made.find(picture);
+    if (found == m_made.end())
+        return nullptr;
+    for (const auto& [made, jpeg] : found->second) {
+        if (made == filter)
+            return &jpeg;
+    }
+    return nullptr;
+}
+
+void PictureCache::keep(QPDFObjGen picture, const ImageFilter& filter, std::optional<QByteArray> jpeg)
+{
+    auto& made = m_made[picture];
+    for (auto& [old, kept] : made) {
+        if (old == filter) {
+            kept = std::move(jpeg);
+            return;
+        }
+    }
+    made.emplace_back(filter, std::move(jpeg));
+}
+
+void PictureCache::forget(const ImageFilter& filter)
+{
+    for (auto& [picture, made] : m_made)
+        std::erase_if(made, [&](const auto& entry) { return entry.first == filter; });
+}
+
+std::atomic<qint64>& PictureCache::floor(const ImageFilter& filter)
+{
+    for (auto& [known, bytes] : m_floors) {
+        if (known == filter)
+            return *bytes;
+    }
+    m_floors.emplace_back(filter, std::make_unique<std::atomic<qint64>>(0));
+    return *m_floors.back().second;
+}
+
+qint64 PictureCache::floorOf(const ImageFilter& filter) const
+{
+    for (const auto& [known, bytes] : m_floors) {
+        if (known == filter)
+            return bytes->load();
+    }
+    return 0;
+}
+
+} // namespace Leafrin
