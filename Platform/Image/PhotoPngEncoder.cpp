@@ -23,13 +23,13 @@ constexpr int kFlatPercent = 35;
 constexpr int kDeflateLevel = 6;
 constexpr size_t kIdatBytes = 256 * 1024;
 
-quint32 readBigEndian(const char* at)
+quint32 pngNumberAt(const char* at)
 {
     const auto* b = reinterpret_cast<const unsigned char*>(at);
     return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
 }
 
-void appendBigEndian(QByteArray& into, quint32 value)
+void appendPngNumber(QByteArray& into, quint32 value)
 {
     const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
     into.append(bytes, 4);
@@ -37,14 +37,14 @@ void appendBigEndian(QByteArray& into, quint32 value)
 
 void appendPngChunk(QByteArray& into, const char (&type)[5], const unsigned char* data, size_t length)
 {
-    appendBigEndian(into, quint32(length));
+    appendPngNumber(into, quint32(length));
     into.append(type, 4);
     if (length > 0)
         into.append(reinterpret_cast<const char*>(data), qsizetype(length));
     uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(type), 4);
     if (length > 0)
         crc = crc32(crc, data, uInt(length));
-    appendBigEndian(into, quint32(crc));
+    appendPngNumber(into, quint32(crc));
 }
 
 // PNG's colour type for 8-bit pixels with this many bands.
@@ -116,7 +116,7 @@ gint64 captureLead(VipsTargetCustom*, const void* data, gint64 length, void* use
             capture->pixelsAt = capture->scanned;
             break;
         }
-        capture->scanned += 12 + qsizetype(readBigEndian(chunk));
+        capture->scanned += 12 + qsizetype(pngNumberAt(chunk));
     }
     return length;
 }
@@ -125,11 +125,11 @@ bool headerMatches(const QByteArray& lead, const VImage& picture)
 {
     // Signature, then IHDR's length, type and 13 bytes.
     if (lead.size() < 33 || !lead.startsWith(QByteArray::fromRawData(kPngSignature.data(), 8))
-        || readBigEndian(lead.constData() + 8) != 13 || std::memcmp(lead.constData() + 12, "IHDR", 4) != 0)
+        || pngNumberAt(lead.constData() + 8) != 13 || std::memcmp(lead.constData() + 12, "IHDR", 4) != 0)
         return false;
     const auto* header = reinterpret_cast<const unsigned char*>(lead.constData() + 16);
-    return readBigEndian(lead.constData() + 16) == quint32(picture.width())
-        && readBigEndian(lead.constData() + 20) == quint32(picture.height()) && header[8] == 8
+    return pngNumberAt(lead.constData() + 16) == quint32(picture.width())
+        && pngNumberAt(lead.constData() + 20) == quint32(picture.height()) && header[8] == 8
         && header[9] == pngColourType(picture.bands()) && header[10] == 0 && header[11] == 0 && header[12] == 0;
 }
 
