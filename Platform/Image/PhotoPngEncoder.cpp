@@ -95,10 +95,12 @@ VImage blankLike(const VImage& picture)
                           ->set("yres", picture.yres()));
 }
 
-// Keeps what libvips writes up to the first pixel chunk. Refusing the rest
-// would stop it sooner, but libvips then prints warnings; the black pixels
-// stored without compression cost a few hundredths of a second.
+// Keeps what libvips writes up to the first pixel chunk, then stops it by
+// marking the blank picture killed: libvips then fails quietly, where a
+// refused write would print warnings. The black rows it stores before it
+// notices cost a few hundredths of a second.
 struct LeadCapture {
+    VipsImage* blank = nullptr;
     QByteArray bytes;
     qsizetype scanned = qsizetype(kPngSignature.size());
     qsizetype pixelsAt = -1;
@@ -114,6 +116,7 @@ gint64 captureLead(VipsTargetCustom*, const void* data, gint64 length, void* use
         const char* chunk = capture->bytes.constData() + capture->scanned;
         if (std::memcmp(chunk + 4, "IDAT", 4) == 0) {
             capture->pixelsAt = capture->scanned;
+            vips_image_set_kill(capture->blank, TRUE);
             break;
         }
         capture->scanned += 12 + qsizetype(pngNumberAt(chunk));
@@ -268,20 +271,20 @@ std::optional<QByteArray> PhotoPngEncoder::leadingChunks(const vips::VImage& pic
     if (!writtenAsItIs(picture))
         return std::nullopt;
     LeadCapture capture;
-    int saved = -1;
     try {
         const VImage blank = blankLike(picture);
         VipsTargetCustom* target = vips_target_custom_new();
+        capture.blank = blank.get_image();
         g_signal_connect(target, "write", G_CALLBACK(captureLead), &capture);
-        saved = vips_pngsave_target(blank.get_image(), VIPS_TARGET(target), "compression", 0, "filter",
-                                    VIPS_FOREIGN_PNG_FILTER_NONE, nullptr);
+        // Fails by design once the pixels begin; what came before them counts.
+        vips_pngsave_target(blank.get_image(), VIPS_TARGET(target), "compression", 0, "filter",
+                            VIPS_FOREIGN_PNG_FILTER_NONE, nullptr);
         g_object_unref(target);
     } catch (const vips::VError&) {
     }
-    if (saved != 0 || capture.pixelsAt < 0) {
-        vips_error_clear();
+    vips_error_clear();
+    if (capture.pixelsAt < 0)
         return std::nullopt;
-    }
     QByteArray lead = capture.bytes.left(capture.pixelsAt);
     if (!headerMatches(lead, picture))
         return std::nullopt;
