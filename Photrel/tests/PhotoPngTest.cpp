@@ -108,14 +108,39 @@ VImage asKind(const VImage& picture, VipsInterpretation kind)
     return picture.copy(VImage::option()->set("interpretation", kind)).copy_memory();
 }
 
-// Bands of grain and of one colour, of uneven heights, so that the strips
-// the encoder sees change from one kind to the other at many places.
+// Bands of grain, of one colour, of a soft gradient and of a small tile
+// repeated (where string matching wins), taller than the strips the encoder
+// sees, so that it changes its filter and its deflate strategy between
+// strips and back.
 VImage stripes(int width, int height)
 {
-    const VImage rows = VImage::xyz(width, height).extract_band(1);
-    const VImage inGrain = ((rows % 37) < 19) ^ ((rows % 101) < 13);
-    const VImage flat = VImage::black(width, height, VImage::option()->set("bands", 3)).linear({1.0, 1.0, 1.0}, {200.0, 40.0, 90.0}).cast(VIPS_FORMAT_UCHAR);
-    return asKind(inGrain.ifthenelse(grain(width, height, 3, 30), flat), VIPS_INTERPRETATION_sRGB);
+    const VImage xy = VImage::xyz(width, height);
+    const VImage band = (xy.extract_band(1) / 300).cast(VIPS_FORMAT_INT) % 4;
+    const VImage flat = VImage::black(width, height, VImage::option()->set("bands", 3))
+                            .linear({1.0, 1.0, 1.0}, {200.0, 40.0, 90.0})
+                            .cast(VIPS_FORMAT_UCHAR);
+    const VImage soft = (xy.extract_band(0) * (100.0 / width) + xy.extract_band(1) * (60.0 / height) + 40)
+                            .bandjoin_const({120.0, 180.0})
+                            .cast(VIPS_FORMAT_UCHAR);
+    // Dark marks on white in a tile, like the letters of a line of text.
+    const VImage marks = (grain(17, 11, 1, 40) > 175).ifthenelse(30, 245).bandjoin_const({245.0, 245.0});
+    const VImage tiles = marks.replicate(width / 17 + 1, height / 11 + 1).crop(0, 0, width, height).cast(VIPS_FORMAT_UCHAR);
+    const VImage picture = (band == 0).ifthenelse(
+        grain(width, height, 3, 30), (band == 1).ifthenelse(flat, (band == 2).ifthenelse(soft, tiles)));
+    return asKind(picture, VIPS_INTERPRETATION_sRGB);
+}
+
+// A sky: a soft gradient with a little noise, saved as JPEG.
+void writeSky(const QString& file, int width, int height)
+{
+    const VImage xy = VImage::xyz(width, height);
+    auto noise = [&] { return VImage::gaussnoise(width, height, VImage::option()->set("sigma", 2.0)->set("mean", 0.0)); };
+    const VImage sky = (xy.extract_band(1) * (60.0 / height) + 90 + noise())
+                           .bandjoin(xy.extract_band(1) * (50.0 / height) + 140 + noise())
+                           .bandjoin(xy.extract_band(0) * (-20.0 / width) + 230 + noise())
+                           .cast(VIPS_FORMAT_UCHAR)
+                           .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    sky.jpegsave(QFile::encodeName(file).constData(), VImage::option()->set("Q", 90));
 }
 
 // Windows of text on a gradient desktop, like a screenshot.
@@ -163,7 +188,7 @@ TEST_F(PhotoPng, EveryRowComesBackAsItWas)
         {"sRGB with alpha", asKind(grain(97, 64, 4, 40), VIPS_INTERPRETATION_sRGB)},
         {"grey", asKind(grain(128, 77, 1, 12), VIPS_INTERPRETATION_B_W)},
         {"grey with alpha", asKind(grain(50, 51, 2, 12), VIPS_INTERPRETATION_B_W)},
-        {"grain and flat stripes", stripes(640, 900)},
+        {"bands of grain, flat colour, gradient and tiles", stripes(320, 2400)},
         {"one pixel", asKind(grain(1, 1, 3, 20), VIPS_INTERPRETATION_sRGB)},
         {"one column", asKind(grain(1, 700, 3, 20), VIPS_INTERPRETATION_sRGB)},
         {"one row", asKind(grain(3000, 1, 3, 20), VIPS_INTERPRETATION_sRGB)},
@@ -207,21 +232,26 @@ TEST_F(PhotoPng, AJpegPhotoIsWrittenThisWayAndAsSmallAsLibvipsCanAtItsBest)
     EXPECT_LE(double(png->size()), best.size() * 1.02) << png->size() << " vs " << best.size();
 }
 
-TEST_F(PhotoPng, AScreenshotSavedAsJpegIsNoLargerThanTheUpFilterMadeIt)
+TEST_F(PhotoPng, ScreenshotsAndSkiesSavedAsJpegAreNoLargerThanTheUpFilterMadeThem)
 {
     ASSERT_TRUE(drawnScreen(900, 600).save(path(QStringLiteral("screen.jpg")), "JPG", 90));
-    const auto screen = ImageLoad::stored(path(QStringLiteral("screen.jpg")));
-    ASSERT_TRUE(screen);
-    const auto png = ImageEncoder::encode(*screen, ImageKind::png, 0.8);
-    ASSERT_TRUE(png);
-    strictlyReadPng(*png, rawSizeOf(*screen));
-    const auto back = ImageLoad::stored(*png);
-    ASSERT_TRUE(back);
-    EXPECT_TRUE(samePixels(*back, *screen));
-    // What photos were written with before; run-length deflate alone would
-    // make this half as large again.
-    const QByteArray before = vipsPng(*screen, 4, VIPS_FOREIGN_PNG_FILTER_UP);
-    EXPECT_LE(png->size(), before.size()) << png->size() << " vs " << before.size();
+    writeSky(path(QStringLiteral("sky.jpg")), 900, 600);
+    for (const char* name : {"screen.jpg", "sky.jpg"}) {
+        SCOPED_TRACE(name);
+        const auto picture = ImageLoad::stored(path(QString::fromLatin1(name)));
+        ASSERT_TRUE(picture);
+        const auto png = ImageEncoder::encode(*picture, ImageKind::png, 0.8);
+        ASSERT_TRUE(png);
+        strictlyReadPng(*png, rawSizeOf(*picture));
+        const auto back = ImageLoad::stored(*png);
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(samePixels(*back, *picture));
+        // What photos were written with before. Run-length deflate after the
+        // average filter alone would make the screenshot half as large
+        // again, and the sky a third.
+        const QByteArray before = vipsPng(*picture, 4, VIPS_FOREIGN_PNG_FILTER_UP);
+        EXPECT_LE(png->size(), before.size()) << png->size() << " vs " << before.size();
+    }
 }
 
 TEST_F(PhotoPng, TheChunksAheadOfThePixelsAreTheOnesLibvipsWrites)

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -15,10 +16,12 @@ using vips::VImage;
 
 constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
-// A strip in which at least this share of the average filter's output is
-// zero is flat, like a drawing: string matching pays there. Photos measure
-// 2 to 20 %, screenshots and diagrams saved as JPEG 45 to 100 %.
-constexpr int kFlatPercent = 35;
+// A strip in which less than this share of the average filter's output is
+// zero is grain (photos measure 2 to 20 %) and needs no trial; smoother
+// ones (skies, screenshots and diagrams saved as JPEG) are tried on a few
+// rows.
+constexpr int kSmoothPercent = 25;
+constexpr int kTrialRows = 8;
 // One level throughout; switching only the strategy keeps zlib's tables.
 constexpr int kDeflateLevel = 6;
 constexpr size_t kIdatBytes = 256 * 1024;
@@ -147,14 +150,21 @@ struct PixelStream {
     int pixelBytes = 0;
     int height = 0;
     int rowsDone = 0;
-    std::vector<unsigned char> rowAbove;
+    // The last row of the strip before, all zero above the first.
+    std::vector<unsigned char> stripAbove;
     std::vector<unsigned char> filtered;
     bool finished = false;
+    z_stream trial{};
+    bool trialReady = false;
+    std::vector<unsigned char> sample;
+    std::vector<unsigned char> trialOut;
 
     ~PixelStream()
     {
         if (zlibReady)
             deflateEnd(&zlib);
+        if (trialReady)
+            deflateEnd(&trial);
     }
 
     void flushChunk()
@@ -202,14 +212,24 @@ struct PixelStream {
         }
     }
 
-    // Average filter into `filtered` (the row above is all zero for the
-    // first row); returns how many filtered bytes are zero.
-    size_t filterAverage(const unsigned char* row, unsigned char* into) const
+    // One row through PNG filter `type` (0 none, 2 up, 3 average) into a
+    // line that starts with the type; returns how many bytes came out zero.
+    size_t filterRow(int type, const unsigned char* row, const unsigned char* above, unsigned char* into) const
     {
-        const unsigned char* above = rowAbove.data();
-        into[0] = 3;
+        into[0] = static_cast<unsigned char>(type);
         ++into;
+        if (type == 0) {
+            std::memcpy(into, row, rowBytes);
+            return 0;
+        }
         size_t zeros = 0;
+        if (type == 2) {
+            for (size_t i = 0; i < rowBytes; ++i) {
+                into[i] = static_cast<unsigned char>(row[i] - above[i]);
+                zeros += into[i] == 0;
+            }
+            return zeros;
+        }
         for (int i = 0; i < pixelBytes; ++i) {
             into[i] = static_cast<unsigned char>(row[i] - (above[i] >> 1));
             zeros += into[i] == 0;
@@ -221,27 +241,80 @@ struct PixelStream {
         return zeros;
     }
 
+    // Rows [from, from + count) of the strip through one filter, into
+    // `into`; `firstAbove` is the row above the strip.
+    size_t filterRows(int type, VipsRegion* region, const VipsRect& area, int from, int count,
+                      const unsigned char* firstAbove, unsigned char* into) const
+    {
+        size_t zeros = 0;
+        for (int y = from; y < from + count; ++y) {
+            const auto* row = reinterpret_cast<const unsigned char*>(VIPS_REGION_ADDR(region, 0, area.top + y));
+            const auto* above = y == 0
+                ? firstAbove
+                : reinterpret_cast<const unsigned char*>(VIPS_REGION_ADDR(region, 0, area.top + y - 1));
+            zeros += filterRow(type, row, above, into + size_t(y - from) * (rowBytes + 1));
+        }
+        return zeros;
+    }
+
+    // How many bytes deflate makes of `data` with this strategy.
+    size_t trialBytes(const std::vector<unsigned char>& data, int wantedStrategy)
+    {
+        if (!trialReady) {
+            if (deflateInit2(&trial, kDeflateLevel, Z_DEFLATED, 15, 9, wantedStrategy) != Z_OK)
+                return SIZE_MAX;
+            trialReady = true;
+        } else if (deflateReset(&trial) != Z_OK || deflateParams(&trial, kDeflateLevel, wantedStrategy) != Z_OK) {
+            return SIZE_MAX;
+        }
+        trialOut.resize(deflateBound(&trial, uLong(data.size())));
+        trial.next_in = const_cast<Bytef*>(data.data());
+        trial.avail_in = uInt(data.size());
+        trial.next_out = trialOut.data();
+        trial.avail_out = uInt(trialOut.size());
+        return deflate(&trial, Z_FINISH) == Z_STREAM_END ? size_t(trial.total_out) : SIZE_MAX;
+    }
+
+    struct Choice {
+        int filter = 3;
+        int strategy = Z_RLE;
+    };
+
+    // Grain: the average filter with run-length deflate. Anything smoother
+    // is tried on a few rows from the middle of the strip: the up filter
+    // suits skies and soft light, string matching on unfiltered rows suits
+    // text and flat colour, though it is slower and must win clearly.
+    Choice choose(VipsRegion* region, const VipsRect& area, size_t zeros)
+    {
+        if (zeros * 100 < size_t(kSmoothPercent) * rowBytes * size_t(area.height))
+            return {};
+        const int count = std::min(area.height, kTrialRows);
+        const int from = (area.height - count) / 2;
+        const size_t lineBytes = rowBytes + 1;
+        sample.assign(filtered.begin() + std::ptrdiff_t(size_t(from) * lineBytes),
+                      filtered.begin() + std::ptrdiff_t(size_t(from + count) * lineBytes));
+        const size_t average = trialBytes(sample, Z_RLE);
+        filterRows(2, region, area, from, count, stripAbove.data(), sample.data());
+        const size_t up = trialBytes(sample, Z_RLE);
+        filterRows(0, region, area, from, count, stripAbove.data(), sample.data());
+        const size_t plain = trialBytes(sample, Z_DEFAULT_STRATEGY);
+        const size_t best = std::min(average, up);
+        if (plain != SIZE_MAX && plain * 10 < best * 8)
+            return {0, Z_DEFAULT_STRATEGY};
+        return up < average ? Choice{2, Z_RLE} : Choice{};
+    }
+
     bool write(VipsRegion* region, const VipsRect& area)
     {
         if (area.top != rowsDone || area.left != 0 || size_t(area.width) * size_t(pixelBytes) != rowBytes)
             return false;
-        const size_t lineBytes = rowBytes + 1;
-        filtered.resize(size_t(area.height) * lineBytes);
-        size_t zeros = 0;
-        for (int y = 0; y < area.height; ++y) {
-            const auto* row = reinterpret_cast<const unsigned char*>(VIPS_REGION_ADDR(region, 0, area.top + y));
-            zeros += filterAverage(row, filtered.data() + size_t(y) * lineBytes);
-            std::memcpy(rowAbove.data(), row, rowBytes);
-        }
-        const bool flat = zeros * 100 >= size_t(kFlatPercent) * rowBytes * size_t(area.height);
-        if (flat) {
-            for (int y = 0; y < area.height; ++y) {
-                unsigned char* line = filtered.data() + size_t(y) * lineBytes;
-                line[0] = 0;
-                std::memcpy(line + 1, VIPS_REGION_ADDR(region, 0, area.top + y), rowBytes);
-            }
-        }
-        if (!useStrategy(flat ? Z_DEFAULT_STRATEGY : Z_RLE))
+        filtered.resize(size_t(area.height) * (rowBytes + 1));
+        const size_t zeros = filterRows(3, region, area, 0, area.height, stripAbove.data(), filtered.data());
+        const Choice choice = choose(region, area, zeros);
+        if (choice.filter != 3)
+            filterRows(choice.filter, region, area, 0, area.height, stripAbove.data(), filtered.data());
+        std::memcpy(stripAbove.data(), VIPS_REGION_ADDR(region, 0, area.top + area.height - 1), rowBytes);
+        if (!useStrategy(choice.strategy))
             return false;
         rowsDone += area.height;
         const bool last = rowsDone == height;
@@ -301,7 +374,7 @@ std::optional<QByteArray> PhotoPngEncoder::encode(const vips::VImage& picture, c
     stream.pixelBytes = picture.bands();
     stream.rowBytes = size_t(picture.width()) * size_t(picture.bands());
     stream.height = picture.height();
-    stream.rowAbove.assign(stream.rowBytes, 0);
+    stream.stripAbove.assign(stream.rowBytes, 0);
     if (deflateInit2(&stream.zlib, kDeflateLevel, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
         return std::nullopt;
     stream.zlibReady = true;

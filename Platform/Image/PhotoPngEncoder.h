@@ -8,12 +8,13 @@
 namespace Platform {
 
 // Writes a photo as PNG quickly. Grain defeats deflate's string matching, so
-// zlib's usual search costs most of the time and wins nothing; the grainy
-// rows here are written with the average filter and run-length deflate
-// (about four times quicker, a few per cent smaller). Rows that are mostly
-// flat (a screenshot saved as JPEG, a sky without grain) are written
-// unfiltered at level 6, as drawings are. The choice is made per strip of
-// rows as they stream in from the decoder.
+// zlib's usual search costs most of the time and wins nothing; grainy rows
+// are written with the average filter and run-length deflate (about four
+// times quicker, a few per cent smaller). Smoother rows (a sky, a
+// screenshot saved as JPEG) are tried on a sample: the up filter with
+// run-length deflate, or unfiltered rows at level 6 where string matching
+// clearly pays, as for drawings. The choice is made per strip of rows as
+// they stream in from the decoder.
 //
 // libvips writes the chunks ahead of the pixels (header, colour profile,
 // EXIF rebuilt for the new picture, resolution, comments), so they are the
