@@ -15,6 +15,8 @@ pkg_check_modules(ZXING REQUIRED IMPORTED_TARGET zxing)
 pkg_check_modules(ARCHIVE REQUIRED IMPORTED_TARGET libarchive)
 pkg_check_modules(CRYPTO REQUIRED IMPORTED_TARGET libcrypto)
 pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
+# zlib: the PNG writer for photos drives deflate itself.
+find_package(ZLIB REQUIRED)
 # giflib ships no .pc file; CMake's own module finds it.
 find_package(GIF 5 REQUIRED)
 # Debian splits OpenCV; only core and imgproc are installed, without a .pc file.

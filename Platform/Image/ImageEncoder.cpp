@@ -1,5 +1,6 @@
 #include "Platform/Image/ImageEncoder.h"
 
+#include "Platform/Image/PhotoPngEncoder.h"
 #include "Platform/Image/VipsRuntime.h"
 
 #include <algorithm>
@@ -44,11 +45,9 @@ VImage heifReady(const VImage& picture)
         .cast(VIPS_FORMAT_UCHAR);
 }
 
-// PNG's row filters pay on photos and cost on screenshots and drawings:
-// measured on a 12-megapixel photo, "up" at level 4 writes a tenth less
-// than no filter at level 6, close to ImageMagick's adaptive choice, and
-// quicker; on a screenshot it writes a third more. A picture decoded from a
-// lossy format is taken for a photo.
+// A picture decoded from a lossy format is taken for a photo and written by
+// PhotoPngEncoder, which also copes with the odd screenshot saved as JPEG.
+// Drawings are written unfiltered at level 6, which suits flat colour.
 bool photoLike(const VImage& picture)
 {
     const char* loader = nullptr;
@@ -76,10 +75,16 @@ std::optional<QByteArray> ImageEncoder::encode(const vips::VImage& picture, Imag
                                                ->set("subsample_mode", VIPS_FOREIGN_SUBSAMPLE_ON));
             break;
         case ImageKind::png:
-            blob = photoLike(picture)
-                       ? picture.pngsave_buffer(
-                             VImage::option()->set("compression", 4)->set("filter", VIPS_FOREIGN_PNG_FILTER_UP))
-                       : picture.pngsave_buffer(VImage::option()->set("compression", 6));
+            if (!photoLike(picture)) {
+                blob = picture.pngsave_buffer(VImage::option()->set("compression", 6));
+                break;
+            }
+            if (const auto leading = PhotoPngEncoder::leadingChunks(picture))
+                return PhotoPngEncoder::encode(picture, *leading);
+            // Deeper or other kinds of photo: the up filter at level 4 is
+            // near the best size libvips can give, and quicker.
+            blob = picture.pngsave_buffer(
+                VImage::option()->set("compression", 4)->set("filter", VIPS_FOREIGN_PNG_FILTER_UP));
             break;
         case ImageKind::webp:
             blob = picture.webpsave_buffer(VImage::option()->set("Q", q)->set("effort", 4));
