@@ -253,6 +253,41 @@ TEST_F(PlatformImage, AJpegMustRunToItsEndMarker)
     }
 }
 
+TEST_F(PlatformImage, APngMustRunToItsEndChunk)
+{
+    // A streamed read of a cut-off PNG used to end without an error now and
+    // then, so a conversion could write a half-grey copy of it.
+    TestPictures::noisyPhoto(path(QStringLiteral("whole.png")), 300, 200);
+    const QByteArray whole = TestPictures::bytes(path(QStringLiteral("whole.png")));
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        bool readable;
+    };
+    const Row rows[] = {
+        {"whole", whole, true},
+        {"with a trailer", whole + QByteArray(5000, '\x42'), true},
+        {"cut in the header", whole.left(20), false},
+        {"cut in the data", whole.left(whole.size() / 2), false},
+        {"cut inside the end chunk", whole.left(whole.size() - 4), false},
+        {"without its end chunk", whole.left(whole.size() - 12), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString file = path(QString::fromLatin1(row.name) + QStringLiteral(".png"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(row.bytes);
+        out.close();
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            EXPECT_EQ(ImageLoad::stored(file).has_value(), row.readable);
+            EXPECT_EQ(ImageLoad::stored(file, ImageLoad::Access::streamed).has_value(), row.readable);
+            EXPECT_EQ(ImageLoad::upright(file, 100, ImageLoad::Access::streamed).has_value(), row.readable);
+            EXPECT_EQ(ImageLoad::stored(row.bytes).has_value(), row.readable);
+        }
+    }
+}
+
 TEST_F(PlatformImage, AStreamedPictureHasTheSamePixelsAsAWholeOne)
 {
     TestPictures::noisyPhoto(path(QStringLiteral("grain.jpg")), 320, 240);

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <cstring>
 
@@ -104,9 +105,43 @@ bool jpegComplete(const uchar* data, qint64 size)
     return false;
 }
 
+// Whether a PNG's chunks run all the way to its IEND chunk. The same race
+// lets a cut-off PNG through a streamed read without an error, so PNGs are
+// walked too, chunk by chunk on their lengths alone.
+bool pngComplete(const uchar* data, qint64 size)
+{
+    static constexpr uchar signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 8 || std::memcmp(data, signature, sizeof signature) != 0)
+        return false;
+    qint64 at = 8;
+    while (at + 12 <= size) {
+        const qint64 length = qFromBigEndian<quint32>(data + at);
+        if (length > 0x7FFFFFFF)
+            return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0)
+            return true;
+        at += 12 + length;
+    }
+    return false;
+}
+
+// Whether the file's bytes run to the end its format marks; formats
+// without a walk of their own here are left to their loader.
+bool complete(const ImageHeader& header, const uchar* data, qint64 size)
+{
+    if (header.loader.startsWith(QStringLiteral("jpegload")))
+        return jpegComplete(data, size);
+    return pngComplete(data, size);
+}
+
+bool walked(const ImageHeader& header)
+{
+    return header.loader.startsWith(QStringLiteral("jpegload")) || header.loader.startsWith(QStringLiteral("pngload"));
+}
+
 bool wholeFile(const QString& path, const ImageHeader& header)
 {
-    if (!header.loader.startsWith(QStringLiteral("jpegload")))
+    if (!walked(header))
         return true;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -114,9 +149,9 @@ bool wholeFile(const QString& path, const ImageHeader& header)
     const qint64 size = file.size();
     const uchar* data = file.map(0, size);
     if (data)
-        return jpegComplete(data, size);
+        return complete(header, data, size);
     const QByteArray bytes = file.read(size);
-    return jpegComplete(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
+    return complete(header, reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
 }
 
 // Whether a whole picture may be decoded top to bottom straight into its
@@ -240,8 +275,7 @@ std::optional<vips::VImage> ImageLoad::stored(const QByteArray& data)
     const auto head = header(data);
     if (!head)
         return std::nullopt;
-    if (head->loader.startsWith(QStringLiteral("jpegload")) &&
-        !jpegComplete(reinterpret_cast<const uchar*>(data.constData()), data.size()))
+    if (walked(*head) && !complete(*head, reinterpret_cast<const uchar*>(data.constData()), data.size()))
         return std::nullopt;
     auto source = memorySource(data);
     if (!source)
