@@ -320,15 +320,18 @@ TEST_F(PhotoPng, OtherKindsOfPictureAreLeftToLibvips)
 TEST_F(PhotoPng, PixelsThatCannotBeReadGiveNothing)
 {
     TestPictures::noisyPhoto(path(QStringLiteral("whole.png")), 300, 200);
-    const QByteArray whole = TestPictures::bytes(path(QStringLiteral("whole.png")));
-    QFile cutFile(path(QStringLiteral("cut.png")));
-    ASSERT_TRUE(cutFile.open(QIODevice::WriteOnly));
-    cutFile.write(whole.left(whole.size() / 2));
-    cutFile.close();
-    // The header reads well; the damage shows only while the pixels stream.
-    const auto cut = ImageLoad::stored(path(QStringLiteral("cut.png")), ImageLoad::Access::streamed);
-    ASSERT_TRUE(cut);
-    const auto leading = PhotoPngEncoder::leadingChunks(*cut);
+    QByteArray damaged = TestPictures::bytes(path(QStringLiteral("whole.png")));
+    // The chunks still run to the end, but the middle of the pixel data is
+    // gone: the header reads well; the damage shows only while the pixels stream.
+    const qsizetype middle = damaged.size() / 2;
+    damaged.replace(middle, 4096, QByteArray(4096, '\0'));
+    QFile damagedFile(path(QStringLiteral("damaged.png")));
+    ASSERT_TRUE(damagedFile.open(QIODevice::WriteOnly));
+    damagedFile.write(damaged);
+    damagedFile.close();
+    const auto picture = ImageLoad::stored(path(QStringLiteral("damaged.png")), ImageLoad::Access::streamed);
+    ASSERT_TRUE(picture);
+    const auto leading = PhotoPngEncoder::leadingChunks(*picture);
     ASSERT_TRUE(leading);
-    EXPECT_FALSE(PhotoPngEncoder::encode(*cut, *leading));
+    EXPECT_FALSE(PhotoPngEncoder::encode(*picture, *leading));
 }
