@@ -48,6 +48,7 @@ public:  // the case tables drive the fixture from lambdas
         TestJobs::shared().release();
         QThreadPool::globalInstance()->waitForDone();
         catcher.reset();
+        emptyRunDownloads();
     }
 
     virtual void makeCatcher()

@@ -43,6 +43,7 @@ public:
         TestJobs::shared().release();
         QThreadPool::globalInstance()->waitForDone();
         catcher.reset();
+        emptyRunDownloads();
     }
 
     void makeCatcher()
