@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Catch/Engine/CatchProvider.h"
-#include "Platform/Files/Paths.h"
 #include "Platform/Files/Trash.h"
 #include "ToolKit/Contract/ToolType.h"
 #include "ToolKit/Jobs/FileJobError.h"
@@ -116,18 +115,6 @@ struct TestJobs {
         throw ToolKit::FileJobError(message);
     }
 };
-
-// What a job makes from a promised file goes to Downloads, and the run's
-// Downloads is one folder for every test of the program: each catcher test
-// empties it when it ends, pass or fail, so the names it took are free for
-// the next test whatever the order. Never the home itself (the fallback of
-// a Downloads that cannot be written).
-inline void emptyRunDownloads()
-{
-    const QString downloads = Platform::Paths::downloads();
-    if (downloads != Platform::Paths::home() && downloads.startsWith(QDir::homePath() + u'/'))
-        QDir(downloads).removeRecursively();
-}
 
 inline ToolKit::FileJob testJob(const QString& id, bool opens = false, std::optional<QString> family = {},
                                 bool preferred = false)
