@@ -111,13 +111,13 @@ TEST(SelfTestHarness, wrapKeepsLinesWithinTheWidth)
 {
     const QString face = QStringLiteral("Helvetica");
     const QStringList lines =
-        Lexmond::TextCanvas::wrap(QStringLiteral("Tides rise and fall twice a day because the ocean bulges on both sides"), face, 19, 200);
+        TextCanvas::wrap(QStringLiteral("Tides rise and fall twice a day because the ocean bulges on both sides"), face, 19, 200);
     ASSERT_GE(lines.size(), 3);
     for (const QString& line : lines) {
         SCOPED_TRACE(line.toStdString());
-        EXPECT_LE(Lexmond::TextCanvas::textWidth(line, face, 19), 200);
+        EXPECT_LE(TextCanvas::textWidth(line, face, 19), 200);
     }
-    const QStringList wide = Lexmond::TextCanvas::wrap(QStringLiteral("a Pneumonoultramicroscopicsilicovolcanoconiosis b"), face, 19, 100);
+    const QStringList wide = TextCanvas::wrap(QStringLiteral("a Pneumonoultramicroscopicsilicovolcanoconiosis b"), face, 19, 100);
     EXPECT_EQ(wide, QStringList({QStringLiteral("a"), QStringLiteral("Pneumonoultramicroscopicsilicovolcanoconiosis"), QStringLiteral("b")}));
 }
 
