@@ -29,6 +29,17 @@ function(kesp_add_module NAME)
       add_executable(${test_target} ${test_sources})
       target_link_libraries(${test_target} PRIVATE ${NAME} ${ARG_TEST_LIBS} KespTestMain GTest::gtest GTest::gmock)
       kesp_set_warnings(${test_target})
+      # Test sources compile in batches of eight, like the module's own: each
+      # reads GoogleTest, Qt and the module's headers, which then happens once
+      # per batch. A file whose file-local names clash with another's goes
+      # through kesp_compile_alone(tests/…) in the module's CMakeLists.
+      set_target_properties(${test_target} PROPERTIES UNITY_BUILD ${KESP_UNITY} UNITY_BUILD_BATCH_SIZE 8)
+      if(KESP_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # In a batch each test file is an included one, so GCC
+        # takes a TEST_F class built on a fixture in an unnamed namespace for a
+        # header type using a file-local one; within one program that is fine.
+        target_compile_options(${test_target} PRIVATE -Wno-subobject-linkage)
+      endif()
       # Tests need no optimiser: what they exercise is built optimised in the module.
       target_compile_options(${test_target} PRIVATE $<$<CONFIG:Release>:-O0>)
       # One test program per module, run whole: starting a process that links

@@ -46,12 +46,6 @@ protected:
         return QDir(QDir::homePath() + QStringLiteral("/.local/share/Trash/info")).entryList(QDir::Files);
     }
 
-    void TearDown() override
-    {
-        CatcherFixture::TearDown();
-        QDir(QDir::homePath() + QStringLiteral("/.local/share/Trash")).removeRecursively();
-    }
-
     const NotchResult& shown() const { return *catcher->model().result(); }
 };
 

@@ -10,6 +10,7 @@
 #include "Platform/Screens/MemoryFrontmostApp.h"
 #include "Platform/Screens/MemoryScreens.h"
 #include "Platform/Time/ManualScheduler.h"
+#include "RunFolders.h"
 #include "TestTools.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
 
@@ -48,6 +49,7 @@ public:  // the case tables drive the fixture from lambdas
         TestJobs::shared().release();
         QThreadPool::globalInstance()->waitForDone();
         catcher.reset();
+        RunFolders::empty();
     }
 
     virtual void makeCatcher()

@@ -1,6 +1,7 @@
 // Which files undo may take away: only those a job made.
 #include "Catch/Catcher/JobFootprint.h"
 #include "Catch/Catcher/JobUndo.h"
+#include "RunFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,8 @@ protected:
         file.write("x");
         return QUrl::fromLocalFile(path);
     }
+    // Undo moves what it takes away to the run's bin.
+    void TearDown() override { RunFolders::empty(); }
 
     QTemporaryDir dir;
 };

@@ -15,7 +15,7 @@
 using namespace Catch;
 using IslandFixtures::count;
 using IslandFixtures::near;
-using Kind = NotchCatalog::Preview::Kind;
+using PreviewKind = NotchCatalog::Preview::Kind;
 using Preview = NotchCatalog::Preview;
 
 namespace {
@@ -107,16 +107,17 @@ TEST(IslandPreview, WithoutAPictureEveryKindButTheCounterShowsTheSymbol)
 {
     Catch::FileFacts bare = IslandFixtures::photoFacts();
     bare.picture.reset();
-    const Kind kinds[] = {Kind::format, Kind::counter, Kind::resize, Kind::squeeze, Kind::cutout, Kind::pin,
-                          Kind::page,   Kind::pen,     Kind::read,   Kind::frame,   Kind::glyph};
-    for (Kind kind : kinds) {
+    const PreviewKind kinds[] = {PreviewKind::format, PreviewKind::counter, PreviewKind::resize, PreviewKind::squeeze,
+                                 PreviewKind::cutout, PreviewKind::pin,     PreviewKind::page,   PreviewKind::pen,
+                                 PreviewKind::read,   PreviewKind::frame,   PreviewKind::glyph};
+    for (PreviewKind kind : kinds) {
         const Preview p{kind, "X", 1000};
-        EXPECT_EQ(TilePreview::drawing(p, bare), kind == Kind::counter ? Kind::counter : Kind::glyph) << int(kind);
+        EXPECT_EQ(TilePreview::drawing(p, bare), kind == PreviewKind::counter ? PreviewKind::counter : PreviewKind::glyph) << int(kind);
         EXPECT_EQ(TilePreview::drawing(p, IslandFixtures::photoFacts()), kind) << int(kind);
     }
     IslandTime time;
     time.setStill(true);
-    const QImage glyph = draw(preview(Preview::plain(Kind::page), false, bare), time);
+    const QImage glyph = draw(preview(Preview::plain(PreviewKind::page), false, bare), time);
     EXPECT_GT(count(glyph, glyph.rect(), [](const QColor& c) { return near(c, kTint, 40); }), 100)
         << "the job's symbol in the tile's tint";
 }
@@ -143,16 +144,16 @@ TEST(IslandPreview, EachDrawingPlaysOutAsTheTileLights)
     } cases[] = {
         {"format", Preview::format("PNG"), [](const QImage& i) { return isTeal(i.pixelColor(px(8, 49))); }},
         {"resize", Preview::resize("1280 px"), [&](const QImage& i) { return !samePhoto(i, px(3, 30)); }},
-        {"squeeze", Preview::plain(Kind::squeeze), [&](const QImage& i) { return !samePhoto(i, px(3, 3)); }},
-        {"cutout", Preview::plain(Kind::cutout),
+        {"squeeze", Preview::plain(PreviewKind::squeeze), [&](const QImage& i) { return !samePhoto(i, px(3, 3)); }},
+        {"cutout", Preview::plain(PreviewKind::cutout),
          [](const QImage& i) { return near(i.pixelColor(px(1, 1)), QColor::fromRgbF(0.72f, 0.72f, 0.72f), 4); }},
-        {"pin", Preview::plain(Kind::pin),
+        {"pin", Preview::plain(PreviewKind::pin),
          [](const QImage& i) { return count(i, i.rect(), [](const QColor& c) { return near(c, QColor(255, 92, 79), 12); }) < 10; }},
-        {"page", Preview::plain(Kind::page), [](const QImage& i) { return i.pixelColor(px(63, 54)) == QColor(Qt::white); }},
-        {"pen", Preview::plain(Kind::pen),
+        {"page", Preview::plain(PreviewKind::page), [](const QImage& i) { return i.pixelColor(px(63, 54)) == QColor(Qt::white); }},
+        {"pen", Preview::plain(PreviewKind::pen),
          [](const QImage& i) { return count(i, i.rect(), [](const QColor& c) { return near(c, QColor(255, 212, 77), 20); }) > 100; }},
-        {"read", Preview::plain(Kind::read), [](const QImage& i) { return i.pixelColor(px(20, 17.5 + 2.5)).lightness() > 200; }},
-        {"frame", Preview::plain(Kind::frame), [](const QImage& i) { return isTeal(i.pixelColor(px(1, 1))); }},
+        {"read", Preview::plain(PreviewKind::read), [](const QImage& i) { return i.pixelColor(px(20, 17.5 + 2.5)).lightness() > 200; }},
+        {"frame", Preview::plain(PreviewKind::frame), [](const QImage& i) { return isTeal(i.pixelColor(px(1, 1))); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,7 +168,7 @@ TEST(IslandPreview, InTheFilmTheReadLinesStartAnEighthOfASecondApart)
     FilmClock film;
     IslandTime time;
     time.setFilm(&film);
-    const TilePreview lit = preview(Preview::plain(Kind::read), true);
+    const TilePreview lit = preview(Preview::plain(PreviewKind::read), true);
     draw(lit, time, 1);
     const auto grown = [&](int n) { return film.tracks().value(QStringLiteral("tile4.read%1").arg(n)).x; };
     EXPECT_EQ(grown(0), 0);

@@ -5,7 +5,7 @@
 
 using namespace Catch;
 using ToolKit::FileJob;
-using Kind = NotchCatalog::Preview::Kind;
+using PreviewKind = NotchCatalog::Preview::Kind;
 
 namespace {
 
@@ -158,16 +158,16 @@ TEST(NotchCatalogTest, PreviewsOfJobs)
         {"loopra.fit-email", P::counter(18'000'000)},
         {"photrel.jpg", P::format("JPG")},
         {"photrel.png", P::format("PNG")},
-        {"photrel.shrink", P::plain(Kind::squeeze)},
-        {"photrel.cutout", P::plain(Kind::cutout)},
-        {"photrel.strip", P::plain(Kind::pin)},
-        {"leafrin.images", P::plain(Kind::page)},
-        {"inkwen.open", P::plain(Kind::pen)},
-        {"lexmond.read", P::plain(Kind::read)},
-        {"kadrel.open", P::plain(Kind::frame)},
+        {"photrel.shrink", P::plain(PreviewKind::squeeze)},
+        {"photrel.cutout", P::plain(PreviewKind::cutout)},
+        {"photrel.strip", P::plain(PreviewKind::pin)},
+        {"leafrin.images", P::plain(PreviewKind::page)},
+        {"inkwen.open", P::plain(PreviewKind::pen)},
+        {"lexmond.read", P::plain(PreviewKind::read)},
+        {"kadrel.open", P::plain(PreviewKind::frame)},
         {"photrel.resize-1280", P::resize("1280 px")},
-        {"leafrin.resize-1280", P::plain(Kind::glyph)},
-        {"newtool.thing", P::plain(Kind::glyph)},
+        {"leafrin.resize-1280", P::plain(PreviewKind::glyph)},
+        {"newtool.thing", P::plain(PreviewKind::glyph)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id.toStdString());

@@ -8,6 +8,7 @@
 #include "Platform/Screens/MemoryFrontmostApp.h"
 #include "Platform/Screens/MemoryScreens.h"
 #include "Platform/Time/ManualScheduler.h"
+#include "RunFolders.h"
 #include "TestTools.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
 
@@ -43,6 +44,7 @@ public:
         TestJobs::shared().release();
         QThreadPool::globalInstance()->waitForDone();
         catcher.reset();
+        RunFolders::empty();
     }
 
     void makeCatcher()

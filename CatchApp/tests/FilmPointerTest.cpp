@@ -27,7 +27,7 @@ FilmScript scriptOf(const QList<Key>& keys, const QList<FilmScript::Shot>& shots
     return script;
 }
 
-Key keyAt(double t, const char* at, double dx = 0, double dy = 0)
+Key aimedKey(double t, const char* at, double dx = 0, double dy = 0)
 {
     Key key;
     key.t = t;
@@ -65,9 +65,9 @@ QList<DeskItem> sampleItems()
 
 TEST(FilmPointer, KeysWithoutAnAnchorLeaveThePointerWhereItIs)
 {
-    Key press = keyAt(1, nullptr);
+    Key press = aimedKey(1, nullptr);
     press.press = true;
-    FilmMaker maker(scriptOf({keyAt(0.5, nullptr), press}), {}, std::make_shared<FilmStandIn::Provider>());
+    FilmMaker maker(scriptOf({aimedKey(0.5, nullptr), press}), {}, std::make_shared<FilmStandIn::Provider>());
     for (double t : {0.0, 0.7, 1.0, 3.9})
         EXPECT_EQ(maker.pointer(t), QPointF(900, 760)) << t;
 }
@@ -100,10 +100,10 @@ TEST(FilmPointer, AnchorsNameTheirPoints)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.at);
-        expectNear(maker.position(keyAt(0, c.at, c.dx, c.dy)), c.point);
+        expectNear(maker.position(aimedKey(0, c.at, c.dx, c.dy)), c.point);
     }
     // Without an "at" the anchor is the resting place.
-    expectNear(maker.position(keyAt(0, nullptr)), QPointF(706, 732));
+    expectNear(maker.position(aimedKey(0, nullptr)), QPointF(706, 732));
 }
 
 TEST(FilmPointer, TileAnchorsTakeDefaultOffsetsAndWayAnchorsNever)
@@ -126,15 +126,15 @@ TEST(FilmPointer, TileAnchorsTakeDefaultOffsetsAndWayAnchorsNever)
                           {0, -4, {170 + 326 + 16, 126}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dx);
-        expectNear(maker.position(keyAt(0, "tile:stand.copy", c.dx, c.dy)), c.point);
+        expectNear(maker.position(aimedKey(0, "tile:stand.copy", c.dx, c.dy)), c.point);
     }
     // A job without ways has no way chip: the anchor falls back.
-    expectNear(maker.position(keyAt(0, "way:stand.copy")), QPointF(786, 60));
+    expectNear(maker.position(aimedKey(0, "way:stand.copy")), QPointF(786, 60));
 }
 
 TEST(FilmPointer, MovesBetweenAnchorsAlongAnArc)
 {
-    FilmMaker maker(scriptOf({keyAt(1, "100,100"), keyAt(2, "500,100"), keyAt(3, "500,500")}), {},
+    FilmMaker maker(scriptOf({aimedKey(1, "100,100"), aimedKey(2, "500,100"), aimedKey(3, "500,500")}), {},
                     std::make_shared<FilmStandIn::Provider>());
     expectNear(maker.pointer(0), QPointF(100, 100));
     expectNear(maker.pointer(1), QPointF(100, 100));
@@ -147,9 +147,9 @@ TEST(FilmPointer, MovesBetweenAnchorsAlongAnArc)
 
 TEST(FilmPointer, AFromLaterThanTheKeyHoldsThePointer)
 {
-    Key late = keyAt(1, "500,100");
+    Key late = aimedKey(1, "500,100");
     late.from = 2;
-    FilmMaker maker(scriptOf({keyAt(0, "100,100"), late}), {}, std::make_shared<FilmStandIn::Provider>());
+    FilmMaker maker(scriptOf({aimedKey(0, "100,100"), late}), {}, std::make_shared<FilmStandIn::Provider>());
     expectNear(maker.pointer(0.5), QPointF(100, 100));
     expectNear(maker.pointer(1.0), QPointF(100, 100));
     // Past the key's time the key's anchor is reached at once.
@@ -158,9 +158,9 @@ TEST(FilmPointer, AFromLaterThanTheKeyHoldsThePointer)
 
 TEST(FilmPointer, KeysWithoutAnchorsDelayTheDeparture)
 {
-    Key wait = keyAt(1.5, nullptr);
+    Key wait = aimedKey(1.5, nullptr);
     wait.click = true;
-    FilmMaker maker(scriptOf({keyAt(1, "100,100"), wait, keyAt(2, "500,100")}), {},
+    FilmMaker maker(scriptOf({aimedKey(1, "100,100"), wait, aimedKey(2, "500,100")}), {},
                     std::make_shared<FilmStandIn::Provider>());
     expectNear(maker.pointer(1.5), QPointF(100, 100));
     EXPECT_GT(maker.pointer(1.75).x(), 100);

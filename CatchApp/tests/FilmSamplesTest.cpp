@@ -17,7 +17,7 @@ using CatchApp::FilmSamples;
 
 namespace {
 
-QByteArray contentsOf(const QString& path)
+QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -98,12 +98,12 @@ TEST(FilmSamples, UploadSamplesAreTheSameOnEveryRun)
                                           "Boarding pass.pdf+"}));
     for (const char* name : {"IMG_2041.HEIC", "Screenshot 2026-11-10 at 09.12.png", "Packing list.txt"}) {
         SCOPED_TRACE(name);
-        const QByteArray a = contentsOf(first.filePath("KespFilm/upload/") + name);
+        const QByteArray a = fileBytes(first.filePath("KespFilm/upload/") + name);
         EXPECT_FALSE(a.isEmpty());
-        EXPECT_EQ(a, contentsOf(second.filePath("KespFilm/upload/") + name));
+        EXPECT_EQ(a, fileBytes(second.filePath("KespFilm/upload/") + name));
     }
     EXPECT_EQ(QImage(first.filePath("KespFilm/upload/Screenshot 2026-11-10 at 09.12.png")).size(), QSize(1400, 900));
-    EXPECT_EQ(contentsOf(first.filePath("KespFilm/upload/Packing list.txt")), "Passport\nCharger\n");
+    EXPECT_EQ(fileBytes(first.filePath("KespFilm/upload/Packing list.txt")), "Passport\nCharger\n");
 
     // A second run into the same folder leaves only its own files.
     QFile stray(first.filePath("KespFilm/upload/stray.txt"));
@@ -120,14 +120,14 @@ TEST(FilmSamples, PdfSamplesAreDocumentsWithTheirPages)
     const auto items = FilmSamples::make("pdf", folder.path(), &error);
     ASSERT_TRUE(items) << error.toStdString();
     EXPECT_EQ(namesOf(*items), (QStringList{"Invoice 0142.pdf", "Receipt 0142.pdf", "Notes.txt+", "Logo.png+"}));
-    const Platform::PdfReader invoice = Platform::PdfReader::open(contentsOf(folder.filePath("Invoice 0142.pdf")));
+    const Platform::PdfReader invoice = Platform::PdfReader::open(fileBytes(folder.filePath("Invoice 0142.pdf")));
     ASSERT_TRUE(invoice.isOpen());
     EXPECT_EQ(invoice.pageCount(), 2);
     EXPECT_EQ(invoice.displayedSize(0), QSizeF(595, 842));
     EXPECT_TRUE(invoice.text(0).contains("Rezuvidid Studio"));
     EXPECT_TRUE(invoice.text(0).contains("Total due: $2,480.00"));
     EXPECT_TRUE(invoice.text(1).contains(QStringLiteral("INVOICE 0142 · page 2"))) << invoice.text(1).toStdString();
-    const Platform::PdfReader receipt = Platform::PdfReader::open(contentsOf(folder.filePath("Receipt 0142.pdf")));
+    const Platform::PdfReader receipt = Platform::PdfReader::open(fileBytes(folder.filePath("Receipt 0142.pdf")));
     EXPECT_EQ(receipt.pageCount(), 1);
     EXPECT_EQ(QImage(folder.filePath("Logo.png")).size(), QSize(800, 800));
 }
@@ -144,7 +144,7 @@ TEST(FilmSamples, FolderSamplesHoldFourteenPhotos)
     ASSERT_EQ(photos.size(), 14);
     EXPECT_EQ(photos.first(), "IMG_3100.JPG");
     EXPECT_EQ(photos.last(), "IMG_3113.JPG");
-    EXPECT_EQ(contentsOf(folder.filePath("Goa trip/IMG_3105.JPG")).left(3), QByteArray("\xff\xd8\xff"));
+    EXPECT_EQ(fileBytes(folder.filePath("Goa trip/IMG_3105.JPG")).left(3), QByteArray("\xff\xd8\xff"));
     EXPECT_EQ(QImage(folder.filePath("Tickets.png")).size(), QSize(900, 1200));
 }
 

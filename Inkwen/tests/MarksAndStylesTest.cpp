@@ -89,9 +89,11 @@ TEST(MarksAndStyles, KindsColoursAndTools)
     for (MarkKind kind : MarkKinds::all())
         EXPECT_EQ(MarkKinds::fromRawValue(MarkKinds::rawValue(kind)), kind);
     // The drawing tools are labelled as their kinds.
-    for (EditorTool tool : EditorTools::all())
-        if (const auto kind = EditorTools::kind(tool))
+    for (EditorTool tool : EditorTools::all()) {
+        if (const auto kind = EditorTools::kind(tool)) {
             EXPECT_EQ(EditorTools::label(tool), MarkKinds::label(*kind));
+        }
+    }
 }
 
 TEST(MarksAndStyles, ToolGroupsHoldEveryToolOnceWithItsOwnKey)

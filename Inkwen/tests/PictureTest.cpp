@@ -12,7 +12,7 @@ using namespace Inkwen;
 namespace {
 
 // 320 × 200: red on the left half, see-through blue on the right.
-QImage drawn(int width = 320, int height = 200)
+QImage halfSeeThrough(int width = 320, int height = 200)
 {
     QImage image(width, height, QImage::Format_RGBA8888);
     image.fill(QColor(255, 0, 0));
@@ -45,7 +45,7 @@ TEST_F(PictureTest, TheUnitComesFromTheResolution)
     };
     for (const Case& c : {Case{72, 1, "320 × 200 px"}, Case{144, 2, "320 × 200 px @2×"}, Case{0, 1, "320 × 200 px"},
                           Case{216, 3, "320 × 200 px @3×"}}) {
-        const auto loaded = LoadedPicture::load(write(QStringLiteral("shot.png"), TestSupport::encoded(drawn(), "png", c.dpi)));
+        const auto loaded = LoadedPicture::load(write(QStringLiteral("shot.png"), TestSupport::encoded(halfSeeThrough(), "png", c.dpi)));
         ASSERT_TRUE(loaded) << c.dpi;
         EXPECT_EQ(loaded->picture.unit, c.unit) << c.dpi;
         EXPECT_EQ(loaded->picture.summary(), QString::fromUtf8(c.summary));
@@ -61,12 +61,12 @@ TEST_F(PictureTest, TheUnitComesFromTheResolution)
 
 TEST_F(PictureTest, PicturesOpenUprightInTheStandardFormat)
 {
-    const auto loaded = LoadedPicture::load(write(QStringLiteral("turned.jpg"), TestSupport::encoded(drawn(60, 40), "jpg", 72, 6)));
+    const auto loaded = LoadedPicture::load(write(QStringLiteral("turned.jpg"), TestSupport::encoded(halfSeeThrough(60, 40), "jpg", 72, 6)));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->picture.pixelSize(), QSize(40, 60)) << "a quarter turn exchanges the sides";
     EXPECT_EQ(loaded->picture.image.format(), Picture::format);
     EXPECT_TRUE(loaded->picture.opaque) << "JPEG has no alpha";
-    const auto png = LoadedPicture::load(write(QStringLiteral("alpha.png"), TestSupport::encoded(drawn(), "png")));
+    const auto png = LoadedPicture::load(write(QStringLiteral("alpha.png"), TestSupport::encoded(halfSeeThrough(), "png")));
     ASSERT_TRUE(png);
     EXPECT_FALSE(png->picture.opaque);
     // Premultiplied: the half see-through blue is stored as half blue.
@@ -83,7 +83,7 @@ TEST_F(PictureTest, ThePixelLimitIsCheckedFromTheHeader)
     // anything is decoded (decoding would fail on the missing rows otherwise
     // too, so the small header proves the refusal comes first only together
     // with the size that the header alone gives).
-    const QByteArray small = TestSupport::encoded(drawn(8, 8), "png");
+    const QByteArray small = TestSupport::encoded(halfSeeThrough(8, 8), "png");
     const QByteArray bomb = TestSupport::claimingSize(small, 12000, 10001);
     EXPECT_FALSE(Picture::fromData(bomb));
     EXPECT_FALSE(LoadedPicture::load(write(QStringLiteral("bomb.png"), bomb)));
@@ -102,7 +102,7 @@ TEST_F(PictureTest, BmpOpensThroughQtsReader)
     {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(drawn(30, 20).convertToFormat(QImage::Format_RGB32).save(&buffer, "BMP"));
+        ASSERT_TRUE(halfSeeThrough(30, 20).convertToFormat(QImage::Format_RGB32).save(&buffer, "BMP"));
     }
     const auto loaded = LoadedPicture::fromData(bytes);
     ASSERT_TRUE(loaded);
@@ -111,8 +111,8 @@ TEST_F(PictureTest, BmpOpensThroughQtsReader)
 
 TEST_F(PictureTest, TheClipboardOffersFilesFirst)
 {
-    const QUrl file = write(QStringLiteral("Board.png"), TestSupport::encoded(drawn(40, 30), "png"));
-    const QByteArray png = TestSupport::encoded(drawn(20, 10), "png");
+    const QUrl file = write(QStringLiteral("Board.png"), TestSupport::encoded(halfSeeThrough(40, 30), "png"));
+    const QByteArray png = TestSupport::encoded(halfSeeThrough(20, 10), "png");
 
     Platform::MemoryClipboard both;
     both.setAllData({{QStringLiteral("image/png"), png}, {QStringLiteral("text/uri-list"), file.toEncoded() + "\r\n"}});
@@ -136,7 +136,7 @@ TEST_F(PictureTest, TheClipboardOffersFilesFirst)
 
 TEST_F(PictureTest, EveryLoadIsANewPicture)
 {
-    const QUrl file = write(QStringLiteral("twice.png"), TestSupport::encoded(drawn(10, 10), "png"));
+    const QUrl file = write(QStringLiteral("twice.png"), TestSupport::encoded(halfSeeThrough(10, 10), "png"));
     const auto a = LoadedPicture::load(file), b = LoadedPicture::load(file);
     ASSERT_TRUE(a && b);
     EXPECT_NE(a->picture.id, b->picture.id);

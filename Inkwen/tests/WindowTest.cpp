@@ -359,17 +359,21 @@ TEST_F(EditorWindow, KeysAndMenus)
             tools = a->menu();
     ASSERT_TRUE(tools);
     editor->pick(EditorTool::pen);
-    for (QAction* a : tools->actions())
-        if (a->data().toString() == u"pen")
+    for (QAction* a : tools->actions()) {
+        if (a->data().toString() == u"pen") {
             EXPECT_TRUE(a->isChecked());
-        else if (a->isCheckable())
+        } else if (a->isCheckable()) {
             EXPECT_FALSE(a->isChecked());
+        }
+    }
     for (QAction* a : tools->actions())
         EXPECT_TRUE(a->shortcut().isEmpty()) << "tool letters are the key monitor's";
     editor->closePicture();
-    for (QAction* a : tools->actions())
-        if (a->isCheckable())
+    for (QAction* a : tools->actions()) {
+        if (a->isCheckable()) {
             EXPECT_FALSE(a->isEnabled());
+        }
+    }
     controller->stop();
 }
 

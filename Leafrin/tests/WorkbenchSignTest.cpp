@@ -14,7 +14,7 @@ using Leafrin::Tool;
 
 namespace {
 
-QImage inkBlock(QSize size)
+QImage inkSquare(QSize size)
 {
     QImage image(size, QImage::Format_RGBA8888_Premultiplied);
     image.fill(QColor(200, 0, 0));
@@ -141,7 +141,7 @@ TEST_F(WorkbenchSign, ClickingPlacesDeselectsAndPagesTurnWithinTheDocument)
     model->placeSignature(QPointF(0.5, 0.5));  // no signature yet
     EXPECT_TRUE(model->placements().isEmpty());
 
-    model->addSignature(inkBlock(QSize(600, 200)));
+    model->addSignature(inkSquare(QSize(600, 200)));
     model->placeSignature(QPointF(0.5, 0.5));
     ASSERT_EQ(model->placements().size(), 1);
     EXPECT_EQ(model->selectedPlacement(), model->placements()[0].id);
@@ -171,9 +171,9 @@ TEST_F(WorkbenchSign, ClickingPlacesDeselectsAndPagesTurnWithinTheDocument)
 TEST_F(WorkbenchSign, DeletingSignaturesMovesTheChoice)
 {
     const auto model = makeModel();
-    model->addSignature(inkBlock(QSize(10, 10)));
-    model->addSignature(inkBlock(QSize(20, 10)));
-    model->addSignature(inkBlock(QSize(30, 10)));
+    model->addSignature(inkSquare(QSize(10, 10)));
+    model->addSignature(inkSquare(QSize(20, 10)));
+    model->addSignature(inkSquare(QSize(30, 10)));
     ASSERT_EQ(model->signatures().size(), 3);
     EXPECT_EQ(model->currentSignature()->image.width(), 30);
 
@@ -233,7 +233,7 @@ TEST_F(WorkbenchSign, ASignatureThatCannotBeSavedIsReported)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const auto model = makeModel();
-    model->addSignature(inkBlock(QSize(10, 10)));
+    model->addSignature(inkSquare(QSize(10, 10)));
     EXPECT_EQ(noticeText(*model), "The signature could not be saved.");
     EXPECT_TRUE(model->signatures().isEmpty());
 }
@@ -245,7 +245,7 @@ TEST_F(WorkbenchSign, TheSignedCopyCarriesInkWhereItWasPlaced)
     const auto model = makeModel();
     model->setTool(Tool::sign);
     model->receive({original});
-    model->addSignature(inkBlock(QSize(600, 200)));
+    model->addSignature(inkSquare(QSize(600, 200)));
     model->placeSignature(QPointF(0.5, 0.8));
     model->turnSignPage(2);
     model->placeSignature(QPointF(0.3, 0.3));

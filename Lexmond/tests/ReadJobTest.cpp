@@ -57,7 +57,7 @@ private:
 
 TEST_F(ReadJobTest, copiesTheLinesAndQuotesTheFirst)
 {
-    TextCanvas canvas(460, 100);
+    TextPicture canvas(460, 100);
     canvas.paragraph(16, 14, {QStringLiteral("Parking permit for level two"), QStringLiteral("Valid until the end of June")}, 18, 34);
     const FileJobResult result = ReadJob::run({save(canvas.image(), QStringLiteral("permit.png"))}, clipboard);
     EXPECT_EQ(clipboard.text(), QStringLiteral("Parking permit for level two\nValid until the end of June"));
@@ -69,7 +69,7 @@ TEST_F(ReadJobTest, copiesTheLinesAndQuotesTheFirst)
 
 TEST_F(ReadJobTest, readsColumnsOneLinePerLineLeftColumnFirst)
 {
-    TextCanvas canvas(640, 140);
+    TextPicture canvas(640, 140);
     canvas.paragraph(16, 16, {QStringLiteral("Opening hours today"), QStringLiteral("are nine to five, and"),
                               QStringLiteral("late on Thursdays.")}, 16, 28);
     canvas.paragraph(350, 16, {QStringLiteral("Our new address is"), QStringLiteral("Market Street number"),
@@ -145,9 +145,9 @@ TEST_F(ReadJobTest, oversizedPictureIsRefusedWithAClearMessage)
 
 TEST_F(ReadJobTest, onlyTheFirstFileIsRead)
 {
-    TextCanvas first(300, 60);
+    TextPicture first(300, 60);
     first.text(10, 14, QStringLiteral("First picture"), 20);
-    TextCanvas second(300, 60);
+    TextPicture second(300, 60);
     second.text(10, 14, QStringLiteral("Second picture"), 20);
     ReadJob::run({save(first.image(), QStringLiteral("1.png")), save(second.image(), QStringLiteral("2.png"))}, clipboard);
     EXPECT_EQ(clipboard.text(), QStringLiteral("First picture"));
@@ -177,7 +177,7 @@ TEST_F(ReadJobTest, theToolRunsTheJobOnTheProgramClipboard)
 {
     // The test program's clipboard is the in-memory stand-in.
     ASSERT_EQ(qEnvironmentVariable("KESP_CLIPBOARD"), QStringLiteral("memory"));
-    TextCanvas canvas(360, 60);
+    TextPicture canvas(360, 60);
     canvas.text(12, 14, QStringLiteral("Table for four at eight"), 20);
     const FileJobResult result = Lexmond::LexmondTool::runFileJob(QStringLiteral("read"), {save(canvas.image(), QStringLiteral("note.png"))});
     EXPECT_EQ(Platform::Clipboard::system().text(), QStringLiteral("Table for four at eight"));

@@ -460,7 +460,7 @@ TEST(RecognizerTest, readsAParagraphLineByLine)
 {
     const QStringList lines{QStringLiteral("Dear team, the office will be"), QStringLiteral("closed on Friday for cleaning."),
                             QStringLiteral("Please take your plants home.")};
-    TextCanvas canvas(460, 120);
+    TextPicture canvas(460, 120);
     canvas.paragraph(20, 16, lines, 16, 26);
     const Reading reading = readOrFail(canvas.image());
     EXPECT_EQ(assemble(reading.fragments, JoinMode::lines, true), lines.join(QLatin1Char('\n')));
@@ -471,7 +471,7 @@ TEST(RecognizerTest, readsAParagraphLineByLine)
 
 TEST(RecognizerTest, readsTwoColumnsLeftFirstUnderTheirHeading)
 {
-    TextCanvas canvas(680, 250);
+    TextPicture canvas(680, 250);
     canvas.text(20, 14, QStringLiteral("Weekly Garden Newsletter Spring"), 22, Qt::black, true);
     const QStringList left{QStringLiteral("Tomatoes like warm soil"), QStringLiteral("and plenty of sunshine"),
                            QStringLiteral("so plant them in May.")};
@@ -490,7 +490,7 @@ TEST(RecognizerTest, readsTwoColumnsLeftFirstUnderTheirHeading)
 TEST(RecognizerTest, readsAReceiptRowByRow)
 {
     // Labels and amounts far apart in matching rows stay together per row.
-    TextCanvas canvas(420, 140);
+    TextPicture canvas(420, 140);
     const QStringList labels{QStringLiteral("Coffee"), QStringLiteral("Bagel"), QStringLiteral("Total")};
     const QStringList amounts{QStringLiteral("3.50"), QStringLiteral("2.25"), QStringLiteral("5.75")};
     for (int i = 0; i < 3; ++i) {
@@ -503,7 +503,7 @@ TEST(RecognizerTest, readsAReceiptRowByRow)
 
 TEST(RecognizerTest, readsAnElevenPixelLine)
 {
-    TextCanvas canvas(330, 40);
+    TextPicture canvas(330, 40);
     canvas.text(8, 12, QStringLiteral("Small print: returns within 30 days"), 11);
     EXPECT_EQ(assemble(readOrFail(canvas.image()).fragments, JoinMode::lines, true),
               QStringLiteral("Small print: returns within 30 days"));
@@ -511,7 +511,7 @@ TEST(RecognizerTest, readsAnElevenPixelLine)
 
 TEST(RecognizerTest, readsANinePixelLineThroughTheRetry)
 {
-    TextCanvas canvas(300, 30);
+    TextPicture canvas(300, 30);
     canvas.text(6, 8, QStringLiteral("The quick brown fox jumps over the lazy dog"), 9);
     EXPECT_EQ(assemble(readOrFail(canvas.image()).fragments, JoinMode::lines, true),
               QStringLiteral("The quick brown fox jumps over the lazy dog"));
@@ -606,7 +606,7 @@ TEST(RecognizerTest, layoutsPageIsReadOnOrLetGoBeforeAnyOtherRead)
 TEST(RecognizerTest, smartJoinRebuildsADrawnParagraph)
 {
     // A wrapped paragraph, a hyphen at a line end, then a list.
-    TextCanvas canvas(520, 200);
+    TextPicture canvas(520, 200);
     canvas.text(20, 16, QStringLiteral("The shipment left the ware-"), 16);
     canvas.text(20, 40, QStringLiteral("house this morning and will"), 16);
     canvas.text(20, 64, QStringLiteral("arrive soon."), 16);

@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 // Pictures of text drawn by the tests themselves.
-class TextCanvas {
+class TextPicture {
 public:
-    TextCanvas(int width, int height, QColor paper = Qt::white)
+    TextPicture(int width, int height, QColor paper = Qt::white)
         : m_image(width, height, QImage::Format_ARGB32_Premultiplied)
     {
         // The expected readings were made with this font (Debian: fonts-dejavu-core).

@@ -20,7 +20,7 @@ protected:
     // Two lines of 16-pixel text, the second 30 pixels below the first.
     static QImage twoLines()
     {
-        TextCanvas canvas(480, 90);
+        TextPicture canvas(480, 90);
         canvas.text(12, 14, QStringLiteral("Invoice number 4711"), 16);
         canvas.text(12, 44, QStringLiteral("Payment due in thirty days"), 16);
         return canvas.image();
@@ -97,7 +97,7 @@ TEST_F(TextRecognizerTest, blankAndEmptyPicturesHaveNoLines)
 
 TEST_F(TextRecognizerTest, darkTextOnAClearBackgroundIsReadAsOnWhite)
 {
-    TextCanvas canvas(420, 60, Qt::transparent);
+    TextPicture canvas(420, 60, Qt::transparent);
     canvas.text(10, 14, QStringLiteral("Transparent background"), 18);
     const QList<RecognizedLine> lines = read(canvas.image());
     ASSERT_EQ(lines.size(), 1);

@@ -1,4 +1,4 @@
-// Our FFmpeg player on a numbered movie: exact seeks, the end time and the rate.
+// Our FFmpeg player on a numberedName movie: exact seeks, the end time and the rate.
 #include "VideoMovies.h"
 
 #include "Platform/Media/FfmpegMediaPlayer.h"
@@ -9,7 +9,7 @@
 
 namespace {
 
-QString numbered()
+QString numberedName()
 {
     VideoMovies::Recipe recipe;
     recipe.width = 96;
@@ -33,7 +33,7 @@ bool runUntil(const std::function<bool()>& condition)
 TEST(FfmpegMediaPlayerTest, ASeekShowsTheExactFrame)
 {
     Platform::FfmpegMediaPlayer player;
-    player.setItem(numbered());
+    player.setItem(numberedName());
     for (const auto& [seconds, frame] : QList<std::pair<double, int>>{{1.0, 30}, {0.5, 15}, {1.9, 57}, {0.0, 0}}) {
         SCOPED_TRACE(seconds);
         bool done = false;
@@ -49,7 +49,7 @@ TEST(FfmpegMediaPlayerTest, PlayingStopsAtTheEndTimeMutedOrNot)
     for (const bool muted : {true, false}) {
         SCOPED_TRACE(muted);
         Platform::FfmpegMediaPlayer player;
-        player.setItem(numbered());
+        player.setItem(numberedName());
         player.setMuted(muted);
         bool seeked = false;
         player.seek(0.5, [&] { seeked = true; });

@@ -11,7 +11,7 @@ namespace {
 using namespace Loopra;
 using Codec = MP4Settings::Codec;
 using Mode = MP4Settings::Mode;
-using Quality = MP4Settings::Quality;
+using Mp4Quality = MP4Settings::Quality;
 using Resolution = MP4Settings::Resolution;
 
 TEST(VideoMP4SettingsTest, WritesAllSevenKeys)
@@ -31,7 +31,7 @@ TEST(VideoMP4SettingsTest, NamesAreExact)
 {
     for (Resolution r : MP4Settings::allResolutions())
         EXPECT_EQ(MP4Settings::resolutionFrom(MP4Settings::raw(r)), r);
-    for (Quality q : MP4Settings::allQualities())
+    for (Mp4Quality q : MP4Settings::allQualities())
         EXPECT_EQ(MP4Settings::qualityFrom(MP4Settings::raw(q)), q);
     for (Codec c : MP4Settings::allCodecs())
         EXPECT_EQ(MP4Settings::codecFrom(MP4Settings::raw(c)), c);
@@ -90,7 +90,7 @@ TEST(VideoMP4SettingsTest, RoundTripsAndComparesSpeed)
     MP4Settings settings;
     settings.codec = Codec::hevc;
     settings.mode = Mode::fit;
-    settings.quality = Quality::best;
+    settings.quality = Mp4Quality::best;
     settings.fitMegabytes = 42;
     settings.resolution = Resolution::p720;
     settings.speed = 1.75;
@@ -114,7 +114,7 @@ Clip clipOf(double width, double height, double frameDuration = 1.0 / 30, double
     return clip;
 }
 
-MP4Settings quality(Quality q, Resolution r = Resolution::automatic, Codec c = Codec::h264)
+MP4Settings quality(Mp4Quality q, Resolution r = Resolution::automatic, Codec c = Codec::h264)
 {
     MP4Settings settings;
     settings.quality = q;
@@ -142,17 +142,17 @@ struct SizeCase {
 TEST(VideoMP4PlanTest, QualityModeSizesAndRates)
 {
     const SizeCase cases[] = {
-        {"1080p good", {1920, 1080}, quality(Quality::good), 1920, 1080, 4'976'640},
-        {"1080p good hevc", {1920, 1080}, quality(Quality::good, Resolution::automatic, Codec::hevc), 1920, 1080, 3'085'516},
-        {"1080p best", {1920, 1080}, quality(Quality::best), 1920, 1080, 9'953'280},
-        {"1080p small", {1920, 1080}, quality(Quality::small), 1280, 720, 1'105'920},
-        {"odd best", {301, 201}, quality(Quality::best), 302, 202, 292'819},
-        {"odd original", {135, 240}, quality(Quality::good, Resolution::original), 136, 240, 80'000},
-        {"portrait p720", {1080, 1920}, quality(Quality::good, Resolution::p720), 720, 1280, 2'211'840},
-        {"portrait p1080", {1080, 1920}, quality(Quality::good, Resolution::p1080), 1080, 1920, 4'976'640},
-        {"small p1080 never enlarges", {640, 360}, quality(Quality::good, Resolution::p1080), 640, 360, 552'960},
-        {"4K good", {3840, 2160}, quality(Quality::good), 1920, 1080, 4'976'640},
-        {"tiny", {16, 16}, quality(Quality::small), 16, 16, 80'000},
+        {"1080p good", {1920, 1080}, quality(Mp4Quality::good), 1920, 1080, 4'976'640},
+        {"1080p good hevc", {1920, 1080}, quality(Mp4Quality::good, Resolution::automatic, Codec::hevc), 1920, 1080, 3'085'516},
+        {"1080p best", {1920, 1080}, quality(Mp4Quality::best), 1920, 1080, 9'953'280},
+        {"1080p small", {1920, 1080}, quality(Mp4Quality::small), 1280, 720, 1'105'920},
+        {"odd best", {301, 201}, quality(Mp4Quality::best), 302, 202, 292'819},
+        {"odd original", {135, 240}, quality(Mp4Quality::good, Resolution::original), 136, 240, 80'000},
+        {"portrait p720", {1080, 1920}, quality(Mp4Quality::good, Resolution::p720), 720, 1280, 2'211'840},
+        {"portrait p1080", {1080, 1920}, quality(Mp4Quality::good, Resolution::p1080), 1080, 1920, 4'976'640},
+        {"small p1080 never enlarges", {640, 360}, quality(Mp4Quality::good, Resolution::p1080), 640, 360, 552'960},
+        {"4K good", {3840, 2160}, quality(Mp4Quality::good), 1920, 1080, 4'976'640},
+        {"tiny", {16, 16}, quality(Mp4Quality::small), 16, 16, 80'000},
     };
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,7 +179,7 @@ TEST(VideoMP4PlanTest, FrameRateFromTheShortestFrame)
     }
     // The motion factor follows the rate: a tiny 5 fps picture still gets the floor.
     const Clip slow = clipOf(64, 64, 0.5);
-    EXPECT_EQ(MP4Export::plan(slow, Selection::whole(slow), quality(Quality::small), false).videoBitRate, 80'000);
+    EXPECT_EQ(MP4Export::plan(slow, Selection::whole(slow), quality(Mp4Quality::small), false).videoBitRate, 80'000);
 }
 
 TEST(VideoMP4PlanTest, SpeedChangesTheLength)
@@ -200,7 +200,7 @@ TEST(VideoMP4PlanTest, SpeedChangesTheLength)
 TEST(VideoMP4PlanTest, CropsBeforeSizing)
 {
     const Clip clip = clipOf(270, 480);
-    const MP4Plan plan = MP4Export::plan(clip, Selection{0, 1, QRectF(0.5, 0.5, 0.5, 0.5)}, quality(Quality::best), true);
+    const MP4Plan plan = MP4Export::plan(clip, Selection{0, 1, QRectF(0.5, 0.5, 0.5, 0.5)}, quality(Mp4Quality::best), true);
     EXPECT_EQ(plan.crop, QRectF(135, 240, 135, 240));
     EXPECT_EQ(plan.width, 136);
     EXPECT_EQ(plan.height, 240);

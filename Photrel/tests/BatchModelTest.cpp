@@ -22,7 +22,7 @@ void collect(QtMsgType, const QMessageLogContext& context, const QString& messag
 
 // Serves the main thread's events until the condition holds; the deadline
 // only keeps a broken run from hanging the suite.
-bool settle(const std::function<bool()>& done)
+bool processUntil(const std::function<bool()>& done)
 {
     QDeadlineTimer deadline(60000);
     while (!done() && !deadline.hasExpired())
@@ -48,12 +48,12 @@ protected:
     {
         bool finished = false;
         target.add(urls, [&] { finished = true; });
-        ASSERT_TRUE(settle([&] { return finished; }));
+        ASSERT_TRUE(processUntil([&] { return finished; }));
     }
     void runAndWait(BatchModel& target, const TrashAction& trash = {})
     {
         target.convertAll(trash);
-        ASSERT_TRUE(settle([&] { return !target.isRunning(); }));
+        ASSERT_TRUE(processUntil([&] { return !target.isRunning(); }));
     }
     QList<FileItem::State> states() const
     {
@@ -207,7 +207,7 @@ TEST_F(Batch, ARunConvertsEveryWaitingItemAndReportsFailures)
     model.convertAll();
     EXPECT_EQ(model.runTotal(), 1);
     EXPECT_EQ(model.items()[3].state, FileItem::State::waiting);
-    ASSERT_TRUE(settle([&] { return !model.isRunning(); }));
+    ASSERT_TRUE(processUntil([&] { return !model.isRunning(); }));
     EXPECT_EQ(model.items()[3].state, FileItem::State::failed);
 
     // With every item done but the broken one removed, nothing more happens.
@@ -223,7 +223,7 @@ TEST_F(Batch, StoppingLetsStartedConversionsFinishAndSendsTheRestBack)
     model.convertAll();
     model.stop();
     EXPECT_TRUE(model.isStopping());
-    ASSERT_TRUE(settle([&] { return !model.isRunning(); }));
+    ASSERT_TRUE(processUntil([&] { return !model.isRunning(); }));
     EXPECT_FALSE(model.isStopping());
     EXPECT_EQ(model.runFinished(), 10);
     EXPECT_EQ(model.runTotal(), 10);
@@ -286,7 +286,7 @@ TEST_F(Batch, SettingsChangedDuringARunLeaveNoStaleResults)
     settings.format = OutputFormat::png;
     model.apply(settings);
     EXPECT_EQ(model.runSettings().format, OutputFormat::jpeg);
-    ASSERT_TRUE(settle([&] { return !model.isRunning(); }));
+    ASSERT_TRUE(processUntil([&] { return !model.isRunning(); }));
     // The run wrote JPEGs; the list now stands ready for PNGs.
     EXPECT_EQ(model.pendingCount(), 3);
     EXPECT_TRUE(model.outputs().isEmpty());

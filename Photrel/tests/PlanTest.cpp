@@ -22,7 +22,7 @@ void PrintTo(const PlanCase& c, std::ostream* os) { *os << c.name; }
 
 class Plan : public ::testing::TestWithParam<PlanCase> {};
 
-ConvertSettings with(std::function<void(ConvertSettings&)> setUp)
+ConvertSettings settingsFrom(std::function<void(ConvertSettings&)> setUp)
 {
     ConvertSettings settings;
     if (setUp)
@@ -65,7 +65,7 @@ auto exact(qint64 w, qint64 h, ExactFit fit)
 TEST_P(Plan, GivesTheCropAndSize)
 {
     const PlanCase& c = GetParam();
-    const PicturePlan plan = with(c.setUp).plan(c.width, c.height);
+    const PicturePlan plan = settingsFrom(c.setUp).plan(c.width, c.height);
     EXPECT_EQ(plan.crop, c.crop);
     EXPECT_EQ(plan.width, c.outWidth);
     EXPECT_EQ(plan.height, c.outHeight);

@@ -150,7 +150,7 @@ TEST_F(PhotrelFixture, InspectionAndFingerprintsReadFilesBack)
     flat.fill(QColor(90, 140, 200));
     writePicture(flat, QStringLiteral("flat.png"), QStringLiteral("public.png"), {}, std::nullopt, dir.path(), list);
     writePicture(makePhoto(64, 48, 3, false, false, 10), QStringLiteral("photo.jpg"), QStringLiteral("public.jpeg"),
-                 {true, std::nullopt, 0.9}, std::nullopt, dir.path(), list);
+                 {true, std::nullopt, 0.9, std::nullopt}, std::nullopt, dir.path(), list);
     ASSERT_EQ(list.size(), 2);
     const Inspection plain = inspect(list[0].url);
     EXPECT_EQ(plain.type, u"public.png");

@@ -205,7 +205,7 @@ TEST(RuleJson, TheStoredListIsCompactAndReadsBack)
 
 namespace {
 
-struct RefusalCase {
+struct JsonRefusal {
     const char* label;
     const char* json;
     QString error;  // empty: any refusal
@@ -216,7 +216,7 @@ struct RefusalCase {
 TEST(RuleJson, ReadingIsStrict)
 {
     const QString wrongCount = RuleJson::wrongKeyCount();
-    const QList<RefusalCase> cases{
+    const QList<JsonRefusal> cases{
         {"two case keys",
          R"({"id":"7D2A3C1B-0000-4000-8000-000000000001","enabled":true,"kind":{"replace":{"_0":{"find":"","with":"","regex":false,"caseSensitive":false,"includeExtension":false}},"add":{"_0":{"text":"","placement":"prefix","index":0}}}})",
          wrongCount},
@@ -249,7 +249,7 @@ TEST(RuleJson, ReadingIsStrict)
          {}},
         {"not an object", R"("changeCase")", {}},
     };
-    for (const RefusalCase& c : cases) {
+    for (const JsonRefusal& c : cases) {
         SCOPED_TRACE(c.label);
         QString error;
         const auto document = QJsonDocument::fromJson(QByteArray("[") + c.json + "]");
