@@ -528,7 +528,7 @@ TEST(RecognizerTest, mixedPageGivesACloserLookToItsTinyLinesOnly)
     const QStringList fine{QStringLiteral("Goods remain ours until paid in full"),
                            QStringLiteral("Report damage within seven days")};
     const QStringList closing{QStringLiteral("Thank you for your order"), QStringLiteral("See you again in spring")};
-    TextCanvas canvas(520, 260);
+    TextPicture canvas(520, 260);
     canvas.paragraph(20, 16, ordinary, 18, 30);
     canvas.paragraph(20, 140, fine, 9, 16);
     canvas.paragraph(20, 186, closing, 18, 30);
@@ -562,10 +562,10 @@ TEST(RecognizerTest, layoutsPageIsReadOnOrLetGoBeforeAnyOtherRead)
     // A read of large text goes on from its layout's page; one of small text
     // lets that page go before it reads the enlargement, so a read never
     // holds two engines. Either way the page is let go once the text is read.
-    TextCanvas large(460, 90);
+    TextPicture large(460, 90);
     large.paragraph(20, 16, {QStringLiteral("Large enough to read at once"), QStringLiteral("without any closer look")}, 18, 30);
     // At least 100 pixels high, so that the picture is not doubled.
-    TextCanvas small(330, 110);
+    TextPicture small(330, 110);
     small.paragraph(8, 12, {QStringLiteral("Small print for a closer look"), QStringLiteral("read once, enlarged"),
                             QStringLiteral("and copied line by line")}, 10, 16);
 
@@ -590,7 +590,7 @@ TEST(RecognizerTest, layoutsPageIsReadOnOrLetGoBeforeAnyOtherRead)
         borrowed.push_back(std::make_unique<Platform::TextPage>(QImage(), Platform::TextRecognitionOptions()));
     const qsizetype idle = Platform::TextPage::idleEngines(); // engines for other languages, if any
     const qsizetype lent = Platform::TextPage::lentEngines();
-    for (TextCanvas* canvas : {&large, &small}) {
+    for (TextPicture* canvas : {&large, &small}) {
         heldWhileLaidOut.clear();
         heldAfterReading.clear();
         const std::optional<Reading> reading = Recognizer::read(canvas->image(), true, engines);
