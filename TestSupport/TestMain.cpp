@@ -13,8 +13,9 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Home, settings, data, the user folders and the bin live in a folder of
-    // the run's own, never the user's; the clipboard, the sound
+    // Home, settings, data, the user folders, the bin and temporary files
+    // live in a folder of the run's own, never the user's nor another
+    // program's running beside it; the clipboard, the sound
     // output and the screen capture are in-memory stand-ins.
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
@@ -22,6 +23,9 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
     qputenv("XDG_STATE_HOME", (home.path() + QStringLiteral("/.local/state")).toUtf8());
     QDir().mkpath(home.path() + QStringLiteral("/.local/share"));
+    // Beside the home, not inside it: paths under the home are shown as "~/...".
+    QTemporaryDir temporary;
+    qputenv("TMPDIR", temporary.path().toUtf8());
     qputenv("KESP_CLIPBOARD", "memory");
     qputenv("KESP_SOUND", "memory");
     qputenv("KESP_SCREEN_CAPTURE", "memory");
