@@ -627,24 +627,6 @@ TEST(PictureWorkTest, FiltersNoLongerWantedAreLeftUnmadeAndMadeOnesAreTold)
                                                                 {2, work.work.jpegs[2]->size()}}));
 }
 
-namespace {
-
-// The stored bytes of every picture on the pages, in page order.
-std::vector<QByteArray> pictureStreams(const QByteArray& pdf)
-{
-    std::vector<QByteArray> streams;
-    auto document = PdfDocument::open(pdf);
-    for (auto& page : document.pages()) {
-        page.forEachImage(true, [&](QPDFObjectHandle& image, QPDFObjectHandle&, const std::string&) {
-            const auto data = image.getRawStreamData();
-            streams.emplace_back(reinterpret_cast<const char*>(data->getBuffer()), static_cast<qsizetype>(data->getSize()));
-        });
-    }
-    return streams;
-}
-
-} // namespace
-
 TEST_F(Compression, PicturesMadeAheadGiveTheDocumentsOfOnePresetAtATime)
 {
     const QList<CompressPreset> order{CompressPreset::print, CompressPreset::ebook, CompressPreset::screen};

@@ -51,20 +51,6 @@ QByteArray incompressiblePdf(int bytes)
     return document.bytes();
 }
 
-// The stored bytes of every picture on the pages, in page order.
-std::vector<QByteArray> imageStreams(const QByteArray& pdf)
-{
-    std::vector<QByteArray> streams;
-    auto document = Platform::PdfDocument::open(pdf);
-    for (auto& page : document.pages()) {
-        page.forEachImage(true, [&](QPDFObjectHandle& image, QPDFObjectHandle&, const std::string&) {
-            const auto data = image.getRawStreamData();
-            streams.emplace_back(reinterpret_cast<const char*>(data->getBuffer()), static_cast<qsizetype>(data->getSize()));
-        });
-    }
-    return streams;
-}
-
 } // namespace
 
 // ---- the job list ----------------------------------------------------------
@@ -315,7 +301,7 @@ TEST_F(NotchJobs, FitKeepsWhatTryingOnePresetAfterAnotherKeeps)
         const QByteArray expected = chosen(limit);
         const QByteArray written = read(result.files.first());
         EXPECT_EQ(written.size(), expected.size());
-        EXPECT_EQ(imageStreams(written), imageStreams(expected));
+        EXPECT_EQ(pictureStreams(written), pictureStreams(expected));
         EXPECT_EQ(result.detail, expected.size() > limit ? QStringLiteral("As small as it goes and still readable")
                                                          : QStringLiteral("Under ") + label + QStringLiteral(", ready to upload"));
     }

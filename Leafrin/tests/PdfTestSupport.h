@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 // Readable failure messages for Qt's text types.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -29,6 +31,20 @@ inline int pageCountOf(const QByteArray& pdf)
 {
     const auto reader = Platform::PdfReader::open(pdf);
     return reader.isOpen() ? reader.pageCount() : -1;
+}
+
+// The stored bytes of every picture on the pages, in page order.
+inline std::vector<QByteArray> pictureStreams(const QByteArray& pdf)
+{
+    std::vector<QByteArray> streams;
+    auto document = Platform::PdfDocument::open(pdf);
+    for (auto& page : document.pages()) {
+        page.forEachImage(true, [&](QPDFObjectHandle& image, QPDFObjectHandle&, const std::string&) {
+            const auto data = image.getRawStreamData();
+            streams.emplace_back(reinterpret_cast<const char*>(data->getBuffer()), static_cast<qsizetype>(data->getSize()));
+        });
+    }
+    return streams;
 }
 
 // A folder of the test's own, with helpers that make and read back the files
