@@ -11,7 +11,25 @@
 using namespace Platform;
 using vips::VImage;
 
-class PlatformImage : public PhotrelFixture {};
+class PlatformImage : public PhotrelFixture {
+protected:
+    // A file of these bytes in the test's folder, by its path.
+    QString written(const QString& name, const QByteArray& bytes)
+    {
+        const QString file = path(name);
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        EXPECT_EQ(out.write(bytes), bytes.size());
+        return file;
+    }
+
+    // How damaged or whole files of a format should read.
+    struct CutRow {
+        const char* name;
+        QByteArray bytes;
+        bool readable;
+    };
+};
 
 TEST_F(PlatformImage, HeaderReadsSizeOrientationAndAlpha)
 {
@@ -224,12 +242,7 @@ TEST_F(PlatformImage, AJpegMustRunToItsEndMarker)
     const QByteArray progressive(static_cast<const char*>(buffer), qsizetype(length));
     g_free(buffer);
 
-    struct Row {
-        const char* name;
-        QByteArray bytes;
-        bool readable;
-    };
-    const Row rows[] = {
+    const CutRow rows[] = {
         {"whole", whole, true},
         {"progressive", progressive, true},
         // A motion photo carries its movie after the picture's end marker.
@@ -239,13 +252,9 @@ TEST_F(PlatformImage, AJpegMustRunToItsEndMarker)
         {"cut before the end marker", whole.left(whole.size() - 2), false},
         {"progressive cut between scans", progressive.left(progressive.size() * 2 / 3), false},
     };
-    for (const Row& row : rows) {
+    for (const CutRow& row : rows) {
         SCOPED_TRACE(row.name);
-        const QString file = path(QString::fromLatin1(row.name) + QStringLiteral(".jpg"));
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(row.bytes);
-        out.close();
+        const QString file = written(QString::fromLatin1(row.name) + QStringLiteral(".jpg"), row.bytes);
         for (int attempt = 0; attempt < 5; ++attempt) {
             EXPECT_EQ(ImageLoad::stored(file).has_value(), row.readable);
             EXPECT_EQ(ImageLoad::upright(file, 100).has_value(), row.readable);
@@ -259,12 +268,7 @@ TEST_F(PlatformImage, APngMustRunToItsEndChunk)
     // then, so a conversion could write a half-grey copy of it.
     TestPictures::noisyPhoto(path(QStringLiteral("whole.png")), 300, 200);
     const QByteArray whole = TestPictures::bytes(path(QStringLiteral("whole.png")));
-    struct Row {
-        const char* name;
-        QByteArray bytes;
-        bool readable;
-    };
-    const Row rows[] = {
+    const CutRow rows[] = {
         {"whole", whole, true},
         {"with a trailer", whole + QByteArray(5000, '\x42'), true},
         {"cut in the header", whole.left(20), false},
@@ -272,13 +276,9 @@ TEST_F(PlatformImage, APngMustRunToItsEndChunk)
         {"cut inside the end chunk", whole.left(whole.size() - 4), false},
         {"without its end chunk", whole.left(whole.size() - 12), false},
     };
-    for (const Row& row : rows) {
+    for (const CutRow& row : rows) {
         SCOPED_TRACE(row.name);
-        const QString file = path(QString::fromLatin1(row.name) + QStringLiteral(".png"));
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(row.bytes);
-        out.close();
+        const QString file = written(QString::fromLatin1(row.name) + QStringLiteral(".png"), row.bytes);
         for (int attempt = 0; attempt < 5; ++attempt) {
             EXPECT_EQ(ImageLoad::stored(file).has_value(), row.readable);
             EXPECT_EQ(ImageLoad::stored(file, ImageLoad::Access::streamed).has_value(), row.readable);
