@@ -15,6 +15,8 @@ pkg_check_modules(ZXING REQUIRED IMPORTED_TARGET zxing)
 pkg_check_modules(ARCHIVE REQUIRED IMPORTED_TARGET libarchive)
 pkg_check_modules(CRYPTO REQUIRED IMPORTED_TARGET libcrypto)
 pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
+# libvips's modules are loaded when first needed, through GModule as libvips would.
+pkg_check_modules(GMODULE REQUIRED IMPORTED_TARGET gmodule-no-export-2.0)
 # zlib: the PNG writer for photos drives deflate itself.
 find_package(ZLIB REQUIRED)
 # giflib ships no .pc file; CMake's own module finds it.

@@ -26,7 +26,7 @@ QColor rgb(double r, double g, double b, double a = 1.0) { return QColor::fromRg
 
 bool canWriteHeic()
 {
-    return Platform::VipsRuntime::ensureStarted() && vips_type_find("VipsOperation", "heifsave_buffer") != 0;
+    return Platform::VipsRuntime::ensureHeif() && vips_type_find("VipsOperation", "heifsave_buffer") != 0;
 }
 
 // Encodes through libvips: HEIC when it can, else the fallback format.

@@ -40,7 +40,7 @@ QString keptExtension(const QString& loader, VipsImage* image)
 
 std::optional<PictureData> PictureData::from(const QByteArray& dropped)
 {
-    if (dropped.isEmpty() || !Platform::VipsRuntime::ensureStarted())
+    if (dropped.isEmpty() || !Platform::VipsRuntime::ensureStartedFor(dropped))
         return std::nullopt;
     const char* loaderName = vips_foreign_find_load_buffer(dropped.constData(), static_cast<size_t>(dropped.size()));
     if (!loaderName) {

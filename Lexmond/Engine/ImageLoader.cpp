@@ -49,14 +49,14 @@ std::optional<QImage> toQImage(VImage image)
 // Opening reads only the header, so an oversized picture is refused before
 // any of its pixels are decoded.
 template <typename Open, typename Thumbnail>
-std::optional<QImage> loadWith(Open open, Thumbnail thumbnail, ImageLoader::Failure* failure)
+std::optional<QImage> loadWith(bool started, Open open, Thumbnail thumbnail, ImageLoader::Failure* failure)
 {
     auto fail = [&](ImageLoader::Failure why) -> std::optional<QImage> {
         if (failure)
             *failure = why;
         return std::nullopt;
     };
-    if (!Platform::VipsRuntime::ensureStarted())
+    if (!started)
         return fail(ImageLoader::Failure::unreadable);
     try {
         const VImage header = open();
@@ -78,7 +78,8 @@ std::optional<QImage> loadWith(Open open, Thumbnail thumbnail, ImageLoader::Fail
 std::optional<QImage> ImageLoader::load(const QString& path, Failure* failure)
 {
     const QByteArray name = QFile::encodeName(path);
-    return loadWith([&] { return VImage::new_from_file(name.constData(), VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)); },
+    return loadWith(Platform::VipsRuntime::ensureStartedFor(path),
+                    [&] { return VImage::new_from_file(name.constData(), VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)); },
                     [&](vips::VOption* options) { return VImage::thumbnail(name.constData(), longestSide, options); },
                     failure);
 }
@@ -91,6 +92,7 @@ std::optional<QImage> ImageLoader::load(const QByteArray& data, Failure* failure
         return std::nullopt;
     }
     return loadWith(
+        Platform::VipsRuntime::ensureStartedFor(data),
         [&] { return VImage::new_from_buffer(data.constData(), size_t(data.size()), "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)); },
         [&](vips::VOption* options) {
             // The blob borrows the bytes, which outlive the call.

@@ -26,7 +26,7 @@ const QSet<QString>& FileItem::readableTypes()
 {
     static const QSet<QString> types = [] {
         QSet<QString> result;
-        if (!Platform::VipsRuntime::ensureStarted())
+        if (!Platform::VipsRuntime::ensureEveryFormat())
             return result;
         QSet<QString> suffixes;
         vips_foreign_map("VipsForeignLoad", collectSuffixes, &suffixes, nullptr);

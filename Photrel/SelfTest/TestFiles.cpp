@@ -6,6 +6,7 @@
 #include "Platform/Image/ImageBridge.h"
 #include "Platform/Image/ImageLoad.h"
 #include "Platform/Image/Vips.h"
+#include "Platform/Image/VipsRuntime.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,7 +121,7 @@ void writePicture(const QImage& image, const QString& name, const QString& type,
             out.tiffsave(file.constData());
         else if (type == u"com.compuserve.gif")
             out.gifsave(file.constData());
-        else if (type == u"public.heic")
+        else if (type == u"public.heic" && Platform::VipsRuntime::ensureHeif())
             out.heifsave(file.constData(), lossy()->set("compression", VIPS_FOREIGN_HEIF_COMPRESSION_HEVC));
         else
             throw failed;

@@ -62,7 +62,8 @@ bool photoLike(const VImage& picture)
 
 std::optional<QByteArray> ImageEncoder::encode(const vips::VImage& picture, ImageKind kind, double quality)
 {
-    if (!VipsRuntime::ensureStarted())
+    const bool heif = kind == ImageKind::heic || kind == ImageKind::avif;
+    if (!(heif ? VipsRuntime::ensureHeif() : VipsRuntime::ensureStarted()))
         return std::nullopt;
     const int q = qualityFactor(quality);
     try {

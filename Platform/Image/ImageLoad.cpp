@@ -213,7 +213,7 @@ std::optional<ImageHeader> headerOf(VSource& source)
 
 std::optional<VSource> memorySource(const QByteArray& data)
 {
-    if (data.isEmpty() || !VipsRuntime::ensureStarted())
+    if (data.isEmpty() || !VipsRuntime::ensureStartedFor(data))
         return std::nullopt;
     try {
         return VSource::new_from_memory(data.constData(), size_t(data.size()));
@@ -227,7 +227,7 @@ std::optional<VSource> memorySource(const QByteArray& data)
 
 std::optional<ImageHeader> ImageLoad::header(const QString& path)
 {
-    if (!VipsRuntime::ensureStarted())
+    if (!VipsRuntime::ensureStartedFor(path))
         return std::nullopt;
     auto source = openSource(path);
     if (!source)

@@ -2,16 +2,92 @@
 
 #include "Platform/Image/Vips.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <gmodule.h>
 #include <mutex>
 
 namespace Platform {
+
+namespace {
+
+std::atomic<int> modulesLoaded{0};
+
+// libvips looks for its modules (and, for old plugins, through every file of
+// its whole library folder) under $VIPSHOME. A home that holds neither lets it
+// start without them; they are loaded below, from where libvips itself lives,
+// when a picture needs them. A home the user set is left alone.
+bool startWithoutModules()
+{
+    const bool ownHome = qEnvironmentVariableIsEmpty("VIPSHOME");
+    if (ownHome)
+        ::setenv("VIPSHOME", "/nonexistent/kesp-vips-home", 1);
+    const bool started = VIPS_INIT("kesp") == 0;
+    // Programs this one starts must find their libvips's modules as usual.
+    if (ownHome)
+        ::unsetenv("VIPSHOME");
+    return started;
+}
+
+QString modulesFolder()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&vips_init), &info) == 0 || !info.dli_fname)
+        return {};
+    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath()
+           + QStringLiteral("/vips-modules-%1.%2").arg(vips_version(0)).arg(vips_version(1));
+}
+
+// Loading a module registers its loaders and savers with libvips; it stays
+// loaded for the life of the program, as libvips's own would.
+void loadModules(const QStringList& names)
+{
+    const QDir folder(modulesFolder());
+    for (const QString& name : names) {
+        const QString path = folder.filePath(name);
+        if (!QFileInfo::exists(path))
+            continue;
+        GModule* module = g_module_open(QFile::encodeName(path).constData(), G_MODULE_BIND_LAZY);
+        if (!module) {
+            qWarning("libvips module %s could not be loaded: %s", qPrintable(path), g_module_error());
+            continue;
+        }
+        ++modulesLoaded;
+    }
+}
+
+enum class Kind { builtIn, heif, other };
+
+Kind kindOf(const QByteArray& head)
+{
+    const auto starts = [&](QByteArrayView magic, qsizetype at = 0) { return head.sliced(std::min(at, head.size())).startsWith(magic); };
+    using namespace Qt::StringLiterals;
+    for (const QByteArrayView magic : {"\xFF\xD8\xFF"_ba, "\x89PNG\r\n\x1A\n"_ba, "GIF87a"_ba, "GIF89a"_ba,
+                                       QByteArray("II*\0", 4), QByteArray("MM\0*", 4), QByteArray("II+\0", 4),
+                                       QByteArray("MM\0+", 4)})
+        if (starts(magic))
+            return Kind::builtIn;
+    if (starts("RIFF") && starts("WEBP", 8))
+        return Kind::builtIn;
+    if (starts("ftyp", 4))
+        return Kind::heif;
+    return Kind::other;
+}
+
+} // namespace
 
 bool VipsRuntime::ensureStarted()
 {
     static std::once_flag once;
     static bool started = false;
     std::call_once(once, [] {
-        started = VIPS_INIT("kesp") == 0;
+        started = startWithoutModules();
         if (started) {
             // Operations are cached by their arguments, file names included;
             // a file rewritten under the same name would read back stale.
@@ -21,5 +97,49 @@ bool VipsRuntime::ensureStarted()
     });
     return started;
 }
+
+bool VipsRuntime::ensureHeif()
+{
+    if (!ensureStarted())
+        return false;
+    static std::once_flag once;
+    std::call_once(once, [] { loadModules({QStringLiteral("vips-heif.so")}); });
+    return true;
+}
+
+bool VipsRuntime::ensureEveryFormat()
+{
+    if (!ensureHeif())
+        return false;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QStringList others = QDir(modulesFolder()).entryList({QStringLiteral("*.so")}, QDir::Files, QDir::Name);
+        others.removeAll(QStringLiteral("vips-heif.so"));
+        loadModules(others);
+    });
+    return true;
+}
+
+bool VipsRuntime::ensureStartedFor(const QByteArray& leadingBytes)
+{
+    switch (kindOf(leadingBytes)) {
+    case Kind::builtIn: return ensureStarted();
+    case Kind::heif: return ensureHeif();
+    case Kind::other: return ensureEveryFormat();
+    }
+    return ensureEveryFormat();
+}
+
+bool VipsRuntime::ensureStartedFor(const QString& path)
+{
+    QFile file(path);
+    // A file that cannot be read fails later, where it is opened, with the
+    // caller's own message.
+    if (!file.open(QIODevice::ReadOnly))
+        return ensureStarted();
+    return ensureStartedFor(file.read(16));
+}
+
+int VipsRuntime::loadedModules() { return modulesLoaded.load(); }
 
 } // namespace Platform

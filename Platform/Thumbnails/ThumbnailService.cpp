@@ -74,7 +74,7 @@ QImage toQImage(VipsImage* image)
 
 QImage pictureThumbnail(const QString& path, int longSide)
 {
-    if (!VipsRuntime::ensureStarted())
+    if (!VipsRuntime::ensureStartedFor(path))
         return {};
     // A source rather than a file name: vips reads "[...]" in a name as options.
     Owned<VipsSource> source;

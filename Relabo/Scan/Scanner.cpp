@@ -154,7 +154,7 @@ QList<QUrl> Scanner::files(const QUrl& folder, bool includeSubfolders)
 
 std::optional<QDateTime> Scanner::captureDate(const QUrl& url)
 {
-    if (!url.isLocalFile() || !Platform::VipsRuntime::ensureStarted())
+    if (!url.isLocalFile() || !Platform::VipsRuntime::ensureStartedFor(url.toLocalFile()))
         return std::nullopt;
     // Opening reads the header and its metadata only; no pixels are decoded.
     const QByteArray path = QFile::encodeName(url.toLocalFile());

@@ -1,0 +1,112 @@
+#include "Platform/Image/ImageBridge.h"
+#include "Platform/Image/ImageEncoder.h"
+#include "Platform/Image/ImageLoad.h"
+#include "Platform/Image/Vips.h"
+#include "Platform/Image/VipsRuntime.h"
+#include "TestSupport/ChildRun.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using Platform::ImageLoad;
+using Platform::VipsRuntime;
+
+[[noreturn]] void endVipsChild(const QString& failure)
+{
+    if (!failure.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(failure));
+    std::fflush(stderr);
+    std::_Exit(failure.isEmpty() ? 0 : 1);
+}
+
+struct ModulePictures {
+    QString jpeg;
+    QString heic;
+    QString bmp;
+    bool heifModule = false;
+    bool magickModule = false;
+};
+
+bool vipsHasOperation(const char* name) { return vips_type_find("VipsOperation", name) != 0; }
+
+// In a fresh process: libvips starts with none of its modules, a JPEG is read
+// without any, a HEIC file brings in the HEIF module alone, and a BMP (which
+// only ImageMagick's module reads) brings in the rest.
+[[noreturn]] void readsEachKindLoadingOnlyWhatItNeeds(const ModulePictures& made)
+{
+    if (!VipsRuntime::ensureStarted())
+        endVipsChild(QStringLiteral("libvips did not start"));
+    if (VipsRuntime::loadedModules() != 0 || vipsHasOperation("heifload_source"))
+        endVipsChild(QStringLiteral("Modules were loaded when libvips started"));
+    if (qEnvironmentVariableIsSet("VIPSHOME"))
+        endVipsChild(QStringLiteral("VIPSHOME was left set for the programs this one starts"));
+
+    const auto jpeg = ImageLoad::header(made.jpeg);
+    if (!jpeg || !jpeg->loader.startsWith(QStringLiteral("jpegload")) || VipsRuntime::loadedModules() != 0)
+        endVipsChild(QStringLiteral("A JPEG was not read with libvips alone"));
+
+    const auto heic = ImageLoad::header(made.heic);
+    if (made.heifModule && (!heic || !heic->isHeif() || heic->width != 64))
+        endVipsChild(QStringLiteral("A HEIC file read first was not read"));
+    if (VipsRuntime::loadedModules() != (made.heifModule ? 1 : 0) || vipsHasOperation("magickload_source"))
+        endVipsChild(QStringLiteral("A HEIC file loaded %1 modules").arg(VipsRuntime::loadedModules()));
+
+    const auto bmp = ImageLoad::header(made.bmp);
+    if (made.magickModule && (!bmp || !bmp->loader.startsWith(QStringLiteral("magickload")) || bmp->height != 48))
+        endVipsChild(QStringLiteral("A BMP file was not read"));
+    endVipsChild({});
+}
+
+// Writes the pictures in a process of its own, so that the modules the
+// writing loads stay out of the process that reads them.
+std::optional<ModulePictures> writtenPictures(const QString& folder)
+{
+    ModulePictures made;
+    made.jpeg = folder + QStringLiteral("/photo.jpg");
+    made.heic = folder + QStringLiteral("/photo.heic");
+    made.bmp = folder + QStringLiteral("/drawing.bmp");
+    const TestSupport::ChildOutcome written = TestSupport::runInChild([&]() -> std::string {
+        if (!VipsRuntime::ensureEveryFormat())
+            return "no libvips";
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(QColor(200, 120, 40));
+        const auto pixels = Platform::ImageBridge::fromQImage(picture);
+        const auto write = [](const QString& path, const std::optional<QByteArray>& bytes) {
+            QFile file(path);
+            return bytes && file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size();
+        };
+        if (!pixels || !write(made.jpeg, Platform::ImageEncoder::encode(*pixels, Platform::ImageKind::jpeg, 0.8))
+            || !picture.save(made.bmp, "BMP"))
+            return "not written";
+        const bool heif = vipsHasOperation("heifsave_buffer")
+                          && write(made.heic, Platform::ImageEncoder::encode(*pixels, Platform::ImageKind::heic, 0.5));
+        return std::string(heif ? "h" : "-") + (vipsHasOperation("magickload_source") ? "m" : "-");
+    });
+    if (!written.exited || written.status != 0 || written.answer.size() != 2)
+        return std::nullopt;
+    made.heifModule = written.answer[0] == 'h';
+    made.magickModule = written.answer[1] == 'm';
+    return made;
+}
+
+TEST(VipsRuntime, ModulesLoadOnlyWhenAPictureNeedsThem)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    if (qEnvironmentVariableIsSet("VIPSHOME"))
+        GTEST_SKIP() << "VIPSHOME is set: libvips loads the modules it names";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto made = writtenPictures(folder.path());
+    ASSERT_TRUE(made);
+    EXPECT_EXIT(readsEachKindLoadingOnlyWhatItNeeds(*made), ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
