@@ -5,13 +5,13 @@
 
 #include <QtGlobal>
 
-#include <memory>
-
 namespace Platform {
 namespace {
 
+// The engine is never deleted: a worker still drawing a page while the
+// program ends keeps a live one, and the module stays loaded anyway.
 struct LoadedEngine {
-    std::unique_ptr<PdfEngine> engine;
+    PdfEngine* engine = nullptr;
     QString problem;
 
     LoadedEngine()
@@ -19,7 +19,7 @@ struct LoadedEngine {
         auto* const make = LoadableModule::function<PdfEngine::Make>(QString::fromLatin1(PdfEngine::module),
                                                                      PdfEngine::factory, &problem);
         if (make)
-            engine.reset(make());
+            engine = make();
         if (!engine && problem.isEmpty())
             problem = QStringLiteral("Kesp's PDF module made no engine.");
         // Said once here; each reader that fails carries it to its caller.
@@ -36,7 +36,7 @@ PdfEngine* PdfModule::engine(QString* problem)
     static const LoadedEngine loaded;
     if (!loaded.engine && problem)
         *problem = loaded.problem;
-    return loaded.engine.get();
+    return loaded.engine;
 }
 
 } // namespace Platform
