@@ -37,6 +37,8 @@ Platform::PdfReader JobFiles::openForJob(const QUrl& file)
 {
     const QByteArray bytes = Platform::RegularFile::read(file.toLocalFile()).value_or(QByteArray());
     auto reader = Platform::PdfReader::open(bytes);
+    if (!reader.problem().isEmpty())
+        throw FileJobError(name(file) + QStringLiteral(" won't open: ") + reader.problem());
     if (reader.state() == Platform::PdfOpenState::locked)
         throw FileJobError(name(file) + QStringLiteral(" is locked with a password."));
     if (!reader.isOpen())

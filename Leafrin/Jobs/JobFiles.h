@@ -20,6 +20,8 @@ struct JobFiles {
     static QByteArray read(const QUrl& file);
     // The PDF opened for drawing and reading: fails with "<name> won't
     // open." or "<name> is locked with a password."; no password is asked.
+    // Where PDFs cannot be drawn at all (the PDF module is missing), fails
+    // with "<name> won't open: " and the reason.
     static Platform::PdfReader openForJob(const QUrl& file);
     // A new hidden folder in the given folder for output that is published
     // once it is complete; fails with the system's reason.

@@ -16,6 +16,10 @@
 #include <QLocale>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
 
 using namespace Leafrin;
 using ToolKit::FileJob;
@@ -370,6 +374,37 @@ TEST_F(NotchJobs, PicturesOfLockedOrDamagedPdfsFailAndLeaveNothing)
     EXPECT_EQ(entries(), before);
     expectFailure(QStringLiteral("pictures"), {secret}, QStringLiteral("secret.pdf is locked with a password."));
     EXPECT_EQ(entries(), before);
+}
+
+// Without the PDF module (looked for in an empty folder), the jobs that draw
+// or read pages say why and write nothing. Run in a fresh copy of the test
+// program: a module found missing stays missing for the life of a process.
+TEST_F(NotchJobs, PicturesAndWordsWithoutThePdfModuleSayWhyAndLeaveNothing)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QUrl good = save(QStringLiteral("good.pdf"), textPdf({{"Alpha"}}));
+    const QStringList before = entries();
+    EXPECT_EXIT(
+        {
+            QTemporaryDir empty;
+            qputenv("KESP_MODULES", QFile::encodeName(empty.path()));
+            const QString expected =
+                QStringLiteral("good.pdf won't open: Kesp's module kesp-pdf.so was not found in %1.").arg(empty.path());
+            for (const char* id : {"pictures", "words"}) {
+                try {
+                    LeafrinTool::runFileJob(QString::fromUtf8(id), {good});
+                    std::fprintf(stderr, "%s did not fail\n", id);
+                    std::_Exit(1);
+                } catch (const FileJobError& error) {
+                    if (error.message() != expected || entries() != before) {
+                        std::fprintf(stderr, "%s said \"%s\"\n", id, qPrintable(error.message()));
+                        std::_Exit(1);
+                    }
+                }
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(NotchJobs, PicturesOfADocumentWithoutPagesFail)

@@ -1,11 +1,8 @@
 #include "Platform/Media/PlayerSound.h"
 
 #include "Platform/Media/SoundPipe.h"
-
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QMediaDevices>
+#include "Platform/Sound/SoundModule.h"
+#include "Platform/Sound/SoundSink.h"
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -21,7 +18,7 @@ namespace Platform {
 // for (a frame is a few milliseconds of work) and hands out interleaved samples.
 class PlayerSound::Feed : public QIODevice {
 public:
-    Feed(std::unique_ptr<SoundPipe> pipe, QAudioFormat::SampleFormat format) : m_pipe(std::move(pipe)), m_format(format) {}
+    Feed(std::unique_ptr<SoundPipe> pipe, SoundSink::Samples format) : m_pipe(std::move(pipe)), m_format(format) {}
 
     bool isSequential() const override { return true; }
 
@@ -49,7 +46,7 @@ private:
         const int channels = frame.ch_layout.nb_channels;
         const int samples = frame.nb_samples;
         const qsizetype at = m_pending.size();
-        if (m_format == QAudioFormat::Float) {
+        if (m_format == SoundSink::Samples::float32) {
             m_pending.resize(at + qsizetype(samples) * channels * qsizetype(sizeof(float)));
             auto* out = reinterpret_cast<float*>(m_pending.data() + at);
             for (int i = 0; i < samples; ++i)
@@ -65,7 +62,7 @@ private:
     }
 
     std::unique_ptr<SoundPipe> m_pipe;
-    QAudioFormat::SampleFormat m_format;
+    SoundSink::Samples m_format;
     QByteArray m_pending;
 };
 
@@ -76,16 +73,14 @@ PlayerSound::~PlayerSound() { stop(); }
 void PlayerSound::start(const QString& path, double from, double to, double tempo)
 {
     stop();
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull() || !(to > from) || !(tempo > 0))
+    if (!(to > from) || !(tempo > 0))
         return;
-    QAudioFormat format;
-    format.setSampleRate(44100);
-    format.setChannelCount(2);
-    format.setSampleFormat(QAudioFormat::Float);
-    if (!device.isFormatSupported(format))
-        format.setSampleFormat(QAudioFormat::Int16);
-    if (!device.isFormatSupported(format))
+    if (!m_sink)
+        m_sink = SoundModule::makeSink();
+    if (!m_sink)
+        return;
+    const std::optional<SoundSink::Samples> format = m_sink->open(44100, 2);
+    if (!format)
         return;
     SoundPipe::Shape shape;
     shape.from = from;
@@ -95,20 +90,16 @@ void PlayerSound::start(const QString& path, double from, double to, double temp
     auto pipe = SoundPipe::open(path, shape, &error);
     if (!pipe)
         return;  // no sound track: nothing to hear
-    m_feed = std::make_unique<Feed>(std::move(pipe), format.sampleFormat());
+    m_feed = std::make_unique<Feed>(std::move(pipe), *format);
     m_feed->open(QIODevice::ReadOnly);
-    m_sink = std::make_unique<QAudioSink>(device, format);
-    m_sink->start(m_feed.get());
-    if (m_sink->error() != QAudio::NoError)
+    if (!m_sink->start(m_feed.get()))
         stop();
 }
 
 void PlayerSound::stop()
 {
-    if (m_sink) {
+    if (m_sink)
         m_sink->stop();
-        m_sink.reset();
-    }
     m_feed.reset();
 }
 

@@ -11,25 +11,20 @@
 #include <memory>
 #include <optional>
 
-namespace Poppler {
-class Document;
-}
-
 namespace Platform {
 
-// A PDF opened for reading with poppler: pages drawn to pictures and the
-// words of a page. poppler keeps state per document that is not safe to
-// share, so a reader belongs to the thread that opened it: open one reader
-// per thread from the same bytes.
+class PdfPages;
+
+// A PDF opened for reading with poppler (through the kesp-pdf module, see
+// PdfModule): pages drawn to pictures and the words of a page. poppler keeps
+// state per document that is not safe to share, so a reader belongs to the
+// thread that opened it: open one reader per thread from the same bytes.
 class PdfReader {
 public:
     // Reads a document from its bytes, unlocking it with the password when
-    // one is given.
+    // one is given. Unreadable, with problem() saying why, when the PDF
+    // module is missing.
     static PdfReader open(const QByteArray& bytes, const std::optional<QString>& password = std::nullopt);
-    // poppler reports every syntax problem of a damaged file on standard
-    // error; callers learn of failures from the results instead. Once per
-    // process, from any reader of PDFs through poppler.
-    static void quietErrors();
 
     PdfReader(PdfReader&&) noexcept;
     PdfReader& operator=(PdfReader&&) noexcept;
@@ -37,6 +32,9 @@ public:
 
     PdfOpenState state() const { return m_state; }
     bool isOpen() const { return m_state == PdfOpenState::opened; }
+    // Why no PDF can be read at all (the PDF module is missing); empty when
+    // the module is there, whatever became of this document.
+    const QString& problem() const { return m_problem; }
 
     // Number of pages, at most PdfLimits::maxPages.
     int pageCount() const;
@@ -53,8 +51,9 @@ public:
 
 private:
     PdfReader() = default;
-    std::unique_ptr<Poppler::Document> m_document;
+    std::unique_ptr<PdfPages> m_document;
     PdfOpenState m_state = PdfOpenState::unreadable;
+    QString m_problem;
 };
 
 } // namespace Platform

@@ -1,9 +1,7 @@
 #include "Platform/Sound/QtSoundOutput.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QMediaDevices>
+#include "Platform/Sound/SoundModule.h"
+#include "Platform/Sound/SoundSink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +12,10 @@ namespace Platform {
 namespace {
 
 // The samples in the sink's format: float as they are, else 16-bit integers.
-QByteArray encode(const SoundBuffer& sound, QAudioFormat::SampleFormat format)
+QByteArray encode(const SoundBuffer& sound, SoundSink::Samples format)
 {
     QByteArray bytes;
-    if (format == QAudioFormat::Float) {
+    if (format == SoundSink::Samples::float32) {
         bytes.resize(sound.samples.size() * qsizetype(sizeof(float)));
         std::memcpy(bytes.data(), sound.samples.constData(), size_t(bytes.size()));
         return bytes;
@@ -38,34 +36,28 @@ QtSoundOutput::~QtSoundOutput() { stop(); }
 void QtSoundOutput::play(const SoundBuffer& sound)
 {
     stop();
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull() || sound.frames() == 0)
+    if (sound.frames() == 0)
         return;
-    QAudioFormat format;
-    format.setSampleRate(sound.sampleRate);
-    format.setChannelCount(sound.channels);
-    format.setSampleFormat(QAudioFormat::Float);
-    if (!device.isFormatSupported(format))
-        format.setSampleFormat(QAudioFormat::Int16);
-    if (!device.isFormatSupported(format))
+    if (!m_sink)
+        m_sink = SoundModule::makeSink();
+    if (!m_sink)
+        return;
+    const std::optional<SoundSink::Samples> format = m_sink->open(sound.sampleRate, sound.channels);
+    if (!format)
         return;
 
-    m_bytes = encode(sound, format.sampleFormat());
+    m_bytes = encode(sound, *format);
     m_source.setBuffer(&m_bytes);
     if (!m_source.open(QIODevice::ReadOnly))
         return;
-    m_sink = std::make_unique<QAudioSink>(device, format);
-    m_sink->start(&m_source);
-    if (m_sink->error() != QAudio::NoError)
+    if (!m_sink->start(&m_source))
         stop();
 }
 
 void QtSoundOutput::stop()
 {
-    if (m_sink) {
+    if (m_sink)
         m_sink->stop();
-        m_sink.reset();
-    }
     if (m_source.isOpen())
         m_source.close();
 }

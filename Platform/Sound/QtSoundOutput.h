@@ -7,12 +7,14 @@
 
 #include <memory>
 
-class QAudioSink;
-
 namespace Platform {
+
+class SoundSink;
 
 // Plays through Qt Multimedia's audio sink on the default output device, in
 // the device's preferred sample format when it does not take float samples.
+// The sink comes from the sound module on the first play; without the module
+// nothing is heard.
 class QtSoundOutput : public SoundOutput {
 public:
     QtSoundOutput();
@@ -22,7 +24,7 @@ public:
     void stop() override;
 
 private:
-    std::unique_ptr<QAudioSink> m_sink;
+    std::unique_ptr<SoundSink> m_sink;
     QByteArray m_bytes;
     QBuffer m_source;
 };

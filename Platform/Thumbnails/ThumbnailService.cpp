@@ -6,11 +6,11 @@
 #include "Platform/Files/RegularFile.h"
 #include "Platform/Image/VipsRuntime.h"
 #include "Platform/Media/VideoFrameReader.h"
-#include "Platform/Pdf/PdfReader.h"
+#include "Platform/Pdf/PdfEngine.h"
+#include "Platform/Pdf/PdfModule.h"
+#include "Platform/Pdf/PdfPages.h"
 
 #include <QFileInfo>
-
-#include <poppler-qt6.h>
 
 #include <algorithm>
 #include <memory>
@@ -97,22 +97,21 @@ QImage pictureThumbnail(const QString& path, int longSide)
 
 QImage pdfThumbnail(const QString& path, int longSide)
 {
-    // A file named ".pdf" that is none falls back to its icon; poppler's complaints stay off the terminal.
-    PdfReader::quietErrors();
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
-    if (!document || document->isLocked() || document->numPages() < 1)
+    // A file named ".pdf" that is none falls back to its icon, as does every
+    // PDF when the PDF module is missing.
+    PdfEngine* const engine = PdfModule::engine();
+    if (!engine)
         return {};
-    const std::unique_ptr<Poppler::Page> page = document->page(0);
-    if (!page)
+    PdfOpenState state = PdfOpenState::unreadable;
+    const std::unique_ptr<PdfPages> document = engine->openFile(path, &state);
+    if (!document || document->pageCount() < 1)
         return {};
-    const QSizeF points = page->pageSizeF();
+    const QSizeF points = document->pageSize(0);
     const double longer = std::max(points.width(), points.height());
     if (longer <= 0)
         return {};
-    document->setRenderHint(Poppler::Document::Antialiasing);
-    document->setRenderHint(Poppler::Document::TextAntialiasing);
     const double dpi = 72.0 * longSide / longer;
-    QImage image = page->renderToImage(dpi, dpi);
+    QImage image = document->render(0, dpi, dpi, QRect());
     if (image.isNull())
         return {};
     // Rounding in the renderer can overshoot by a pixel.

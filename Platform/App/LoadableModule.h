@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace Platform {
+
+// Our own shared modules that hold the code of libraries few runs use (Qt
+// Multimedia, poppler), opened the first time they are needed instead of
+// linked: linking them would load those libraries and theirs at every start.
+//
+// A module is found by name ("kesp-sound" is the file kesp-sound.so) in
+// folders(); it is opened once per process, with its symbols kept local, and
+// offers C factory functions whose results implement an abstract class of a
+// Platform header. A missing module or function is a problem in words.
+class LoadableModule {
+public:
+    // The address of `symbol` in the module `name`, opening the module on the
+    // first call. Null, with *problem saying what is missing, when the module
+    // is in none of the folders, does not open, or lacks the function.
+    // Safe on any thread.
+    static void* function(const QString& name, const char* symbol, QString* problem);
+
+    template <typename Function>
+    static Function* function(const QString& name, const char* symbol, QString* problem)
+    {
+        return reinterpret_cast<Function*>(function(name, symbol, problem));
+    }
+
+    // Where modules are looked for, in order: only KESP_MODULES when it is
+    // set (tests point it at a folder of their own); else lib/kesp beside the
+    // installed program's bin/, then the build tree's module folder.
+    static QStringList folders();
+
+    // The file a module is kept in ("kesp-sound.so").
+    static QString fileName(const QString& name);
+};
+
+} // namespace Platform
