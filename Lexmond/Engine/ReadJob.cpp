@@ -6,6 +6,7 @@
 #include "Lexmond/Engine/ReadingOrder.h"
 #include "Lexmond/Engine/Recognizer.h"
 
+#include "Platform/Text/TextRecognitionOptions.h"
 #include "Platform/Text/TextRecognizer.h"
 #include "ToolKit/Jobs/FileJobError.h"
 
@@ -20,12 +21,21 @@ ToolKit::FileJobResult ReadJob::run(const QList<QUrl>& files, Platform::Clipboar
         throw ToolKit::FileJobError(wontOpen);
 
     // The picture is decoded on the pool while this thread starts its text
-    // engine, which takes a fraction of a second on the first read.
+    // engine, which takes a fraction of a second on the first read. A page
+    // may be read in parts at once, each on an engine of its own: the other
+    // engines start beside the first, so that no part waits for its model.
+    const RecognizerEngines engines = RecognizerEngines::standard();
     ImageLoader::Failure failure = ImageLoader::Failure::unreadable;
     QFuture<std::optional<QImage>> loading =
         QtConcurrent::run([path = files.first().toLocalFile(), &failure] { return ImageLoader::load(path, &failure); });
+    QFuture<void> starting;
+    if (engines.parts > 1)
+        starting = QtConcurrent::run([parts = engines.parts] {
+            Platform::TextRecognizer::startEngines(Platform::TextRecognitionOptions().languages, parts);
+        });
     Platform::TextRecognizer::unavailableReason(); // a missing engine fails the read below
     const std::optional<QImage> picture = loading.result();
+    starting.waitForFinished();
     if (!picture) {
         if (failure == ImageLoader::Failure::tooLarge)
             throw ToolKit::FileJobError(QStringLiteral("That picture is too big to read. Try one under 100 megapixels."));
@@ -33,7 +43,7 @@ ToolKit::FileJobResult ReadJob::run(const QList<QUrl>& files, Platform::Clipboar
     }
 
     QString error;
-    const std::optional<Reading> reading = Recognizer::read(*picture, true, &error);
+    const std::optional<Reading> reading = Recognizer::read(*picture, true, engines, &error);
     if (!reading)
         throw ToolKit::FileJobError(error);
 

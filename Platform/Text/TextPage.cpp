@@ -6,6 +6,7 @@
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -29,7 +30,8 @@ using Engine = TextPage::Engine;
 
 // Tesseract runs parts of its LSTM in OpenMP teams of several threads. With
 // one engine per read already, those teams only fight each other and any
-// other busy core: under load a read became ten times slower. Parallel
+// other busy core: under load a read became ten times slower, and on two
+// cores a page read in two parts took three times as long. Parallel
 // regions started from this thread run on it alone when no nesting level is
 // active. Looked up at run time, so a Tesseract built without OpenMP works.
 void keepOpenMPOnThisThread()
@@ -73,13 +75,9 @@ public:
                 m_engines.erase(found);
                 return engine;
             }
+            ++m_made[languages];
         }
-        auto engine = std::make_unique<Engine>();
-        engine->languages = languages;
-        // Tesseract's own progress and warnings would go to stderr otherwise.
-        engine->api.SetVariable("debug_file", "/dev/null");
-        engine->ready = engine->api.Init(nullptr, languages.constData(), tesseract::OEM_LSTM_ONLY) == 0;
-        return engine;
+        return start(languages);
     }
 
     void put(std::unique_ptr<Engine> engine)
@@ -87,6 +85,21 @@ public:
         const std::lock_guard<std::mutex> hold(m_lock);
         --m_lent;
         m_engines.push_back(std::move(engine));
+    }
+
+    void stock(const QByteArray& languages, qsizetype count)
+    {
+        for (;;) {
+            {
+                const std::lock_guard<std::mutex> hold(m_lock);
+                if (m_made[languages] >= count)
+                    return;
+                ++m_made[languages];
+            }
+            std::unique_ptr<Engine> engine = start(languages);
+            const std::lock_guard<std::mutex> hold(m_lock);
+            m_engines.push_back(std::move(engine));
+        }
     }
 
     qsizetype idle()
@@ -102,9 +115,21 @@ public:
     }
 
 private:
+    static std::unique_ptr<Engine> start(const QByteArray& languages)
+    {
+        auto engine = std::make_unique<Engine>();
+        engine->languages = languages;
+        // Tesseract's own progress and warnings would go to stderr otherwise.
+        engine->api.SetVariable("debug_file", "/dev/null");
+        engine->ready = engine->api.Init(nullptr, languages.constData(), tesseract::OEM_LSTM_ONLY) == 0;
+        return engine;
+    }
+
     std::mutex m_lock;
     qsizetype m_lent = 0;
     std::vector<std::unique_ptr<Engine>> m_engines;
+    // Engines made for each set of languages; none is ever thrown away.
+    std::map<QByteArray, qsizetype> m_made;
 };
 
 } // namespace
@@ -265,6 +290,11 @@ QString TextPage::unavailableReason(const QString& languages)
 {
     const EngineLoan loan(languages);
     return loan->ready ? QString() : missingDataMessage(languages);
+}
+
+void TextPage::startEngines(const QString& languages, qsizetype count)
+{
+    EngineShelf::instance().stock(languages.toUtf8(), count);
 }
 
 qsizetype TextPage::idleEngines()

@@ -44,6 +44,11 @@ public:
     // message the reading would fail with. Starts the engine when there is
     // none yet, so that the next read need not wait for it.
     static QString unavailableReason(const QString& languages);
+    // Starts engines for these languages until that many exist, idle or
+    // lent, and keeps them for pages to come; several started at once on
+    // different threads load their models side by side. Blocking: for a
+    // worker thread.
+    static void startEngines(const QString& languages, qsizetype count);
     // How many engines are kept, started, for pages to come.
     static qsizetype idleEngines();
     // How many engines open pages hold.

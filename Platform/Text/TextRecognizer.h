@@ -41,6 +41,11 @@ struct TextRecognizer {
     // none yet, so that the next read need not wait for it.
     static QString unavailableReason(const QString& languages = QStringLiteral("eng"));
 
+    // Starts engines until that many exist for these languages, so that as
+    // many reads may run at once without waiting for a model to load.
+    // Blocking: for a worker thread.
+    static void startEngines(const QString& languages, qsizetype count);
+
     // How many engines are kept, started, for reads to come.
     static qsizetype idleEngines();
 };
