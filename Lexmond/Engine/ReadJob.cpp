@@ -22,20 +22,20 @@ ToolKit::FileJobResult ReadJob::run(const QList<QUrl>& files, Platform::Clipboar
 
     // The picture is decoded on the pool while this thread starts its text
     // engine, which takes a fraction of a second on the first read. A page
-    // may be read in parts at once, each on an engine of its own: the other
-    // engines start beside the first, so that no part waits for its model.
+    // may be read in parts at once, each on an engine of its own: once the
+    // picture shows it may be such a page, the other engines start beside
+    // the first, so that no part waits for its model.
     const RecognizerEngines engines = RecognizerEngines::standard();
     ImageLoader::Failure failure = ImageLoader::Failure::unreadable;
     QFuture<std::optional<QImage>> loading =
-        QtConcurrent::run([path = files.first().toLocalFile(), &failure] { return ImageLoader::load(path, &failure); });
-    QFuture<void> starting;
-    if (engines.parts > 1)
-        starting = QtConcurrent::run([parts = engines.parts] {
-            Platform::TextRecognizer::startEngines(Platform::TextRecognitionOptions().languages, parts);
+        QtConcurrent::run([path = files.first().toLocalFile(), &failure, parts = engines.parts] {
+            std::optional<QImage> picture = ImageLoader::load(path, &failure);
+            if (picture && parts > 1 && Recognizer::mayBeReadInParts(*picture))
+                Platform::TextRecognizer::startEngines(Platform::TextRecognitionOptions().languages, parts);
+            return picture;
         });
     Platform::TextRecognizer::unavailableReason(); // a missing engine fails the read below
     const std::optional<QImage> picture = loading.result();
-    starting.waitForFinished();
     if (!picture) {
         if (failure == ImageLoader::Failure::tooLarge)
             throw ToolKit::FileJobError(QStringLiteral("That picture is too big to read. Try one under 100 megapixels."));

@@ -42,6 +42,8 @@ constexpr double doubtfulConfidence = 75;
 // height: below that the second engine's work saves less than it costs.
 constexpr qsizetype splitLines = 6;
 constexpr double smallestPart = 0.2;
+// Lines of the smallest text read lie no closer than this, top to top.
+constexpr int smallestLinePitch = 10;
 
 // Lines the recognition is less sure of than this are left out.
 double confidenceFloor() { return Platform::TextRecognitionOptions().minimumConfidence; }
@@ -241,6 +243,11 @@ std::optional<double> Recognizer::splitRow(const QList<QRectF>& lines)
     if (!best || std::min(heightAbove[*best], total - heightAbove[*best]) < smallestPart * total)
         return std::nullopt;
     return (above[*best] + below[*best]) / 2;
+}
+
+bool Recognizer::mayBeReadInParts(const QImage& picture)
+{
+    return picture.height() >= splitLines * smallestLinePitch;
 }
 
 QImage Recognizer::prepare(const QImage& picture)

@@ -55,6 +55,9 @@ struct Recognizer {
     // when the page has too few lines, its columns allow no cut, or the
     // smaller part would hold too little of the text.
     static std::optional<double> splitRow(const QList<QRectF>& lines);
+    // Whether the picture is tall enough for as many lines as a page must
+    // have to be read in parts.
+    static bool mayBeReadInParts(const QImage& picture);
     // Display name of a symbology ("QR code", "Barcode (EAN-13)").
     static QString codeName(Platform::BarcodeKind kind);
 

@@ -81,6 +81,14 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"touchingLines", columnOfLines(8, 0, 20, 20), 80.0}),
     [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
+TEST(ReadInPartsTest, onlyPicturesTallEnoughForSixLinesMayBeReadInParts)
+{
+    // Six lines of the smallest text, 10 pixels apart.
+    for (const auto& [height, may] : {std::pair{1, false}, std::pair{59, false}, std::pair{60, true}, std::pair{900, true}})
+        EXPECT_EQ(Recognizer::mayBeReadInParts(QImage(400, height, QImage::Format_RGB32)), may) << height;
+    EXPECT_FALSE(Recognizer::mayBeReadInParts(QImage()));
+}
+
 // --- how the parts are read and joined ----------------------------------------
 
 namespace {
