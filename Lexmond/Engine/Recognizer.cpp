@@ -132,7 +132,6 @@ std::optional<Platform::RecognizedLine> oneLine(const QList<Platform::Recognized
     return line;
 }
 
-
 // The line with its words moved down by `rows` pixels.
 void movedDown(Platform::RecognizedLine& line, double rows)
 {
@@ -172,9 +171,10 @@ bool lookCloser(QList<Platform::RecognizedLine>& lines, const QImage& prepared, 
 using LinesFinish = std::function<bool(QList<Platform::RecognizedLine>&, QString* error)>;
 
 // Every line of `picture`, read whole (row 0), or cut at row `row` into two
-// parts read at once, the lower one on a pool thread. Each part's lines, in the
-// picture's pixels, go through `finish` on the thread that read them; the
-// upper part's lines come first, so the order is the whole read's.
+// parts read at once, the lower one on a pool thread. Each part's lines, in
+// the picture's pixels, go through `finish` on the thread that read them;
+// the upper part's lines come first, so the order is the whole read's. When
+// either part fails, so does the read, with that part's reason.
 std::optional<QList<Platform::RecognizedLine>> readInParts(const QImage& picture, int row,
                                                            const RecognizerEngines& engines,
                                                            const LinesFinish& finish, QString* error)
@@ -403,8 +403,8 @@ RecognizerEngines RecognizerEngines::standard()
         return options;
     };
     // The page whose layout was looked at; reading that same picture goes on
-    // from its layout rather than finding it again.
-    // Parts of one page may ask for their lines at once.
+    // from its layout rather than finding it again. The parts of one page
+    // ask for their lines at once.
     struct LaidOut {
         std::mutex lock;
         qint64 picture = 0;

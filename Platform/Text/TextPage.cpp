@@ -53,8 +53,9 @@ QString missingDataMessage(const QString& languages)
 // worker threads that read come and go (an idle pool thread ends after half
 // a minute). A read takes an engine for its languages, or starts one, and
 // puts it back when it is done, so no two reads share one and there are
-// never more engines than reads that ran at once. A failed start is kept
-// too, so it is not retried on every call.
+// never more engines than reads that ran at once, or than were stocked
+// ahead for reads to come. A failed start is kept too, so it is not retried
+// on every call.
 class EngineShelf {
 public:
     static EngineShelf& instance()

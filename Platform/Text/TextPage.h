@@ -22,7 +22,7 @@ namespace Platform {
 // Engines are kept for the life of the program and lent to one page at a
 // time (starting one loads its model, a fraction of a second), so any number
 // of threads may read at once and there are never more engines than pages
-// that were open at once. A page is used on one thread. Nothing here touches
+// that were open at once, or than were asked to be started ahead. A page is used on one thread. Nothing here touches
 // a widget.
 class TextPage {
 public:

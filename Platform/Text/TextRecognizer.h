@@ -15,8 +15,8 @@ namespace Platform {
 // Engines are kept for the life of the program and reused by later reads on
 // any thread (starting one loads its model, a fraction of a second); a read
 // has its engine to itself, so any number of threads may read at once, and
-// there are never more engines than reads that ran at once. Nothing here
-// touches a widget.
+// there are never more engines than reads that ran at once, or than were
+// asked to be started ahead. Nothing here touches a widget.
 struct TextRecognizer {
     // The lines in the picture in the engine's reading order (block by block,
     // top to bottom), those below the options' confidence floor and those
