@@ -39,7 +39,9 @@ constexpr double wideGap = 1.2;
 constexpr double doubtfulConfidence = 75;
 // A page is cut in two and its parts read at once only when it has this
 // many lines and the smaller part holds at least this share of their
-// height: below that the second engine's work saves less than it costs.
+// height. From six lines of 16-pixel text on, two parts took two thirds of
+// a whole read's time on two cores; with fewer the gain was lost in noise,
+// while the second engine's memory is not.
 constexpr qsizetype splitLines = 6;
 constexpr double smallestPart = 0.2;
 // Lines of the smallest text read lie no closer than this, top to top.
