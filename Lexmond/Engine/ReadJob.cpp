@@ -23,16 +23,19 @@ ToolKit::FileJobResult ReadJob::run(const QList<QUrl>& files, Platform::Clipboar
     // The picture is decoded on the pool while this thread starts its text
     // engine, which takes a fraction of a second on the first read. A page
     // may be read in parts at once, each on an engine of its own: once the
-    // picture shows it may be such a page, the other engines start beside
-    // the first, so that no part waits for its model.
+    // picture shows it may be such a page, and while this thread looks at
+    // its layout, the other engines start on the pool; a part that finds
+    // none idle waits for the one being started.
     const RecognizerEngines engines = RecognizerEngines::standard();
     ImageLoader::Failure failure = ImageLoader::Failure::unreadable;
-    QFuture<std::optional<QImage>> loading =
-        QtConcurrent::run([path = files.first().toLocalFile(), &failure, parts = engines.parts] {
-            std::optional<QImage> picture = ImageLoader::load(path, &failure);
+    QFuture<std::optional<QImage>> loading = QtConcurrent::run(
+        [path = files.first().toLocalFile(), &failure, parts = engines.parts](QPromise<std::optional<QImage>>& promise) {
+            const std::optional<QImage> picture = ImageLoader::load(path, &failure);
+            // The last this task touches of the job's own: the job goes on
+            // as soon as it has the picture.
+            promise.addResult(picture);
             if (picture && parts > 1 && Recognizer::mayBeReadInParts(*picture))
                 Platform::TextRecognizer::startEngines(Platform::TextRecognitionOptions().languages, parts);
-            return picture;
         });
     Platform::TextRecognizer::unavailableReason(); // a missing engine fails the read below
     const std::optional<QImage> picture = loading.result();

@@ -6,6 +6,7 @@
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -67,14 +68,21 @@ public:
     std::unique_ptr<Engine> take(const QByteArray& languages)
     {
         {
-            const std::lock_guard<std::mutex> hold(m_lock);
+            std::unique_lock<std::mutex> hold(m_lock);
             ++m_lent;
-            const auto found = std::find_if(m_engines.begin(), m_engines.end(),
-                                            [&](const auto& engine) { return engine->languages == languages; });
-            if (found != m_engines.end()) {
-                std::unique_ptr<Engine> engine = std::move(*found);
-                m_engines.erase(found);
-                return engine;
+            for (;;) {
+                const auto found = std::find_if(m_engines.begin(), m_engines.end(),
+                                                [&](const auto& engine) { return engine->languages == languages; });
+                if (found != m_engines.end()) {
+                    std::unique_ptr<Engine> engine = std::move(*found);
+                    m_engines.erase(found);
+                    return engine;
+                }
+                // One being started for the shelf is sooner ready than a
+                // new one, and costs no more memory.
+                if (m_starting[languages] == 0)
+                    break;
+                m_shelved.wait(hold);
             }
             ++m_made[languages];
         }
@@ -83,9 +91,12 @@ public:
 
     void put(std::unique_ptr<Engine> engine)
     {
-        const std::lock_guard<std::mutex> hold(m_lock);
-        --m_lent;
-        m_engines.push_back(std::move(engine));
+        {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            --m_lent;
+            m_engines.push_back(std::move(engine));
+        }
+        m_shelved.notify_all();
     }
 
     void stock(const QByteArray& languages, qsizetype count)
@@ -96,10 +107,15 @@ public:
                 if (m_made[languages] >= count)
                     return;
                 ++m_made[languages];
+                ++m_starting[languages];
             }
             std::unique_ptr<Engine> engine = start(languages);
-            const std::lock_guard<std::mutex> hold(m_lock);
-            m_engines.push_back(std::move(engine));
+            {
+                const std::lock_guard<std::mutex> hold(m_lock);
+                --m_starting[languages];
+                m_engines.push_back(std::move(engine));
+            }
+            m_shelved.notify_all();
         }
     }
 
@@ -127,10 +143,13 @@ private:
     }
 
     std::mutex m_lock;
+    std::condition_variable m_shelved;
     qsizetype m_lent = 0;
     std::vector<std::unique_ptr<Engine>> m_engines;
-    // Engines made for each set of languages; none is ever thrown away.
+    // Engines made for each set of languages (none is ever thrown away),
+    // and of those, the ones being started for the shelf.
     std::map<QByteArray, qsizetype> m_made;
+    std::map<QByteArray, qsizetype> m_starting;
 };
 
 } // namespace

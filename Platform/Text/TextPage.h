@@ -46,8 +46,9 @@ public:
     static QString unavailableReason(const QString& languages);
     // Starts engines for these languages until that many exist, idle or
     // lent, and keeps them for pages to come; several started at once on
-    // different threads load their models side by side. Blocking: for a
-    // worker thread.
+    // different threads load their models side by side. A page that finds
+    // no idle engine while one is being started here waits for it rather
+    // than starting another. Blocking: for a worker thread.
     static void startEngines(const QString& languages, qsizetype count);
     // How many engines are kept, started, for pages to come.
     static qsizetype idleEngines();

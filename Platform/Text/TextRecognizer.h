@@ -42,7 +42,8 @@ struct TextRecognizer {
     static QString unavailableReason(const QString& languages = QStringLiteral("eng"));
 
     // Starts engines until that many exist for these languages, so that as
-    // many reads may run at once without waiting for a model to load.
+    // many reads may run at once without each loading a model. A read that
+    // finds no idle engine while one is being started here waits for it.
     // Blocking: for a worker thread.
     static void startEngines(const QString& languages, qsizetype count);
 
