@@ -6,6 +6,7 @@
 #include "Lexmond/Engine/ReadingOrder.h"
 #include "Lexmond/Engine/Recognizer.h"
 
+#include "Platform/Text/TextRecognitionOptions.h"
 #include "Platform/Text/TextRecognizer.h"
 #include "ToolKit/Jobs/FileJobError.h"
 
@@ -20,10 +21,22 @@ ToolKit::FileJobResult ReadJob::run(const QList<QUrl>& files, Platform::Clipboar
         throw ToolKit::FileJobError(wontOpen);
 
     // The picture is decoded on the pool while this thread starts its text
-    // engine, which takes a fraction of a second on the first read.
+    // engine, which takes a fraction of a second on the first read. A page
+    // may be read in parts at once, each on an engine of its own: once the
+    // picture shows it may be such a page, and while this thread looks at
+    // its layout, the other engines start on the pool; a part that finds
+    // none idle waits for the one being started.
+    const RecognizerEngines engines = RecognizerEngines::standard();
     ImageLoader::Failure failure = ImageLoader::Failure::unreadable;
-    QFuture<std::optional<QImage>> loading =
-        QtConcurrent::run([path = files.first().toLocalFile(), &failure] { return ImageLoader::load(path, &failure); });
+    QFuture<std::optional<QImage>> loading = QtConcurrent::run(
+        [path = files.first().toLocalFile(), &failure, parts = engines.parts](QPromise<std::optional<QImage>>& promise) {
+            const std::optional<QImage> picture = ImageLoader::load(path, &failure);
+            // The last this task touches of the job's own: the job goes on
+            // as soon as it has the picture.
+            promise.addResult(picture);
+            if (picture && parts > 1 && Recognizer::mayBeReadInParts(*picture))
+                Platform::TextRecognizer::startEngines(Platform::TextRecognitionOptions().languages, parts);
+        });
     Platform::TextRecognizer::unavailableReason(); // a missing engine fails the read below
     const std::optional<QImage> picture = loading.result();
     if (!picture) {
@@ -33,7 +46,7 @@ ToolKit::FileJobResult ReadJob::run(const QList<QUrl>& files, Platform::Clipboar
     }
 
     QString error;
-    const std::optional<Reading> reading = Recognizer::read(*picture, true, &error);
+    const std::optional<Reading> reading = Recognizer::read(*picture, true, engines, &error);
     if (!reading)
         throw ToolKit::FileJobError(error);
 

@@ -6,10 +6,15 @@
 #include "Platform/Text/TextRecognizer.h"
 
 #include <QPainter>
+#include <QThread>
+#include <QtConcurrent/QtConcurrent>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <mutex>
 
 namespace Lexmond {
 namespace {
@@ -32,6 +37,15 @@ constexpr double retryMost = 2.5;
 constexpr double wideGap = 1.2;
 // Lines kept with less confidence than this are read again enlarged.
 constexpr double doubtfulConfidence = 75;
+// A page is cut in two and its parts read at once only when it has this
+// many lines and the smaller part holds at least this share of their
+// height. From six lines of 16-pixel text on, two parts took two thirds of
+// a whole read's time on two cores; with fewer the gain was lost in noise,
+// while the second engine's memory is not.
+constexpr qsizetype splitLines = 6;
+constexpr double smallestPart = 0.2;
+// Lines of the smallest text read lie no closer than this, top to top.
+constexpr int smallestLinePitch = 10;
 
 // Lines the recognition is less sure of than this are left out.
 double confidenceFloor() { return Platform::TextRecognitionOptions().minimumConfidence; }
@@ -120,7 +134,123 @@ std::optional<Platform::RecognizedLine> oneLine(const QList<Platform::Recognized
     return line;
 }
 
+// The line with its words moved down by `rows` pixels.
+void movedDown(Platform::RecognizedLine& line, double rows)
+{
+    line.box.translate(0, rows);
+    for (Platform::RecognizedWord& word : line.words)
+        word.box.translate(0, rows);
+}
+
+// The lines that came out small or doubtful are read again, each cut out
+// of `prepared`, enlarged and framed by its own background; the rest stand.
+bool lookCloser(QList<Platform::RecognizedLine>& lines, const QImage& prepared, const RecognizerEngines& engines,
+                QString* error)
+{
+    for (Platform::RecognizedLine& line : lines) {
+        if (!Recognizer::needsCloserLook(line))
+            continue;
+        const QRect cut = line.box.adjusted(-2, -2, 2, 2).toAlignedRect() & prepared.rect();
+        if (cut.isEmpty())
+            continue;
+        const double scale = Recognizer::retryScale({{line.text, line.box}}, qint64(cut.width()) * cut.height());
+        const double margin = std::max(12.0, std::round(0.5 * scale * line.box.height()));
+        const std::optional<QImage> closer = Recognizer::pad(prepared.copy(cut), scale, margin);
+        if (!closer)
+            continue;
+        const std::optional<QList<Platform::RecognizedLine>> again = engines.lines(*closer, true, error);
+        if (!again)
+            return false;
+        // Like the enlarged whole picture, the closer look wins when it
+        // reads something the recognition stands by.
+        const std::optional<Platform::RecognizedLine> better = oneLine(*again, cut.topLeft(), scale, margin);
+        if (better && better->confidence >= confidenceFloor())
+            line = *better;
+    }
+    return true;
+}
+
+using LinesFinish = std::function<bool(QList<Platform::RecognizedLine>&, QString* error)>;
+
+// Every line of `picture`, read whole (row 0), or cut at row `row` into two
+// parts read at once, the lower one on a pool thread. Each part's lines, in
+// the picture's pixels, go through `finish` on the thread that read them;
+// the upper part's lines come first, so the order is the whole read's. When
+// either part fails, so does the read, with that part's reason.
+std::optional<QList<Platform::RecognizedLine>> readInParts(const QImage& picture, int row,
+                                                           const RecognizerEngines& engines,
+                                                           const LinesFinish& finish, QString* error)
+{
+    const auto readPart = [&](const QRect& part, QString* partError) -> std::optional<QList<Platform::RecognizedLine>> {
+        const bool whole = part == picture.rect();
+        // The whole picture itself, so that a read may go on from its layout.
+        std::optional<QList<Platform::RecognizedLine>> lines =
+            engines.lines(whole ? picture : picture.copy(part), false, partError);
+        if (!lines)
+            return std::nullopt;
+        for (Platform::RecognizedLine& line : *lines)
+            movedDown(line, part.top());
+        if (finish && !finish(*lines, partError))
+            return std::nullopt;
+        return lines;
+    };
+    if (row <= 0 || row >= picture.height())
+        return readPart(picture.rect(), error);
+
+    QString lowerError;
+    QFuture<std::optional<QList<Platform::RecognizedLine>>> lowerRead = QtConcurrent::run(
+        [&, below = QRect(0, row, picture.width(), picture.height() - row)] { return readPart(below, &lowerError); });
+    std::optional<QList<Platform::RecognizedLine>> lines = readPart(QRect(0, 0, picture.width(), row), error);
+    const std::optional<QList<Platform::RecognizedLine>> lower = lowerRead.result();
+    if (!lines)
+        return std::nullopt;
+    if (!lower) {
+        if (error)
+            *error = lowerError;
+        return std::nullopt;
+    }
+    lines->append(*lower);
+    return lines;
+}
+
 } // namespace
+
+std::optional<double> Recognizer::splitRow(const QList<QRectF>& lines)
+{
+    const qsizetype n = lines.size();
+    if (n < splitLines)
+        return std::nullopt;
+    // above[k]: the lowest bottom of the first k lines; below[k]: the
+    // highest top of the lines from k on.
+    QList<double> above(n + 1, -std::numeric_limits<double>::infinity());
+    QList<double> below(n + 1, std::numeric_limits<double>::infinity());
+    QList<double> heightAbove(n + 1, 0);
+    for (qsizetype k = 0; k < n; ++k) {
+        above[k + 1] = std::max(above[k], lines[k].bottom());
+        heightAbove[k + 1] = heightAbove[k] + lines[k].height();
+    }
+    for (qsizetype k = n; k > 0; --k)
+        below[k - 1] = std::min(below[k], lines[k - 1].top());
+    const double total = heightAbove[n];
+    if (!(total > 0))
+        return std::nullopt;
+
+    std::optional<qsizetype> best;
+    for (qsizetype k = 1; k < n; ++k) {
+        if (above[k] > below[k])
+            continue; // a line before k reaches below one after it
+        if (!best || std::abs(heightAbove[k] - total / 2) < std::abs(heightAbove[*best] - total / 2))
+            best = k;
+    }
+    if (!best || std::min(heightAbove[*best], total - heightAbove[*best]) < smallestPart * total)
+        return std::nullopt;
+    return (above[*best] + below[*best]) / 2;
+}
+
+bool Recognizer::mayBeReadInParts(const QImage& picture)
+{
+    return picture.height() >= splitLines * smallestLinePitch;
+}
 
 QImage Recognizer::prepare(const QImage& picture)
 {
@@ -275,8 +405,10 @@ RecognizerEngines RecognizerEngines::standard()
         return options;
     };
     // The page whose layout was looked at; reading that same picture goes on
-    // from its layout rather than finding it again.
+    // from its layout rather than finding it again. The parts of one page
+    // ask for their lines at once.
     struct LaidOut {
+        std::mutex lock;
         qint64 picture = 0;
         std::unique_ptr<Platform::TextPage> page;
     };
@@ -284,14 +416,21 @@ RecognizerEngines RecognizerEngines::standard()
 
     RecognizerEngines engines;
     engines.layout = [laidOut, optionsFor](const QImage& picture, QString* error) {
+        const std::lock_guard<std::mutex> hold(laidOut->lock);
         laidOut->page.reset();
         laidOut->page = std::make_unique<Platform::TextPage>(picture, optionsFor(false));
         laidOut->picture = picture.cacheKey();
         return laidOut->page->findLines(error);
     };
     engines.lines = [laidOut, optionsFor](const QImage& picture, bool singleLine, QString* error) {
-        std::unique_ptr<Platform::TextPage> page = std::move(laidOut->page);
-        if (page && !singleLine && laidOut->picture == picture.cacheKey())
+        std::unique_ptr<Platform::TextPage> page;
+        bool same = false;
+        {
+            const std::lock_guard<std::mutex> hold(laidOut->lock);
+            page = std::move(laidOut->page);
+            same = laidOut->picture == picture.cacheKey();
+        }
+        if (page && !singleLine && same)
             return page->readLines(error);
         // Let go first: a page held on to would keep its engine from this
         // read, which would have to start another.
@@ -299,6 +438,8 @@ RecognizerEngines RecognizerEngines::standard()
         return Platform::TextPage(picture, optionsFor(singleLine)).readLines(error);
     };
     engines.codes = [](const QImage& picture) { return Platform::BarcodeReader::read(picture); };
+    // One Tesseract read keeps one core busy; a second part keeps a second.
+    engines.parts = QThread::idealThreadCount() >= 2 ? 2 : 1;
     return engines;
 }
 
@@ -316,6 +457,9 @@ std::optional<Reading> Recognizer::read(const QImage& picture, bool retrySmall, 
 
     std::optional<QList<TextFragment>> fragments;
     bool wholeRetried = false;
+    // Where a page of many lines is cut to be read in two parts at once,
+    // in rows of the prepared picture.
+    std::optional<double> cut;
     if (mayRetry) {
         // The layout alone shows how large the text is, for a small part of
         // a read: a picture of mostly small text is read once, enlarged,
@@ -323,11 +467,16 @@ std::optional<Reading> Recognizer::read(const QImage& picture, bool retrySmall, 
         const std::optional<QList<QRectF>> boxes = engines.layout(prepared, error);
         if (!boxes)
             return std::nullopt;
+        if (engines.parts >= 2)
+            cut = splitRow(*boxes);
         const QList<TextFragment> sized = sizesOf(*boxes);
         if (looksSmall(sized)) {
             wholeRetried = true;
-            if (const std::optional<QImage> enlarged = pad(prepared, retryScale(sized, pixels), 0)) {
-                const std::optional<QList<Platform::RecognizedLine>> lines = engines.lines(*enlarged, false, error);
+            const double scale = retryScale(sized, pixels);
+            if (const std::optional<QImage> enlarged = pad(prepared, scale, 0)) {
+                const int row = cut ? int(std::lround(*cut * scale)) : 0;
+                const std::optional<QList<Platform::RecognizedLine>> lines =
+                    readInParts(*enlarged, row, engines, {}, error);
                 if (!lines)
                     return std::nullopt;
                 if (QList<TextFragment> found = fragmentsOfLines(*lines); !found.isEmpty())
@@ -340,33 +489,18 @@ std::optional<Reading> Recognizer::read(const QImage& picture, bool retrySmall, 
         }
     }
     if (!fragments) {
-        std::optional<QList<Platform::RecognizedLine>> lines = engines.lines(prepared, false, error);
+        // An enlarged whole picture that found nothing is not tried again
+        // line by line, nor read in parts.
+        LinesFinish closerLooks;
+        if (mayRetry && !wholeRetried)
+            closerLooks = [&prepared, &engines](QList<Platform::RecognizedLine>& lines, QString* partError) {
+                return lookCloser(lines, prepared, engines, partError);
+            };
+        const int row = cut && !wholeRetried ? int(std::lround(*cut)) : 0;
+        const std::optional<QList<Platform::RecognizedLine>> lines =
+            readInParts(prepared, row, engines, closerLooks, error);
         if (!lines)
             return std::nullopt;
-        // The lines that came out small or doubtful are read again, each cut
-        // out, enlarged and framed by its own background; the rest stand.
-        // An enlarged whole picture that found nothing is not tried again
-        // line by line.
-        for (Platform::RecognizedLine& line : *lines) {
-            if (!mayRetry || wholeRetried || !needsCloserLook(line))
-                continue;
-            const QRect cut = line.box.adjusted(-2, -2, 2, 2).toAlignedRect() & prepared.rect();
-            if (cut.isEmpty())
-                continue;
-            const double scale = retryScale({{line.text, line.box}}, qint64(cut.width()) * cut.height());
-            const double margin = std::max(12.0, std::round(0.5 * scale * line.box.height()));
-            const std::optional<QImage> closer = pad(prepared.copy(cut), scale, margin);
-            if (!closer)
-                continue;
-            const std::optional<QList<Platform::RecognizedLine>> again = engines.lines(*closer, true, error);
-            if (!again)
-                return std::nullopt;
-            // Like the enlarged whole picture, the closer look wins when it
-            // reads something the recognition stands by.
-            const std::optional<Platform::RecognizedLine> better = oneLine(*again, cut.topLeft(), scale, margin);
-            if (better && better->confidence >= confidenceFloor())
-                line = *better;
-        }
         fragments = fragmentsOfLines(*lines);
     }
 

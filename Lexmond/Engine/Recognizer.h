@@ -16,8 +16,10 @@ namespace Lexmond {
 // Small pictures are padded first. Small text gets a closer look on an
 // enlarged copy: the whole picture is read enlarged when its layout shows
 // mostly small lines, and otherwise only the lines that come out small or
-// doubtful are read again, each cut out and enlarged. Keeps no state: any
-// number of reads may run at once, each on its own thread.
+// doubtful are read again, each cut out and enlarged. A page of many lines
+// may be cut in two between its lines and the parts read at once, each with
+// its own closer looks, giving the lines a whole read gives. Keeps no state:
+// any number of reads may run at once.
 struct Recognizer {
     // Fragments and codes. Fails (none, the reason in *error) only when the
     // text recognition cannot run; a code scan that fails counts as no
@@ -46,6 +48,16 @@ struct Recognizer {
     // How much the small-text retry enlarges a prepared picture of that many
     // pixels whose first pass gave these fragments.
     static double retryScale(const QList<TextFragment>& fragments, qint64 preparedPixels);
+    // The row between two lines at which a page whose lines lie in these
+    // boxes (in reading order) is cut in two for reading its parts at once:
+    // every line before the cut lies wholly above every line after it, and
+    // of such cuts the one nearest to half the lines' total height. None
+    // when the page has too few lines, its columns allow no cut, or the
+    // smaller part would hold too little of the text.
+    static std::optional<double> splitRow(const QList<QRectF>& lines);
+    // Whether the picture is tall enough for as many lines as a page must
+    // have to be read in parts.
+    static bool mayBeReadInParts(const QImage& picture);
     // Display name of a symbology ("QR code", "Barcode (EAN-13)").
     static QString codeName(Platform::BarcodeKind kind);
 

@@ -27,7 +27,13 @@ struct RecognizerEngines {
     std::function<std::optional<QList<Platform::RecognizedLine>>(const QImage&, bool singleLine, QString* error)> lines;
     // The codes in the picture; none when the scan cannot run.
     std::function<std::optional<QList<Platform::Barcode>>(const QImage&)> codes;
+    // How many parts, read at once on threads of their own, a page of many
+    // lines may be cut into; with 1 every page is read whole. `lines` must
+    // then answer several threads at once.
+    int parts = 1;
 
+    // The platform's engines; pages are read in two parts where this
+    // computer has two cores or more.
     static RecognizerEngines standard();
 };
 

@@ -199,3 +199,27 @@ TEST_F(TextRecognizerTest, pageReadAfterItsLayoutGivesWhatAReadAloneGives)
 }
 
 } // namespace
+
+TEST_F(TextRecognizerTest, enginesStartedAheadServePagesReadAtOnce)
+{
+    // Two engines started ahead on two threads: two pages open at once
+    // borrow them, and no third is started.
+    std::thread other([] { TextRecognizer::startEngines(QStringLiteral("eng"), 2); });
+    TextRecognizer::startEngines(QStringLiteral("eng"), 2);
+    other.join();
+    const qsizetype kept = TextRecognizer::idleEngines();
+    ASSERT_GE(kept, 2);
+    TextRecognizer::startEngines(QStringLiteral("eng"), 2);
+    EXPECT_EQ(TextRecognizer::idleEngines(), kept);
+    {
+        Platform::TextPage first(twoLines(), TextRecognitionOptions());
+        Platform::TextPage second(twoLines(), TextRecognitionOptions());
+        EXPECT_EQ(TextRecognizer::idleEngines(), kept - 2);
+        const auto firstLines = first.readLines();
+        const auto secondLines = second.readLines();
+        ASSERT_TRUE(firstLines && secondLines);
+        EXPECT_EQ(*firstLines, *secondLines);
+        EXPECT_EQ(firstLines->size(), 2);
+    }
+    EXPECT_EQ(TextRecognizer::idleEngines(), kept);
+}

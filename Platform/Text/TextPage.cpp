@@ -6,6 +6,8 @@
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -29,7 +31,8 @@ using Engine = TextPage::Engine;
 
 // Tesseract runs parts of its LSTM in OpenMP teams of several threads. With
 // one engine per read already, those teams only fight each other and any
-// other busy core: under load a read became ten times slower. Parallel
+// other busy core: under load a read became ten times slower, and on two
+// cores a page read in two parts took three times as long. Parallel
 // regions started from this thread run on it alone when no nesting level is
 // active. Looked up at run time, so a Tesseract built without OpenMP works.
 void keepOpenMPOnThisThread()
@@ -51,8 +54,9 @@ QString missingDataMessage(const QString& languages)
 // worker threads that read come and go (an idle pool thread ends after half
 // a minute). A read takes an engine for its languages, or starts one, and
 // puts it back when it is done, so no two reads share one and there are
-// never more engines than reads that ran at once. A failed start is kept
-// too, so it is not retried on every call.
+// never more engines than reads that ran at once, or than were stocked
+// ahead for reads to come. A failed start is kept too, so it is not retried
+// on every call.
 class EngineShelf {
 public:
     static EngineShelf& instance()
@@ -64,29 +68,55 @@ public:
     std::unique_ptr<Engine> take(const QByteArray& languages)
     {
         {
-            const std::lock_guard<std::mutex> hold(m_lock);
+            std::unique_lock<std::mutex> hold(m_lock);
             ++m_lent;
-            const auto found = std::find_if(m_engines.begin(), m_engines.end(),
-                                            [&](const auto& engine) { return engine->languages == languages; });
-            if (found != m_engines.end()) {
-                std::unique_ptr<Engine> engine = std::move(*found);
-                m_engines.erase(found);
-                return engine;
+            for (;;) {
+                const auto found = std::find_if(m_engines.begin(), m_engines.end(),
+                                                [&](const auto& engine) { return engine->languages == languages; });
+                if (found != m_engines.end()) {
+                    std::unique_ptr<Engine> engine = std::move(*found);
+                    m_engines.erase(found);
+                    return engine;
+                }
+                // One being started for the shelf is sooner ready than a
+                // new one, and costs no more memory.
+                if (m_starting[languages] == 0)
+                    break;
+                m_shelved.wait(hold);
             }
+            ++m_made[languages];
         }
-        auto engine = std::make_unique<Engine>();
-        engine->languages = languages;
-        // Tesseract's own progress and warnings would go to stderr otherwise.
-        engine->api.SetVariable("debug_file", "/dev/null");
-        engine->ready = engine->api.Init(nullptr, languages.constData(), tesseract::OEM_LSTM_ONLY) == 0;
-        return engine;
+        return start(languages);
     }
 
     void put(std::unique_ptr<Engine> engine)
     {
-        const std::lock_guard<std::mutex> hold(m_lock);
-        --m_lent;
-        m_engines.push_back(std::move(engine));
+        {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            --m_lent;
+            m_engines.push_back(std::move(engine));
+        }
+        m_shelved.notify_all();
+    }
+
+    void stock(const QByteArray& languages, qsizetype count)
+    {
+        for (;;) {
+            {
+                const std::lock_guard<std::mutex> hold(m_lock);
+                if (m_made[languages] >= count)
+                    return;
+                ++m_made[languages];
+                ++m_starting[languages];
+            }
+            std::unique_ptr<Engine> engine = start(languages);
+            {
+                const std::lock_guard<std::mutex> hold(m_lock);
+                --m_starting[languages];
+                m_engines.push_back(std::move(engine));
+            }
+            m_shelved.notify_all();
+        }
     }
 
     qsizetype idle()
@@ -102,9 +132,24 @@ public:
     }
 
 private:
+    static std::unique_ptr<Engine> start(const QByteArray& languages)
+    {
+        auto engine = std::make_unique<Engine>();
+        engine->languages = languages;
+        // Tesseract's own progress and warnings would go to stderr otherwise.
+        engine->api.SetVariable("debug_file", "/dev/null");
+        engine->ready = engine->api.Init(nullptr, languages.constData(), tesseract::OEM_LSTM_ONLY) == 0;
+        return engine;
+    }
+
     std::mutex m_lock;
+    std::condition_variable m_shelved;
     qsizetype m_lent = 0;
     std::vector<std::unique_ptr<Engine>> m_engines;
+    // Engines made for each set of languages (none is ever thrown away),
+    // and of those, the ones being started for the shelf.
+    std::map<QByteArray, qsizetype> m_made;
+    std::map<QByteArray, qsizetype> m_starting;
 };
 
 } // namespace
@@ -265,6 +310,11 @@ QString TextPage::unavailableReason(const QString& languages)
 {
     const EngineLoan loan(languages);
     return loan->ready ? QString() : missingDataMessage(languages);
+}
+
+void TextPage::startEngines(const QString& languages, qsizetype count)
+{
+    EngineShelf::instance().stock(languages.toUtf8(), count);
 }
 
 qsizetype TextPage::idleEngines()

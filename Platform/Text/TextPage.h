@@ -22,7 +22,7 @@ namespace Platform {
 // Engines are kept for the life of the program and lent to one page at a
 // time (starting one loads its model, a fraction of a second), so any number
 // of threads may read at once and there are never more engines than pages
-// that were open at once. A page is used on one thread. Nothing here touches
+// that were open at once, or than were asked to be started ahead. A page is used on one thread. Nothing here touches
 // a widget.
 class TextPage {
 public:
@@ -44,6 +44,12 @@ public:
     // message the reading would fail with. Starts the engine when there is
     // none yet, so that the next read need not wait for it.
     static QString unavailableReason(const QString& languages);
+    // Starts engines for these languages until that many exist, idle or
+    // lent, and keeps them for pages to come; several started at once on
+    // different threads load their models side by side. A page that finds
+    // no idle engine while one is being started here waits for it rather
+    // than starting another. Blocking: for a worker thread.
+    static void startEngines(const QString& languages, qsizetype count);
     // How many engines are kept, started, for pages to come.
     static qsizetype idleEngines();
     // How many engines open pages hold.

@@ -29,6 +29,11 @@ QString TextRecognizer::unavailableReason(const QString& languages)
     return TextPage::unavailableReason(languages);
 }
 
+void TextRecognizer::startEngines(const QString& languages, qsizetype count)
+{
+    TextPage::startEngines(languages, count);
+}
+
 qsizetype TextRecognizer::idleEngines()
 {
     return TextPage::idleEngines();

@@ -15,8 +15,8 @@ namespace Platform {
 // Engines are kept for the life of the program and reused by later reads on
 // any thread (starting one loads its model, a fraction of a second); a read
 // has its engine to itself, so any number of threads may read at once, and
-// there are never more engines than reads that ran at once. Nothing here
-// touches a widget.
+// there are never more engines than reads that ran at once, or than were
+// asked to be started ahead. Nothing here touches a widget.
 struct TextRecognizer {
     // The lines in the picture in the engine's reading order (block by block,
     // top to bottom), those below the options' confidence floor and those
@@ -40,6 +40,12 @@ struct TextRecognizer {
     // message readLines would fail with. Starts the engine when there is
     // none yet, so that the next read need not wait for it.
     static QString unavailableReason(const QString& languages = QStringLiteral("eng"));
+
+    // Starts engines until that many exist for these languages, so that as
+    // many reads may run at once without each loading a model. A read that
+    // finds no idle engine while one is being started here waits for it.
+    // Blocking: for a worker thread.
+    static void startEngines(const QString& languages, qsizetype count);
 
     // How many engines are kept, started, for reads to come.
     static qsizetype idleEngines();
