@@ -2,7 +2,9 @@
 
 #include <QFile>
 
+#include "Platform/Image/ByteWindow.h"
 #include "Platform/Image/ImageBridge.h"
+#include "Platform/Image/ImageEnd.h"
 #include "Platform/Image/ImageEncoder.h"
 #include "Platform/Image/ImageLoad.h"
 #include "Platform/Image/ImageMetadata.h"
@@ -286,6 +288,69 @@ TEST_F(PlatformImage, APngMustRunToItsEndChunk)
             EXPECT_EQ(ImageLoad::stored(row.bytes).has_value(), row.readable);
         }
     }
+}
+
+TEST_F(PlatformImage, TheEndWalksAnswerTheSameThroughAnyWindowOfTheFile)
+{
+    // Files are walked a window at a time: markers, chunk heads and stuffed
+    // bytes that straddle a window's edge must read as they do in memory.
+    TestPictures::noisyPhoto(path(QStringLiteral("wide.jpg")), 640, 480);
+    TestPictures::noisyPhoto(path(QStringLiteral("wide.png")), 640, 480);
+    const QByteArray jpeg = TestPictures::bytes(path(QStringLiteral("wide.jpg")));
+    const QByteArray png = TestPictures::bytes(path(QStringLiteral("wide.png")));
+    ASSERT_GT(png.size(), 3 * ByteWindow::defaultSpan);
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        bool (*walk)(ByteWindow&);
+        bool whole;
+    };
+    const Row rows[] = {
+        {"jpeg whole", jpeg, &ImageEnd::jpeg, true},
+        {"jpeg with a trailer", jpeg + QByteArray(70000, '\xFF'), &ImageEnd::jpeg, true},
+        {"jpeg cut in the data", jpeg.left(jpeg.size() * 3 / 5), &ImageEnd::jpeg, false},
+        {"jpeg cut between 0xFF and its marker", jpeg.left(jpeg.size() - 1), &ImageEnd::jpeg, false},
+        {"png whole", png, &ImageEnd::png, true},
+        {"png with a trailer", png + QByteArray(70000, '\x42'), &ImageEnd::png, true},
+        {"png cut in the data", png.left(png.size() * 3 / 5), &ImageEnd::png, false},
+        {"png cut inside the end chunk", png.left(png.size() - 4), &ImageEnd::png, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ByteWindow memory{QByteArrayView(row.bytes)};
+        EXPECT_EQ(row.walk(memory), row.whole);
+        QFile file(written(QStringLiteral("walked"), row.bytes));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        for (const qint64 span : {qint64(1), qint64(3), qint64(7), qint64(4096), ByteWindow::defaultSpan}) {
+            SCOPED_TRACE(span);
+            ByteWindow window(file, span);
+            EXPECT_EQ(row.walk(window), row.whole);
+        }
+    }
+}
+
+TEST_F(PlatformImage, AByteWindowGivesWhatItIsAskedForOrNothing)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 1000; ++i)
+        bytes.append(char(i % 251));
+    QFile file(written(QStringLiteral("counted"), bytes));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    ByteWindow window(file, 16);
+    EXPECT_EQ(window.size(), 1000);
+    // More than a span when asked for it, fewer only at the end.
+    const QByteArrayView wide = window.from(10, 40);
+    ASSERT_GE(wide.size(), 40);
+    EXPECT_EQ(wide.first(40), QByteArrayView(bytes).sliced(10, 40));
+    EXPECT_EQ(window.from(990, 40), QByteArrayView(bytes).sliced(990));
+    EXPECT_EQ(window.at(999), 999 % 251);
+    EXPECT_EQ(window.at(260), 260 % 251);
+    EXPECT_TRUE(window.from(1000).isEmpty());
+    EXPECT_TRUE(window.from(-1).isEmpty());
+    EXPECT_EQ(window.at(1000), -1);
+    // A file that shrank after it was opened reads as nothing where it ended.
+    ASSERT_TRUE(QFile::resize(file.fileName(), 500));
+    EXPECT_EQ(window.from(600, 8).size(), 0);
 }
 
 TEST_F(PlatformImage, AStreamedPictureHasTheSamePixelsAsAWholeOne)
