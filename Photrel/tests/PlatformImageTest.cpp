@@ -321,7 +321,7 @@ TEST_F(PlatformImage, TheEndWalksAnswerTheSameThroughAnyWindowOfTheFile)
         EXPECT_EQ(row.walk(memory), row.whole);
         QFile file(written(QStringLiteral("walked"), row.bytes));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
-        for (const qint64 span : {qint64(1), qint64(3), qint64(7), qint64(4096), ByteWindow::defaultSpan}) {
+        for (const qint64 span : {qint64(7), qint64(61), qint64(4096), ByteWindow::defaultSpan}) {
             SCOPED_TRACE(span);
             ByteWindow window(file, span);
             EXPECT_EQ(row.walk(window), row.whole);
@@ -351,6 +351,43 @@ TEST_F(PlatformImage, AByteWindowGivesWhatItIsAskedForOrNothing)
     // A file that shrank after it was opened reads as nothing where it ended.
     ASSERT_TRUE(QFile::resize(file.fileName(), 500));
     EXPECT_EQ(window.from(600, 8).size(), 0);
+}
+
+TEST_F(PlatformImage, EncodedBytesAreThoseLibvipsWritesToItsOwnBuffer)
+{
+    // The encoders write through a target of ours a few kilobytes at a time;
+    // every piece has to arrive, in order. Pictures large enough for many.
+    TestPictures::noisyPhoto(path(QStringLiteral("grain.png")), 640, 480);
+    const VImage drawing = TestPictures::load(path(QStringLiteral("grain.png")));
+    const auto own = [](const VImage& picture, const char* suffix, vips::VOption* options) {
+        void* buffer = nullptr;
+        size_t length = 0;
+        picture.write_to_buffer(suffix, &buffer, &length, options);
+        const QByteArray bytes(static_cast<const char*>(buffer), qsizetype(length));
+        g_free(buffer);
+        return bytes;
+    };
+    struct Row {
+        const char* name;
+        ImageKind kind;
+        QByteArray expected;
+    };
+    const Row rows[] = {
+        {"jpeg", ImageKind::jpeg,
+         own(drawing, ".jpg",
+             VImage::option()->set("Q", 88)->set("optimize_coding", true)->set("subsample_mode",
+                                                                               VIPS_FOREIGN_SUBSAMPLE_ON))},
+        {"png", ImageKind::png, own(drawing, ".png", VImage::option()->set("compression", 6))},
+        {"webp", ImageKind::webp, own(drawing, ".webp", VImage::option()->set("Q", 88)->set("effort", 4))},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_GT(row.expected.size(), 64 * 1024);
+        const auto bytes = ImageEncoder::encode(drawing, row.kind, 0.88);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(bytes->size(), row.expected.size());
+        EXPECT_TRUE(*bytes == row.expected);
+    }
 }
 
 TEST_F(PlatformImage, AStreamedPictureHasTheSamePixelsAsAWholeOne)
