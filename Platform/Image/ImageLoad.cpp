@@ -3,6 +3,7 @@
 #include "Platform/Image/ByteWindow.h"
 #include "Platform/Image/ImageEnd.h"
 #include "Platform/Image/ImagePixels.h"
+#include "Platform/Image/ReadAheadSource.h"
 #include "Platform/Image/VipsRuntime.h"
 
 #include <QFile>
@@ -47,6 +48,18 @@ int jpegShrink(int longer, int side)
     while (shrink < 8 && (longer + shrink * 2 - 1) / (shrink * 2) >= side)
         shrink *= 2;
     return shrink;
+}
+
+// The source a picture's pixels are read from. A walked format is read
+// front to back, ahead in large blocks; the rest go to libvips's own file
+// source, which some loaders treat as a file.
+std::optional<VSource> pixelSource(const QString& path, const ImageHeader& header)
+{
+    if (!ImageEnd::walked(header))
+        return openSource(path);
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    return ReadAheadSource::open(path);
 }
 
 bool wholeFile(const QString& path, const ImageHeader& header)
@@ -153,7 +166,7 @@ std::optional<vips::VImage> ImageLoad::stored(const QString& path, const ImageHe
 {
     if (!wholeFile(path, header))
         return std::nullopt;
-    auto source = openSource(path);
+    auto source = pixelSource(path, header);
     if (!source)
         return std::nullopt;
     try {
@@ -211,7 +224,7 @@ std::optional<vips::VImage> ImageLoad::upright(const QString& path, const ImageH
     if (!wholeFile(path, header))
         return std::nullopt;
     const int side = std::max(maxSide, 1);
-    auto source = openSource(path);
+    auto source = pixelSource(path, header);
     if (!source)
         return std::nullopt;
     try {
