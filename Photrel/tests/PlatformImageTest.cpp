@@ -1,12 +1,16 @@
 #include "PhotrelFixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include "Platform/Image/ByteWindow.h"
 #include "Platform/Image/ImageBridge.h"
+#include "Platform/Image/ImageEnd.h"
 #include "Platform/Image/ImageEncoder.h"
 #include "Platform/Image/ImageLoad.h"
 #include "Platform/Image/ImageMetadata.h"
 #include "Platform/Image/ImagePixels.h"
+#include "Platform/Image/ReadAheadSource.h"
 
 using namespace Platform;
 using vips::VImage;
@@ -284,6 +288,163 @@ TEST_F(PlatformImage, APngMustRunToItsEndChunk)
             EXPECT_EQ(ImageLoad::stored(file, ImageLoad::Access::streamed).has_value(), row.readable);
             EXPECT_EQ(ImageLoad::upright(file, 100, ImageLoad::Access::streamed).has_value(), row.readable);
             EXPECT_EQ(ImageLoad::stored(row.bytes).has_value(), row.readable);
+        }
+    }
+}
+
+TEST_F(PlatformImage, TheEndWalksAnswerTheSameThroughAnyWindowOfTheFile)
+{
+    // Files are walked a window at a time: markers, chunk heads and stuffed
+    // bytes that straddle a window's edge must read as they do in memory.
+    TestPictures::noisyPhoto(path(QStringLiteral("wide.jpg")), 640, 480);
+    TestPictures::noisyPhoto(path(QStringLiteral("wide.png")), 640, 480);
+    const QByteArray jpeg = TestPictures::bytes(path(QStringLiteral("wide.jpg")));
+    const QByteArray png = TestPictures::bytes(path(QStringLiteral("wide.png")));
+    ASSERT_GT(png.size(), 3 * ByteWindow::defaultSpan);
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        bool (*walk)(ByteWindow&);
+        bool whole;
+    };
+    const Row rows[] = {
+        {"jpeg whole", jpeg, &ImageEnd::jpeg, true},
+        {"jpeg with a trailer", jpeg + QByteArray(70000, '\xFF'), &ImageEnd::jpeg, true},
+        {"jpeg cut in the data", jpeg.left(jpeg.size() * 3 / 5), &ImageEnd::jpeg, false},
+        {"jpeg cut between 0xFF and its marker", jpeg.left(jpeg.size() - 1), &ImageEnd::jpeg, false},
+        {"png whole", png, &ImageEnd::png, true},
+        {"png with a trailer", png + QByteArray(70000, '\x42'), &ImageEnd::png, true},
+        {"png cut in the data", png.left(png.size() * 3 / 5), &ImageEnd::png, false},
+        {"png cut inside the end chunk", png.left(png.size() - 4), &ImageEnd::png, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ByteWindow memory{QByteArrayView(row.bytes)};
+        EXPECT_EQ(row.walk(memory), row.whole);
+        QFile file(written(QStringLiteral("walked"), row.bytes));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        for (const qint64 span : {qint64(7), qint64(61), qint64(4096), ByteWindow::defaultSpan}) {
+            SCOPED_TRACE(span);
+            ByteWindow window(file, span);
+            EXPECT_EQ(row.walk(window), row.whole);
+        }
+    }
+}
+
+TEST_F(PlatformImage, AByteWindowGivesWhatItIsAskedForOrNothing)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 1000; ++i)
+        bytes.append(char(i % 251));
+    QFile file(written(QStringLiteral("counted"), bytes));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    ByteWindow window(file, 16);
+    EXPECT_EQ(window.size(), 1000);
+    // More than a span when asked for it, fewer only at the end.
+    const QByteArrayView wide = window.from(10, 40);
+    ASSERT_GE(wide.size(), 40);
+    EXPECT_EQ(wide.first(40), QByteArrayView(bytes).sliced(10, 40));
+    EXPECT_EQ(window.from(990, 40), QByteArrayView(bytes).sliced(990));
+    EXPECT_EQ(window.at(999), 999 % 251);
+    EXPECT_EQ(window.at(260), 260 % 251);
+    EXPECT_TRUE(window.from(1000).isEmpty());
+    EXPECT_TRUE(window.from(-1).isEmpty());
+    EXPECT_EQ(window.at(1000), -1);
+    // A file that shrank after it was opened reads as nothing where it ended.
+    ASSERT_TRUE(QFile::resize(file.fileName(), 500));
+    EXPECT_EQ(window.from(600, 8).size(), 0);
+}
+
+TEST_F(PlatformImage, EncodedBytesAreThoseLibvipsWritesToItsOwnBuffer)
+{
+    // The encoders write through a target of ours a few kilobytes at a time;
+    // every piece has to arrive, in order. Pictures large enough for many.
+    TestPictures::noisyPhoto(path(QStringLiteral("grain.png")), 640, 480);
+    const VImage drawing = TestPictures::load(path(QStringLiteral("grain.png")));
+    const auto own = [](const VImage& picture, const char* suffix, vips::VOption* options) {
+        void* buffer = nullptr;
+        size_t length = 0;
+        picture.write_to_buffer(suffix, &buffer, &length, options);
+        const QByteArray bytes(static_cast<const char*>(buffer), qsizetype(length));
+        g_free(buffer);
+        return bytes;
+    };
+    struct Row {
+        const char* name;
+        ImageKind kind;
+        QByteArray expected;
+    };
+    const Row rows[] = {
+        {"jpeg", ImageKind::jpeg,
+         own(drawing, ".jpg",
+             VImage::option()->set("Q", 88)->set("optimize_coding", true)->set("subsample_mode",
+                                                                               VIPS_FOREIGN_SUBSAMPLE_ON))},
+        {"png", ImageKind::png, own(drawing, ".png", VImage::option()->set("compression", 6))},
+        {"webp", ImageKind::webp, own(drawing, ".webp", VImage::option()->set("Q", 88)->set("effort", 4))},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_GT(row.expected.size(), 64 * 1024);
+        const auto bytes = ImageEncoder::encode(drawing, row.kind, 0.88);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(bytes->size(), row.expected.size());
+        EXPECT_TRUE(*bytes == row.expected);
+    }
+}
+
+TEST_F(PlatformImage, AReadAheadSourceGivesTheFilesBytesWhereverItIsAskedAndSeeks)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 2 * ReadAheadSource::block + 123; ++i)
+        bytes.append(char((i * 7 + i / 251) % 256));
+    const QString file = written(QStringLiteral("counted"), bytes);
+    auto source = ReadAheadSource::open(file);
+    ASSERT_TRUE(source);
+    VipsSource* raw = source->get_source();
+    const auto readAt = [&](qint64 offset, qint64 length) {
+        EXPECT_EQ(vips_source_seek(raw, offset, SEEK_SET), offset);
+        QByteArray got(length, '\0');
+        qint64 filled = 0;
+        while (filled < length) {
+            const gint64 n = vips_source_read(raw, got.data() + filled, length - filled);
+            if (n <= 0)
+                break;
+            filled += n;
+        }
+        got.resize(filled);
+        return got;
+    };
+    const qint64 block = ReadAheadSource::block;
+    // Within a block, across a block's end, larger than a block, back to the
+    // start after reading on, and the tail.
+    struct Row {
+        qint64 offset;
+        qint64 length;
+    };
+    for (const Row row : {Row{0, 10}, Row{block - 3, 4096}, Row{5, block + 9}, Row{17, 3}, Row{bytes.size() - 50, 50}}) {
+        SCOPED_TRACE(row.offset);
+        EXPECT_EQ(readAt(row.offset, row.length), bytes.mid(row.offset, row.length));
+    }
+    EXPECT_EQ(vips_source_seek(raw, 0, SEEK_END), bytes.size());
+    char past = 0;
+    EXPECT_EQ(vips_source_read(raw, &past, 1), 0);
+    EXPECT_FALSE(ReadAheadSource::open(path(QStringLiteral("missing.png"))));
+}
+
+TEST_F(PlatformImage, PicturesLargerThanTheReadAheadDecodeAsLibvipsReadsThemItself)
+{
+    TestPictures::noisyPhoto(path(QStringLiteral("big.png")), 640, 480);
+    TestPictures::noisyPhoto(path(QStringLiteral("big.jpg")), 1200, 900, 98);
+    for (const char* name : {"big.png", "big.jpg"}) {
+        SCOPED_TRACE(name);
+        const QString file = path(QString::fromLatin1(name));
+        ASSERT_GT(QFileInfo(file).size(), ReadAheadSource::block);
+        const VImage own = TestPictures::load(file);
+        for (const auto access : {ImageLoad::Access::whole, ImageLoad::Access::streamed}) {
+            const auto read = ImageLoad::stored(file, access);
+            ASSERT_TRUE(read);
+            ASSERT_EQ(read->width(), own.width());
+            EXPECT_EQ((*read - own).abs().max(), 0);
         }
     }
 }

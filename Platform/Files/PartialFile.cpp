@@ -10,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <filesystem>
@@ -140,10 +139,16 @@ PartialFile::PartialFile(const QString& path)
     object.insert(QStringLiteral("pid"), run.pid);
     object.insert(QStringLiteral("started"), QString::fromUtf8(run.started));
     object.insert(QStringLiteral("boot"), QString::fromUtf8(run.boot));
-    QSaveFile file(note);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(object).toJson(QJsonDocument::Compact)) < 0
-        || !file.commit()) {
+    // Written in one go and not synced: a note has to outlive a kill, not a
+    // power cut (the partial it names is not synced either), and a sync
+    // held every conversion up by tens of milliseconds on a busy disk. A
+    // note read half-written does not parse, and the sweep drops it.
+    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    QFile file(note);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(text) != text.size() || !file.flush()) {
         qCWarning(partialLog, "A partial file couldn't be noted in the journal: %s", qPrintable(file.errorString()));
+        if (file.isOpen())
+            file.remove();
         return;
     }
     m_note = note;

@@ -27,12 +27,24 @@ int qualityFactor(double quality)
     return std::clamp(static_cast<int>(std::lround(clamped * 100.0)), 1, 100);
 }
 
-QByteArray take(VipsBlob* blob)
+gint64 appendTo(VipsTargetCustom*, const void* data, gint64 length, gpointer bytes)
 {
-    size_t length = 0;
-    const void* data = vips_blob_get(blob, &length);
-    QByteArray bytes(static_cast<const char*>(data), static_cast<qsizetype>(length));
-    vips_area_unref(VIPS_AREA(blob));
+    static_cast<QByteArray*>(bytes)->append(static_cast<const char*>(data), static_cast<qsizetype>(length));
+    return length;
+}
+
+// The encoder writes straight into the answer, not into a buffer of
+// libvips's own that would then be copied out whole: for a photo that copy
+// of fresh memory cost as much as writing the file.
+template <typename Save>
+QByteArray savedBytes(Save&& save)
+{
+    QByteArray bytes;
+    {
+        const vips::VTarget target(VIPS_TARGET(vips_target_custom_new()));
+        g_signal_connect(target.get_target(), "write", G_CALLBACK(appendTo), &bytes);
+        save(target);
+    }
     return bytes;
 }
 
@@ -67,49 +79,52 @@ std::optional<QByteArray> ImageEncoder::encode(const vips::VImage& picture, Imag
         return std::nullopt;
     const int q = qualityFactor(quality);
     try {
-        VipsBlob* blob = nullptr;
+        QByteArray bytes;
         switch (kind) {
         case ImageKind::jpeg:
-            blob = picture.jpegsave_buffer(VImage::option()
-                                               ->set("Q", q)
-                                               ->set("optimize_coding", true)
-                                               ->set("subsample_mode", VIPS_FOREIGN_SUBSAMPLE_ON));
+            bytes = savedBytes([&](const vips::VTarget& target) {
+                picture.jpegsave_target(target, VImage::option()
+                                                    ->set("Q", q)
+                                                    ->set("optimize_coding", true)
+                                                    ->set("subsample_mode", VIPS_FOREIGN_SUBSAMPLE_ON));
+            });
             break;
         case ImageKind::png:
             if (!photoLike(picture)) {
-                blob = picture.pngsave_buffer(VImage::option()->set("compression", 6));
+                bytes = savedBytes([&](const vips::VTarget& target) {
+                    picture.pngsave_target(target, VImage::option()->set("compression", 6));
+                });
                 break;
             }
             if (const auto leading = PhotoPngEncoder::leadingChunks(picture))
                 return PhotoPngEncoder::encode(picture, *leading);
             // Deeper or other kinds of photo: the up filter at level 4 is
             // near the best size libvips can give, and quicker.
-            blob = picture.pngsave_buffer(
-                VImage::option()->set("compression", 4)->set("filter", VIPS_FOREIGN_PNG_FILTER_UP));
+            bytes = savedBytes([&](const vips::VTarget& target) {
+                picture.pngsave_target(
+                    target, VImage::option()->set("compression", 4)->set("filter", VIPS_FOREIGN_PNG_FILTER_UP));
+            });
             break;
         case ImageKind::webp:
-            blob = picture.webpsave_buffer(VImage::option()->set("Q", q)->set("effort", 4));
+            bytes = savedBytes([&](const vips::VTarget& target) {
+                picture.webpsave_target(target, VImage::option()->set("Q", q)->set("effort", 4));
+            });
             break;
         case ImageKind::heic:
-            blob = heifReady(picture).heifsave_buffer(VImage::option()
-                                                          ->set("Q", q)
-                                                          ->set("compression", VIPS_FOREIGN_HEIF_COMPRESSION_HEVC)
-                                                          ->set("effort", kHeifEffort)
-                                                          ->set("bitdepth", 8)
-                                                          ->set("subsample_mode", VIPS_FOREIGN_SUBSAMPLE_ON));
-            break;
-        case ImageKind::avif:
-            blob = heifReady(picture).heifsave_buffer(VImage::option()
-                                                          ->set("Q", q)
-                                                          ->set("compression", VIPS_FOREIGN_HEIF_COMPRESSION_AV1)
-                                                          ->set("effort", kHeifEffort)
-                                                          ->set("bitdepth", 8)
-                                                          ->set("subsample_mode", VIPS_FOREIGN_SUBSAMPLE_ON));
+        case ImageKind::avif: {
+            const auto compression =
+                kind == ImageKind::heic ? VIPS_FOREIGN_HEIF_COMPRESSION_HEVC : VIPS_FOREIGN_HEIF_COMPRESSION_AV1;
+            bytes = savedBytes([&](const vips::VTarget& target) {
+                heifReady(picture).heifsave_target(target, VImage::option()
+                                                               ->set("Q", q)
+                                                               ->set("compression", compression)
+                                                               ->set("effort", kHeifEffort)
+                                                               ->set("bitdepth", 8)
+                                                               ->set("subsample_mode", VIPS_FOREIGN_SUBSAMPLE_ON));
+            });
             break;
         }
-        if (!blob)
-            return std::nullopt;
-        QByteArray bytes = take(blob);
+        }
         if (bytes.isEmpty())
             return std::nullopt;
         return bytes;

@@ -1,13 +1,13 @@
 #include "Platform/Image/ImageLoad.h"
 
+#include "Platform/Image/ByteWindow.h"
+#include "Platform/Image/ImageEnd.h"
 #include "Platform/Image/ImagePixels.h"
+#include "Platform/Image/ReadAheadSource.h"
 #include "Platform/Image/VipsRuntime.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
-
-#include <cstring>
 
 namespace Platform {
 namespace {
@@ -50,108 +50,27 @@ int jpegShrink(int longer, int side)
     return shrink;
 }
 
-// Whether a JPEG runs all the way to its end-of-image marker. libvips's
-// own check for truncated JPEGs races with its worker threads and lets some
-// through half grey, so JPEGs are walked here first: segment by segment
-// (an embedded preview inside APP1 is skipped as a whole), then through the
-// entropy-coded data of each scan. Data after the end marker (the movie of
-// a motion photo) does not matter.
-bool jpegComplete(const uchar* data, qint64 size)
+// The source a picture's pixels are read from. A walked format is read
+// front to back, ahead in large blocks; the rest go to libvips's own file
+// source, which some loaders treat as a file.
+std::optional<VSource> pixelSource(const QString& path, const ImageHeader& header)
 {
-    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
-        return false;
-    qint64 at = 2;
-    while (at < size) {
-        if (data[at] != 0xFF)
-            return false;
-        while (at < size && data[at] == 0xFF)
-            ++at;
-        if (at >= size)
-            return false;
-        const uchar marker = data[at++];
-        if (marker == 0xD9)
-            return true;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
-            continue;
-        if (at + 2 > size)
-            return false;
-        const int length = (data[at] << 8) | data[at + 1];
-        if (length < 2)
-            return false;
-        at += length;
-        if (marker != 0xDA)
-            continue;
-        // Entropy-coded data: runs until a marker other than a stuffed zero
-        // or a restart marker.
-        for (;;) {
-            const void* found = at < size ? std::memchr(data + at, 0xFF, size_t(size - at)) : nullptr;
-            if (!found)
-                return false;
-            at = static_cast<const uchar*>(found) - data;
-            if (at + 1 >= size)
-                return false;
-            const uchar next = data[at + 1];
-            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) {
-                at += 2;
-                continue;
-            }
-            if (next == 0xFF) {
-                ++at;
-                continue;
-            }
-            break;
-        }
-    }
-    return false;
-}
-
-// Whether a PNG's chunks run all the way to its IEND chunk. The same race
-// lets a cut-off PNG through a streamed read without an error, so PNGs are
-// walked too, chunk by chunk on their lengths alone.
-bool pngComplete(const uchar* data, qint64 size)
-{
-    static constexpr uchar signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (size < 8 || std::memcmp(data, signature, sizeof signature) != 0)
-        return false;
-    qint64 at = 8;
-    while (at + 12 <= size) {
-        const qint64 length = qFromBigEndian<quint32>(data + at);
-        if (length > 0x7FFFFFFF)
-            return false;
-        if (std::memcmp(data + at + 4, "IEND", 4) == 0)
-            return true;
-        at += 12 + length;
-    }
-    return false;
-}
-
-// Whether the file's bytes run to the end its format marks; formats
-// without a walk of their own here are left to their loader.
-bool complete(const ImageHeader& header, const uchar* data, qint64 size)
-{
-    if (header.loader.startsWith(QStringLiteral("jpegload")))
-        return jpegComplete(data, size);
-    return pngComplete(data, size);
-}
-
-bool walked(const ImageHeader& header)
-{
-    return header.loader.startsWith(QStringLiteral("jpegload")) || header.loader.startsWith(QStringLiteral("pngload"));
+    if (!ImageEnd::walked(header))
+        return openSource(path);
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    return ReadAheadSource::open(path);
 }
 
 bool wholeFile(const QString& path, const ImageHeader& header)
 {
-    if (!walked(header))
+    if (!ImageEnd::walked(header))
         return true;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
-    const qint64 size = file.size();
-    const uchar* data = file.map(0, size);
-    if (data)
-        return complete(header, data, size);
-    const QByteArray bytes = file.read(size);
-    return complete(header, reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
+    ByteWindow bytes(file);
+    return ImageEnd::reached(header, bytes);
 }
 
 // Whether a whole picture may be decoded top to bottom straight into its
@@ -247,7 +166,7 @@ std::optional<vips::VImage> ImageLoad::stored(const QString& path, const ImageHe
 {
     if (!wholeFile(path, header))
         return std::nullopt;
-    auto source = openSource(path);
+    auto source = pixelSource(path, header);
     if (!source)
         return std::nullopt;
     try {
@@ -275,7 +194,8 @@ std::optional<vips::VImage> ImageLoad::stored(const QByteArray& data)
     const auto head = header(data);
     if (!head)
         return std::nullopt;
-    if (walked(*head) && !complete(*head, reinterpret_cast<const uchar*>(data.constData()), data.size()))
+    ByteWindow bytes(data);
+    if (!ImageEnd::reached(*head, bytes))
         return std::nullopt;
     auto source = memorySource(data);
     if (!source)
@@ -304,7 +224,7 @@ std::optional<vips::VImage> ImageLoad::upright(const QString& path, const ImageH
     if (!wholeFile(path, header))
         return std::nullopt;
     const int side = std::max(maxSide, 1);
-    auto source = openSource(path);
+    auto source = pixelSource(path, header);
     if (!source)
         return std::nullopt;
     try {
