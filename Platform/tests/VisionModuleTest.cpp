@@ -1,9 +1,19 @@
-// Blurs and subject cut-outs on pictures drawn here, pinned to the exact
-// pixels they had when OpenCV was linked into every program: moving the code
-// into a module must not change a single one.
+// OpenCV is not linked: blurs and subject cut-outs are worked out in our
+// kesp-vision module, opened by the first of them. Their pixels are pinned to
+// the exact ones they had when OpenCV was linked into every program.
+//
+// Cases that depend on what is in the process run in a fresh copy of this
+// test program (gtest's "threadsafe" death-test style re-executes it): only a
+// fresh process shows what a start loads, and a module found missing stays
+// missing for the life of a process.
 #include "Platform/Cutout/SubjectCutout.h"
 #include "Platform/Digest/Sha256.h"
 #include "Platform/Drawing/Blur.h"
+#include "Platform/Vision/VisionEngine.h"
+#include "Platform/Vision/VisionModule.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -11,7 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -126,6 +140,87 @@ TEST(VisionPixels, CutOutsAreTheMasksTheyWere)
         SCOPED_TRACE(one.what);
         EXPECT_EQ(cutoutDigest(one.picture).toStdString(), one.digest);
     }
+}
+
+// Whether a library whose file name starts with `stem` is mapped into this process.
+bool mappedLibrary(const char* stem)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    return maps.readAll().contains(QByteArray("/") + stem);
+}
+
+// Ends the fresh process: status 0 when every step held, else 1 with the
+// first step that did not on stderr, where gtest shows it.
+[[noreturn]] void endFresh(const char* failure)
+{
+    if (failure)
+        std::fprintf(stderr, "%s\n", failure);
+    std::fflush(stderr);
+    std::_Exit(failure ? 1 : 0);
+}
+
+// Nothing of OpenCV at start nor for a blur too small to see; the first real
+// blur opens the module and OpenCV with it, and the module's factory stays
+// out of the program's global scope.
+[[noreturn]] void opensOnTheFirstBlur()
+{
+    for (const char* library : {"libopencv_core", "libopencv_imgproc", "libtbb", "kesp-vision"})
+        if (mappedLibrary(library))
+            endFresh("OpenCV or its module is in the process before a blur (is it linked again?)");
+    const QImage picture = shapes(40, 30, QImage::Format_ARGB32_Premultiplied);
+    if (Blur::gaussian(picture, 0.01) != picture)
+        endFresh("A blur too small to see changed the picture");
+    if (mappedLibrary("kesp-vision"))
+        endFresh("A blur too small to see opened the module");
+    if (Blur::gaussian(picture, 3) == picture)
+        endFresh("The blur left the picture as it was");
+    if (!mappedLibrary("kesp-vision") || !mappedLibrary("libopencv_imgproc"))
+        endFresh("The module and OpenCV are not in the process after a blur");
+    Dl_info where {};
+    const void* table = *reinterpret_cast<void* const*>(Platform::VisionModule::engine());
+    if (!::dladdr(table, &where) || !QByteArray(where.dli_fname).endsWith("/kesp-vision.so"))
+        endFresh("The engine was not made by kesp-vision.so");
+    if (::dlsym(RTLD_DEFAULT, "kesp_make_vision_engine"))
+        endFresh("kesp_make_vision_engine is visible in the program's global scope");
+    endFresh(nullptr);
+}
+
+// With modules looked for in an empty folder: blurs give the picture back
+// unblurred, and a subject search fails with the module's problem.
+[[noreturn]] void withoutTheModule()
+{
+    QTemporaryDir empty;
+    qputenv("KESP_MODULES", QFile::encodeName(empty.path()));
+    const QImage picture = shapes(40, 30, QImage::Format_ARGB32_Premultiplied);
+    if (Blur::gaussian(picture, 3) != picture)
+        endFresh("A blur without the module changed the picture");
+    const SubjectMask found = SubjectCutout::mask(discOnWall(320, 240));
+    const QString expected = QStringLiteral("Kesp's module kesp-vision.so was not found in %1.").arg(empty.path());
+    if (found.status != SubjectMask::Status::failed || !found.mask.isNull())
+        endFresh("A subject was looked for without the module");
+    if (found.problem != expected)
+        endFresh(qPrintable(QStringLiteral("The cut-out said \"%1\"").arg(found.problem)));
+    QString problem;
+    if (Platform::VisionModule::engine(&problem) || problem != expected)
+        endFresh("The module's absence is not kept for the next asker");
+    endFresh(nullptr);
+}
+
+class VisionModuleLoading : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(VisionModuleLoading, OpensOnTheFirstBlurNotAtStart)
+{
+    EXPECT_EXIT(opensOnTheFirstBlur(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(VisionModuleLoading, WithoutItBlursAreSharpAndCutOutsSayWhy)
+{
+    EXPECT_EXIT(withoutTheModule(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
