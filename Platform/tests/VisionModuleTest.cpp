@@ -15,12 +15,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -46,45 +44,64 @@ QString digestOf(const QImage& image)
     return Platform::Sha256::hex(Platform::Sha256::of(bytes)).left(16);
 }
 
-// Half-clear shapes on a clear ground, premultiplied: a soft disc, a ring and
-// a gradient bar, so edges, colours and partial alpha all take part.
-QImage shapes(int width, int height, QImage::Format format, qreal ratio = 1)
+// Whether pixel centre (x, y) lies inside the ellipse of centre (cx, cy) and
+// half-axes (rx, ry), all in whole pixels, worked out in integers.
+bool insideEllipse(qint64 x, qint64 y, qint64 cx, qint64 cy, qint64 rx, qint64 ry)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(220, 40, 30, 200));
-        painter.drawEllipse(QRectF(width * 0.1, height * 0.15, width * 0.45, height * 0.6));
-        painter.setPen(QPen(QColor(20, 90, 230), 3.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(QRectF(width * 0.5, height * 0.1, width * 0.35, height * 0.5));
-        QLinearGradient bar(0, 0, width, 0);
-        bar.setColorAt(0, QColor(255, 255, 255, 0));
-        bar.setColorAt(1, QColor(30, 200, 90, 255));
-        painter.fillRect(QRectF(0, height * 0.7, width, height * 0.2), bar);
-    }
-    image.setDevicePixelRatio(ratio);
-    return format == QImage::Format_ARGB32_Premultiplied ? image : image.convertToFormat(format);
+    const qint64 dx = 2 * (x - cx) + 1;
+    const qint64 dy = 2 * (y - cy) + 1;
+    return dx * dx * ry * ry + dy * dy * rx * rx <= 4 * rx * rx * ry * ry;
 }
 
-// A red-brown disc on a pale, slightly shaded wall: a plain subject.
+// Half-clear shapes on a clear ground, in straight or premultiplied ARGB,
+// alpha only or opaque: a disc, a ring and a bar fading in from the left, so
+// edges, colours and partial alpha all take part. Made pixel by pixel in
+// whole numbers, so the picture is the same on any processor.
+QImage shapes(int width, int height, QImage::Format format, qreal ratio = 1)
+{
+    QImage image(width, height, format);
+    for (int y = 0; y < height; ++y) {
+        uchar* line = image.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            QRgb pixel = qRgba(0, 0, 0, 0);
+            if (insideEllipse(x, y, width / 3, height * 9 / 20, width / 5, height * 3 / 10))
+                pixel = qRgba(220, 40, 30, 200);
+            if (insideEllipse(x, y, width * 2 / 3, height / 3, width / 6, height / 4)
+                && !insideEllipse(x, y, width * 2 / 3, height / 3, width / 6 - 3, height / 4 - 3))
+                pixel = qRgba(20, 90, 230, 255);
+            if (y >= height * 7 / 10 && y < height * 9 / 10)
+                pixel = qRgba(30, 200, 90, x * 255 / (width - 1));
+            if (format == QImage::Format_Alpha8)
+                line[x] = uchar(qAlpha(pixel));
+            else if (format == QImage::Format_ARGB32_Premultiplied)
+                reinterpret_cast<QRgb*>(line)[x] = qPremultiply(pixel);
+            else if (format == QImage::Format_RGB32)
+                reinterpret_cast<QRgb*>(line)[x] = qAlpha(pixel) ? pixel | 0xff000000u : qRgb(250, 250, 250);
+            else
+                reinterpret_cast<QRgb*>(line)[x] = pixel;
+        }
+    }
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+// A red-brown oval with a yellow square on a pale wall shaded from top to
+// bottom: a plain subject. Made in whole numbers, as shapes() is.
 QImage discOnWall(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient wall(0, 0, 0, height);
-    wall.setColorAt(0, QColor(238, 234, 226));
-    wall.setColorAt(1, QColor(214, 210, 204));
-    painter.fillRect(image.rect(), wall);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(170, 30, 40));
-    painter.drawEllipse(QPointF(width * 0.5, height * 0.55), width * 0.22, height * 0.3);
-    painter.setBrush(QColor(240, 200, 60));
-    painter.drawRect(QRectF(width * 0.45, height * 0.4, width * 0.1, height * 0.1));
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const int shade = 24 * y / std::max(1, height - 1);
+        for (int x = 0; x < width; ++x) {
+            QRgb pixel = qRgb(238 - shade, 234 - shade, 226 - shade);
+            if (insideEllipse(x, y, width / 2, height * 11 / 20, width * 11 / 50, height * 3 / 10))
+                pixel = qRgb(170, 30, 40);
+            if (x >= width * 9 / 20 && x < width * 11 / 20 && y >= height * 2 / 5 && y < height / 2)
+                pixel = qRgb(240, 200, 60);
+            line[x] = pixel;
+        }
+    }
     return image;
 }
 
@@ -109,13 +126,13 @@ TEST(VisionPixels, BlursAreThePixelsTheyWere)
         const char* digest;
     };
     const QList<Case> cases {
-        {"small radius, worked out directly", shapes(97, 61, QImage::Format_ARGB32_Premultiplied), 2.5, "8578643467866f26"},
-        {"radius on a copy halved, odd size", shapes(97, 61, QImage::Format_ARGB32_Premultiplied), 7.3, "1c5c0c5e332a7374"},
-        {"wide radius on a copy a sixth the size", shapes(131, 77, QImage::Format_ARGB32_Premultiplied), 20, "49c8aed4f79a9bc1"},
-        {"alpha only, directly", shapes(80, 45, QImage::Format_Alpha8), 1.2, "253c24a2b7926c6e"},
-        {"alpha only, scaled", shapes(83, 47, QImage::Format_Alpha8), 9, "9708cd00960415c0"},
-        {"opaque picture made premultiplied", shapes(64, 64, QImage::Format_RGB32), 4, "bf4e3df9ce69607d"},
-        {"straight alpha made premultiplied, ratio kept", shapes(90, 50, QImage::Format_ARGB32, 2), 12.5, "68cbfed3c0055d47"},
+        {"small radius, worked out directly", shapes(97, 61, QImage::Format_ARGB32_Premultiplied), 2.5, "ac582da984e91771"},
+        {"radius on a copy halved, odd size", shapes(97, 61, QImage::Format_ARGB32_Premultiplied), 7.3, "86aa334922f7ce31"},
+        {"wide radius on a copy a sixth the size", shapes(131, 77, QImage::Format_ARGB32_Premultiplied), 20, "4bbc9e826c9de0e6"},
+        {"alpha only, directly", shapes(80, 45, QImage::Format_Alpha8), 1.2, "373868e943b0703a"},
+        {"alpha only, scaled", shapes(83, 47, QImage::Format_Alpha8), 9, "fcb959c734756687"},
+        {"opaque picture made premultiplied", shapes(64, 64, QImage::Format_RGB32), 4, "1103c80bb881d438"},
+        {"straight alpha made premultiplied, ratio kept", shapes(90, 50, QImage::Format_ARGB32, 2), 12.5, "4f6405ce89296c5a"},
     };
     for (const Case& one : cases) {
         SCOPED_TRACE(one.what);
@@ -132,8 +149,8 @@ TEST(VisionPixels, CutOutsAreTheMasksTheyWere)
         const char* digest;
     };
     const QList<Case> cases {
-        {"smaller than the working size", discOnWall(320, 240), "0 0.209440104 a3fbab6b03e65882"},
-        {"looked at on a smaller copy", discOnWall(700, 500), "0 0.209487366 dde8a59269ab9059"},
+        {"smaller than the working size", discOnWall(320, 240), "0 0.206197917 cd11e0133d3cb4dd"},
+        {"looked at on a smaller copy", discOnWall(700, 500), "0 0.209110787 a88ac5a6dbcd9636"},
         {"a plain wall, nothing found", discOnWall(300, 200).copy(0, 0, 40, 40), "1 0.000000000 -"},
     };
     for (const Case& one : cases) {
