@@ -64,6 +64,8 @@ QUrl cutOut(const QUrl& file)
     if (!picture)
         throw FileJobError(kCouldNotLook);
     const Platform::SubjectMask found = Platform::SubjectCutout::mask(*picture);
+    if (found.status == Platform::SubjectMask::Status::failed && !found.problem.isEmpty())
+        throw FileJobError(kCouldNotLook.chopped(1) + QStringLiteral(": ") + found.problem);
     if (found.status == Platform::SubjectMask::Status::failed)
         throw FileJobError(kCouldNotLook);
     if (found.status == Platform::SubjectMask::Status::nothingFound)

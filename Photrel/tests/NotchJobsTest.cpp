@@ -8,6 +8,10 @@
 
 #include <QFile>
 #include <QPoint>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
 
 using namespace Photrel;
 using ToolKit::FileJob;
@@ -320,6 +324,36 @@ TEST_F(NotchJob, CutoutSaysWhyItCouldNotCut)
     expectFailure(QStringLiteral("cutout"), {QStringLiteral("wall.jpg")},
                   QStringLiteral("I couldn't find anything to keep in that picture."));
     expectFailure(QStringLiteral("cutout"), {QStringLiteral("note.jpg")}, QStringLiteral("That picture won't open."));
+}
+
+// Without the vision module (looked for in an empty folder) the cut-out says
+// why and writes nothing. Run in a fresh copy of the test program: a module
+// found missing stays missing for the life of a process.
+TEST_F(NotchJob, CutoutWithoutTheVisionModuleSaysWhyAndLeavesNothing)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TestPictures::discOnPlain(path(QStringLiteral("anna.jpg")), 320, 240);
+    const QStringList before = listing();
+    EXPECT_EXIT(
+        {
+            QTemporaryDir empty;
+            qputenv("KESP_MODULES", QFile::encodeName(empty.path()));
+            const QString expected = QStringLiteral("This computer couldn't look at that picture: "
+                                                    "Kesp's module kesp-vision.so was not found in %1.")
+                                         .arg(empty.path());
+            try {
+                runJob(QStringLiteral("cutout"), {QStringLiteral("anna.jpg")});
+                std::fprintf(stderr, "the cut-out did not fail\n");
+                std::_Exit(1);
+            } catch (const FileJobError& error) {
+                if (error.message() != expected || listing() != before) {
+                    std::fprintf(stderr, "the cut-out said \"%s\"\n", qPrintable(error.message()));
+                    std::_Exit(1);
+                }
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(NotchJob, BadInputsFailWithTheConvertersMessageAndWriteNothing)

@@ -5,8 +5,8 @@
 
 namespace Platform {
 
-// Our own shared modules that hold the code of libraries few runs use (Qt
-// Multimedia, poppler), opened the first time they are needed instead of
+// Our own shared modules that hold the code of libraries many runs never use (Qt
+// Multimedia, poppler, OpenCV), opened the first time they are needed instead of
 // linked: linking them would load those libraries and theirs at every start.
 //
 // A module is found by name ("kesp-sound" is the file kesp-sound.so) in

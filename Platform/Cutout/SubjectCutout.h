@@ -11,7 +11,7 @@ namespace Platform {
 // probably background (for sure where it has the background's colour), the
 // rest probably subject, and the colour models then settle which is which.
 // The mask found on a small copy is brought to full size along the
-// picture's own edges. Works best on a subject in front of a plainer
+// picture's own edges (a guided filter). Works best on a subject in front of a plainer
 // background (products, portraits against a wall). Shared by the image
 // converter's cut-out job and the catcher's file facts.
 struct SubjectCutout {
@@ -21,7 +21,8 @@ struct SubjectCutout {
     static constexpr double maximumCoverage = 0.98;
 
     // Looks at the picture (any size; the search runs on a copy at most
-    // workingSide pixels across).
+    // workingSide pixels across). The search is the vision module's: without
+    // it the result has failed, with the module's problem.
     static SubjectMask mask(const QImage& picture);
 
     // The picture with everything outside the mask made transparent: RGBA,

@@ -18,6 +18,9 @@ struct SubjectMask {
     QImage mask;
     // The share of the picture the subject covers, 0 to 1.
     double coverage = 0.0;
+    // Why it failed, when there is more to say than that the picture could
+    // not be read (the vision module is missing).
+    QString problem;
 };
 
 } // namespace Platform

@@ -231,6 +231,7 @@ TEST_F(LoadableModuleTest, AModuleIsLookedForBesideTheInstalledProgramThenInTheB
                               + QStringLiteral("/../lib/kesp")));
     EXPECT_FALSE(builtModule(QStringLiteral("kesp-sound")).isEmpty());
     EXPECT_FALSE(builtModule(QStringLiteral("kesp-pdf")).isEmpty());
+    EXPECT_FALSE(builtModule(QStringLiteral("kesp-vision")).isEmpty());
 
     qputenv("KESP_MODULES", "/nowhere/else/");
     EXPECT_EQ(LoadableModule::folders(), QStringList {QStringLiteral("/nowhere/else")});

@@ -1,4 +1,4 @@
-#include "Platform/Cutout/GuidedUpscale.h"
+#include "Platform/Modules/Vision/GuidedUpscale.h"
 
 #include <opencv2/imgproc.hpp>
 
