@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace Platform {
 
@@ -25,6 +26,37 @@ public:
     static Function* function(const QString& name, const char* symbol, QString* problem)
     {
         return reinterpret_cast<Function*>(function(name, symbol, problem));
+    }
+
+    // The program's one Engine, made by its module's factory (Engine names
+    // them: `module`, `factory` and the factory's type `Make`) the first time
+    // it is asked for, by whichever thread asks first. It is never deleted: a
+    // worker may still use it while the program ends, and the module stays
+    // loaded anyway. Null, with *problem, when it cannot be made; the
+    // problem is also said once on the program's log, after `consequence`.
+    template <typename Engine>
+    static Engine* lastingEngine(const char* consequence, QString* problem)
+    {
+        struct Made {
+            Engine* engine = nullptr;
+            QString problem;
+        };
+        static const Made made = [consequence] {
+            Made result;
+            auto* const make = function<typename Engine::Make>(QString::fromLatin1(Engine::module), Engine::factory,
+                                                               &result.problem);
+            if (make)
+                result.engine = make();
+            if (!result.engine && result.problem.isEmpty())
+                result.problem = QStringLiteral("Kesp's module %1 made nothing.")
+                                     .arg(fileName(QString::fromLatin1(Engine::module)));
+            if (!result.engine)
+                qWarning("%s%s", consequence, qPrintable(result.problem));
+            return result;
+        }();
+        if (!made.engine && problem)
+            *problem = made.problem;
+        return made.engine;
     }
 
     // Where modules are looked for, in order: only KESP_MODULES when it is
