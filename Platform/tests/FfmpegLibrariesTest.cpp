@@ -9,6 +9,7 @@
 #include "Platform/Media/RawMovieSpec.h"
 #include "Platform/Media/RawMovieWriter.h"
 #include "Platform/Media/VideoFrameReader.h"
+#include "TestSupport/FreshProcess.h"
 
 #include <QColor>
 #include <QDir>
@@ -26,25 +27,6 @@
 namespace {
 
 using Platform::FfmpegLibraries;
-
-// Whether a library whose file name starts with `stem` is mapped into this process.
-bool mapped(const QString& stem)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return false;
-    return QString::fromLatin1(maps.readAll()).contains(QLatin1Char('/') + stem);
-}
-
-// Ends the fresh process: status 0 when every step held, else 1 with the first
-// step that did not on stderr, where gtest shows it.
-[[noreturn]] void endChild(const QString& failure)
-{
-    if (!failure.isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(failure));
-    std::fflush(stderr);
-    std::_Exit(failure.isEmpty() ? 0 : 1);
-}
 
 const QList<QColor> clipColours {QColor(220, 30, 30), QColor(30, 200, 40), QColor(40, 50, 210)};
 
@@ -110,12 +92,12 @@ QString readClip(const QString& path)
 [[noreturn]] void loadsOnFirstUse()
 {
     const QString format = FfmpegLibraries::fileName(FfmpegLibraries::Library::avformat);
-    if (mapped(QStringLiteral("libavformat")) || mapped(QStringLiteral("libavcodec")))
-        endChild(QStringLiteral("FFmpeg is in the process before any media was used (is it linked again?)"));
+    if (TestSupport::mappedLibrary(QStringLiteral("libavformat")) || TestSupport::mappedLibrary(QStringLiteral("libavcodec")))
+        TestSupport::endFreshProcess(QStringLiteral("FFmpeg is in the process before any media was used (is it linked again?)"));
     if (!FfmpegLibraries::problem().isEmpty())
-        endChild(QStringLiteral("FFmpeg is not usable: ") + FfmpegLibraries::problem());
-    if (!mapped(format))
-        endChild(QStringLiteral("%1 is not in the process after it was asked for").arg(format));
+        TestSupport::endFreshProcess(QStringLiteral("FFmpeg is not usable: ") + FfmpegLibraries::problem());
+    if (!TestSupport::mappedLibrary(format))
+        TestSupport::endFreshProcess(QStringLiteral("%1 is not in the process after it was asked for").arg(format));
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("colours.mp4"));
@@ -130,7 +112,7 @@ QString readClip(const QString& path)
                                             "av_frame_alloc"))
         failure = QStringLiteral("av_frame_alloc was not taken from libavutil");
     folder.remove();
-    endChild(failure);
+    TestSupport::endFreshProcess(failure);
 }
 
 // In a fresh process whose library path offers libavutil under another
@@ -140,22 +122,22 @@ QString readClip(const QString& path)
 {
     const QString problem = FfmpegLibraries::problem();
     if (!problem.startsWith(expected))
-        endChild(QStringLiteral("The problem reads: \"%1\"").arg(problem));
+        TestSupport::endFreshProcess(QStringLiteral("The problem reads: \"%1\"").arg(problem));
 
     QTemporaryDir folder;
     QString error;
     if (Platform::MediaProbe::read(QDir(folder.path()).filePath(QStringLiteral("none.mp4")), &error))
-        endChild(QStringLiteral("The probe succeeded without FFmpeg"));
+        TestSupport::endFreshProcess(QStringLiteral("The probe succeeded without FFmpeg"));
     if (error != problem)
-        endChild(QStringLiteral("The probe said \"%1\", not \"%2\"").arg(error, problem));
+        TestSupport::endFreshProcess(QStringLiteral("The probe said \"%1\", not \"%2\"").arg(error, problem));
 
     const QString path = folder.filePath(QStringLiteral("made.mp4"));
     Platform::RawMovieSpec spec;
     spec.width = 16;
     spec.height = 16;
     if (Platform::RawMovieWriter::create(path, spec, &error) || error != problem || QFile::exists(path))
-        endChild(QStringLiteral("The writer said \"%1\" without FFmpeg").arg(error));
-    endChild({});
+        TestSupport::endFreshProcess(QStringLiteral("The writer said \"%1\" without FFmpeg").arg(error));
+    TestSupport::endFreshProcess({});
 }
 
 class FfmpegLibrariesTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include "Platform/Sound/SoundModule.h"
 #include "Platform/Sound/SoundSink.h"
 #include "Platform/Thumbnails/ThumbnailService.h"
+#include "TestSupport/FreshProcess.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -34,25 +35,6 @@ namespace {
 
 using Platform::LoadableModule;
 using Platform::PdfReader;
-
-// Whether a library whose file name starts with `stem` is mapped into this process.
-bool mappedModule(const QString& stem)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return false;
-    return QString::fromLatin1(maps.readAll()).contains(QLatin1Char('/') + stem);
-}
-
-// Ends the fresh process: status 0 when every step held, else 1 with the first
-// step that did not on stderr, where gtest shows it.
-[[noreturn]] void endFreshProcess(const QString& failure)
-{
-    if (!failure.isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(failure));
-    std::fflush(stderr);
-    std::_Exit(failure.isEmpty() ? 0 : 1);
-}
 
 // A one-page PDF, 200 x 100 points: the left half black, the word "Kesp"
 // on the white right half.
@@ -125,14 +107,14 @@ QString fileOf(const void* address)
 {
     for (const QString& library : {QStringLiteral("libQt6Multimedia"), QStringLiteral("libpoppler"),
                                    QStringLiteral("kesp-sound"), QStringLiteral("kesp-pdf")})
-        if (mappedModule(library))
-            endFreshProcess(library + QStringLiteral(" is in the process before it was used (is it linked again?)"));
+        if (TestSupport::mappedLibrary(library))
+            TestSupport::endFreshProcess(library + QStringLiteral(" is in the process before it was used (is it linked again?)"));
 
     QTemporaryDir folder;
     QString failure = readTwoHalves(folder.path());
-    if (failure.isEmpty() && !mappedModule(QStringLiteral("libpoppler")))
+    if (failure.isEmpty() && !TestSupport::mappedLibrary(QStringLiteral("libpoppler")))
         failure = QStringLiteral("poppler is not in the process after a PDF was read");
-    if (failure.isEmpty() && mappedModule(QStringLiteral("libQt6Multimedia")))
+    if (failure.isEmpty() && TestSupport::mappedLibrary(QStringLiteral("libQt6Multimedia")))
         failure = QStringLiteral("Qt Multimedia came in with the PDF module");
 
     if (failure.isEmpty()) {
@@ -143,7 +125,7 @@ QString fileOf(const void* address)
         else if (!fileOf(*reinterpret_cast<void* const*>(sink.get())).endsWith(QStringLiteral("/kesp-sound.so")))
             failure = QStringLiteral("The sink was not made by kesp-sound.so but by ")
                       + fileOf(*reinterpret_cast<void* const*>(sink.get()));
-        else if (!mappedModule(QStringLiteral("libQt6Multimedia")))
+        else if (!TestSupport::mappedLibrary(QStringLiteral("libQt6Multimedia")))
             failure = QStringLiteral("Qt Multimedia is not in the process after a sink was made");
     }
     if (failure.isEmpty()) {
@@ -160,7 +142,7 @@ QString fileOf(const void* address)
         if (failure.isEmpty() && ::dlsym(RTLD_DEFAULT, symbol))
             failure = QStringLiteral("%1 is visible in the program's global scope").arg(QLatin1String(symbol));
     folder.remove();
-    endFreshProcess(failure);
+    TestSupport::endFreshProcess(failure);
 }
 
 // In a fresh process whose modules are looked for in `folder` only: PDFs do
@@ -171,32 +153,32 @@ QString fileOf(const void* address)
     qputenv("KESP_MODULES", QFile::encodeName(folder));
     const PdfReader reader = PdfReader::open(twoHalvesPdf());
     if (reader.isOpen() || reader.state() != Platform::PdfOpenState::unreadable)
-        endFreshProcess(QStringLiteral("The PDF opened without its module"));
+        TestSupport::endFreshProcess(QStringLiteral("The PDF opened without its module"));
     const bool saidSo = expected.endsWith(QStringLiteral(": "))
                             ? reader.problem().startsWith(expected) && reader.problem().size() > expected.size()
                             : reader.problem() == expected;
     if (!saidSo)
-        endFreshProcess(QStringLiteral("The reader said \"%1\", not \"%2\"").arg(reader.problem(), expected));
+        TestSupport::endFreshProcess(QStringLiteral("The reader said \"%1\", not \"%2\"").arg(reader.problem(), expected));
     if (reader.pageCount() != 0 || reader.render(0, QSize(20, 10)) || !reader.text(0).isEmpty())
-        endFreshProcess(QStringLiteral("A reader that did not open gave pages"));
+        TestSupport::endFreshProcess(QStringLiteral("A reader that did not open gave pages"));
 
     QTemporaryDir files;
     const QString path = QDir(files.path()).filePath(QStringLiteral("halves.pdf"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(twoHalvesPdf()) <= 0)
-        endFreshProcess(QStringLiteral("The PDF could not be written"));
+        TestSupport::endFreshProcess(QStringLiteral("The PDF could not be written"));
     file.close();
     if (!Platform::ThumbnailService::picture(path, 64).isNull())
-        endFreshProcess(QStringLiteral("A PDF thumbnail was drawn without the module"));
+        TestSupport::endFreshProcess(QStringLiteral("A PDF thumbnail was drawn without the module"));
 
     if (Platform::SoundModule::makeSink())
-        endFreshProcess(QStringLiteral("A sink was made without the sound module"));
+        TestSupport::endFreshProcess(QStringLiteral("A sink was made without the sound module"));
     Platform::SoundBuffer sound;
     sound.samples = QList<float>(2 * 441, 0.25f);
     Platform::QtSoundOutput output;
     output.play(sound);
     output.stop();
-    endFreshProcess({});
+    TestSupport::endFreshProcess({});
 }
 
 // The built module `name`, where the program finds it.

@@ -4,6 +4,7 @@
 #include "Platform/Image/Vips.h"
 #include "Platform/Image/VipsRuntime.h"
 #include "TestSupport/ChildRun.h"
+#include "TestSupport/FreshProcess.h"
 
 #include <QFile>
 #include <QImage>
@@ -18,14 +19,6 @@ namespace {
 
 using Platform::ImageLoad;
 using Platform::VipsRuntime;
-
-[[noreturn]] void endVipsChild(const QString& failure)
-{
-    if (!failure.isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(failure));
-    std::fflush(stderr);
-    std::_Exit(failure.isEmpty() ? 0 : 1);
-}
 
 struct ModulePictures {
     QString jpeg;
@@ -43,26 +36,26 @@ bool vipsHasOperation(const char* name) { return vips_type_find("VipsOperation",
 [[noreturn]] void readsEachKindLoadingOnlyWhatItNeeds(const ModulePictures& made)
 {
     if (!VipsRuntime::ensureStarted())
-        endVipsChild(QStringLiteral("libvips did not start"));
+        TestSupport::endFreshProcess(QStringLiteral("libvips did not start"));
     if (VipsRuntime::loadedModules() != 0 || vipsHasOperation("heifload_source"))
-        endVipsChild(QStringLiteral("Modules were loaded when libvips started"));
+        TestSupport::endFreshProcess(QStringLiteral("Modules were loaded when libvips started"));
     if (qEnvironmentVariableIsSet("VIPSHOME"))
-        endVipsChild(QStringLiteral("VIPSHOME was left set for the programs this one starts"));
+        TestSupport::endFreshProcess(QStringLiteral("VIPSHOME was left set for the programs this one starts"));
 
     const auto jpeg = ImageLoad::header(made.jpeg);
     if (!jpeg || !jpeg->loader.startsWith(QStringLiteral("jpegload")) || VipsRuntime::loadedModules() != 0)
-        endVipsChild(QStringLiteral("A JPEG was not read with libvips alone"));
+        TestSupport::endFreshProcess(QStringLiteral("A JPEG was not read with libvips alone"));
 
     const auto heic = ImageLoad::header(made.heic);
     if (made.heifModule && (!heic || !heic->isHeif() || heic->width != 64))
-        endVipsChild(QStringLiteral("A HEIC file read first was not read"));
+        TestSupport::endFreshProcess(QStringLiteral("A HEIC file read first was not read"));
     if (VipsRuntime::loadedModules() != (made.heifModule ? 1 : 0) || vipsHasOperation("magickload_source"))
-        endVipsChild(QStringLiteral("A HEIC file loaded %1 modules").arg(VipsRuntime::loadedModules()));
+        TestSupport::endFreshProcess(QStringLiteral("A HEIC file loaded %1 modules").arg(VipsRuntime::loadedModules()));
 
     const auto bmp = ImageLoad::header(made.bmp);
     if (made.magickModule && (!bmp || !bmp->loader.startsWith(QStringLiteral("magickload")) || bmp->height != 48))
-        endVipsChild(QStringLiteral("A BMP file was not read"));
-    endVipsChild({});
+        TestSupport::endFreshProcess(QStringLiteral("A BMP file was not read"));
+    TestSupport::endFreshProcess({});
 }
 
 // Writes the pictures in a process of its own, so that the modules the

@@ -11,6 +11,7 @@
 #include "Platform/Drawing/Blur.h"
 #include "Platform/Vision/VisionEngine.h"
 #include "Platform/Vision/VisionModule.h"
+#include "TestSupport/FreshProcess.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -159,49 +160,30 @@ TEST(VisionPixels, CutOutsAreTheMasksTheyWere)
     }
 }
 
-// Whether a library whose file name starts with `stem` is mapped into this process.
-bool mappedLibrary(const char* stem)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return false;
-    return maps.readAll().contains(QByteArray("/") + stem);
-}
-
-// Ends the fresh process: status 0 when every step held, else 1 with the
-// first step that did not on stderr, where gtest shows it.
-[[noreturn]] void endFresh(const char* failure)
-{
-    if (failure)
-        std::fprintf(stderr, "%s\n", failure);
-    std::fflush(stderr);
-    std::_Exit(failure ? 1 : 0);
-}
-
 // Nothing of OpenCV at start nor for a blur too small to see; the first real
 // blur opens the module and OpenCV with it, and the module's factory stays
 // out of the program's global scope.
 [[noreturn]] void opensOnTheFirstBlur()
 {
     for (const char* library : {"libopencv_core", "libopencv_imgproc", "libtbb", "kesp-vision"})
-        if (mappedLibrary(library))
-            endFresh("OpenCV or its module is in the process before a blur (is it linked again?)");
+        if (TestSupport::mappedLibrary(library))
+            TestSupport::endFreshProcess("OpenCV or its module is in the process before a blur (is it linked again?)");
     const QImage picture = shapes(40, 30, QImage::Format_ARGB32_Premultiplied);
     if (Blur::gaussian(picture, 0.01) != picture)
-        endFresh("A blur too small to see changed the picture");
-    if (mappedLibrary("kesp-vision"))
-        endFresh("A blur too small to see opened the module");
+        TestSupport::endFreshProcess("A blur too small to see changed the picture");
+    if (TestSupport::mappedLibrary("kesp-vision"))
+        TestSupport::endFreshProcess("A blur too small to see opened the module");
     if (Blur::gaussian(picture, 3) == picture)
-        endFresh("The blur left the picture as it was");
-    if (!mappedLibrary("kesp-vision") || !mappedLibrary("libopencv_imgproc"))
-        endFresh("The module and OpenCV are not in the process after a blur");
+        TestSupport::endFreshProcess("The blur left the picture as it was");
+    if (!TestSupport::mappedLibrary("kesp-vision") || !TestSupport::mappedLibrary("libopencv_imgproc"))
+        TestSupport::endFreshProcess("The module and OpenCV are not in the process after a blur");
     Dl_info where {};
     const void* table = *reinterpret_cast<void* const*>(Platform::VisionModule::engine());
     if (!::dladdr(table, &where) || !QByteArray(where.dli_fname).endsWith("/kesp-vision.so"))
-        endFresh("The engine was not made by kesp-vision.so");
+        TestSupport::endFreshProcess("The engine was not made by kesp-vision.so");
     if (::dlsym(RTLD_DEFAULT, "kesp_make_vision_engine"))
-        endFresh("kesp_make_vision_engine is visible in the program's global scope");
-    endFresh(nullptr);
+        TestSupport::endFreshProcess("kesp_make_vision_engine is visible in the program's global scope");
+    TestSupport::endFreshProcess();
 }
 
 // With modules looked for in an empty folder: blurs give the picture back
@@ -212,17 +194,17 @@ bool mappedLibrary(const char* stem)
     qputenv("KESP_MODULES", QFile::encodeName(empty.path()));
     const QImage picture = shapes(40, 30, QImage::Format_ARGB32_Premultiplied);
     if (Blur::gaussian(picture, 3) != picture)
-        endFresh("A blur without the module changed the picture");
+        TestSupport::endFreshProcess("A blur without the module changed the picture");
     const SubjectMask found = SubjectCutout::mask(discOnWall(320, 240));
     const QString expected = QStringLiteral("Kesp's module kesp-vision.so was not found in %1.").arg(empty.path());
     if (found.status != SubjectMask::Status::failed || !found.mask.isNull())
-        endFresh("A subject was looked for without the module");
+        TestSupport::endFreshProcess("A subject was looked for without the module");
     if (found.problem != expected)
-        endFresh(qPrintable(QStringLiteral("The cut-out said \"%1\"").arg(found.problem)));
+        TestSupport::endFreshProcess(qPrintable(QStringLiteral("The cut-out said \"%1\"").arg(found.problem)));
     QString problem;
     if (Platform::VisionModule::engine(&problem) || problem != expected)
-        endFresh("The module's absence is not kept for the next asker");
-    endFresh(nullptr);
+        TestSupport::endFreshProcess("The module's absence is not kept for the next asker");
+    TestSupport::endFreshProcess();
 }
 
 class VisionModuleLoading : public ::testing::Test {
