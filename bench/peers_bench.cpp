@@ -16,6 +16,7 @@
 #include "Leafrin/Jobs/ShrinkJob.h"
 #include "Lexmond/Engine/ReadJob.h"
 #include "Photrel/Jobs/NotchJobs.h"
+#include "Platform/App/HeapPolicy.h"
 #include "Platform/Archive/Archive.h"
 #include "Platform/Clipboard/Clipboard.h"
 #include "Platform/Image/Vips.h"
@@ -699,6 +700,8 @@ int main(int argc, char** argv)
     // Only the drawing of the inputs needs fonts; the jobs, the reading of
     // words included, need no more than the core.
     if (argc > 4 && std::string_view(argv[1]) == "--kesp") {
+        // The heap as Kesp's own main sets it up.
+        Platform::HeapPolicy::useLargePages();
         QCoreApplication app(argc, argv);
         return runKesp(app.arguments()[2], app.arguments()[3], app.arguments().value(4));
     }

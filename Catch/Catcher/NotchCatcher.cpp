@@ -13,6 +13,7 @@
 #include "Catch/Windows/NotchDropView.h"
 #include "Catch/Windows/NotchHost.h"
 #include "Catch/Windows/NotchPanel.h"
+#include "Platform/App/HeapPolicy.h"
 #include "Platform/Geometry/HalfOpen.h"
 #include "Platform/Pasteboard/PasteboardType.h"
 #include "Platform/Thumbnails/FileIcons.h"
@@ -701,6 +702,9 @@ void NotchCatcher::run(const CatchJob& job, int tile, const QList<QUrl>& files)
             if (self)
                 self->jobEnded(job, session, started, outcome);
         });
+        // What the job freed goes back to the system, not to be kept by a
+        // program that stays running.
+        Platform::HeapPolicy::giveBack();
     });
 }
 

@@ -8,6 +8,7 @@
 #include "Catch/Catcher/NotchCatcher.h"
 #include "Catch/Island/NotchStage.h"
 #include "Platform/App/Bundle.h"
+#include "Platform/App/HeapPolicy.h"
 #include "Platform/App/SingleInstance.h"
 #include "Platform/Desktop/DesktopNotifier.h"
 #include "Platform/Files/PartialFile.h"
@@ -105,6 +106,13 @@ void AppDelegate::launch()
     // Hidden partial files that a run killed in the middle of a job left
     // beside the user's files go now that this is the one running copy.
     Platform::PartialFile::sweep();
+
+    // What a window's jobs freed goes back to the system once the user turns
+    // to another program; the notch gives back after each of its own jobs.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            Platform::HeapPolicy::giveBack();
+    });
 
     makeStatusItem();
     catcher().start();

@@ -5,6 +5,7 @@
 #include "CatchApp/Shell/AppDelegate.h"
 #include "CatchApp/Shell/CommandLine.h"
 #include "Platform/App/Bundle.h"
+#include "Platform/App/HeapPolicy.h"
 #include "ToolKit/Design/Theme/ThemeStore.h"
 
 #include <QApplication>
@@ -36,6 +37,9 @@ int reportWritten(const QStringList& failed)
 
 int EntryPoint::run(int argc, char** argv)
 {
+    // Before any thread starts.
+    Platform::HeapPolicy::useLargePages();
+
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

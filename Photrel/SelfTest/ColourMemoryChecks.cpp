@@ -5,6 +5,7 @@
 #include "Photrel/SelfTest/GroupChecks.h"
 #include "Photrel/SelfTest/TestFiles.h"
 #include "Photrel/SelfTest/TestPhoto.h"
+#include "Platform/App/HeapPolicy.h"
 #include "Platform/Files/ByteCount.h"
 #include "Platform/Image/ImageBridge.h"
 #include "Platform/Image/Vips.h"
@@ -16,7 +17,6 @@
 #include <QSemaphore>
 
 #include <fstream>
-#include <malloc.h>
 #include <thread>
 #include <unistd.h>
 
@@ -202,7 +202,7 @@ void runMemoryChecks(const QString& scratch, CheckLog& log)
     // photo or from earlier checks, and nothing cached while it runs.
     const int cached = vips_cache_get_max();
     vips_cache_set_max(0);
-    malloc_trim(0);
+    Platform::HeapPolicy::giveBack();
     const quint64 baseline = physicalFootprint().value_or(0);
     StopFlag stop;
     quint64 peak = baseline;

@@ -1,6 +1,7 @@
 #include "Photrel/SelfTest/SelfTestRun.h"
 
 #include "Photrel/SelfTest/CheckLog.h"
+#include "Platform/App/HeapPolicy.h"
 #include "Platform/Image/Vips.h"
 #include "Platform/Image/VipsRuntime.h"
 #include "ToolKit/Jobs/FileJobError.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QUuid>
 
-#include <malloc.h>
 
 namespace Photrel::SelfTest {
 
@@ -37,7 +37,7 @@ bool run(const std::function<void(const QString&, CheckLog&)>& groups)
     const int kept = vips_cache_get_max();
     vips_cache_set_max(0);
     vips_cache_set_max(kept);
-    malloc_trim(0);
+    Platform::HeapPolicy::giveBack();
     return log.failures() == 0;
 }
 

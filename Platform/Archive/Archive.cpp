@@ -1,5 +1,6 @@
 #include "Platform/Archive/Archive.h"
 
+#include "Platform/App/HeapPolicy.h"
 #include "Platform/Archive/ExtractPlaces.h"
 #include "Platform/Files/FileTypes.h"
 #include "Platform/Files/PlainReason.h"
@@ -15,7 +16,6 @@
 #include <cerrno>
 #include <clocale>
 #include <locale.h>
-#include <malloc.h>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -34,22 +34,6 @@ constexpr size_t kBlock = 64 * 1024;
 // say) then reaches the disk in a few large writes instead of thousands of
 // small reads and writes.
 constexpr size_t kZipReadBlock = 1024 * 1024;
-
-// libarchive's deflater and inflater take their buffers (a few hundred KB)
-// at every entry and give them back at its end. With glibc's starting
-// thresholds that memory returns to the system at each free and is mapped
-// again for the next entry, and every return flushes the TLB of each core
-// the program's threads run on: for a folder of small files that cost more
-// than the compression. The thresholds are set once to what glibc itself
-// moves them to after its first large free.
-void keepHeapForEntries()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        mallopt(M_MMAP_THRESHOLD, 16 << 20);
-        mallopt(M_TRIM_THRESHOLD, 32 << 20);
-    });
-}
 
 // Members whose bytes are compressed already (pictures, movies, sound,
 // archives) go into the zip stored: deflating them again costs time and
@@ -554,7 +538,7 @@ bool Archive::zipInto(const QList<Item>& items, int fd, QString* error, const St
         return false;
     }
 
-    keepHeapForEntries();
+    Platform::HeapPolicy::keepFreedBlocks();
     Sink sink{fd, 0};
     WriteHandle out;
     archive_write_set_format_zip(out.a);
@@ -593,7 +577,7 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
         return false;
     }
 
-    keepHeapForEntries();
+    Platform::HeapPolicy::keepFreedBlocks();
     ReadHandle in;
     archive_read_support_format_zip(in.a);
     if (archive_read_open_filename(in.a, QFile::encodeName(archivePath).constData(), kZipReadBlock) != ARCHIVE_OK) {
