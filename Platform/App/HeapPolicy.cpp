@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTimer>
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -89,7 +88,7 @@ void HeapPolicy::giveBack()
     if (gettid() == getpid())
         reserve();
     else if (QCoreApplication* app = QCoreApplication::instance())
-        QTimer::singleShot(0, app, &reserve);
+        QMetaObject::invokeMethod(app, &reserve, Qt::QueuedConnection);
 }
 
 void HeapPolicy::keepFreedBlocks()
