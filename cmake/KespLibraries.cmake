@@ -1,5 +1,6 @@
 # The field libraries that Platform wraps. Only Platform links them.
 pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips-cpp)
+include(${CMAKE_CURRENT_LIST_DIR}/KespLazyVips.cmake)
 pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)
 pkg_check_modules(POPPLER REQUIRED IMPORTED_TARGET poppler-qt6)
 pkg_check_modules(FFMPEG REQUIRED

@@ -13,11 +13,39 @@
 #include <gmodule.h>
 #include <mutex>
 
+#ifdef KESP_LAZY_VIPS
+// libvips is opened at its first use (cmake/KespLazyVips.cmake).
+extern "C" void* kesp_vips_library(const char** error);
+#endif
+
 namespace Platform {
 
 namespace {
 
 std::atomic<int> modulesLoaded{0};
+
+// Whether libvips can be opened; says why not, once, when it cannot.
+bool libraryPresent()
+{
+#ifdef KESP_LAZY_VIPS
+    const char* failure = nullptr;
+    if (!kesp_vips_library(&failure)) {
+        qWarning("libvips could not be opened: %s", failure ? failure : "unknown reason");
+        return false;
+    }
+#endif
+    return true;
+}
+
+// The file of libvips itself (not of a stub standing in for it).
+QString libraryFile()
+{
+    void* const start = dlsym(RTLD_DEFAULT, "vips_init");
+    Dl_info info{};
+    if (!start || dladdr(start, &info) == 0 || !info.dli_fname)
+        return {};
+    return QFile::decodeName(info.dli_fname);
+}
 
 // libvips looks for its modules (and, for old plugins, through every file of
 // its whole library folder) under $VIPSHOME. A home that holds neither lets it
@@ -37,10 +65,10 @@ bool startWithoutModules()
 
 QString modulesFolder()
 {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&vips_init), &info) == 0 || !info.dli_fname)
+    const QString library = libraryFile();
+    if (library.isEmpty())
         return {};
-    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath()
+    return QFileInfo(library).absolutePath()
            + QStringLiteral("/vips-modules-%1.%2").arg(vips_version(0)).arg(vips_version(1));
 }
 
@@ -87,7 +115,7 @@ bool VipsRuntime::ensureStarted()
     static std::once_flag once;
     static bool started = false;
     std::call_once(once, [] {
-        started = startWithoutModules();
+        started = libraryPresent() && startWithoutModules();
         if (started) {
             // Operations are cached by their arguments, file names included;
             // a file rewritten under the same name would read back stale.
