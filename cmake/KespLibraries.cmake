@@ -1,6 +1,5 @@
 # The field libraries that Platform wraps. Only Platform links them.
 pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips-cpp)
-include(${CMAKE_CURRENT_LIST_DIR}/KespLazyVips.cmake)
 pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)
 pkg_check_modules(POPPLER REQUIRED IMPORTED_TARGET poppler-qt6)
 pkg_check_modules(FFMPEG REQUIRED
@@ -30,3 +29,58 @@ add_library(Kesp::OpenCV INTERFACE IMPORTED)
 target_include_directories(Kesp::OpenCV INTERFACE ${OPENCV_INCLUDE_DIR})
 target_link_libraries(Kesp::OpenCV INTERFACE ${OPENCV_IMGPROC_LIBRARY} ${OPENCV_CORE_LIBRARY})
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-xinput xcb-xfixes xcb-shape xcb-xtest xcb-keysyms xcb-ewmh xcb-randr)
+
+# libvips and Tesseract are opened at their first use (KespLazyLibrary.cmake):
+# Kesp::Vips and Kesp::Tesseract are what code that uses them compiles and
+# links with. Elsewhere than on x86-64 they are linked as usual.
+include(${CMAKE_CURRENT_LIST_DIR}/KespLazyLibrary.cmake)
+add_library(Kesp::Vips INTERFACE IMPORTED)
+add_library(Kesp::Tesseract INTERFACE IMPORTED)
+if(kesp_lazy_supported)
+  pkg_get_variable(_kesp_vips_libdir vips-cpp libdir)
+  # vips::VOption's vtable and type: its constructor is inline and its
+  # destructor, the one virtual function, is libvips-cpp's.
+  kesp_lazy_library(vips
+    SONAME_OF ${_kesp_vips_libdir}/libvips-cpp.so
+    FILES ${_kesp_vips_libdir}/libvips-cpp.so ${_kesp_vips_libdir}/libvips.so
+    EXTRA_ASM [=[
+    .section .data.rel.ro,"aw"
+    .p2align 3
+    .weak _ZTVN4vips7VOptionE
+    .type _ZTVN4vips7VOptionE, @object
+    .size _ZTVN4vips7VOptionE, 32
+_ZTVN4vips7VOptionE:
+    .quad 0
+    .quad _ZTIN4vips7VOptionE
+    .quad _ZN4vips7VOptionD1Ev
+    .quad _ZN4vips7VOptionD0Ev
+    .weak _ZTIN4vips7VOptionE
+    .type _ZTIN4vips7VOptionE, @object
+    .size _ZTIN4vips7VOptionE, 16
+_ZTIN4vips7VOptionE:
+    .quad _ZTVN10__cxxabiv117__class_type_infoE+16
+    .quad _ZTSN4vips7VOptionE
+    .section .rodata
+    .weak _ZTSN4vips7VOptionE
+    .type _ZTSN4vips7VOptionE, @object
+    .size _ZTSN4vips7VOptionE, 16
+_ZTSN4vips7VOptionE:
+    .string "N4vips7VOptionE"
+]=])
+  target_include_directories(Kesp::Vips INTERFACE ${VIPS_INCLUDE_DIRS})
+  target_compile_options(Kesp::Vips INTERFACE ${VIPS_CFLAGS_OTHER})
+  target_compile_definitions(Kesp::Vips INTERFACE KESP_LAZY_VIPS=1)
+  target_link_libraries(Kesp::Vips INTERFACE kesp-lazy-vips PkgConfig::GIO)
+
+  pkg_get_variable(_kesp_tesseract_libdir tesseract libdir)
+  kesp_lazy_library(tesseract
+    SONAME_OF ${_kesp_tesseract_libdir}/libtesseract.so
+    FILES ${_kesp_tesseract_libdir}/libtesseract.so)
+  target_include_directories(Kesp::Tesseract INTERFACE ${TESSERACT_INCLUDE_DIRS})
+  target_compile_options(Kesp::Tesseract INTERFACE ${TESSERACT_CFLAGS_OTHER})
+  target_compile_definitions(Kesp::Tesseract INTERFACE KESP_LAZY_TESSERACT=1)
+  target_link_libraries(Kesp::Tesseract INTERFACE kesp-lazy-tesseract)
+else()
+  target_link_libraries(Kesp::Vips INTERFACE PkgConfig::VIPS)
+  target_link_libraries(Kesp::Tesseract INTERFACE PkgConfig::TESSERACT)
+endif()

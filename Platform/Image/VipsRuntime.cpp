@@ -14,7 +14,7 @@
 #include <mutex>
 
 #ifdef KESP_LAZY_VIPS
-// libvips is opened at its first use (cmake/KespLazyVips.cmake).
+// libvips is opened at its first use (cmake/KespLazyLibrary.cmake).
 extern "C" void* kesp_vips_library(const char** error);
 #endif
 

@@ -1,0 +1,49 @@
+#include "Platform/Text/TextPage.h"
+#include "TestSupport/FreshProcess.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+#ifdef KESP_LAZY_TESSERACT
+// In a fresh process: Tesseract (and libcurl, which it brings) is not mapped
+// until the first page is read; then the page reads.
+[[noreturn]] void opensTesseractAtTheFirstPage()
+{
+    if (TestSupport::mappedLibrary(QStringLiteral("libtesseract")) || TestSupport::mappedLibrary(QStringLiteral("libcurl")))
+        TestSupport::endFreshProcess(QStringLiteral("Tesseract was mapped before any page"));
+
+    QImage picture(640, 120, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(48);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("QUIET HARBOUR"));
+    }
+    Platform::TextPage page(picture, {});
+    QString error;
+    const auto lines = page.readLines(&error);
+    if (!lines || lines->isEmpty())
+        TestSupport::endFreshProcess(QStringLiteral("The page was not read: ") + error);
+    if (!lines->first().text.contains(QStringLiteral("HARBOUR")))
+        TestSupport::endFreshProcess(QStringLiteral("The page read as “%1”").arg(lines->first().text));
+    if (!TestSupport::mappedLibrary(QStringLiteral("libtesseract")))
+        TestSupport::endFreshProcess(QStringLiteral("The page was read without Tesseract mapped"));
+    TestSupport::endFreshProcess({});
+}
+
+TEST(TextPage, TesseractOpensAtTheFirstPage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(opensTesseractAtTheFirstPage(), ::testing::ExitedWithCode(0), "");
+}
+#endif
+
+} // namespace
