@@ -40,7 +40,11 @@ bool libraryPresent()
 // The file of libvips itself (not of a stub standing in for it).
 QString libraryFile()
 {
-    void* const start = dlsym(RTLD_DEFAULT, "vips_init");
+#ifdef KESP_LAZY_VIPS
+    void* const start = dlsym(kesp_vips_library(nullptr), "vips_init");
+#else
+    void* const start = reinterpret_cast<void*>(&vips_init);
+#endif
     Dl_info info{};
     if (!start || dladdr(start, &info) == 0 || !info.dli_fname)
         return {};
