@@ -14,15 +14,27 @@
 
 #include <dlfcn.h>
 
+#ifdef KESP_LAZY_TESSERACT
+// Tesseract is opened at its first use (cmake/KespLazyLibrary.cmake).
+extern "C" void* kesp_tesseract_library(const char** error);
+#endif
+
 namespace Platform {
 
 // One Tesseract engine, used by one page at a time.
 struct TextPage::Engine {
-    tesseract::TessBaseAPI api;
+    // None when Tesseract itself could not be opened.
+    std::optional<tesseract::TessBaseAPI> api;
     QByteArray languages;
     bool ready = false;
+    // Why the engine is not ready, in words for the user.
+    QString failure;
 
-    ~Engine() { api.End(); }
+    ~Engine()
+    {
+        if (api)
+            api->End();
+    }
 };
 
 namespace {
@@ -136,9 +148,20 @@ private:
     {
         auto engine = std::make_unique<Engine>();
         engine->languages = languages;
+#ifdef KESP_LAZY_TESSERACT
+        const char* unopened = nullptr;
+        if (!kesp_tesseract_library(&unopened)) {
+            engine->failure = QStringLiteral("Text recognition isn't set up on this computer: Tesseract couldn't be opened (%1).")
+                                  .arg(QString::fromLocal8Bit(unopened));
+            return engine;
+        }
+#endif
+        engine->api.emplace();
         // Tesseract's own progress and warnings would go to stderr otherwise.
-        engine->api.SetVariable("debug_file", "/dev/null");
-        engine->ready = engine->api.Init(nullptr, languages.constData(), tesseract::OEM_LSTM_ONLY) == 0;
+        engine->api->SetVariable("debug_file", "/dev/null");
+        engine->ready = engine->api->Init(nullptr, languages.constData(), tesseract::OEM_LSTM_ONLY) == 0;
+        if (!engine->ready)
+            engine->failure = missingDataMessage(QString::fromUtf8(languages));
         return engine;
     }
 
@@ -210,17 +233,17 @@ TextPage::TextPage(const QImage& picture, const TextRecognitionOptions& options)
 TextPage::~TextPage()
 {
     if (m_set)
-        (*m_loan)->api.Clear();
+        (*m_loan)->api->Clear();
 }
 
 tesseract::TessBaseAPI* TextPage::engine(QString* error)
 {
     if (!(*m_loan)->ready) {
         if (error)
-            *error = missingDataMessage(m_options.languages);
+            *error = (*m_loan)->failure;
         return nullptr;
     }
-    tesseract::TessBaseAPI& api = (*m_loan)->api;
+    tesseract::TessBaseAPI& api = *(*m_loan)->api;
     if (!m_set && !m_image.isNull()) {
         api.SetPageSegMode(m_options.singleLine ? tesseract::PSM_SINGLE_LINE : tesseract::PSM_AUTO);
         api.SetImage(m_image.constBits(), m_image.width(), m_image.height(), 3, int(m_image.bytesPerLine()));
@@ -309,7 +332,7 @@ std::optional<QList<RecognizedLine>> TextPage::readLines(QString* error)
 QString TextPage::unavailableReason(const QString& languages)
 {
     const EngineLoan loan(languages);
-    return loan->ready ? QString() : missingDataMessage(languages);
+    return loan->ready ? QString() : loan->failure;
 }
 
 void TextPage::startEngines(const QString& languages, qsizetype count)
