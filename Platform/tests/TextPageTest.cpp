@@ -46,4 +46,18 @@ TEST(TextPage, TesseractOpensAtTheFirstPage)
 }
 #endif
 
+// A language without its data says so, in words, and reads nothing.
+TEST(TextPage, ALanguageWithoutItsDataSaysWhatIsMissing)
+{
+    QImage picture(64, 32, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    Platform::TextRecognitionOptions options;
+    options.languages = QStringLiteral("zzq");
+    Platform::TextPage page(picture, options);
+    QString error;
+    EXPECT_FALSE(page.readLines(&error));
+    EXPECT_EQ(error, QStringLiteral("Text recognition isn't set up on this computer: the Tesseract data for \"zzq\" is missing."));
+    EXPECT_EQ(Platform::TextPage::unavailableReason(QStringLiteral("zzq")), error);
+}
+
 } // namespace
