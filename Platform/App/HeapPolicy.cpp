@@ -67,8 +67,12 @@ void HeapPolicy::useLargePages()
 {
     if (largePagesOn.load() || userTunedAllocator() || strictCommit())
         return;
+    // glibc's manual gives 32 MB as the highest threshold; a glibc that holds
+    // to it refuses this one, the reserve could not be made, and the heap is
+    // left as it is.
+    if (mallopt(M_MMAP_THRESHOLD, kMappedFrom) != 1)
+        return;
     mallopt(M_ARENA_MAX, kHeaps);
-    mallopt(M_MMAP_THRESHOLD, kMappedFrom);
     mallopt(M_TOP_PAD, int(kReserve));
     heapStart.store(reinterpret_cast<uintptr_t>(sbrk(0)));
     reserve();
