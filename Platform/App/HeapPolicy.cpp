@@ -5,6 +5,7 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -37,6 +38,14 @@ bool userTunedAllocator()
     return tunables && std::strstr(tunables, "glibc.malloc.");
 }
 
+// A process limited in address space (ulimit -v) could not grow its heap by
+// the reserve, and glibc would then ask for the reserve with every growth.
+bool limitedAddressSpace()
+{
+    rlimit limit{};
+    return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
+
 bool strictCommit()
 {
     QFile mode(QStringLiteral("/proc/sys/vm/overcommit_memory"));
@@ -65,7 +74,7 @@ void reserve()
 
 void HeapPolicy::useLargePages()
 {
-    if (largePagesOn.load() || userTunedAllocator() || strictCommit())
+    if (largePagesOn.load() || userTunedAllocator() || strictCommit() || limitedAddressSpace())
         return;
     // glibc's manual gives 32 MB as the highest threshold; a glibc that holds
     // to it refuses this one, the reserve could not be made, and the heap is

@@ -14,8 +14,9 @@ class HeapPolicy {
 public:
     // Turns the policy on. Called once, first thing in main, before any
     // thread starts. Leaves the heap as it is when the user tuned glibc's
-    // allocator (GLIBC_TUNABLES) or the system commits memory strictly
-    // (a reserve would count in full there).
+    // allocator (GLIBC_TUNABLES), the system commits memory strictly (a
+    // reserve would count in full there) or the process's address space is
+    // limited.
     static void useLargePages();
 
     // Whether useLargePages() turned the policy on in this process.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <barrier>
@@ -116,6 +117,8 @@ bool policyCanRun(QString* why)
         *why = QStringLiteral("GLIBC_TUNABLES sets the allocator");
     else if (commit.open(QIODevice::ReadOnly) && commit.readAll().trimmed() == "2")
         *why = QStringLiteral("this system commits memory strictly");
+    else if (rlimit limit{}; getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        *why = QStringLiteral("this process's address space is limited");
     else if (!QFileInfo::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage")))
         *why = QStringLiteral("this kernel has no large pages for programs");
     return why->isEmpty();
@@ -191,6 +194,20 @@ bool policyCanRun(QString* why)
     endFreshProcess({});
 }
 
+// In a fresh process limited in address space: the heap is left as it is.
+[[noreturn]] void limitedAddressSpaceIsLeftAlone()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = rlim_t(64) << 30;
+    if (setrlimit(RLIMIT_AS, &limit) != 0)
+        endFreshProcess(QStringLiteral("The address space could not be limited"));
+    HeapPolicy::useLargePages();
+    if (HeapPolicy::largePages())
+        endFreshProcess(QStringLiteral("The policy turned on in a process limited in address space"));
+    endFreshProcess({});
+}
+
 TEST(HeapPolicy, LargeBuffersComeFromSharedHeapsOnLargePagesAndGoBackAfterAJob)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -200,10 +217,11 @@ TEST(HeapPolicy, LargeBuffersComeFromSharedHeapsOnLargePagesAndGoBackAfterAJob)
     EXPECT_EXIT(heapKeepsLargeBuffersOnLargePages(), ::testing::ExitedWithCode(0), "");
 }
 
-TEST(HeapPolicy, TheUsersAllocatorSettingsAreLeftAlone)
+TEST(HeapPolicy, TheUsersAllocatorSettingsAndLimitsAreLeftAlone)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(usersTunablesAreLeftAlone(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(limitedAddressSpaceIsLeftAlone(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
