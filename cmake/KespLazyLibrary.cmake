@@ -1,7 +1,7 @@
 # Field libraries opened the first time they are used, not when a program
 # starts. Linked as usual, libvips and the hundred libraries it needs (librsvg,
 # OpenEXR, HDF5, cfitsio, ...) and Tesseract with its own (libcurl and what it
-# brings) cost every start of every Kesp program 60 ms and 11 MB, zipping
+# brings) cost every start of every Kesp program 31 ms and 11 MB, zipping
 # included.
 #
 # Their interfaces are C and C++ all through the code that uses them, so
