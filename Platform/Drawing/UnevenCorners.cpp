@@ -8,10 +8,10 @@
 namespace Platform {
 namespace {
 
-enum Corner { topRight, bottomRight, bottomLeft, topLeft };
+enum CornerAt { topRight, bottomRight, bottomLeft, topLeft };
 
 // The rectangle's corner nearest to a point.
-Corner nearest(const QRectF& rect, const QPointF& p)
+CornerAt nearest(const QRectF& rect, const QPointF& p)
 {
     const bool right = p.x() > rect.center().x();
     const bool bottom = p.y() > rect.center().y();
@@ -23,7 +23,7 @@ Corner nearest(const QRectF& rect, const QPointF& p)
 // Appends the drawing of one corner taken from a continuous rectangle of the
 // whole size: the line that arrives at the corner's curve and the curve
 // itself, which are the elements ending nearest that corner.
-void appendCorner(QPainterPath& out, const QPainterPath& whole, const QRectF& rect, Corner corner)
+void appendCorner(QPainterPath& out, const QPainterPath& whole, const QRectF& rect, CornerAt corner)
 {
     for (int i = 1; i < whole.elementCount(); ++i) {
         const QPainterPath::Element e = whole.elementAt(i);
@@ -62,7 +62,7 @@ QPainterPath UnevenCorners::path(const QRectF& rect, const Radii& radii)
     out.moveTo(radius[topLeft] > 0 ? QPointF(whole[topLeft].elementAt(0)) : point[topLeft]);
     for (int c = 0; c < 4; ++c) {
         if (radius[c] > 0)
-            appendCorner(out, whole[c], rect, Corner(c));
+            appendCorner(out, whole[c], rect, CornerAt(c));
         else
             out.lineTo(point[c]);
     }
