@@ -2,6 +2,8 @@
 
 #include "Platform/App/HeapPolicy.h"
 #include "Platform/Archive/ExtractPlaces.h"
+#include "Platform/Archive/InflateAhead.h"
+#include "Platform/Archive/Utf8Names.h"
 #include "Platform/Files/FileTypes.h"
 #include "Platform/Files/PlainReason.h"
 
@@ -14,8 +16,6 @@
 #include <archive_entry.h>
 
 #include <cerrno>
-#include <clocale>
-#include <locale.h>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -89,44 +89,18 @@ struct EntryHandle {
     ~EntryHandle() { archive_entry_free(e); }
 };
 
-// libarchive converts names through the locale's character set, and in the
-// "C" locale it cannot read a UTF-8 name at all. Qt names files in UTF-8
-// whatever the locale, so archive work runs with UTF-8 names on this thread
-// only; nothing process-wide changes.
-class Utf8Names {
-public:
-    Utf8Names()
-        : m_utf8(::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr))),
-          m_previous(m_utf8 ? ::uselocale(m_utf8) : static_cast<locale_t>(nullptr))
-    {
-    }
-    ~Utf8Names()
-    {
-        if (m_utf8) {
-            ::uselocale(m_previous);
-            ::freelocale(m_utf8);
-        }
-    }
-    Utf8Names(const Utf8Names&) = delete;
-    Utf8Names& operator=(const Utf8Names&) = delete;
-
-private:
-    locale_t m_utf8;
-    locale_t m_previous;
-};
-
 QString quoted(const QString& name) { return QStringLiteral("“%1”").arg(name); }
 
 // libarchive's own words ("Unrecognized archive format", "Write failed")
 // never reach the user: a system error number gets the shared plain
 // sentence, and libarchive's own cases (a damaged or foreign file) one of ours.
-QString reasonOf(struct archive* a, const QString& damaged)
+QString reasonOfError(int error, const QString& damaged)
 {
-    const int error = archive_errno(a);
     if (error > 0 && error != EILSEQ && error != EINVAL)
         return PlainReason::of(error);
     return damaged;
 }
+QString reasonOf(struct archive* a, const QString& damaged) { return reasonOfError(archive_errno(a), damaged); }
 
 const QString kDamaged = QStringLiteral("This zip is damaged, so nothing was unpacked.");
 const QString kNotAZip = QStringLiteral("This file isn't a zip, or it's damaged, so nothing was unpacked.");
@@ -174,7 +148,19 @@ public:
         bytes.assign(static_cast<const char*>(block), static_cast<const char*>(block) + size);
         return hand({Step::data, nullptr, std::move(bytes), offset});
     }
+    bool data(std::vector<char>&& bytes, la_int64_t offset) { return hand({Step::data, nullptr, std::move(bytes), offset}); }
     bool finishEntry() { return hand({Step::finish, nullptr, {}, 0}); }
+
+    // A buffer the writer is done with, to fill again (empty when none waits).
+    std::vector<char> spareBuffer()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_spare.empty())
+            return {};
+        std::vector<char> bytes = std::move(m_spare.back());
+        m_spare.pop_back();
+        return bytes;
+    }
 
     // Waits until everything handed over is done: the first failure's words,
     // or nothing.
@@ -202,16 +188,7 @@ private:
         la_int64_t offset = 0;
     };
     static constexpr size_t kWaitingBytes = 2 << 20;
-
-    std::vector<char> spareBuffer()
-    {
-        const std::lock_guard lock(m_mutex);
-        if (m_spare.empty())
-            return {};
-        std::vector<char> bytes = std::move(m_spare.back());
-        m_spare.pop_back();
-        return bytes;
-    }
+    static constexpr size_t kSpareBuffers = 4;
 
     bool hand(Step step)
     {
@@ -251,7 +228,7 @@ private:
             {
                 const std::lock_guard lock(m_mutex);
                 m_waitingBytes -= step.bytes.size();
-                if (step.kind == Step::data && m_spare.size() < 3)
+                if (step.kind == Step::data && m_spare.size() < kSpareBuffers)
                     m_spare.push_back(std::move(step.bytes));
                 if (m_failure.isEmpty())
                     m_failure = failure;
@@ -587,6 +564,8 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
     // Writing through a link and ".." are refused by libarchive as well; the
     // places worked out below never ask for either.
     DiskPipe disk(ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
+    // Every other entry is inflated ahead on a second core.
+    InflateAhead ahead(QFile::encodeName(archivePath), [&disk] { return disk.spareBuffer(); });
 
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     qint64 entries = 0;
@@ -643,6 +622,9 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
 
         const mode_t type = archive_entry_filetype(entry);
         const char* hardlink = archive_entry_hardlink(entry);
+        // Asked before the entry is given its place here, while it still
+        // carries the name the zip gives it.
+        const bool inflatedAhead = type == AE_IFREG && !hardlink && ahead.begin(entries - 1, entry);
         QStringList place;
         if (hardlink) {
             const QString linked = utf8Name(archive_entry_hardlink_utf8(entry), hardlink);
@@ -680,6 +662,24 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
                     disk.finishEntry();
                     *error = stoppedMessage;
                     return false;
+                }
+                if (inflatedAhead) {
+                    InflateAhead::Piece piece = ahead.next();
+                    if (piece.kind == InflateAhead::Piece::end)
+                        break;
+                    if (piece.kind == InflateAhead::Piece::failed) {
+                        disk.finishEntry();
+                        *error = reasonOfError(piece.error, kDamaged);
+                        return false;
+                    }
+                    bytes += static_cast<qint64>(piece.bytes.size());
+                    if (bytes > limits.maxBytes) {
+                        disk.finishEntry();
+                        return tooBig();
+                    }
+                    if (!disk.data(std::move(piece.bytes), piece.offset))
+                        return diskFailed();
+                    continue;
                 }
                 const void* block = nullptr;
                 size_t size = 0;
