@@ -10,7 +10,7 @@ namespace Platform {
 namespace {
 
 // Read in the same pieces as the caller's reader.
-constexpr size_t kReadBlock = 1024 * 1024;
+constexpr size_t kReadBlock = 256 * 1024;
 
 struct OwnReader {
     struct archive* a = archive_read_new();

@@ -71,7 +71,7 @@ private:
         la_int64_t offset = 0;
         int error = 0;
     };
-    static constexpr size_t kWaitingBytes = 2 << 20;
+    static constexpr size_t kWaitingBytes = 1 << 20;
 
     static Identity identityOf(struct archive_entry* entry);
     void run(const QByteArray& path);
