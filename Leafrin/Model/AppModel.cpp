@@ -4,6 +4,7 @@
 #include "Leafrin/LeafrinTool.h"
 #include "Platform/Files/RegularFile.h"
 #include "Platform/Pdf/PdfLimits.h"
+#include "Platform/Pdf/PdfModule.h"
 
 #include <QFileInfo>
 
@@ -23,6 +24,17 @@ std::optional<QByteArray> readPdfBytes(const QUrl& url)
     if (path.isEmpty() || QFileInfo(path).size() > Platform::PdfLimits::maxFileBytes)
         return std::nullopt;
     return Platform::RegularFile::read(path);
+}
+
+// What the notice says once a document is open: nothing, or, when this
+// computer cannot draw PDF pages (the PDF module is missing), why its pages
+// stay blank. The document itself is read and saved without that module.
+std::optional<Notice> noticeAfterOpening()
+{
+    QString problem;
+    if (Platform::PdfModule::engine(&problem))
+        return std::nullopt;
+    return Notice::error(QStringLiteral("The pages can't be shown: ") + problem);
 }
 
 } // namespace
@@ -208,7 +220,7 @@ void AppModel::receive(const QList<QUrl>& urls)
     case Incoming::Action::Kind::open:
         if (auto loaded = load(action.urls.first())) {
             open(std::move(*loaded));
-            clearNotice();
+            setNotice(noticeAfterOpening());
         }
         break;
     case Incoming::Action::Kind::nothing:
@@ -231,7 +243,7 @@ void AppModel::chooseFiles()
         return;
     if (auto loaded = load(chosen.first())) {
         open(std::move(*loaded));
-        clearNotice();
+        setNotice(noticeAfterOpening());
     }
 }
 

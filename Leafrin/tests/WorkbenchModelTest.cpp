@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QTemporaryDir>
+
+#include <cstdio>
 
 using Leafrin::AppModel;
 using Leafrin::CompressPreset;
@@ -250,6 +253,39 @@ TEST_F(WorkbenchOpening, BadFilesEndInOneNoticeAndKeepTheOpenFile)
         EXPECT_FALSE(model->notice()->reveal.has_value());
         EXPECT_EQ(model->file()->id, openId);
     }
+}
+
+// Without the PDF module (looked for in an empty folder) a document still
+// opens, since its pages are counted and moved without drawing them, and the
+// notice says why they stay blank. Run in a fresh copy of the test program: a
+// module found missing stays missing for the life of a process.
+TEST_F(WorkbenchOpening, WithoutThePdfModuleTheNoticeSaysWhyPagesAreBlank)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QUrl good = pdf("good.pdf", 2);
+    EXPECT_EXIT(
+        {
+            QTemporaryDir empty;
+            qputenv("KESP_MODULES", QFile::encodeName(empty.path()));
+            const auto model = makeModel();
+            model->setTool(Tool::organise);
+            model->receive({good});
+            const QString expected =
+                QStringLiteral("The pages can't be shown: Kesp's module kesp-pdf.so was not found in %1.").arg(empty.path());
+            const bool said = model->file().has_value() && model->notice().has_value() && model->notice()->isError
+                              && noticeText(*model) == expected;
+            if (!said)
+                std::fprintf(stderr, "notice: %s\n", model->notice() ? qPrintable(noticeText(*model)) : "none");
+            std::_Exit(said ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    // With the module, opening clears the notice.
+    const auto model = makeModel();
+    model->setTool(Tool::organise);
+    model->receive({save("x.pdf", "this is only text")});
+    ASSERT_TRUE(model->notice().has_value());
+    model->receive({good});
+    EXPECT_FALSE(model->notice().has_value());
 }
 
 TEST_F(WorkbenchOpening, ASecondPdfLeavesNothingOfTheFirst)
