@@ -46,9 +46,9 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-void FileChecks::roundTrips(CheckLog& log, const Shot& retina)
+void FileChecks::roundTrips(CheckLog& log, const Shot& hiDpi)
 {
-    const auto r = F::framed(retina, F::rounded());
+    const auto r = F::framed(hiDpi, F::rounded());
     if (!r)
         return;
     const auto png = Exporter::data(r->image, ExportFormat::png, 2);
@@ -64,7 +64,7 @@ void FileChecks::roundTrips(CheckLog& log, const Shot& retina)
         log.check(QStringLiteral("PNG round-trips: same size, same pixels, transparent corners kept"), same, [&] {
             return N::size(QSize(back->px.width, back->px.height)) + QStringLiteral(", corner ") + N::pixel(back->px.pixel(0, 0));
         });
-        log.check(QStringLiteral("PNG of a Retina screenshot is tagged 144 dpi"), std::abs(back->dpi - 144) < 1,
+        log.check(QStringLiteral("PNG of a HiDPI screenshot is tagged 144 dpi"), std::abs(back->dpi - 144) < 1,
                   [&] { return N::number(back->dpi); });
     }
 
@@ -96,7 +96,7 @@ void FileChecks::loading(CheckLog& log, const QString& folder)
                               {"public.tiff", "tiff", 1}};
     for (const Format& format : formats) {
         const QString capitals = QString::fromLatin1(format.extension).toUpper();
-        const QString name = QStringLiteral("opens a %1 file at its pixel size and reads 144 dpi as Retina").arg(capitals);
+        const QString name = QStringLiteral("opens a %1 file at its pixel size and reads 144 dpi as HiDPI").arg(capitals);
         const auto data = Exporter::encode(picture, QString::fromLatin1(format.type), 2);
         if (!data) {
             log.skip(name, QStringLiteral("this computer has no %1 encoder to make the test file with").arg(capitals));
@@ -142,9 +142,9 @@ void FileChecks::loading(CheckLog& log, const QString& folder)
               trimmed->image.size() == QSize(220, 140), [&] { return N::sizeF(trimmed->image.size()); });
 }
 
-void FileChecks::clipboardAndDrag(CheckLog& log, const Shot& retina, const QString& folder)
+void FileChecks::clipboardAndDrag(CheckLog& log, const Shot& hiDpi, const QString& folder)
 {
-    const auto r = F::framed(retina, F::padded());
+    const auto r = F::framed(hiDpi, F::padded());
     if (!r)
         return;
     // A clipboard of the check's own: the user's is never touched.

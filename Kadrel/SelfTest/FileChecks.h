@@ -10,9 +10,9 @@ struct Shot;
 // The self-test's file checks: PNG and JPEG round trips, loading files of
 // four formats, the clipboard and a drag file, and the settings JSON.
 struct FileChecks {
-    static void roundTrips(CheckLog& log, const Shot& retina);
+    static void roundTrips(CheckLog& log, const Shot& hiDpi);
     static void loading(CheckLog& log, const QString& folder);
-    static void clipboardAndDrag(CheckLog& log, const Shot& retina, const QString& folder);
+    static void clipboardAndDrag(CheckLog& log, const Shot& hiDpi, const QString& folder);
     static void settings(CheckLog& log);
 };
 

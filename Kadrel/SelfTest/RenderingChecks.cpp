@@ -48,7 +48,7 @@ void bare(CheckLog& log, const Shot& one)
               [&] { return QStringLiteral("corner ") + N::pixel(r->at(0, 0)) + QStringLiteral(", centre ") + N::pixel(r->at(399, 249)); });
 }
 
-void rounded(CheckLog& log, const Shot& one, const Shot& retina)
+void rounded(CheckLog& log, const Shot& one, const Shot& hiDpi)
 {
     const auto r = F::framed(one, F::rounded());
     if (renders(log, r, QStringLiteral("renders rounded corners"))) {
@@ -69,8 +69,8 @@ void rounded(CheckLog& log, const Shot& one, const Shot& retina)
                   F::close(r->at(400, 0), F::topRight(), 2) && F::close(r->at(0, 250), F::bottomLeft(), 2),
                   [&] { return N::pixel(r->at(400, 0)) + u' ' + N::pixel(r->at(0, 250)); });
     }
-    if (const auto big = F::framed(retina, F::rounded()))
-        log.check(QStringLiteral("on a Retina screenshot the corner radius doubles in pixels"),
+    if (const auto big = F::framed(hiDpi, F::rounded()))
+        log.check(QStringLiteral("on a HiDPI screenshot the corner radius doubles in pixels"),
                   big->at(16, 16)[3] == 0 && F::close(big->at(28, 28), F::topLeft(), 2),
                   [&] { return N::pixel(big->at(16, 16)) + u' ' + N::pixel(big->at(28, 28)); });
 }
@@ -117,9 +117,9 @@ void shapes(CheckLog& log, const Shot& one)
     }
 }
 
-void titleBar(CheckLog& log, const Shot& retina)
+void titleBar(CheckLog& log, const Shot& hiDpi)
 {
-    const auto r = F::framed(retina, F::titleBar());
+    const auto r = F::framed(hiDpi, F::titleBar());
     if (!renders(log, r, QStringLiteral("renders the title bar")))
         return;
     const int cx = int(r->layout.card.x());
@@ -134,8 +134,8 @@ void titleBar(CheckLog& log, const Shot& retina)
               F::close(buttons[0], colours[0], 2) && F::close(buttons[1], colours[1], 2) && F::close(buttons[2], colours[2], 2),
               [&] { return N::pixels(buttons); });
     log.check(QStringLiteral("title bar takes the colour of the screenshot's top edge"),
-              F::close(r->at(cx + 400, cy + 32), retina.topColor, 2),
-              [&] { return N::pixel(r->at(cx + 400, cy + 32)) + QStringLiteral(" vs ") + N::rgba(retina.topColor); });
+              F::close(r->at(cx + 400, cy + 32), hiDpi.topColor, 2),
+              [&] { return N::pixel(r->at(cx + 400, cy + 32)) + QStringLiteral(" vs ") + N::rgba(hiDpi.topColor); });
     log.check(QStringLiteral("the screenshot starts directly under the title bar"),
               F::close(r->at(cx + 200, cy + 64), F::topLeft(), 2) &&
                   F::close(r->at(cx + 600, cy + 64 + 499), F::bottomRight(), 2),
@@ -251,10 +251,10 @@ void blurred(CheckLog& log, const Shot& one)
               [&] { return N::pixels(corners); });
 }
 
-void preview(CheckLog& log, const Shot& retina)
+void preview(CheckLog& log, const Shot& hiDpi)
 {
-    const QImage full = render(retina, F::titleBar(), 0, true);
-    const QImage small = render(retina, F::titleBar(), 300, false);
+    const QImage full = render(hiDpi, F::titleBar(), 0, true);
+    const QImage small = render(hiDpi, F::titleBar(), 300, false);
     const auto px = small.isNull() ? std::nullopt : Pixels::of(small);
     if (full.isNull() || !px) {
         log.check(QStringLiteral("renders a preview"), false, [] { return QStringLiteral("render returned nil"); });
@@ -307,18 +307,18 @@ void fiveK(CheckLog& log)
 
 } // namespace
 
-void RenderingChecks::run(CheckLog& log, const Shot& one, const Shot& retina)
+void RenderingChecks::run(CheckLog& log, const Shot& one, const Shot& hiDpi)
 {
     bare(log, one);
-    rounded(log, one, retina);
+    rounded(log, one, hiDpi);
     padded(log, one);
     shapes(log, one);
-    titleBar(log, retina);
+    titleBar(log, hiDpi);
     shadow(log, one);
     insetAndBorder(log, one);
     presets(log, one);
     blurred(log, one);
-    preview(log, retina);
+    preview(log, hiDpi);
     fiveK(log);
 }
 

@@ -9,7 +9,7 @@ struct Shot;
 // shadow, inset, border, presets, blurred background, preview and a 5K
 // screenshot's sizes and times.
 struct RenderingChecks {
-    static void run(CheckLog& log, const Shot& one, const Shot& retina);
+    static void run(CheckLog& log, const Shot& one, const Shot& hiDpi);
 };
 
 } // namespace Kadrel

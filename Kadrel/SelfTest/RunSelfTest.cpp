@@ -19,17 +19,17 @@ bool runSelfTest()
         return false;
     }
     const Shot one = Shot::fromImage(picture, QStringLiteral("test"), 1);
-    const Shot retina = Shot::fromImage(picture, QStringLiteral("test"), 2);
+    const Shot hiDpi = Shot::fromImage(picture, QStringLiteral("test"), 2);
 
     CheckLog log;
-    RenderingChecks::run(log, one, retina);
-    FileChecks::roundTrips(log, retina);
+    RenderingChecks::run(log, one, hiDpi);
+    FileChecks::roundTrips(log, hiDpi);
 
     const QString folder = Platform::Paths::temporary() + QStringLiteral("/Kadrel-selftest-") +
                            QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     QDir().mkpath(folder);
     FileChecks::loading(log, folder);
-    FileChecks::clipboardAndDrag(log, retina, folder);
+    FileChecks::clipboardAndDrag(log, hiDpi, folder);
     FileChecks::settings(log);
 
     CheckLog::print(log.failures() == 0 ? QStringLiteral("All checks passed.")
