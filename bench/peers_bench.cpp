@@ -103,6 +103,10 @@ void printMade(const QList<QUrl>& files)
 int runKesp(const QString& row, const QString& input, const QString& target)
 {
     const QList<QUrl> files = {QUrl::fromLocalFile(input)};
+    // What the process holds before the job: its libraries and Qt's start.
+    rusage started{};
+    getrusage(RUSAGE_SELF, &started);
+    std::fprintf(stderr, "\nSTART_KIB %ld\n", started.ru_maxrss);
     // The job's own time, as the resident program spends it, without this
     // process's start.
     QElapsedTimer timer;
@@ -297,11 +301,13 @@ double jobSeconds(const QByteArray& err)
     return at < 0 ? 0 : err.mid(at + 12).trimmed().toDouble();
 }
 
-qint64 peakKib(const QByteArray& err)
+qint64 kibAfter(const QByteArray& err, const QByteArray& label)
 {
-    const qsizetype at = err.lastIndexOf("PEAK_KIB ");
-    return at < 0 ? -1 : err.mid(at + 9).trimmed().toLongLong();
+    const qsizetype at = err.lastIndexOf(label);
+    return at < 0 ? -1 : err.mid(at + label.size()).trimmed().split('\n').first().toLongLong();
 }
+qint64 peakKib(const QByteArray& err) { return kibAfter(err, "PEAK_KIB "); }
+qint64 startKib(const QByteArray& err) { return kibAfter(err, "START_KIB "); }
 
 QStringList madeFiles(const QByteArray& out)
 {
@@ -415,7 +421,8 @@ QString imageFacts(const QString& path, qint64 budget = 0)
 }
 
 void report(QTextStream& out, const Row& row, bool skipped, const QString& note, const QList<double> kespTimes[2],
-            const QList<double> jobTimes[2], const QList<double> peerTimes[2], qint64 kespPeak, qint64 peerPeak)
+            const QList<double> jobTimes[2], const QList<double> peerTimes[2], qint64 kespPeak, qint64 peerPeak,
+            qint64 kespStart = -1)
 {
     out << QStringLiteral("%1\n").arg(row.id);
     if (skipped) {
@@ -442,6 +449,13 @@ void report(QTextStream& out, const Row& row, bool skipped, const QString& note,
                .arg(kespPeak / 1024.0, 0, 'f', 1)
                .arg(peerPeak / 1024.0, 0, 'f', 1)
                .arg(peerPeak > 0 ? double(kespPeak) / peerPeak : 0, 0, 'f', 2);
+    // A notch job runs in the resident program, which holds its libraries
+    // already: what the job itself adds is the peak over the process's start.
+    if (kespStart > 0 && kespPeak >= kespStart)
+        out << QStringLiteral("            (kesp %1 MiB at its start: the job adds %2 MiB, ratio %3)\n")
+                   .arg(kespStart / 1024.0, 0, 'f', 1)
+                   .arg((kespPeak - kespStart) / 1024.0, 0, 'f', 1)
+                   .arg(peerPeak > 0 ? double(kespPeak - kespStart) / peerPeak : 0, 0, 'f', 2);
     out << note;
     out.flush();
 }
@@ -684,7 +698,8 @@ int drive(const QStringList& arguments)
         }
         if (!canPin)
             note += QStringLiteral("  taskset is not installed: no run on two cores\n");
-        report(out, row, false, note, kespTimes, jobTimes, peerTimes, peakKib(kespMeasured.err), peakKib(peerMeasured.err));
+        report(out, row, false, note, kespTimes, jobTimes, peerTimes, peakKib(kespMeasured.err), peakKib(peerMeasured.err),
+               startKib(kespMeasured.err));
     }
     return 0;
 }
