@@ -33,6 +33,9 @@ std::optional<CompressOutcome> compress(const QByteArray& pdf, const std::option
 class Compressor {
 public:
     Compressor(const QByteArray& pdf, const std::optional<QString>& password);
+    // The same for the PDF file at `path`, read as each pass needs it rather
+    // than held whole in memory; it must stay unchanged while this lives.
+    static Compressor fromFile(const QString& path, const std::optional<QString>& password);
 
     // Makes the presets' pictures side by side, giving up on a preset once
     // its pictures alone pass `limit` bytes.
@@ -44,7 +47,14 @@ public:
     std::optional<CompressOutcome> compress(CompressPreset preset);
 
 private:
+    Compressor() = default;
+    Platform::PdfDocument open() const;
+    // The input's bytes; none when its file can no longer be read.
+    std::optional<QByteArray> input() const;
+
     QByteArray m_pdf;
+    QString m_path;  // set when the input is read from its file
+    qint64 m_size = 0;
     std::optional<QString> m_password;
     PictureCache m_pictures;
 };
