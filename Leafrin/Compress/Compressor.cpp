@@ -3,7 +3,8 @@
 #include "Leafrin/Compress/ImageRewriter.h"
 #include "Platform/Files/RegularFile.h"
 
-#include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Leafrin {
 namespace {
@@ -61,9 +62,22 @@ Compressor::Compressor(const QByteArray& pdf, const std::optional<QString>& pass
 Compressor Compressor::fromFile(const QString& path, const std::optional<QString>& password)
 {
     Compressor compressor;
-    compressor.m_path = path;
-    compressor.m_size = QFileInfo(path).size();
     compressor.m_password = password;
+    const int fd = Platform::RegularFile::openForReading(path);
+    if (fd < 0) {
+        // Nothing to read: every pass finds the document unreadable.
+        compressor.m_path = path;
+        return compressor;
+    }
+    compressor.m_file = std::shared_ptr<const int>(new int(fd), [](const int* held) {
+        ::close(*held);
+        delete held;
+    });
+    // Opened again through the held descriptor: the file it was opened on,
+    // whatever the path names by then.
+    compressor.m_path = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    struct stat st {};
+    compressor.m_size = ::fstat(fd, &st) == 0 ? static_cast<qint64>(st.st_size) : 0;
     return compressor;
 }
 

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace Leafrin {
@@ -34,7 +35,9 @@ class Compressor {
 public:
     Compressor(const QByteArray& pdf, const std::optional<QString>& password);
     // The same for the PDF file at `path`, read as each pass needs it rather
-    // than held whole in memory; it must stay unchanged while this lives.
+    // than held whole in memory. The file is held open, so every pass reads
+    // the same file even when another is put in its place meanwhile; it must
+    // not be written over in place while this lives.
     static Compressor fromFile(const QString& path, const std::optional<QString>& password);
 
     // Makes the presets' pictures side by side, giving up on a preset once
@@ -53,7 +56,8 @@ private:
     std::optional<QByteArray> input() const;
 
     QByteArray m_pdf;
-    QString m_path;  // set when the input is read from its file
+    QString m_path;  // set when the input is read from its file: the one held open
+    std::shared_ptr<const int> m_file;
     qint64 m_size = 0;
     std::optional<QString> m_password;
     PictureCache m_pictures;

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 using namespace Leafrin;
 using Platform::PdfDocument;
 
@@ -249,6 +251,22 @@ TEST_F(Compression, AFileReadAsItGoesGivesWhatItsBytesGive)
     EXPECT_TRUE(ahead.staysOver(CompressPreset::print, 1000));
     EXPECT_EQ(ahead.compress(CompressPreset::screen)->data.size(),
               compress(*photos, std::nullopt, CompressPreset::screen)->data.size());
+
+    // Another document put in its place meanwhile is not read: the passes
+    // read the file the compressor was made on.
+    auto held = Compressor::fromFile(file, std::nullopt);
+    const QString other = dir.filePath(QStringLiteral("other.pdf"));
+    QFile otherOut(other);
+    ASSERT_TRUE(otherOut.open(QIODevice::WriteOnly));
+    otherOut.write(SampleDocuments::textPdf({{"not the photos"}}));
+    otherOut.close();
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()), 0);
+    held.prepare({CompressPreset::ebook}, photos->size());
+    const auto fromHeld = held.compress(CompressPreset::ebook);
+    ASSERT_TRUE(fromHeld.has_value());
+    EXPECT_EQ(fromHeld->originalBytes, photos->size());
+    EXPECT_EQ(pictureStreams(fromHeld->data),
+              pictureStreams(compress(*photos, std::nullopt, CompressPreset::ebook)->data));
 
     EXPECT_FALSE(Compressor::fromFile(dir.filePath(QStringLiteral("missing.pdf")), std::nullopt)
                      .compress(CompressPreset::screen)
