@@ -1,6 +1,10 @@
 #include "Leafrin/Compress/Compressor.h"
 
 #include "Leafrin/Compress/ImageRewriter.h"
+#include "Platform/Files/RegularFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Leafrin {
 namespace {
@@ -51,13 +55,48 @@ std::optional<CompressOutcome> compress(const QByteArray& pdf, const std::option
 }
 
 Compressor::Compressor(const QByteArray& pdf, const std::optional<QString>& password)
-    : m_pdf(pdf), m_password(password)
+    : m_pdf(pdf), m_size(pdf.size()), m_password(password)
 {
+}
+
+Compressor Compressor::fromFile(const QString& path, const std::optional<QString>& password)
+{
+    Compressor compressor;
+    compressor.m_password = password;
+    const int fd = Platform::RegularFile::openForReading(path);
+    if (fd < 0) {
+        // Nothing to read: every pass finds the document unreadable.
+        compressor.m_path = path;
+        return compressor;
+    }
+    compressor.m_file = std::shared_ptr<const int>(new int(fd), [](const int* held) {
+        ::close(*held);
+        delete held;
+    });
+    // Opened again through the held descriptor: the file it was opened on,
+    // whatever the path names by then.
+    compressor.m_path = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    struct stat st {};
+    compressor.m_size = ::fstat(fd, &st) == 0 ? static_cast<qint64>(st.st_size) : 0;
+    return compressor;
+}
+
+Platform::PdfDocument Compressor::open() const
+{
+    return m_path.isEmpty() ? Platform::PdfDocument::open(m_pdf, m_password)
+                            : Platform::PdfDocument::openFile(m_path, m_password);
+}
+
+std::optional<QByteArray> Compressor::input() const
+{
+    if (m_path.isEmpty())
+        return m_pdf;
+    return Platform::RegularFile::read(m_path);
 }
 
 void Compressor::prepare(const QList<CompressPreset>& presets, qint64 limit)
 {
-    auto document = Platform::PdfDocument::open(m_pdf, m_password);
+    auto document = open();
     if (!document.isOpen())
         return;
     QList<ImageFilter> filters;
@@ -70,14 +109,13 @@ bool Compressor::staysOver(CompressPreset preset, qint64 limit) const
 {
     // The outcome is the input (larger than the limit here, or there would
     // be nothing to fit) or a document holding at least the floor's bytes.
-    return m_pdf.size() > limit && m_pictures.floorOf(ImageFilter::forPreset(preset)) > limit;
+    return m_size > limit && m_pictures.floorOf(ImageFilter::forPreset(preset)) > limit;
 }
 
 std::optional<CompressOutcome> Compressor::compress(CompressPreset preset)
 {
-    const QByteArray& pdf = m_pdf;
     const auto& password = m_password;
-    auto document = Platform::PdfDocument::open(pdf, password);
+    auto document = open();
     if (!document.isOpen())
         return std::nullopt;
     const int pageCount = document.pageCount();
@@ -94,9 +132,9 @@ std::optional<CompressOutcome> Compressor::compress(CompressPreset preset)
         filtered = bytes;
 
     std::optional<QByteArray> best = filtered;
-    if (!filtered || filtered->size() >= pdf.size()) {
+    if (!filtered || filtered->size() >= m_size) {
         // The rewrite above changed `document`; the rebuild starts from the input.
-        const auto original = Platform::PdfDocument::open(pdf, password);
+        const auto original = open();
         auto redrawn = redraw(original, filter);
         if (redrawn && !reopens(*redrawn, password, pageCount))
             redrawn.reset();
@@ -105,12 +143,15 @@ std::optional<CompressOutcome> Compressor::compress(CompressPreset preset)
     }
 
     CompressOutcome outcome;
-    outcome.originalBytes = pdf.size();
-    if (best && best->size() < pdf.size()) {
+    outcome.originalBytes = m_size;
+    if (best && best->size() < m_size) {
         outcome.data = *best;
         outcome.shrunk = true;
     } else {
-        outcome.data = pdf;
+        auto unchanged = input();
+        if (!unchanged)
+            return std::nullopt;
+        outcome.data = *unchanged;
         outcome.shrunk = false;
     }
     return outcome;

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace Leafrin {
@@ -33,6 +34,11 @@ std::optional<CompressOutcome> compress(const QByteArray& pdf, const std::option
 class Compressor {
 public:
     Compressor(const QByteArray& pdf, const std::optional<QString>& password);
+    // The same for the PDF file at `path`, read as each pass needs it rather
+    // than held whole in memory. The file is held open, so every pass reads
+    // the same file even when another is put in its place meanwhile; it must
+    // not be written over in place while this lives.
+    static Compressor fromFile(const QString& path, const std::optional<QString>& password);
 
     // Makes the presets' pictures side by side, giving up on a preset once
     // its pictures alone pass `limit` bytes.
@@ -44,7 +50,15 @@ public:
     std::optional<CompressOutcome> compress(CompressPreset preset);
 
 private:
+    Compressor() = default;
+    Platform::PdfDocument open() const;
+    // The input's bytes; none when its file can no longer be read.
+    std::optional<QByteArray> input() const;
+
     QByteArray m_pdf;
+    QString m_path;  // set when the input is read from its file: the one held open
+    std::shared_ptr<const int> m_file;
+    qint64 m_size = 0;
     std::optional<QString> m_password;
     PictureCache m_pictures;
 };

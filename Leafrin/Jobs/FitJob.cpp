@@ -7,6 +7,8 @@
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace Leafrin {
@@ -24,10 +26,11 @@ constexpr qint64 farOver = 2;
 // limit, else the smallest (the earliest of equals). Presets whose pictures
 // alone already pass the limit are passed over without writing their
 // documents; they are written only when no preset fits, to find the smallest.
-QByteArray fitted(const QByteArray& bytes, qint64 target, const QUrl& file)
+QByteArray fitted(const QString& path, qint64 size, qint64 target, const QUrl& file)
 {
     const QList<CompressPreset> order = FitTarget::presetOrder();
-    Compressor compressor(bytes, std::nullopt);
+    // Read as the pictures need it: a document over the limit is large.
+    auto compressor = Compressor::fromFile(path, std::nullopt);
     std::vector<std::optional<QByteArray>> candidates(static_cast<size_t>(order.size()));
     const auto candidate = [&](qsizetype i) {
         const auto outcome = compressor.compress(order[i]);
@@ -40,7 +43,7 @@ QByteArray fitted(const QByteArray& bytes, qint64 target, const QUrl& file)
     for (qsizetype i = 0; i < order.size() && !fits; ++i) {
         // Near the limit the gentlest preset alone is made first; the rest
         // together only when it misses.
-        compressor.prepare(i > 0 || bytes.size() > farOver * target ? order.mid(i) : order.mid(i, 1), target);
+        compressor.prepare(i > 0 || size > farOver * target ? order.mid(i) : order.mid(i, 1), target);
         if (!compressor.staysOver(order[i], target))
             fits = candidate(i);
     }
@@ -73,13 +76,16 @@ ToolKit::FileJobResult FitJob::fit(const QList<QUrl>& files, qint64 target, cons
     qint64 after = 0;
     bool stillOver = false;
     for (const QUrl& file : files) {
-        const QByteArray bytes = JobFiles::read(file);
-        before += bytes.size();
+        const QString path = JobFiles::openable(file);
+        const qint64 size = QFileInfo(path).size();
+        before += size;
         const QString name = JobFiles::base(file) + QStringLiteral(" under ") + label + QStringLiteral(".pdf");
-        QByteArray kept = bytes;
-        if (bytes.size() > target) {
-            kept = fitted(bytes, target, file);
+        QByteArray kept;
+        if (size > target) {
+            kept = fitted(path, size, target, file);
             stillOver = stillOver || kept.size() > target;
+        } else {
+            kept = JobFiles::read(file);
         }
         // Files already under the limit are copied as they are, through the
         // same safe write as the others.

@@ -18,7 +18,7 @@ QString JobFiles::name(const QUrl& file) { return QFileInfo(file.toLocalFile()).
 
 QString JobFiles::base(const QUrl& file) { return ToolKit::FileJobPlace::splitName(name(file)).first; }
 
-QByteArray JobFiles::read(const QUrl& file)
+QString JobFiles::openable(const QUrl& file)
 {
     const QString path = file.toLocalFile();
     if (Platform::RegularFile::isSpecial(path))
@@ -26,7 +26,12 @@ QByteArray JobFiles::read(const QUrl& file)
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
         throw FileJobError(QStringLiteral("The file \u201C%1\u201D couldn't be opened (%2).").arg(name(file), in.errorString()));
-    in.close();
+    return path;
+}
+
+QByteArray JobFiles::read(const QUrl& file)
+{
+    const QString path = openable(file);
     std::optional<QByteArray> bytes = Platform::RegularFile::read(path);
     if (!bytes)
         throw FileJobError(QStringLiteral("The file \u201C%1\u201D couldn't be read.").arg(name(file)));

@@ -18,6 +18,9 @@ struct JobFiles {
     static QString base(const QUrl& file);
     // The whole file; fails with the system's reason.
     static QByteArray read(const QUrl& file);
+    // The file's local path once it is known to open for reading, for work
+    // that reads it as it goes; fails as read() does.
+    static QString openable(const QUrl& file);
     // The PDF opened for drawing and reading: fails with "<name> won't
     // open." or "<name> is locked with a password."; no password is asked.
     // Where PDFs cannot be drawn at all (the PDF module is missing), fails

@@ -19,11 +19,11 @@ ToolKit::FileJobResult ShrinkJob::run(const QList<QUrl>& files)
     qint64 before = 0;
     qint64 after = 0;
     for (const QUrl& file : files) {
-        const QByteArray bytes = JobFiles::read(file);
-        const auto outcome = compress(bytes, std::nullopt, CompressPreset::ebook);
+        // Read as the pictures need it: a document of photos is large.
+        const auto outcome = Compressor::fromFile(JobFiles::openable(file), std::nullopt).compress(CompressPreset::ebook);
         if (!outcome)
             throw FileJobError(JobFiles::name(file) + QStringLiteral(" is locked or won't open."));
-        before += bytes.size();
+        before += outcome->originalBytes;
         after += outcome->data.size();
         if (!outcome->shrunk)
             continue;

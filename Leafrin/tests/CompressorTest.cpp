@@ -6,6 +6,11 @@
 #include "Leafrin/Document/ContentStream.h"
 #include "Leafrin/Pictures/VipsBridge.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
 using namespace Leafrin;
 using Platform::PdfDocument;
 
@@ -220,6 +225,73 @@ TEST_F(Compression, LockedDocumentNeedsItsPasswordAndStaysLocked)
     // The smaller copy is protected as the original was.
     EXPECT_EQ(PdfDocument::open(outcome->data).state(), Platform::PdfOpenState::locked);
     EXPECT_EQ(PdfDocument::open(outcome->data, QStringLiteral("secret")).pageCount(), 3);
+}
+
+TEST_F(Compression, AFileReadAsItGoesGivesWhatItsBytesGive)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("photos.pdf"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_EQ(out.write(*photos), photos->size());
+    out.close();
+    for (const CompressPreset preset : CompressPresets::all()) {
+        SCOPED_TRACE(CompressPresets::raw(preset).toStdString());
+        const auto fromFile = Compressor::fromFile(file, std::nullopt).compress(preset);
+        const auto fromBytes = compress(*photos, std::nullopt, preset);
+        ASSERT_TRUE(fromFile && fromBytes);
+        EXPECT_TRUE(fromFile->shrunk);
+        EXPECT_EQ(fromFile->originalBytes, photos->size());
+        EXPECT_EQ(fromFile->data.size(), fromBytes->data.size());
+        EXPECT_EQ(pictureStreams(fromFile->data), pictureStreams(fromBytes->data));
+    }
+    // Made ahead for a limit, as the fit does.
+    auto ahead = Compressor::fromFile(file, std::nullopt);
+    ahead.prepare(CompressPresets::all(), 1000);
+    EXPECT_TRUE(ahead.staysOver(CompressPreset::print, 1000));
+    EXPECT_EQ(ahead.compress(CompressPreset::screen)->data.size(),
+              compress(*photos, std::nullopt, CompressPreset::screen)->data.size());
+
+    // Another document put in its place meanwhile is not read: the passes
+    // read the file the compressor was made on.
+    auto held = Compressor::fromFile(file, std::nullopt);
+    const QString other = dir.filePath(QStringLiteral("other.pdf"));
+    QFile otherOut(other);
+    ASSERT_TRUE(otherOut.open(QIODevice::WriteOnly));
+    otherOut.write(SampleDocuments::textPdf({{"not the photos"}}));
+    otherOut.close();
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()), 0);
+    held.prepare({CompressPreset::ebook}, photos->size());
+    const auto fromHeld = held.compress(CompressPreset::ebook);
+    ASSERT_TRUE(fromHeld.has_value());
+    EXPECT_EQ(fromHeld->originalBytes, photos->size());
+    EXPECT_EQ(pictureStreams(fromHeld->data),
+              pictureStreams(compress(*photos, std::nullopt, CompressPreset::ebook)->data));
+
+    EXPECT_FALSE(Compressor::fromFile(dir.filePath(QStringLiteral("missing.pdf")), std::nullopt)
+                     .compress(CompressPreset::screen)
+                     .has_value());
+    EXPECT_FALSE(Compressor::fromFile(dir.path(), std::nullopt).compress(CompressPreset::screen).has_value());
+}
+
+TEST(CompressionInputs, AFileThatCannotShrinkComesBackAsItsBytes)
+{
+    const QByteArray tiny = QByteArrayLiteral(
+        "%PDF-1.1\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+        "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+        "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 9 9]>>endobj\n"
+        "trailer<</Root 1 0 R>>\n%%EOF\n");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("tiny.pdf"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_EQ(out.write(tiny), tiny.size());
+    out.close();
+    const auto outcome = Compressor::fromFile(file, std::nullopt).compress(CompressPreset::screen);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_FALSE(outcome->shrunk);
+    EXPECT_EQ(outcome->data, tiny);
+    EXPECT_EQ(outcome->originalBytes, tiny.size());
 }
 
 TEST(CompressionInputs, UnusableInputsGiveNoOutcome)

@@ -4,7 +4,12 @@
 #include "Platform/Pdf/PdfFile.h"
 #include "Platform/Pdf/PdfLimits.h"
 
+#include "TestSupport/BoundedRun.h"
+
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using Platform::PdfDocument;
 using Platform::PdfOpenState;
@@ -13,6 +18,15 @@ using Platform::PdfReader;
 namespace {
 
 QByteArray damaged() { return QByteArrayLiteral("%PDF-1.7\n1 0 obj\n<< /Type /Catalog /Pa"); }
+
+QString written(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
 
 } // namespace
 
@@ -25,6 +39,35 @@ TEST(PdfOpening, TextPagesOpenInBothLibrariesWithTheirPageCount)
     EXPECT_EQ(reader.state(), PdfOpenState::opened);
     EXPECT_EQ(document.pageCount(), 3);
     EXPECT_EQ(reader.pageCount(), 3);
+}
+
+TEST(PdfOpening, AFileOpensAsItsBytesDoAndWhatIsNoRegularFileIsUnreadable)
+{
+    using namespace std::chrono_literals;
+    QTemporaryDir dir;
+    const QByteArray pdf = Leafrin::SampleDocuments::textPdf({{"one"}, {"two"}, {"three"}});
+    const QString file = written(dir, QStringLiteral("three.pdf"), pdf);
+    const QString broken = written(dir, QStringLiteral("broken.pdf"), damaged());
+    const QString pipe = dir.filePath(QStringLiteral("pipe.pdf"));
+    ASSERT_FALSE(file.isEmpty() || broken.isEmpty());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    const auto document = PdfDocument::openFile(file);
+    ASSERT_EQ(document.state(), PdfOpenState::opened);
+    EXPECT_EQ(document.pageCount(), 3);
+    // Written out, it is the document its bytes give.
+    const auto fromBytes = PdfDocument::open(pdf);
+    EXPECT_EQ(pageCountOf(document.bytes()), 3);
+    EXPECT_EQ(document.bytes().size(), fromBytes.bytes().size());
+    EXPECT_EQ(document.displayedSize(2), fromBytes.displayedSize(2));
+
+    // A pipe never holds the open up waiting for a writer.
+    for (const QString& path : {broken, pipe, dir.path(), dir.filePath(QStringLiteral("missing.pdf"))}) {
+        SCOPED_TRACE(path.toStdString());
+        auto state = std::make_shared<PdfOpenState>(PdfOpenState::opened);
+        ASSERT_TRUE(TestSupport::endsWithin(20s, [state, path] { *state = PdfDocument::openFile(path).state(); }));
+        EXPECT_EQ(*state, PdfOpenState::unreadable);
+    }
 }
 
 TEST(PdfOpening, DamagedAndEmptyBytesAreUnreadable)
@@ -56,6 +99,10 @@ TEST_P(PdfPasswords, OpenOnlyWithTheRightPassword)
     const auto document = PdfDocument::open(pdf, c.password);
     const auto reader = PdfReader::open(pdf, c.password);
     EXPECT_EQ(document.state(), c.expected);
+    QTemporaryDir dir;
+    const QString file = written(dir, QStringLiteral("locked.pdf"), pdf);
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_EQ(PdfDocument::openFile(file, c.password).state(), c.expected);
     // poppler's own unlock answers "still locked"; the reader must not be
     // fooled into calling a locked document open.
     EXPECT_EQ(reader.state(), c.expected);

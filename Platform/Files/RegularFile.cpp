@@ -24,21 +24,35 @@ RegularFile::Kind RegularFile::kind(const QString& path)
     return Kind::special;
 }
 
-std::optional<QByteArray> RegularFile::read(const QString& path)
+int RegularFile::openForReading(const QString& path)
 {
     // Opened without waiting (a pipe would otherwise hold the open until a
     // writer comes), then checked on the open file itself, so nothing can
     // be swapped in between the check and the read.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return std::nullopt;
+        return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::optional<QByteArray> RegularFile::read(const QString& path)
+{
+    const int fd = openForReading(path);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
         return std::nullopt;
     }
-    QByteArray bytes;
-    bytes.resize(static_cast<qsizetype>(st.st_size));
+    // Made at the file's size: resize() would round a large buffer up to
+    // the next power of two.
+    QByteArray bytes(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t got = ::read(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done));

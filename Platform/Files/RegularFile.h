@@ -18,6 +18,11 @@ struct RegularFile {
     // Whether something is there that is neither a regular file nor a folder.
     static bool isSpecial(const QString& path) { return kind(path) == Kind::special; }
 
+    // A descriptor for reading the regular file at `path` (the caller
+    // closes it), opened without waiting and checked on the open file
+    // itself; -1 when it is not a regular file or cannot be opened.
+    static int openForReading(const QString& path);
+
     // The whole file, read no further than the size it had when opened;
     // none when it is not a regular file or cannot be read.
     static std::optional<QByteArray> read(const QString& path);

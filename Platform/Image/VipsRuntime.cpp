@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -125,6 +126,12 @@ bool VipsRuntime::ensureStarted()
             // a file rewritten under the same name would read back stale.
             vips_cache_set_max(0);
             vips_leak_set(false);
+            // libvips counts every core of the machine, also those this
+            // process may not run on; its threads and the strips it
+            // buffers for them are sized by that count. A count the user
+            // gave is left alone.
+            if (qEnvironmentVariableIsEmpty("VIPS_CONCURRENCY") && qEnvironmentVariableIsEmpty("IM_CONCURRENCY"))
+                vips_concurrency_set(std::max(1, QThread::idealThreadCount()));
         }
     });
     return started;

@@ -2,6 +2,12 @@
 
 #include "Platform/Pdf/PdfLimits.h"
 
+#include "Platform/Files/RegularFile.h"
+
+#include <QFile>
+
+#include <cstdio>
+#include <unistd.h>
 
 #include <cmath>
 
@@ -61,27 +67,62 @@ PdfDocument::PdfDocument() : d(std::make_shared<Data>())
 
 PdfDocument::PdfDocument(std::shared_ptr<Data> data) : d(std::move(data)) {}
 
+namespace {
+
+// Opens the document from `process`, which hands qpdf its input, and sorts
+// qpdf's failures into the open states.
+template <typename Process>
+PdfOpenState processInto(std::shared_ptr<QPDF>& qpdf, const std::optional<QString>& password, Process process)
+{
+    PdfOpenState state = PdfOpenState::unreadable;
+    try {
+        const QByteArray utf8 = password ? password->toUtf8() : QByteArray();
+        process(password ? utf8.constData() : nullptr);
+        // A page tree that cannot be walked makes the file useless.
+        (void)qpdf->getAllPages();
+        state = PdfOpenState::opened;
+    } catch (const QPDFExc& e) {
+        state = e.getErrorCode() == qpdf_e_password ? PdfOpenState::locked : PdfOpenState::unreadable;
+    } catch (const std::exception&) {
+        state = PdfOpenState::unreadable;
+    }
+    if (state != PdfOpenState::opened)
+        qpdf.reset();
+    return state;
+}
+
+} // namespace
+
 PdfDocument PdfDocument::open(const QByteArray& bytes, const std::optional<QString>& password)
 {
     auto data = std::make_shared<Data>();
     data->bytes = bytes;
     data->qpdf = quietQpdf();
     data->password = password;
-    try {
-        const QByteArray utf8 = password ? password->toUtf8() : QByteArray();
-        data->qpdf->processMemoryFile("document", data->bytes.constData(),
-                                      static_cast<size_t>(data->bytes.size()),
-                                      password ? utf8.constData() : nullptr);
-        // A page tree that cannot be walked makes the file useless.
-        (void)data->qpdf->getAllPages();
-        data->state = PdfOpenState::opened;
-    } catch (const QPDFExc& e) {
-        data->state = e.getErrorCode() == qpdf_e_password ? PdfOpenState::locked : PdfOpenState::unreadable;
-    } catch (const std::exception&) {
-        data->state = PdfOpenState::unreadable;
-    }
-    if (data->state != PdfOpenState::opened)
+    data->state = processInto(data->qpdf, password, [&](const char* secret) {
+        data->qpdf->processMemoryFile("document", data->bytes.constData(), static_cast<size_t>(data->bytes.size()),
+                                      secret);
+    });
+    return PdfDocument(std::move(data));
+}
+
+PdfDocument PdfDocument::openFile(const QString& path, const std::optional<QString>& password)
+{
+    auto data = std::make_shared<Data>();
+    data->qpdf = quietQpdf();
+    data->password = password;
+    const int fd = RegularFile::openForReading(path);
+    FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+    if (!file) {
+        if (fd >= 0)
+            ::close(fd);
         data->qpdf.reset();
+        return PdfDocument(std::move(data));
+    }
+    data->state = processInto(data->qpdf, password, [&](const char* secret) {
+        // qpdf owns the file from here and closes it with the document.
+        data->qpdf->processFile(QFile::encodeName(path).constData(), file, true, secret);
+    });
     return PdfDocument(std::move(data));
 }
 

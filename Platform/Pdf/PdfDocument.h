@@ -31,6 +31,10 @@ public:
     // its password; a document whose owner password alone is set opens
     // without one, as readers show it.
     static PdfDocument open(const QByteArray& bytes, const std::optional<QString>& password = std::nullopt);
+    // The same, reading from the file as the document is used instead of
+    // holding all of it in memory: the file must stay unchanged while the
+    // document lives. Unreadable when the path is not a regular file.
+    static PdfDocument openFile(const QString& path, const std::optional<QString>& password = std::nullopt);
 
     PdfOpenState state() const;
     bool isOpen() const { return state() == PdfOpenState::opened; }

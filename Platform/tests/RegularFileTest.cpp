@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using Platform::RegularFile;
 using namespace std::chrono_literals;
@@ -46,5 +47,47 @@ TEST(RegularFile, KindsAreTakenAfterLinksAndOnlyRegularFilesAreRead)
         auto bytes = std::make_shared<std::optional<QByteArray>>();
         ASSERT_TRUE(TestSupport::endsWithin(20s, [bytes, path = c.path] { *bytes = RegularFile::read(path); }));
         EXPECT_EQ(*bytes, c.bytes);
+    }
+}
+
+TEST(RegularFile, AReadHoldsNoMoreThanTheFile)
+{
+    // A buffer grown to the next power of two would take almost twice the
+    // memory a large document needs.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("large.bin"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    const QByteArray bytes(3 * 1024 * 1024 + 17, 'x');
+    ASSERT_EQ(out.write(bytes), bytes.size());
+    out.close();
+    const auto read = RegularFile::read(file);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, bytes);
+    EXPECT_LT(read->capacity(), bytes.size() + 4096);
+}
+
+TEST(RegularFile, OpenedForReadingOnlyWhenRegular)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.txt"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("abc");
+    out.close();
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    const int fd = RegularFile::openForReading(file);
+    ASSERT_GE(fd, 0);
+    char got[4] = {};
+    EXPECT_EQ(::read(fd, got, 3), 3);
+    EXPECT_STREQ(got, "abc");
+    ::close(fd);
+    for (const QString& path : {pipe, dir.path(), dir.filePath(QStringLiteral("gone"))}) {
+        SCOPED_TRACE(path.toStdString());
+        auto result = std::make_shared<int>(0);
+        ASSERT_TRUE(TestSupport::endsWithin(20s, [result, path] { *result = RegularFile::openForReading(path); }));
+        EXPECT_EQ(*result, -1);
     }
 }

@@ -9,11 +9,13 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <sched.h>
 
 namespace {
 
@@ -127,6 +129,45 @@ TEST(VipsRuntime, LibvipsOpensAtItsFirstUse)
     EXPECT_EXIT(opensLibvipsAtItsFirstUse(), ::testing::ExitedWithCode(0), "");
 }
 #endif
+
+// In a fresh process allowed one core of the machine: libvips sizes its
+// threads for that core (or for the count the user gave it), not for every
+// core the machine has.
+[[noreturn]] void sizesItsThreadsForTheCoresAllowed(const char* userCount)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        TestSupport::endFreshProcess(QStringLiteral("The allowed cores could not be read"));
+    int first = 0;
+    while (first < CPU_SETSIZE && !CPU_ISSET(first, &allowed))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0)
+        TestSupport::endFreshProcess(QStringLiteral("The process could not be held to one core"));
+    qunsetenv("IM_CONCURRENCY");
+    if (userCount)
+        qputenv("VIPS_CONCURRENCY", userCount);
+    else
+        qunsetenv("VIPS_CONCURRENCY");
+    if (!VipsRuntime::ensureStarted())
+        TestSupport::endFreshProcess(QStringLiteral("libvips did not start"));
+    const int expected = userCount ? std::atoi(userCount) : 1;
+    if (QThread::idealThreadCount() != 1)
+        TestSupport::endFreshProcess(QStringLiteral("Qt counts %1 cores for one").arg(QThread::idealThreadCount()));
+    if (vips_concurrency_get() != expected)
+        TestSupport::endFreshProcess(QStringLiteral("libvips runs %1 threads, not %2").arg(vips_concurrency_get()).arg(expected));
+    TestSupport::endFreshProcess({});
+}
+
+TEST(VipsRuntime, ThreadsAreSizedForTheCoresThisProcessMayUse)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(sizesItsThreadsForTheCoresAllowed(nullptr), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(sizesItsThreadsForTheCoresAllowed("3"), ::testing::ExitedWithCode(0), "");
+}
 
 TEST(VipsRuntime, ModulesLoadOnlyWhenAPictureNeedsThem)
 {
