@@ -1,5 +1,6 @@
 #include "Platform/Text/TextPage.h"
 
+#include "Platform/App/HeapPolicy.h"
 #include "Platform/Text/OnWhite.h"
 
 #include <tesseract/baseapi.h>
@@ -122,6 +123,11 @@ public:
                 ++m_starting[languages];
             }
             std::unique_ptr<Engine> engine = start(languages);
+            // Loading reads the whole data file into memory and frees it at
+            // the end (4 MB for English). Here, on a thread that will not
+            // read, that hole stayed resident through the reads on other
+            // threads: 5 MB more at the peak of a page read in two parts.
+            HeapPolicy::giveBackHoles();
             {
                 const std::lock_guard<std::mutex> hold(m_lock);
                 --m_starting[languages];
