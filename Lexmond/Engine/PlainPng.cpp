@@ -2,8 +2,8 @@
 
 #include "Lexmond/Engine/ImageLoader.h"
 
-#include <QFile>
 #include <QColorSpace>
+#include <QFile>
 #include <QImageReader>
 #include <QtEndian>
 

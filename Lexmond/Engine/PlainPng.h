@@ -6,7 +6,7 @@
 
 namespace Lexmond {
 
-// The commonest picture the grabber is given, a screenshot, read without
+// The commonest picture file read for its words, a screenshot, read without
 // libvips: starting libvips for it maps the hundred libraries it needs and
 // registers its operations, some 10 MB and 80 ms for a picture that Qt's own
 // PNG reader decodes to the very same pixels.
