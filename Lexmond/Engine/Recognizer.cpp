@@ -452,15 +452,19 @@ RecognizerEngines RecognizerEngines::standard()
     return engines;
 }
 
-std::optional<Reading> Recognizer::read(const QImage& picture, bool retrySmall, QString* error)
+std::optional<Reading> Recognizer::read(QImage picture, bool retrySmall, QString* error)
 {
-    return read(picture, retrySmall, RecognizerEngines::standard(), error);
+    return read(std::move(picture), retrySmall, RecognizerEngines::standard(), error);
 }
 
-std::optional<Reading> Recognizer::read(const QImage& picture, bool retrySmall, const RecognizerEngines& engines,
+std::optional<Reading> Recognizer::read(QImage picture, bool retrySmall, const RecognizerEngines& engines,
                                         QString* error)
 {
+    // The codes first: after them the picture is needed only as prepared,
+    // and the text read, the peak of a read, goes on without it.
+    const QList<Platform::Barcode> found = engines.codes(picture).value_or(QList<Platform::Barcode>());
     const QImage prepared = prepare(picture);
+    picture = QImage();
     const qint64 pixels = qint64(prepared.width()) * prepared.height();
     const bool mayRetry = retrySmall && pixels <= retryPixelLimit;
 
@@ -515,8 +519,7 @@ std::optional<Reading> Recognizer::read(const QImage& picture, bool retrySmall, 
 
     Reading reading;
     reading.fragments = *fragments;
-    // A scan that cannot run finds no codes; the text stands on its own.
-    const QList<Platform::Barcode> found = engines.codes(picture).value_or(QList<Platform::Barcode>());
+    // A scan that could not run found no codes; the text stands on its own.
     for (const Platform::Barcode& barcode : found) {
         if (barcode.text.isEmpty())
             continue;
