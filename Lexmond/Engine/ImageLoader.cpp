@@ -2,6 +2,8 @@
 
 #include "Lexmond/Engine/ImageLoader.h"
 
+#include "Lexmond/Engine/PlainPng.h"
+
 #include "Platform/Image/VipsRuntime.h"
 
 #include <QFile>
@@ -77,6 +79,8 @@ std::optional<QImage> loadWith(bool started, Open open, Thumbnail thumbnail, Ima
 
 std::optional<QImage> ImageLoader::load(const QString& path, Failure* failure)
 {
+    if (std::optional<QImage> picture = PlainPng::read(path))
+        return picture;
     const QByteArray name = QFile::encodeName(path);
     return loadWith(Platform::VipsRuntime::ensureStartedFor(path),
                     [&] { return VImage::new_from_file(name.constData(), VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)); },

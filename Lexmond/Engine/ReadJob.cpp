@@ -30,15 +30,17 @@ ToolKit::FileJobResult ReadJob::run(const QList<QUrl>& files, Platform::Clipboar
     ImageLoader::Failure failure = ImageLoader::Failure::unreadable;
     QFuture<std::optional<QImage>> loading = QtConcurrent::run(
         [path = files.first().toLocalFile(), &failure, parts = engines.parts](QPromise<std::optional<QImage>>& promise) {
-            const std::optional<QImage> picture = ImageLoader::load(path, &failure);
+            std::optional<QImage> picture = ImageLoader::load(path, &failure);
+            const bool inParts = picture && parts > 1 && Recognizer::mayBeReadInParts(*picture);
             // The last this task touches of the job's own: the job goes on
-            // as soon as it has the picture.
-            promise.addResult(picture);
-            if (picture && parts > 1 && Recognizer::mayBeReadInParts(*picture))
+            // as soon as it has the picture, and holds the only copy.
+            promise.addResult(std::move(picture));
+            if (inParts)
                 Platform::TextRecognizer::startEngines(Platform::TextRecognitionOptions().languages, parts);
         });
     Platform::TextRecognizer::unavailableReason(); // a missing engine fails the read below
-    const std::optional<QImage> picture = loading.result();
+    // Taken out of the future, so the read below holds the only copy.
+    std::optional<QImage> picture = loading.takeResult();
     if (!picture) {
         if (failure == ImageLoader::Failure::tooLarge)
             throw ToolKit::FileJobError(QStringLiteral("That picture is too big to read. Try one under 100 megapixels."));
@@ -46,7 +48,7 @@ ToolKit::FileJobResult ReadJob::run(const QList<QUrl>& files, Platform::Clipboar
     }
 
     QString error;
-    const std::optional<Reading> reading = Recognizer::read(*picture, true, engines, &error);
+    const std::optional<Reading> reading = Recognizer::read(*std::move(picture), true, engines, &error);
     if (!reading)
         throw ToolKit::FileJobError(error);
 

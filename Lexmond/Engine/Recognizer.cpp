@@ -172,6 +172,15 @@ bool lookCloser(QList<Platform::RecognizedLine>& lines, const QImage& prepared, 
 
 using LinesFinish = std::function<bool(QList<Platform::RecognizedLine>&, QString* error)>;
 
+// The full-width rows `part` of `picture`, sharing its pixels. A part is
+// only read, and a copy of each would stay alive through its whole read,
+// both at once.
+QImage band(const QImage& picture, const QRect& part)
+{
+    return QImage(picture.constScanLine(part.top()), picture.width(), part.height(), picture.bytesPerLine(),
+                  picture.format());
+}
+
 // Every line of `picture`, read whole (row 0), or cut at row `row` into two
 // parts read at once, the lower one on a pool thread. Each part's lines, in
 // the picture's pixels, go through `finish` on the thread that read them;
@@ -185,7 +194,7 @@ std::optional<QList<Platform::RecognizedLine>> readInParts(const QImage& picture
         const bool whole = part == picture.rect();
         // The whole picture itself, so that a read may go on from its layout.
         std::optional<QList<Platform::RecognizedLine>> lines =
-            engines.lines(whole ? picture : picture.copy(part), false, partError);
+            engines.lines(whole ? picture : band(picture, part), false, partError);
         if (!lines)
             return std::nullopt;
         for (Platform::RecognizedLine& line : *lines)
@@ -443,15 +452,19 @@ RecognizerEngines RecognizerEngines::standard()
     return engines;
 }
 
-std::optional<Reading> Recognizer::read(const QImage& picture, bool retrySmall, QString* error)
+std::optional<Reading> Recognizer::read(QImage picture, bool retrySmall, QString* error)
 {
-    return read(picture, retrySmall, RecognizerEngines::standard(), error);
+    return read(std::move(picture), retrySmall, RecognizerEngines::standard(), error);
 }
 
-std::optional<Reading> Recognizer::read(const QImage& picture, bool retrySmall, const RecognizerEngines& engines,
+std::optional<Reading> Recognizer::read(QImage picture, bool retrySmall, const RecognizerEngines& engines,
                                         QString* error)
 {
+    // The codes first: after them the picture is needed only as prepared,
+    // and the text read, the peak of a read, goes on without it.
+    const QList<Platform::Barcode> found = engines.codes(picture).value_or(QList<Platform::Barcode>());
     const QImage prepared = prepare(picture);
+    picture = QImage();
     const qint64 pixels = qint64(prepared.width()) * prepared.height();
     const bool mayRetry = retrySmall && pixels <= retryPixelLimit;
 
@@ -506,8 +519,7 @@ std::optional<Reading> Recognizer::read(const QImage& picture, bool retrySmall, 
 
     Reading reading;
     reading.fragments = *fragments;
-    // A scan that cannot run finds no codes; the text stands on its own.
-    const QList<Platform::Barcode> found = engines.codes(picture).value_or(QList<Platform::Barcode>());
+    // A scan that could not run found no codes; the text stands on its own.
     for (const Platform::Barcode& barcode : found) {
         if (barcode.text.isEmpty())
             continue;

@@ -23,9 +23,10 @@ namespace Lexmond {
 struct Recognizer {
     // Fragments and codes. Fails (none, the reason in *error) only when the
     // text recognition cannot run; a code scan that fails counts as no
-    // codes, so text that was read is never thrown away.
-    static std::optional<Reading> read(const QImage& picture, bool retrySmall, QString* error = nullptr);
-    static std::optional<Reading> read(const QImage& picture, bool retrySmall, const RecognizerEngines& engines,
+    // codes, so text that was read is never thrown away. A picture handed
+    // over (moved in) is let go of once prepared, before the text is read.
+    static std::optional<Reading> read(QImage picture, bool retrySmall, QString* error = nullptr);
+    static std::optional<Reading> read(QImage picture, bool retrySmall, const RecognizerEngines& engines,
                                        QString* error = nullptr);
 
     // The picture padded with its edge colour (and doubled when tiny), or the

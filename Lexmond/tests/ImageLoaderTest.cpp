@@ -1,15 +1,20 @@
 #include "PictureFiles.h"
 
 #include "Lexmond/Engine/ImageLoader.h"
+#include "Lexmond/Engine/PlainPng.h"
 
 #include "QtPrinting.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using Lexmond::ImageLoader;
+using Lexmond::PlainPng;
 
 namespace {
 
@@ -119,6 +124,116 @@ TEST_F(ImageLoaderTest, encodedBytesLoadLikeFiles)
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(picture->size(), QSize(120, 60));
     EXPECT_TRUE(isRed(picture->pixelColor(8, 8)));
+}
+
+// A PNG of the given colour type and bit depth, its samples varying from
+// pixel to pixel, with `extra` chunks between the header and the data.
+QByteArray craftedPng(int width, int height, int colour, int depth, const QByteArray& extra = {})
+{
+    const int channels = colour == 0 ? 1 : colour == 2 ? 3 : colour == 3 ? 1 : colour == 4 ? 2 : 4;
+    const int rowBytes = width * channels * depth / 8;
+    QByteArray raw;
+    for (int y = 0; y < height; ++y) {
+        raw.append('\0'); // no filter
+        for (int i = 0; i < rowBytes; ++i)
+            raw.append(char((y * 37 + i * 11 + (i % 5) * 50) & 0xFF));
+    }
+    QByteArray header;
+    for (const int v : {width, height})
+        header.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
+    header.append(char(depth)).append(char(colour)).append('\0').append('\0').append('\0');
+    QByteArray palette;
+    if (colour == 3) {
+        for (int i = 0; i < 256; ++i)
+            palette.append(char(i)).append(char(255 - i)).append(char(i * 7));
+        palette = PictureFiles::chunk("PLTE", palette);
+    }
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + PictureFiles::chunk("IHDR", header) + palette + extra
+           + PictureFiles::chunk("IDAT", qCompress(raw).mid(4)) + PictureFiles::chunk("IEND", {});
+}
+
+// An Exif block in big-endian TIFF layout holding only an orientation.
+QByteArray exifOrientation(int orientation)
+{
+    return QByteArray("MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0", 19) + char(orientation)
+           + QByteArray(6, '\0');
+}
+
+bool samePixels(const QImage& a, const QImage& b)
+{
+    if (a.format() != b.format() || a.size() != b.size())
+        return false;
+    const qsizetype used = qsizetype(a.width()) * a.depth() / 8;
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(used)) != 0)
+            return false;
+    return true;
+}
+
+// Plain PNGs skip libvips; whichever way a PNG is read, it comes out as
+// libvips delivers it from its bytes, in format and in every pixel.
+TEST_F(ImageLoaderTest, pngsReadWithoutLibvipsComeOutAsLibvipsGivesThem)
+{
+    const QByteArray text = PictureFiles::chunk("tEXt", QByteArray("Software\0a drawing program", 26));
+    const QByteArray resolution = PictureFiles::chunk("pHYs", QByteArray("\0\0\x0b\x13\0\0\x0b\x13\x01", 9));
+    struct Case {
+        const char* name;
+        QByteArray png;
+        bool plain;
+    };
+    const QList<Case> cases{
+        {"rgb", craftedPng(61, 23, 2, 8), true},
+        {"rgb with alpha", craftedPng(61, 23, 6, 8), true},
+        {"grey", craftedPng(61, 23, 0, 8), true},
+        {"grey with alpha", craftedPng(61, 23, 4, 8), true},
+        {"rgb with text and resolution", craftedPng(61, 23, 2, 8, text + resolution), true},
+        {"palette", craftedPng(61, 23, 3, 8), false},
+        {"16-bit rgb", craftedPng(61, 23, 2, 16), false},
+        {"16-bit grey", craftedPng(61, 23, 0, 16), false},
+        {"4-bit grey", craftedPng(62, 23, 0, 4), false},
+        {"rgb with a transparent colour",
+         craftedPng(61, 23, 2, 8, PictureFiles::chunk("tRNS", QByteArray("\0\x25\0\x30\0\x3b", 6))), false},
+        {"rgb with gamma", craftedPng(61, 23, 2, 8, PictureFiles::chunk("gAMA", QByteArray("\0\0\x75\x30", 4))), false},
+        {"rgb turned by Exif", craftedPng(61, 23, 2, 8, PictureFiles::chunk("eXIf", exifOrientation(6))), false},
+        {"wider than 6000", craftedPng(6001, 2, 2, 8), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QStringLiteral("crafted.png"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.png);
+        out.close();
+        EXPECT_EQ(PlainPng::read(file).has_value(), c.plain);
+        const std::optional<QImage> fromFile = ImageLoader::load(file);
+        const std::optional<QImage> fromBytes = ImageLoader::load(c.png);
+        ASSERT_TRUE(fromFile.has_value());
+        ASSERT_TRUE(fromBytes.has_value());
+        EXPECT_TRUE(samePixels(*fromFile, *fromBytes))
+            << fromFile->format() << " " << fromBytes->format() << " " << fromFile->width() << "x" << fromFile->height();
+    }
+}
+
+TEST_F(ImageLoaderTest, brokenPngsAreLeftToTheFullReader)
+{
+    const QByteArray whole = craftedPng(40, 20, 2, 8);
+    const QList<std::pair<const char*, QByteArray>> broken{
+        {"cut in its data", whole.left(whole.size() - 30)},
+        {"without its end", whole.left(whole.size() - 12)},
+        {"data before its header", QByteArray("\x89PNG\r\n\x1a\n", 8) + PictureFiles::chunk("IDAT", QByteArray(10, 'x')) + whole.mid(8)},
+        {"no data at all", whole.left(33) + PictureFiles::chunk("IEND", {})},
+        {"not a PNG", QByteArray("GIF89a") + whole.mid(6)},
+    };
+    for (const auto& [name, bytes] : broken) {
+        SCOPED_TRACE(name);
+        const QString file = path(QStringLiteral("broken.png"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        out.close();
+        EXPECT_FALSE(PlainPng::read(file).has_value());
+    }
+    EXPECT_TRUE(PlainPng::read(path(QStringLiteral("missing.png"))) == std::nullopt);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace Lexmond;
 using Platform::BarcodeKind;
 
@@ -230,6 +232,39 @@ TEST(RecognizerTest, pictureOfSmallTextIsReadOnceEnlarged)
     EXPECT_EQ(script.textAsked, QList<QSize>({QSize(int(536 * 15.0 / 9), int(336 * 15.0 / 9))}));
     EXPECT_TRUE(script.linesAsked.isEmpty());
     // Codes are sought in the original picture.
+    EXPECT_EQ(script.codesAsked, QList<QSize>({QSize(500, 300)}));
+}
+
+// A picture handed over is scanned for codes, then let go of once prepared:
+// the text is read without it.
+TEST(RecognizerTest, aPictureHandedOverIsLetGoOfBeforeTheTextIsRead)
+{
+    struct Pixels {
+        std::vector<uchar> bytes = std::vector<uchar>(size_t(500) * 300 * 4, 0xff);
+        bool released = false;
+    } pixels;
+    QImage picture(pixels.bytes.data(), 500, 300, 500 * 4, QImage::Format_RGB32,
+                   [](void* info) { static_cast<Pixels*>(info)->released = true; }, &pixels);
+    ScriptedEngines script;
+    script.layoutAnswer = boxesOf(largeText);
+    script.textAnswers = {asLines(largeText)};
+    RecognizerEngines engines = script.engines();
+    QList<bool> releasedWhenRead;
+    engines.lines = [&releasedWhenRead, &pixels, read = engines.lines](const QImage& part, bool singleLine,
+                                                                        QString* error) {
+        releasedWhenRead.append(pixels.released);
+        return read(part, singleLine, error);
+    };
+    QList<bool> releasedWhenScanned;
+    engines.codes = [&releasedWhenScanned, &pixels, scan = engines.codes](const QImage& scanned) {
+        releasedWhenScanned.append(pixels.released);
+        return scan(scanned);
+    };
+    const std::optional<Reading> reading = Recognizer::read(std::move(picture), true, engines);
+    ASSERT_TRUE(reading.has_value());
+    EXPECT_EQ(reading->fragments, largeText);
+    EXPECT_EQ(releasedWhenScanned, QList<bool>({false}));
+    EXPECT_EQ(releasedWhenRead, QList<bool>({true}));
     EXPECT_EQ(script.codesAsked, QList<QSize>({QSize(500, 300)}));
 }
 

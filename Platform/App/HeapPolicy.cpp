@@ -104,6 +104,13 @@ void HeapPolicy::giveBack()
         QMetaObject::invokeMethod(app, &reserve, Qt::QueuedConnection);
 }
 
+void HeapPolicy::giveBackHoles()
+{
+    // The free pages inside every heap go back; the main heap's top keeps
+    // the reserve, whose large pages are ready for the next job.
+    malloc_trim(largePagesOn.load() ? kReserve : 0);
+}
+
 void HeapPolicy::keepFreedBlocks()
 {
     static std::once_flag once;

@@ -27,6 +27,13 @@ public:
     // next job. Safe from any thread.
     static void giveBack();
 
+    // Gives back the pages of blocks freed inside the heaps, keeping the main
+    // heap's reserve. For the end of a burst of setup that freed more than
+    // its own thread will take again: glibc keeps such holes resident, and
+    // work on threads with another heap never reuses them. Safe from any
+    // thread; costs a walk over the heaps' free lists.
+    static void giveBackHoles();
+
     // For work that takes and frees buffers of a few hundred KB over and
     // over (libarchive's deflater and inflater, at every entry): with glibc's
     // starting thresholds that memory goes back to the system at each free

@@ -1,5 +1,6 @@
 #include "Platform/Text/TextPage.h"
 
+#include "Platform/App/HeapPolicy.h"
 #include "Platform/Text/OnWhite.h"
 
 #include <tesseract/baseapi.h>
@@ -122,6 +123,11 @@ public:
                 ++m_starting[languages];
             }
             std::unique_ptr<Engine> engine = start(languages);
+            // Loading reads the whole data file into memory and frees it at
+            // the end (4 MB for English). Here, on a thread that will not
+            // read, that hole stayed resident through the reads on other
+            // threads: 5 MB more at the peak of a page read in two parts.
+            HeapPolicy::giveBackHoles();
             {
                 const std::lock_guard<std::mutex> hold(m_lock);
                 --m_starting[languages];
@@ -226,7 +232,8 @@ TextPage::TextPage(const QImage& picture, const TextRecognitionOptions& options)
       m_image(picture.isNull() || picture.width() < 1 || picture.height() < 1
                   ? QImage()
                   : OnWhite::flatten(picture, QImage::Format_RGB888)),
-      m_options(options)
+      m_options(options),
+      m_empty(m_image.isNull())
 {
 }
 
@@ -249,6 +256,9 @@ tesseract::TessBaseAPI* TextPage::engine(QString* error)
         api.SetImage(m_image.constBits(), m_image.width(), m_image.height(), 3, int(m_image.bytesPerLine()));
         api.SetSourceResolution(m_options.resolution);
         m_set = true;
+        // The engine keeps a copy of its own; this one would only add to the
+        // peak of a page read in parts at once.
+        m_image = QImage();
     }
     return &api;
 }
@@ -259,7 +269,7 @@ std::optional<QList<QRectF>> TextPage::findLines(QString* error)
     if (!api)
         return std::nullopt;
     QList<QRectF> boxes;
-    if (m_image.isNull())
+    if (m_empty)
         return boxes;
 
     // The engine keeps this layout, and reading the page goes on from it.
@@ -283,7 +293,7 @@ std::optional<QList<RecognizedLine>> TextPage::readLines(QString* error)
     if (!engineApi)
         return std::nullopt;
     QList<RecognizedLine> lines;
-    if (m_image.isNull())
+    if (m_empty)
         return lines;
 
     tesseract::TessBaseAPI& api = *engineApi;

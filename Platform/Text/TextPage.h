@@ -37,7 +37,8 @@ public:
     // engine cannot start.
     std::optional<QList<QRectF>> findLines(QString* error = nullptr);
     // The lines in the engine's reading order, as TextRecognizer::readLines
-    // describes them. The engine lets go of the picture afterwards.
+    // describes them. A page is read once: the engine lets go of the
+    // picture afterwards, and a second read fails.
     std::optional<QList<RecognizedLine>> readLines(QString* error = nullptr);
 
     // Empty when an engine for these languages can start; otherwise the
@@ -65,8 +66,11 @@ private:
     tesseract::TessBaseAPI* engine(QString* error);
 
     std::unique_ptr<EngineLoan> m_loan;
+    // The picture until the engine has its own copy.
     QImage m_image;
     TextRecognitionOptions m_options;
+    // Whether there was no picture to read at all.
+    bool m_empty = true;
     bool m_set = false;
 };
 

@@ -179,6 +179,48 @@ bool policyCanRun(QString* why)
     endFreshProcess({});
 }
 
+// 40 blocks of 256 KB written, and all but the last freed again: a 10 MB
+// hole below a block still held, which glibc keeps resident.
+char* leaveHole()
+{
+    std::vector<char*> blocks;
+    for (int i = 0; i < 40; ++i) {
+        blocks.push_back(static_cast<char*>(std::malloc(256 * 1024)));
+        std::memset(blocks.back(), 3, 256 * 1024);
+    }
+    for (int i = 0; i + 1 < 40; ++i)
+        std::free(blocks[size_t(i)]);
+    return blocks.back();
+}
+
+// In a fresh process with the policy on: holes left on the main thread's
+// heap and on another thread's go back to the system, while the main heap
+// keeps its reserve on large pages.
+[[noreturn]] void holesGoBackAndTheReserveStays()
+{
+    HeapPolicy::useLargePages();
+    if (!HeapPolicy::largePages())
+        endFreshProcess(QStringLiteral("The policy did not turn on"));
+    char* mainHeld = leaveHole();
+    char* threadHeld = nullptr;
+    std::thread([&threadHeld] { threadHeld = leaveHole(); }).join();
+    const qint64 kept = residentBytes();
+    HeapPolicy::giveBackHoles();
+    const qint64 afterGiving = residentBytes();
+    if (kept - afterGiving < qint64(16 * kMiB))
+        endFreshProcess(QStringLiteral("Giving back the holes freed %1 MB of 20").arg((kept - afterGiving) / qint64(kMiB)));
+    std::free(mainHeld);
+    std::free(threadHeld);
+
+    char* volatile buffer = static_cast<char*>(std::malloc(48 * kMiB));
+    const Mapping mapping = mappingOf(buffer + 24 * kMiB);
+    std::free(buffer);
+    if (!mapping.heap || !mapping.largePages)
+        endFreshProcess(QStringLiteral("After giving back the holes, a 48 MB buffer was not in the heap on large pages: ")
+                        + QString::fromLatin1(mapping.said));
+    endFreshProcess({});
+}
+
 // In a fresh process: a user's own allocator settings win over the policy.
 [[noreturn]] void usersTunablesAreLeftAlone()
 {
@@ -215,6 +257,15 @@ TEST(HeapPolicy, LargeBuffersComeFromSharedHeapsOnLargePagesAndGoBackAfterAJob)
     if (!policyCanRun(&why))
         GTEST_SKIP() << why.toStdString();
     EXPECT_EXIT(heapKeepsLargeBuffersOnLargePages(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(HeapPolicy, HolesGoBackWhileTheReserveStays)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QString why;
+    if (!policyCanRun(&why))
+        GTEST_SKIP() << why.toStdString();
+    EXPECT_EXIT(holesGoBackAndTheReserveStays(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(HeapPolicy, TheUsersAllocatorSettingsAndLimitsAreLeftAlone)

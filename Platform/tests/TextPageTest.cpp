@@ -46,6 +46,37 @@ TEST(TextPage, TesseractOpensAtTheFirstPage)
 }
 #endif
 
+// The page's lines are found, then read from the engine's own copy of the
+// picture; the page is spent after that, and a second read says so.
+TEST(TextPage, APageIsLaidOutThenReadOnce)
+{
+    QImage picture(640, 200, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(40);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(0, 0, 640, 100), Qt::AlignCenter, QStringLiteral("QUIET HARBOUR"));
+        painter.drawText(QRect(0, 100, 640, 100), Qt::AlignCenter, QStringLiteral("LANTERN WHARF"));
+    }
+    Platform::TextPage page(picture, {});
+    QString error;
+    const auto boxes = page.findLines(&error);
+    ASSERT_TRUE(boxes) << error.toStdString();
+    EXPECT_EQ(boxes->size(), 2);
+    const auto lines = page.readLines(&error);
+    ASSERT_TRUE(lines) << error.toStdString();
+    ASSERT_EQ(lines->size(), 2);
+    EXPECT_EQ(lines->at(0).text, QStringLiteral("QUIET HARBOUR"));
+    EXPECT_EQ(lines->at(1).text, QStringLiteral("LANTERN WHARF"));
+
+    error.clear();
+    EXPECT_FALSE(page.readLines(&error));
+    EXPECT_EQ(error, QStringLiteral("The text in that picture couldn't be read."));
+}
+
 // A language without its data says so, in words, and reads nothing.
 TEST(TextPage, ALanguageWithoutItsDataSaysWhatIsMissing)
 {
