@@ -3,6 +3,8 @@
 #include "Leafrin/Compress/ImageRewriter.h"
 #include "Platform/Files/RegularFile.h"
 
+#include <QFile>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,8 +76,10 @@ Compressor Compressor::fromFile(const QString& path, const std::optional<QString
         delete held;
     });
     // Opened again through the held descriptor: the file it was opened on,
-    // whatever the path names by then.
-    compressor.m_path = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    // whatever the path names by then. Where /proc is not mounted, by its
+    // name as before.
+    const QString held = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    compressor.m_path = ::access(QFile::encodeName(held).constData(), R_OK) == 0 ? held : path;
     struct stat st {};
     compressor.m_size = ::fstat(fd, &st) == 0 ? static_cast<qint64>(st.st_size) : 0;
     return compressor;
