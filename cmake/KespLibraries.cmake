@@ -36,6 +36,7 @@ pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-xinput xcb-xfixes xcb-sha
 include(${CMAKE_CURRENT_LIST_DIR}/KespLazyLibrary.cmake)
 add_library(Kesp::Vips INTERFACE IMPORTED)
 add_library(Kesp::Tesseract INTERFACE IMPORTED)
+add_library(Kesp::Qpdf INTERFACE IMPORTED)
 if(kesp_lazy_supported)
   pkg_get_variable(_kesp_vips_libdir vips-cpp libdir)
   # vips::VOption's vtable and type: its constructor is inline and its
@@ -80,7 +81,55 @@ _ZTSN4vips7VOptionE:
   target_compile_options(Kesp::Tesseract INTERFACE ${TESSERACT_CFLAGS_OTHER})
   target_compile_definitions(Kesp::Tesseract INTERFACE KESP_LAZY_TESSERACT=1)
   target_link_libraries(Kesp::Tesseract INTERFACE kesp-lazy-tesseract)
+
+  # qpdf, and GnuTLS with the six libraries it brings, wait for the first
+  # PDF. Two of its classes are built by inline constructors, so their
+  # vtable and types are written out here as for libvips.
+  pkg_get_variable(_kesp_qpdf_libdir libqpdf libdir)
+  kesp_lazy_library(qpdf
+    SONAME_OF ${_kesp_qpdf_libdir}/libqpdf.so
+    FILES ${_kesp_qpdf_libdir}/libqpdf.so
+    EXTRA_ASM [=[
+    .section .data.rel.ro,"aw"
+    .p2align 3
+    .weak _ZTV16QPDFObjectHelper
+    .type _ZTV16QPDFObjectHelper, @object
+    .size _ZTV16QPDFObjectHelper, 32
+_ZTV16QPDFObjectHelper:
+    .quad 0
+    .quad _ZTI16QPDFObjectHelper
+    .quad _ZN16QPDFObjectHelperD1Ev
+    .quad _ZN16QPDFObjectHelperD0Ev
+    .weak _ZTI16QPDFObjectHelper
+    .type _ZTI16QPDFObjectHelper, @object
+    .size _ZTI16QPDFObjectHelper, 16
+_ZTI16QPDFObjectHelper:
+    .quad _ZTVN10__cxxabiv117__class_type_infoE+16
+    .quad _ZTS16QPDFObjectHelper
+    .weak _ZTI18QPDFDocumentHelper
+    .type _ZTI18QPDFDocumentHelper, @object
+    .size _ZTI18QPDFDocumentHelper, 16
+_ZTI18QPDFDocumentHelper:
+    .quad _ZTVN10__cxxabiv117__class_type_infoE+16
+    .quad _ZTS18QPDFDocumentHelper
+    .section .rodata
+    .weak _ZTS16QPDFObjectHelper
+    .type _ZTS16QPDFObjectHelper, @object
+    .size _ZTS16QPDFObjectHelper, 19
+_ZTS16QPDFObjectHelper:
+    .string "16QPDFObjectHelper"
+    .weak _ZTS18QPDFDocumentHelper
+    .type _ZTS18QPDFDocumentHelper, @object
+    .size _ZTS18QPDFDocumentHelper, 21
+_ZTS18QPDFDocumentHelper:
+    .string "18QPDFDocumentHelper"
+]=])
+  target_include_directories(Kesp::Qpdf INTERFACE ${QPDF_INCLUDE_DIRS})
+  target_compile_options(Kesp::Qpdf INTERFACE ${QPDF_CFLAGS_OTHER})
+  target_compile_definitions(Kesp::Qpdf INTERFACE KESP_LAZY_QPDF=1)
+  target_link_libraries(Kesp::Qpdf INTERFACE kesp-lazy-qpdf)
 else()
   target_link_libraries(Kesp::Vips INTERFACE PkgConfig::VIPS)
   target_link_libraries(Kesp::Tesseract INTERFACE PkgConfig::TESSERACT)
+  target_link_libraries(Kesp::Qpdf INTERFACE PkgConfig::QPDF)
 endif()
