@@ -23,9 +23,11 @@ constexpr size_t kReserve = size_t(512) << 20;
 // Buffers from this size are mapped on their own, as glibc does by default
 // for anything over 128 KB.
 constexpr int kMappedFrom = 256 << 20;
-// The main thread's heap, and one more, so two threads reading text at once
-// don't queue for one lock on their many small blocks.
-constexpr int kHeaps = 2;
+// The main thread's heap and two more, so two threads reading text at once
+// don't queue for one lock on their many small blocks. With one more only,
+// a read whose parts ran on two pool threads often found both on one heap:
+// a thousand waits and a tenth of a second lost.
+constexpr int kHeaps = 3;
 
 std::atomic<bool> largePagesOn{false};
 // Where the main heap began when the policy was turned on; set once, before

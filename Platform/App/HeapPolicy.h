@@ -8,7 +8,7 @@ namespace Platform {
 // separately, so a job that decodes and encodes a photo on a few threads
 // touches fresh memory four kilobytes at a time: a 12-megapixel conversion
 // takes some 20,000 page faults, a third of its time. With the policy on,
-// the threads share two heaps and the main one is reserved ahead and kept on
+// the threads share three heaps and the main one is reserved ahead and kept on
 // large (2 MB) pages, so the same job takes about 3,000.
 class HeapPolicy {
 public:

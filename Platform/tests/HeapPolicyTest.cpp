@@ -126,7 +126,7 @@ bool policyCanRun(QString* why)
 
 // In a fresh process: a 48 MB buffer is mapped on its own before the
 // policy; after it, buffers of that size come from the heap on large
-// pages, eight threads share two heaps, and the memory a job freed goes back
+// pages, eight threads share three heaps, and the memory a job freed goes back
 // to the system while the next buffer still lands on large pages.
 [[noreturn]] void heapKeepsLargeBuffersOnLargePages()
 {
@@ -150,8 +150,8 @@ bool policyCanRun(QString* why)
     std::free(buffer);
 
     // Without the policy each of the eight would get a heap of its own.
-    if (const int heaps = heapsAfterEightThreads(); heaps != 2)
-        endFreshProcess(QStringLiteral("Eight threads used %1 heaps, not 2").arg(heaps));
+    if (const int heaps = heapsAfterEightThreads(); heaps != 3)
+        endFreshProcess(QStringLiteral("Eight threads used %1 heaps, not 3").arg(heaps));
 
     // An archive's thresholds do not undo the policy.
     HeapPolicy::keepFreedBlocks();
