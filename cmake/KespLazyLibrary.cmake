@@ -11,8 +11,8 @@
 # resolver. The first call of any function opens the library, looks the
 # function up and mends its entry; later calls cost one indirect jump.
 # A library whose code is used through a data symbol (a vtable the compiler
-# wants) gets it written out in EXTRA_ASM, or the link says which one is
-# missing.
+# wants) gets it written out in EXTRA_ASM (kesp_lazy_class_asm below writes
+# the usual case), or the link says which one is missing.
 #
 #   kesp_lazy_library(<name> SONAME_OF <library file> FILES <library files...>
 #                     [EXTRA_ASM <assembly>])
@@ -83,4 +83,37 @@ function(kesp_lazy_library NAME)
   add_library(kesp-lazy-${NAME} STATIC ${generated})
   target_link_libraries(kesp-lazy-${NAME} PRIVATE ${CMAKE_DL_LIBS})
   set_target_properties(kesp-lazy-${NAME} PROPERTIES UNITY_BUILD OFF)
+endfunction()
+
+# Appends to <out> the assembly for the type of a class whose one virtual
+# function is its destructor, and with VTABLE its vtable as well: code that
+# builds such a class through an inline constructor needs them, and a library
+# opened late has not brought its own yet. <mangled> is the class's name as
+# it is mangled after "_ZTI": "N4vips7VOptionE", "16QPDFObjectHelper".
+#
+#   kesp_lazy_class_asm(<out> <mangled> [VTABLE])
+function(kesp_lazy_class_asm OUT MANGLED)
+  cmake_parse_arguments(ARG "VTABLE" "" "" ${ARGN})
+  string(LENGTH "${MANGLED}" length)
+  math(EXPR name_size "${length} + 1")
+  # The destructors' names: a nested name keeps its closing E last.
+  if(MANGLED MATCHES "^N(.*)E$")
+    set(scope "${CMAKE_MATCH_1}")
+  else()
+    set(scope "${MANGLED}")
+  endif()
+  set(asm "    .section .data.rel.ro,\"aw\"\n    .p2align 3\n")
+  if(ARG_VTABLE)
+    string(APPEND asm
+      "    .weak _ZTV${MANGLED}\n    .type _ZTV${MANGLED}, @object\n    .size _ZTV${MANGLED}, 32\n"
+      "_ZTV${MANGLED}:\n    .quad 0\n    .quad _ZTI${MANGLED}\n"
+      "    .quad _ZN${scope}D1Ev\n    .quad _ZN${scope}D0Ev\n")
+  endif()
+  string(APPEND asm
+    "    .weak _ZTI${MANGLED}\n    .type _ZTI${MANGLED}, @object\n    .size _ZTI${MANGLED}, 16\n"
+    "_ZTI${MANGLED}:\n    .quad _ZTVN10__cxxabiv117__class_type_infoE+16\n    .quad _ZTS${MANGLED}\n"
+    "    .section .rodata\n"
+    "    .weak _ZTS${MANGLED}\n    .type _ZTS${MANGLED}, @object\n    .size _ZTS${MANGLED}, ${name_size}\n"
+    "_ZTS${MANGLED}:\n    .string \"${MANGLED}\"\n")
+  set(${OUT} "${${OUT}}${asm}" PARENT_SCOPE)
 endfunction()

@@ -41,33 +41,12 @@ if(kesp_lazy_supported)
   pkg_get_variable(_kesp_vips_libdir vips-cpp libdir)
   # vips::VOption's vtable and type: its constructor is inline and its
   # destructor, the one virtual function, is libvips-cpp's.
+  set(_kesp_vips_asm "")
+  kesp_lazy_class_asm(_kesp_vips_asm N4vips7VOptionE VTABLE)
   kesp_lazy_library(vips
     SONAME_OF ${_kesp_vips_libdir}/libvips-cpp.so
     FILES ${_kesp_vips_libdir}/libvips-cpp.so ${_kesp_vips_libdir}/libvips.so
-    EXTRA_ASM [=[
-    .section .data.rel.ro,"aw"
-    .p2align 3
-    .weak _ZTVN4vips7VOptionE
-    .type _ZTVN4vips7VOptionE, @object
-    .size _ZTVN4vips7VOptionE, 32
-_ZTVN4vips7VOptionE:
-    .quad 0
-    .quad _ZTIN4vips7VOptionE
-    .quad _ZN4vips7VOptionD1Ev
-    .quad _ZN4vips7VOptionD0Ev
-    .weak _ZTIN4vips7VOptionE
-    .type _ZTIN4vips7VOptionE, @object
-    .size _ZTIN4vips7VOptionE, 16
-_ZTIN4vips7VOptionE:
-    .quad _ZTVN10__cxxabiv117__class_type_infoE+16
-    .quad _ZTSN4vips7VOptionE
-    .section .rodata
-    .weak _ZTSN4vips7VOptionE
-    .type _ZTSN4vips7VOptionE, @object
-    .size _ZTSN4vips7VOptionE, 16
-_ZTSN4vips7VOptionE:
-    .string "N4vips7VOptionE"
-]=])
+    EXTRA_ASM "${_kesp_vips_asm}")
   target_include_directories(Kesp::Vips INTERFACE ${VIPS_INCLUDE_DIRS})
   target_compile_options(Kesp::Vips INTERFACE ${VIPS_CFLAGS_OTHER})
   target_compile_definitions(Kesp::Vips INTERFACE KESP_LAZY_VIPS=1)
@@ -86,44 +65,13 @@ _ZTSN4vips7VOptionE:
   # PDF. Two of its classes are built by inline constructors, so their
   # vtable and types are written out here as for libvips.
   pkg_get_variable(_kesp_qpdf_libdir libqpdf libdir)
+  set(_kesp_qpdf_asm "")
+  kesp_lazy_class_asm(_kesp_qpdf_asm 16QPDFObjectHelper VTABLE)
+  kesp_lazy_class_asm(_kesp_qpdf_asm 18QPDFDocumentHelper)
   kesp_lazy_library(qpdf
     SONAME_OF ${_kesp_qpdf_libdir}/libqpdf.so
     FILES ${_kesp_qpdf_libdir}/libqpdf.so
-    EXTRA_ASM [=[
-    .section .data.rel.ro,"aw"
-    .p2align 3
-    .weak _ZTV16QPDFObjectHelper
-    .type _ZTV16QPDFObjectHelper, @object
-    .size _ZTV16QPDFObjectHelper, 32
-_ZTV16QPDFObjectHelper:
-    .quad 0
-    .quad _ZTI16QPDFObjectHelper
-    .quad _ZN16QPDFObjectHelperD1Ev
-    .quad _ZN16QPDFObjectHelperD0Ev
-    .weak _ZTI16QPDFObjectHelper
-    .type _ZTI16QPDFObjectHelper, @object
-    .size _ZTI16QPDFObjectHelper, 16
-_ZTI16QPDFObjectHelper:
-    .quad _ZTVN10__cxxabiv117__class_type_infoE+16
-    .quad _ZTS16QPDFObjectHelper
-    .weak _ZTI18QPDFDocumentHelper
-    .type _ZTI18QPDFDocumentHelper, @object
-    .size _ZTI18QPDFDocumentHelper, 16
-_ZTI18QPDFDocumentHelper:
-    .quad _ZTVN10__cxxabiv117__class_type_infoE+16
-    .quad _ZTS18QPDFDocumentHelper
-    .section .rodata
-    .weak _ZTS16QPDFObjectHelper
-    .type _ZTS16QPDFObjectHelper, @object
-    .size _ZTS16QPDFObjectHelper, 19
-_ZTS16QPDFObjectHelper:
-    .string "16QPDFObjectHelper"
-    .weak _ZTS18QPDFDocumentHelper
-    .type _ZTS18QPDFDocumentHelper, @object
-    .size _ZTS18QPDFDocumentHelper, 21
-_ZTS18QPDFDocumentHelper:
-    .string "18QPDFDocumentHelper"
-]=])
+    EXTRA_ASM "${_kesp_qpdf_asm}")
   target_include_directories(Kesp::Qpdf INTERFACE ${QPDF_INCLUDE_DIRS})
   target_compile_options(Kesp::Qpdf INTERFACE ${QPDF_CFLAGS_OTHER})
   target_compile_definitions(Kesp::Qpdf INTERFACE KESP_LAZY_QPDF=1)
