@@ -9,6 +9,17 @@
 
 namespace {
 
+// Black words centred in `box`, in a font every test machine has.
+void drawWords(QImage& picture, const QRect& box, int pixelSize, const QString& words)
+{
+    QPainter painter(&picture);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(box, Qt::AlignCenter, words);
+}
+
 #ifdef KESP_LAZY_TESSERACT
 // In a fresh process: Tesseract (and libcurl, which it brings) is not mapped
 // until the first page is read; then the page reads.
@@ -19,14 +30,7 @@ namespace {
 
     QImage picture(640, 120, QImage::Format_RGB32);
     picture.fill(Qt::white);
-    {
-        QPainter painter(&picture);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(48);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("QUIET HARBOUR"));
-    }
+    drawWords(picture, picture.rect(), 48, QStringLiteral("QUIET HARBOUR"));
     Platform::TextPage page(picture, {});
     QString error;
     const auto lines = page.readLines(&error);
@@ -52,15 +56,8 @@ TEST(TextPage, APageIsLaidOutThenReadOnce)
 {
     QImage picture(640, 200, QImage::Format_ARGB32);
     picture.fill(Qt::transparent);
-    {
-        QPainter painter(&picture);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(40);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(QRect(0, 0, 640, 100), Qt::AlignCenter, QStringLiteral("QUIET HARBOUR"));
-        painter.drawText(QRect(0, 100, 640, 100), Qt::AlignCenter, QStringLiteral("LANTERN WHARF"));
-    }
+    drawWords(picture, QRect(0, 0, 640, 100), 40, QStringLiteral("QUIET HARBOUR"));
+    drawWords(picture, QRect(0, 100, 640, 100), 40, QStringLiteral("LANTERN WHARF"));
     Platform::TextPage page(picture, {});
     QString error;
     const auto boxes = page.findLines(&error);
