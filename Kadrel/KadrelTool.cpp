@@ -12,6 +12,9 @@
 #include "ToolKit/Jobs/FileJobPlace.h"
 #include "ToolKit/SelfTest/LifecycleChecks.h"
 #include "ToolKit/SelfTest/ToolInfoChecks.h"
+#include "Platform/Files/Paths.h"
+
+#include <QTemporaryDir>
 
 namespace Kadrel {
 
@@ -38,7 +41,9 @@ QList<ToolKit::FileJob> KadrelTool::fileJobs(const QList<QUrl>& files)
                              true, std::nullopt, std::nullopt, false)};
 }
 
-KadrelTool::KadrelTool() = default;
+KadrelTool::KadrelTool() : KadrelTool(Exporter::dragFolder()) {}
+
+KadrelTool::KadrelTool(QString dragFolder) : m_dragFolder(std::move(dragFolder)) {}
 
 KadrelTool::~KadrelTool() { stop(); }
 
@@ -47,14 +52,14 @@ void KadrelTool::start(bool)
     if (!m_life.start())
         return;
     m_controller = std::make_unique<AppDelegate>();
-    Exporter::clearDragFolder();
+    Exporter::clearDragFolder(m_dragFolder);
 }
 
 void KadrelTool::stop()
 {
     if (!m_life.stop())
         return;
-    Exporter::clearDragFolder();
+    Exporter::clearDragFolder(m_dragFolder);
     if (m_controller)
         m_controller->closeWindow();
     m_controller.reset();
@@ -89,9 +94,8 @@ QWidget* KadrelTool::embeddedPreview() { return SamplePreview::make(); }
 
 bool KadrelTool::snapshot(const QString& directory) { return Snapshots::write(directory); }
 
-bool KadrelTool::selfTest()
+void KadrelTool::toolChecks(ToolKit::SelfTestLog& log)
 {
-    ToolKit::SelfTestLog log;
     ToolKit::ToolInfoChecks::run(log, info());
 
     const auto url = [](const char* path) { return QUrl::fromLocalFile(QString::fromUtf8(path)); };
@@ -103,7 +107,19 @@ bool KadrelTool::selfTest()
               fileJobs({url("/tmp/a.png"), url("/tmp/b.png")}).isEmpty() && fileJobs({url("/tmp/a.pdf")}).isEmpty() &&
                   fileJobs({url("/tmp/shots/")}).isEmpty() && fileJobs({}).isEmpty());
 
-    ToolKit::LifecycleChecks::run(log, ToolKit::ToolType::of<KadrelTool>(), {url("/tmp/shot.png")});
+    {
+        // The tools it starts and stops tidy a drag folder of the check's own,
+        // never that of a framer running beside it.
+        QTemporaryDir drags(Platform::Paths::temporary() + QStringLiteral("/Kadrel-selftest-XXXXXX"));
+        ToolKit::LifecycleChecks::run(log, std::make_unique<KadrelTool>(drags.filePath(QStringLiteral("drags"))),
+                                      {url("/tmp/shot.png")});
+    }
+}
+
+bool KadrelTool::selfTest()
+{
+    ToolKit::SelfTestLog log;
+    toolChecks(log);
     const bool framer = runSelfTest();
     // The embedding check runs whatever the framer's own checks said.
     const bool embedding = ToolKit::checkEmbedding([] { return KadrelTool().makeEmbedded(); },

@@ -165,7 +165,8 @@ void FileChecks::clipboardAndDrag(CheckLog& log, const Shot& hiDpi, const QStrin
     board.setText(QStringLiteral("just words"));
     log.check(QStringLiteral("Paste with no image on the pasteboard is refused"), !Shot::fromClipboard(board).has_value());
 
-    const auto file = Exporter::dragFile(r->image, QStringLiteral("test framed"), 2);
+    // Into the run's folder: the program's drag folder is left to the framer.
+    const auto file = Exporter::dragFile(r->image, QStringLiteral("test framed"), 2, folder + QStringLiteral("/drags"));
     if (!file) {
         log.check(QStringLiteral("dragging out writes a full-size PNG file"), false, [] { return QStringLiteral("no file written"); });
         return;
