@@ -41,9 +41,11 @@ QList<ToolKit::FileJob> KadrelTool::fileJobs(const QList<QUrl>& files)
                              true, std::nullopt, std::nullopt, false)};
 }
 
-KadrelTool::KadrelTool() : KadrelTool(Exporter::dragFolder()) {}
+KadrelTool::KadrelTool() = default;
 
 KadrelTool::KadrelTool(QString dragFolder) : m_dragFolder(std::move(dragFolder)) {}
+
+void KadrelTool::clearDragFolder() const { Exporter::clearDragFolder(m_dragFolder.value_or(Exporter::dragFolder())); }
 
 KadrelTool::~KadrelTool() { stop(); }
 
@@ -52,14 +54,14 @@ void KadrelTool::start(bool)
     if (!m_life.start())
         return;
     m_controller = std::make_unique<AppDelegate>();
-    Exporter::clearDragFolder(m_dragFolder);
+    clearDragFolder();
 }
 
 void KadrelTool::stop()
 {
     if (!m_life.stop())
         return;
-    Exporter::clearDragFolder(m_dragFolder);
+    clearDragFolder();
     if (m_controller)
         m_controller->closeWindow();
     m_controller.reset();

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace Kadrel {
 
@@ -47,9 +48,11 @@ public:
     AppDelegate* controller() const { return m_controller.get(); }
 
 private:
+    void clearDragFolder() const;
+
     ToolKit::ToolLifecycle m_life;
     std::unique_ptr<AppDelegate> m_controller;
-    QString m_dragFolder;
+    std::optional<QString> m_dragFolder;  // none: the program's own
 };
 
 } // namespace Kadrel
