@@ -12,6 +12,9 @@
 #include "ToolKit/Jobs/FileJobPlace.h"
 #include "ToolKit/SelfTest/LifecycleChecks.h"
 #include "ToolKit/SelfTest/ToolInfoChecks.h"
+#include "Platform/Files/Paths.h"
+
+#include <QTemporaryDir>
 
 namespace Kadrel {
 
@@ -40,6 +43,10 @@ QList<ToolKit::FileJob> KadrelTool::fileJobs(const QList<QUrl>& files)
 
 KadrelTool::KadrelTool() = default;
 
+KadrelTool::KadrelTool(QString dragFolder) : m_dragFolder(std::move(dragFolder)) {}
+
+void KadrelTool::clearDragFolder() const { Exporter::clearDragFolder(m_dragFolder.value_or(Exporter::dragFolder())); }
+
 KadrelTool::~KadrelTool() { stop(); }
 
 void KadrelTool::start(bool)
@@ -47,14 +54,14 @@ void KadrelTool::start(bool)
     if (!m_life.start())
         return;
     m_controller = std::make_unique<AppDelegate>();
-    Exporter::clearDragFolder();
+    clearDragFolder();
 }
 
 void KadrelTool::stop()
 {
     if (!m_life.stop())
         return;
-    Exporter::clearDragFolder();
+    clearDragFolder();
     if (m_controller)
         m_controller->closeWindow();
     m_controller.reset();
@@ -89,9 +96,8 @@ QWidget* KadrelTool::embeddedPreview() { return SamplePreview::make(); }
 
 bool KadrelTool::snapshot(const QString& directory) { return Snapshots::write(directory); }
 
-bool KadrelTool::selfTest()
+void KadrelTool::toolChecks(ToolKit::SelfTestLog& log)
 {
-    ToolKit::SelfTestLog log;
     ToolKit::ToolInfoChecks::run(log, info());
 
     const auto url = [](const char* path) { return QUrl::fromLocalFile(QString::fromUtf8(path)); };
@@ -103,7 +109,19 @@ bool KadrelTool::selfTest()
               fileJobs({url("/tmp/a.png"), url("/tmp/b.png")}).isEmpty() && fileJobs({url("/tmp/a.pdf")}).isEmpty() &&
                   fileJobs({url("/tmp/shots/")}).isEmpty() && fileJobs({}).isEmpty());
 
-    ToolKit::LifecycleChecks::run(log, ToolKit::ToolType::of<KadrelTool>(), {url("/tmp/shot.png")});
+    {
+        // The tools it starts and stops tidy a drag folder of the check's own,
+        // never that of a framer running beside it.
+        QTemporaryDir drags(Platform::Paths::temporary() + QStringLiteral("/Kadrel-selftest-XXXXXX"));
+        ToolKit::LifecycleChecks::run(log, std::make_unique<KadrelTool>(drags.filePath(QStringLiteral("drags"))),
+                                      {url("/tmp/shot.png")});
+    }
+}
+
+bool KadrelTool::selfTest()
+{
+    ToolKit::SelfTestLog log;
+    toolChecks(log);
     const bool framer = runSelfTest();
     // The embedding check runs whatever the framer's own checks said.
     const bool embedding = ToolKit::checkEmbedding([] { return KadrelTool().makeEmbedded(); },

@@ -2,8 +2,12 @@
 
 #include "ToolKit/Contract/ToolLifecycle.h"
 #include "ToolKit/Contract/ToolType.h"
+#include "ToolKit/SelfTest/SelfTestLog.h"
+
+#include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace Kadrel {
 
@@ -15,11 +19,17 @@ class KadrelTool : public ToolKit::Tool {
     Q_OBJECT
 public:
     KadrelTool();
+    // A tool whose start and stop clear `dragFolder` instead of the
+    // program's own (the self-test's tools keep out of a running one's).
+    explicit KadrelTool(QString dragFolder);
     ~KadrelTool() override;
 
     static ToolKit::ToolInfo info();
     static QList<ToolKit::FileJob> fileJobs(const QList<QUrl>& files);
     static bool selfTest();
+    // The self-test's first part: the description, the jobs offered and the
+    // lifecycle of tools it makes, started and stopped.
+    static void toolChecks(ToolKit::SelfTestLog& log);
     // The framer over its sample screenshot, for a host's preview; it never
     // reads or writes the stored settings.
     static QWidget* embeddedPreview();
@@ -38,8 +48,11 @@ public:
     AppDelegate* controller() const { return m_controller.get(); }
 
 private:
+    void clearDragFolder() const;
+
     ToolKit::ToolLifecycle m_life;
     std::unique_ptr<AppDelegate> m_controller;
+    std::optional<QString> m_dragFolder;  // none: the program's own
 };
 
 } // namespace Kadrel

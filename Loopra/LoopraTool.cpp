@@ -411,10 +411,22 @@ bool LoopraTool::selfTest()
     // event loop meanwhile, so checks can hop onto it.
     const bool engine = SelfTest::runWithin(QDir::tempPath(), std::chrono::minutes(10));
     // The embedding and the notch job checks run whatever the ones before said.
-    const bool embedding = ToolKit::checkEmbedding([]() -> QWidget* { return nullptr; },
-                                                   [] { return embeddedPreview(); }, info().kind);
+    const bool embedding = embeddingCheck();
     const bool chip = chipCheck();
     return engine && embedding && chip;
+}
+
+bool LoopraTool::embeddingCheck(const std::function<std::unique_ptr<LoopraTool>()>& fresh)
+{
+    // The tool is asked and dropped again before the check goes on, as a host
+    // would find one it never started.
+    return ToolKit::checkEmbedding([&fresh] { return fresh()->makeEmbedded(); }, [] { return embeddedPreview(); },
+                                   info().kind);
+}
+
+bool LoopraTool::embeddingCheck()
+{
+    return embeddingCheck([] { return std::make_unique<LoopraTool>(); });
 }
 
 bool LoopraTool::chipCheck() { return SelfTest::ChipChecks::run(QDir::tempPath(), std::chrono::minutes(5)); }

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 namespace Loopra {
@@ -39,6 +40,11 @@ public:
     // The notch jobs proven on files made for it; prints "PASS  chip: …" lines
     // and its own summary. Runs on the main thread, serving its event loop.
     static bool chipCheck();
+    // The host's embedding check: a tool made by `fresh` and never started
+    // must have nothing to show in a pane, and the sample-data editor must fit
+    // one. Prints "app window: " lines; the first form asks a new LoopraTool.
+    static bool embeddingCheck();
+    static bool embeddingCheck(const std::function<std::unique_ptr<LoopraTool>()>& fresh);
 
     // The size limits of the "Small enough for" jobs, in this order.
     static const QList<FitTarget>& fitTargets();

@@ -283,6 +283,8 @@ void NotchDirector::collectWork()
     m_waitingForWork = false;
     QElapsedTimer waited;
     waited.start();
+    // Whether the film has to stand still for the job: said only then.
+    const bool waiting = m_hasWork && !m_work.isFinished();
     std::optional<ToolKit::FileJobResult> result;
     if (m_hasWork) {
         QFuture<std::optional<ToolKit::FileJobResult>> work = m_work;
@@ -294,8 +296,10 @@ void NotchDirector::collectWork()
         }
         result = work.result();
     }
-    std::printf("film: the job took %.1f s more than the fill\n", waited.elapsed() / 1000.0);
-    std::fflush(stdout);
+    if (waiting) {
+        std::printf("film: the job took %.1f s more than the fill\n", waited.elapsed() / 1000.0);
+        std::fflush(stdout);
+    }
 
     m_model.setFill(0.86);
     const double start = m_now;

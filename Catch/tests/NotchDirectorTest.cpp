@@ -3,8 +3,12 @@
 #include "TestTools.h"
 
 #include <QImage>
+#include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 using Catch::NotchDirector;
 using Catch::NotchModel;
@@ -159,9 +163,7 @@ TEST_F(NotchDirectorTest, TheFillIsCollectedAtTheFillTimeAndTopsUpBeforeTheDoneF
     EXPECT_LT(director.model().fill(), 0.86);
     director.advance(dropped + 0.9);
     EXPECT_DOUBLE_EQ(director.model().fill(), 0.86);
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_NE(printed.find("film: the job took "), std::string::npos) << printed;
-    EXPECT_NE(printed.find(" s more than the fill"), std::string::npos) << printed;
+    testing::internal::GetCapturedStdout();
 
     director.advance(dropped + 0.9 + 0.1);
     EXPECT_GT(director.model().fill(), 0.86);
@@ -176,6 +178,48 @@ TEST_F(NotchDirectorTest, TheFillIsCollectedAtTheFillTimeAndTopsUpBeforeTheDoneF
     EXPECT_EQ(director.model().face(), NotchModel::Face::done);
     EXPECT_NEAR(director.happenings().last().time, dropped + 1.12, 1.0 / 480 + 1e-9);
 }
+
+// With a job done before the fill is full (false), or one still held when
+// the fill is collected and let go a little later (true).
+class NotchDirectorWaitTest : public NotchDirectorTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NotchDirectorWaitTest, TheFilmSaysHowLongItWaitedOnlyWhenItWaitedForTheJob)
+{
+    const bool held = GetParam();
+    TestJobs::shared().hold = held;
+    open();
+    const int copy = tileOf("tester.copy");
+    director.follow(centreOf(copy));
+    const double dropped = director.now();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(director.letGo(centreOf(copy)));
+    std::thread releaser;
+    if (held) {
+        releaser = std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            TestJobs::shared().release();
+        });
+    } else {
+        // The job runs to its end before the film reaches the fill.
+        EXPECT_TRUE(QTest::qWaitFor([] { return TestJobs::shared().runs == 1 && !TestJobs::shared().isRunning(); }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    director.advance(dropped + 0.9);
+    if (releaser.joinable())
+        releaser.join();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    if (held) {
+        EXPECT_EQ(printed.find("film: the job took "), 0u) << printed;
+        EXPECT_NE(printed.find(" s more than the fill\n"), std::string::npos) << printed;
+    } else {
+        EXPECT_EQ(printed.find("film: the job took "), std::string::npos) << printed;
+    }
+    EXPECT_DOUBLE_EQ(director.model().fill(), 0.86);
+    advanceBy(1.0);
+    EXPECT_EQ(director.model().phase(), Phase::done);
+}
+
+INSTANTIATE_TEST_SUITE_P(DoneOrHeld, NotchDirectorWaitTest, ::testing::Bool());
 
 TEST_F(NotchDirectorTest, AFailedJobShowsThatItDidNotWork)
 {

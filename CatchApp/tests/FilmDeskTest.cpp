@@ -7,6 +7,8 @@
 #include "Platform/Symbols/SymbolTable.h"
 
 #include <QDir>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -137,13 +139,75 @@ TEST(FilmDeskWords, EachSceneHasItsTexts)
     EXPECT_TRUE(MailWindow::texts("pdf").body.contains("\n\n"));
 }
 
+TEST(FilmDeskWords, ThePageChecksWhatItAsksFor)
+{
+    struct Case {
+        const char* scene;
+        const char* name;
+        std::optional<qint64> bytes;
+        bool accepted;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"upload", "IMG_2041 under 200 KB.jpg", 196'000, true, "Looks good"},
+        {"upload", "IMG_2041.JPEG", 200'000, true, "Looks good"},
+        {"upload", "IMG_2041.jpg", 1'200'000, false, "Too big: 200 KB at most"},
+        {"upload", "IMG_2041.jpg", 200'001, false, "Too big: 200 KB at most"},
+        {"upload", "IMG_2041.HEIC", 90'000, false, "That isn't a JPG"},
+        {"upload", "jpg", 90'000, false, "That isn't a JPG"},
+        {"folder", "Goa photos.zip", 48'000'000, true, "Ready to send"},
+        {"folder", "Goa photos.zip", 140'000'000, false, "Too big: up to 100 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " " + c.name);
+        const Delivered file{QString::fromUtf8(c.name), QStringLiteral("any"), QImage(), 1, c.bytes};
+        const BrowserWindow::Verdict verdict = BrowserWindow::verdict(QString::fromUtf8(c.scene), file);
+        EXPECT_EQ(verdict.accepted, c.accepted);
+        EXPECT_EQ(verdict.text, QString::fromUtf8(c.said));
+    }
+}
+
+TEST(FilmDeskNames, ALongNameIsTwoLinesEndingInAnEllipsisThatKeepsTheEnding)
+{
+    QFont font;
+    font.setPixelSize(12);
+    const QFontMetricsF metrics(font);
+    const qreal width = 92;
+    struct Case {
+        const char* name;
+        bool shortened;
+    };
+    const Case cases[] = {
+        {"a.jpg", false},
+        {"Boarding pass.pdf", false},
+        {"Packing list for Goa.txt", false},
+        {"Screen Recording 2026-11-10 at 09.12.41 for Discord, the short one.mp4", true},
+        {"Averyveryverylongnamewithoutanyspacesatalljustletters.pdf", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        const QStringList lines = FilesWindow::nameLines(name, metrics, width);
+        ASSERT_GE(lines.size(), 1);
+        ASSERT_LE(lines.size(), 2) << lines.join(u'|').toStdString();
+        EXPECT_EQ(lines.size() == 1, metrics.horizontalAdvance(name) <= width) << lines.join(u'|').toStdString();
+        for (const QString& line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+        EXPECT_EQ(lines.last().contains(QChar(0x2026)), c.shortened) << lines.join(u'|').toStdString();
+        if (c.shortened)
+            EXPECT_TRUE(lines.last().endsWith(name.right(3))) << lines.last().toStdString();
+        else
+            EXPECT_EQ(lines.join(u' ').remove(u' '), QString(name).remove(u' '));
+    }
+}
+
 // Every symbol the desk and the frame draw is in the program's table.
 TEST(FilmDeskSymbols, EveryNameTheFilmDrawsIsInTheTable)
 {
     QStringList names;
     for (const auto& [symbol, title] : FilesWindow::places())
         names << symbol;
-    names << "chevron.left" << "chevron.right" << "lock.fill" << "square.and.arrow.up" << "checkmark.circle.fill"
+    names << "chevron.left" << "chevron.right" << "lock.fill" << "square.and.arrow.up" << "checkmark.circle.fill" << "xmark.circle.fill"
           << "doc.badge.plus" << "photo.badge.plus" << "paperplane.fill" << "doc.fill" << "drop.fill"
           << "battery.75percent" << "wifi" << "magnifyingglass" << "switch.2" << "plus" << "folder.fill" << "photo"
           << "film" << "doc.text" << "doc";

@@ -53,8 +53,14 @@ void stepChecks(CheckRecorder& r)
             editor.document() && editor.document()->undoStack().size() == 4 &&
                 (dropped.isEmpty() ? !editor.selection() : editor.selection() == dropped.last()));
 
-    // The rest reads the second and third steps dropped: without them it cannot go on.
-    if (dropped.size() < 3) {
+    renumberingChecks(r, editor, dropped);
+}
+
+void renumberingChecks(CheckRecorder& r, Editor& editor, const QList<qint64>& dropped)
+{
+    // Every one of the four steps dropped is read below: without them all the
+    // group cannot go on.
+    if (dropped.size() < 4) {
         r.check(QStringLiteral("steps: removing one renumbers those after it"), false,
                 [&] { return QStringLiteral("only %1 steps were dropped").arg(dropped.size()); });
         return;

@@ -15,8 +15,7 @@
 #include <QAbstractSpinBox>
 #include <QActionGroup>
 #include <QApplication>
-#include <QDateTime>
-#include <QDir>
+#include <QChildEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -62,7 +61,7 @@ void Controller::start()
         return;
     m_running = true;
     if (tidiesDragFolder)
-        removeOldDragFolders();
+        Exporter::clearDragFolder();
     QPointer<Controller> self(this);
     const bool registered = m_register ? m_register([self] {
         if (self)
@@ -75,7 +74,6 @@ void Controller::start()
         m_editor->setConfirmReplace([self] { return !self || self->askReplace(); });
         m_watch = connect(m_editor, &Editor::changed, this, &Controller::refreshStatus);
     }
-    qApp->installEventFilter(this);
     m_lastStatus = statusLine();
     if (m_shortcutTaken)
         ToolKit::ToolHost::shared().statusChanged(toolId());
@@ -89,28 +87,25 @@ void Controller::stop()
     if (m_unregister)
         m_unregister();
     disconnect(m_watch);
-    qApp->removeEventFilter(this);
     if (m_editor) {
         m_editor->setConfirmReplace({});
         m_editor->clearNotice();
     }
-    // Drag files stay: a program that was handed one may still read it.
     if (m_window) {
         m_window->hide();
         m_window->deleteLater();
     }
     m_window = nullptr;
+    // Drag files live while the editor runs, as the framer's do.
+    if (tidiesDragFolder)
+        Exporter::clearDragFolder();
 }
 
-void Controller::removeOldDragFolders()
+void Controller::watchKeys(QWidget* root)
 {
-    // Only folders of earlier days go: a drop target may still hold on to a
-    // recent file instead of copying it.
-    const QDateTime dayAgo = QDateTime::currentDateTime().addDays(-1);
-    QDir folder(Exporter::dragFolder());
-    for (const QFileInfo& entry : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (entry.lastModified() < dayAgo)
-            QDir(entry.absoluteFilePath()).removeRecursively();
+    root->installEventFilter(this);
+    for (QWidget* child : root->findChildren<QWidget*>())
+        child->installEventFilter(this);
 }
 
 QWidget* Controller::window() const { return m_window; }
@@ -128,6 +123,7 @@ void Controller::showMainWindow()
         layout->setSpacing(0);
         layout->setMenuBar(makeMenu());
         layout->addWidget(new ContentView(m_editor, false, m_clipboard));
+        watchKeys(m_window);
         m_window->setMinimumSize(900, 600);
         m_window->resize(1120, 740);
         ToolKit::Frost::style(m_window);
@@ -244,12 +240,20 @@ QWidget* Controller::makeEmbedded()
         return nullptr;
     auto* view = new ContentView(m_editor, true, m_clipboard);
     m_embedded.add(view);
+    watchKeys(view);
     return view;
 }
 
 bool Controller::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    // Widgets added to a watched one later are watched too.
+    if (event->type() == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child && child->isWidgetType())
+            watchKeys(static_cast<QWidget*>(child));
+        return QObject::eventFilter(watched, event);
+    }
+    if (m_running && event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         // Key events travel up from the focus widget; only its own delivery is looked at.
         if (widget == QApplication::focusWidget() || (!QApplication::focusWidget() && widget->isWindow()))
@@ -329,6 +333,9 @@ QMenuBar* Controller::makeMenu()
     QMenu* app = ToolKit::ToolHost::shared().makeAppMenu();
     if (app) {
         app->setTitle(QApplication::applicationName());
+        // The bar does not take the menus it is handed: it owns this one, so
+        // the menu goes with it.
+        app->setParent(bar, app->windowFlags());
         bar->addMenu(app);
     }
     const auto add = [](QMenu* menu, const QString& title, const QKeySequence& keys, std::function<void()> action) {

@@ -56,7 +56,7 @@ public:
     std::function<UnsavedChoice(bool quitting)> answerForUnsaved;
     std::function<bool()> saveForGuard;
     std::function<bool()> answerForReplace;
-    // Whether starting removes drag folders of earlier days (checks leave the
+    // Whether starting and stopping clear the drag folder (checks leave the
     // user's drag folder as it is).
     bool tidiesDragFolder = true;
 
@@ -64,12 +64,14 @@ public:
     static QString shortcutText();
 
 protected:
+    // Sees the events of the editor's own windows only: the main window,
+    // the embedded views and every widget in them.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QMenuBar* makeMenu();
     QString pictureName() const;
-    void removeOldDragFolders();
+    void watchKeys(QWidget* root);
 
     QPointer<Editor> m_editor;
     RegisterKey m_register;

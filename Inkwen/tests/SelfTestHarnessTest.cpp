@@ -2,6 +2,7 @@
 #include "Inkwen/SelfTest/CheckRecorder.h"
 #include "Inkwen/SelfTest/SelfTestRun.h"
 #include "Inkwen/SelfTest/Fixtures.h"
+#include "Inkwen/SelfTest/StepChecks.h"
 #include "Inkwen/Editor/Editor.h"
 #include "Platform/Clipboard/Clipboard.h"
 
@@ -107,6 +108,36 @@ TEST(SelfTestFixtures, TheTestEditor)
         EXPECT_EQ(editor->source().name, u"Test");
     }
     EXPECT_FALSE(makeTestEditor(std::nullopt, 1)->document());
+}
+
+TEST(SelfTestSteps, TheRenumberingPartNeedsAllFourSteps)
+{
+    // Fewer steps than the part reads, or all four: with fewer it fails at
+    // its first check and goes no further; with four every check passes.
+    for (const int drops : {0, 1, 3, 4}) {
+        SCOPED_TRACE(drops);
+        const auto picture = greyPicture(400, 300);
+        ASSERT_TRUE(picture);
+        const auto editor = makeTestEditor(picture->image, 2);
+        editor->pick(Inkwen::EditorTool::step);
+        for (int i = 0; i < drops; ++i)
+            click(*editor, QPointF(50 + 100 * i, 50));
+        const QList<qint64> dropped = markIDs(*editor);
+        ASSERT_EQ(dropped.size(), drops);
+
+        Lines out;
+        CheckRecorder recorder(out.sink());
+        renumberingChecks(recorder, *editor, dropped);
+        if (drops < 4) {
+            EXPECT_EQ(out.lines, QStringList{QStringLiteral("FAIL  steps: removing one renumbers those after it — only %1 "
+                                                            "steps were dropped")
+                                                 .arg(drops)});
+            EXPECT_EQ(markIDs(*editor), dropped) << "nothing was changed";
+        } else {
+            EXPECT_EQ(recorder.failed(), 0) << out.lines.join(u'\n').toStdString();
+            EXPECT_EQ(recorder.passed(), 9);
+        }
+    }
 }
 
 TEST(SelfTestProbes, ColoursAndRectangles)

@@ -27,6 +27,9 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
 #include <QTextCursor>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -532,25 +535,121 @@ TEST_F(EditorWindow, AFailedClipboardWriteNeverCountsAsSaved)
     EXPECT_TRUE(editor->hasUnsavedChanges());
 }
 
-TEST_F(EditorWindow, DragFoldersAreKeptForADay)
+TEST_F(EditorWindow, DragFilesLiveWhileTheEditorRuns)
 {
     QTemporaryDir runtime;
     const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     const QString drags = Exporter::dragFolder();
     ASSERT_TRUE(drags.startsWith(runtime.path()));
-    const QString old = drags + QStringLiteral("/OLD"), fresh = drags + QStringLiteral("/FRESH");
-    ASSERT_TRUE(QDir().mkpath(old) && QDir().mkpath(fresh));
-    const time_t twoDaysAgo = QDateTime::currentDateTime().addDays(-2).toSecsSinceEpoch();
-    const utimbuf times{twoDaysAgo, twoDaysAgo};
-    ASSERT_EQ(::utime(QFile::encodeName(old).constData(), &times), 0);
+
+    // Left by an earlier run: starting clears it, whatever its age.
+    ASSERT_TRUE(QDir().mkpath(drags + QStringLiteral("/EARLIER")));
     auto controller = makeController();
     controller->start();
-    EXPECT_FALSE(QFileInfo::exists(old)) << "older than a day";
-    EXPECT_TRUE(QFileInfo::exists(fresh));
+    EXPECT_FALSE(QFileInfo::exists(drags));
+    // Handed out while it runs: kept until it stops.
+    ASSERT_TRUE(QDir().mkpath(drags + QStringLiteral("/HANDED")));
+    controller->start();
+    EXPECT_TRUE(QFileInfo::exists(drags + QStringLiteral("/HANDED"))) << "starting again clears nothing";
     controller->stop();
-    EXPECT_TRUE(QFileInfo::exists(fresh)) << "a program may still read a file dropped on it";
+    EXPECT_FALSE(QFileInfo::exists(drags));
+
+    // A controller of the checks leaves the folder as it is.
+    ASSERT_TRUE(QDir().mkpath(drags + QStringLiteral("/USERS")));
+    auto quiet = makeController();
+    quiet->tidiesDragFolder = false;
+    quiet->start();
+    quiet->stop();
+    EXPECT_TRUE(QFileInfo::exists(drags + QStringLiteral("/USERS")));
+    Exporter::clearDragFolder();
     qputenv("XDG_RUNTIME_DIR", savedRuntime);
+}
+
+// A controller that notes every object whose events it is shown.
+class WatchingController : public Controller {
+public:
+    using Controller::Controller;
+    QSet<QObject*> shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        shown.insert(watched);
+        return Controller::eventFilter(watched, event);
+    }
+};
+
+TEST_F(EditorWindow, KeysAreLookedAtInTheEditorsOwnWindowsOnly)
+{
+    WatchingController controller(editor.get(), [](std::function<void()>) { return true; }, [] {}, &clipboard);
+    controller.start();
+    openPicture(400, 300);
+    controller.showMainWindow();
+    QWidget* window = controller.window();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    // Another window of the program: its events never reach the editor.
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Another tool"));
+    auto* button = new QPushButton(QStringLiteral("Press"), &other);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    QTest::keyClick(button, 'r');
+    QTest::keyClick(&other, 'e');
+    EXPECT_FALSE(controller.shown.contains(button));
+    EXPECT_FALSE(controller.shown.contains(&other));
+    EXPECT_FALSE(controller.shown.contains(qApp));
+    EXPECT_NE(editor->tool(), EditorTool::rectangle);
+    other.hide();
+
+    // In the editor's window a letter picks its tool, also in a widget added
+    // to the window after it was made.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const auto target = [&] { return QApplication::focusWidget() ? QApplication::focusWidget() : window; };
+    QTest::keyClick(target(), 'r');
+    EXPECT_EQ(editor->tool(), EditorTool::rectangle);
+    auto* later = new QWidget(window);
+    later->setFocusPolicy(Qt::StrongFocus);
+    later->show();
+    later->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), later);
+    QTest::keyClick(later, 'o');
+    EXPECT_EQ(editor->tool(), EditorTool::ellipse);
+    EXPECT_TRUE(controller.shown.contains(later));
+
+    // A stopped controller takes no more keys.
+    controller.stop();
+    QTest::keyClick(later, 'r');
+    EXPECT_EQ(editor->tool(), EditorTool::ellipse);
+}
+
+TEST_F(EditorWindow, EveryMenuBelongsToItsBar)
+{
+    auto controller = makeController();
+    controller->start();
+    controller->showMainWindow();
+    QPointer<QMenuBar> own = controller->menu();
+    QPointer<QMenuBar> inWindow = controller->window()->findChild<QMenuBar*>();
+    ASSERT_TRUE(own && inWindow);
+    EXPECT_NE(own, inWindow);
+    EXPECT_EQ(inWindow->window(), controller->window());
+    for (QMenuBar* bar : {own.data(), inWindow.data()}) {
+        ASSERT_FALSE(bar->actions().isEmpty());
+        for (QAction* item : bar->actions()) {
+            ASSERT_TRUE(item->menu()) << item->text().toStdString();
+            EXPECT_EQ(item->menu()->parent(), bar) << item->text().toStdString();
+        }
+    }
+    QList<QPointer<QMenu>> menus;
+    for (QAction* item : own->actions())
+        menus.append(item->menu());
+    controller.reset();
+    EXPECT_FALSE(own) << "the controller's bar goes with it";
+    for (const QPointer<QMenu>& menu : menus)
+        EXPECT_FALSE(menu) << "and every menu in it";
 }
 
 TEST(EditorTool, TurningTheToolOffAsksAboutUnsavedMarks)

@@ -55,12 +55,15 @@ bool Exporter::copy(const QImage& picture, Platform::Clipboard& clipboard, doubl
     return clipboard.formats().contains(QStringLiteral("image/png"));
 }
 
-std::optional<QUrl> Exporter::dragFile(const QImage& picture, const QString& name, double unit)
+std::optional<QUrl> Exporter::dragFile(const QImage& picture, const QString& name, double unit,
+                                       const QString& into)
 {
     const auto png = encode(picture, QStringLiteral("public.png"), unit);
     if (!png)
         return std::nullopt;
-    const QString folder = dragFolder() + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    if (into.isEmpty())
+        return std::nullopt;
+    const QString folder = into + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     if (!QDir().mkpath(folder))
         return std::nullopt;
     const QString path = folder + u'/' + fileNameOf(name) + QStringLiteral(".png");
@@ -70,7 +73,12 @@ std::optional<QUrl> Exporter::dragFile(const QImage& picture, const QString& nam
     return QUrl::fromLocalFile(path);
 }
 
-void Exporter::clearDragFolder() { QDir(dragFolder()).removeRecursively(); }
+void Exporter::clearDragFolder(const QString& folder)
+{
+    // An empty path would be the working folder.
+    if (!folder.isEmpty())
+        QDir(folder).removeRecursively();
+}
 
 QString Exporter::dragFolder() { return Platform::Paths::privateFolder() + QStringLiteral("/Kadrel-drags"); }
 

@@ -31,11 +31,13 @@ struct Exporter {
     // Replaces the clipboard's contents only once the item is made; true when
     // the clipboard then offers the PNG.
     static bool copy(const QImage& picture, Platform::Clipboard& clipboard, double unit);
-    // A PNG named name + ".png" in a fresh folder of its own under
-    // dragFolder(); none when it could not be written.
-    static std::optional<QUrl> dragFile(const QImage& picture, const QString& name, double unit);
+    // A PNG named name + ".png" in a fresh folder of its own under the drag
+    // folder (dragFolder() unless another is given); none when it could not
+    // be written.
+    static std::optional<QUrl> dragFile(const QImage& picture, const QString& name, double unit,
+                                        const QString& folder = dragFolder());
     // Removes the drag folder with everything in it; harmless when it is gone.
-    static void clearDragFolder();
+    static void clearDragFolder(const QString& folder = dragFolder());
     // "Kadrel-drags" in the program's private temporary folder.
     static QString dragFolder();
 };

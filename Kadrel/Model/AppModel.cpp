@@ -28,6 +28,18 @@ const char* const kDropTypes[] = {"image/png", "image/tiff", "image/jpeg", "imag
 
 QString fileNameOf(const QUrl& url) { return QFileInfo(url.toLocalFile()).fileName(); }
 
+// Why a save failed: the system's error of the step that failed, else the
+// file's own words for it (a name taken by a folder sets no error number).
+QString saveFailure(const QFileDevice& file, int error)
+{
+    if (error != 0)
+        return Platform::PlainReason::of(error);
+    const QString words = file.errorString().trimmed();
+    if (words.isEmpty() || words.startsWith(QStringLiteral("Unknown error")))
+        return Platform::PlainReason::of(0);
+    return QStringLiteral("That couldn't be done (%1).").arg(words.left(1).toLower() + words.mid(1));
+}
+
 } // namespace
 
 AppModel::AppModel(bool persists, QObject* parent) : AppModel(persists, Services(), parent) {}
@@ -305,10 +317,22 @@ void AppModel::save()
             // Written aside and moved into place: a failure leaves a file
             // that was there as it was.
             QSaveFile file(path);
-            if (file.open(QIODevice::WriteOnly) && file.write(*data) == data->size() && file.commit())
+            // The error of the step that failed, taken right after it.
+            errno = 0;
+            bool saved = file.open(QIODevice::WriteOnly);
+            if (saved) {
+                errno = 0;
+                saved = file.write(*data) == data->size();
+            }
+            if (saved) {
+                errno = 0;
+                saved = file.commit();
+            }
+            const int error = saved ? 0 : errno;
+            if (saved)
                 message = QStringLiteral("Saved ") + QFileInfo(path).fileName();
             else
-                message = QStringLiteral("Couldn't save: ") + Platform::PlainReason::of(errno ? errno : ENOSPC);
+                message = QStringLiteral("Couldn't save: ") + saveFailure(file, error);
         }
         scheduler->post([this, alive, message] {
             if (*alive)

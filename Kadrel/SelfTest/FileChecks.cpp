@@ -5,7 +5,8 @@
 #include "Kadrel/SelfTest/Notation.h"
 #include "Kadrel/SelfTest/SelfTestFixtures.h"
 #include "Platform/Clipboard/MemoryClipboard.h"
-#include "ToolKit/Host/ToolStore.h"
+#include "Platform/Settings/SettingsDomain.h"
+#include "ToolKit/Settings/FileDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,7 +166,8 @@ void FileChecks::clipboardAndDrag(CheckLog& log, const Shot& hiDpi, const QStrin
     board.setText(QStringLiteral("just words"));
     log.check(QStringLiteral("Paste with no image on the pasteboard is refused"), !Shot::fromClipboard(board).has_value());
 
-    const auto file = Exporter::dragFile(r->image, QStringLiteral("test framed"), 2);
+    // Into the run's folder: the program's drag folder is left to the framer.
+    const auto file = Exporter::dragFile(r->image, QStringLiteral("test framed"), 2, folder + QStringLiteral("/drags"));
     if (!file) {
         log.check(QStringLiteral("dragging out writes a full-size PNG file"), false, [] { return QStringLiteral("no file written"); });
         return;
@@ -178,7 +180,7 @@ void FileChecks::clipboardAndDrag(CheckLog& log, const Shot& hiDpi, const QStrin
     QDir(QFileInfo(path).absolutePath()).removeRecursively();
 }
 
-void FileChecks::settings(CheckLog& log)
+void FileChecks::settings(CheckLog& log, const QString& folder)
 {
     const FrameSettings defaults;
     FrameSettings custom;
@@ -215,11 +217,13 @@ void FileChecks::settings(CheckLog& log)
                   odd.cornerRadius == 12 && odd.shadow == 0.9,
               [&] { return N::settings(odd); });
 
-    const auto suite = ToolKit::ToolStore::defaults(QStringLiteral("com.tavrel.kadrel"));
+    // Written through one settings file of the run's own and read back from
+    // the file by another, as the next start would.
+    const QString path = folder + QStringLiteral("/com.tavrel.kadrel.json");
     const QString key = QStringLiteral("selftest-settings");
-    suite->set(custom.encoded().value_or(QByteArray()), key);
-    const auto stored = suite->data(key);
-    suite->removeObject(key);
+    ToolKit::FileDefaults(std::make_shared<Platform::SettingsDomain>(path)).set(custom.encoded().value_or(QByteArray()), key);
+    const auto stored = ToolKit::FileDefaults(std::make_shared<Platform::SettingsDomain>(path)).data(key);
+    QFile::remove(path);
     const std::optional<FrameSettings> read = stored ? std::optional(FrameSettings::decoded(*stored)) : std::nullopt;
     log.check(QStringLiteral("saved settings are read back from the settings file"), read && *read == custom,
               [&] { return read ? N::settings(*read) : QStringLiteral("no data came back"); });

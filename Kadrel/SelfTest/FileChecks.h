@@ -13,7 +13,9 @@ struct FileChecks {
     static void roundTrips(CheckLog& log, const Shot& hiDpi);
     static void loading(CheckLog& log, const QString& folder);
     static void clipboardAndDrag(CheckLog& log, const Shot& hiDpi, const QString& folder);
-    static void settings(CheckLog& log);
+    // The settings file round trip uses a file of its own in `folder`: the
+    // user's settings are never written.
+    static void settings(CheckLog& log, const QString& folder);
 };
 
 } // namespace Kadrel

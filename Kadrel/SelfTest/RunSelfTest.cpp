@@ -30,7 +30,7 @@ bool runSelfTest()
     QDir().mkpath(folder);
     FileChecks::loading(log, folder);
     FileChecks::clipboardAndDrag(log, hiDpi, folder);
-    FileChecks::settings(log);
+    FileChecks::settings(log, folder);
 
     CheckLog::print(log.failures() == 0 ? QStringLiteral("All checks passed.")
                                         : QStringLiteral("%1 check(s) failed.").arg(log.failures()));

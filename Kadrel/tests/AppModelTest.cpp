@@ -7,7 +7,9 @@
 #include "Platform/Time/ManualScheduler.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -274,12 +276,30 @@ TEST_F(AppModelTest, SaveWritesTheChosenFormat)
     EXPECT_NEAR(back->dpiX, 144, 0.5);
     EXPECT_EQ(QSize(back->width, back->height), Layout(model->settings(), 60, 40, 2).canvas.toSize());
 
-    // A folder that cannot be written reports the system's reason.
-    panels->target = FilePanels::SaveTarget{QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing/x.png"))),
-                                             ExportFormat::png};
-    model->save();
-    settle(*exports);
-    EXPECT_TRUE(model->notice()->startsWith(QStringLiteral("Couldn't save: ")));
+    // A save that fails says why that file could not be written, never a
+    // reason it did not have.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Taken.png")));
+    struct Failure {
+        const char* name;
+        QString target;
+        QString reason;
+    };
+    const QList<Failure> failures = {
+        {"a folder that isn't there", dir.filePath(QStringLiteral("missing/x.png")),
+         QStringLiteral("The file isn't there any more.")},
+        {"a name a folder has", dir.filePath(QStringLiteral("Taken.png")),
+         QStringLiteral("That couldn't be done (filename refers to a directory).")},
+    };
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        panels->target = FilePanels::SaveTarget{QUrl::fromLocalFile(failure.target), ExportFormat::png};
+        model->save();
+        settle(*exports);
+        ASSERT_TRUE(model->notice());
+        EXPECT_EQ(*model->notice(), QStringLiteral("Couldn't save: ") + failure.reason);
+        EXPECT_FALSE(model->notice()->contains(QStringLiteral("space")));
+    }
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("Taken.png"))).isDir()) << "the folder is left as it was";
 
     // Cancelling the panel does nothing.
     panels->target.reset();

@@ -1,9 +1,18 @@
 #include "Kadrel/Export/Exporter.h"
 #include "Kadrel/SelfTest/CheckLog.h"
+#include "Kadrel/SelfTest/FileChecks.h"
 #include "Kadrel/SelfTest/Notation.h"
 #include "Kadrel/SelfTest/SelfTestFixtures.h"
 
+#include "Platform/Settings/SettingsDomain.h"
+#include "ToolKit/Host/ToolStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace Kadrel;
 
@@ -51,4 +60,32 @@ TEST(SelfTestPartsTest, HeicKeepsItsResolutionWhereItCanBeWritten)
     ASSERT_TRUE(shot.has_value());
     EXPECT_EQ(shot->unit, 2);
     EXPECT_EQ(shot->image.size(), QSize(64, 40));
+}
+
+TEST(SelfTestPartsTest, TheSettingsCheckNeverWritesTheUsersSettingsFile)
+{
+    // The user's framer settings, as a running framer left them.
+    const auto users = ToolKit::ToolStore::defaults(QStringLiteral("com.tavrel.kadrel"));
+    users->set(QStringLiteral("png"), QStringLiteral("exportFormat"));
+    const QString file = QDir(Platform::SettingsDomain::folder()).filePath(QStringLiteral("com.tavrel.kadrel.json"));
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0) << file.toStdString();
+
+    QTemporaryDir run;
+    testing::internal::CaptureStdout();
+    CheckLog log;
+    FileChecks::settings(log, run.path());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log.failures(), 0) << out;
+    EXPECT_NE(out.find("PASS  saved settings are read back from the settings file"), std::string::npos) << out;
+
+    // Every change rewrites a settings file whole: the same file is one that was never written.
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_FALSE(users->object(QStringLiteral("selftest-settings")).isValid());
+    EXPECT_EQ(QDir(run.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList()) << "nothing is left in the run's folder";
+    users->removeObject(QStringLiteral("exportFormat"));
 }

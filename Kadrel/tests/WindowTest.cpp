@@ -1,4 +1,7 @@
+#include "Kadrel/Export/Exporter.h"
 #include "Kadrel/KadrelTool.h"
+#include "Kadrel/SelfTest/CheckLog.h"
+#include "Kadrel/SelfTest/FileChecks.h"
 #include "Kadrel/Model/AppModel.h"
 #include "Kadrel/Views/ContentView.h"
 #include "Kadrel/Window/AppDelegate.h"
@@ -12,6 +15,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -282,4 +287,54 @@ TEST(KadrelToolTest, AfterStoppingTheNextWindowIsNewWhereTheLastOneWas)
     EXPECT_EQ(second->pos(), placed);
     EXPECT_EQ(second->size(), QSize(1100, second->height()));
     again.stop();
+}
+
+TEST(KadrelToolTest, StartAndStopClearTheToolsDragFolderAndTheSelfTestKeepsOutOfTheProgramsOwn)
+{
+    // The program's private folder is one of the test's own.
+    struct OwnRuntime {
+        QTemporaryDir dir;
+        QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        OwnRuntime() { qputenv("XDG_RUNTIME_DIR", dir.path().toUtf8()); }
+        ~OwnRuntime() { qputenv("XDG_RUNTIME_DIR", saved); }
+        QString path() const { return dir.path(); }
+    } runtime;
+    const QImage picture = KadrelTest::filled(40, 30, Qt::darkCyan);
+
+    // A framer's start and stop each clear its drag folder.
+    QTemporaryDir own;
+    const QString folder = own.filePath(QStringLiteral("drags"));
+    {
+        KadrelTool tool(folder);
+        ASSERT_TRUE(Exporter::dragFile(picture, QStringLiteral("before start"), 1, folder));
+        tool.start(false);
+        EXPECT_FALSE(QFileInfo::exists(folder));
+        ASSERT_TRUE(Exporter::dragFile(picture, QStringLiteral("while running"), 1, folder));
+        tool.start(false);
+        EXPECT_TRUE(QFileInfo::exists(folder)) << "starting again clears nothing";
+        tool.stop();
+        EXPECT_FALSE(QFileInfo::exists(folder));
+    }
+
+    // A file a running framer handed to the file manager outlives the
+    // self-test's tools being started and stopped, and its drag check.
+    const auto handed = Exporter::dragFile(picture, QStringLiteral("Shot framed"), 1);
+    ASSERT_TRUE(handed);
+    ASSERT_TRUE(handed->toLocalFile().startsWith(runtime.path()));
+    const QStringList before = QDir(Exporter::dragFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    ASSERT_EQ(before.size(), 1);
+    testing::internal::CaptureStdout();
+    ToolKit::SelfTestLog log;
+    KadrelTool::toolChecks(log);
+    CheckLog checks;
+    QTemporaryDir run;
+    FileChecks::clipboardAndDrag(checks, Shot::fromImage(KadrelTest::filled(200, 120, Qt::darkCyan), QStringLiteral("test"), 2),
+                                 run.path());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(log.allPassed()) << out;
+    EXPECT_NE(out.find("PASS  dragging out writes a full-size PNG file"), std::string::npos) << out;
+    EXPECT_TRUE(QFileInfo::exists(handed->toLocalFile())) << out;
+    EXPECT_EQ(QDir(Exporter::dragFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+
+    Exporter::clearDragFolder();
 }

@@ -196,6 +196,10 @@ void ClipModel::shutdown()
     raise(m_loadTask);
     raise(m_thumbnailTask);
     cancelEstimate();
+    // Nothing is measured any more: a view left showing the model says so
+    // rather than working for good.
+    if (m_estimate.which == SizeEstimate::Case::working)
+        setEstimate(SizeEstimate::none());
     pausePlayback();
     m_player->setItem(QString());
 }

@@ -57,13 +57,16 @@ void CheckRecorder::close()
 
 void CheckRecorder::abandon(const QString& name, const QString& detail)
 {
-    std::lock_guard guard(m_lock);
-    if (m_closed)
-        return;
-    printLine(line(name, false, detail, m_kind));
-    ++m_failures;
-    printLine(summaryLine(m_failures, m_kind));
-    m_closed = true;
+    {
+        std::lock_guard guard(m_lock);
+        if (!m_closed) {
+            printLine(line(name, false, detail, m_kind));
+            ++m_failures;
+            printLine(summaryLine(m_failures, m_kind));
+            m_closed = true;
+        }
+    }
+    m_cancelled.store(true);
 }
 
 qint64 CheckRecorder::failures() const

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <mutex>
 
 namespace Loopra::SelfTest {
@@ -25,8 +26,14 @@ public:
     // still be working on its own thread, and must print nothing more.
     void close();
     // Gives a run up: the failed check and the summary, then close(), all
-    // at once, so nothing the run still prints can come between them.
+    // at once, so nothing the run still prints can come between them; then
+    // raises the cancel flag, so the run's work stops early.
     void abandon(const QString& name, const QString& detail);
+
+    // Whether the run was given up; long work hands the flag to the engines,
+    // which stop at their next picture.
+    bool cancelled() const { return m_cancelled.load(); }
+    const std::atomic_bool* cancelFlag() const { return &m_cancelled; }
 
     qint64 failures() const;
 
@@ -40,6 +47,7 @@ private:
     mutable std::mutex m_lock;
     qint64 m_failures = 0;
     bool m_closed = false;
+    std::atomic_bool m_cancelled = false;
 };
 
 } // namespace Loopra::SelfTest

@@ -1,6 +1,7 @@
 #include "Loopra/SelfTest/ChipChecks.h"
 
 #include "Loopra/LoopraTool.h"
+#include "Loopra/SelfTest/BoundedRun.h"
 #include "Loopra/SelfTest/CheckRecorder.h"
 #include "Loopra/SelfTest/MovieInspection.h"
 #include "Loopra/SelfTest/MovieWriter.h"
@@ -10,7 +11,6 @@
 
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
-#include "ToolKit/SelfTest/SelfTestWait.h"
 #include "ToolKit/SelfTest/ValueText.h"
 
 #include <QDir>
@@ -40,9 +40,12 @@ QStringList offered(const QString& path)
     return ids;
 }
 
-// A job's result, or its refusal as the failure that stops the checks.
-VideoResult<ToolKit::FileJobResult> runJob(const QString& id, const QString& path)
+// A job's result, or its refusal as the failure that stops the checks; none
+// is started once the run was given up.
+VideoResult<ToolKit::FileJobResult> runJob(const CheckRecorder& checks, const QString& id, const QString& path)
 {
+    if (checks.cancelled())
+        return ClipError::encoder(QStringLiteral("%1 on %2: the run was given up").arg(id, QFileInfo(path).fileName()));
     try {
         return LoopraTool::runConversionJob(id, {QUrl::fromLocalFile(path)});
     } catch (const ToolKit::FileJobError& error) {
@@ -152,7 +155,7 @@ std::optional<VideoFailure> ChipChecks::runIn(CheckRecorder& checks, const QStri
     checks.check(QStringLiteral("a WAV can be made smaller"), offered(memo) == QStringList{QStringLiteral("m4a")});
     checks.check(QStringLiteral("an M4A on its own has nothing to gain"), offered(dir.filePath(QStringLiteral("a.m4a"))).isEmpty());
 
-    const auto discord = runJob(QStringLiteral("fit-discord"), recording);
+    const auto discord = runJob(checks, QStringLiteral("fit-discord"), recording);
     if (!discord)
         return discord.failure();
     const qint64 fitted = discord->files.isEmpty() ? std::numeric_limits<qint64>::max()
@@ -161,7 +164,7 @@ std::optional<VideoFailure> ChipChecks::runIn(CheckRecorder& checks, const QStri
     checks.check(QStringLiteral("and is named for it"), firstName(*discord) == QStringLiteral("Screen Recording for Discord.mp4"),
                  firstName(*discord));
 
-    const auto mp4 = runJob(QStringLiteral("mp4"), recording);
+    const auto mp4 = runJob(checks, QStringLiteral("mp4"), recording);
     if (!mp4)
         return mp4.failure();
     double length = 0;
@@ -177,7 +180,7 @@ std::optional<VideoFailure> ChipChecks::runIn(CheckRecorder& checks, const QStri
                  ToolKit::ValueText::of(length));
     checks.check(QStringLiteral("it says what it did"), mp4->summary == QStringLiteral("MOV → MP4"), mp4->summary);
 
-    const auto sound = runJob(QStringLiteral("sound"), recording);
+    const auto sound = runJob(checks, QStringLiteral("sound"), recording);
     if (!sound)
         return sound.failure();
     bool heard = false;
@@ -198,13 +201,13 @@ std::optional<VideoFailure> ChipChecks::runIn(CheckRecorder& checks, const QStri
         checks.check(QStringLiteral("a video with no sound says so"), text.contains(QStringLiteral("no sound")), text);
     }
 
-    const auto frame = runJob(QStringLiteral("frame"), recording);
+    const auto frame = runJob(checks, QStringLiteral("frame"), recording);
     if (!frame)
         return frame.failure();
     const QSize picture = frame->files.isEmpty() ? QSize() : QImageReader(frame->files.first().toLocalFile()).size();
     checks.check(QStringLiteral("a picture is taken from it at full size"), picture.width() == 1280);
 
-    const auto m4a = runJob(QStringLiteral("m4a"), memo);
+    const auto m4a = runJob(checks, QStringLiteral("m4a"), memo);
     if (!m4a)
         return m4a.failure();
     const qint64 memoBytes = FileJobPlace::size(QUrl::fromLocalFile(memo));
@@ -224,20 +227,18 @@ std::optional<VideoFailure> ChipChecks::runIn(CheckRecorder& checks, const QStri
 
 bool ChipChecks::run(const QString& parent, std::chrono::milliseconds limit)
 {
-    auto checks = std::make_shared<CheckRecorder>(CheckRecorder::Kind::chip);
+    CheckRecorder checks(CheckRecorder::Kind::chip);
     const QString folder = QDir(parent).filePath(QLatin1String(folderPrefix)
                                                  + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
     const QString ranToTheEnd = QStringLiteral("the video jobs ran to the end");
-    const bool finished = ToolKit::SelfTestWait::within(limit, [checks, folder, ranToTheEnd] {
-        if (const auto failure = runIn(*checks, folder))
-            checks->check(ranToTheEnd, false, failure->message());
+    const bool finished = BoundedRun::within(limit, checks, ranToTheEnd, [&] {
+        if (const auto failure = runIn(checks, folder))
+            checks.check(ranToTheEnd, false, failure->message());
     });
-    if (!finished)
-        checks->abandon(ranToTheEnd, QStringLiteral("took longer than ") + limitText(limit));
-    checks->summary();
-    checks->close();
+    checks.summary();
+    checks.close();
     QDir(folder).removeRecursively();
-    return finished && checks->failures() == 0;
+    return finished && checks.failures() == 0;
 }
 
 } // namespace Loopra::SelfTest

@@ -20,9 +20,9 @@ struct ChipChecks {
     static constexpr const char* folderPrefix = "Loopra-chipcheck-";
 
     // Runs the checks in a fresh folder in `parent` while the calling thread
-    // serves its event loop; a run past the limit is recorded as failed and
-    // left to finish unheard. Prints the summary, removes the folder and
-    // answers whether every check passed.
+    // serves its event loop; a run past the limit is recorded as failed,
+    // cancelled before its next job and waited for. Prints the summary,
+    // removes the folder and answers whether every check passed.
     static bool run(const QString& parent, std::chrono::milliseconds limit);
     // The checks in a folder (made here); the failure that kept them from going on.
     static std::optional<VideoFailure> runIn(CheckRecorder& checks, const QString& folder);

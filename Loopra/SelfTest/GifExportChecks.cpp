@@ -74,10 +74,10 @@ struct Exported {
     std::optional<DecodedGIF> gif;
 };
 
-VideoResult<Exported> exportAndRead(const Clip& clip, const Selection& selection, const GIFSettings& settings,
+VideoResult<Exported> exportAndRead(const std::atomic_bool* cancel, const Clip& clip, const Selection& selection, const GIFSettings& settings,
                                     const QString& path, const GIFExport::Progress& progress = {})
 {
-    const auto result = GIFExport::exportGIF(clip, selection, settings, QUrl::fromLocalFile(path), progress);
+    const auto result = GIFExport::exportGIF(clip, selection, settings, QUrl::fromLocalFile(path), progress, cancel);
     if (!result)
         return result.failure();
     const auto bytes = readWhole(path);
@@ -106,7 +106,8 @@ std::optional<VideoFailure> checkQualityAndCrop(CheckRecorder& checks, const QSt
     for (bool dither : {true, false}) {
         const QString name = QStringLiteral("drift-%1.gif").arg(dither ? QStringLiteral("true") : QStringLiteral("false"));
         const auto result = GIFExport::exportGIF(*drift, whole, settingsOf(15, 480, 1, 0, GIFSettings::Quality::good, dither),
-                                                 QUrl::fromLocalFile(QDir(folder).filePath(name)));
+                                                 QUrl::fromLocalFile(QDir(folder).filePath(name)), {},
+                                                 checks.cancelFlag());
         if (!result)
             return result.failure();
         if (!dither)
@@ -135,7 +136,7 @@ std::optional<VideoFailure> checkQualityAndCrop(CheckRecorder& checks, const QSt
         return good.failure();
     const auto goodGif = decodeGIF(*good);
     const double goodError = goodGif ? timelineDifference(goodGif->frames, goodGif->delays, plan, *source) : 255;
-    const auto small = exportAndRead(*drift, whole, settingsOf(15, 480, 1, 0, GIFSettings::Quality::small, false),
+    const auto small = exportAndRead(checks.cancelFlag(), *drift, whole, settingsOf(15, 480, 1, 0, GIFSettings::Quality::small, false),
                                      QDir(folder).filePath(QStringLiteral("drift-small.gif")));
     if (!small)
         return small.failure();
@@ -152,7 +153,7 @@ std::optional<VideoFailure> checkQualityAndCrop(CheckRecorder& checks, const QSt
                  QStringLiteral("%1 vs %2 bytes").arg(small->result.bytes).arg(baselineBytes));
 
     const Selection corner{0, 0.5, QRectF(0.5, 0.5, 0.5, 0.5)};
-    const auto cropped = exportAndRead(clip, corner, settingsOf(10, 0, 1, 0, GIFSettings::Quality::good, true),
+    const auto cropped = exportAndRead(checks.cancelFlag(), clip, corner, settingsOf(10, 0, 1, 0, GIFSettings::Quality::good, true),
                                        QDir(folder).filePath(QStringLiteral("corner.gif")));
     if (!cropped)
         return cropped.failure();
@@ -202,7 +203,7 @@ std::optional<VideoFailure> checkGIFExports(CheckRecorder& checks, const QString
     ProgressProbe probe;
     QElapsedTimer clock;
     clock.start();
-    const auto whole15 = exportAndRead(clip, whole, settingsOf(15, 480, 1, 0, GIFSettings::Quality::good, true),
+    const auto whole15 = exportAndRead(checks.cancelFlag(), clip, whole, settingsOf(15, 480, 1, 0, GIFSettings::Quality::good, true),
                                        QDir(folder).filePath(QStringLiteral("whole.gif")),
                                        [&probe](double fraction) { probe.note(fraction); });
     if (!whole15)
@@ -278,7 +279,7 @@ std::optional<VideoFailure> checkGIFExports(CheckRecorder& checks, const QString
     checks.check(QStringLiteral("the estimate reports the planned size and frames"),
                  estimate->width == 480 && estimate->height == 270 && estimate->frames == 45);
 
-    const auto part = exportAndRead(clip, Selection{0.5, 2.0, QRectF(0, 0, 1, 1)},
+    const auto part = exportAndRead(checks.cancelFlag(), clip, Selection{0.5, 2.0, QRectF(0, 0, 1, 1)},
                                     settingsOf(20, 320, 2, 2, GIFSettings::Quality::small, false),
                                     QDir(folder).filePath(QStringLiteral("part.gif")));
     if (!part)
@@ -299,7 +300,7 @@ std::optional<VideoFailure> checkGIFExports(CheckRecorder& checks, const QString
         checks.check(QStringLiteral("'Small' quality keeps to 96 colours"), used <= 96, QString::number(used));
     }
 
-    const auto slow = exportAndRead(clip, Selection{0, 0.5, QRectF(0, 0, 1, 1)},
+    const auto slow = exportAndRead(checks.cancelFlag(), clip, Selection{0, 0.5, QRectF(0, 0, 1, 1)},
                                     settingsOf(30, 320, 0.5, 0, GIFSettings::Quality::good, true),
                                     QDir(folder).filePath(QStringLiteral("slow.gif")));
     if (!slow)

@@ -39,10 +39,10 @@ struct Made {
     Movie movie;
 };
 
-VideoResult<Made> exportAndInspect(const Clip& clip, const Selection& selection, const MP4Settings& settings,
+VideoResult<Made> exportAndInspect(const std::atomic_bool* cancel, const Clip& clip, const Selection& selection, const MP4Settings& settings,
                                    const QString& path, const MP4Export::Progress& progress = {})
 {
-    const auto result = MP4Export::exportFile(clip, selection, settings, QUrl::fromLocalFile(path), progress);
+    const auto result = MP4Export::exportFile(clip, selection, settings, QUrl::fromLocalFile(path), progress, cancel);
     if (!result)
         return result.failure();
     const auto movie = inspect(QUrl::fromLocalFile(path));
@@ -73,7 +73,7 @@ std::optional<VideoFailure> checkMP4Exports(CheckRecorder& checks, const QString
 
     const Selection whole{0, busy->duration, QRectF(0, 0, 1, 1)};
     const MP4Settings bestSettings = settingsOf(C::h264, M::quality, Q::best, 10, 1, false);
-    const auto best = exportAndInspect(*busy, whole, bestSettings, dir.filePath(QStringLiteral("best.mp4")));
+    const auto best = exportAndInspect(checks.cancelFlag(), *busy, whole, bestSettings, dir.filePath(QStringLiteral("best.mp4")));
     if (!best)
         return best.failure();
     const Movie& bestMovie = best->movie;
@@ -88,7 +88,7 @@ std::optional<VideoFailure> checkMP4Exports(CheckRecorder& checks, const QString
 
     const MP4Settings fitSettings = settingsOf(C::h264, M::fit, Q::good, 1, 1, false);
     ProgressProbe probe;
-    const auto fit = exportAndInspect(*busy, whole, fitSettings, dir.filePath(QStringLiteral("fit.mp4")),
+    const auto fit = exportAndInspect(checks.cancelFlag(), *busy, whole, fitSettings, dir.filePath(QStringLiteral("fit.mp4")),
                                       [&probe](double fraction) { probe.note(fraction); });
     if (!fit)
         return fit.failure();
@@ -125,7 +125,7 @@ std::optional<VideoFailure> checkMP4Exports(CheckRecorder& checks, const QString
     const auto speckle = written(MovieSpec::speckled(), dir.filePath(QStringLiteral("speckle.mov")));
     if (!speckle)
         return speckle.failure();
-    const auto fitted = exportAndInspect(*speckle, Selection{0, 2.0, QRectF(0, 0, 1, 1)}, fitSettings,
+    const auto fitted = exportAndInspect(checks.cancelFlag(), *speckle, Selection{0, 2.0, QRectF(0, 0, 1, 1)}, fitSettings,
                                          dir.filePath(QStringLiteral("speckle.mp4")));
     if (!fitted)
         return fitted.failure();
@@ -144,7 +144,7 @@ std::optional<VideoFailure> checkMP4Exports(CheckRecorder& checks, const QString
     checks.check(QStringLiteral("a 301×201 crop is planned as an even size"),
                  plan.crop.size() == QSizeF(301, 201) && even(plan.width) && even(plan.height) && std::abs(plan.width - 301) <= 1,
                  ToolKit::ValueText::of(plan.crop.size()) + QStringLiteral(" → %1×%2").arg(plan.width).arg(plan.height));
-    const auto odd = exportAndInspect(*busy, oddCrop, chat, dir.filePath(QStringLiteral("odd.mp4")));
+    const auto odd = exportAndInspect(checks.cancelFlag(), *busy, oddCrop, chat, dir.filePath(QStringLiteral("odd.mp4")));
     if (!odd)
         return odd.failure();
     const Movie& oddMovie = odd->movie;
@@ -158,7 +158,7 @@ std::optional<VideoFailure> checkMP4Exports(CheckRecorder& checks, const QString
     checks.check(QStringLiteral("HEVC was used"), oddMovie.codec == QStringLiteral("hvc1"), oddMovie.codec);
     checks.check(QStringLiteral("'Remove audio' leaves no sound track"), !oddMovie.hasAudio);
 
-    const auto fast = exportAndInspect(*busy, whole, settingsOf(C::h264, M::quality, Q::small, 10, 2, false),
+    const auto fast = exportAndInspect(checks.cancelFlag(), *busy, whole, settingsOf(C::h264, M::quality, Q::small, 10, 2, false),
                                        dir.filePath(QStringLiteral("fast.mp4")));
     if (!fast)
         return fast.failure();
@@ -166,7 +166,7 @@ std::optional<VideoFailure> checkMP4Exports(CheckRecorder& checks, const QString
     checks.check(QStringLiteral("2× speed halves the length, sound included"),
                  std::abs(fast->movie.duration - 1.5) <= 0.08 && fast->movie.hasAudio && fast->movie.playable,
                  QString::asprintf("%.3f s", fast->movie.duration));
-    const auto slow = exportAndInspect(*busy, Selection{1.0, 2.0, QRectF(0, 0, 1, 1)},
+    const auto slow = exportAndInspect(checks.cancelFlag(), *busy, Selection{1.0, 2.0, QRectF(0, 0, 1, 1)},
                                        settingsOf(C::h264, M::quality, Q::small, 10, 0.5, false),
                                        dir.filePath(QStringLiteral("slow.mp4")));
     if (!slow)

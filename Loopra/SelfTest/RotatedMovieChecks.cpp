@@ -47,7 +47,7 @@ std::optional<VideoFailure> checkRotatedMovie(CheckRecorder& checks, const QStri
     gifSettings.fps = 10;
     gifSettings.width = 0;
     const QString gifPath = dir.filePath(QStringLiteral("portrait.gif"));
-    if (const auto made = GIFExport::exportGIF(*clip, whole, gifSettings, QUrl::fromLocalFile(gifPath)); !made)
+    if (const auto made = GIFExport::exportGIF(*clip, whole, gifSettings, QUrl::fromLocalFile(gifPath), {}, checks.cancelFlag()); !made)
         return made.failure();
     const auto bytes = readWhole(gifPath);
     if (!bytes)
@@ -69,7 +69,7 @@ std::optional<VideoFailure> checkRotatedMovie(CheckRecorder& checks, const QStri
 
     const MP4Settings mp4Settings;
     const QString mp4Path = dir.filePath(QStringLiteral("portrait.mp4"));
-    if (const auto made = MP4Export::exportFile(*clip, whole, mp4Settings, QUrl::fromLocalFile(mp4Path), {}); !made)
+    if (const auto made = MP4Export::exportFile(*clip, whole, mp4Settings, QUrl::fromLocalFile(mp4Path), {}, checks.cancelFlag()); !made)
         return made.failure();
     const auto movie = inspect(QUrl::fromLocalFile(mp4Path));
     if (!movie)
@@ -93,7 +93,7 @@ std::optional<VideoFailure> checkRotatedMovie(CheckRecorder& checks, const QStri
 
     const QString cropPath = dir.filePath(QStringLiteral("portrait-crop.mp4"));
     const Selection quarter{0, clip->duration, QRectF(0.5, 0, 0.5, 0.5)};
-    if (const auto made = MP4Export::exportFile(*clip, quarter, mp4Settings, QUrl::fromLocalFile(cropPath), {}); !made)
+    if (const auto made = MP4Export::exportFile(*clip, quarter, mp4Settings, QUrl::fromLocalFile(cropPath), {}, checks.cancelFlag()); !made)
         return made.failure();
     const auto cropped = Clip::load(QUrl::fromLocalFile(cropPath));
     if (!cropped)

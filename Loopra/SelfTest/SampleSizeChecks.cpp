@@ -35,7 +35,8 @@ std::optional<VideoFailure> checkSampleSizes(CheckRecorder& checks, const QStrin
     QElapsedTimer clock;
     clock.start();
     const GIFSettings gifSettings;
-    const auto gif = GIFExport::exportGIF(*clip, whole, gifSettings, QUrl::fromLocalFile(dir.filePath(QStringLiteral("sample.gif"))));
+    const auto gif = GIFExport::exportGIF(*clip, whole, gifSettings, QUrl::fromLocalFile(dir.filePath(QStringLiteral("sample.gif"))), {},
+                                          checks.cancelFlag());
     if (!gif)
         return gif.failure();
     const double gifSeconds = clock.restart() / 1000.0;
@@ -56,7 +57,7 @@ std::optional<VideoFailure> checkSampleSizes(CheckRecorder& checks, const QStrin
     const MP4Settings mp4Settings;
     const QString mp4Path = dir.filePath(QStringLiteral("sample.mp4"));
     clock.restart();
-    const auto mp4 = MP4Export::exportFile(*clip, whole, mp4Settings, QUrl::fromLocalFile(mp4Path), {});
+    const auto mp4 = MP4Export::exportFile(*clip, whole, mp4Settings, QUrl::fromLocalFile(mp4Path), {}, checks.cancelFlag());
     if (!mp4)
         return mp4.failure();
     const double mp4Seconds = clock.restart() / 1000.0;

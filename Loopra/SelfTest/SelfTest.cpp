@@ -1,5 +1,6 @@
 #include "Loopra/SelfTest/SelfTest.h"
 
+#include "Loopra/SelfTest/BoundedRun.h"
 #include "Loopra/SelfTest/CancellingChecks.h"
 #include "Loopra/SelfTest/CheckRecorder.h"
 #include "Loopra/SelfTest/EncoderChecks.h"
@@ -16,11 +17,6 @@
 
 #include <QDir>
 #include <QUuid>
-
-#include "ToolKit/SelfTest/SelfTestWait.h"
-
-#include <atomic>
-#include <memory>
 
 #include <functional>
 
@@ -49,18 +45,14 @@ bool runWithin(const QString& parent, std::chrono::milliseconds limit, RunBody b
 {
     if (!body)
         body = [](CheckRecorder& checks, const QString& folder) { return run(checks, folder); };
-    // What the run touches is shared with it: it may outlive this call.
-    auto checks = std::make_shared<CheckRecorder>();
+    CheckRecorder checks;
     const QString folder = workingFolder(parent);
-    auto passed = std::make_shared<std::atomic_bool>(false);
-    const bool finished = ToolKit::SelfTestWait::within(limit, [checks, folder, passed, body] {
-        passed->store(body(*checks, folder));
-    });
-    if (finished)
-        return passed->load();
-    checks->abandon(QStringLiteral("self-test ran to the end"), QStringLiteral("took longer than ") + limitText(limit));
+    bool passed = false;
+    const bool finished = BoundedRun::within(limit, checks, QStringLiteral("self-test ran to the end"),
+                                             [&] { passed = body(checks, folder); });
+    // The run has ended either way, so nothing writes into the folder any more.
     QDir(folder).removeRecursively();
-    return false;
+    return finished && passed;
 }
 
 bool run(CheckRecorder& checks, const QString& folder)
@@ -88,6 +80,9 @@ bool run(CheckRecorder& checks, const QString& folder)
             checkToolLifecycle,
         };
         for (const Group& group : groups) {
+            // A run given up on stops at the next group.
+            if (checks.cancelled())
+                break;
             if (const auto failure = group(checks, folder)) {
                 checks.check(ranToTheEnd, false, failure->message());
                 break;

@@ -31,8 +31,8 @@ bool run(CheckRecorder& checks, const QString& folder);
 
 // The run on a worker thread while the calling thread serves its event loop,
 // given up at the limit: then "self-test ran to the end" fails with "took
-// longer than …", the summary follows and the folder is removed at once; the
-// run finishes unheard on its own thread.
+// longer than …" and the summary follows at once; the run is cancelled,
+// waited for (unheard), and only then is its folder removed.
 // `body` stands in for the groups (none: run).
 using RunBody = std::function<bool(CheckRecorder&, const QString&)>;
 bool runWithin(const QString& parent, std::chrono::milliseconds limit, RunBody body = {});

@@ -76,7 +76,7 @@ std::optional<VideoFailure> checkShrinkJob(CheckRecorder& checks, const QString&
     tiny.quality = MP4Settings::Quality::small;
     const QString tinyPath = dir.filePath(QStringLiteral("tiny.mp4"));
     const auto made = MP4Export::exportFile(busy, Selection{0, busy.duration, QRectF(0, 0, 1, 1)}, tiny,
-                                            QUrl::fromLocalFile(tinyPath), {});
+                                            QUrl::fromLocalFile(tinyPath), {}, checks.cancelFlag());
     if (!made)
         return made.failure();
     const auto third = shrink(tinyPath);

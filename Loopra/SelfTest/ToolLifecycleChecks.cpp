@@ -81,26 +81,32 @@ bool toolWindowShows()
 
 } // namespace
 
+StoreFacts storeFacts(ToolKit::DefaultsStore& own, const ToolKit::DefaultsStore& standard)
+{
+    StoreFacts facts;
+    facts.ownStore = !sameStore(own, standard);
+    // Two files of their own cannot share a value, and the user's settings
+    // are not written to find out; a store of another kind is asked with a probe.
+    const bool files = dynamic_cast<const ToolKit::FileDefaults*>(&own)
+                       && dynamic_cast<const ToolKit::FileDefaults*>(&standard);
+    if (files) {
+        facts.probeLeaked = !facts.ownStore;
+        return facts;
+    }
+    own.set(QStringLiteral("x"), kProbe);
+    facts.probeLeaked = standard.object(kProbe).isValid();
+    own.removeObject(kProbe);
+    return facts;
+}
+
 std::optional<VideoFailure> checkToolLifecycle(CheckRecorder& checks, const QString& folder)
 {
     const QUrl clip = QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("clip.mov")));
     const QString stopped = QDir(folder).filePath(QStringLiteral("stopped.mp4"));
 
     // 1. Settings of its own.
-    struct StoreFacts {
-        bool ownStore = false;
-        bool probeLeaked = true;
-    };
-    const StoreFacts store = onMain([] {
-        StoreFacts facts;
-        const auto own = toolDefaults();
-        const auto standard = ToolKit::ToolStore::standard();
-        own->set(QStringLiteral("x"), kProbe);
-        facts.ownStore = !sameStore(*own, *standard);
-        facts.probeLeaked = standard->object(kProbe).isValid();
-        own->removeObject(kProbe);
-        return facts;
-    });
+    const StoreFacts store =
+        onMain([] { return storeFacts(*toolDefaults(), *ToolKit::ToolStore::standard()); });
     checks.check(QStringLiteral("tool: settings are kept in a store of its own"), store.ownStore);
     checks.check(QStringLiteral("tool: its settings don't land in the app's shared store"), !store.probeLeaked);
 

@@ -6,9 +6,22 @@
 
 #include <optional>
 
+namespace ToolKit {
+class DefaultsStore;
+}
+
 namespace Loopra::SelfTest {
 
 class CheckRecorder;
+
+// Whether the tool's settings store is its own and keeps what is written to
+// it out of the app's shared store.
+struct StoreFacts {
+    bool ownStore = false;
+    bool probeLeaked = true;
+};
+// Read from the two stores; the user's settings files are never written.
+StoreFacts storeFacts(ToolKit::DefaultsStore& own, const ToolKit::DefaultsStore& standard);
 
 // How the tool behaves among the host's tools: settings of its own and
 // remembered, nothing before it starts, no window on start, quitting held up

@@ -36,7 +36,7 @@ std::optional<VideoFailure> checkVariableFrameRate(CheckRecorder& checks, const 
     gifSettings.fps = 20;
     gifSettings.width = 240;
     const QString gifPath = dir.filePath(QStringLiteral("uneven.gif"));
-    const auto gifResult = GIFExport::exportGIF(*clip, whole, gifSettings, QUrl::fromLocalFile(gifPath));
+    const auto gifResult = GIFExport::exportGIF(*clip, whole, gifSettings, QUrl::fromLocalFile(gifPath), {}, checks.cancelFlag());
     if (!gifResult)
         return gifResult.failure();
     const auto bytes = readWhole(gifPath);
@@ -53,7 +53,7 @@ std::optional<VideoFailure> checkVariableFrameRate(CheckRecorder& checks, const 
     }
 
     const QString mp4Path = dir.filePath(QStringLiteral("uneven.mp4"));
-    if (const auto made = MP4Export::exportFile(*clip, whole, MP4Settings(), QUrl::fromLocalFile(mp4Path), {}); !made)
+    if (const auto made = MP4Export::exportFile(*clip, whole, MP4Settings(), QUrl::fromLocalFile(mp4Path), {}, checks.cancelFlag()); !made)
         return made.failure();
     const auto movie = inspect(QUrl::fromLocalFile(mp4Path));
     if (!movie)

@@ -85,6 +85,33 @@ TEST_F(ClipModelEstimateTest, FailureNoClipAndExportsHaveTheirOwnStates)
     EXPECT_EQ(m.estimate(), SizeEstimate::ready(1'000'000));
 }
 
+TEST_F(ClipModelEstimateTest, ShuttingDownLeavesNoMeasurementWorking)
+{
+    // Shut down while the measurement waits out its pause, and once the
+    // engine was set going: either way nothing is being measured any more,
+    // and a figure the engine hands back late is dropped.
+    for (const bool engineStarted : {false, true}) {
+        SCOPED_TRACE(engineStarted);
+        ClipModel& m = makeModel();
+        m.didLoad(clipOf(1920, 1080, 12, 25));
+        ASSERT_EQ(m.estimate(), SizeEstimate::working(std::nullopt));
+        const int before = calls();
+        if (engineStarted)
+            advance(ClipModel::estimateDelay);
+        m.shutdown();
+        EXPECT_EQ(m.estimate(), SizeEstimate::none());
+        if (engineStarted) {
+            ASSERT_TRUE(waitUntil([&] { return calls() == before + 1; }));
+        }
+        advance(1);
+        scheduler.flush();
+        EXPECT_EQ(m.estimate(), SizeEstimate::none());
+        m.restartEstimate();
+        EXPECT_EQ(m.estimate(), SizeEstimate::none());
+        EXPECT_EQ(calls(), before + (engineStarted ? 1 : 0));
+    }
+}
+
 TEST_F(ClipModelEstimateTest, SummariesDescribeTheOutput)
 {
     ClipModel& m = makeModel();

@@ -282,6 +282,21 @@ TEST_F(EditorViewsTest, TheEditorShowsEachStateAndDrawsIt)
     picture(gif.get(), QStringLiteral("editor-mp4.png"));
 }
 
+TEST_F(EditorViewsTest, APanelLeftShowingAShutDownEditorStopsMeasuring)
+{
+    makeModel();
+    model->didLoad(clipOf(1920, 1080, 12, 30, true));
+    auto window = editor();
+    ExportPanel* panel = view->exportPanel();
+    EXPECT_EQ(panel->estimateText(), QStringLiteral("Measuring…"));
+    EXPECT_TRUE(panel->showsSpinner());
+    model->shutdown();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->estimateText(), QStringLiteral("—"));
+    EXPECT_FALSE(panel->showsSpinner());
+    EXPECT_EQ(panel->estimateOpacity(), 1.0);
+}
+
 TEST_F(EditorViewsTest, ThePanelFollowsTheExportAndWritesOnlyTheChosenSpeed)
 {
     auto release = std::make_shared<QSemaphore>(0);

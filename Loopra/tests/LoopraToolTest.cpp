@@ -5,6 +5,7 @@
 #include "ToolKit/Jobs/FileJobPlace.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -218,6 +219,32 @@ TEST(LoopraToolTest, LifecycleIsSafeInAnyOrder)
     tool.stop();
     EXPECT_TRUE(tool.shouldQuit());
     EXPECT_EQ(tool.statusLine(), QString());
+}
+
+// A tool that hands the host its editor without having been started: what
+// the embedding check's first line is there to catch.
+class ShowsWithoutStarting : public LoopraTool {
+public:
+    QWidget* makeEmbedded() override { return new QLabel(QStringLiteral("editor")); }
+};
+
+TEST(LoopraToolTest, EmbeddingCheckAsksATool)
+{
+    const std::string neverStarted =
+        "app window: a tool that was never started has nothing to show there, and doesn't start";
+    testing::internal::CaptureStdout();
+    const bool real = LoopraTool::embeddingCheck();
+    const std::string realLines = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(real) << realLines;
+    EXPECT_NE(realLines.find("PASS  " + neverStarted), std::string::npos) << realLines;
+
+    testing::internal::CaptureStdout();
+    const bool eager = LoopraTool::embeddingCheck([] { return std::make_unique<ShowsWithoutStarting>(); });
+    const std::string eagerLines = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(eager) << eagerLines;
+    EXPECT_NE(eagerLines.find("FAIL  " + neverStarted), std::string::npos) << eagerLines;
+    // The rest of the check still measures the preview.
+    EXPECT_NE(eagerLines.find("PASS  app window: it fills the usual 950 × 700 pane"), std::string::npos) << eagerLines;
 }
 
 TEST(LoopraToolTest, SelfTestPasses)

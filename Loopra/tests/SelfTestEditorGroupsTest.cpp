@@ -9,7 +9,10 @@
 #include "Loopra/Views/EditorPictures.h"
 #include "Loopra/Views/EditorSnapshots.h"
 
+#include "Platform/Settings/SettingsDomain.h"
 #include "TestSupport/OwnTemporaryFolder.h"
+#include "ToolKit/Settings/FileDefaults.h"
+#include "ToolKit/Settings/MemoryDefaults.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,6 +56,59 @@ TEST(SelfTestEditorGroups, TheEditorAndToolChecksPassOnTheTestMovie)
     EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("from window.mp4"))));
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("stopped.mp4"))));
     EXPECT_EQ(temporary.entries(QStringLiteral("Loopra-*")), QStringList());
+}
+
+// A settings file that counts what is written to it.
+class CountedFile : public ToolKit::FileDefaults {
+public:
+    using ToolKit::FileDefaults::FileDefaults;
+    int writes = 0;
+    void set(const QVariant& value, const QString& key) override
+    {
+        ++writes;
+        ToolKit::FileDefaults::set(value, key);
+    }
+    void removeObject(const QString& key) override
+    {
+        ++writes;
+        ToolKit::FileDefaults::removeObject(key);
+    }
+};
+
+TEST(SelfTestEditorGroups, TheStoreChecksNeverWriteTheUsersSettingsFiles)
+{
+    const TestSupport::OwnTemporaryFolder temporary;
+    const auto file = [&](const char* name) {
+        return std::make_shared<CountedFile>(
+            std::make_shared<Platform::SettingsDomain>(QDir(temporary.path()).filePath(QString::fromUtf8(name))));
+    };
+    const auto own = file("com.tavrel.loopra.json");
+    const auto shared = file("com.tavrel.shared.json");
+    const auto sameFile = file("com.tavrel.loopra.json");
+    const auto memory = std::make_shared<ToolKit::MemoryDefaults>();
+
+    struct Case {
+        const char* name;
+        ToolKit::DefaultsStore& own;
+        ToolKit::DefaultsStore& standard;
+        bool ownStore;
+        bool leaked;
+    };
+    ToolKit::MemoryDefaults otherMemory;
+    const Case cases[] = {
+        {"two files of their own", *own, *shared, true, false},
+        {"one file for both", *own, *sameFile, false, true},
+        {"two stores in memory", *memory, otherMemory, true, false},
+        {"one store in memory", *memory, *memory, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SelfTest::StoreFacts facts = SelfTest::storeFacts(c.own, c.standard);
+        EXPECT_EQ(facts.ownStore, c.ownStore);
+        EXPECT_EQ(facts.probeLeaked, c.leaked);
+    }
+    EXPECT_EQ(own->writes + shared->writes + sameFile->writes, 0);
+    EXPECT_FALSE(memory->object(QStringLiteral("selftest-probe")).isValid()) << "the probe is taken out again";
 }
 
 TEST(SelfTestEditorGroups, AFileOfItsOwnThatCannotBeWrittenEndsTheGroup)

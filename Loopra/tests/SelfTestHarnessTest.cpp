@@ -6,6 +6,7 @@
 #include "Loopra/SelfTest/ProgressProbe.h"
 #include "Loopra/SelfTest/SelfTest.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -155,33 +156,60 @@ TEST(SelfTestHarness, AFolderThatCannotBeMadeEndsTheRunAndTheNextStartsFromZero)
     EXPECT_TRUE(again.endsWith("\n1 check(s) FAILED.\n")) << again.toStdString();
 }
 
-TEST(SelfTestHarness, ARunPastItsLimitIsGivenUpAndItsFolderGoes)
+TEST(SelfTestHarness, ARunPastItsLimitIsGivenUpCancelledAndWaitedForBeforeItsFolderGoes)
 {
     QTemporaryDir dir;
-    auto finished = std::make_shared<std::atomic_bool>(false);
-    auto folderSeen = std::make_shared<QString>();
+    // The run keeps writing into its folder until it sees it was given up,
+    // then takes a moment more to wind down, as an engine between pictures does.
+    std::atomic_bool ended = false;
+    std::atomic_bool sawCancel = false;
+    std::atomic_int written = 0;
+    QString folderSeen;
     bool passed = true;
+    bool endedBeforeReturn = false;
     const QString out = captured(dir.filePath("late.txt"), [&] {
-        passed = runWithin(dir.path(), std::chrono::milliseconds(300), [finished, folderSeen](CheckRecorder& checks, const QString& folder) {
-            *folderSeen = folder;
+        passed = runWithin(dir.path(), std::chrono::milliseconds(300), [&](CheckRecorder& checks, const QString& folder) {
+            folderSeen = folder;
             QDir().mkpath(folder);
             checks.check("early", true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(900));
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!checks.cancelled() && std::chrono::steady_clock::now() < giveUp) {
+                QFile part(QDir(folder).filePath(QStringLiteral("part-%1").arg(written.fetch_add(1))));
+                part.open(QIODevice::WriteOnly);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            sawCancel = checks.cancelled();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
             checks.check("late", false);  // after the limit: unheard
             checks.summary();
-            finished->store(true);
+            ended = true;
             return false;
         });
-        EXPECT_FALSE(finished->load());
-        while (!finished->load())
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        endedBeforeReturn = ended.load();
     });
     EXPECT_FALSE(passed);
+    EXPECT_TRUE(endedBeforeReturn) << "the run was left going";
+    EXPECT_TRUE(sawCancel) << "the run was never told";
+    EXPECT_GT(written.load(), 0);
     EXPECT_EQ(out, "PASS  early\nFAIL  self-test ran to the end  [took longer than 300 ms]\n1 check(s) FAILED.\n");
-    EXPECT_FALSE(folderSeen->isEmpty());
-    EXPECT_TRUE(folderSeen->startsWith(dir.path() + "/" + folderPrefix));
-    EXPECT_FALSE(QFileInfo::exists(*folderSeen));
+    EXPECT_TRUE(folderSeen.startsWith(dir.path() + "/" + folderPrefix)) << folderSeen.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folderSeen)) << "nothing writes into it after it was removed";
     EXPECT_EQ(limitText(std::chrono::minutes(10)), "10 minutes");
+}
+
+TEST(SelfTestHarness, ARunWithinItsLimitIsNotCancelled)
+{
+    QTemporaryDir dir;
+    bool cancelled = true;
+    const QString out = captured(dir.filePath("quick.txt"), [&] {
+        EXPECT_TRUE(runWithin(dir.path(), std::chrono::seconds(30), [&](CheckRecorder& checks, const QString&) {
+            checks.check("quick", true);
+            cancelled = checks.cancelled();
+            return true;
+        }));
+    });
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(out, "PASS  quick\n");
 }
 
 TEST(SelfTestHarness, ChipLinesAndSummaryHaveTheirOwnForm)

@@ -20,8 +20,12 @@ int visibleWindows()
 
 void LifecycleChecks::run(SelfTestLog& log, const ToolType& type, const QList<QUrl>& sampleFiles)
 {
+    run(log, type.make(), sampleFiles);
+}
+
+void LifecycleChecks::run(SelfTestLog& log, std::unique_ptr<Tool> tool, const QList<QUrl>& sampleFiles)
+{
     const int before = visibleWindows();
-    auto tool = type.make();
     tool->open();
     tool->open(sampleFiles);
     tool->stop();

@@ -11,6 +11,9 @@
 namespace CatchApp {
 namespace {
 
+// The page's colour for a file it turns away.
+QColor refused() { return DeskInk::rgb(0.8, 0.16, 0.12); }
+
 void drawBrowserToolbar(QPainter& painter, const QRectF& bar, const BrowserWindow::Words& words)
 {
     const qreal cy = bar.center().y();
@@ -103,9 +106,11 @@ void drawDropArea(QPainter& painter, const QRectF& zone, const DeskLayout& layou
         y += h1 + 4;
         DeskInk::line(painter, sizeFont, DeskInk::black(0.55), delivered.size, x, y + h2 / 2);
         y += h2 + 4;
-        DeskInk::symbol(painter, QStringLiteral("checkmark.circle.fill"), QPointF(x + 7, y + h3 / 2), 13, green);
-        DeskInk::line(painter, noteFont, green, folder ? QStringLiteral("Ready to send") : QStringLiteral("Looks good"),
-                      x + 18, y + h3 / 2);
+        const BrowserWindow::Verdict said = BrowserWindow::verdict(layout.scene, delivered);
+        const QColor tone = said.accepted ? green : refused();
+        DeskInk::symbol(painter, said.accepted ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("xmark.circle.fill"),
+                        QPointF(x + 7, y + h3 / 2), 13, tone);
+        DeskInk::line(painter, noteFont, tone, said.text, x + 18, y + h3 / 2);
         painter.restore();
         return;
     }
@@ -133,7 +138,9 @@ BrowserWindow::Words BrowserWindow::words(const QString& scene)
                 QStringLiteral("Your file"),
                 QStringLiteral("One file, up to 100 MB"),
                 QStringLiteral("Drop a file here"),
-                QStringLiteral("Send")};
+                QStringLiteral("Send"),
+                100'000'000,
+                {}};
     }
     return {QStringLiteral("forms.oskamere.example/apply"),
             QStringLiteral("OSKAMERE LIBRARY"),
@@ -145,7 +152,21 @@ BrowserWindow::Words BrowserWindow::words(const QString& scene)
             QStringLiteral("Your photo"),
             QStringLiteral("A JPG, no bigger than 200 KB"),
             QStringLiteral("Drop your photo here"),
-            QStringLiteral("Submit application")};
+            QStringLiteral("Submit application"),
+            200'000,
+            {QStringLiteral("jpg"), QStringLiteral("jpeg")}};
+}
+
+BrowserWindow::Verdict BrowserWindow::verdict(const QString& scene, const Delivered& file)
+{
+    const Words page = words(scene);
+    const bool folder = scene == QStringLiteral("folder");
+    const QString ending = file.name.section(u'.', -1).toLower();
+    if (!page.endings.isEmpty() && (!file.name.contains(u'.') || !page.endings.contains(ending)))
+        return {false, QStringLiteral("That isn't a JPG")};
+    if (file.bytes && *file.bytes > page.largest)
+        return {false, folder ? QStringLiteral("Too big: up to 100 MB") : QStringLiteral("Too big: 200 KB at most")};
+    return {true, folder ? QStringLiteral("Ready to send") : QStringLiteral("Looks good")};
 }
 
 void BrowserWindow::draw(QPainter& painter, const DeskLayout& layout, const DeskState& state, const QColor& green)
@@ -187,7 +208,7 @@ void BrowserWindow::draw(QPainter& painter, const DeskLayout& layout, const Desk
             const QFont buttonFont = DeskInk::font(p, 14, QFont::DemiBold);
             const QRectF button(x, zone.bottom() + 18, DeskInk::width(p, buttonFont, texts.button) + 44, 40);
             QColor fill = green;
-            fill.setAlphaF(state.delivered ? 1.0 : 0.35);
+            fill.setAlphaF(state.delivered && verdict(layout.scene, *state.delivered).accepted ? 1.0 : 0.35);
             p.setPen(Qt::NoPen);
             p.setBrush(fill);
             p.drawPath(Platform::ContinuousCorners::pill(button));

@@ -4,6 +4,7 @@
 #include "CatchApp/Film/Desk/DeskState.h"
 
 #include <QColor>
+#include <QStringList>
 
 class QPainter;
 
@@ -26,9 +27,21 @@ struct BrowserWindow {
         QString help;
         QString empty;
         QString button;
+        // What `help` asks for: the largest file in bytes, and the file
+        // endings it takes (none: any).
+        qint64 largest = 0;
+        QStringList endings;
+    };
+
+    // What the page says about a file that arrived: whether it takes it, and the words.
+    struct Verdict {
+        bool accepted = false;
+        QString text;
     };
 
     static Words words(const QString& scene);
+    // The page checks what it asks for: the file's ending and its size.
+    static Verdict verdict(const QString& scene, const Delivered& file);
     static void draw(QPainter& painter, const DeskLayout& layout, const DeskState& state, const QColor& green);
 };
 

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+#include <optional>
+
 namespace CatchApp {
 
 // The file that has arrived in the desk's destination window.
@@ -11,6 +13,7 @@ struct Delivered {
     QString size;
     QImage picture;         // null: the windows draw a placeholder
     double progress = 0;    // arrival, 0 just dropped to 1 settled
+    std::optional<qint64> bytes;  // its size, for the page to check
 };
 
 } // namespace CatchApp

@@ -11,6 +11,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 namespace CatchApp {
 namespace {
 
@@ -71,25 +74,47 @@ void drawFileItem(QPainter& painter, const DeskItem& item, const QPointF& slot, 
     // The name under the icon: at most two lines of 92 points, centred.
     const QFont font = DeskInk::font(painter, 11.5, QFont::Medium);
     const QFontMetricsF metrics(font, painter.device());
-    const QString name = shownName(item.url);
-    const QRectF wrapped = metrics.boundingRect(QRectF(0, 0, 92, 2 * metrics.lineSpacing()),
-                                                Qt::AlignHCenter | Qt::TextWordWrap, name);
-    const qreal textWidth = std::min<qreal>(92, wrapped.width());
-    const qreal textHeight = std::min<qreal>(2 * metrics.lineSpacing(), wrapped.height());
+    const QStringList lines = FilesWindow::nameLines(shownName(item.url), metrics, 92);
+    qreal textWidth = 0;
+    for (const QString& line : lines)
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+    textWidth = std::min<qreal>(92, std::ceil(textWidth));
+    const qreal textHeight = lines.size() * metrics.lineSpacing();
     const QRectF text(slot.x() - textWidth / 2, block.bottom() + 5 + 1, textWidth, textHeight);
     if (selected) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(DeskInk::rgb(0.05, 0.42, 0.38));
         painter.drawPath(Platform::ContinuousCorners::path(text.adjusted(-5, -1, 5, 1), 4));
     }
-    painter.save();
-    painter.setClipRect(text.adjusted(-1, 0, 1, 0), Qt::IntersectClip);
-    DeskInk::box(painter, font, selected ? QColor(Qt::white) : DeskInk::black(0.85), text,
-                 Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, name);
-    painter.restore();
+    const QColor ink = selected ? QColor(Qt::white) : DeskInk::black(0.85);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QRectF row(text.left() - 1, text.top() + i * metrics.lineSpacing(), text.width() + 2, metrics.lineSpacing());
+        DeskInk::box(painter, font, ink, row, Qt::AlignHCenter | Qt::AlignTop, lines.at(i));
+    }
 }
 
 } // namespace
+
+QStringList FilesWindow::nameLines(const QString& name, const QFontMetricsF& metrics, qreal width)
+{
+    const auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= width; };
+    if (fits(name))
+        return {name};
+    // The first line ends at the last space that lets it fit, else wherever
+    // the width runs out (one long word).
+    qsizetype cut = 0;
+    for (qsizetype i = 1; i < name.size(); ++i) {
+        if (name.at(i - 1) == u' ' && fits(name.left(i).trimmed()))
+            cut = i;
+    }
+    if (cut == 0) {
+        cut = 1;
+        while (cut < name.size() && fits(name.left(cut + 1)))
+            ++cut;
+    }
+    const QString rest = name.mid(cut).trimmed();
+    return {name.left(cut).trimmed(), fits(rest) ? rest : metrics.elidedText(rest, Qt::ElideMiddle, width)};
+}
 
 const QList<std::pair<QString, QString>>& FilesWindow::places()
 {

@@ -147,7 +147,7 @@ void FilmMaker::step(double t)
     if (m_deliveredAt) {
         const double u = std::clamp((t - *m_deliveredAt) / 0.45, 0.0, 1.0);
         const double progress = (u == 0 || u == 1) ? u : Catch::FilmClock::bezier(u, 0.2, 0.9, 0.3, 1);
-        m_state.delivered = Delivered{m_deliveredName, m_deliveredSize, m_deliveredPicture, progress};
+        m_state.delivered = Delivered{m_deliveredName, m_deliveredSize, m_deliveredPicture, progress, m_deliveredBytes};
     }
 }
 
@@ -200,7 +200,8 @@ void FilmMaker::press(double k)
         m_deliveredPicture = icon(file);
         m_ghost = Ghost{{picture ? *picture : m_deliveredPicture}, std::nullopt, QSizeF(70, 54), QPointF(4, 6), {}};
         m_deliveredName = fileNameOf(file);
-        m_deliveredSize = ToolKit::FileJobPlace::size(ToolKit::FileJobPlace::size(file));
+        m_deliveredBytes = ToolKit::FileJobPlace::size(file);
+        m_deliveredSize = ToolKit::FileJobPlace::size(*m_deliveredBytes);
         log(k, QStringLiteral("press"));
         return;
     }

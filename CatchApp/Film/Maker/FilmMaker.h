@@ -163,6 +163,7 @@ private:
     std::optional<double> m_deliveredAt;
     QString m_deliveredName;
     QString m_deliveredSize;
+    std::optional<qint64> m_deliveredBytes;
     QImage m_deliveredPicture;
     bool m_madeShown = false;
     FilmFrame::Cache m_frameCache;
