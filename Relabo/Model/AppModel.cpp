@@ -4,6 +4,7 @@
 #include "Relabo/Engine/Characters.h"
 #include "Relabo/Engine/FileOrder.h"
 #include "Relabo/Engine/NameFold.h"
+#include "Relabo/Scan/FolderCase.h"
 #include "Relabo/Engine/RenameEngine.h"
 #include "Platform/Desktop/FileViewer.h"
 #include "Relabo/Model/OpenPanel.h"
@@ -223,7 +224,14 @@ int AppModel::problemCount() const
 
 void AppModel::updatePreview()
 {
-    m_preview = RenameEngine::preview(m_items, m_rules, RenameContext{m_existing, QTimeZone::systemTimeZone()});
+    RenameContext context;
+    context.existing = m_existing;
+    for (auto it = m_caseRules.cbegin(); it != m_caseRules.cend(); ++it) {
+        if (it.value())
+            context.caseless.insert(it.key());
+    }
+    context.timeZone = QTimeZone::systemTimeZone();
+    m_preview = RenameEngine::preview(m_items, m_rules, context);
     emit previewChanged();
 }
 
@@ -233,7 +241,29 @@ void AppModel::setExisting(QHash<QString, QSet<QString>> existing)
     updatePreview();
 }
 
-void AppModel::refreshExisting(const QList<FileItem>& items) { m_existing = Scanner::names(foldersOf(items)); }
+void AppModel::setCaseRules(QHash<QString, bool> rules)
+{
+    m_caseRules = std::move(rules);
+    updatePreview();
+}
+
+void AppModel::refreshExisting(const QList<FileItem>& items)
+{
+    const QSet<QString> folders = foldersOf(items);
+    m_existing = Scanner::names(folders);
+    // A folder's file system is asked once; folders no longer listed are forgotten.
+    QSet<QString> unknown;
+    QHash<QString, bool> kept;
+    for (const QString& folder : folders) {
+        const auto known = m_caseRules.constFind(folder);
+        if (known != m_caseRules.constEnd())
+            kept.insert(folder, *known);
+        else
+            unknown.insert(folder);
+    }
+    kept.insert(FolderCase::rules(unknown));
+    m_caseRules = kept;
+}
 
 void AppModel::recheckFolders()
 {
@@ -249,7 +279,9 @@ AppModel::Scan AppModel::scan(const QList<QUrl>& urls, bool foldersAsItems, bool
 {
     Scan result;
     result.items = Scanner::items(urls, foldersAsItems, includeSubfolders);
-    result.listings = Scanner::names(foldersOf(result.items));
+    const QSet<QString> folders = foldersOf(result.items);
+    result.listings = Scanner::names(folders);
+    result.caseRules = FolderCase::rules(folders);
     return result;
 }
 
@@ -296,6 +328,10 @@ void AppModel::insertScanned(const Scan& scan, std::optional<qsizetype> index)
 {
     for (auto it = scan.listings.cbegin(); it != scan.listings.cend(); ++it)
         m_existing.insert(it.key(), it.value());
+    for (auto it = scan.caseRules.cbegin(); it != scan.caseRules.cend(); ++it) {
+        if (!m_caseRules.contains(it.key()))
+            m_caseRules.insert(it.key(), it.value());
+    }
 
     QSet<QString> listed;
     listed.reserve(m_items.size());
@@ -330,6 +366,7 @@ void AppModel::clearList()
     setItems({});
     setSelection({});
     m_existing.clear();
+    m_caseRules.clear();
 }
 
 void AppModel::remove(const QUuid& id)
