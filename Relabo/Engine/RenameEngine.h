@@ -83,7 +83,8 @@ struct RenameEngine {
     // Marks rows that share a new name in one folder (duplicate), and rows
     // whose new name is taken on disk by a file outside the list (exists).
     // Names are compared in composed form, and without regard to capitals in
-    // the context's caseless folders only.
+    // the context's caseless folders only. Files whose names differ only in
+    // how their accents are encoded, and whose new names still do, are no clash.
     static void findClashes(QList<Proposal>& proposals, const Context& context);
 };
 

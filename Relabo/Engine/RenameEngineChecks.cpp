@@ -35,6 +35,33 @@ std::optional<Problem> RenameEngine::check(const NameParts& parts, const QString
     return std::nullopt;
 }
 
+namespace {
+
+// Files whose names differ only in how their accents are encoded stand side
+// by side in a folder that keeps names as written; the file manager shows
+// them alike. Giving each the same change (a suffix, say) keeps them as far
+// apart as they were, so they are no clash as long as every new name is still
+// spelled differently. Any other file joining the group is one.
+bool twinsKeptApart(const QList<Proposal>& proposals, const QList<qsizetype>& members)
+{
+    QSet<QString> originals;
+    QSet<QString> names;
+    const Proposal& first = proposals[members.first()];
+    const QString original = NameFold::fold(first.originalName);
+    const QString name = NameFold::fold(first.newName);
+    for (const qsizetype i : members) {
+        const Proposal& proposal = proposals[i];
+        // Capitals count here: names apart only by capitals are no twins.
+        if (NameFold::fold(proposal.originalName) != original || NameFold::fold(proposal.newName) != name)
+            return false;
+        originals.insert(proposal.originalName);
+        names.insert(proposal.newName);
+    }
+    return originals.size() == members.size() && names.size() == members.size();
+}
+
+} // namespace
+
 void RenameEngine::findClashes(QList<Proposal>& proposals, const Context& context)
 {
     const auto keyIn = [&context](const QString& folder, const QString& name) {
@@ -50,7 +77,7 @@ void RenameEngine::findClashes(QList<Proposal>& proposals, const Context& contex
     }
 
     for (const QList<qsizetype>& members : std::as_const(groups)) {
-        if (members.size() < 2)
+        if (members.size() < 2 || twinsKeptApart(proposals, members))
             continue;
         for (const qsizetype i : members) {
             if (!proposals[i].problem)

@@ -4,6 +4,7 @@
 #include "Relabo/Engine/Characters.h"
 #include "Relabo/Engine/FileOrder.h"
 #include "Relabo/Engine/NameFold.h"
+#include "Relabo/Scan/FileIdentity.h"
 #include "Relabo/Scan/FolderCase.h"
 #include "Relabo/Engine/RenameEngine.h"
 #include "Platform/Desktop/FileViewer.h"
@@ -29,6 +30,20 @@ const QString includeSubfoldersKey = QStringLiteral("includeSubfolders");
 QString countText(qsizetype count)
 {
     return count == 1 ? QStringLiteral("1 file") : QString::number(count) + QStringLiteral(" files");
+}
+
+// Why listed files were not renamed: another file took their place.
+QString swappedText(const QStringList& names)
+{
+    if (names.isEmpty())
+        return {};
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted.append(QStringLiteral("\u201C") + name + QStringLiteral("\u201D"));
+    if (names.size() == 1)
+        return quoted.first() + QStringLiteral(" was left alone: another file took its place after it was listed.");
+    return quoted.join(QStringLiteral(", ")) +
+           QStringLiteral(" were left alone: other files took their places after they were listed.");
 }
 
 QString joined(const QString& directory, const QString& name)
@@ -505,16 +520,34 @@ void AppModel::rename()
 {
     recheckFolders();
     if (changeCount() >= 1 && problemCount() == 0) {
+        QHash<QUuid, FileIdentity> scanned;
+        for (const FileItem& item : std::as_const(m_items))
+            scanned.insert(item.id, item.identity);
         QList<Move> moves;
+        QStringList swapped;
         for (const Proposal& proposal : std::as_const(m_preview)) {
-            if (!NameFold::same(proposal.newName, proposal.originalName))
-                moves.append(Move{joined(proposal.directory, proposal.originalName),
-                                  joined(proposal.directory, proposal.newName)});
+            if (NameFold::same(proposal.newName, proposal.originalName))
+                continue;
+            const QString from = joined(proposal.directory, proposal.originalName);
+            // Renamed only while the name still holds the file that was listed.
+            const FileIdentity listed = scanned.value(proposal.id);
+            const auto now = FileIdentity::of(from);
+            if (listed.known() && now && *now != listed) {
+                swapped.append(proposal.originalName);
+                continue;
+            }
+            moves.append(Move{from, joined(proposal.directory, proposal.newName)});
+        }
+        const QString leftAlone = swappedText(swapped);
+        if (moves.isEmpty()) {
+            setBanner(Banner::failure(QStringLiteral("Nothing was renamed. ") + leftAlone));
+            return;
         }
         const Renamer::Outcome outcome = Renamer::apply(moves, false, m_renameStep);
         if (!outcome.ok()) {
             if (outcome.leftBehind.isEmpty()) {
-                setBanner(Banner::failure(QStringLiteral("Nothing was renamed. ") + outcome.error->errorDescription()));
+                setBanner(Banner::failure(QStringLiteral("Nothing was renamed. ") + outcome.error->errorDescription() +
+                                          (leftAlone.isEmpty() ? QString() : u' ' + leftAlone)));
             } else {
                 // Some files could not be given their old names back: say so, and
                 // keep them as the batch to undo, so Undo can try again.
@@ -537,7 +570,8 @@ void AppModel::rename()
         setLastBatch(batch);
         m_itemsBeforeRename = m_items;
         clearList();
-        setBanner(Banner::success(QStringLiteral("Renamed ") + countText(moves.size()) + QStringLiteral(".")));
+        setBanner(Banner::success(QStringLiteral("Renamed ") + countText(moves.size()) + QStringLiteral(".") +
+                                  (leftAlone.isEmpty() ? QString() : u' ' + leftAlone)));
         return;
     }
     if (problemCount() >= 1)

@@ -381,6 +381,17 @@ TEST(Preview, ClashFinder)
         {"caseless: capitals only", {{"photo.JPG", "photo.jpg"}}, {"photo.JPG"}, {fine}, true},
         {"caseless: a swap of capitals", {{"a.txt", "B.txt"}, {"b.txt", "A.txt"}}, {"a.txt", "b.txt"}, {fine, fine},
          true},
+        // Names apart only in how their accents are encoded stand side by side.
+        {"twins by composition keep their names", {{"caf\u00E9.txt", "caf\u00E9.txt"}, {"cafe\u0301.txt", "cafe\u0301.txt"}},
+         {"caf\u00E9.txt"}, {fine, fine}},
+        {"twins by composition suffixed alike", {{"caf\u00E9.txt", "caf\u00E9-1.txt"}, {"cafe\u0301.txt", "cafe\u0301-1.txt"}},
+         {"caf\u00E9.txt"}, {fine, fine}},
+        {"twins brought to one spelling", {{"caf\u00E9.txt", "x.txt"}, {"cafe\u0301.txt", "x.txt"}}, {"caf\u00E9.txt"},
+         {dup, dup}},
+        {"a third file taking the twins' name",
+         {{"caf\u00E9.txt", "caf\u00E9.txt"}, {"cafe\u0301.txt", "cafe\u0301.txt"}, {"b.txt", "caf\u00E9.txt"}},
+         {"caf\u00E9.txt", "b.txt"}, {dup, dup, dup}},
+        {"twins by capitals are no twins", {{"A.txt", "A-1.txt"}, {"a.txt", "a-1.txt"}}, {"a.txt"}, {dup, dup}, true},
         {"caseless: composition is one name too", {{"x.txt", "CAFE\u0301.txt"}}, {"x.txt", "caf\u00E9.txt"}, {taken},
          true},
     };
