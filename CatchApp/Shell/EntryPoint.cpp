@@ -52,6 +52,8 @@ int EntryPoint::run(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(Platform::Bundle::name());
     QApplication::setApplicationVersion(Platform::Bundle::version());
+    // The desktop knows the program by this id (its windows, its .desktop entry).
+    QGuiApplication::setDesktopFileName(Platform::Bundle::identifier());
     QApplication::setQuitOnLastWindowClosed(false);
 
     // A theme named on the command line holds for this run only.

@@ -287,8 +287,11 @@ void AppDelegate::showPopup()
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(makePanel(false));
         popup->setFixedSize(windowSize);
+        // Its hint offers drops, so it takes them as the window does.
+        popup->setAcceptDrops(true);
         ToolKit::Frost::follow(popup);
         m_popup = popup;
+        popup->installEventFilter(this);
     }
     // Under the icon when the tray says where it is; else at the top right
     // of the screen under the pointer.
@@ -490,7 +493,7 @@ bool AppDelegate::readDrop(const QMimeData* data, bool perform)
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_window)
+    if (!watched || (watched != m_window && watched != m_popup))
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::DragEnter: {
@@ -518,7 +521,8 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Close:
     case QEvent::Hide:
         m_model.setDropTargeted(false);
-        m_services.settings.store().set(m_window->saveGeometry(), windowKey());
+        if (watched == m_window)
+            m_services.settings.store().set(m_window->saveGeometry(), windowKey());
         break;
     default:
         break;

@@ -15,7 +15,8 @@
 #include <QRegion>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace Lexmond {
 namespace {
@@ -30,6 +31,7 @@ constexpr int marginBottom = 24;
 HUD::HUD(Platform::Scheduler& scheduler)
     : m_scheduler(scheduler)
 {
+    QObject::connect(&m_motion, &Platform::Animator::frame, &m_motion, [this] { applyOpacity(); });
 }
 
 HUD::~HUD()
@@ -77,17 +79,20 @@ void HUD::show(const HUDMessage& message, const QRectF& near)
         m_hideWork = 0;
     }
     if (m_panel) {
-        m_panel->hide();
-        m_panel->deleteLater();
+        remove(m_panelKey);
         m_panel = nullptr;
     }
     const bool button = message.actionTitle.has_value();
-    auto* panel = new QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                                           Qt::X11BypassWindowManagerHint | Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+    Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint |
+                            Qt::Tool | Qt::WindowDoesNotAcceptFocus;
+    // Without a button the window takes no input at all (an empty input
+    // shape), so a click on it lands in the window underneath.
+    if (!button)
+        flags |= Qt::WindowTransparentForInput;
+    auto* panel = new QWidget(nullptr, flags);
     panel->setObjectName(QStringLiteral("LexmondNote"));
     panel->setAttribute(Qt::WA_ShowWithoutActivating);
     panel->setAttribute(Qt::WA_TranslucentBackground);
-    panel->setAttribute(Qt::WA_TransparentForMouseEvents, !button);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* root = new ToolKit::FrostRoot(ToolKit::FrostRoot::Kind::overlay);
@@ -114,8 +119,7 @@ void HUD::show(const HUDMessage& message, const QRectF& near)
     const QRectF placed = Platform::YFlip::rect(QRectF(corner, QSizeF(size)), GrabCapture::mainScreenHeight());
     panel->move(placed.topLeft().toPoint());
 
-    const bool fades = Platform::X11::Compositing::active();
-    if (!fades) {
+    if (!Platform::X11::Compositing::active()) {
         // Without a compositor the see-through corners would show black: the
         // window is cut to its plate instead.
         QPainterPath plate;
@@ -123,11 +127,16 @@ void HUD::show(const HUDMessage& message, const QRectF& near)
                              ToolKit::Frost::controlRadius(), ToolKit::Frost::controlRadius());
         panel->setMask(QRegion(plate.toFillPolygon().toPolygon()));
     }
-    panel->setWindowOpacity(fades ? 0 : 1);
+    const int key = m_nextKey++;
+    const bool fading = fades();
+    m_motion.jump(key, fading ? 0 : 1);
+    m_notes.insert(key, panel);
+    panel->setWindowOpacity(fading ? 0 : 1);
     panel->show();
     m_panel = panel;
-    if (fades)
-        fade(panel, 1, fadeInSeconds, false);
+    m_panelKey = key;
+    if (fading)
+        m_motion.animate(key, 1, Platform::Curve::easeInOut(fadeInSeconds));
     m_hideWork = m_scheduler.after(button ? shownWithButtonSeconds : shownSeconds, [this, alive] {
         if (!alive.lock())
             return;
@@ -144,16 +153,19 @@ void HUD::hide()
     }
     if (!m_panel)
         return;
-    QPointer<QWidget> panel = m_panel;
+    const int key = m_panelKey;
     m_panel = nullptr;
-    if (Platform::X11::Compositing::active())
-        fade(panel, 0, fadeOutSeconds, false);
-    // The note leaves when the fade would have ended, on the same clock as its other timers.
-    m_scheduler.after(fadeOutSeconds, [panel] {
-        if (panel) {
-            panel->hide();
-            panel->deleteLater();
-        }
+    m_panelKey = -1;
+    if (!fades()) {
+        remove(key);
+        return;
+    }
+    m_motion.animate(key, 0, Platform::Curve::easeInOut(fadeOutSeconds));
+    // The note leaves when its fade has ended, on the same clock as its other timers.
+    std::weak_ptr<bool> alive = m_alive;
+    m_scheduler.after(fadeOutSeconds, [this, alive, key] {
+        if (alive.lock())
+            remove(key);
     });
 }
 
@@ -163,24 +175,33 @@ void HUD::dismiss()
         m_scheduler.cancel(m_hideWork);
         m_hideWork = 0;
     }
-    if (m_panel) {
-        m_panel->hide();
-        m_panel->deleteLater();
-        m_panel = nullptr;
-    }
+    m_panel = nullptr;
+    m_panelKey = -1;
+    // Notes fading out go too.
+    const QList<int> keys = m_notes.keys();
+    for (const int key : keys)
+        remove(key);
 }
 
-void HUD::fade(QWidget* panel, qreal to, double seconds, bool closeAfter)
+bool HUD::fades() const
 {
-    auto* animation = new QVariantAnimation(panel);
-    animation->setStartValue(panel->windowOpacity());
-    animation->setEndValue(to);
-    animation->setDuration(int(seconds * 1000));
-    QObject::connect(animation, &QVariantAnimation::valueChanged, panel,
-                     [panel](const QVariant& value) { panel->setWindowOpacity(value.toReal()); });
-    if (closeAfter)
-        QObject::connect(animation, &QVariantAnimation::finished, panel, &QWidget::hide);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    return Platform::X11::Compositing::active() && !m_motion.reduceMotion();
+}
+
+void HUD::applyOpacity()
+{
+    for (auto it = m_notes.cbegin(); it != m_notes.cend(); ++it)
+        if (it.value())
+            it.value()->setWindowOpacity(std::clamp(m_motion.value(it.key(), 1), 0.0, 1.0));
+}
+
+void HUD::remove(int key)
+{
+    const QPointer<QWidget> panel = m_notes.take(key);
+    if (panel) {
+        panel->hide();
+        panel->deleteLater();
+    }
 }
 
 } // namespace Lexmond

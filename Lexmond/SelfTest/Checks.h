@@ -26,6 +26,9 @@ struct Checks {
     static void preferences(Report& report);
     static void shortcut(Report& report);
     static void tool(Report& report);
+    // The host check of the tool group: the application this process runs
+    // as, by its desktop identifier (empty outside an installed application).
+    static void bundle(Report& report, const QString& running);
     static void embedded(Report& report);
 
     // Shared by the groups.

@@ -1,10 +1,21 @@
 #include "Lexmond/SelfTest/Checks.h"
 
 #include "Lexmond/Capture/ScreenSelection.h"
+#include "Lexmond/Controller/AppDelegate.h"
+#include "Lexmond/History/GrabHistory.h"
 #include "Lexmond/History/GrabOutcome.h"
 #include "Lexmond/Hud/HUD.h"
+#include "Lexmond/Settings/Settings.h"
+#include "Lexmond/Sound/SoundBox.h"
 
+#include "ToolKit/HotKeys/HotKeys.h"
+#include "ToolKit/Settings/MemoryDefaults.h"
+
+#include "Platform/Capture/MemoryScreenCapture.h"
 #include "Platform/Clipboard/MemoryClipboard.h"
+#include "Platform/HotKeys/MemoryHotKeyBackend.h"
+#include "Platform/Sound/MemorySoundOutput.h"
+#include "Platform/Time/ManualScheduler.h"
 
 #include <algorithm>
 
@@ -73,14 +84,35 @@ void Checks::result(Report& report)
     report.check(QStringLiteral("result: nothing found copies nothing and says so"),
                  !nothing.copied && nothing.note == u"No text found" && nothing.history.isEmpty());
 
-    // A pasteboard of the check's own, never the desktop's.
+    // The grabber's own copy step: a result handed to a controller that was
+    // never started, whose clipboard, settings, history, shortcuts and sound
+    // are the check's own. The desktop's clipboard is never touched.
     Platform::MemoryClipboard pasteboard;
-    pasteboard.setText(QStringLiteral("something older"));
+    pasteboard.setAllData({{QStringLiteral("text/plain"), QByteArrayLiteral("something older")},
+                           {QStringLiteral("text/uri-list"), QByteArrayLiteral("file:///tmp/older.png\r\n")}});
+    const int before = pasteboard.changeCount();
     const QString copied = QStringLiteral("Total $316.50\nDue 14 March");
-    pasteboard.setText(copied);
+    {
+        Settings settings(std::make_shared<ToolKit::MemoryDefaults>());
+        Preferences quiet = settings.values();
+        quiet.playSound = false;
+        quiet.rememberHistory = false;
+        settings.setValues(quiet);
+        GrabHistory history(std::nullopt);
+        Platform::MemoryScreenCapture screens;
+        SoundBox sound([] { return std::make_unique<Platform::MemorySoundOutput>(); });
+        Platform::ManualScheduler scheduler;
+        ToolKit::HotKeys keys(std::make_unique<Platform::MemoryHotKeyBackend>());
+        AppDelegate controller(Services{settings, history, pasteboard, screens, sound, scheduler, keys,
+                                        [] { return false; }, {}, false});
+        controller.deliver(copied, 2, {}, QRectF());
+        controller.stop();
+    }
     report.check(QStringLiteral("result: copying replaces what was on the pasteboard with exactly the text"),
-                 pasteboard.text() == copied && pasteboard.urls().isEmpty() && pasteboard.image().isNull() &&
-                     pasteboard.formats() == QStringList{QStringLiteral("text/plain")});
+                 pasteboard.text() == copied && pasteboard.formats() == QStringList{QStringLiteral("text/plain")} &&
+                     pasteboard.changeCount() == before + 1,
+                 QStringLiteral("text ") + pasteboard.text() + QStringLiteral(", kinds ") +
+                     pasteboard.formats().join(QStringLiteral(", ")));
 }
 
 } // namespace Lexmond

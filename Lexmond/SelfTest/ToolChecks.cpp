@@ -18,6 +18,7 @@
 #include "Platform/Time/ManualScheduler.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QUrl>
 #include <QWidget>
@@ -86,12 +87,10 @@ void Checks::tool(Report& report)
     report.expect(QStringLiteral("tool: status line when the shortcut is taken"), StatusText::make(QStringLiteral("⇧⌘2"), true, true),
                   QStringLiteral("⇧⌘2 is taken"));
 
+    // The application this process runs as, as the desktop knows it: the host
+    // names itself so when it starts; a bare test program has no such name.
+    bundle(report, QGuiApplication::desktopFileName());
     const QString own = Platform::Bundle::identifier();
-    if (own.isEmpty())
-        report.skip(QStringLiteral("bundle: the tool runs inside the combined app"), QStringLiteral("not run from inside an app bundle"));
-    else
-        report.check(QStringLiteral("bundle: the tool runs inside Quarn or Kesp (") + own + u')',
-                     own == u"com.tavrel.lumbet" || own == u"com.tavrel.kesp");
     const qint64 self = QCoreApplication::applicationPid();
     report.check(QStringLiteral("capture: this process counts as the app itself"), ScreenAccess::isOwnApp(self, QStringLiteral("anything")));
     report.check(QStringLiteral("capture: another copy of the same app counts too"), ScreenAccess::isOwnApp(self + 1, own));
@@ -128,6 +127,17 @@ void Checks::tool(Report& report)
                          std::none_of(grabs.begin(), grabs.end(), [](const Grab& g) { return g.text == u"late text"; }));
     }
     report.expect(QStringLiteral("tool: the self-test claimed no real shortcut (and no Esc)"), ToolKit::HotKeys::shared().count(toolId), 0);
+}
+
+void Checks::bundle(Report& report, const QString& running)
+{
+    if (running.isEmpty()) {
+        report.skip(QStringLiteral("bundle: the tool runs inside the combined app"),
+                    QStringLiteral("not run as an installed application"));
+        return;
+    }
+    report.check(QStringLiteral("bundle: the tool runs inside Quarn or Kesp (") + running + u')',
+                 running == u"com.tavrel.lumbet" || running == u"com.tavrel.kesp");
 }
 
 } // namespace Lexmond

@@ -13,6 +13,8 @@
 #include "ToolKit/Design/Messages/FrostCallout.h"
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
 
+#include "Platform/Time/ManualDisplayLink.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QVBoxLayout>
@@ -197,7 +199,8 @@ TEST_F(GrabberPanelTest, theNoteLeavesOnItsOwnTime)
     hud.show({QStringLiteral("checkmark.circle.fill"), QStringLiteral("Copied 3 lines"), std::nullopt, {}}, {400, 500, 300, 100});
     QPointer<QWidget> first = hud.panel();
     ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(first->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // No input at all for the window system (the live test clicks through it).
+    EXPECT_TRUE(first->windowFlags().testFlag(Qt::WindowTransparentForInput));
     EXPECT_TRUE(first->testAttribute(Qt::WA_ShowWithoutActivating));
     scheduler.advance(1.59);
     EXPECT_EQ(hud.panel(), first);
@@ -210,7 +213,7 @@ TEST_F(GrabberPanelTest, theNoteLeavesOnItsOwnTime)
              {400, 500, 300, 100});
     QPointer<QWidget> second = hud.panel();
     ASSERT_NE(second, nullptr);
-    EXPECT_FALSE(second->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_FALSE(second->windowFlags().testFlag(Qt::WindowTransparentForInput));
     scheduler.advance(4.9);
     EXPECT_EQ(hud.panel(), second);
     // A new note replaces it at once.
@@ -223,6 +226,58 @@ TEST_F(GrabberPanelTest, theNoteLeavesOnItsOwnTime)
     EXPECT_EQ(hud.panel(), nullptr);
     hud.dismiss();
     EXPECT_EQ(offered, 0);
+}
+
+TEST_F(GrabberPanelTest, theNoteFadesOnTheSharedMotionClockAndNotUnderReduceMotion)
+{
+    const HUDMessage done{QStringLiteral("checkmark.circle.fill"), QStringLiteral("Copied 1 line"), std::nullopt, {}};
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        HUD hud(scheduler);
+        Platform::ManualDisplayLink link;
+        hud.motion().drive(scheduler.clock(), &link, reduce);
+        hud.show(done, {400, 500, 300, 100});
+        QPointer<QWidget> note = hud.panel();
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->isVisible());
+        // Full motion starts clear and is stepped in by the frame clock; reduce motion shows it at once.
+        EXPECT_DOUBLE_EQ(note->windowOpacity(), reduce ? 1.0 : 0.0);
+        EXPECT_EQ(link.isRunning(), !reduce);
+        scheduler.advance(HUD::fadeInSeconds / 2);
+        link.tick();
+        if (!reduce) {
+            EXPECT_GT(note->windowOpacity(), 0.05);
+            EXPECT_LT(note->windowOpacity(), 0.95);
+        }
+        scheduler.advance(HUD::fadeInSeconds);
+        link.tick();
+        EXPECT_DOUBLE_EQ(note->windowOpacity(), 1.0);
+        EXPECT_FALSE(link.isRunning());
+
+        // The fade-out starts 1.6 s after the note appeared.
+        scheduler.advance(HUD::shownSeconds - 1.5 * HUD::fadeInSeconds + 0.01);
+        EXPECT_EQ(hud.panel(), nullptr);
+        if (reduce) {
+            // Gone at once: nothing lingers on screen.
+            EXPECT_TRUE(!note || !note->isVisible());
+            continue;
+        }
+        ASSERT_TRUE(note);
+        EXPECT_TRUE(note->isVisible());
+        link.tick();
+        const qreal partWay = note->windowOpacity();
+        scheduler.advance(HUD::fadeOutSeconds / 2);
+        link.tick();
+        EXPECT_LT(note->windowOpacity(), partWay);
+        EXPECT_GT(note->windowOpacity(), 0.0);
+        // A new note now does not cut the old one's fade short.
+        hud.show(done, {10, 10, 10, 10});
+        ASSERT_TRUE(note);
+        EXPECT_TRUE(note->isVisible());
+        scheduler.advance(HUD::fadeOutSeconds / 2 + 0.01);
+        EXPECT_TRUE(!note || !note->isVisible());
+        EXPECT_NE(hud.panel(), nullptr);
+    }
 }
 
 #ifdef KESP_LEXMOND_PICTURES

@@ -128,14 +128,20 @@ TEST(LexmondToolTest, selfTestPassesAndPrintsALinePerCheck)
     EXPECT_EQ(numbers[0], numbers[2]);
     EXPECT_TRUE(count.endsWith(QStringLiteral(" checks passed")));
     int notes = 0;
+    QStringList skipped;
     for (const QString& line : lines) {
         if (line.startsWith(QStringLiteral("      (")))
             ++notes;
+        else if (line.startsWith(QStringLiteral("SKIP  ")))
+            skipped.append(line);
         else
             EXPECT_TRUE(line.startsWith(QStringLiteral("PASS  "))) << line.toStdString();
     }
     EXPECT_EQ(notes, 3);  // the small print at three sizes
-    EXPECT_EQ(numbers[2].toInt(), lines.size() - notes);
+    // A test program is no installed application: the host check says so and counts nothing.
+    EXPECT_EQ(skipped, QStringList{QStringLiteral(
+                           "SKIP  bundle: the tool runs inside the combined app  — not run as an installed application")});
+    EXPECT_EQ(numbers[2].toInt(), lines.size() - notes - skipped.size());
 }
 
 } // namespace

@@ -148,3 +148,29 @@ TEST(SelfTestHarness, everyNamedFaceIsInstalled)
 }
 
 } // namespace
+
+TEST(SelfTestHarness, theHostCheckLooksAtTheApplicationThisProcessRunsAs)
+{
+    const struct {
+        const char* name;
+        QString running;
+        QString line;
+        qint64 failures;
+        qint64 total;
+    } cases[] = {
+        {"Kesp", QStringLiteral("com.tavrel.kesp"), QStringLiteral("PASS  bundle: the tool runs inside Quarn or Kesp (com.tavrel.kesp)"), 0, 1},
+        {"another program", QStringLiteral("org.example.Viewer"),
+         QStringLiteral("FAIL  bundle: the tool runs inside Quarn or Kesp (org.example.Viewer)"), 1, 1},
+        {"no installed application", QString(),
+         QStringLiteral("SKIP  bundle: the tool runs inside the combined app  — not run as an installed application"), 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList lines;
+        Report report([&](const QString& line) { lines.append(line); });
+        Checks::bundle(report, c.running);
+        EXPECT_EQ(lines, QStringList{c.line});
+        EXPECT_EQ(report.failures(), c.failures);
+        EXPECT_EQ(report.total(), c.total);
+    }
+}

@@ -22,6 +22,12 @@ QString NameFold::fold(const QString& name)
     return name.normalized(QString::NormalizationForm_C);
 }
 
+QString NameFold::key(const QString& name, bool ignoresCase)
+{
+    const QString composed = fold(name);
+    return ignoresCase ? composed.toLower() : composed;
+}
+
 bool NameFold::same(const QString& a, const QString& b)
 {
     if (a == b)

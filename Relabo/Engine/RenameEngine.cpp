@@ -329,7 +329,7 @@ QList<Proposal> RenameEngine::preview(const QList<FileItem>& items, const QList<
         }
         proposals.append(proposal);
     }
-    findClashes(proposals, context.existing);
+    findClashes(proposals, context);
     return proposals;
 }
 

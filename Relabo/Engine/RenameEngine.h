@@ -82,7 +82,10 @@ struct RenameEngine {
     static std::optional<Problem> check(const NameParts& parts, const QString& original);
     // Marks rows that share a new name in one folder (duplicate), and rows
     // whose new name is taken on disk by a file outside the list (exists).
-    static void findClashes(QList<Proposal>& proposals, const QHash<QString, QSet<QString>>& existing);
+    // Names are compared in composed form, and without regard to capitals in
+    // the context's caseless folders only. Files whose names differ only in
+    // how their accents are encoded, and whose new names still do, are no clash.
+    static void findClashes(QList<Proposal>& proposals, const Context& context);
 };
 
 } // namespace Relabo

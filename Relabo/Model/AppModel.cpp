@@ -4,6 +4,8 @@
 #include "Relabo/Engine/Characters.h"
 #include "Relabo/Engine/FileOrder.h"
 #include "Relabo/Engine/NameFold.h"
+#include "Relabo/Scan/FileIdentity.h"
+#include "Relabo/Scan/FolderCase.h"
 #include "Relabo/Engine/RenameEngine.h"
 #include "Platform/Desktop/FileViewer.h"
 #include "Relabo/Model/OpenPanel.h"
@@ -28,6 +30,20 @@ const QString includeSubfoldersKey = QStringLiteral("includeSubfolders");
 QString countText(qsizetype count)
 {
     return count == 1 ? QStringLiteral("1 file") : QString::number(count) + QStringLiteral(" files");
+}
+
+// Why listed files were not renamed: another file took their place.
+QString swappedText(const QStringList& names)
+{
+    if (names.isEmpty())
+        return {};
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted.append(QStringLiteral("\u201C") + name + QStringLiteral("\u201D"));
+    if (names.size() == 1)
+        return quoted.first() + QStringLiteral(" was left alone: another file took its place after it was listed.");
+    return quoted.join(QStringLiteral(", ")) +
+           QStringLiteral(" were left alone: other files took their places after they were listed.");
 }
 
 QString joined(const QString& directory, const QString& name)
@@ -223,7 +239,14 @@ int AppModel::problemCount() const
 
 void AppModel::updatePreview()
 {
-    m_preview = RenameEngine::preview(m_items, m_rules, RenameContext{m_existing, QTimeZone::systemTimeZone()});
+    RenameContext context;
+    context.existing = m_existing;
+    for (auto it = m_caseRules.cbegin(); it != m_caseRules.cend(); ++it) {
+        if (it.value())
+            context.caseless.insert(it.key());
+    }
+    context.timeZone = QTimeZone::systemTimeZone();
+    m_preview = RenameEngine::preview(m_items, m_rules, context);
     emit previewChanged();
 }
 
@@ -233,7 +256,29 @@ void AppModel::setExisting(QHash<QString, QSet<QString>> existing)
     updatePreview();
 }
 
-void AppModel::refreshExisting(const QList<FileItem>& items) { m_existing = Scanner::names(foldersOf(items)); }
+void AppModel::setCaseRules(QHash<QString, bool> rules)
+{
+    m_caseRules = std::move(rules);
+    updatePreview();
+}
+
+void AppModel::refreshExisting(const QList<FileItem>& items)
+{
+    const QSet<QString> folders = foldersOf(items);
+    m_existing = Scanner::names(folders);
+    // A folder's file system is asked once; folders no longer listed are forgotten.
+    QSet<QString> unknown;
+    QHash<QString, bool> kept;
+    for (const QString& folder : folders) {
+        const auto known = m_caseRules.constFind(folder);
+        if (known != m_caseRules.constEnd())
+            kept.insert(folder, *known);
+        else
+            unknown.insert(folder);
+    }
+    kept.insert(FolderCase::rules(unknown));
+    m_caseRules = kept;
+}
 
 void AppModel::recheckFolders()
 {
@@ -249,7 +294,9 @@ AppModel::Scan AppModel::scan(const QList<QUrl>& urls, bool foldersAsItems, bool
 {
     Scan result;
     result.items = Scanner::items(urls, foldersAsItems, includeSubfolders);
-    result.listings = Scanner::names(foldersOf(result.items));
+    const QSet<QString> folders = foldersOf(result.items);
+    result.listings = Scanner::names(folders);
+    result.caseRules = FolderCase::rules(folders);
     return result;
 }
 
@@ -296,6 +343,10 @@ void AppModel::insertScanned(const Scan& scan, std::optional<qsizetype> index)
 {
     for (auto it = scan.listings.cbegin(); it != scan.listings.cend(); ++it)
         m_existing.insert(it.key(), it.value());
+    for (auto it = scan.caseRules.cbegin(); it != scan.caseRules.cend(); ++it) {
+        if (!m_caseRules.contains(it.key()))
+            m_caseRules.insert(it.key(), it.value());
+    }
 
     QSet<QString> listed;
     listed.reserve(m_items.size());
@@ -330,6 +381,7 @@ void AppModel::clearList()
     setItems({});
     setSelection({});
     m_existing.clear();
+    m_caseRules.clear();
 }
 
 void AppModel::remove(const QUuid& id)
@@ -468,16 +520,34 @@ void AppModel::rename()
 {
     recheckFolders();
     if (changeCount() >= 1 && problemCount() == 0) {
+        QHash<QUuid, FileIdentity> scanned;
+        for (const FileItem& item : std::as_const(m_items))
+            scanned.insert(item.id, item.identity);
         QList<Move> moves;
+        QStringList swapped;
         for (const Proposal& proposal : std::as_const(m_preview)) {
-            if (!NameFold::same(proposal.newName, proposal.originalName))
-                moves.append(Move{joined(proposal.directory, proposal.originalName),
-                                  joined(proposal.directory, proposal.newName)});
+            if (NameFold::same(proposal.newName, proposal.originalName))
+                continue;
+            const QString from = joined(proposal.directory, proposal.originalName);
+            // Renamed only while the name still holds the file that was listed.
+            const FileIdentity listed = scanned.value(proposal.id);
+            const auto now = FileIdentity::of(from);
+            if (listed.known() && now && *now != listed) {
+                swapped.append(proposal.originalName);
+                continue;
+            }
+            moves.append(Move{from, joined(proposal.directory, proposal.newName)});
+        }
+        const QString leftAlone = swappedText(swapped);
+        if (moves.isEmpty()) {
+            setBanner(Banner::failure(QStringLiteral("Nothing was renamed. ") + leftAlone));
+            return;
         }
         const Renamer::Outcome outcome = Renamer::apply(moves, false, m_renameStep);
         if (!outcome.ok()) {
             if (outcome.leftBehind.isEmpty()) {
-                setBanner(Banner::failure(QStringLiteral("Nothing was renamed. ") + outcome.error->errorDescription()));
+                setBanner(Banner::failure(QStringLiteral("Nothing was renamed. ") + outcome.error->errorDescription() +
+                                          (leftAlone.isEmpty() ? QString() : u' ' + leftAlone)));
             } else {
                 // Some files could not be given their old names back: say so, and
                 // keep them as the batch to undo, so Undo can try again.
@@ -500,7 +570,8 @@ void AppModel::rename()
         setLastBatch(batch);
         m_itemsBeforeRename = m_items;
         clearList();
-        setBanner(Banner::success(QStringLiteral("Renamed ") + countText(moves.size()) + QStringLiteral(".")));
+        setBanner(Banner::success(QStringLiteral("Renamed ") + countText(moves.size()) + QStringLiteral(".") +
+                                  (leftAlone.isEmpty() ? QString() : u' ' + leftAlone)));
         return;
     }
     if (problemCount() >= 1)

@@ -72,6 +72,10 @@ public:
     // counts a new name among them as taken.
     const QHash<QString, QSet<QString>>& existing() const { return m_existing; }
     void setExisting(QHash<QString, QSet<QString>> existing);
+    // For each folder of the list, whether its file system ignores capitals;
+    // found out once per folder while it holds listed files.
+    const QHash<QString, bool>& caseRules() const { return m_caseRules; }
+    void setCaseRules(QHash<QString, bool> rules);
     // True while a scan started by add() has not delivered its files.
     bool scanning() const { return m_scansRunning > 0; }
 
@@ -140,6 +144,7 @@ private:
     struct Scan {
         QList<FileItem> items;
         QHash<QString, QSet<QString>> listings;
+        QHash<QString, bool> caseRules;
     };
     static Scan scan(const QList<QUrl>& urls, bool foldersAsItems, bool includeSubfolders);
     void insertScanned(const Scan& scan, std::optional<qsizetype> index);
@@ -165,6 +170,7 @@ private:
     std::optional<UndoStore> m_undoStore;
     std::optional<PresetStore> m_presetStore;
     QHash<QString, QSet<QString>> m_existing;
+    QHash<QString, bool> m_caseRules;
     std::optional<QList<FileItem>> m_itemsBeforeRename;
     std::function<std::optional<QList<QUrl>>()> m_openPanel;
     std::function<void(const QList<QUrl>&)> m_fileViewer;

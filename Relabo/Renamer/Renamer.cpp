@@ -108,14 +108,21 @@ std::optional<RenameError> Renamer::check(const QList<Move>& group)
     QSet<QString> sources;
     for (const Move& move : group)
         sources.insert(NameFold::fold(move.from));
-    QSet<QString> targets;
+    // Each target as compared, with the move that first claimed it.
+    QHash<QString, const Move*> targets;
     for (const Move& move : group) {
         if (!present(move.from))
             return RenameError::sourceMissing(move.from);
         const QString target = NameFold::fold(move.to);
-        if (targets.contains(target))
-            return RenameError::duplicateTarget(move.to);
-        targets.insert(target);
+        if (const Move* earlier = targets.value(target)) {
+            // Twins (names differing only in how their accents are encoded)
+            // that keep differing that way do not meet on disk.
+            const bool twins = earlier->from != move.from && earlier->to != move.to &&
+                               NameFold::same(earlier->from, move.from);
+            if (!twins)
+                return RenameError::duplicateTarget(move.to);
+        }
+        targets.insert(target, &move);
         // A name that a file of the batch is about to give up is no clash.
         if (present(move.to) && !sources.contains(target) && !targetIsItsOwnSource(move))
             return RenameError::targetExists(move.to);
@@ -130,9 +137,21 @@ QList<Move> Renamer::plan(const QList<Move>& group)
         if (!NameFold::same(move.from, move.to))
             kept.append(move);
     }
+    // A target finds the move leaving that very name first, then one leaving
+    // it as compared (other composition or, on a caseless volume, capitals).
     QHash<QString, qsizetype> bySource;
-    for (qsizetype i = 0; i < kept.size(); ++i)
+    QHash<QString, qsizetype> byExactSource;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
         bySource.insert(NameFold::fold(kept[i].from), i);
+        byExactSource.insert(kept[i].from, i);
+    }
+    const auto leaving = [&](const QString& target) -> std::optional<qsizetype> {
+        if (const auto exact = byExactSource.constFind(target); exact != byExactSource.constEnd())
+            return *exact;
+        if (const auto folded = bySource.constFind(NameFold::fold(target)); folded != bySource.constEnd())
+            return *folded;
+        return std::nullopt;
+    };
     const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toUpper();
 
     QList<Move> steps;
@@ -144,8 +163,8 @@ QList<Move> Renamer::plan(const QList<Move>& group)
         QSet<qsizetype> inChain{start};
         bool cycle = targetIsItsOwnSource(kept[start]);
         while (!cycle) {
-            const auto next = bySource.constFind(NameFold::fold(kept[chain.last()].to));
-            if (next == bySource.constEnd() || handled[*next])
+            const auto next = leaving(kept[chain.last()].to);
+            if (!next || handled[*next])
                 break;
             if (inChain.contains(*next)) {
                 cycle = true;

@@ -20,6 +20,9 @@ namespace Relabo {
 // Linux file systems compare names. On a volume that ignores case (a USB stick
 // in FAT), a move whose target is the very file it moves (photo.JPG to
 // photo.jpg) is a change of capitals and goes through a temporary name.
+// Two files whose names differ only in how their accents are encoded may
+// each take a new name that still differs that way; a move onto such a name
+// waits for the file of that very spelling to leave.
 //
 // Everything runs on the caller's thread and blocks while the disk works.
 struct Renamer {

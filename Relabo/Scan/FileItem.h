@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Relabo/Scan/FileIdentity.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QUuid>
@@ -18,6 +20,7 @@ struct FileItem {
     std::optional<QDateTime> created;
     std::optional<QDateTime> modified;
     std::optional<QDateTime> captured;  // when the photo was taken, from its EXIF data
+    FileIdentity identity;              // which file the path named when it was scanned
 
     // The folder and the name joined with one separator.
     QString path() const;

@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace Relabo {
 namespace {
@@ -24,6 +25,7 @@ struct Status {
     qint64 size = 0;
     std::optional<QDateTime> created;
     std::optional<QDateTime> modified;
+    FileIdentity identity;
 };
 
 QDateTime fromStatx(const struct statx_timestamp& stamp)
@@ -34,11 +36,13 @@ QDateTime fromStatx(const struct statx_timestamp& stamp)
 std::optional<Status> status(const QString& path)
 {
     struct statx st {};
-    const unsigned mask = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME;
+    const unsigned mask = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME | STATX_INO;
     if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, mask, &st) != 0)
         return std::nullopt;
     Status result;
     result.isFolder = S_ISDIR(st.stx_mode);
+    // The same device number as lstat gives, so the two can be compared.
+    result.identity = FileIdentity{quint64(makedev(st.stx_dev_major, st.stx_dev_minor)), quint64(st.stx_ino)};
     result.size = result.isFolder ? 0 : qint64(st.stx_size);
     if (st.stx_mask & STATX_BTIME)
         result.created = fromStatx(st.stx_btime);
@@ -65,6 +69,7 @@ std::optional<FileItem> itemAt(const QString& path)
     item.size = st->size;
     item.created = st->created;
     item.modified = st->modified;
+    item.identity = st->identity;
     if (!item.isDirectory && ToolKit::FileJobPlace::conforms(QUrl::fromLocalFile(path), QStringLiteral("public.image")))
         item.captured = Scanner::captureDate(QUrl::fromLocalFile(path));
     return item;

@@ -23,26 +23,29 @@ ReplaceRule replace(const QString& find, const QString& with) { return ReplaceRu
 
 void clashChecks(Checks& checks)
 {
+    // The made-up folders stand on a file system that ignores capitals, as a
+    // USB stick in FAT does: there "Report.txt" and "report.txt" are one name.
+    const QSet<QString> caseless{QStringLiteral("/t"), QStringLiteral("/x"), QStringLiteral("/y")};
     const RemoveRule lastOne{RemoveMode::last, 1, 1};
     checks.expect(QStringLiteral("clash: two files getting the same name are both flagged"),
-                  problemsOf(preview(items({"a1.txt", "a2.txt", "c3.txt"}, "/t"), {lastOne})),
+                  problemsOf(preview(items({"a1.txt", "a2.txt", "c3.txt"}, "/t"), {lastOne}, {}, caseless)),
                   Problems{Problem::duplicate(), Problem::duplicate(), std::nullopt});
-    // Linux file systems tell capitals apart, so a name is taken only as spelled.
     checks.expect(QStringLiteral("clash: a renamed file landing on one that keeps its name"),
-                  problemsOf(preview(items({"Report.txt", "Report1.txt"}, "/t"), {replace("1", QString())})),
+                  problemsOf(preview(items({"Report.txt", "report1.txt"}, "/t"), {replace("1", QString())}, {}, caseless)),
                   Problems{Problem::duplicate(), Problem::duplicate()});
     checks.expect(QStringLiteral("clash: the same name in two different folders is fine"),
-                  problemsOf(preview(items({"a1.txt"}, "/x") + items({"a2.txt"}, "/y"), {lastOne})),
+                  problemsOf(preview(items({"a1.txt"}, "/x") + items({"a2.txt"}, "/y"), {lastOne}, {}, caseless)),
                   Problems{std::nullopt, std::nullopt});
 
     // The folder "/t" already holds these names, folded as the engine folds them.
     const QHash<QString, QSet<QString>> listing{{QStringLiteral("/t"), {"a.txt", "b.txt", "taken.txt"}}};
     checks.expect(QStringLiteral("clash: a name already used by a file outside the list"),
-                  problemsOf(preview(items({"a.txt"}, "/t"), {replace("a", "taken")}, listing)),
+                  problemsOf(preview(items({"a.txt"}, "/t"), {replace("a", "Taken")}, listing, caseless)),
                   Problems{Problem::exists()});
     {
         RenameContext context;
         context.existing = listing;
+        context.caseless = caseless;
         QStringList rows;
         for (const Proposal& proposal :
              RenameEngine::preview(items({"a.txt", "b.txt"}, "/t"),
@@ -54,7 +57,7 @@ void clashChecks(Checks& checks)
                       QStringList{"b.txt|true", "a.txt|true"});
     }
     checks.expect(QStringLiteral("clash: changing only capitals is not a collision with itself"),
-                  problemsOf(preview(items({"a.txt"}, "/t"), {CaseRule{CaseMode::upper}}, listing)),
+                  problemsOf(preview(items({"a.txt"}, "/t"), {CaseRule{CaseMode::upper}}, listing, caseless)),
                   Problems{std::nullopt});
 }
 

@@ -38,13 +38,14 @@ QList<FileItem> items(const QStringList& names, const QString& folder)
 }
 
 QList<Proposal> preview(const QList<FileItem>& items, const QList<Rule::Kind>& kinds,
-                        const QHash<QString, QSet<QString>>& existing)
+                        const QHash<QString, QSet<QString>>& existing, const QSet<QString>& caseless)
 {
     QList<Rule> rules;
     for (const Rule::Kind& kind : kinds)
         rules.append(Rule::make(kind));
     RenameContext context;
     context.existing = existing;
+    context.caseless = caseless;
     context.timeZone = utc();
     return RenameEngine::preview(items, rules, context);
 }

@@ -25,9 +25,10 @@ const QTimeZone& utc();
 QDateTime date(int year, int month, int day, int hour, int minute, int second);
 // One file item per name in the folder: size 0, no dates.
 QList<FileItem> items(const QStringList& names, const QString& folder);
-// The engine's preview of the items under the rules (each switched on), in UTC.
+// The engine's preview of the items under the rules (each switched on), in
+// UTC, with the names on disk and the folders whose file systems ignore capitals.
 QList<Proposal> preview(const QList<FileItem>& items, const QList<Rule::Kind>& kinds,
-                        const QHash<QString, QSet<QString>>& existing = {});
+                        const QHash<QString, QSet<QString>>& existing = {}, const QSet<QString>& caseless = {});
 // The new names of the names in "/t" under the rules.
 QStringList newNames(const QStringList& names, const QList<Rule::Kind>& kinds);
 // The problem of "a.txt" in "/t" with the text added before it.

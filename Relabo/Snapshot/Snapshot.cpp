@@ -134,7 +134,7 @@ bool Snapshot::run(const QString& directory)
         all &= renderWindow(folded.get(), at("/window-folded-selected.png"));
     }
 
-    auto problems = SampleModel::make(SampleModel::problemRules(), {QStringLiteral("budget.xlsx")});
+    auto problems = SampleModel::make(SampleModel::problemRules(), {QStringLiteral("Budget.xlsx")});
     problems->setCollapsed({problems->rules()[1].id});
     all &= renderWindow(problems.get(), at("/window-problems.png"));
 

@@ -269,3 +269,12 @@ TEST(NameText, NamesCompareByCompositionButKeepCapitals)
     EXPECT_FALSE(NameFold::same(QStringLiteral("A.txt"), QStringLiteral("a.txt")));
     EXPECT_EQ(NameFold::fold(QStringLiteral("cafe\u0301")), QStringLiteral("caf\u00E9"));
 }
+
+TEST(NameText, AFoldersKeyDropsCapitalsOnlyWhereTheFolderIgnoresThem)
+{
+    const QString decomposed = QStringLiteral("CAFE\u0301.TXT");
+    EXPECT_EQ(NameFold::key(decomposed, false), QStringLiteral("CAF\u00C9.TXT"));
+    EXPECT_EQ(NameFold::key(decomposed, true), QStringLiteral("caf\u00E9.txt"));
+    EXPECT_EQ(NameFold::key(QStringLiteral("Report.txt"), true), NameFold::key(QStringLiteral("report.TXT"), true));
+    EXPECT_NE(NameFold::key(QStringLiteral("Report.txt"), false), NameFold::key(QStringLiteral("report.TXT"), false));
+}

@@ -347,6 +347,7 @@ struct ClashCase {
     QList<std::pair<QString, QString>> renames;  // original -> new, all in /d
     QSet<QString> onDisk;
     QList<std::optional<Problem>> problems;
+    bool caseless = false;  // whether /d ignores capitals
 };
 
 } // namespace
@@ -368,6 +369,31 @@ TEST(Preview, ClashFinder)
          {fine, fine}},
         {"composition is one name", {{"x.txt", "cafe\u0301.txt"}}, {"x.txt", "caf\u00E9.txt"}, {taken}},
         {"unknown folder", {{"a.txt", "b.txt"}}, {}, {fine}},
+        {"renamed onto a name differing in capitals from a kept one",
+         {{"Report.txt", "Report.txt"}, {"b.txt", "report.txt"}}, {"Report.txt", "b.txt"}, {fine, fine}},
+        // In a folder that ignores capitals the same names are one.
+        {"caseless: renamed onto a name differing in capitals from a kept one",
+         {{"Report.txt", "Report.txt"}, {"b.txt", "report.txt"}}, {"Report.txt", "b.txt"}, {dup, dup}, true},
+        {"caseless: capitals differ from a file outside", {{"a.txt", "B.txt"}}, {"a.txt", "b.txt"}, {taken}, true},
+        {"caseless: listed with other capitals on disk", {{"a.txt", "B.txt"}}, {"a.txt", "b.TXT"}, {taken}, true},
+        {"caseless: A.txt and a.txt keep their names", {{"A.txt", "A.txt"}, {"a.txt", "a.txt"}}, {"A.txt", "a.txt"},
+         {dup, dup}, true},
+        {"caseless: capitals only", {{"photo.JPG", "photo.jpg"}}, {"photo.JPG"}, {fine}, true},
+        {"caseless: a swap of capitals", {{"a.txt", "B.txt"}, {"b.txt", "A.txt"}}, {"a.txt", "b.txt"}, {fine, fine},
+         true},
+        // Names apart only in how their accents are encoded stand side by side.
+        {"twins by composition keep their names", {{"caf\u00E9.txt", "caf\u00E9.txt"}, {"cafe\u0301.txt", "cafe\u0301.txt"}},
+         {"caf\u00E9.txt"}, {fine, fine}},
+        {"twins by composition suffixed alike", {{"caf\u00E9.txt", "caf\u00E9-1.txt"}, {"cafe\u0301.txt", "cafe\u0301-1.txt"}},
+         {"caf\u00E9.txt"}, {fine, fine}},
+        {"twins brought to one spelling", {{"caf\u00E9.txt", "x.txt"}, {"cafe\u0301.txt", "x.txt"}}, {"caf\u00E9.txt"},
+         {dup, dup}},
+        {"a third file taking the twins' name",
+         {{"caf\u00E9.txt", "caf\u00E9.txt"}, {"cafe\u0301.txt", "cafe\u0301.txt"}, {"b.txt", "caf\u00E9.txt"}},
+         {"caf\u00E9.txt", "b.txt"}, {dup, dup, dup}},
+        {"twins by capitals are no twins", {{"A.txt", "A-1.txt"}, {"a.txt", "a-1.txt"}}, {"a.txt"}, {dup, dup}, true},
+        {"caseless: composition is one name too", {{"x.txt", "CAFE\u0301.txt"}}, {"x.txt", "caf\u00E9.txt"}, {taken},
+         true},
     };
     for (const ClashCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -376,10 +402,12 @@ TEST(Preview, ClashFinder)
             proposals.append(Proposal{QUuid::createUuid(), "/d", from, to,
                                       to.startsWith('.') && !from.startsWith('.') ? std::optional(Problem::hidden())
                                                                                   : std::nullopt});
-        QHash<QString, QSet<QString>> existing;
+        RenameContext context;
         if (!c.onDisk.isEmpty())
-            existing.insert("/d", c.onDisk);
-        RenameEngine::findClashes(proposals, existing);
+            context.existing.insert("/d", c.onDisk);
+        if (c.caseless)
+            context.caseless.insert("/d");
+        RenameEngine::findClashes(proposals, context);
         ASSERT_EQ(proposals.size(), c.problems.size());
         for (qsizetype i = 0; i < proposals.size(); ++i)
             EXPECT_EQ(proposals[i].problem, c.problems[i]) << "row " << i;

@@ -127,9 +127,22 @@ TEST(SampleModel, FourteenPhotosGrowingInSizeAndTime)
     for (const QString& name : SampleModel::names())
         fourteen.insert(name);
     EXPECT_EQ(model->existing().value(SampleModel::folder()), fourteen);
-    const auto withBudget = SampleModel::make(SampleModel::problemRules(), {QStringLiteral("budget.xlsx")});
-    EXPECT_EQ(withBudget->existing().value(SampleModel::folder()), fourteen + QSet<QString>{"budget.xlsx"});
-    EXPECT_GE(withBudget->problemCount(), 1) << "sunset copy.png and Budget copy.xlsx land on taken names";
+    const auto withBudget = SampleModel::make(SampleModel::problemRules(), {QStringLiteral("Budget.xlsx")});
+    EXPECT_EQ(withBudget->existing().value(SampleModel::folder()), fourteen + QSet<QString>{"Budget.xlsx"});
+    // The copies land on the names of the files they copy: two pairs share a
+    // new name, and Budget copy.xlsx lands on the Budget.xlsx outside the list.
+    const QMap<QString, Problem> clashing{{"Tram 28 (1).jpg", Problem::duplicate()},
+                                          {"Tram 28 (2).jpg", Problem::duplicate()},
+                                          {"sunset copy.png", Problem::duplicate()},
+                                          {"sunset.png", Problem::duplicate()},
+                                          {"Budget copy.xlsx", Problem::exists()}};
+    ASSERT_EQ(withBudget->preview().size(), 14);
+    for (const Proposal& proposal : withBudget->preview()) {
+        SCOPED_TRACE(proposal.originalName.toStdString());
+        const auto wanted = clashing.constFind(proposal.originalName);
+        EXPECT_EQ(proposal.problem, wanted == clashing.constEnd() ? std::nullopt : std::optional(*wanted));
+    }
+    EXPECT_EQ(withBudget->problemCount(), 5);
 
     const auto preview = SampleModel::preview();
     EXPECT_EQ(preview->collapsed(), (QSet<QUuid>{preview->rules()[0].id, preview->rules()[2].id}));

@@ -5,14 +5,13 @@
 #include "Lexmond/Controller/AppDelegate.h"
 #include "Lexmond/Hud/HUDView.h"
 #include "Lexmond/LexmondTool.h"
+#include "LiveDesktop.h"
 
-#include "Platform/X11/XcbAtoms.h"
 #include "Platform/tests/support/XTestPointer.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
@@ -33,35 +32,8 @@ namespace {
 
 const QString sentence = QStringLiteral("The quick brown fox jumps over the lazy dog");
 
-template <typename Condition>
-bool waitFor(Condition condition, int ms = 30000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
-}
-
-void pause(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-bool windowManagerRuns()
-{
-    xcb_connection_t* connection = Platform::X11::qtConnection();
-    const xcb_atom_t check = Platform::X11::internAtom(connection, "_NET_SUPPORTING_WM_CHECK");
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, Platform::X11::qtRootWindow(), check, XCB_ATOM_WINDOW, 0, 1),
-        nullptr);
-    const bool runs = reply && xcb_get_property_value_length(reply) >= 4;
-    std::free(reply);
-    return runs;
-}
+using LiveDesktop::pause;
+using LiveDesktop::waitFor;
 
 void press(XTestPointer& keyboard, const QList<xcb_keysym_t>& symbols)
 {
@@ -101,13 +73,7 @@ TEST(GrabberLive, TheShortcutAndADragCopyTheSentence)
 {
     ASSERT_TRUE(Platform::X11::qtConnection()) << "needs an X11 display";
     QProcess windowManager;
-    if (!windowManagerRuns()) {
-        windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        ASSERT_TRUE(windowManager.waitForStarted()) << "openbox is needed";
-        ASSERT_TRUE(waitFor(windowManagerRuns));
-        // The manager says it runs a moment before it takes map requests.
-        pause(1000);
-    }
+    ASSERT_TRUE(LiveDesktop::ensureWindowManager(windowManager)) << "openbox is needed";
     Page page;
     page.setWindowTitle(QStringLiteral("A page"));
     page.resize(760, 140);

@@ -1,0 +1,239 @@
+// The grabber's note on a real X11 desktop (Xvfb with openbox): a note
+// without a button lets a click through to the window lying under it, a
+// note with a button takes the click on its button, and the tray popup (made
+// through a tray of the test's own) takes a picture handed to it as a drop.
+// A real drag from another program cannot reach the popup: it holds the
+// pointer while open.
+#include "Lexmond/Capture/GrabCapture.h"
+#include "Lexmond/Controller/AppDelegate.h"
+#include "Lexmond/Controller/Services.h"
+#include "Lexmond/Hud/HUDView.h"
+#include "Lexmond/LexmondTool.h"
+#include "Lexmond/Sound/SoundBox.h"
+#include "LiveDesktop.h"
+
+#include "ToolKit/Design/Controls/FrostButton.h"
+
+#include "Platform/X11/XcbAtoms.h"
+#include "Platform/tests/support/XTestPointer.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QSystemTrayIcon>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+using LiveDesktop::pause;
+using LiveDesktop::waitFor;
+
+// A window that counts the presses it is given, and where.
+class Target : public QWidget {
+public:
+    int presses = 0;
+    QPoint lastPress;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0xE8, 0xEE, 0xF4)); }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        ++presses;
+        lastPress = event->position().toPoint();
+    }
+};
+
+class NoteLive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Platform::X11::qtConnection()) << "needs an X11 display";
+        ASSERT_TRUE(LiveDesktop::ensureWindowManager(windowManager)) << "openbox is needed";
+        target.setWindowTitle(QStringLiteral("Under the note"));
+        target.resize(700, 300);
+        target.move(200, 200);
+        target.show();
+        ASSERT_TRUE(waitFor([&] { return target.windowHandle() && target.windowHandle()->isExposed(); }, 5000));
+        pause(300);
+        tool.start(false);
+        controller = tool.controller();
+        ASSERT_NE(controller, nullptr);
+    }
+    void TearDown() override
+    {
+        tool.stop();
+        if (windowManager.state() != QProcess::NotRunning) {
+            windowManager.terminate();
+            windowManager.waitForFinished(3000);
+        }
+    }
+
+    // Shows a note centred over the target window and waits until the X
+    // server shows it; returns when it appeared.
+    QWidget* showNote(const Lexmond::HUDMessage& message, QElapsedTimer& since)
+    {
+        const QRect frame(target.mapToGlobal(QPoint(0, 0)), target.size());
+        // A thin area across the target's middle: the note goes just under it.
+        const QRectF area(frame.center().x() - 100, frame.center().y() - 60, 200, 20);
+        controller->show(message, Lexmond::SoundBox::nothing(),
+                         Lexmond::GrabCapture::bottomUp(area, Lexmond::GrabCapture::mainScreenHeight()));
+        since.start();
+        QWidget* note = controller->hud().panel();
+        if (!note)
+            return nullptr;
+        if (!waitFor([&] { return note->windowHandle() && note->windowHandle()->isExposed(); }, 5000))
+            return nullptr;
+        return note;
+    }
+
+    QProcess windowManager;
+    Target target;
+    Lexmond::LexmondTool tool;
+    Lexmond::AppDelegate* controller = nullptr;
+    XTestPointer pointer;
+};
+
+TEST_F(NoteLive, aClickOnANoteWithoutAButtonReachesTheWindowUnderIt)
+{
+    QElapsedTimer since;
+    QWidget* note = showNote({QStringLiteral("checkmark.circle.fill"), QStringLiteral("Copied 3 lines"), std::nullopt, {}},
+                             since);
+    ASSERT_NE(note, nullptr);
+    const QRect noteFrame = note->geometry();
+    const QRect targetFrame(target.mapToGlobal(QPoint(0, 0)), target.size());
+    // The note lies over the target, and the click goes to the middle of its plate.
+    ASSERT_TRUE(targetFrame.contains(noteFrame)) << "note at " << noteFrame.x() << ',' << noteFrame.y();
+    const QPoint spot = noteFrame.topLeft() + QPoint(noteFrame.width() / 2, 12 + 20);
+    pointer.moveTo(spot);
+    while (since.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(controller->hud().panel(), note) << "the note left before the click";
+    ASSERT_TRUE(note->isVisible());
+    pointer.press();
+    pointer.release();
+    ASSERT_TRUE(waitFor([&] { return target.presses > 0; }, 3000)) << "the note swallowed the click";
+    EXPECT_EQ(target.presses, 1);
+    EXPECT_EQ(target.mapToGlobal(target.lastPress), spot);
+    // It was still there when the click went through it.
+    EXPECT_LT(since.elapsed(), 1600);
+}
+
+TEST_F(NoteLive, aNoteWithAButtonTakesTheClickOnItsButton)
+{
+    int offered = 0;
+    QElapsedTimer since;
+    QWidget* note = showNote({QStringLiteral("checkmark.circle.fill"), QStringLiteral("Copied 1 line"),
+                              QStringLiteral("Copy QR code instead"), [&] { ++offered; }},
+                             since);
+    ASSERT_NE(note, nullptr);
+    const auto* button = note->findChild<ToolKit::FrostButton*>();
+    ASSERT_NE(button, nullptr);
+    const QPoint spot = button->mapToGlobal(button->rect().center());
+    pointer.moveTo(spot);
+    pause(500);
+    pointer.press();
+    pause(50);
+    pointer.release();
+    ASSERT_TRUE(waitFor([&] { return offered > 0; }, 3000)) << "the button never saw the click";
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(target.presses, 0);
+    // Pressed, the note fades out.
+    EXPECT_EQ(controller->hud().panel(), nullptr);
+}
+
+// A stand-in for the panel's tray: owns the tray selection so that the
+// grabber makes its tray item. It never embeds the icon.
+class FakeTray {
+public:
+    FakeTray()
+        : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_window = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, -10, -10, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        const xcb_atom_t selection = Platform::X11::internAtom(m_connection, "_NET_SYSTEM_TRAY_S0");
+        xcb_set_selection_owner(m_connection, m_window, selection, XCB_CURRENT_TIME);
+        xcb_flush(m_connection);
+        xcb_get_selection_owner_reply_t* owner =
+            xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, selection), nullptr);
+        m_owns = owner && owner->owner == m_window;
+        std::free(owner);
+    }
+    ~FakeTray() { xcb_disconnect(m_connection); }
+    bool owns() const { return m_owns; }
+
+private:
+    xcb_connection_t* m_connection;
+    xcb_window_t m_window = 0;
+    bool m_owns = false;
+};
+
+QImage sentencePicture(const QString& sentence)
+{
+    QImage image(760, 140, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(24);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(40, 70), sentence);
+    return image;
+}
+
+TEST(NoteLivePopup, theTrayPopupTakesAPictureDroppedOnIt)
+{
+    ASSERT_TRUE(Platform::X11::qtConnection()) << "needs an X11 display";
+    FakeTray tray;
+    ASSERT_TRUE(tray.owns());
+    ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 3000));
+    Lexmond::LexmondTool tool([] {
+        Lexmond::Services services = Lexmond::Services::program();
+        services.showsTrayItem = [] { return true; };
+        return services;
+    });
+    tool.start(false);
+    Lexmond::AppDelegate* controller = tool.controller();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_NE(controller->trayItem(), nullptr);
+    emit controller->trayItem()->activated(QSystemTrayIcon::Trigger);
+    QWidget* popup = controller->popup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(waitFor([&] { return popup->windowHandle() && popup->windowHandle()->isExposed(); }, 5000));
+
+    const QString sentence = QStringLiteral("The quick brown fox jumps over the lazy dog");
+    QMimeData data;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    sentencePicture(sentence).save(&buffer, "PNG");
+    data.setData(QStringLiteral("image/png"), png);
+    // The drag comes in over the middle of the panel; its children take no
+    // drops, so the window gets them, as it does from the X server.
+    const QPoint local = popup->rect().center();
+    QWidget* under = popup;
+    QDragEnterEvent enter(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(under, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(controller->model().dropTargeted());
+    QDropEvent drop(QPointF(local), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(under, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_FALSE(controller->model().dropTargeted());
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    EXPECT_TRUE(waitFor([&] { return clipboard->text() == sentence; }))
+        << "clipboard: " << clipboard->text().toStdString();
+    tool.stop();
+}
+
+} // namespace
