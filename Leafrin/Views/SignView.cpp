@@ -3,14 +3,15 @@
 #include "Leafrin/Model/AppModel.h"
 #include "Leafrin/Views/PaneParts.h"
 #include "Leafrin/Views/SignPage.h"
+#include "Leafrin/Views/SignatureTile.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Rows/FrostSection.h"
 #include "ToolKit/Design/Surfaces/FrostCard.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using ToolKit::Frost;
@@ -34,6 +35,9 @@ void clear(QLayout* layout)
     }
 }
 
+constexpr int tileSpacing = 8;
+constexpr int scrollerCap = 260;
+
 } // namespace
 
 QString SignView::status(int placements, int pages, bool anySignature)
@@ -47,7 +51,9 @@ QString SignView::status(int placements, int pages, bool anySignature)
 }
 
 SignView::SignView(AppModel* model, const ViewContext& context, QWidget* parent)
-    : QWidget(parent), m_model(model), m_context(context), m_list(new QWidget),
+    : QWidget(parent), m_model(model), m_context(context), m_list(new QWidget), m_scroll(new QScrollArea),
+      m_none(new FrostLabel(QStringLiteral("None yet. Draw one, or import a photo of your signature on white paper"),
+                            FrostText::detail, Frost::Token::secondary)),
       m_pageLine(new FrostLabel({}, FrostText::detail, Frost::Token::secondary)),
       m_previous(new ToolKit::FrostIconButton(QStringLiteral("chevron.left"), QStringLiteral("Previous page"))),
       m_next(new ToolKit::FrostIconButton(QStringLiteral("chevron.right"), QStringLiteral("Next page"))),
@@ -63,8 +69,18 @@ SignView::SignView(AppModel* model, const ViewContext& context, QWidget* parent)
     auto* yours = new ToolKit::FrostSection(QStringLiteral("Your signatures"), std::nullopt, 10);
     auto* listLayout = new QVBoxLayout(m_list);
     listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->setSpacing(8);
-    yours->contentLayout()->addWidget(m_list);
+    listLayout->setSpacing(tileSpacing);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Pictures show the top of the list without scrolling machinery.
+    m_scroll->setVerticalScrollBarPolicy(context.stillPicture ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_list->setAutoFillBackground(false);
+    m_scroll->setWidget(m_list);
+    m_none->setMaximumLines(0);
+    yours->contentLayout()->addWidget(m_none);
+    yours->contentLayout()->addWidget(m_scroll);
     auto* buttons = new QHBoxLayout;
     auto* draw = new FrostButton(QStringLiteral("Draw"), FrostButtonStyle::frostSmall(), QStringLiteral("pencil.tip"));
     draw->setToolTip(QStringLiteral("Draw a signature with the trackpad or mouse"));
@@ -116,52 +132,46 @@ SignView::SignView(AppModel* model, const ViewContext& context, QWidget* parent)
     connect(m_previous, &ToolKit::FrostIconButton::clicked, model, [model] { model->turnSignPage(-1); });
     connect(m_next, &ToolKit::FrostIconButton::clicked, model, [model] { model->turnSignPage(1); });
     connect(m_save, &FrostButton::clicked, model, &AppModel::saveSigned);
-    for (auto signal : {&AppModel::signaturesChanged, &AppModel::selectedSignatureChanged, &AppModel::placementsChanged,
-                        &AppModel::selectedPlacementChanged, &AppModel::signPageChanged})
+    for (auto signal : {&AppModel::signaturesChanged, &AppModel::selectedSignatureChanged})
+        connect(model, signal, this, &SignView::refreshList);
+    for (auto signal : {&AppModel::signaturesChanged, &AppModel::placementsChanged, &AppModel::selectedPlacementChanged,
+                        &AppModel::signPageChanged})
         connect(model, signal, this, &SignView::refresh);
+    refreshList();
     refresh();
 }
 
 QString SignView::statusText() const { return m_status->text(); }
 
-void SignView::refresh()
+int SignView::scrollerHeight(int count)
+{
+    return std::min(count * (SignatureTile::tileHeight + tileSpacing) - tileSpacing, scrollerCap);
+}
+
+void SignView::refreshList()
 {
     clear(m_list->layout());
+    m_tiles.clear();
     const QList<SavedSignature>& signatures = m_model->signatures();
     m_noneYet = signatures.isEmpty();
-    if (m_noneYet) {
-        auto* none = new FrostLabel(
-            QStringLiteral("None yet. Draw one, or import a photo of your signature on white paper"), FrostText::detail,
-            Frost::Token::secondary);
-        none->setMaximumLines(0);
-        none->setMinimumHeight(none->heightForWidth(220));
-        m_list->layout()->addWidget(none);
-    }
+    m_none->setVisible(m_noneYet);
+    m_scroll->setVisible(!m_noneYet);
     for (const SavedSignature& signature : signatures) {
-        const bool chosen = m_model->selectedSignature() == signature.id;
-        auto* card = new ToolKit::FrostCard(5, Frost::controlRadius());
-        card->setChosen(chosen);
-        auto* line = new QHBoxLayout;
-        auto* picture = new QLabel;
-        picture->setPixmap(QPixmap::fromImage(signature.image.scaled(170, 54, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-        picture->setFixedHeight(54);
-        picture->setAlignment(Qt::AlignCenter);
-        picture->setStyleSheet(QStringLiteral("background: white; border-radius: 6px;"));
-        line->addWidget(picture, 1);
-        auto* remove = new ToolKit::FrostIconButton(QStringLiteral("trash"), QStringLiteral("Delete this saved signature"));
-        line->addWidget(remove);
-        card->contentLayout()->addLayout(line);
-        const QString id = signature.id;
-        connect(remove, &ToolKit::FrostIconButton::clicked, m_model, [model = m_model, signature] {
-            model->deleteSignature(signature);
-        });
-        picture->installEventFilter(this);
-        picture->setProperty("signatureId", id);
-        card->setProperty("signatureId", id);
-        card->setAccessibleName(chosen ? QStringLiteral("Chosen signature") : QStringLiteral("Signature"));
-        m_list->layout()->addWidget(card);
+        auto* tile = new SignatureTile(signature, m_model->selectedSignature() == signature.id);
+        connect(tile, &SignatureTile::clicked, m_model,
+                [model = m_model, id = signature.id] { model->setSelectedSignature(id); });
+        connect(tile, &SignatureTile::deleteClicked, m_model,
+                [model = m_model, signature] { model->deleteSignature(signature); });
+        m_list->layout()->addWidget(tile);
+        m_tiles.append(tile);
     }
+    if (!m_noneYet)
+        m_scroll->setFixedHeight(scrollerHeight(static_cast<int>(signatures.size())));
+}
 
+void SignView::refresh()
+{
+    const QList<SavedSignature>& signatures = m_model->signatures();
     const int pageCount = m_model->file() ? m_model->file()->document.pageCount() : 0;
     m_pageLine->setText(QStringLiteral("Page %1 of %2").arg(m_model->signPage() + 1).arg(pageCount));
     m_previous->setEnabled(m_model->signPage() > 0);
@@ -173,23 +183,6 @@ void SignView::refresh()
                              !signatures.isEmpty()));
     m_save->setEnabled(!m_model->placements().isEmpty());
     m_page->update();
-}
-
-} // namespace Leafrin
-
-namespace Leafrin {
-
-bool SignView::eventFilter(QObject* watched, QEvent* event)
-{
-    // A click on a signature's picture chooses it.
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const QVariant id = watched->property("signatureId");
-        if (id.isValid()) {
-            m_model->setSelectedSignature(id.toString());
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace Leafrin

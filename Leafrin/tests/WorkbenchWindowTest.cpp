@@ -6,6 +6,8 @@
 #include "Leafrin/Views/JobRow.h"
 #include "Leafrin/Views/MainView.h"
 #include "Leafrin/Views/MergeView.h"
+#include "Leafrin/Views/PageThumb.h"
+#include "Leafrin/Views/ThumbnailCache.h"
 #include "Leafrin/Views/NoticeBar.h"
 #include "Leafrin/Views/Reorderable.h"
 #include "Leafrin/Views/SavingBadge.h"
@@ -24,6 +26,8 @@
 #include "ToolKit/Design/Surfaces/FrostIcon.h"
 
 #include <QApplication>
+#include <QGraphicsDropShadowEffect>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -327,6 +331,52 @@ TEST_F(WorkbenchWindow, MergePaneCountsAndLimitsItsMoves)
     EXPECT_FALSE(moves[2].second->isEnabled());
     moves[0].second->click();
     EXPECT_EQ(QFileInfo(model->mergeItems()[1].url.toLocalFile()).fileName(), "a.pdf");
+}
+
+TEST_F(WorkbenchWindow, MergeRowsShowTheirFirstPage)
+{
+    const auto model = makeModel();
+    model->addToMerge({pdf("a.pdf", 2), picture("b.png", QSize(60, 40))});
+    Leafrin::ThumbnailCache cache;
+    Leafrin::ViewContext context;
+    context.thumbnails = &cache;
+    Leafrin::MergeView view(model.get(), context);
+    view.resize(700, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    cache.waitForIdle();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view.rows().size(), 2);
+    QList<Leafrin::PageThumb*> thumbs;
+    for (QWidget* row : view.rows()) {
+        const auto found = row->findChildren<Leafrin::PageThumb*>();
+        ASSERT_EQ(found.size(), 1);
+        thumbs.append(found.first());
+    }
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        Leafrin::PageThumb* thumb = thumbs[i];
+        EXPECT_EQ(thumb->size(), QSize(40, 52));
+        EXPECT_EQ(thumb->key(), Leafrin::ThumbnailCache::key(model->mergeItems()[i].id, 0, 160));
+        EXPECT_TRUE(thumb->hasPicture());
+        auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(thumb->graphicsEffect());
+        ASSERT_NE(shadow, nullptr);
+        EXPECT_EQ(shadow->offset(), QPointF(0, 1));
+        EXPECT_EQ(shadow->blurRadius(), 6);
+        EXPECT_EQ(shadow->color().alpha(), qRound(255 * (ToolKit::Frost::isDark() ? 0.4 : 0.22)));
+        // Between the number and the file's name.
+        EXPECT_GT(thumb->x(), 40);
+    }
+    // The picture keeps its shape inside the frame and shows its own colour.
+    EXPECT_DOUBLE_EQ(thumbs[1]->paperRect().width(), 40);
+    EXPECT_NEAR(thumbs[1]->paperRect().height(), 40.0 * 40 / 60, 0.1);
+    const QImage drawn = thumbs[1]->grab().toImage();
+    const QColor middle = drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
+    EXPECT_NEAR(middle.blue(), 160, 12);
+    EXPECT_NEAR(middle.red(), 30, 12);
+    // The PDF's page is portrait, full height.
+    EXPECT_EQ(thumbs[0]->paperRect().height(), 52);
+    EXPECT_LT(thumbs[0]->paperRect().width(), 40);
 }
 
 TEST_F(WorkbenchWindow, MergeRowsReorderLiveWhileDraggedAndTakeDroppedFiles)
