@@ -98,7 +98,8 @@ void LeafrinTool::open(const QList<QUrl>& files)
     if (!m_controller || !m_controller->model())
         return;
     m_controller->openWindow();
-    m_controller->model()->receive(files);
+    // The host opens the tool with files only for the "Sign or split" tile.
+    m_controller->model()->receiveFromTile(files);
 }
 
 QMenuBar* LeafrinTool::mainMenu() { return m_controller ? m_controller->menu() : nullptr; }

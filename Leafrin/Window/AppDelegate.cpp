@@ -6,6 +6,7 @@
 #include "Leafrin/Views/MainView.h"
 #include "Leafrin/Views/ThumbnailCache.h"
 #include "Leafrin/Views/ToolText.h"
+#include "Leafrin/Window/EditCommands.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Host/ToolHost.h"
 
@@ -19,16 +20,6 @@
 #include <QVBoxLayout>
 
 namespace Leafrin {
-namespace {
-
-// Edit commands go to the field that has the keyboard focus.
-void sendToFocus(const char* slot)
-{
-    if (QWidget* focus = QApplication::focusWidget())
-        QMetaObject::invokeMethod(focus, slot);
-}
-
-} // namespace
 
 AppDelegate::AppDelegate(std::shared_ptr<ToolKit::DefaultsStore> settings, QObject* parent)
     : QObject(parent), m_settings(std::move(settings)), m_thumbnails(std::make_unique<ThumbnailCache>())
@@ -70,16 +61,7 @@ void AppDelegate::buildMenu()
             m_window->close();
     });
 
-    QMenu* edit = m_menu->addMenu(QStringLiteral("Edit"));
-    edit->addAction(QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), this, [] { sendToFocus("undo"); });
-    edit->addAction(QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this,
-                    [] { sendToFocus("redo"); });
-    edit->addSeparator();
-    edit->addAction(QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), this, [] { sendToFocus("cut"); });
-    edit->addAction(QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), this, [] { sendToFocus("copy"); });
-    edit->addAction(QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), this, [] { sendToFocus("paste"); });
-    edit->addAction(QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A), this,
-                    [] { sendToFocus("selectAll"); });
+    EditCommands::fill(m_menu->addMenu(QStringLiteral("Edit")));
 
     QMenu* tools = m_menu->addMenu(QStringLiteral("Tools"));
     for (const Tool tool : Tools::all()) {

@@ -12,6 +12,8 @@
 #include "Leafrin/Views/Reorderable.h"
 #include "Leafrin/Views/SavingBadge.h"
 #include "Leafrin/Views/Sidebar.h"
+#include "Leafrin/Views/SignPage.h"
+#include "Leafrin/Views/SignView.h"
 #include "Leafrin/Views/SplitView.h"
 #include "Leafrin/Window/AppDelegate.h"
 #include "Platform/Time/ManualClock.h"
@@ -190,6 +192,94 @@ TEST_F(WorkbenchWindow, FilesFromTheHostShowInTheRightPane)
     tool.stop();
     tool.stop();
     EXPECT_EQ(tool.controller(), nullptr);
+}
+
+TEST_F(WorkbenchWindow, OnePdfFromTheSignOrSplitTileOpensOnSign)
+{
+    Leafrin::LeafrinTool tool;
+    tool.start(true);
+    tool.model()->setTool(Tool::merge);  // a fresh window shows Merge
+    const QUrl contract = pdf("contract.pdf", 2);
+    tool.open({contract});
+    ASSERT_TRUE(tool.model()->file().has_value());
+    EXPECT_EQ(tool.model()->file()->url, contract);
+    EXPECT_EQ(tool.model()->tool(), Tool::sign);
+    EXPECT_TRUE(tool.model()->mergeItems().isEmpty());
+    auto* sign = qobject_cast<Leafrin::SignView*>(tool.controller()->mainView()->pane());
+    ASSERT_NE(sign, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sign->page()->isVisible());
+
+    // Split stays when it is showing; several PDFs still go to Merge.
+    tool.model()->setTool(Tool::split);
+    tool.open({pdf("other.pdf", 3)});
+    EXPECT_EQ(tool.model()->tool(), Tool::split);
+    EXPECT_EQ(QFileInfo(tool.model()->file()->url.toLocalFile()).fileName(), "other.pdf");
+    tool.open({pdf("a.pdf", 1), pdf("b.pdf", 1)});
+    EXPECT_EQ(tool.model()->tool(), Tool::merge);
+    EXPECT_EQ(tool.model()->mergeItems().size(), 2);
+
+    // A drop on the window keeps the window's rule: on Merge, one PDF joins the list.
+    QMimeData dropped;
+    dropped.setUrls({pdf("c.pdf", 1)});
+    EXPECT_TRUE(tool.controller()->mainView()->drop(dropped));
+    EXPECT_EQ(tool.model()->tool(), Tool::merge);
+    EXPECT_EQ(tool.model()->mergeItems().size(), 3);
+    EXPECT_EQ(QFileInfo(tool.model()->file()->url.toLocalFile()).fileName(), "other.pdf");
+    tool.stop();
+}
+
+TEST_F(WorkbenchWindow, EditCommandsGoOnlyToAFieldThatTakesThem)
+{
+    Leafrin::LeafrinTool tool;
+    tool.start(true);
+    tool.model()->setTool(Tool::sign);
+    tool.open({pdf("sign.pdf", 1)});
+    QWidget* window = tool.controller()->window();
+    ASSERT_NE(window, nullptr);
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QMenu* edit = nullptr;
+    for (QAction* top : tool.mainMenu()->actions())
+        if (top->menu() && top->text() == u"Edit")
+            edit = top->menu();
+    ASSERT_NE(edit, nullptr);
+    QAction* undo = edit->actions().value(0);
+    ASSERT_NE(undo, nullptr);
+    ASSERT_EQ(undo->text(), "Undo");
+
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg)
+            warnings.append(text);
+    });
+    // The sidebar's row has the focus: Undo has nothing to go to.
+    Leafrin::JobRow* row = tool.controller()->mainView()->sidebar()->rows().last();
+    row->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), row);
+    EXPECT_FALSE(undo->isEnabled());
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    undo->trigger();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings.join(u'\n'));
+
+    // A text field takes it: the menu's Undo takes back what was typed.
+    tool.model()->setTool(Tool::split);
+    auto* split = qobject_cast<Leafrin::SplitView*>(tool.controller()->mainView()->pane());
+    ASSERT_NE(split, nullptr);
+    QLineEdit* field = split->rangeField();
+    field->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    EXPECT_TRUE(undo->isEnabled());
+    const QString before = field->text();
+    QTest::keyClicks(field, QStringLiteral("1-2"));
+    ASSERT_NE(field->text(), before);
+    undo->trigger();
+    EXPECT_EQ(field->text(), before);
+    tool.stop();
 }
 
 TEST_F(WorkbenchWindow, PanesFollowTheToolAndTheOpenFile)
