@@ -3,6 +3,7 @@
 #include "Leafrin/SelfTest/SampleDocs.h"
 
 #include "Leafrin/LeafrinTool.h"
+#include "Leafrin/Views/HostingController.h"
 #include "Leafrin/Views/MainView.h"
 #include "Leafrin/Views/ThumbnailCache.h"
 #include "Leafrin/Views/ToolText.h"
@@ -163,9 +164,7 @@ QWidget* AppDelegate::makeEmbedded() const
 {
     if (!m_model)
         return nullptr;
-    ViewContext context;
-    context.thumbnails = m_thumbnails.get();
-    return new MainView(m_model.get(), false, true, context);
+    return HostingController::make(m_model.get(), m_thumbnails.get());
 }
 
 void AppDelegate::saveGeometry()
