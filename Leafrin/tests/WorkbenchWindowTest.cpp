@@ -282,6 +282,50 @@ TEST_F(WorkbenchWindow, EditCommandsGoOnlyToAFieldThatTakesThem)
     tool.stop();
 }
 
+TEST_F(WorkbenchWindow, AnEmbeddedPaneOutlivingTheToolEmptiesAndTakesNoMoreClicks)
+{
+    Leafrin::LeafrinTool tool;
+    tool.start(true);
+    tool.model()->setTool(Tool::sign);
+    tool.model()->receive({pdf("kept.pdf", 2)});
+    std::unique_ptr<QWidget> embedded(tool.makeEmbedded());
+    auto* view = qobject_cast<MainView*>(embedded.get());
+    ASSERT_NE(view, nullptr);
+    view->resize(950, 700);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    auto* sign = qobject_cast<Leafrin::SignView*>(view->pane());
+    ASSERT_NE(sign, nullptr);
+    // Where a person clicks: a sidebar row, the page, the page turner and Draw.
+    const auto centreOf = [&](QWidget* widget) { return widget->mapTo(view, widget->rect().center()); };
+    const QList<QPoint> spots{centreOf(view->sidebar()->rows()[1]), centreOf(sign->page()),
+                              centreOf(sign->nextButton()), centreOf(sign->saveButton())};
+    const auto clickAt = [&](QPoint spot) {
+        QWidget* target = view->childAt(spot);
+        if (!target)
+            target = view;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(view, spot));
+    };
+    clickAt(spots[1]);  // still running: the click reaches the page
+    EXPECT_EQ(qobject_cast<Leafrin::SignView*>(view->pane()), sign);
+
+    tool.stop();
+    EXPECT_EQ(view->model(), nullptr);
+    EXPECT_EQ(view->pane(), nullptr);
+    EXPECT_EQ(view->sidebar(), nullptr);
+    EXPECT_EQ(view->noticeBar(), nullptr);
+    EXPECT_FALSE(view->isEnabled());
+    EXPECT_TRUE(view->findChildren<Leafrin::SignPage*>().isEmpty());
+    for (const QPoint& spot : spots)
+        clickAt(spot);
+    QMimeData dropped;
+    dropped.setUrls({pdf("late.pdf", 1)});
+    EXPECT_FALSE(view->drop(dropped));
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->pane(), nullptr);
+}
+
 TEST_F(WorkbenchWindow, PanesFollowTheToolAndTheOpenFile)
 {
     const auto model = makeModel();
