@@ -4,6 +4,8 @@
 #include "Leafrin/Views/PaneParts.h"
 #include "Leafrin/Views/SignPage.h"
 #include "Leafrin/Views/SignatureTile.h"
+#include "Leafrin/Views/StepRow.h"
+#include "Leafrin/Views/WholeLines.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Rows/FrostSection.h"
@@ -36,6 +38,7 @@ void clear(QLayout* layout)
 }
 
 constexpr int tileSpacing = 8;
+constexpr int sideWidth = 236;
 constexpr int scrollerCap = 260;
 
 } // namespace
@@ -60,11 +63,33 @@ SignView::SignView(AppModel* model, const ViewContext& context, QWidget* parent)
       m_page(new SignPage(model, context.thumbnails)), m_status(PaneParts::barText({})),
       m_save(new FrostButton(QStringLiteral("Save Signed Copy\u2026"), FrostButtonStyle::frostProminent()))
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    // The file on top, the page with the signatures column on its right,
+    // the status and the save button under both.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(qRound(Frost::gap()));
+    if (model->file())
+        column->addWidget(PaneParts::fileChip(*model->file(), [model] { model->chooseFiles(); }));
+    auto* row = new QHBoxLayout;
     row->setSpacing(qRound(Frost::gap()));
 
+    auto* well = new ToolKit::FrostWell(Frost::cardRadius());
+    auto* pageRow = new QHBoxLayout;
+    pageRow->setSpacing(12);
+    pageRow->setContentsMargins(0, 0, 0, 10);
+    pageRow->addStretch(1);
+    pageRow->addWidget(m_previous);
+    m_pageLine->setStyle(FrostText::detail, QFont::Medium);
+    m_pageLine->setMonospacedDigits(true);
+    pageRow->addWidget(m_pageLine);
+    pageRow->addWidget(m_next);
+    pageRow->addStretch(1);
+    well->contentLayout()->addWidget(m_page, 1);
+    well->contentLayout()->addLayout(pageRow);
+    row->addWidget(well, 1);
+
     auto* side = new QVBoxLayout;
+    side->setContentsMargins(0, 0, 0, 0);
     side->setSpacing(qRound(Frost::gap()));
     auto* yours = new ToolKit::FrostSection(QStringLiteral("Your signatures"), std::nullopt, 10);
     auto* listLayout = new QVBoxLayout(m_list);
@@ -79,53 +104,43 @@ SignView::SignView(AppModel* model, const ViewContext& context, QWidget* parent)
     m_list->setAutoFillBackground(false);
     m_scroll->setWidget(m_list);
     m_none->setMaximumLines(0);
+    WholeLines::keep(m_none);
     yours->contentLayout()->addWidget(m_none);
     yours->contentLayout()->addWidget(m_scroll);
     auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
     auto* draw = new FrostButton(QStringLiteral("Draw"), FrostButtonStyle::frostSmall(), QStringLiteral("pencil.tip"));
     draw->setToolTip(QStringLiteral("Draw a signature with the trackpad or mouse"));
     auto* import = new FrostButton(QStringLiteral("Import"), FrostButtonStyle::frostSmall(), QStringLiteral("photo"));
     import->setToolTip(QStringLiteral("Use a photo of your signature on white paper"));
-    buttons->addWidget(draw);
-    buttons->addWidget(import);
-    buttons->addStretch(1);
+    // Wide: the two share the column's width.
+    for (FrostButton* button : {draw, import}) {
+        button->setSizePolicy(QSizePolicy::Expanding, button->sizePolicy().verticalPolicy());
+        buttons->addWidget(button, 1);
+    }
     yours->contentLayout()->addLayout(buttons);
     side->addWidget(yours);
     auto* how = new ToolKit::FrostSection(QStringLiteral("How"), std::nullopt, 8);
     for (const auto& [number, words] : QList<std::pair<const char*, const char*>>{
-             {"1", "Pick a signature above"}, {"2", "Click the page where it goes"}, {"3", "Drag to move, corner to resize"}})
-        how->contentLayout()->addWidget(new FrostLabel(QString::fromUtf8(number) + QStringLiteral("  ") +
-                                                           QString::fromUtf8(words),
-                                                       FrostText::detail, Frost::Token::secondary));
+             {"1", "Pick a signature above"}, {"2", "Click the page where it goes"}, {"3", "Drag to move, corner to resize"}}) {
+        auto* step = new StepRow(QString::fromUtf8(number), QString::fromUtf8(words));
+        WholeLines::keep(step->words());
+        how->contentLayout()->addWidget(step);
+        m_steps.append(step);
+    }
     side->addWidget(how);
     side->addStretch(1);
     auto* stays = new FrostLabel(QStringLiteral("Signatures stay on this computer"), FrostText::caption,
                                  Frost::Token::tertiary);
     stays->setToolTip(QStringLiteral("Signatures are stored only on this computer, in this tool's own folder."));
+    stays->setContentsMargins(4, 0, 4, 0);
     side->addWidget(stays);
-    auto* sideHost = new QWidget;
-    sideHost->setLayout(side);
-    sideHost->setFixedWidth(230);
-    row->addWidget(sideHost);
-
-    auto* main = new QVBoxLayout;
-    main->setSpacing(qRound(Frost::gap()));
-    if (model->file())
-        main->addWidget(PaneParts::fileChip(*model->file(), [model] { model->chooseFiles(); }));
-    auto* well = new ToolKit::FrostWell(Frost::cardRadius());
-    auto* pageRow = new QHBoxLayout;
-    pageRow->setSpacing(12);
-    pageRow->addStretch(1);
-    pageRow->addWidget(m_previous);
-    m_pageLine->setMonospacedDigits(true);
-    pageRow->addWidget(m_pageLine);
-    pageRow->addWidget(m_next);
-    pageRow->addStretch(1);
-    well->contentLayout()->addWidget(m_page, 1);
-    well->contentLayout()->addLayout(pageRow);
-    main->addWidget(well, 1);
-    main->addWidget(PaneParts::actionBar(m_status, {m_save}));
-    row->addLayout(main, 1);
+    m_side = new QWidget;
+    m_side->setLayout(side);
+    m_side->setFixedWidth(sideWidth);
+    row->addWidget(m_side);
+    column->addLayout(row, 1);
+    column->addWidget(PaneParts::actionBar(m_status, {m_save}));
 
     connect(draw, &FrostButton::clicked, this, [this] { m_context.openPad(); });
     connect(import, &FrostButton::clicked, model, &AppModel::addSignatureFromPicture);

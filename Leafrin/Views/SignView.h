@@ -18,6 +18,7 @@ namespace Leafrin {
 class AppModel;
 class SignPage;
 class SignatureTile;
+class StepRow;
 
 // The sign pane: the saved signatures to choose from (draw or import more),
 // the page with the signatures placed on it, page turning, and "Save Signed
@@ -42,6 +43,10 @@ public:
     QList<SignatureTile*> tiles() const { return m_tiles; }
     QScrollArea* signatureScroller() const { return m_scroll; }
     static int scrollerHeight(int count);
+    // The column of signatures and steps, on the page's right.
+    QWidget* sideColumn() const { return m_side; }
+    QList<StepRow*> steps() const { return m_steps; }
+    ToolKit::FrostLabel* noneYetLabel() const { return m_none; }
 
 private:
     void refreshList();
@@ -53,6 +58,8 @@ private:
     QScrollArea* m_scroll;
     ToolKit::FrostLabel* m_none;
     QList<SignatureTile*> m_tiles;
+    QList<StepRow*> m_steps;
+    QWidget* m_side = nullptr;
     ToolKit::FrostLabel* m_pageLine;
     ToolKit::FrostIconButton* m_previous;
     ToolKit::FrostIconButton* m_next;

@@ -6,8 +6,10 @@
 #include "Leafrin/Views/SignPage.h"
 #include "Leafrin/Views/SignView.h"
 #include "Leafrin/Views/SignatureTile.h"
+#include "Leafrin/Views/StepRow.h"
 #include "Leafrin/Views/SignaturePad.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
+#include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostSegmented.h"
 
 #include <QKeyEvent>
@@ -302,4 +304,44 @@ TEST_F(WorkbenchSignView, SavedSignaturesAreChosenAndDeletedOnTheirTilesAndScrol
     EXPECT_EQ(model->selectedSignature(), model->signatures().first().id);
     ASSERT_EQ(view.tiles().size(), 3);
     EXPECT_EQ(view.signatureScroller()->height(), 208);
+}
+
+TEST_F(WorkbenchSignView, TheColumnStandsRightOfThePageWithNumberedStepsThatReadWhole)
+{
+    const auto model = makeModel();
+    model->setTool(Tool::sign);
+    model->receive({pdf("Doc.pdf", 1)});
+    for (const QSize size : {QSize(790, 640), QSize(650, 540)}) {
+        SCOPED_TRACE(size.width());
+        Leafrin::SignView view(model.get(), {});
+        view.resize(size);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QCoreApplication::processEvents();
+        QWidget* side = view.sideColumn();
+        EXPECT_EQ(side->width(), 236);
+        const QRect page = view.page()->geometry().translated(view.page()->parentWidget()->mapTo(&view, QPoint()));
+        EXPECT_GE(side->mapTo(&view, QPoint()).x(), page.right());  // on the page's right
+        EXPECT_EQ(side->mapTo(&view, QPoint()).x() + side->width(), view.width());
+
+        QList<ToolKit::FrostLabel*> wrapping{view.noneYetLabel()};
+        const QStringList steps{"Pick a signature above", "Click the page where it goes",
+                                "Drag to move, corner to resize"};
+        ASSERT_EQ(view.steps().size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            Leafrin::StepRow* step = view.steps()[i];
+            EXPECT_EQ(step->number(), QString::number(i + 1));
+            EXPECT_EQ(step->words()->text(), steps[i]);
+            EXPECT_EQ(step->circleRect().size(), QSizeF(18, 18));
+            EXPECT_LE(step->circleRect().right(), step->words()->x());
+            wrapping.append(step->words());
+        }
+        for (ToolKit::FrostLabel* label : wrapping) {
+            SCOPED_TRACE(label->text().toStdString());
+            ASSERT_GT(label->width(), 0);
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            for (const QString& line : label->linesAt(label->width()))
+                EXPECT_FALSE(line.endsWith(QChar(0x2026))) << line.toStdString();
+        }
+    }
 }

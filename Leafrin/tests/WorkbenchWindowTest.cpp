@@ -20,6 +20,7 @@
 #include "Platform/Time/ManualDisplayLink.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
+#include "ToolKit/Design/Controls/FrostSegmented.h"
 #include "ToolKit/Design/Messages/FrostCallout.h"
 #include "ToolKit/Design/Messages/FrostDropZone.h"
 #include "ToolKit/Host/ToolHost.h"
@@ -511,6 +512,63 @@ TEST_F(WorkbenchWindow, MergeRowsShowTheirFirstPage)
     // The PDF's page is portrait, full height.
     EXPECT_EQ(thumbs[0]->paperRect().height(), 52);
     EXPECT_LT(thumbs[0]->paperRect().width(), 40);
+}
+
+TEST_F(WorkbenchWindow, SplitControlsGoUnderEachOtherWhenThereIsNoRoomBeside)
+{
+    for (const auto& [room, range, mode, wide] : QList<std::tuple<int, int, int, bool>>{
+             {700, 300, 392, true}, {699, 300, 392, false}, {500, 300, 392, false}})
+        EXPECT_EQ(Leafrin::SplitView::fitsWide(room, range, mode), wide) << room;
+
+    const auto model = makeModel();
+    model->setTool(Tool::split);
+    model->receive({pdf("pages.pdf", 4)});
+    for (const auto& [width, wide] : QList<std::pair<int, bool>>{{900, true}, {620, false}}) {
+        SCOPED_TRACE(width);
+        Leafrin::SplitView view(model.get(), {});
+        view.resize(width, 560);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view.controlsWide(), wide);
+        ToolKit::FrostSegmented* mode = view.modeControl();
+        QWidget* range = view.rangeGroup();
+        const QPoint modeAt = mode->mapTo(&view, QPoint());
+        const QPoint rangeAt = range->mapTo(&view, QPoint());
+        if (wide) {
+            EXPECT_GE(modeAt.x(), rangeAt.x() + range->width() + 8);
+        } else {
+            EXPECT_EQ(modeAt.x(), rangeAt.x());  // both at the leading edge
+            EXPECT_EQ(modeAt.y(), rangeAt.y() + range->height() + 9);
+        }
+        // Every option reads whole.
+        const QList<QRectF> segments = mode->segmentRects(mode->width());
+        ASSERT_EQ(segments.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_GE(segments[i].width(), mode->contentWidth(i) + 2 * mode->segmentPadding()) << i;
+        EXPECT_LE(mode->mapTo(&view, QPoint(mode->width(), 0)).x(), view.width());
+    }
+}
+
+TEST_F(WorkbenchWindow, CompressCalloutsKeepEveryLine)
+{
+    const auto model = makeModel();
+    model->setTool(Tool::compress);
+    model->receive({pdf("text.pdf", 1)});
+    for (const int width : {780, 560}) {
+        SCOPED_TRACE(width);
+        Leafrin::CompressView view(model.get(), {});
+        view.resize(width, 600);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QCoreApplication::processEvents();
+        const auto callouts = view.findChildren<ToolKit::FrostCallout*>();
+        ASSERT_EQ(callouts.size(), 1);
+        ToolKit::FrostLabel* message = callouts.first()->messageLabel();
+        ASSERT_NE(message, nullptr);
+        EXPECT_GE(message->linesAt(message->width()).size(), 2);
+        EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+    }
 }
 
 TEST_F(WorkbenchWindow, MergeRowsReorderLiveWhileDraggedAndTakeDroppedFiles)
