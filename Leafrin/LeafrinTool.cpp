@@ -2,16 +2,14 @@
 
 #include "Leafrin/Jobs/JobDispatch.h"
 #include "Leafrin/Jobs/JobList.h"
-#include "Leafrin/Jobs/JoinJob.h"
-#include "Leafrin/Jobs/ShrinkJob.h"
 #include "Leafrin/SelfTest/ChipCheck.h"
 #include "Leafrin/SelfTest/SelfTest.h"
 #include "Leafrin/Snapshot/PreviewView.h"
 #include "Leafrin/Snapshot/WorkbenchPictures.h"
 #include "Leafrin/Window/AppDelegate.h"
 #include "Leafrin/Window/DialogQuestions.h"
+#include "Platform/Clipboard/Clipboard.h"
 #include "ToolKit/Host/ToolStore.h"
-#include "ToolKit/Jobs/FileJobError.h"
 
 namespace Leafrin {
 
@@ -48,12 +46,7 @@ QList<ToolKit::FileJob> LeafrinTool::fileJobs(const QList<QUrl>& files) { return
 
 ToolKit::FileJobResult LeafrinTool::runFileJob(const QString& id, const QList<QUrl>& files)
 {
-    if (id == u"merge" || id == u"shrink") {
-        if (files.isEmpty())
-            throw ToolKit::FileJobError(QStringLiteral("There's nothing to work on."));
-        return id == u"merge" ? JoinJob::run(files) : ShrinkJob::run(files);
-    }
-    return JobDispatch::runJob(id, files);
+    return JobDispatch::runJob(id, files, Platform::Clipboard::system());
 }
 
 bool LeafrinTool::selfTest()
@@ -98,7 +91,8 @@ void LeafrinTool::open(const QList<QUrl>& files)
     if (!m_controller || !m_controller->model())
         return;
     m_controller->openWindow();
-    m_controller->model()->receive(files);
+    // The host opens the tool with files only for the "Sign or split" tile.
+    m_controller->model()->receiveFromTile(files);
 }
 
 QMenuBar* LeafrinTool::mainMenu() { return m_controller ? m_controller->menu() : nullptr; }

@@ -3,7 +3,9 @@
 #include "Leafrin/Jobs/FitJob.h"
 #include "Leafrin/Jobs/FitTarget.h"
 #include "Leafrin/Jobs/ImagesJob.h"
+#include "Leafrin/Jobs/JoinJob.h"
 #include "Leafrin/Jobs/PicturesJob.h"
+#include "Leafrin/Jobs/ShrinkJob.h"
 #include "Leafrin/Jobs/WordsJob.h"
 #include "ToolKit/Jobs/FileJobError.h"
 
@@ -11,16 +13,20 @@ namespace Leafrin {
 
 using ToolKit::FileJobError;
 
-ToolKit::FileJobResult JobDispatch::runJob(const QString& id, const QList<QUrl>& files)
+ToolKit::FileJobResult JobDispatch::runJob(const QString& id, const QList<QUrl>& files, Platform::Clipboard& clipboard)
 {
     if (files.isEmpty())
         throw FileJobError(QStringLiteral("There's nothing to work on."));
+    if (id == u"merge")
+        return JoinJob::run(files);
+    if (id == u"shrink")
+        return ShrinkJob::run(files);
     if (id == u"images")
         return ImagesJob::makePdf(files);
     if (id == u"pictures")
         return PicturesJob::pagesToPictures(files);
     if (id == u"words")
-        return WordsJob::copyWords(files.first());
+        return WordsJob::copyWords(files.first(), clipboard);
     if (id.startsWith(QStringLiteral("fit-"))) {
         for (const FitTarget& target : FitTarget::all()) {
             if (target.id == id)

@@ -1,8 +1,8 @@
 #include "Leafrin/Jobs/WordsJob.h"
 
 #include "Leafrin/Jobs/JobFiles.h"
-#include "Leafrin/Jobs/JobPasteboard.h"
 #include "Leafrin/Jobs/ScanReader.h"
+#include "Platform/Clipboard/Clipboard.h"
 #include "ToolKit/Jobs/FileJobError.h"
 
 #include <QLocale>
@@ -33,7 +33,7 @@ int WordsJob::characterCount(const QString& text)
     return count;
 }
 
-ToolKit::FileJobResult WordsJob::copyWords(const QUrl& file)
+ToolKit::FileJobResult WordsJob::copyWords(const QUrl& file, Platform::Clipboard& clipboard)
 {
     const auto reader = JobFiles::openForJob(file);
     const int pageCount = reader.pageCount();
@@ -58,7 +58,7 @@ ToolKit::FileJobResult WordsJob::copyWords(const QUrl& file)
     }
     if (text.isEmpty())
         throw ToolKit::FileJobError(QStringLiteral("I couldn't find any words in it."));
-    JobPasteboard::current().setText(text);
+    clipboard.setText(text);
     return ToolKit::FileJobResult(QLocale().toString(wordCount(text)) + QStringLiteral(" words copied"),
                                   fromScan ? QStringLiteral("Read from the scan, ready to paste")
                                            : QStringLiteral("Ready to paste anywhere"),

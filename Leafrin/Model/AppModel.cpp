@@ -230,6 +230,25 @@ void AppModel::receive(const QList<QUrl>& urls)
     }
 }
 
+void AppModel::receiveFromTile(const QList<QUrl>& urls)
+{
+    QList<QUrl> files;
+    for (const QUrl& url : urls)
+        if (url.isLocalFile())
+            files.append(url);
+    // Sorted as for any tool but Merge, one PDF is an "open".
+    if (files.size() != 1 || Incoming::action(files, Tool::sign).kind != Incoming::Action::Kind::open) {
+        receive(urls);
+        return;
+    }
+    if (auto loaded = load(files.first())) {
+        open(std::move(*loaded));
+        setNotice(noticeAfterOpening());
+        if (m_tool != Tool::split)
+            setTool(Tool::sign);
+    }
+}
+
 void AppModel::chooseFiles()
 {
     if (m_tool == Tool::merge) {

@@ -95,6 +95,10 @@ public:
     // Files dropped or handed over by the host, in drop order: a PDF opens,
     // several files or pictures join the merge list.
     void receive(const QList<QUrl>& urls);
+    // Files handed over by the notch's "Sign or split" tile: one PDF opens
+    // as the current file and shows the Sign tool (Split stays when it is
+    // the one showing); anything else is received as a drop would be.
+    void receiveFromTile(const QList<QUrl>& urls);
     // The open command: files for the merge list, else one PDF to open.
     void chooseFiles();
     // Reads and opens a PDF, asking for its password when locked; none after

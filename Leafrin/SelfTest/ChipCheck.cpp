@@ -3,7 +3,7 @@
 #include "Leafrin/Bench/BenchError.h"
 #include "Leafrin/Document/DocumentFiles.h"
 #include "Leafrin/Document/PicturePage.h"
-#include "Leafrin/Jobs/JobPasteboard.h"
+#include "Leafrin/Jobs/JobDispatch.h"
 #include "Leafrin/LeafrinTool.h"
 #include "Platform/Clipboard/MemoryClipboard.h"
 #include "Platform/Digest/Sha256.h"
@@ -22,9 +22,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTimer>
 #include <QUuid>
 
-#include <atomic>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -32,42 +32,40 @@
 namespace Leafrin {
 namespace {
 
-// Everything the checks touch, shared with the worker that runs them: after
-// a time-out the worker may still be going when the run has ended.
-struct ChipRun {
-    QString folder;
-    Platform::MemoryClipboard pasteboard;
-    std::atomic<int> failures{0};
-    std::atomic<bool> over{false};
-    QMutex printing;
-
-    void check(const QString& name, bool passed, const QString& detail = QString())
-    {
-        QMutexLocker lock(&printing);
-        if (over)
-            return;
-        if (!passed)
-            ++failures;
-        std::fputs(qPrintable(ChipCheck::line(name, passed, detail) + QLatin1Char('\n')), stdout);
-        std::fflush(stdout);
-    }
-};
-
 // A failure that ends the checks: the step's own words.
 struct ChipStop {
     QString message;
 };
 
-// Puts the private pasteboard in place and the old one back on every way out.
-class PasteboardSwap {
-public:
-    explicit PasteboardSwap(Platform::Clipboard* with) : m_previous(JobPasteboard::replace(with)) {}
-    ~PasteboardSwap() { JobPasteboard::replace(m_previous); }
-    PasteboardSwap(const PasteboardSwap&) = delete;
-    PasteboardSwap& operator=(const PasteboardSwap&) = delete;
+// The limit passed: the checks end at the step they are at.
+struct ChipCancelled {};
 
-private:
-    Platform::Clipboard* m_previous;
+// What the checks touch, shared between the run and the worker that does
+// them. Once the limit has cancelled the run, nothing more is reported.
+struct ChipRun {
+    QString folder;
+    Platform::MemoryClipboard pasteboard;
+    int failures = 0;
+    bool cancelled = false;
+    bool finished = false;
+    QMutex lock;
+
+    void check(const QString& name, bool passed, const QString& detail = QString())
+    {
+        QMutexLocker locked(&lock);
+        if (cancelled)
+            throw ChipCancelled{};
+        if (!passed)
+            ++failures;
+        std::fputs(qPrintable(ChipCheck::line(name, passed, detail) + QLatin1Char('\n')), stdout);
+        std::fflush(stdout);
+    }
+
+    bool isCancelled()
+    {
+        QMutexLocker locked(&lock);
+        return cancelled;
+    }
 };
 
 QStringList idsOf(const QList<ToolKit::FileJob>& jobs)
@@ -78,10 +76,13 @@ QStringList idsOf(const QList<ToolKit::FileJob>& jobs)
     return ids;
 }
 
-ToolKit::FileJobResult runJob(const QString& id, const QList<QUrl>& files)
+// A job as the notch runs it, with the words going to the run's own clipboard.
+ToolKit::FileJobResult runJob(ChipRun& run, const QString& id, const QList<QUrl>& files)
 {
+    if (run.isCancelled())
+        throw ChipCancelled{};
     try {
-        return LeafrinTool::runFileJob(id, files);
+        return JobDispatch::runJob(id, files, run.pasteboard);
     } catch (const ToolKit::FileJobError& error) {
         throw ChipStop{error.message()};
     }
@@ -150,14 +151,14 @@ void runChecks(ChipRun& run)
         sizes += job.family == QStringLiteral("Make it under");
     run.check(QStringLiteral("three sizes a form might want"), sizes == 3);
 
-    const auto images = runJob(QStringLiteral("images"), {receipt, scanPicture});
+    const auto images = runJob(run, QStringLiteral("images"), {receipt, scanPicture});
     const std::optional<QUrl> joined = images.files.isEmpty() ? std::nullopt : std::optional(images.files.first());
     const int joinedPages = joined ? pagesOf(*joined) : 0;
     run.check(QStringLiteral("two pictures make one PDF of two pages"), joinedPages == 2, QString::number(joinedPages));
     run.check(QStringLiteral("named after the first"), joined && nameOf(*joined) == u"Receipt and more.pdf",
               joined ? nameOf(*joined) : QString());
 
-    const auto pictures = runJob(QStringLiteral("pictures"), {letter});
+    const auto pictures = runJob(run, QStringLiteral("pictures"), {letter});
     QStringList names;
     if (!pictures.files.isEmpty())
         names = ChipCheck::folderNames(pictures.files.first()).value_or(QStringList());
@@ -167,7 +168,7 @@ void runChecks(ChipRun& run)
                                    QStringLiteral("Letter page 3.jpg")},
               ToolKit::ValueText::of(names));
 
-    const auto words = runJob(QStringLiteral("words"), {letter});
+    const auto words = runJob(run, QStringLiteral("words"), {letter});
     const QString copied = run.pasteboard.text();
     run.check(QStringLiteral("the words are copied"),
               copied.contains(QStringLiteral("invoice is attached")) && copied.contains(QStringLiteral("Page three")),
@@ -183,7 +184,7 @@ void runChecks(ChipRun& run)
         if (const auto failed = write(*scanPage, scan))
             throw ChipStop{failed->description()};
         run.pasteboard.setText(QString());
-        const auto read = runJob(QStringLiteral("words"), {scan});
+        const auto read = runJob(run, QStringLiteral("words"), {scan});
         const QString text = run.pasteboard.text();
         run.check(QStringLiteral("a scan's words are read from its picture"),
                   text.contains(QStringLiteral("Invoice")) && read.detail.contains(QStringLiteral("scan")), text);
@@ -196,7 +197,7 @@ void runChecks(ChipRun& run)
     const qint64 bigSize = ToolKit::FileJobPlace::size(big);
     run.check(QStringLiteral("the big test PDF is over 1 MB"), bigSize > 1000000, QString::number(bigSize));
 
-    const auto fitted = runJob(QStringLiteral("fit-1mb"), {big});
+    const auto fitted = runJob(run, QStringLiteral("fit-1mb"), {big});
     const std::optional<QUrl> small = fitted.files.isEmpty() ? std::nullopt : std::optional(fitted.files.first());
     const qint64 smallSize = small ? ToolKit::FileJobPlace::size(*small) : std::numeric_limits<qint64>::max();
     run.check(QStringLiteral("under 1 MB really is, or says it's as small as it goes"),
@@ -206,7 +207,7 @@ void runChecks(ChipRun& run)
               small ? nameOf(*small) : QString());
     run.check(QStringLiteral("and still opens"), small && pagesOf(*small) == 1);
 
-    const auto already = runJob(QStringLiteral("fit-5mb"), {notes});
+    const auto already = runJob(run, QStringLiteral("fit-5mb"), {notes});
     run.check(QStringLiteral("a small PDF is already under, and nothing is made"),
               already.summary == u"Already under 5 MB" && already.files.isEmpty(), already.summary);
 
@@ -240,39 +241,54 @@ bool ChipCheck::run(const QString& folder, std::chrono::milliseconds limit)
 {
     auto run = std::make_shared<ChipRun>();
     run->folder = folder;
-    bool finished = false;
-    {
-        const PasteboardSwap swap(&run->pasteboard);
-        finished = ToolKit::SelfTestWait::within(limit, [run] {
-            if (!QDir().mkpath(run->folder)) {
-                run->check(QStringLiteral("the PDF jobs ran to the end"), false,
-                           QStringLiteral("The folder \u201C%1\u201D could not be made.").arg(run->folder));
-                return;
+    // The limit cancels the run unless it has finished; the worker sees it
+    // at its next step.
+    QTimer limiter;
+    limiter.setSingleShot(true);
+    QObject::connect(&limiter, &QTimer::timeout, [run] {
+        QMutexLocker locked(&run->lock);
+        run->cancelled = !run->finished;
+    });
+    limiter.start(limit);
+    ToolKit::SelfTestWait::run([run] {
+        const auto stopped = [&](const QString& why) {
+            try {
+                run->check(QStringLiteral("the PDF jobs ran to the end"), false, why);
+            } catch (const ChipCancelled&) {
             }
+        };
+        if (!QDir().mkpath(run->folder)) {
+            stopped(QStringLiteral("The folder \u201C%1\u201D could not be made.").arg(run->folder));
+        } else {
             try {
                 runChecks(*run);
+            } catch (const ChipCancelled&) {
             } catch (const ChipStop& stop) {
-                run->check(QStringLiteral("the PDF jobs ran to the end"), false, stop.message);
+                stopped(stop.message);
             } catch (const std::exception& error) {
-                run->check(QStringLiteral("the PDF jobs ran to the end"), false, QString::fromUtf8(error.what()));
+                stopped(QString::fromUtf8(error.what()));
             }
-        });
-        if (!finished) {
-            const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(limit).count();
-            run->check(QStringLiteral("the PDF jobs ran to the end"), false,
-                       minutes >= 1 ? QStringLiteral("took longer than %1 minute%2").arg(minutes).arg(minutes == 1 ? "" : "s")
-                                    : QStringLiteral("took longer than %1 ms").arg(limit.count()));
         }
-        // Nothing a late worker does is reported any more.
-        QMutexLocker lock(&run->printing);
-        run->over = true;
+        QMutexLocker locked(&run->lock);
+        run->finished = true;
+    });
+    limiter.stop();
+
+    QMutexLocker locked(&run->lock);
+    if (run->cancelled) {
+        ++run->failures;
+        const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(limit).count();
+        const QString took = minutes >= 1
+                                 ? QStringLiteral("took longer than %1 minute%2").arg(minutes).arg(minutes == 1 ? "" : "s")
+                                 : QStringLiteral("took longer than %1 ms").arg(limit.count());
+        std::fputs(qPrintable(line(QStringLiteral("the PDF jobs ran to the end"), false, took) + QLatin1Char('\n')),
+                   stdout);
     }
-    const int failures = run->failures;
-    std::fputs(qPrintable(closingLine(failures) + QLatin1Char('\n')), stdout);
+    std::fputs(qPrintable(closingLine(run->failures) + QLatin1Char('\n')), stdout);
     std::fflush(stdout);
     if (QFileInfo(folder).isDir())
         QDir(folder).removeRecursively();
-    return failures == 0;
+    return run->failures == 0;
 }
 
 bool ChipCheck::writeTextPDF(const QUrl& file, const QStringList& pages)

@@ -15,15 +15,18 @@ namespace Leafrin {
 // The notch jobs checked end to end, the way the notch runs them: files of
 // its own in a "Leafrin-chipcheck-" folder, the job lists asked for, the
 // jobs run on the real files and what they made inspected, with the words
-// going to a private pasteboard. Prints "PASS  chip: name" with "  [detail]"
-// when there is one, then "All chip checks passed." or "N chip check(s)
-// FAILED."; the pasteboard is put back and the folder removed on every way
-// out. Main thread; the checks themselves run on a worker meanwhile.
+// going to an in-memory clipboard of the run's own, never the user's.
+// Prints "PASS  chip: name" with "  [detail]" when there is one, then "All
+// chip checks passed." or "N chip check(s) FAILED."; the folder is removed
+// on every way out. Main thread; the checks themselves run on a worker
+// meanwhile, and a run that outlasts its limit is cancelled at the next
+// step and waited for before it answers.
 class ChipCheck {
 public:
     static bool run();
-    // The same in the given folder (made by the run), giving up after the
-    // limit with a failure line.
+    // The same in the given folder (made by the run). Past the limit the
+    // checks stop at their next step with a failure line; the step under
+    // way is waited for, so nothing of the run goes on after it returns.
     static bool run(const QString& folder, std::chrono::milliseconds limit);
 
     static constexpr std::chrono::minutes limit{3};

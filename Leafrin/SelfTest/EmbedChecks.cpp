@@ -4,6 +4,7 @@
 #include "Leafrin/SelfTest/Checks.h"
 #include "Leafrin/SelfTest/Groups.h"
 #include "Leafrin/Snapshot/PreviewModel.h"
+#include "Leafrin/Views/HostingController.h"
 #include "Leafrin/Views/MainView.h"
 #include "Leafrin/Views/ThumbnailCache.h"
 #include "Leafrin/Window/AppDelegate.h"
@@ -28,6 +29,34 @@ QSet<QString> temporaryNames()
 
 } // namespace
 
+void sampleInterfaceChecks(Checks& checks, std::unique_ptr<QWidget> made)
+{
+    auto* view = qobject_cast<MainView*>(made.get());
+    if (!view) {
+        checks.check(QStringLiteral("embed: the sample interface is made"), false);
+        return;
+    }
+    checks.check(QStringLiteral("embed: the sample shows a document at work, drawn for the app's window"),
+                 view->embedded() && view->model() && view->model()->file() &&
+                     view->model()->tool() == Tool::organise);
+
+    const QSizeF fitting = view->sizeThatFits(QSizeF(950, 700));
+    checks.check(QStringLiteral("embed: the sample interface fills the app window's room"),
+                 std::abs(fitting.width() - 950) <= 1 && std::abs(fitting.height() - 700) <= 1,
+                 ToolKit::ValueText::of(fitting));
+
+    // Laid out in a window that is never shown, the view takes the window's room.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(made.release());
+    window.resize(950, 700);
+    layout->activate();
+    const QSizeF given = view->size();
+    checks.check(QStringLiteral("embed: \u2026and takes the size it is given, not one of its own"),
+                 given == QSizeF(950, 700), ToolKit::ValueText::of(given));
+}
+
 void embedChecks(Checks& checks)
 {
     Q_ASSERT(qobject_cast<QApplication*>(QCoreApplication::instance()));
@@ -40,36 +69,17 @@ void embedChecks(Checks& checks)
     const QSet<QString> before = temporaryNames();
     ThumbnailCache cache;
     const auto model = PreviewModel::makeEmbedded(cache);
-    if (!model) {
+    // The tool's own way of embedding, over the preview's model.
+    std::unique_ptr<QWidget> made(model ? HostingController::make(model.get(), &cache) : nullptr);
+    if (!model || !qobject_cast<MainView*>(made.get())) {
         checks.check(QStringLiteral("embed: the sample interface is made"), false);
         return;
     }
-    ViewContext context;
-    context.thumbnails = &cache;
-    // Owned by the window below from the time it is laid out.
-    auto* view = new MainView(model.get(), false, true, context);
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view);
-
     bool leftBehind = false;
     for (const QString& name : temporaryNames() - before)
         leftBehind = leftBehind || name.startsWith(QStringLiteral("Leafrin-demo"));
     checks.check(QStringLiteral("embed: \u2026and leaves no sample files behind"), !leftBehind);
-    checks.check(QStringLiteral("embed: the sample shows a document at work, drawn for the app's window"),
-                 view->embedded() && view->model()->file() && view->model()->tool() == Tool::organise);
-
-    const QSizeF fitting = view->sizeThatFits(QSizeF(950, 700));
-    checks.check(QStringLiteral("embed: the sample interface fills the app window's room"),
-                 std::abs(fitting.width() - 950) <= 1 && std::abs(fitting.height() - 700) <= 1,
-                 ToolKit::ValueText::of(fitting));
-
-    window.resize(950, 700);
-    layout->activate();
-    const QSizeF given = view->size();
-    checks.check(QStringLiteral("embed: \u2026and takes the size it is given, not one of its own"),
-                 given == QSizeF(950, 700), ToolKit::ValueText::of(given));
+    sampleInterfaceChecks(checks, std::move(made));
 
     AppDelegate owner;
     {

@@ -4,7 +4,10 @@
 
 #include <QString>
 
+#include <memory>
+
 class QAction;
+class QWidget;
 
 namespace Leafrin::SelfTest {
 
@@ -21,6 +24,9 @@ void signChecks(Checks& checks, const LoadedPdf& report, const QString& folder);
 void fileChecks(Checks& checks, const LoadedPdf& report, const QString& folder);
 void toolChecks(Checks& checks, const QUrl& report, const QUrl& letter, const QString& folder);
 void embedChecks(Checks& checks);
+// The embedding group's checks of one embedded sample interface, as made:
+// what it is, what it shows, the room it fits and the size it takes.
+void sampleInterfaceChecks(Checks& checks, std::unique_ptr<QWidget> made);
 
 // The items of the menus' submenus, submenu after submenu, in menu order.
 QList<QAction*> allMenuItems(const QList<QAction*>& items);

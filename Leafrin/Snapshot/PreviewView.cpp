@@ -2,6 +2,7 @@
 
 #include "Leafrin/Model/AppModel.h"
 #include "Leafrin/Snapshot/PreviewModel.h"
+#include "Leafrin/Views/HostingController.h"
 #include "Leafrin/Views/MainView.h"
 #include "Leafrin/Views/ThumbnailCache.h"
 
@@ -23,10 +24,9 @@ PreviewView::PreviewView(std::unique_ptr<AppModel> model, std::unique_ptr<Thumbn
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    ViewContext context;
-    context.thumbnails = m_cache.get();
-    m_view = new MainView(m_model.get(), false, true, context);
-    layout->addWidget(m_view);
+    QWidget* made = HostingController::make(m_model.get(), m_cache.get());
+    m_view = qobject_cast<MainView*>(made);
+    layout->addWidget(made);
 }
 
 PreviewView::~PreviewView()

@@ -10,6 +10,7 @@
 #include "ToolKit/Design/Controls/FrostSpinner.h"
 #include "ToolKit/Design/Controls/FrostSymbol.h"
 #include "ToolKit/Design/Messages/FrostCallout.h"
+#include "Leafrin/Views/WholeLines.h"
 #include "ToolKit/Design/Rows/FrostSection.h"
 #include "ToolKit/Design/Surfaces/FrostCard.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
@@ -25,6 +26,20 @@ using ToolKit::FrostText;
 using ToolKit::FrostTone;
 
 namespace Leafrin {
+
+namespace {
+
+// A callout whose message keeps all its lines at the pane's width.
+ToolKit::FrostCallout* wholeCallout(const QString& symbol, const QString& title, const QString& message,
+                               ToolKit::FrostTone tone)
+{
+    auto* made = new ToolKit::FrostCallout(symbol, title, message, tone);
+    if (made->messageLabel())
+        WholeLines::keep(made->messageLabel());
+    return made;
+}
+
+} // namespace
 
 namespace {
 
@@ -102,7 +117,7 @@ void CompressView::rebuild()
     switch (state.kind) {
     case CompressState::Kind::idle:
         m_stateTitle = QStringLiteral("Only the pictures get smaller");
-        column->addWidget(new ToolKit::FrostCallout(
+        column->addWidget(wholeCallout(
             QStringLiteral("info.circle.fill"), m_stateTitle,
             QStringLiteral("Scans, photos and screenshots are shrunk. Text and line drawings stay sharp and "
                            "selectable, so a PDF that is mostly text will barely change."),
@@ -122,7 +137,7 @@ void CompressView::rebuild()
     }
     case CompressState::Kind::failed:
         m_stateTitle = QStringLiteral("This PDF could not be compressed");
-        column->addWidget(new ToolKit::FrostCallout(
+        column->addWidget(wholeCallout(
             QStringLiteral("exclamationmark.triangle.fill"), m_stateTitle,
             QStringLiteral("It may be damaged or use a feature ") + LeafrinTool::info().name +
                 QStringLiteral(" can't rewrite. The original is untouched."),
@@ -131,7 +146,7 @@ void CompressView::rebuild()
     case CompressState::Kind::done:
         if (!state.outcome->shrunk) {
             m_stateTitle = QStringLiteral("Already as small as it gets");
-            column->addWidget(new ToolKit::FrostCallout(
+            column->addWidget(wholeCallout(
                 QStringLiteral("checkmark.seal.fill"), m_stateTitle,
                 QStringLiteral("Re-encoding the pictures would not make this PDF smaller (it is mostly text, or "
                                "already compressed). Saving gives you an exact copy of the original, ") +

@@ -32,7 +32,10 @@ MainView::MainView(AppModel* model, bool presetDrop, bool embedded, ViewContext 
       m_frame(new DropFrame(this))
 {
     m_context.filesHovering = [this] { return dropFrameShown(); };
-    m_context.openPad = [model] { model->setShowingPad(true); };
+    m_context.openPad = [model = m_model] {
+        if (model)
+            model->setShowingPad(true);
+    };
     if (!m_context.thumbnails)
         m_context.thumbnails = new ThumbnailCache(ThumbnailCache::defaultLimit, this);
 
@@ -65,6 +68,24 @@ MainView::MainView(AppModel* model, bool presetDrop, bool embedded, ViewContext 
     connect(model, &AppModel::toolChanged, this, &MainView::showPane);
     connect(model, &AppModel::fileChanged, this, &MainView::showPane);
     connect(model, &AppModel::showingPadChanged, this, &MainView::followPad);
+    connect(model, &QObject::destroyed, this, &MainView::modelGone);
+}
+
+Sidebar* MainView::sidebar() const { return m_sidebar.data(); }
+NoticeBar* MainView::noticeBar() const { return m_notice.data(); }
+SignaturePad* MainView::pad() const { return m_pad.data(); }
+
+// Everything inside works on the model, so it goes with it.
+void MainView::modelGone()
+{
+    delete m_pad.data();
+    // Panes on their way out are still waiting to be deleted.
+    qDeleteAll(m_paneHost->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    delete m_sidebar.data();
+    delete m_notice.data();
+    setAcceptDrops(false);
+    setDropTargeted(false);
+    setEnabled(false);
 }
 
 // The pad and the model's flag stay in step: raising the flag opens the
@@ -72,6 +93,8 @@ MainView::MainView(AppModel* model, bool presetDrop, bool embedded, ViewContext 
 // the pad ends the flag comes down.
 void MainView::followPad()
 {
+    if (!m_model)
+        return;
     if (!m_model->showingPad()) {
         if (m_pad)
             m_pad->reject();
@@ -79,22 +102,29 @@ void MainView::followPad()
     }
     if (m_pad)
         return;
-    m_pad = new SignaturePad(m_model->ink(), window());
-    m_pad->setWindowModality(Qt::WindowModal);
-    connect(m_pad, &SignaturePad::inkChosen, m_model, &AppModel::setInk);
-    connect(m_pad, &QDialog::finished, this, [this] {
-        SignaturePad* pad = m_pad;
+    auto* pad = new SignaturePad(m_model->ink(), window());
+    m_pad = pad;
+    pad->setWindowModality(Qt::WindowModal);
+    connect(pad, &SignaturePad::inkChosen, m_model.data(), &AppModel::setInk);
+    connect(pad, &QDialog::finished, this, [this] {
+        SignaturePad* closed = m_pad;
         m_pad = nullptr;
-        if (pad->picture())
-            m_model->addSignature(*pad->picture());
-        m_model->setShowingPad(false);
-        pad->deleteLater();
+        if (!closed)
+            return;
+        if (m_model) {
+            if (closed->picture())
+                m_model->addSignature(*closed->picture());
+            m_model->setShowingPad(false);
+        }
+        closed->deleteLater();
     });
-    m_pad->open();
+    pad->open();
 }
 
 void MainView::showPane()
 {
+    if (!m_model)
+        return;
     if (m_pane) {
         m_pane->hide();
         m_pane->deleteLater();
@@ -127,6 +157,8 @@ QSizeF MainView::sizeThatFits(const QSizeF& proposed) const
 
 bool MainView::drop(const QMimeData& data)
 {
+    if (!m_model)
+        return false;
     QList<QUrl> files;
     for (const QUrl& url : data.urls())
         if (url.isLocalFile())
@@ -148,7 +180,7 @@ void MainView::setDropTargeted(bool targeted)
 
 void MainView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!event->mimeData()->hasUrls())
+    if (!m_model || !event->mimeData()->hasUrls())
         return;
     event->acceptProposedAction();
     setDropTargeted(true);

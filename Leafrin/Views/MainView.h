@@ -3,6 +3,7 @@
 #include "Leafrin/Views/ViewContext.h"
 #include "ToolKit/Embedding/EmbedSizing.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QMimeData;
@@ -22,23 +23,28 @@ class Sidebar;
 // with the notice under it on the right. Files dropped anywhere go to the
 // model, which decides what they are for; while they hover, an accent frame
 // covers the view. The same view runs in the window and, embedded, in a
-// host's pane (no sidebar header, the overlay root).
+// host's pane (no sidebar header, the overlay root). The model may go
+// first (the tool stopped under a host's pane): the view then drops
+// everything inside it and stays empty and disabled.
 class MainView : public QWidget, public ToolKit::EmbedSizing {
     Q_OBJECT
 public:
     MainView(AppModel* model, bool presetDrop, bool embedded, ViewContext context = {}, QWidget* parent = nullptr);
 
-    AppModel* model() const { return m_model; }
+    // None once the model has gone.
+    AppModel* model() const { return m_model.data(); }
     bool embedded() const { return m_embedded; }
     bool dropFrameShown() const { return m_dropTargeted || m_presetDrop; }
-    Sidebar* sidebar() const { return m_sidebar; }
-    NoticeBar* noticeBar() const { return m_notice; }
+    // None once the model has gone.
+    Sidebar* sidebar() const;
+    NoticeBar* noticeBar() const;
     // The pane of the chosen tool.
-    QWidget* pane() const { return m_pane; }
+    QWidget* pane() const { return m_pane.data(); }
     // The signature pad while it is up.
-    SignaturePad* pad() const { return m_pad; }
+    SignaturePad* pad() const;
 
-    // Hands the dropped files to the model; every drop of files is taken.
+    // Hands the dropped files to the model; every drop of files is taken
+    // while there is a model.
     bool drop(const QMimeData& data);
 
     QSizeF sizeThatFits(const QSizeF& proposed) const override;
@@ -53,19 +59,20 @@ private:
     void showPane();
     void setDropTargeted(bool targeted);
     void followPad();
+    void modelGone();
 
-    AppModel* m_model;
+    QPointer<AppModel> m_model;
     bool m_presetDrop;
     bool m_embedded;
     bool m_dropTargeted = false;
     ViewContext m_context;
     ToolKit::FrostRoot* m_root;
-    Sidebar* m_sidebar;
+    QPointer<Sidebar> m_sidebar;
     QWidget* m_paneHost;
-    QWidget* m_pane = nullptr;
-    NoticeBar* m_notice;
+    QPointer<QWidget> m_pane;
+    QPointer<NoticeBar> m_notice;
     QWidget* m_frame;
-    SignaturePad* m_pad = nullptr;
+    QPointer<SignaturePad> m_pad;
 };
 
 } // namespace Leafrin

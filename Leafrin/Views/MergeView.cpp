@@ -3,6 +3,7 @@
 #include "Leafrin/Model/AppModel.h"
 #include "Leafrin/Views/EmptyDrop.h"
 #include "Leafrin/Views/GlideSlot.h"
+#include "Leafrin/Views/PageThumb.h"
 #include "Leafrin/Views/PaneParts.h"
 #include "Leafrin/Views/Reorderable.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
@@ -33,6 +34,9 @@ void clear(QLayout* layout)
         delete item;
     }
 }
+
+// The merge rows' page pictures are drawn this many pixels on their longest side.
+constexpr int thumbSide = 160;
 
 QString counted(int count, const char* one, const char* many)
 {
@@ -127,6 +131,10 @@ void MergeView::rebuild()
         number->setAlignment(Qt::AlignCenter);
         number->setFixedWidth(18);
         line->addWidget(number);
+        line->addWidget(new PageThumb(m_context.thumbnails, item.id, [document = item.document] { return document.bytes(); },
+                                      item.document.password(), 0,
+                                      thumbSide, item.document.displayedSize(0), QSize(40, 52),
+                                      PageThumb::Shadow{0.22, 0.4, 3, QPointF(0, 1)}));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto* name = new FrostLabel(QFileInfo(item.url.toLocalFile()).fileName(), FrostText::body, Frost::Token::text);

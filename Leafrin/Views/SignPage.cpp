@@ -1,8 +1,10 @@
 #include "Leafrin/Views/SignPage.h"
 
 #include "Leafrin/Model/AppModel.h"
+#include "Leafrin/Views/PaperButton.h"
 #include "Leafrin/Views/ThumbnailCache.h"
 #include "ToolKit/Design/Frost/Frost.h"
+#include "ToolKit/Design/Surfaces/FrostShadow.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,12 +16,45 @@ using ToolKit::Frost;
 namespace Leafrin {
 
 SignPage::SignPage(AppModel* model, ThumbnailCache* cache, QWidget* parent)
-    : QWidget(parent), m_model(model), m_cache(cache)
+    : QWidget(parent), m_model(model), m_cache(cache),
+      m_remove(new PaperButton(QStringLiteral("xmark"), QStringLiteral("Remove this signature"), this))
 {
     setMinimumSize(240, 240);
     setAccessibleName(QStringLiteral("Page to sign"));
     if (m_cache)
         connect(m_cache, &ThumbnailCache::ready, this, qOverload<>(&QWidget::update));
+    m_remove->hide();
+    connect(m_remove, &PaperButton::clicked, this, [this] {
+        if (const auto selected = m_model->selectedPlacement())
+            m_model->deletePlacement(*selected);
+    });
+    for (auto signal : {&AppModel::placementsChanged, &AppModel::selectedPlacementChanged, &AppModel::signPageChanged,
+                        &AppModel::fileChanged})
+        connect(model, signal, this, &SignPage::placeRemoveButton);
+}
+
+void SignPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeRemoveButton();
+}
+
+// The button's centre sits on the selected placement's top right corner.
+void SignPage::placeRemoveButton()
+{
+    const auto selected = m_model->selectedPlacement();
+    for (const Placement& placement : m_model->placements()) {
+        if (!selected || placement.id != *selected || placement.pageIndex != m_model->signPage())
+            continue;
+        const QPointF corner = shown(placement.rect).topRight();
+        m_remove->move(qRound(corner.x() - PaperButton::side / 2.0), qRound(corner.y() - PaperButton::side / 2.0));
+        m_remove->show();
+        m_remove->raise();
+        update();
+        return;
+    }
+    m_remove->hide();
+    update();
 }
 
 QRectF SignPage::pageRect() const
@@ -30,8 +65,9 @@ QRectF SignPage::pageRect() const
         if (shownSize.isValid() && !shownSize.isEmpty())
             page = shownSize;
     }
-    const QSizeF room = QSizeF(size()) - QSizeF(16, 16);
-    const QSizeF fitted = page.scaled(room, Qt::KeepAspectRatio);
+    const double scale = std::min(std::max(width() - 40.0, 50.0) / page.width(),
+                                  std::max(height() - 32.0, 50.0) / page.height());
+    const QSizeF fitted = page * scale;
     return QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
 }
 
@@ -70,9 +106,7 @@ void SignPage::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF page = pageRect();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 50));
-    painter.drawRect(page.translated(0, 2));
+    ToolKit::FrostShadow::rounded(painter, page, 0, Frost::isDark() ? 0.5 : 0.22, 10, QPointF(0, 3));
     painter.fillRect(page, Qt::white);
     if (const auto& file = m_model->file(); file && m_cache) {
         const QString key = ThumbnailCache::key(file->id, m_model->signPage(), side);
@@ -87,12 +121,29 @@ void SignPage::paintEvent(QPaintEvent*)
         const QRectF box = shown(placement.rect);
         painter.drawImage(box, placement.image);
         if (m_model->selectedPlacement() == placement.id) {
+            // A white line with black dashes over it reads on any paper and ink.
+            const qreal line = Frost::borderWidth();
+            const QRectF edge = box.adjusted(line / 2, line / 2, -line / 2, -line / 2);
             painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(Frost::selected(), Frost::design().selectedBorderWidth, Qt::DashLine));
-            painter.drawRect(box);
-            painter.setPen(QPen(Qt::white, Frost::design().selectedBorderWidth));
-            painter.setBrush(QColor(0, 0, 0, 158));
-            painter.drawEllipse(QRectF(box.bottomRight() - QPointF(8, 8), QSizeF(16, 16)));
+            painter.setPen(QPen(Qt::white, line));
+            painter.drawRect(edge);
+            QPen dashes(QColor(0, 0, 0, qRound(255 * PaperButton::discOpacity)), line, Qt::CustomDashLine, Qt::FlatCap,
+                        Qt::MiterJoin);
+            dashes.setDashPattern({5 / line, 4 / line});
+            dashes.setMiterLimit(10);
+            painter.setPen(dashes);
+            painter.drawRect(edge);
+            // The resize handle, its centre on the bottom right corner.
+            const qreal ring = Frost::design().selectedBorderWidth;
+            const QRectF handle(box.bottomRight() - QPointF(8, 8), QSizeF(16, 16));
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::white);
+            painter.drawEllipse(handle);
+            painter.setBrush(QColor(0, 0, 0, qRound(255 * PaperButton::discOpacity)));
+            painter.drawEllipse(handle);
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(Qt::white, ring));
+            painter.drawEllipse(handle.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
         }
     }
 }

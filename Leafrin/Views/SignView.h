@@ -2,7 +2,10 @@
 
 #include "Leafrin/Views/ViewContext.h"
 
+#include <QList>
 #include <QWidget>
+
+class QScrollArea;
 
 namespace ToolKit {
 class FrostButton;
@@ -14,6 +17,8 @@ namespace Leafrin {
 
 class AppModel;
 class SignPage;
+class SignatureTile;
+class StepRow;
 
 // The sign pane: the saved signatures to choose from (draw or import more),
 // the page with the signatures placed on it, page turning, and "Save Signed
@@ -33,16 +38,28 @@ public:
     ToolKit::FrostIconButton* previousButton() const { return m_previous; }
     ToolKit::FrostIconButton* nextButton() const { return m_next; }
     SignPage* page() const { return m_page; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The saved signatures' tiles, in the model's order, and the scroller
+    // they sit in: as tall as three tiles at most.
+    QList<SignatureTile*> tiles() const { return m_tiles; }
+    QScrollArea* signatureScroller() const { return m_scroll; }
+    static int scrollerHeight(int count);
+    // The column of signatures and steps, on the page's right.
+    QWidget* sideColumn() const { return m_side; }
+    QList<StepRow*> steps() const { return m_steps; }
+    ToolKit::FrostLabel* noneYetLabel() const { return m_none; }
 
 private:
+    void refreshList();
     void refresh();
 
     AppModel* m_model;
     ViewContext m_context;
     QWidget* m_list;
+    QScrollArea* m_scroll;
+    ToolKit::FrostLabel* m_none;
+    QList<SignatureTile*> m_tiles;
+    QList<StepRow*> m_steps;
+    QWidget* m_side = nullptr;
     ToolKit::FrostLabel* m_pageLine;
     ToolKit::FrostIconButton* m_previous;
     ToolKit::FrostIconButton* m_next;

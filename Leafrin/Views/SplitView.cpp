@@ -9,6 +9,9 @@
 #include "ToolKit/Design/Controls/FrostSegmented.h"
 #include "ToolKit/Design/Surfaces/FrostCard.h"
 
+#include <QBoxLayout>
+
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -17,6 +20,9 @@
 using ToolKit::Frost;
 using ToolKit::FrostLabel;
 using ToolKit::FrostText;
+
+#include <algorithm>
+#include <cmath>
 
 namespace Leafrin {
 
@@ -42,7 +48,8 @@ SplitView::SplitView(AppModel* model, const ViewContext& context, QWidget* paren
       m_hint(new FrostLabel({}, FrostText::detail, Frost::Token::secondary)),
       m_count(PaneParts::barText({})),
       m_save(new ToolKit::FrostButton({}, ToolKit::FrostButtonStyle::frostProminent())), m_chipHost(new QWidget),
-      m_grid(new PageGrid)
+      m_grid(new PageGrid), m_controls(new QWidget), m_controlsLayout(new QBoxLayout(QBoxLayout::LeftToRight, m_controls)),
+      m_rangeGroup(new QWidget)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -55,7 +62,8 @@ SplitView::SplitView(AppModel* model, const ViewContext& context, QWidget* paren
 
     auto* card = new ToolKit::FrostCard(12, Frost::cardRadius());
     card->contentLayout()->setSpacing(9);
-    auto* controls = new QHBoxLayout;
+    auto* controls = new QHBoxLayout(m_rangeGroup);
+    controls->setContentsMargins(0, 0, 0, 0);
     controls->setSpacing(8);
     controls->addWidget(new FrostLabel(QStringLiteral("Pages"), FrostText::body, Frost::Token::text));
     m_field->setPlaceholderText(QStringLiteral("e.g. 1-3, 7, 10-12"));
@@ -66,10 +74,26 @@ SplitView::SplitView(AppModel* model, const ViewContext& context, QWidget* paren
     auto* none = new ToolKit::FrostButton(QStringLiteral("None"), ToolKit::FrostButtonStyle::frostSmall());
     controls->addWidget(all);
     controls->addWidget(none);
-    controls->addStretch(1);
     m_mode->setToolTip(QStringLiteral("What to save: one PDF, one per range, or one per page"));
-    controls->addWidget(m_mode);
-    card->contentLayout()->addLayout(controls);
+    // At its ideal size: equal segments, each as wide as the widest option
+    // needs, so every option reads whole.
+    qreal widest = 0;
+    for (int i = 0; i < m_mode->options().size(); ++i)
+        widest = std::max(widest, m_mode->contentWidth(i) + 2 * m_mode->segmentPadding());
+    const auto options = static_cast<qreal>(m_mode->options().size());
+    m_mode->setFixedWidth(static_cast<int>(std::ceil(2 * ToolKit::FrostSegmented::padding +
+                                                     (options - 1) * ToolKit::FrostSegmented::spacing +
+                                                     options * widest)));
+    m_rangeGroup->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_controlsLayout->setContentsMargins(0, 0, 0, 0);
+    // The row takes the card's width rather than asking for the wide
+    // layout's: what it needs at least is the narrow one's.
+    m_controlsLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    m_controls->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_controls->setMinimumWidth(std::max(m_rangeGroup->sizeHint().width(), m_mode->sizeHint().width()));
+    m_controls->installEventFilter(this);
+    arrangeControls();
+    card->contentLayout()->addWidget(m_controls);
     m_hint->setMaximumLines(0);
     card->contentLayout()->addWidget(m_hint);
     column->addWidget(card);
@@ -99,6 +123,36 @@ SplitView::SplitView(AppModel* model, const ViewContext& context, QWidget* paren
 }
 
 QString SplitView::countText() const { return m_count->text(); }
+
+bool SplitView::fitsWide(int available, int rangeWidth, int modeWidth)
+{
+    return rangeWidth + 8 + modeWidth <= available;
+}
+
+// Wide: the range group, room of at least 8, the mode control; narrow: the
+// mode control under the range group, both at the leading edge.
+void SplitView::arrangeControls()
+{
+    const bool wide = fitsWide(m_controls->width(), m_rangeGroup->sizeHint().width(), m_mode->sizeHint().width());
+    if (wide == m_wide && m_controlsLayout->count() > 0)
+        return;
+    m_wide = wide;
+    while (m_controlsLayout->count() > 0)
+        delete m_controlsLayout->takeAt(0);
+    m_controlsLayout->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_controlsLayout->setSpacing(wide ? 8 : 9);
+    m_controlsLayout->addWidget(m_rangeGroup, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    if (wide)
+        m_controlsLayout->addStretch(1);
+    m_controlsLayout->addWidget(m_mode, 0, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+bool SplitView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_controls && event->type() == QEvent::Resize)
+        arrangeControls();
+    return QWidget::eventFilter(watched, event);
+}
 
 void SplitView::refresh()
 {

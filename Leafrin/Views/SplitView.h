@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QBoxLayout;
 class QLineEdit;
 
 namespace ToolKit {
@@ -33,9 +34,18 @@ public:
     ToolKit::FrostButton* saveButton() const { return m_save; }
     ToolKit::FrostSegmented* modeControl() const { return m_mode; }
     PageGrid* grid() const { return m_grid; }
+    // The page range controls, and whether they sit beside the mode control
+    // (wide) or above it (narrow, when both do not fit on one line).
+    QWidget* rangeGroup() const { return m_rangeGroup; }
+    bool controlsWide() const { return m_wide; }
+    static bool fitsWide(int available, int rangeWidth, int modeWidth);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
+    void arrangeControls();
 
     AppModel* m_model;
     ViewContext m_context;
@@ -46,6 +56,10 @@ private:
     ToolKit::FrostButton* m_save;
     QWidget* m_chipHost;
     PageGrid* m_grid;
+    QWidget* m_controls;
+    QBoxLayout* m_controlsLayout;
+    QWidget* m_rangeGroup;
+    bool m_wide = true;
     bool m_problem = false;
 };
 

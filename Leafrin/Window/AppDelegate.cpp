@@ -3,9 +3,11 @@
 #include "Leafrin/SelfTest/SampleDocs.h"
 
 #include "Leafrin/LeafrinTool.h"
+#include "Leafrin/Views/HostingController.h"
 #include "Leafrin/Views/MainView.h"
 #include "Leafrin/Views/ThumbnailCache.h"
 #include "Leafrin/Views/ToolText.h"
+#include "Leafrin/Window/EditCommands.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Host/ToolHost.h"
 
@@ -19,16 +21,6 @@
 #include <QVBoxLayout>
 
 namespace Leafrin {
-namespace {
-
-// Edit commands go to the field that has the keyboard focus.
-void sendToFocus(const char* slot)
-{
-    if (QWidget* focus = QApplication::focusWidget())
-        QMetaObject::invokeMethod(focus, slot);
-}
-
-} // namespace
 
 AppDelegate::AppDelegate(std::shared_ptr<ToolKit::DefaultsStore> settings, QObject* parent)
     : QObject(parent), m_settings(std::move(settings)), m_thumbnails(std::make_unique<ThumbnailCache>())
@@ -70,16 +62,7 @@ void AppDelegate::buildMenu()
             m_window->close();
     });
 
-    QMenu* edit = m_menu->addMenu(QStringLiteral("Edit"));
-    edit->addAction(QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), this, [] { sendToFocus("undo"); });
-    edit->addAction(QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this,
-                    [] { sendToFocus("redo"); });
-    edit->addSeparator();
-    edit->addAction(QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), this, [] { sendToFocus("cut"); });
-    edit->addAction(QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), this, [] { sendToFocus("copy"); });
-    edit->addAction(QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), this, [] { sendToFocus("paste"); });
-    edit->addAction(QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A), this,
-                    [] { sendToFocus("selectAll"); });
+    EditCommands::fill(m_menu->addMenu(QStringLiteral("Edit")));
 
     QMenu* tools = m_menu->addMenu(QStringLiteral("Tools"));
     for (const Tool tool : Tools::all()) {
@@ -181,9 +164,7 @@ QWidget* AppDelegate::makeEmbedded() const
 {
     if (!m_model)
         return nullptr;
-    ViewContext context;
-    context.thumbnails = m_thumbnails.get();
-    return new MainView(m_model.get(), false, true, context);
+    return HostingController::make(m_model.get(), m_thumbnails.get());
 }
 
 void AppDelegate::saveGeometry()

@@ -1,9 +1,11 @@
-#include "Leafrin/Jobs/JobPasteboard.h"
 #include "Leafrin/SelfTest/ChipCheck.h"
-#include "Platform/Clipboard/MemoryClipboard.h"
+#include "Platform/Clipboard/Clipboard.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QThreadPool>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -32,7 +34,7 @@ TEST(ChipCheck, LinesCarryTheirDetailInBrackets)
     EXPECT_EQ(ChipCheck::closingLine(3), "3 chip check(s) FAILED.");
 }
 
-TEST(ChipCheck, AFolderThatCannotBeMadeEndsTheRunAndPutsThePasteboardBack)
+TEST(ChipCheck, AFolderThatCannotBeMadeEndsTheRunAndLeavesTheClipboardAlone)
 {
     QTemporaryDir own;
     ASSERT_TRUE(own.isValid());
@@ -40,8 +42,9 @@ TEST(ChipCheck, AFolderThatCannotBeMadeEndsTheRunAndPutsThePasteboardBack)
     QFile file(blocker);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    Platform::MemoryClipboard mine;
-    Platform::Clipboard* before = Leafrin::JobPasteboard::replace(&mine);
+    Platform::Clipboard& clipboard = Platform::Clipboard::system();
+    clipboard.setText(QStringLiteral("the user's"));
+    const int changes = clipboard.changeCount();
 
     // With room to finish, and with none: either way one failure line, never a hang.
     for (const auto limit : {std::chrono::milliseconds(60000), std::chrono::milliseconds(0)}) {
@@ -54,10 +57,37 @@ TEST(ChipCheck, AFolderThatCannotBeMadeEndsTheRunAndPutsThePasteboardBack)
         EXPECT_TRUE(lines[0].startsWith(QStringLiteral("FAIL  chip: the PDF jobs ran to the end  ["))) << qPrintable(output);
         EXPECT_TRUE(lines[0].endsWith(QLatin1Char(']')));
         EXPECT_EQ(lines[1], "1 chip check(s) FAILED.");
-        EXPECT_EQ(&Leafrin::JobPasteboard::current(), &mine);
     }
-    EXPECT_TRUE(mine.text().isEmpty());
-    Leafrin::JobPasteboard::replace(before);
+    EXPECT_EQ(clipboard.text(), QStringLiteral("the user's"));
+    EXPECT_EQ(clipboard.changeCount(), changes);
+}
+
+TEST(ChipCheck, ARunPastItsLimitIsCancelledAndWaitedForBeforeItAnswers)
+{
+    QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    const QString folder = QDir(own.path()).filePath(QStringLiteral("run"));
+    Platform::Clipboard& clipboard = Platform::Clipboard::system();
+    clipboard.setText(QStringLiteral("the user's"));
+    const int changes = clipboard.changeCount();
+
+    // Far less time than the jobs need: the run stops at its next step.
+    testing::internal::CaptureStdout();
+    const bool passed = ChipCheck::run(folder, std::chrono::milliseconds(1));
+    const QString output = QString::fromStdString(testing::internal::GetCapturedStdout());
+    EXPECT_FALSE(passed);
+    const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2) << qPrintable(output);
+    EXPECT_EQ(lines[lines.size() - 2], "FAIL  chip: the PDF jobs ran to the end  [took longer than 1 ms]");
+    EXPECT_EQ(lines.last(), "1 chip check(s) FAILED.");
+    EXPECT_EQ(output.count(QStringLiteral("FAIL  ")), 1) << qPrintable(output);
+    // Waited for: its folder is gone and stays gone, and nothing was copied anywhere.
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_EQ(clipboard.text(), QStringLiteral("the user's"));
+    EXPECT_EQ(clipboard.changeCount(), changes);
 }
 
 TEST(ChipCheck, AnOriginalThatCannotBeReadIsNotUnchanged)

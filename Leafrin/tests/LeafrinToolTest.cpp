@@ -1,7 +1,7 @@
 #include "Leafrin/LeafrinTool.h"
 
-#include "Leafrin/Jobs/JobPasteboard.h"
-#include "Platform/Clipboard/MemoryClipboard.h"
+#include "Leafrin/SelfTest/ChipCheck.h"
+#include "Platform/Clipboard/Clipboard.h"
 #include "ToolKit/Contract/ToolType.h"
 
 #include "Leafrin/Model/AppModel.h"
@@ -117,11 +117,11 @@ TEST(LeafrinToolTest, LifecycleIsHarmlessInEveryOrder)
     EXPECT_FALSE(tool.isStarted());
 }
 
-TEST(LeafrinToolTest, SelfTestPassesAndPutsThePasteboardBack)
+TEST(LeafrinToolTest, SelfTestPassesAndLeavesTheClipboardAlone)
 {
-    Platform::MemoryClipboard mine;
-    Platform::Clipboard* previous = Leafrin::JobPasteboard::replace(&mine);
-    mine.setText(QStringLiteral("keep me"));
+    Platform::Clipboard& clipboard = Platform::Clipboard::system();
+    clipboard.setText(QStringLiteral("keep me"));
+    const int changes = clipboard.changeCount();
     ::testing::internal::CaptureStdout();
     const bool passed = LeafrinTool::selfTest();
     const std::string printed = ::testing::internal::GetCapturedStdout();
@@ -130,21 +130,19 @@ TEST(LeafrinToolTest, SelfTestPassesAndPutsThePasteboardBack)
     EXPECT_NE(printed.find("\nAll checks passed.\n"), std::string::npos) << printed;
     EXPECT_NE(printed.find("PASS  chip: two pictures make one PDF of two pages  [2]\n"), std::string::npos) << printed;
     EXPECT_NE(printed.find("All chip checks passed.\n"), std::string::npos) << printed;
-    EXPECT_EQ(&Leafrin::JobPasteboard::current(), &mine);
-    EXPECT_EQ(mine.text(), QStringLiteral("keep me"));
-    Leafrin::JobPasteboard::replace(previous);
+    EXPECT_EQ(clipboard.text(), QStringLiteral("keep me"));
+    EXPECT_EQ(clipboard.changeCount(), changes);
 }
 
-TEST(JobPasteboardTest, ReplacingGivesBackTheOneBefore)
+TEST(LeafrinToolTest, TheNotchsWordsGoToTheProgramsClipboard)
 {
-    Platform::MemoryClipboard a;
-    Platform::MemoryClipboard b;
-    Platform::Clipboard* system = Leafrin::JobPasteboard::replace(&a);
-    EXPECT_EQ(&Leafrin::JobPasteboard::current(), &a);
-    EXPECT_EQ(Leafrin::JobPasteboard::replace(&b), &a);
-    EXPECT_EQ(Leafrin::JobPasteboard::replace(nullptr), &b);
-    EXPECT_EQ(&Leafrin::JobPasteboard::current(), &Platform::Clipboard::system());
-    Leafrin::JobPasteboard::replace(system == &Platform::Clipboard::system() ? nullptr : system);
+    QTemporaryDir own;
+    const QUrl letter = QUrl::fromLocalFile(own.filePath(QStringLiteral("Letter.pdf")));
+    ASSERT_TRUE(Leafrin::ChipCheck::writeTextPDF(letter, {QStringLiteral("Words for the clipboard")}));
+    Platform::Clipboard& clipboard = Platform::Clipboard::system();
+    clipboard.setText(QString());
+    LeafrinTool::runFileJob(QStringLiteral("words"), {letter});
+    EXPECT_EQ(clipboard.text(), QStringLiteral("Words for the clipboard"));
 }
 
 TEST(LeafrinToolTest, SnapshotWritesThePicturesOfTheWorkbench)

@@ -4,11 +4,10 @@
 #include "Leafrin/Document/PicturePage.h"
 #include "Leafrin/Jobs/FitJob.h"
 #include "Leafrin/Jobs/FitTarget.h"
-#include "Leafrin/Jobs/JobPasteboard.h"
 #include "Leafrin/Jobs/WordsJob.h"
 #include "Leafrin/LeafrinTool.h"
 #include "Leafrin/Pictures/VipsBridge.h"
-#include "Platform/Clipboard/MemoryClipboard.h"
+#include "Platform/Clipboard/Clipboard.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 
@@ -120,8 +119,12 @@ TEST(JobListTest, FitTargetsAreDecimalMegabytesGentlestPresetFirst)
 
 class NotchJobs : public PdfTest {
 protected:
-    void SetUp() override { m_previous = JobPasteboard::replace(&board); }
-    void TearDown() override { JobPasteboard::replace(m_previous); }
+    // The notch's jobs write the program's clipboard: in tests, its in-memory stand-in.
+    void SetUp() override
+    {
+        ASSERT_EQ(qEnvironmentVariable("KESP_CLIPBOARD"), QStringLiteral("memory"));
+        board.setText(QString());
+    }
 
     // Runs the job and expects it to fail with exactly this message.
     void expectFailure(const QString& id, const QList<QUrl>& files, const QString& message)
@@ -144,10 +147,7 @@ protected:
         return save(name, SampleDocuments::photoPdf(pages, QSize(1600, 1200), 95));
     }
 
-    Platform::MemoryClipboard board;
-
-private:
-    Platform::Clipboard* m_previous = nullptr;
+    Platform::Clipboard& board = Platform::Clipboard::system();
 };
 
 TEST_F(NotchJobs, EveryJobWithoutFilesHasNothingToWorkOn)

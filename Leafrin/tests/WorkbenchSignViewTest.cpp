@@ -1,13 +1,21 @@
 #include "WorkbenchSupport.h"
 
+#include "Leafrin/Document/PageRender.h"
 #include "Leafrin/Views/MainView.h"
+#include "Leafrin/Views/PaperButton.h"
 #include "Leafrin/Views/SignPage.h"
 #include "Leafrin/Views/SignView.h"
+#include "Leafrin/Views/SignatureTile.h"
+#include "Leafrin/Views/StepRow.h"
 #include "Leafrin/Views/SignaturePad.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
+#include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostSegmented.h"
 
 #include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 using Leafrin::SignPage;
 using Leafrin::Tool;
@@ -131,4 +139,209 @@ TEST_F(WorkbenchSignView, ThePadFollowsTheModelsFlag)
     model->setShowingPad(false);  // as closing the window does
     EXPECT_EQ(view.pad(), nullptr);
     EXPECT_EQ(model->signatures().size(), 1);
+}
+
+namespace {
+
+QImage pageImage(const QByteArray& pdf, int index)
+{
+    const auto reader = Platform::PdfReader::open(pdf);
+    const auto image = Leafrin::render(reader, index, 600);
+    return image ? image->convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+QImage wideInk()
+{
+    QImage ink(600, 200, QImage::Format_RGBA8888_Premultiplied);
+    ink.fill(QColor(10, 20, 160));
+    return ink;
+}
+
+} // namespace
+
+TEST_F(WorkbenchSignView, APlacedSignatureIsRemovedWithItsButtonAndLeavesThePageAsItWas)
+{
+    const auto model = makeModel();
+    model->setTool(Tool::sign);
+    const QUrl original = pdf("Contract.pdf", 2);
+    model->receive({original});
+    model->addSignature(wideInk());
+    Leafrin::SignView view(model.get(), {});
+    view.resize(1000, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    SignPage* page = view.page();
+    Leafrin::PaperButton* remove = page->removeButton();
+    EXPECT_FALSE(remove->isVisible());
+
+    // A click on the page places the signature there, chosen, with its remove
+    // button on the top right corner.
+    const QRectF sheet = page->pageRect();
+    QTest::mouseClick(page, Qt::LeftButton, {}, sheet.center().toPoint());
+    ASSERT_EQ(model->placements().size(), 1);
+    EXPECT_EQ(model->selectedPlacement(), model->placements()[0].id);
+    ASSERT_TRUE(remove->isVisible());
+    EXPECT_EQ(remove->toolTip(), "Remove this signature");
+    const QRectF placed = model->placements()[0].rect;
+    const QPointF corner(sheet.x() + placed.right() * sheet.width(), sheet.y() + placed.top() * sheet.height());
+    EXPECT_LE(QLineF(QRectF(remove->geometry()).center(), corner).length(), 1.0);
+    EXPECT_TRUE(view.saveButton()->isEnabled());
+
+    QTest::mouseClick(remove, Qt::LeftButton, {}, remove->rect().center());
+    EXPECT_TRUE(model->placements().isEmpty());
+    EXPECT_FALSE(model->selectedPlacement().has_value());
+    EXPECT_FALSE(remove->isVisible());
+    EXPECT_FALSE(view.saveButton()->isEnabled());
+    EXPECT_EQ(view.statusText(), "Click the page to place your signature");
+
+    // Signed on the second page only, the first page of the saved copy draws
+    // exactly as the original's.
+    QTest::mouseClick(view.nextButton(), Qt::LeftButton, {}, view.nextButton()->rect().center());
+    ASSERT_EQ(model->signPage(), 1);
+    QTest::mouseClick(page, Qt::LeftButton, {}, page->pageRect().center().toPoint());
+    ASSERT_EQ(model->placements().size(), 1);
+    const QUrl target = QUrl::fromLocalFile(dir().filePath("Contract - signed.pdf"));
+    questions->saveAnswers.enqueue(target);
+    QTest::mouseClick(view.saveButton(), Qt::LeftButton, {}, view.saveButton()->rect().center());
+    settle();
+    const QByteArray saved = read(target);
+    ASSERT_EQ(pageCount(saved), 2) << qPrintable(noticeText(*model));
+    const QImage before = pageImage(read(original), 0);
+    ASSERT_FALSE(before.isNull());
+    EXPECT_EQ(pageImage(saved, 0), before);
+    EXPECT_NE(pageImage(saved, 1), pageImage(read(original), 1));  // the signature that stayed is there
+}
+
+TEST_F(WorkbenchSignView, RemovingOneOfTwoPlacementsKeepsTheOther)
+{
+    const auto model = makeModel();
+    model->setTool(Tool::sign);
+    model->receive({pdf("Doc.pdf", 1)});
+    model->addSignature(wideInk());
+    Leafrin::SignView view(model.get(), {});
+    view.resize(1000, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    SignPage* page = view.page();
+    const QRectF sheet = page->pageRect();
+    const auto at = [&](double x, double y) {
+        return QPointF(sheet.x() + x * sheet.width(), sheet.y() + y * sheet.height()).toPoint();
+    };
+    QTest::mouseClick(page, Qt::LeftButton, {}, at(0.5, 0.2));
+    QTest::mouseClick(page, Qt::LeftButton, {}, at(0.5, 0.95));  // only lets go of the first
+    EXPECT_FALSE(page->removeButton()->isVisible());
+    QTest::mouseClick(page, Qt::LeftButton, {}, at(0.5, 0.8));
+    ASSERT_EQ(model->placements().size(), 2);
+    const QUuid first = model->placements()[0].id;
+    // Choosing the first again moves the button to its corner; removing it
+    // takes only that one.
+    QTest::mouseClick(page, Qt::LeftButton, {}, at(0.5, 0.2));
+    ASSERT_EQ(model->selectedPlacement(), first);
+    const QRectF placed = model->placements()[0].rect;
+    const QPointF corner(sheet.x() + placed.right() * sheet.width(), sheet.y() + placed.top() * sheet.height());
+    Leafrin::PaperButton* remove = page->removeButton();
+    EXPECT_LE(QLineF(QRectF(remove->geometry()).center(), corner).length(), 1.0);
+    QTest::mouseClick(remove, Qt::LeftButton, {}, remove->rect().center());
+    ASSERT_EQ(model->placements().size(), 1);
+    EXPECT_NE(model->placements()[0].id, first);
+}
+
+TEST_F(WorkbenchSignView, SavedSignaturesAreChosenAndDeletedOnTheirTilesAndScrollPastThree)
+{
+    const auto model = makeModel();
+    model->setTool(Tool::sign);
+    model->receive({pdf("Doc.pdf", 1)});
+    Leafrin::SignView view(model.get(), {});
+    view.resize(1000, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_FALSE(view.signatureScroller()->isVisible());
+
+    struct Case {
+        int count;
+        int height;
+    };
+    for (const Case& c : {Case{1, 64}, Case{2, 136}, Case{3, 208}, Case{4, 260}, Case{6, 260}}) {
+        SCOPED_TRACE(c.count);
+        EXPECT_EQ(Leafrin::SignView::scrollerHeight(c.count), c.height);
+    }
+
+    for (int i = 0; i < 4; ++i)
+        model->addSignature(wideInk());
+    // New tiles show, then the list lays out: two rounds of events.
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(view.tiles().size(), 4);
+    QScrollArea* scroller = view.signatureScroller();
+    EXPECT_TRUE(scroller->isVisible());
+    EXPECT_EQ(scroller->height(), 260);
+    EXPECT_GT(scroller->verticalScrollBar()->maximum(), 0);  // the fourth tile is reached by scrolling
+    for (Leafrin::SignatureTile* tile : view.tiles())
+        EXPECT_EQ(tile->height(), Leafrin::SignatureTile::tileHeight);
+
+    // The delete button sits on the tile's paper, clear of the picture's middle.
+    Leafrin::SignatureTile* last = view.tiles().last();
+    const QRect button = last->deleteButton()->geometry();
+    EXPECT_TRUE(QRectF(last->rect()).contains(QRectF(button)));
+    EXPECT_EQ(last->width() - button.right() - 1, 8);
+    EXPECT_EQ(button.top(), 8);
+
+    const QString lastId = last->signatureId();
+    scroller->ensureWidgetVisible(last);
+    QTest::mouseClick(last, Qt::LeftButton, {}, QPoint(20, last->height() / 2));
+    EXPECT_EQ(model->selectedSignature(), lastId);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view.tiles().size(), 4);
+    EXPECT_TRUE(view.tiles().last()->isSelected());
+    EXPECT_FALSE(view.tiles().first()->isSelected());
+
+    Leafrin::SignatureTile* chosen = view.tiles().last();
+    scroller->ensureWidgetVisible(chosen);
+    QTest::mouseClick(chosen->deleteButton(), Qt::LeftButton, {}, chosen->deleteButton()->rect().center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(model->signatures().size(), 3);
+    EXPECT_EQ(Leafrin::SignatureStore(signatureFolder()).load().size(), 3);
+    EXPECT_EQ(model->selectedSignature(), model->signatures().first().id);
+    ASSERT_EQ(view.tiles().size(), 3);
+    EXPECT_EQ(view.signatureScroller()->height(), 208);
+}
+
+TEST_F(WorkbenchSignView, TheColumnStandsRightOfThePageWithNumberedStepsThatReadWhole)
+{
+    const auto model = makeModel();
+    model->setTool(Tool::sign);
+    model->receive({pdf("Doc.pdf", 1)});
+    for (const QSize size : {QSize(790, 640), QSize(650, 540)}) {
+        SCOPED_TRACE(size.width());
+        Leafrin::SignView view(model.get(), {});
+        view.resize(size);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QCoreApplication::processEvents();
+        QWidget* side = view.sideColumn();
+        EXPECT_EQ(side->width(), 236);
+        const QRect page = view.page()->geometry().translated(view.page()->parentWidget()->mapTo(&view, QPoint()));
+        EXPECT_GE(side->mapTo(&view, QPoint()).x(), page.right());  // on the page's right
+        EXPECT_EQ(side->mapTo(&view, QPoint()).x() + side->width(), view.width());
+
+        QList<ToolKit::FrostLabel*> wrapping{view.noneYetLabel()};
+        const QStringList steps{"Pick a signature above", "Click the page where it goes",
+                                "Drag to move, corner to resize"};
+        ASSERT_EQ(view.steps().size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            Leafrin::StepRow* step = view.steps()[i];
+            EXPECT_EQ(step->number(), QString::number(i + 1));
+            EXPECT_EQ(step->words()->text(), steps[i]);
+            EXPECT_EQ(step->circleRect().size(), QSizeF(18, 18));
+            EXPECT_LE(step->circleRect().right(), step->words()->x());
+            wrapping.append(step->words());
+        }
+        for (ToolKit::FrostLabel* label : wrapping) {
+            SCOPED_TRACE(label->text().toStdString());
+            ASSERT_GT(label->width(), 0);
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            for (const QString& line : label->linesAt(label->width()))
+                EXPECT_FALSE(line.endsWith(QChar(0x2026))) << line.toStdString();
+        }
+    }
 }

@@ -6,16 +6,21 @@
 #include "Leafrin/Views/JobRow.h"
 #include "Leafrin/Views/MainView.h"
 #include "Leafrin/Views/MergeView.h"
+#include "Leafrin/Views/PageThumb.h"
+#include "Leafrin/Views/ThumbnailCache.h"
 #include "Leafrin/Views/NoticeBar.h"
 #include "Leafrin/Views/Reorderable.h"
 #include "Leafrin/Views/SavingBadge.h"
 #include "Leafrin/Views/Sidebar.h"
+#include "Leafrin/Views/SignPage.h"
+#include "Leafrin/Views/SignView.h"
 #include "Leafrin/Views/SplitView.h"
 #include "Leafrin/Window/AppDelegate.h"
 #include "Platform/Time/ManualClock.h"
 #include "Platform/Time/ManualDisplayLink.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
+#include "ToolKit/Design/Controls/FrostSegmented.h"
 #include "ToolKit/Design/Messages/FrostCallout.h"
 #include "ToolKit/Design/Messages/FrostDropZone.h"
 #include "ToolKit/Host/ToolHost.h"
@@ -24,6 +29,8 @@
 #include "ToolKit/Design/Surfaces/FrostIcon.h"
 
 #include <QApplication>
+#include <QGraphicsDropShadowEffect>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -188,6 +195,138 @@ TEST_F(WorkbenchWindow, FilesFromTheHostShowInTheRightPane)
     EXPECT_EQ(tool.controller(), nullptr);
 }
 
+TEST_F(WorkbenchWindow, OnePdfFromTheSignOrSplitTileOpensOnSign)
+{
+    Leafrin::LeafrinTool tool;
+    tool.start(true);
+    tool.model()->setTool(Tool::merge);  // a fresh window shows Merge
+    const QUrl contract = pdf("contract.pdf", 2);
+    tool.open({contract});
+    ASSERT_TRUE(tool.model()->file().has_value());
+    EXPECT_EQ(tool.model()->file()->url, contract);
+    EXPECT_EQ(tool.model()->tool(), Tool::sign);
+    EXPECT_TRUE(tool.model()->mergeItems().isEmpty());
+    auto* sign = qobject_cast<Leafrin::SignView*>(tool.controller()->mainView()->pane());
+    ASSERT_NE(sign, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sign->page()->isVisible());
+
+    // Split stays when it is showing; several PDFs still go to Merge.
+    tool.model()->setTool(Tool::split);
+    tool.open({pdf("other.pdf", 3)});
+    EXPECT_EQ(tool.model()->tool(), Tool::split);
+    EXPECT_EQ(QFileInfo(tool.model()->file()->url.toLocalFile()).fileName(), "other.pdf");
+    tool.open({pdf("a.pdf", 1), pdf("b.pdf", 1)});
+    EXPECT_EQ(tool.model()->tool(), Tool::merge);
+    EXPECT_EQ(tool.model()->mergeItems().size(), 2);
+
+    // A drop on the window keeps the window's rule: on Merge, one PDF joins the list.
+    QMimeData dropped;
+    dropped.setUrls({pdf("c.pdf", 1)});
+    EXPECT_TRUE(tool.controller()->mainView()->drop(dropped));
+    EXPECT_EQ(tool.model()->tool(), Tool::merge);
+    EXPECT_EQ(tool.model()->mergeItems().size(), 3);
+    EXPECT_EQ(QFileInfo(tool.model()->file()->url.toLocalFile()).fileName(), "other.pdf");
+    tool.stop();
+}
+
+TEST_F(WorkbenchWindow, EditCommandsGoOnlyToAFieldThatTakesThem)
+{
+    Leafrin::LeafrinTool tool;
+    tool.start(true);
+    tool.model()->setTool(Tool::sign);
+    tool.open({pdf("sign.pdf", 1)});
+    QWidget* window = tool.controller()->window();
+    ASSERT_NE(window, nullptr);
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QMenu* edit = nullptr;
+    for (QAction* top : tool.mainMenu()->actions())
+        if (top->menu() && top->text() == u"Edit")
+            edit = top->menu();
+    ASSERT_NE(edit, nullptr);
+    QAction* undo = edit->actions().value(0);
+    ASSERT_NE(undo, nullptr);
+    ASSERT_EQ(undo->text(), "Undo");
+
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg)
+            warnings.append(text);
+    });
+    // The sidebar's row has the focus: Undo has nothing to go to.
+    Leafrin::JobRow* row = tool.controller()->mainView()->sidebar()->rows().last();
+    row->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), row);
+    EXPECT_FALSE(undo->isEnabled());
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    undo->trigger();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings.join(u'\n'));
+
+    // A text field takes it: the menu's Undo takes back what was typed.
+    tool.model()->setTool(Tool::split);
+    auto* split = qobject_cast<Leafrin::SplitView*>(tool.controller()->mainView()->pane());
+    ASSERT_NE(split, nullptr);
+    QLineEdit* field = split->rangeField();
+    field->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    EXPECT_TRUE(undo->isEnabled());
+    const QString before = field->text();
+    QTest::keyClicks(field, QStringLiteral("1-2"));
+    ASSERT_NE(field->text(), before);
+    undo->trigger();
+    EXPECT_EQ(field->text(), before);
+    tool.stop();
+}
+
+TEST_F(WorkbenchWindow, AnEmbeddedPaneOutlivingTheToolEmptiesAndTakesNoMoreClicks)
+{
+    Leafrin::LeafrinTool tool;
+    tool.start(true);
+    tool.model()->setTool(Tool::sign);
+    tool.model()->receive({pdf("kept.pdf", 2)});
+    std::unique_ptr<QWidget> embedded(tool.makeEmbedded());
+    auto* view = qobject_cast<MainView*>(embedded.get());
+    ASSERT_NE(view, nullptr);
+    view->resize(950, 700);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    auto* sign = qobject_cast<Leafrin::SignView*>(view->pane());
+    ASSERT_NE(sign, nullptr);
+    // Where a person clicks: a sidebar row, the page, the page turner and Draw.
+    const auto centreOf = [&](QWidget* widget) { return widget->mapTo(view, widget->rect().center()); };
+    const QList<QPoint> spots{centreOf(view->sidebar()->rows()[1]), centreOf(sign->page()),
+                              centreOf(sign->nextButton()), centreOf(sign->saveButton())};
+    const auto clickAt = [&](QPoint spot) {
+        QWidget* target = view->childAt(spot);
+        if (!target)
+            target = view;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(view, spot));
+    };
+    clickAt(spots[1]);  // still running: the click reaches the page
+    EXPECT_EQ(qobject_cast<Leafrin::SignView*>(view->pane()), sign);
+
+    tool.stop();
+    EXPECT_EQ(view->model(), nullptr);
+    EXPECT_EQ(view->pane(), nullptr);
+    EXPECT_EQ(view->sidebar(), nullptr);
+    EXPECT_EQ(view->noticeBar(), nullptr);
+    EXPECT_FALSE(view->isEnabled());
+    EXPECT_TRUE(view->findChildren<Leafrin::SignPage*>().isEmpty());
+    for (const QPoint& spot : spots)
+        clickAt(spot);
+    QMimeData dropped;
+    dropped.setUrls({pdf("late.pdf", 1)});
+    EXPECT_FALSE(view->drop(dropped));
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->pane(), nullptr);
+}
+
 TEST_F(WorkbenchWindow, PanesFollowTheToolAndTheOpenFile)
 {
     const auto model = makeModel();
@@ -327,6 +466,109 @@ TEST_F(WorkbenchWindow, MergePaneCountsAndLimitsItsMoves)
     EXPECT_FALSE(moves[2].second->isEnabled());
     moves[0].second->click();
     EXPECT_EQ(QFileInfo(model->mergeItems()[1].url.toLocalFile()).fileName(), "a.pdf");
+}
+
+TEST_F(WorkbenchWindow, MergeRowsShowTheirFirstPage)
+{
+    const auto model = makeModel();
+    model->addToMerge({pdf("a.pdf", 2), picture("b.png", QSize(60, 40))});
+    Leafrin::ThumbnailCache cache;
+    Leafrin::ViewContext context;
+    context.thumbnails = &cache;
+    Leafrin::MergeView view(model.get(), context);
+    view.resize(700, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    cache.waitForIdle();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view.rows().size(), 2);
+    QList<Leafrin::PageThumb*> thumbs;
+    for (QWidget* row : view.rows()) {
+        const auto found = row->findChildren<Leafrin::PageThumb*>();
+        ASSERT_EQ(found.size(), 1);
+        thumbs.append(found.first());
+    }
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        Leafrin::PageThumb* thumb = thumbs[i];
+        EXPECT_EQ(thumb->size(), QSize(40, 52));
+        EXPECT_EQ(thumb->key(), Leafrin::ThumbnailCache::key(model->mergeItems()[i].id, 0, 160));
+        EXPECT_TRUE(thumb->hasPicture());
+        auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(thumb->graphicsEffect());
+        ASSERT_NE(shadow, nullptr);
+        EXPECT_EQ(shadow->offset(), QPointF(0, 1));
+        EXPECT_EQ(shadow->blurRadius(), 6);
+        EXPECT_EQ(shadow->color().alpha(), qRound(255 * (ToolKit::Frost::isDark() ? 0.4 : 0.22)));
+        // Between the number and the file's name.
+        EXPECT_GT(thumb->x(), 40);
+    }
+    // The picture keeps its shape inside the frame and shows its own colour.
+    EXPECT_DOUBLE_EQ(thumbs[1]->paperRect().width(), 40);
+    EXPECT_NEAR(thumbs[1]->paperRect().height(), 40.0 * 40 / 60, 0.1);
+    const QImage drawn = thumbs[1]->grab().toImage();
+    const QColor middle = drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
+    EXPECT_NEAR(middle.blue(), 160, 12);
+    EXPECT_NEAR(middle.red(), 30, 12);
+    // The PDF's page is portrait, full height.
+    EXPECT_EQ(thumbs[0]->paperRect().height(), 52);
+    EXPECT_LT(thumbs[0]->paperRect().width(), 40);
+}
+
+TEST_F(WorkbenchWindow, SplitControlsGoUnderEachOtherWhenThereIsNoRoomBeside)
+{
+    for (const auto& [room, range, mode, wide] : QList<std::tuple<int, int, int, bool>>{
+             {700, 300, 392, true}, {699, 300, 392, false}, {500, 300, 392, false}})
+        EXPECT_EQ(Leafrin::SplitView::fitsWide(room, range, mode), wide) << room;
+
+    const auto model = makeModel();
+    model->setTool(Tool::split);
+    model->receive({pdf("pages.pdf", 4)});
+    for (const auto& [width, wide] : QList<std::pair<int, bool>>{{900, true}, {620, false}}) {
+        SCOPED_TRACE(width);
+        Leafrin::SplitView view(model.get(), {});
+        view.resize(width, 560);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view.controlsWide(), wide);
+        ToolKit::FrostSegmented* mode = view.modeControl();
+        QWidget* range = view.rangeGroup();
+        const QPoint modeAt = mode->mapTo(&view, QPoint());
+        const QPoint rangeAt = range->mapTo(&view, QPoint());
+        if (wide) {
+            EXPECT_GE(modeAt.x(), rangeAt.x() + range->width() + 8);
+        } else {
+            EXPECT_EQ(modeAt.x(), rangeAt.x());  // both at the leading edge
+            EXPECT_EQ(modeAt.y(), rangeAt.y() + range->height() + 9);
+        }
+        // Every option reads whole.
+        const QList<QRectF> segments = mode->segmentRects(mode->width());
+        ASSERT_EQ(segments.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_GE(segments[i].width(), mode->contentWidth(i) + 2 * mode->segmentPadding()) << i;
+        EXPECT_LE(mode->mapTo(&view, QPoint(mode->width(), 0)).x(), view.width());
+    }
+}
+
+TEST_F(WorkbenchWindow, CompressCalloutsKeepEveryLine)
+{
+    const auto model = makeModel();
+    model->setTool(Tool::compress);
+    model->receive({pdf("text.pdf", 1)});
+    for (const int width : {780, 560}) {
+        SCOPED_TRACE(width);
+        Leafrin::CompressView view(model.get(), {});
+        view.resize(width, 600);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QCoreApplication::processEvents();
+        const auto callouts = view.findChildren<ToolKit::FrostCallout*>();
+        ASSERT_EQ(callouts.size(), 1);
+        ToolKit::FrostLabel* message = callouts.first()->messageLabel();
+        ASSERT_NE(message, nullptr);
+        EXPECT_GE(message->linesAt(message->width()).size(), 2);
+        EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+    }
 }
 
 TEST_F(WorkbenchWindow, MergeRowsReorderLiveWhileDraggedAndTakeDroppedFiles)
