@@ -273,6 +273,35 @@ TEST(FrostFlowRows, BreaksWhenTheNextChildNoLongerFits)
     EXPECT_EQ(points, (QList<QPointF>{{5, 5}, {53, 5}, {5, 43}}));
 }
 
+TEST(FrostFlowRows, GetsEveryRowInsideATopAlignedBox)
+{
+    // A card's column aligns its rows at the top, and such a box sizes a
+    // row by its hint: the flow's hint follows the width it was given.
+    QWidget card;
+    card.resize(100, 120);
+    auto* column = new QVBoxLayout(&card);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setAlignment(Qt::AlignTop);
+    auto* chips = new QWidget;
+    auto* flow = new FrostFlow(8, chips);
+    QList<Block*> blocks;
+    for (int i = 0; i < 3; ++i) {
+        blocks << new Block(40, 20);
+        flow->addWidget(blocks.last());
+    }
+    column->addWidget(chips);
+    card.setAttribute(Qt::WA_DontShowOnScreen);
+    card.show();
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(chips->geometry(), QRect(0, 0, 100, 48));
+    for (Block* block : blocks) {
+        EXPECT_TRUE(chips->rect().contains(block->geometry())) << block->geometry().y();
+        EXPECT_EQ(block->visibleRegion().boundingRect(), block->rect());
+    }
+    EXPECT_EQ(flow->sizeHint(), QSize(88, 48));
+}
+
 TEST(FrostFlowRows, PlacesWidgetsInALayout)
 {
     QWidget host;

@@ -1,0 +1,151 @@
+#include "PhotrelFixture.h"
+#include "Settle.h"
+
+#include "Photrel/Batch/BatchModel.h"
+#include "Photrel/MainView/FormatPane.h"
+#include "Photrel/MainView/MainView.h"
+#include "Photrel/MainView/Sidebar.h"
+#include "Photrel/PhotrelTool.h"
+#include "Photrel/Window/AppDelegate.h"
+#include "Photrel/Window/MainWindow.h"
+#include "Photrel/Window/ScriptedPrompts.h"
+#include "ToolKit/Design/Controls/FrostChip.h"
+#include "ToolKit/Design/Theme/ThemeStore.h"
+
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QTest>
+
+using namespace Photrel;
+
+namespace {
+
+// The converter's own window, opened the way the tool opens it, used with
+// the mouse and keyboard.
+class WindowUse : public PhotrelFixture {
+protected:
+    std::shared_ptr<ScriptedPrompts> prompts = std::make_shared<ScriptedPrompts>();
+    PhotrelTool tool;
+
+    void SetUp() override
+    {
+        tool.usePrompts(prompts);
+        tool.start(true);
+        tool.model()->apply(ConvertSettings());
+    }
+
+    void TearDown() override
+    {
+        if (tool.model() && !tool.model()->isRunning())
+            tool.model()->apply(ConvertSettings());
+        tool.stop();
+        ToolKit::ThemeStore::shared().select(QStringLiteral("coral"), false);
+    }
+
+    BatchModel& model() { return *tool.model(); }
+
+    MainWindow* open(QSize content)
+    {
+        tool.open();
+        auto* window = static_cast<MainWindow*>(tool.delegate()->window());
+        const int bar = window->minimumHeight() - MainWindow::leastHeight;
+        window->resize(content.width(), content.height() + bar);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        settleUntil([&] { return window->content()->size().height() > 0; }, 200);
+        return window;
+    }
+
+    QList<QUrl> photos(int count, int width, int height)
+    {
+        QList<QUrl> urls;
+        for (int i = 0; i < count; ++i) {
+            const QString name = QStringLiteral("photo-%1.jpg").arg(i + 1);
+            TestPictures::noisyPhoto(path(name), width, height);
+            urls.append(url(name));
+        }
+        return urls;
+    }
+
+    void listed(int count, int width = 64, int height = 48)
+    {
+        model().add(photos(count, width, height));
+        ASSERT_TRUE(settleUntil([&] { return model().items().size() == count; }));
+    }
+
+    // A click where a person would click: through the window, at the centre
+    // of the widget, landing on whatever is drawn there.
+    static void clickThroughWindow(QWidget* target)
+    {
+        QWidget* window = target->window();
+        const QPoint centre = target->mapTo(window, target->rect().center());
+        QWidget* hit = window->childAt(centre);
+        EXPECT_TRUE(hit == target || target->isAncestorOf(hit))
+            << "something else lies over the control: " << (hit ? hit->metaObject()->className() : "nothing");
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, centre);
+    }
+};
+
+// Whether the whole widget can be seen: its full size, inside what its
+// scroll area shows after scrolling it into view.
+void expectWhollyVisible(QWidget* widget, QScrollArea* scroll)
+{
+    scroll->ensureWidgetVisible(widget, 0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(widget->isVisible());
+    EXPECT_EQ(widget->size(), widget->sizeHint());
+    EXPECT_EQ(widget->visibleRegion().boundingRect(), widget->rect());
+    const QRect inViewport(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(inViewport));
+}
+
+} // namespace
+
+TEST_F(WindowUse, EveryFormatChipCanBeSeenAndChosenAtEverySizeAndTheme)
+{
+    const struct {
+        const char* theme;
+        QSize size;
+    } table[] = {
+        {"coral", QSize(MainWindow::contentWidth, MainWindow::contentHeight)},
+        {"coral", QSize(MainWindow::leastWidth, MainWindow::leastHeight)},
+        {"midnight", QSize(MainWindow::contentWidth, MainWindow::contentHeight)},
+        {"midnight", QSize(MainWindow::leastWidth, MainWindow::leastHeight)},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(std::string(row.theme) + " " + std::to_string(row.size.width()) + "x"
+                     + std::to_string(row.size.height()));
+        ToolKit::ThemeStore::shared().select(QString::fromLatin1(row.theme), false);
+        MainWindow* window = open(row.size);
+        Sidebar* sidebar = window->content()->sidebar();
+        sidebar->setTab(SettingsTab::format);
+        auto* scroll = sidebar->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+
+        // Each format in turn, chosen with the mouse; the chips are made
+        // afresh with each choice, so they are looked up every time.
+        const QList<OutputFormat> formats = OutputFormats::writable();
+        for (OutputFormat start : {OutputFormat::jpeg, OutputFormat::png}) {
+            ConvertSettings settings = model().settings();
+            settings.format = start;
+            model().apply(settings);
+            for (qsizetype i = 0; i < formats.size(); ++i) {
+                SCOPED_TRACE(OutputFormats::name(start).toStdString() + " then "
+                             + OutputFormats::name(formats[i]).toStdString());
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QCoreApplication::processEvents();
+                auto* pane = qobject_cast<FormatPane*>(sidebar->pane());
+                ASSERT_NE(pane, nullptr);
+                const QList<QWidget*> chips = pane->formatChips();
+                ASSERT_EQ(chips.size(), formats.size());
+                for (QWidget* chip : chips)
+                    expectWhollyVisible(chip, scroll);
+                clickThroughWindow(chips[i]);
+                EXPECT_EQ(model().settings().format, formats[i]);
+            }
+        }
+        tool.stop();
+        tool.start(true);
+    }
+}
