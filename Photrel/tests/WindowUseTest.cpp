@@ -4,14 +4,17 @@
 #include "Photrel/Batch/BatchModel.h"
 #include "Photrel/MainView/FormatPane.h"
 #include "Photrel/MainView/MainView.h"
+#include "Photrel/MainView/RunPanel.h"
 #include "Photrel/MainView/Sidebar.h"
 #include "Photrel/PhotrelTool.h"
 #include "Photrel/Window/AppDelegate.h"
 #include "Photrel/Window/MainWindow.h"
 #include "Photrel/Window/ScriptedPrompts.h"
+#include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostChip.h"
 #include "ToolKit/Design/Theme/ThemeStore.h"
 
+#include <QApplication>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QTest>
@@ -148,4 +151,25 @@ TEST_F(WindowUse, EveryFormatChipCanBeSeenAndChosenAtEverySizeAndTheme)
         tool.stop();
         tool.start(true);
     }
+}
+
+TEST_F(WindowUse, ReturnPressesConvertWhereverTheFocusIs)
+{
+    listed(2);
+    MainWindow* window = open(QSize(MainWindow::contentWidth, MainWindow::contentHeight));
+    // The focus in one of the window's fields, as after typing a number.
+    Sidebar* sidebar = window->content()->sidebar();
+    sidebar->setTab(SettingsTab::format);
+    sidebar->tabs()->setFocus();
+    ASSERT_TRUE(window->isActiveWindow());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Return);
+    ASSERT_TRUE(model().isRunning()) << "Return did not start the batch";
+    ASSERT_TRUE(settleUntil([&] { return !model().isRunning(); }));
+    EXPECT_EQ(model().outputs().size(), 2);
+
+    // With nothing pending the button is off, and so is Return.
+    ASSERT_FALSE(sidebar->runPanel()->primaryButton()->isEnabled());
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_FALSE(model().isRunning());
+    EXPECT_EQ(model().runTotal(), 2);
 }
