@@ -8,13 +8,18 @@
 #include "Photrel/MainView/Sidebar.h"
 #include "Photrel/PhotrelTool.h"
 #include "Photrel/Window/AppDelegate.h"
+#include "Photrel/Window/DialogPrompts.h"
+#include "Photrel/Window/ImagePanel.h"
 #include "Photrel/Window/MainWindow.h"
 #include "Photrel/Window/ScriptedPrompts.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostChip.h"
 #include "ToolKit/Design/Theme/ThemeStore.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFileSystemModel>
+#include <QListView>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QTest>
@@ -172,4 +177,59 @@ TEST_F(WindowUse, ReturnPressesConvertWhereverTheFocusIs)
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_FALSE(model().isRunning());
     EXPECT_EQ(model().runTotal(), 2);
+}
+
+TEST_F(WindowUse, AddImagesTakesFoldersAndFilesTogether)
+{
+    tool.stop();
+    tool.usePrompts(std::make_shared<DialogPrompts>());
+    tool.start(true);
+    const QString holiday = path(QStringLiteral("Holiday"));
+    ASSERT_TRUE(QDir().mkpath(holiday));
+    TestPictures::noisyPhoto(QDir(holiday).filePath(QStringLiteral("beach.jpg")), 40, 30);
+    TestPictures::noisyPhoto(QDir(holiday).filePath(QStringLiteral("hill.png")), 40, 30);
+    TestPictures::noisyPhoto(path(QStringLiteral("cat.jpg")), 40, 30);
+    MainWindow* window = open(QSize(MainWindow::contentWidth, MainWindow::contentHeight));
+
+    tool.delegate()->addImages();
+    ImagePanel* panel = nullptr;
+    ASSERT_TRUE(settleUntil([&] { return (panel = window->findChild<ImagePanel*>()) && panel->isVisible(); }, 5000));
+    EXPECT_EQ(panel->windowTitle(), u"Choose images, or folders of images, to convert");
+    panel->setDirectory(dir.path());
+    auto* files = panel->findChild<QFileSystemModel*>();
+    auto* list = panel->findChild<QListView*>(QStringLiteral("listView"));
+    ASSERT_NE(files, nullptr);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(settleUntil([&] {
+        return files->index(holiday).isValid() && files->index(path(QStringLiteral("cat.jpg"))).isValid()
+            && list->visualRect(list->model()->index(0, 0, list->rootIndex())).isValid();
+    }, 10000));
+
+    // The folder and the picture beside it, chosen with the mouse.
+    const auto rowOf = [&](const QString& file) {
+        const QModelIndex source = files->index(file);
+        for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r) {
+            const QModelIndex each = list->model()->index(r, 0, list->rootIndex());
+            if (each.data(QFileSystemModel::FilePathRole).toString() == source.data(QFileSystemModel::FilePathRole).toString())
+                return each;
+        }
+        return QModelIndex();
+    };
+    const QModelIndex folderRow = rowOf(holiday);
+    const QModelIndex catRow = rowOf(path(QStringLiteral("cat.jpg")));
+    ASSERT_TRUE(folderRow.isValid());
+    ASSERT_TRUE(catRow.isValid());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(folderRow).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualRect(catRow).center());
+    ASSERT_NE(panel->addButton(), nullptr);
+    EXPECT_EQ(panel->addButton()->text(), u"Add");
+    ASSERT_TRUE(panel->addButton()->isEnabled());
+    QTest::mouseClick(panel->addButton(), Qt::LeftButton);
+
+    ASSERT_TRUE(settleUntil([&] { return model().items().size() == 3; }, 10000));
+    QStringList names;
+    for (const FileItem& item : model().items())
+        names.append(QDir(dir.path()).relativeFilePath(item.url.toLocalFile()));
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Holiday/beach.jpg", "Holiday/hill.png", "cat.jpg"}));
 }
