@@ -36,35 +36,31 @@ struct Encoded {
     std::optional<qint64> missedLimit;
 };
 
-bool stopped(const StopFlag* stop) { return stop && stop->stopped(); }
-
-Outcome<Encoded> encodeOnce(const VImage& picture, const ConvertSettings& settings, const StopFlag* stop)
+Outcome<Encoded> encodeOnce(const VImage& picture, const ConvertSettings& settings)
 {
     if (const auto limit = settings.limitBytes()) {
-        auto fitted = encodeWithin(picture, *limit, settings, stop);
+        auto fitted = encodeWithin(picture, *limit, settings);
         if (!fitted)
             return fitted.error();
         return Encoded{fitted->bytes, fitted->picture.width(), fitted->picture.height(),
                        fitted->fits ? std::nullopt : std::optional<qint64>(*limit)};
     }
-    if (stopped(stop))
-        return ConvertError::stopped();
     auto bytes = encode(picture, settings);
     if (!bytes)
         return bytes.error();
     return Encoded{*bytes, picture.width(), picture.height(), std::nullopt};
 }
 
-Outcome<Encoded> encodePicture(const VImage& picture, const ConvertSettings& settings, const StopFlag* stop)
+Outcome<Encoded> encodePicture(const VImage& picture, const ConvertSettings& settings)
 {
-    auto first = encodeOnce(picture, settings, stop);
+    auto first = encodeOnce(picture, settings);
     if (first || first.error().kind != ConvertError::Kind::encodeFailed)
         return first;
     // Some encoders refuse unusual colour spaces or depths; try once more in plain 8-bit sRGB.
     auto redrawn = redrawInSrgb(picture, settings);
     if (!redrawn)
         return redrawn.error();
-    return encodeOnce(*redrawn, settings, stop);
+    return encodeOnce(*redrawn, settings);
 }
 
 QString systemError() { return Platform::PlainReason::of(errno); }
@@ -185,7 +181,9 @@ Outcome<ConversionResult> convert(const QUrl& source, const ConvertSettings& set
                                   const std::optional<QUrl>& lastOutput, const TrashAction& trash,
                                   const StopFlag* stop)
 {
-    if (stopped(stop))
+    // A stop counts only before a conversion begins: once begun, it runs to
+    // its end and writes its file, so a stopped batch leaves whole results.
+    if (stop && stop->stopped())
         return ConvertError::stopped();
     // A picture encoded once streams from the file into the encoder; the
     // size search encodes it many times and needs it whole.
@@ -193,19 +191,17 @@ Outcome<ConversionResult> convert(const QUrl& source, const ConvertSettings& set
     auto rendered = render(source, settings, once ? ImageLoad::Access::streamed : ImageLoad::Access::whole);
     if (!rendered)
         return rendered.error();
-    auto encoded = encodePicture(*rendered, settings, stop);
-    if (!encoded && once && encoded.error().kind != ConvertError::Kind::stopped) {
+    auto encoded = encodePicture(*rendered, settings);
+    if (!encoded && once) {
         // A streamed picture reads only once: a failed encode starts again
         // from a whole read, which answers as it always has.
         rendered = render(source, settings, ImageLoad::Access::whole);
         if (!rendered)
             return rendered.error();
-        encoded = encodePicture(*rendered, settings, stop);
+        encoded = encodePicture(*rendered, settings);
     }
     if (!encoded)
         return encoded.error();
-    if (stopped(stop))
-        return ConvertError::stopped();
 
     const QString base = ToolKit::FileJobPlace::splitName(QFileInfo(source.toLocalFile()).fileName()).first;
     const QString extension = OutputFormats::fileExtension(settings.format);

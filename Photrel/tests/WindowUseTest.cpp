@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDirIterator>
 #include <QFileSystemModel>
 #include <QListView>
 #include <QMenuBar>
@@ -232,4 +233,58 @@ TEST_F(WindowUse, AddImagesTakesFoldersAndFilesTogether)
         names.append(QDir(dir.path()).relativeFilePath(item.url.toLocalFile()));
     names.sort();
     EXPECT_EQ(names, (QStringList{"Holiday/beach.jpg", "Holiday/hill.png", "cat.jpg"}));
+}
+
+TEST_F(WindowUse, StopFinishesTheImagesBeingWrittenAndStartsNoMore)
+{
+    listed(12, 1600, 1200);
+    ConvertSettings settings = model().settings();
+    settings.format = OutputFormat::png;
+    model().apply(settings);
+    MainWindow* window = open(QSize(MainWindow::contentWidth, MainWindow::contentHeight));
+    RunPanel* panel = window->content()->sidebar()->runPanel();
+    clickThroughWindow(panel->primaryButton());
+    ASSERT_TRUE(model().isRunning());
+    ASSERT_TRUE(settleUntil([&] {
+        return std::any_of(model().items().begin(), model().items().end(),
+                           [](const FileItem& item) { return item.state == FileItem::State::working; });
+    }));
+    QCoreApplication::processEvents();
+    clickThroughWindow(panel->stopButton());
+    ASSERT_TRUE(model().isStopping());
+    // What was under way when Stop was pressed.
+    QList<QUuid> begun;
+    for (const FileItem& item : model().items())
+        if (item.state == FileItem::State::working)
+            begun.append(item.id);
+    ASSERT_FALSE(begun.isEmpty());
+    ASSERT_TRUE(settleUntil([&] { return !model().isRunning(); }));
+
+    qsizetype done = 0;
+    for (const FileItem& item : model().items()) {
+        SCOPED_TRACE(item.url.toString().toStdString());
+        if (begun.contains(item.id)) {
+            // Every image begun is finished: whole and readable.
+            ASSERT_EQ(item.state, FileItem::State::done);
+        }
+        if (item.state == FileItem::State::done) {
+            ++done;
+            const QString written = item.output->url.toLocalFile();
+            EXPECT_EQ(QFileInfo(written).size(), item.output->bytes);
+            const auto picture = TestPictures::load(written);
+            EXPECT_EQ(picture.width(), 1600);
+            EXPECT_EQ(picture.height(), 1200);
+        } else {
+            EXPECT_EQ(item.state, FileItem::State::waiting);
+        }
+    }
+    EXPECT_LT(done, 12) << "Stop came after every image had begun";
+    // Nothing half-written beside the results, and no file of an image that was not begun.
+    QStringList written;
+    QDirIterator it(path(QStringLiteral("Converted")), QDir::Files | QDir::Hidden);
+    while (it.hasNext())
+        written.append(QFileInfo(it.next()).fileName());
+    EXPECT_EQ(written.size(), done) << written.join(u' ').toStdString();
+    for (const QString& name : written)
+        EXPECT_FALSE(name.startsWith(u'.')) << name.toStdString();
 }
