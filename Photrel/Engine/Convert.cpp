@@ -18,6 +18,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
 
 namespace Photrel {
 namespace {
@@ -63,7 +67,7 @@ Outcome<Encoded> encodePicture(const VImage& picture, const ConvertSettings& set
     return encodeOnce(*redrawn, settings);
 }
 
-QString systemError() { return Platform::PlainReason::of(errno); }
+QString reason(int error) { return Platform::PlainReason::of(error); }
 
 // A hidden temporary name in the folder.
 QString temporaryPath(const QString& folder)
@@ -72,20 +76,41 @@ QString temporaryPath(const QString& folder)
                                  + QStringLiteral(".tmp"));
 }
 
+// Writes the bytes to a new file at the path, where nothing is yet; 0, or the
+// error of the call that failed, taken at that call. What a failed write
+// left is removed.
+int writeNew(const QByteArray& bytes, const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0 && error == 0) {
+        const ssize_t wrote = ::write(fd, data, static_cast<size_t>(left));
+        if (wrote < 0) {
+            if (errno != EINTR)
+                error = errno;
+            continue;
+        }
+        data += wrote;
+        left -= wrote;
+    }
+    // A file system may report a full disk only when the file is closed.
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(native.constData());
+    return error;
+}
+
 // Writes the bytes at a temporary path where nothing is yet; gives the path.
 Outcome<QString> writeTemporary(const QByteArray& bytes, const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return ConvertError::cannotSave(systemError());
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        // A short write without an error of its own is a full disk.
-        const QString reason = Platform::PlainReason::of(errno ? errno : ENOSPC);
-        file.close();
-        QFile::remove(path);
-        return ConvertError::cannotSave(reason);
-    }
-    file.close();
+    if (const int error = writeNew(bytes, path))
+        return ConvertError::cannotSave(reason(error));
     return path;
 }
 
@@ -99,24 +124,29 @@ Outcome<QUrl> place(const QString& temporary, const QString& base, const QString
         const QUrl claimed = reserver.claim(base, extension, folder, lastOutput, source);
         const QString target = claimed.toLocalFile();
         if (!last.isEmpty() && QDir::cleanPath(target) == last && QFileInfo::exists(target)) {
-            if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0)
+            const QByteArray from = QFile::encodeName(temporary);
+            const QByteArray to = QFile::encodeName(target);
+            if (std::rename(from.constData(), to.constData()) == 0)
                 return claimed;
-            return ConvertError::cannotSave(systemError());
+            return ConvertError::cannotSave(reason(errno));
         }
         if (Platform::NoReplace::rename(temporary, target))
             return claimed;
-        if (errno != EEXIST)
-            return ConvertError::cannotSave(systemError());
+        const int error = errno;
+        if (error != EEXIST)
+            return ConvertError::cannotSave(reason(error));
     }
-    return ConvertError::cannotSave(Platform::PlainReason::of(EEXIST));
+    return ConvertError::cannotSave(reason(EEXIST));
 }
 
 Outcome<QUrl> writeInto(const QByteArray& bytes, const QUrl& folder, const QString& base, const QString& extension,
                         NameReserver& reserver, const std::optional<QUrl>& lastOutput, const QUrl& source)
 {
     const QString folderPath = folder.toLocalFile();
-    if (!QDir().mkpath(folderPath))
-        return ConvertError::cannotSave(systemError());
+    std::error_code made;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folderPath).toStdString()), made);
+    if (made)
+        return ConvertError::cannotSave(reason(made.value()));
     // Noted as a partial while it lies beside the user's files, so a kill
     // in the middle cannot leave it there for good.
     const Platform::PartialFile partial(temporaryPath(folderPath));
