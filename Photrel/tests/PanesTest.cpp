@@ -14,6 +14,7 @@
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostProgress.h"
 #include "ToolKit/Design/Controls/FrostSlider.h"
+#include "ToolKit/Design/Messages/FrostCallout.h"
 #include "ToolKit/Design/Rows/EmbeddableHeader.h"
 
 #include <QCoreApplication>
@@ -331,6 +332,27 @@ TEST(PlaceRowView, ALongPathLosesFoldersFromItsMiddleAndKeepsItsOwnName)
     EXPECT_TRUE(shown.endsWith(QStringLiteral("/\u2026/For the website"))) << shown.toStdString();
     EXPECT_LE(QFontMetricsF(pane->places()[1]->detailLabel()->font()).horizontalAdvance(shown),
               pane->places()[1]->detailLabel()->width());
+}
+
+TEST(SavePaneView, TheReplaceWarningGetsItsWholeHeightInItsCard)
+{
+    ConvertSettings settings;
+    settings.destination = Destination::replace;
+    BatchModel model(settings, false);
+    Sidebar sidebar(&model, {}, OutputFormats::writable(), false, SettingsTab::save);
+    sidebar.resize(Sidebar::columnWidth, 548);
+    sidebar.setAttribute(Qt::WA_DontShowOnScreen);
+    sidebar.show();
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+    auto* pane = qobject_cast<SavePane*>(sidebar.pane());
+    ASSERT_NE(pane, nullptr);
+    QWidget* callout = pane->replaceCallout();
+    ASSERT_NE(callout, nullptr);
+    ASSERT_TRUE(callout->hasHeightForWidth());
+    // Its wrapped lines get the height they need at this width.
+    EXPECT_GE(callout->height(), callout->heightForWidth(callout->width()));
+    EXPECT_EQ(callout->visibleRegion().boundingRect(), callout->rect());
 }
 
 TEST(SidebarView, PanesAreOffDuringABatchWhileTabsAndStopStillWork)
