@@ -2,11 +2,14 @@
 #include "Settle.h"
 
 #include "Photrel/Batch/BatchModel.h"
+#include "Photrel/MainView/FileList.h"
+#include "Photrel/MainView/FileRow.h"
 #include "Photrel/MainView/FormatPane.h"
 #include "Photrel/MainView/MainView.h"
 #include "Photrel/MainView/RunPanel.h"
 #include "Photrel/MainView/Sidebar.h"
 #include "Photrel/PhotrelTool.h"
+#include "Photrel/Pictures/SampleData.h"
 #include "Photrel/Window/AppDelegate.h"
 #include "Photrel/Window/DialogPrompts.h"
 #include "Photrel/Window/ImagePanel.h"
@@ -14,6 +17,7 @@
 #include "Photrel/Window/ScriptedPrompts.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostChip.h"
+#include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Theme/ThemeStore.h"
 
 #include <QAbstractButton>
@@ -287,4 +291,41 @@ TEST_F(WindowUse, StopFinishesTheImagesBeingWrittenAndStartsNoMore)
     EXPECT_EQ(written.size(), done) << written.join(u' ').toStdString();
     for (const QString& name : written)
         EXPECT_FALSE(name.startsWith(u'.')) << name.toStdString();
+}
+
+TEST_F(WindowUse, ANarrowWindowShortensWhatAPictureIsBeforeWhatItBecomes)
+{
+    ConvertSettings settings = model().settings();
+    settings.format = OutputFormat::webp;
+    settings.resizeMode = ResizeMode::longest;
+    settings.resizePixels = 1920;
+    model().apply(settings);
+    model().showSample(SampleData::items(0, 0), 0, 0, false);
+    const struct {
+        QSize size;
+        bool sourceWhole;
+    } table[] = {
+        {QSize(MainWindow::contentWidth, MainWindow::contentHeight), true},
+        {QSize(MainWindow::leastWidth, MainWindow::leastHeight), false},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.size.width());
+        MainWindow* window = open(row.size);
+        settleUntil([&] { return !window->content()->list()->rows().isEmpty(); }, 1000);
+        const QList<FileRow*> rows = window->content()->list()->rows();
+        ASSERT_FALSE(rows.isEmpty());
+        for (FileRow* each : rows) {
+            if (!each->sourceLabel())
+                continue;
+            SCOPED_TRACE(each->sourceLabel()->text().toStdString());
+            // What it becomes is always whole.
+            EXPECT_GE(each->targetLabel()->width(), each->targetLabel()->sizeHint().width());
+            if (row.sourceWhole) {
+                EXPECT_GE(each->sourceLabel()->width(), each->sourceLabel()->sizeHint().width());
+            }
+            // Both halves inside the row.
+            const QRect target(each->targetLabel()->mapTo(each, QPoint(0, 0)), each->targetLabel()->size());
+            EXPECT_TRUE(each->rect().contains(target));
+        }
+    }
 }
