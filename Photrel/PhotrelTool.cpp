@@ -1,6 +1,7 @@
 #include "Photrel/PhotrelTool.h"
 
 #include "Photrel/Batch/BatchModel.h"
+#include "Photrel/Embedding/EmbeddedController.h"
 #include "Photrel/Pictures/WindowPictures.h"
 #include "Photrel/Window/AppDelegate.h"
 #include "Photrel/Window/DialogPrompts.h"
@@ -78,7 +79,7 @@ void PhotrelTool::start(bool byUser)
     Q_UNUSED(byUser);
     if (m_model)
         return;
-    m_model = std::make_unique<BatchModel>(std::nullopt, true);
+    m_model = std::make_shared<BatchModel>(std::nullopt, true);
     m_delegate = std::make_unique<AppDelegate>(m_model.get(), m_prompts ? m_prompts : std::make_shared<DialogPrompts>());
     m_delegate->watchProgress();
 }
@@ -112,7 +113,14 @@ bool PhotrelTool::shouldQuit() { return m_delegate ? m_delegate->shouldQuit(conf
 
 QMenuBar* PhotrelTool::mainMenu() { return m_delegate ? m_delegate->menu() : nullptr; }
 
-QWidget* PhotrelTool::makeEmbedded() { return m_delegate ? m_delegate->makeEmbedded() : nullptr; }
+QWidget* PhotrelTool::makeEmbedded()
+{
+    if (!m_delegate)
+        return nullptr;
+    QWidget* pane = m_delegate->makeEmbedded();
+    shareModel(pane, m_model);
+    return pane;
+}
 
 QWidget* PhotrelTool::embeddedPreview() { return WindowPictures::embeddedPreview(); }
 

@@ -68,7 +68,8 @@ public:
     std::function<bool(qint64 notYetConverted)> confirmQuit;
 
 private:
-    std::unique_ptr<BatchModel> m_model;
+    // Shared with the panes made for hosts, which may outlive the tool's run.
+    std::shared_ptr<BatchModel> m_model;
     std::unique_ptr<AppDelegate> m_delegate;
     std::shared_ptr<Prompts> m_prompts;
 };

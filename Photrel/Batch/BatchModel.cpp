@@ -12,8 +12,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTimer>
 #include <QFileInfo>
 #include <QLocale>
@@ -223,12 +221,14 @@ void BatchModel::convertAll(const TrashAction& trash)
         }
         m_queue->start([self, stop = m_stop, reserver, trash, settings = m_runSettings, id = item.id, url = item.url,
                        lastOutput = item.lastOutput] {
+            // The flag is read once, here: a conversion that has begun is
+            // never cut short, so stopping leaves only whole files.
             if (stop->stopped()) {
                 onMain(self, [id](BatchModel* model) { model->finish(id, std::nullopt); });
                 return;
             }
             onMain(self, [id](BatchModel* model) { model->markWorking(id); });
-            auto outcome = convert(url, settings, *reserver, lastOutput, trash, stop.get());
+            auto outcome = convert(url, settings, *reserver, lastOutput, trash);
             onMain(self, [id, outcome = std::move(outcome)](BatchModel* model) { model->finish(id, outcome); });
         });
     }
@@ -433,20 +433,15 @@ void BatchModel::revealOutputs() const
         reveal(selection);
 }
 
-bool BatchModel::tearDown(int boundMs)
+void BatchModel::tearDown()
 {
+    // Conversions not yet begun see the flag and end without touching their
+    // picture; the ones under way write their files to the end. Their
+    // reports reach the model later through the event loop, or are dropped
+    // when the model has gone by then.
     m_stop->raise();
-    QElapsedTimer clock;
-    clock.start();
-    // The workers only ever post their results, so turning the event loop
-    // here lets them finish; nothing they do waits for this thread.
-    while (isBusy() && clock.elapsed() < boundMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (isBusy())
-            QThread::msleep(5);
-    }
-    m_scanQueue.waitForDone(std::max<qint64>(0, boundMs - clock.elapsed()));
-    return !isBusy();
+    m_queue->waitForDone();
+    m_scanQueue.waitForDone();
 }
 
 bool BatchModel::isBusy() const { return m_queue->activeThreadCount() > 0; }

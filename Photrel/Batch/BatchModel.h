@@ -84,12 +84,10 @@ public:
     // Shows files selected in the file manager; tests put their own here.
     std::function<void(const QList<QUrl>&)> reveal;
 
-    // Raises the run's stop flag and waits for conversions already under way,
-    // turning the event loop meanwhile, for at most the bound. True when
-    // nothing runs any more. Conversions still running after that finish on
-    // their own (their files are written atomically); results arriving after
-    // the model is gone are dropped.
-    bool tearDown(int boundMs = 10'000);
+    // Raises the run's stop flag and waits, blocking, until no conversion is
+    // under way: those already begun finish writing their files, the rest end
+    // without starting. The event loop is not turned.
+    void tearDown();
     // Whether conversions of a run are still under way.
     bool isBusy() const;
 

@@ -18,6 +18,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
 
 namespace Photrel {
 namespace {
@@ -36,38 +40,34 @@ struct Encoded {
     std::optional<qint64> missedLimit;
 };
 
-bool stopped(const StopFlag* stop) { return stop && stop->stopped(); }
-
-Outcome<Encoded> encodeOnce(const VImage& picture, const ConvertSettings& settings, const StopFlag* stop)
+Outcome<Encoded> encodeOnce(const VImage& picture, const ConvertSettings& settings)
 {
     if (const auto limit = settings.limitBytes()) {
-        auto fitted = encodeWithin(picture, *limit, settings, stop);
+        auto fitted = encodeWithin(picture, *limit, settings);
         if (!fitted)
             return fitted.error();
         return Encoded{fitted->bytes, fitted->picture.width(), fitted->picture.height(),
                        fitted->fits ? std::nullopt : std::optional<qint64>(*limit)};
     }
-    if (stopped(stop))
-        return ConvertError::stopped();
     auto bytes = encode(picture, settings);
     if (!bytes)
         return bytes.error();
     return Encoded{*bytes, picture.width(), picture.height(), std::nullopt};
 }
 
-Outcome<Encoded> encodePicture(const VImage& picture, const ConvertSettings& settings, const StopFlag* stop)
+Outcome<Encoded> encodePicture(const VImage& picture, const ConvertSettings& settings)
 {
-    auto first = encodeOnce(picture, settings, stop);
+    auto first = encodeOnce(picture, settings);
     if (first || first.error().kind != ConvertError::Kind::encodeFailed)
         return first;
     // Some encoders refuse unusual colour spaces or depths; try once more in plain 8-bit sRGB.
     auto redrawn = redrawInSrgb(picture, settings);
     if (!redrawn)
         return redrawn.error();
-    return encodeOnce(*redrawn, settings, stop);
+    return encodeOnce(*redrawn, settings);
 }
 
-QString systemError() { return Platform::PlainReason::of(errno); }
+QString reason(int error) { return Platform::PlainReason::of(error); }
 
 // A hidden temporary name in the folder.
 QString temporaryPath(const QString& folder)
@@ -76,20 +76,41 @@ QString temporaryPath(const QString& folder)
                                  + QStringLiteral(".tmp"));
 }
 
+// Writes the bytes to a new file at the path, where nothing is yet; 0, or the
+// error of the call that failed, taken at that call. What a failed write
+// left is removed.
+int writeNew(const QByteArray& bytes, const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0 && error == 0) {
+        const ssize_t wrote = ::write(fd, data, static_cast<size_t>(left));
+        if (wrote < 0) {
+            if (errno != EINTR)
+                error = errno;
+            continue;
+        }
+        data += wrote;
+        left -= wrote;
+    }
+    // A file system may report a full disk only when the file is closed.
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(native.constData());
+    return error;
+}
+
 // Writes the bytes at a temporary path where nothing is yet; gives the path.
 Outcome<QString> writeTemporary(const QByteArray& bytes, const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return ConvertError::cannotSave(systemError());
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        // A short write without an error of its own is a full disk.
-        const QString reason = Platform::PlainReason::of(errno ? errno : ENOSPC);
-        file.close();
-        QFile::remove(path);
-        return ConvertError::cannotSave(reason);
-    }
-    file.close();
+    if (const int error = writeNew(bytes, path))
+        return ConvertError::cannotSave(reason(error));
     return path;
 }
 
@@ -103,24 +124,29 @@ Outcome<QUrl> place(const QString& temporary, const QString& base, const QString
         const QUrl claimed = reserver.claim(base, extension, folder, lastOutput, source);
         const QString target = claimed.toLocalFile();
         if (!last.isEmpty() && QDir::cleanPath(target) == last && QFileInfo::exists(target)) {
-            if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0)
+            const QByteArray from = QFile::encodeName(temporary);
+            const QByteArray to = QFile::encodeName(target);
+            if (std::rename(from.constData(), to.constData()) == 0)
                 return claimed;
-            return ConvertError::cannotSave(systemError());
+            return ConvertError::cannotSave(reason(errno));
         }
         if (Platform::NoReplace::rename(temporary, target))
             return claimed;
-        if (errno != EEXIST)
-            return ConvertError::cannotSave(systemError());
+        const int error = errno;
+        if (error != EEXIST)
+            return ConvertError::cannotSave(reason(error));
     }
-    return ConvertError::cannotSave(Platform::PlainReason::of(EEXIST));
+    return ConvertError::cannotSave(reason(EEXIST));
 }
 
 Outcome<QUrl> writeInto(const QByteArray& bytes, const QUrl& folder, const QString& base, const QString& extension,
                         NameReserver& reserver, const std::optional<QUrl>& lastOutput, const QUrl& source)
 {
     const QString folderPath = folder.toLocalFile();
-    if (!QDir().mkpath(folderPath))
-        return ConvertError::cannotSave(systemError());
+    std::error_code made;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folderPath).toStdString()), made);
+    if (made)
+        return ConvertError::cannotSave(reason(made.value()));
     // Noted as a partial while it lies beside the user's files, so a kill
     // in the middle cannot leave it there for good.
     const Platform::PartialFile partial(temporaryPath(folderPath));
@@ -185,7 +211,9 @@ Outcome<ConversionResult> convert(const QUrl& source, const ConvertSettings& set
                                   const std::optional<QUrl>& lastOutput, const TrashAction& trash,
                                   const StopFlag* stop)
 {
-    if (stopped(stop))
+    // A stop counts only before a conversion begins: once begun, it runs to
+    // its end and writes its file, so a stopped batch leaves whole results.
+    if (stop && stop->stopped())
         return ConvertError::stopped();
     // A picture encoded once streams from the file into the encoder; the
     // size search encodes it many times and needs it whole.
@@ -193,19 +221,17 @@ Outcome<ConversionResult> convert(const QUrl& source, const ConvertSettings& set
     auto rendered = render(source, settings, once ? ImageLoad::Access::streamed : ImageLoad::Access::whole);
     if (!rendered)
         return rendered.error();
-    auto encoded = encodePicture(*rendered, settings, stop);
-    if (!encoded && once && encoded.error().kind != ConvertError::Kind::stopped) {
+    auto encoded = encodePicture(*rendered, settings);
+    if (!encoded && once) {
         // A streamed picture reads only once: a failed encode starts again
         // from a whole read, which answers as it always has.
         rendered = render(source, settings, ImageLoad::Access::whole);
         if (!rendered)
             return rendered.error();
-        encoded = encodePicture(*rendered, settings, stop);
+        encoded = encodePicture(*rendered, settings);
     }
     if (!encoded)
         return encoded.error();
-    if (stopped(stop))
-        return ConvertError::stopped();
 
     const QString base = ToolKit::FileJobPlace::splitName(QFileInfo(source.toLocalFile()).fileName()).first;
     const QString extension = OutputFormats::fileExtension(settings.format);

@@ -31,8 +31,9 @@ using TrashAction = std::function<std::optional<QString>(const QUrl& file)>;
 // the bin if the new file cannot be put there; on any failure the original
 // stays where it was.
 //
-// With a stop flag, a raised flag ends the conversion with stopped before
-// anything is written.
+// With a stop flag, a flag raised before the conversion begins ends it with
+// stopped and nothing read or written; a conversion that has begun ignores
+// the flag and runs to its end.
 Outcome<ConversionResult> convert(const QUrl& source, const ConvertSettings& settings, NameReserver& reserver,
                                   const std::optional<QUrl>& lastOutput = std::nullopt,
                                   const TrashAction& trash = {}, const StopFlag* stop = nullptr);

@@ -10,6 +10,7 @@
 #include "Platform/Files/PartialFile.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/Files/PlainReason.h"
+#include "Platform/Files/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,9 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Photrel {
 namespace {
@@ -30,7 +33,14 @@ using ToolKit::FileJobPlace;
 using SettingsFor = std::function<ConvertSettings(const QUrl& file)>;
 using Checked = std::function<void(const ConversionResult& result)>;
 
-QString saveFailure() { return QStringLiteral("Couldn't save: ") + Platform::PlainReason::of(errno); }
+// The words for a failed save, from the error the failing call gave.
+QString saveFailure(int error) { return QStringLiteral("Couldn't save: ") + Platform::PlainReason::of(error); }
+
+// Where a step ended: the file made, or the error of the call that failed.
+struct Placed {
+    std::optional<QUrl> url;
+    int error = 0;
+};
 
 // A folder of one conversion in this user's private temporary folder, so a
 // job that dies half-way leaves nothing among the user's pictures.
@@ -45,7 +55,8 @@ public:
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
 
-    bool make() const { return Platform::NoReplace::createFolder(m_path); }
+    // 0, or the error of the folder that could not be made.
+    int make() const { return Platform::NoReplace::createFolder(m_path) ? 0 : errno; }
     QUrl url() const { return FileJobPlace::folderUrl(m_path); }
 
 private:
@@ -59,51 +70,89 @@ bool sameFileSystem(const QString& a, const QString& b)
         && first.st_dev == second.st_dev;
 }
 
-// Copies a file to a path where nothing is yet; what a failed copy wrote is removed.
-bool copyNew(const QString& from, const QString& to)
+// Writes all of the bytes; 0, or the error of the write that failed.
+int writeAll(int fd, const char* data, ssize_t size)
 {
-    QFile source(from);
-    QFile copy(to);
-    if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    QByteArray chunk;
-    bool ok = true;
-    while (ok && !(chunk = source.read(1 << 20)).isEmpty())
-        ok = copy.write(chunk) == chunk.size();
-    ok = ok && source.error() == QFileDevice::NoError && copy.flush();
-    copy.close();
-    if (!ok)
-        QFile::remove(to);
-    return ok;
+    while (size > 0) {
+        const ssize_t wrote = ::write(fd, data, static_cast<size_t>(size));
+        if (wrote < 0) {
+            const int error = errno;
+            if (error == EINTR)
+                continue;
+            return error;
+        }
+        data += wrote;
+        size -= wrote;
+    }
+    return 0;
+}
+
+// Copies a file to a path where nothing is yet; 0, or the error of the call
+// that failed, taken at that call. What a failed copy wrote is removed.
+int copyNew(const QString& from, const QString& to)
+{
+    const int source = Platform::RegularFile::openForReading(from);
+    if (source < 0)
+        return errno ? errno : ENOENT;
+    const QByteArray target = QFile::encodeName(to);
+    const int copy = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (copy < 0) {
+        const int error = errno;
+        ::close(source);
+        return error;
+    }
+    int error = 0;
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    while (error == 0) {
+        const ssize_t got = ::read(source, chunk.data(), static_cast<size_t>(chunk.size()));
+        if (got < 0) {
+            if (errno != EINTR)
+                error = errno;
+            continue;
+        }
+        if (got == 0)
+            break;
+        error = writeAll(copy, chunk.constData(), got);
+    }
+    // A file system may report a full disk only when the file is closed.
+    if (::close(copy) != 0 && error == 0)
+        error = errno;
+    ::close(source);
+    if (error != 0)
+        ::unlink(target.constData());
+    return error;
 }
 
 // Moves the finished picture to the first free name in the target folder,
 // never replacing anything. From another file system it is first copied
 // under a hidden name in the target folder, so that the name is still taken
 // by one rename and a half-copied picture never shows under it.
-std::optional<QUrl> place(const QString& written, const QString& name, const QUrl& target)
+Placed place(const QString& written, const QString& name, const QUrl& target)
 {
     const QString folder = target.toLocalFile();
-    if (sameFileSystem(written, folder))
-        return FileJobPlace::publish(written, name, target);
+    if (sameFileSystem(written, folder)) {
+        auto published = FileJobPlace::publish(written, name, target);
+        return {published, published ? 0 : errno};
+    }
     const QString staging = QDir(folder).filePath(QStringLiteral(".") + name + u'.'
                                                   + QUuid::createUuid().toString(QUuid::Id128).left(12)
                                                   + QStringLiteral(".part"));
     const Platform::PartialFile partial(staging);
-    if (!copyNew(written, staging))
-        return std::nullopt;
-    const auto placed = FileJobPlace::publish(staging, name, target);
-    if (!placed)
+    if (const int error = copyNew(written, staging))
+        return {std::nullopt, error};
+    auto published = FileJobPlace::publish(staging, name, target);
+    const int error = published ? 0 : errno;
+    if (!published)
         QFile::remove(staging);
-    return placed;
+    return {published, error};
 }
 
 QUrl convertOne(const QUrl& file, const QString& suffix, const SettingsFor& settingsFor, const Checked& checked)
 {
     const QUrl target = FileJobPlace::folder(file);
     Scratch scratch;
-    if (!scratch.make())
-        throw FileJobError(saveFailure());
+    if (const int error = scratch.make())
+        throw FileJobError(saveFailure(error));
 
     ConvertSettings settings = settingsFor(file);
     settings.destination = Destination::folder;
@@ -118,10 +167,10 @@ QUrl convertOne(const QUrl& file, const QString& suffix, const SettingsFor& sett
     const QString written = converted->outputURL.toLocalFile();
     const QString base = FileJobPlace::splitName(QFileInfo(file.toLocalFile()).fileName()).first;
     const QString name = base + suffix + u'.' + QFileInfo(written).suffix();
-    const auto placed = place(written, name, target);
-    if (!placed)
-        throw FileJobError(saveFailure());
-    return *placed;
+    const Placed placed = place(written, name, target);
+    if (!placed.url)
+        throw FileJobError(saveFailure(placed.error));
+    return *placed.url;
 }
 
 QList<QUrl> convertEach(const QList<QUrl>& files, const QString& suffix, const SettingsFor& settingsFor,

@@ -11,9 +11,13 @@
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Photrel {
 namespace {
@@ -58,6 +62,7 @@ FileRow::FileRow(const FileItem& item, const ConvertSettings& settings, bool can
     m_detailLine = new QWidget(this);
     new QHBoxLayout(m_detailLine);
     m_detailLine->layout()->setContentsMargins(0, 0, 0, 0);
+    m_detailLine->installEventFilter(this);
     texts->addWidget(m_detailLine);
     row->addLayout(texts, 1);
     row->addSpacing(12);
@@ -137,6 +142,8 @@ void FileRow::build()
     clear(m_detailLine->layout());
     clear(m_trailing->layout());
     m_detail = nullptr;
+    m_source = nullptr;
+    m_target = nullptr;
     m_button = nullptr;
     m_badge = nullptr;
     auto* detail = static_cast<QHBoxLayout*>(m_detailLine->layout());
@@ -162,6 +169,9 @@ void FileRow::build()
         detail->addWidget(arrow);
         detail->addWidget(target);
         detail->addStretch(1);
+        m_source = source;
+        m_target = target;
+        fitSizesLine();
     }
 
     auto* trailing = static_cast<QHBoxLayout*>(m_trailing->layout());
@@ -233,6 +243,26 @@ void FileRow::setHovering(bool hovering)
     if (m_button)
         m_button->setVisible(hovering);
     update();
+}
+
+bool FileRow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_detailLine && event->type() == QEvent::Resize)
+        fitSizesLine();
+    return QWidget::eventFilter(watched, event);
+}
+
+void FileRow::fitSizesLine()
+{
+    if (!m_source || !m_target)
+        return;
+    // The target keeps its whole width while the source can still give
+    // way down to a few letters; only a row narrower than that cuts both.
+    const auto* line = static_cast<QHBoxLayout*>(m_detailLine->layout());
+    const int arrow = line->itemAt(1) && line->itemAt(1)->widget() ? line->itemAt(1)->widget()->sizeHint().width() : 0;
+    const int sourceLeast = QFontMetrics(m_source->font()).horizontalAdvance(QStringLiteral("JPEG\u2026"));
+    const int room = m_detailLine->width() - arrow - 2 * line->spacing() - sourceLeast;
+    m_target->setMinimumWidth(std::clamp(room, 0, m_target->sizeHint().width()));
 }
 
 void FileRow::enterEvent(QEnterEvent*) { setHovering(true); }

@@ -48,14 +48,20 @@ public:
     ToolKit::FrostLabel* detailLabel() const { return m_detail; }
     ToolKit::FrostIconButton* trailingButton() const { return m_button; }
     QWidget* badge() const { return m_badge; }
+    // The two halves of the sizes line (none while a problem is shown).
+    ToolKit::FrostLabel* sourceLabel() const { return m_source; }
+    ToolKit::FrostLabel* targetLabel() const { return m_target; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
+    // A narrow row shortens what the picture is before what it becomes.
+    void fitSizesLine();
 
     FileItem m_item;
     ConvertSettings m_settings;
@@ -66,6 +72,8 @@ private:
     ToolKit::FrostLabel* m_name;
     QWidget* m_detailLine = nullptr;
     ToolKit::FrostLabel* m_detail = nullptr;
+    ToolKit::FrostLabel* m_source = nullptr;
+    ToolKit::FrostLabel* m_target = nullptr;
     QWidget* m_trailing = nullptr;
     ToolKit::FrostIconButton* m_button = nullptr;
     QWidget* m_badge = nullptr;

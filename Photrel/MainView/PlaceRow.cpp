@@ -51,11 +51,32 @@ void PlaceRow::click()
         m_action();
 }
 
+QString PlaceRow::shortened(const QString& text, const QFontMetricsF& metrics, qreal room)
+{
+    if (metrics.horizontalAdvance(text) <= room)
+        return text;
+    QStringList folders = text.split(u'/');
+    if (folders.size() < 2)
+        return metrics.elidedText(text, Qt::ElideLeft, room);
+    // A path loses folders from its middle: its start says where it lies,
+    // and the folder itself stays whole.
+    const QString last = folders.takeLast();
+    for (qsizetype keep = folders.size() - 1; keep >= 1; --keep) {
+        const QString candidate = folders.mid(0, keep).join(u'/') + QStringLiteral("/\u2026/") + last;
+        if (metrics.horizontalAdvance(candidate) <= room)
+            return candidate;
+    }
+    const QString tail = QStringLiteral("\u2026/") + last;
+    if (metrics.horizontalAdvance(tail) <= room)
+        return tail;
+    return metrics.elidedText(text, Qt::ElideLeft, room);
+}
+
 void PlaceRow::elide()
 {
     const QFontMetricsF metrics(m_detail->font());
     const qreal room = std::max<qreal>(0, m_detail->width());
-    m_detail->setText(metrics.elidedText(m_detailText, Qt::ElideLeft, room));
+    m_detail->setText(shortened(m_detailText, metrics, room));
     m_detail->setToolTip(m_detailText);
 }
 

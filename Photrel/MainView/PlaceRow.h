@@ -8,11 +8,13 @@ class FrostLabel;
 class FrostSymbol;
 }
 
+class QFontMetricsF;
+
 namespace Photrel {
 
 // A destination of the save pane as a large selectable row: a symbol, a
-// title and one line of detail (cut at its head, so the end of a long path
-// stays visible), with optional content at its trailing end. A click
+// title and one line of detail (a long path loses folders from its middle,
+// so where it starts and the folder itself stay visible), with optional content at its trailing end. A click
 // anywhere on the row but the trailing content runs its action.
 class PlaceRow : public QWidget {
     Q_OBJECT
@@ -28,6 +30,10 @@ public:
     ToolKit::FrostLabel* detailLabel() const { return m_detail; }
     // Runs the action, as a click does.
     void click();
+
+    // The detail as it fits the room: a path with folders left out of its
+    // middle ("~/Pictures/…/For the website"), else cut at its head.
+    static QString shortened(const QString& text, const QFontMetricsF& metrics, qreal room);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -7,6 +7,7 @@
 #include "ToolKit/Design/Frost/Frost.h"
 
 #include <QHBoxLayout>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace Photrel {
@@ -28,6 +29,13 @@ RunPanel::RunPanel(BatchModel* model, WindowActions actions, QWidget* parent)
     prominent.wide = true;
     m_primary = new FrostButton(QString(), prominent, QString(), m_idle);
     connect(m_primary, &FrostButton::clicked, this, [this] { m_actions.runConvert(); });
+    // The window's default button: Return presses it wherever the focus is,
+    // as long as it is shown and enabled (a shortcut of a hidden or disabled
+    // widget does not fire, so Return then goes to the focused control).
+    auto* press = new QShortcut(m_primary);
+    press->setKeys({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    press->setContext(Qt::WindowShortcut);
+    connect(press, &QShortcut::activated, m_primary, &FrostButton::click);
     FrostButtonStyle glass = FrostButtonStyle::frost();
     glass.wide = true;
     m_reveal = new FrostButton(QStringLiteral("Show in File Manager"), glass, QStringLiteral("magnifyingglass"), m_idle);

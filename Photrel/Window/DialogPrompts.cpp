@@ -1,5 +1,7 @@
 #include "Photrel/Window/DialogPrompts.h"
 
+#include "Photrel/Window/ImagePanel.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -9,11 +11,8 @@ namespace Photrel {
 
 void DialogPrompts::chooseImages(QWidget* window, std::function<void(const QList<QUrl>&)> done)
 {
-    auto* panel = new QFileDialog(window, QStringLiteral("Choose images, or folders of images, to convert"));
+    auto* panel = new ImagePanel(window);
     panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->setFileMode(QFileDialog::ExistingFiles);
-    panel->setLabelText(QFileDialog::Accept, QStringLiteral("Add"));
-    panel->setNameFilter(QStringLiteral("Images (*.jpg *.jpeg *.png *.heic *.heif *.avif *.webp *.tif *.tiff *.gif *.bmp)"));
     panel->setWindowModality(window ? Qt::WindowModal : Qt::NonModal);
     QObject::connect(panel, &QFileDialog::finished, panel, [panel, done = std::move(done)](int result) {
         if (result == QDialog::Accepted && done)

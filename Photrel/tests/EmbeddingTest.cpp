@@ -1,16 +1,23 @@
 #include "PhotrelFixture.h"
+#include "Settle.h"
 
 #include "Photrel/Batch/BatchModel.h"
+#include "Photrel/MainView/FormatPane.h"
 #include "Photrel/MainView/MainView.h"
+#include "Photrel/MainView/RunPanel.h"
+#include "Photrel/MainView/Sidebar.h"
 #include "Photrel/MainView/StatusBar.h"
 #include "Photrel/PhotrelTool.h"
 #include "Photrel/Window/AppDelegate.h"
 #include "Photrel/Window/ScriptedPrompts.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
+#include "ToolKit/Design/Controls/FrostLabel.h"
+#include "ToolKit/Design/Rows/EmbeddableHeader.h"
 #include "ToolKit/Embedding/EmbeddedPane.h"
 #include "ToolKit/Embedding/EmbeddingCheck.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QVBoxLayout>
 
 using namespace Photrel;
@@ -82,6 +89,56 @@ TEST(Embedding, APaneInNoWindowGetsAFreeStandingPanel)
     EXPECT_EQ(prompts->imageWindows.first(), nullptr);
     pane.reset();
     tool.stop();
+}
+
+class EmbeddingAfterStop : public PhotrelFixture {};
+
+TEST_F(EmbeddingAfterStop, APaneStillShownAfterTheToolStopsKeepsWorkingOnItsList)
+{
+    auto prompts = std::make_shared<ScriptedPrompts>();
+    PhotrelTool tool;
+    tool.usePrompts(prompts);
+    tool.start(true);
+    tool.model()->apply(ConvertSettings());
+    QWidget* pane = tool.makeEmbedded();
+    auto host = hostFor(pane);
+    TestPictures::noisyPhoto(path(QStringLiteral("one.jpg")), 40, 30);
+    TestPictures::noisyPhoto(path(QStringLiteral("two.jpg")), 40, 30);
+    tool.model()->add({url(QStringLiteral("one.jpg")), url(QStringLiteral("two.jpg"))});
+    ASSERT_TRUE(settleUntil([&] { return tool.model()->items().size() == 2; }));
+    tool.stop();
+    ASSERT_EQ(tool.model(), nullptr);
+    ASSERT_EQ(tool.delegate(), nullptr);
+
+    // The pane, used with the mouse after the stop.
+    auto* view = pane->findChild<MainView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->statusBar()->summaryLabel()->text().startsWith(QStringLiteral("2 images")));
+    Sidebar* sidebar = view->sidebar();
+    auto* formats = qobject_cast<FormatPane*>(sidebar->pane());
+    ASSERT_NE(formats, nullptr);
+    const QList<QWidget*> chips = formats->formatChips();
+    ASSERT_EQ(chips.size(), OutputFormats::writable().size());
+    QTest::mouseClick(chips[1], Qt::LeftButton, {}, chips[1]->rect().center());
+    EXPECT_EQ(sidebar->header()->subtitle(), OutputFormats::name(OutputFormats::writable()[1]));
+    EXPECT_EQ(view->model()->settings().format, OutputFormats::writable()[1]);
+
+    // The tool's own actions do nothing any more: no panel, no batch.
+    QTest::mouseClick(view->statusBar()->addButton(), Qt::LeftButton);
+    EXPECT_TRUE(prompts->imageWindows.isEmpty());
+    ToolKit::FrostButton* convert = sidebar->runPanel()->primaryButton();
+    ASSERT_TRUE(convert->isEnabled());
+    QTest::mouseClick(convert, Qt::LeftButton, {}, convert->rect().center());
+    EXPECT_FALSE(view->model()->isRunning());
+
+    // Clear still empties the pane's list, and nothing on disk.
+    QTest::mouseClick(view->statusBar()->clearButton(), Qt::LeftButton, {}, view->statusBar()->clearButton()->rect().center());
+    EXPECT_TRUE(view->model()->items().isEmpty());
+    EXPECT_EQ(view->statusBar()->summaryLabel()->text(), u"No images yet");
+    EXPECT_EQ(listing(), (QStringList{"one.jpg", "two.jpg"}));
+    // The settings suite is the tool's own: leave it as the next test expects.
+    view->model()->apply(ConvertSettings());
+    host.reset();
 }
 
 TEST(Embedding, ANeverStartedToolHasNoPaneAndStaysUnstarted)

@@ -10,12 +10,15 @@
 #include "Photrel/MainView/SizePane.h"
 #include "Photrel/Pictures/SampleData.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
+#include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostProgress.h"
 #include "ToolKit/Design/Controls/FrostSlider.h"
+#include "ToolKit/Design/Messages/FrostCallout.h"
 #include "ToolKit/Design/Rows/EmbeddableHeader.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QLineEdit>
 
 using namespace Photrel;
@@ -283,6 +286,73 @@ TEST(SavePaneView, PlacesFolderAndTheReplaceCallout)
     pane.places()[0]->click();
     flush();
     EXPECT_EQ(pane.replaceCallout(), nullptr);
+}
+
+TEST(PlaceRowView, ALongPathLosesFoldersFromItsMiddleAndKeepsItsOwnName)
+{
+    const QFontMetricsF metrics(ToolKit::Frost::font(ToolKit::FrostText::detail));
+    const QString path = QStringLiteral("~/Pictures/Carbon/For the website");
+    const auto room = [&](const char* text) { return metrics.horizontalAdvance(QString::fromUtf8(text)) + 0.5; };
+    const struct {
+        qreal room;
+        const char* shown;
+    } table[] = {
+        {room("~/Pictures/Carbon/For the website"), "~/Pictures/Carbon/For the website"},
+        {room("~/Pictures/\u2026/For the website"), "~/Pictures/\u2026/For the website"},
+        {room("~/\u2026/For the website"), "~/\u2026/For the website"},
+        {room("\u2026/For the website"), "\u2026/For the website"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.shown);
+        EXPECT_EQ(PlaceRow::shortened(path, metrics, row.room), QString::fromUtf8(row.shown));
+    }
+    // Narrower than the folder's own name: its end stays.
+    const QString cut = PlaceRow::shortened(path, metrics, room("website") + metrics.horizontalAdvance(u'\u2026'));
+    EXPECT_TRUE(cut.startsWith(u'\u2026')) << cut.toStdString();
+    EXPECT_TRUE(cut.endsWith(QStringLiteral("website"))) << cut.toStdString();
+    // Words that are not a path are cut at their head.
+    EXPECT_EQ(PlaceRow::shortened(QStringLiteral("Next to the originals"), metrics, room("originals") + metrics.horizontalAdvance(u'\u2026')),
+              u"\u2026originals");
+
+    // In the save pane, at the sidebar's width.
+    ConvertSettings settings;
+    settings.destination = Destination::folder;
+    settings.outputFolder = QUrl::fromLocalFile(QDir::homePath()
+                                                + QStringLiteral("/Pictures/Carbon shoot for the spring catalogue/For the website"));
+    BatchModel model(settings, false);
+    Sidebar sidebar(&model, {}, OutputFormats::writable(), false, SettingsTab::save);
+    sidebar.resize(Sidebar::columnWidth, 700);
+    sidebar.setAttribute(Qt::WA_DontShowOnScreen);
+    sidebar.show();
+    QCoreApplication::processEvents();
+    auto* pane = qobject_cast<SavePane*>(sidebar.pane());
+    ASSERT_NE(pane, nullptr);
+    const QString shown = pane->places()[1]->detailLabel()->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("~/"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("/\u2026/For the website"))) << shown.toStdString();
+    EXPECT_LE(QFontMetricsF(pane->places()[1]->detailLabel()->font()).horizontalAdvance(shown),
+              pane->places()[1]->detailLabel()->width());
+}
+
+TEST(SavePaneView, TheReplaceWarningGetsItsWholeHeightInItsCard)
+{
+    ConvertSettings settings;
+    settings.destination = Destination::replace;
+    BatchModel model(settings, false);
+    Sidebar sidebar(&model, {}, OutputFormats::writable(), false, SettingsTab::save);
+    sidebar.resize(Sidebar::columnWidth, 548);
+    sidebar.setAttribute(Qt::WA_DontShowOnScreen);
+    sidebar.show();
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+    auto* pane = qobject_cast<SavePane*>(sidebar.pane());
+    ASSERT_NE(pane, nullptr);
+    QWidget* callout = pane->replaceCallout();
+    ASSERT_NE(callout, nullptr);
+    ASSERT_TRUE(callout->hasHeightForWidth());
+    // Its wrapped lines get the height they need at this width.
+    EXPECT_GE(callout->height(), callout->heightForWidth(callout->width()));
+    EXPECT_EQ(callout->visibleRegion().boundingRect(), callout->rect());
 }
 
 TEST(SidebarView, PanesAreOffDuringABatchWhileTabsAndStopStillWork)

@@ -117,3 +117,65 @@ TEST_F(ScratchFolder, APictureOnAnotherFileSystemIsPlacedWholeUnderAFreeName)
     EXPECT_EQ(placed.height(), 120);
     EXPECT_TRUE(scratchFolders(QDir(runtime.path()).filePath("kesp")).isEmpty());
 }
+
+// A job in a child process of its own whose picture lies on a small disk of
+// its own (a mount only that child sees): the PNG does not fit. Where the
+// disk runs full, the job says so and leaves nothing there but the original.
+TEST_F(ScratchFolder, AFullDiskIsToldAsSuchAndLeavesNothing)
+{
+    const struct {
+        const char* where;
+        bool scratchOnTheFullDisk;
+    } table[] = {
+        {"the finished picture is copied to the full disk", false},
+        {"the picture is encoded onto the full disk", true},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.where);
+        QTemporaryDir work;
+        ASSERT_TRUE(work.isValid());
+        const QString photo = QDir(work.path()).filePath(QStringLiteral("photo.jpg"));
+        TestPictures::noisyPhoto(photo, 300, 220);
+        ASSERT_LT(QFileInfo(photo).size(), 100'000);
+        const QString disk = QDir(work.path()).filePath(QStringLiteral("disk"));
+        const QString runtime = QDir(work.path()).filePath(QStringLiteral("runtime"));
+        ASSERT_TRUE(QDir().mkpath(disk));
+        ASSERT_TRUE(QDir().mkpath(runtime));
+
+        // Mounts a 192 KB disk, puts the picture on it, runs the job, and
+        // lists what the disk holds afterwards (the mount goes with the child).
+        const QString script = QStringLiteral(
+            "mount -t tmpfs -o size=192k,mode=0700 tmpfs \"$1\" || exit 90\n"
+            "cp \"$2\" \"$1/photo.jpg\" || exit 91\n"
+            "if [ \"$4\" = scratch ]; then mkdir -m 0700 \"$1/run\"; export XDG_RUNTIME_DIR=\"$1/run\"; fi\n"
+            "\"$3\" \"$1/photo.jpg\"; status=$?\n"
+            "echo '--'\n"
+            "cd \"$1\" && find . -mindepth 1 | sort\n"
+            "exit $status\n");
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", runtime);
+        child.setProcessEnvironment(environment);
+        child.start(QStringLiteral("unshare"),
+                    {QStringLiteral("--map-root-user"), QStringLiteral("--mount"), QStringLiteral("sh"), QStringLiteral("-c"),
+                     script, QStringLiteral("full-disk"), disk, photo, QStringLiteral(KESP_PHOTREL_JOB_CHILD),
+                     row.scratchOnTheFullDisk ? QStringLiteral("scratch") : QStringLiteral("elsewhere")});
+        ASSERT_TRUE(child.waitForStarted()) << child.errorString().toStdString();
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        const QString err = QString::fromUtf8(child.readAllStandardError());
+        ASSERT_NE(child.exitCode(), 90) << "this system cannot mount a small disk for the test: " << err.toStdString();
+        EXPECT_EQ(child.exitCode(), 1) << out.toStdString() << err.toStdString();
+        EXPECT_EQ(err.trimmed(), u"Couldn't save: There isn't enough space on the disk for that.");
+
+        QStringList left = out.section(QStringLiteral("--\n"), 1).split(u'\n', Qt::SkipEmptyParts);
+        QStringList expected{QStringLiteral("./photo.jpg")};
+        if (row.scratchOnTheFullDisk) {
+            // The private folder itself stays; nothing is in it.
+            left.removeIf([](const QString& entry) {
+                return entry == u"./run" || (entry.startsWith(QStringLiteral("./run/")) && entry.count(u'/') == 2);
+            });
+        }
+        EXPECT_EQ(left, expected);
+    }
+}

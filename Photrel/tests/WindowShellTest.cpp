@@ -257,6 +257,8 @@ TEST_F(Shell, TurningTheToolOffMidBatchLeavesOnlyWholeFiles)
         return std::any_of(model().items().begin(), model().items().end(),
                            [](const FileItem& item) { return item.state == FileItem::State::working; });
     }));
+    const auto begun = std::count_if(model().items().begin(), model().items().end(),
+                                     [](const FileItem& item) { return item.state == FileItem::State::working; });
     QElapsedTimer clock;
     clock.start();
     tool.stop();
@@ -265,12 +267,16 @@ TEST_F(Shell, TurningTheToolOffMidBatchLeavesOnlyWholeFiles)
 
     // What lies in the output folder is whole: every file decodes, no temporary file is left.
     QDirIterator it(path(QStringLiteral("Converted")), QDir::Files | QDir::Hidden);
+    qsizetype written = 0;
     while (it.hasNext()) {
+        ++written;
         const QString file = it.next();
         SCOPED_TRACE(file.toStdString());
         EXPECT_FALSE(QFileInfo(file).fileName().startsWith(u'.'));
         EXPECT_NO_THROW(TestPictures::load(file).avg());
     }
+    // Every image under way when the tool went off was finished.
+    EXPECT_GE(written, begun);
     tool.start(true);
     EXPECT_EQ(tool.delegate()->window(), nullptr);
 }

@@ -79,8 +79,11 @@ bool NoReplace::rename(const QString& from, const QString& to)
         ::unlink(src.constData());
         return true;
     }
-    if (exists(to))
+    if (exists(to)) {
+        // The look above leaves errno as it found it; say why here.
+        errno = EEXIST;
         return false;
+    }
     return ::rename(src.constData(), dst.constData()) == 0;
 }
 

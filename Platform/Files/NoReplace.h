@@ -5,7 +5,8 @@
 namespace Platform {
 
 // File-system steps that never overwrite what is already there, so two writers
-// can never take the same name.
+// can never take the same name. A step that fails leaves the error of the
+// call that failed in errno (EEXIST when the target is there).
 struct NoReplace {
     // Creates an empty file at the path only when nothing is there yet.
     static bool createFile(const QString& path);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace ToolKit {
@@ -66,9 +67,15 @@ std::optional<QUrl> takeFirstFree(const QString& name, const QUrl& folder, Take 
             continue;
         if (take(path))
             return QUrl::fromLocalFile(path);
-        if (!somethingAt(path))
-            return std::nullopt;  // failed for another reason than the name being taken
+        const int error = errno;
+        if (!somethingAt(path)) {
+            // Failed for another reason than the name being taken: the
+            // caller learns the take's own error, not the look's.
+            errno = error;
+            return std::nullopt;
+        }
     }
+    errno = EEXIST;
     return std::nullopt;
 }
 

@@ -34,6 +34,7 @@ struct FileJobPlace {
 
     // Moves a finished file or folder (usually written under a temporary name
     // in the target folder) to the first free name, never replacing anything.
+    // None when it cannot; errno then holds the error of the rename that failed.
     static std::optional<QUrl> publish(const QString& finishedPath, const QString& name, const QUrl& folder);
 
     // The file's extension in lower case; "" when it has none.

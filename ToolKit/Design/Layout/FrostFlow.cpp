@@ -109,8 +109,14 @@ int FrostFlow::heightForWidth(int width) const
 
 QSize FrostFlow::sizeHint() const
 {
+    // Before the flow has a width it hints at one row. Once it has one, it
+    // hints at its height for that width: a box that aligns its content
+    // (a top-aligned card) sizes it by its hint and never asks for the
+    // height for width, and would cut the later rows off.
     const QMargins m = contentsMargins();
-    const QSizeF size = sizeThatFits(idealSizes(), std::nullopt, m_spacing);
+    const std::optional<qreal> inside =
+        m_width > 0 ? std::optional<qreal>(qreal(m_width - m.left() - m.right())) : std::nullopt;
+    const QSizeF size = sizeThatFits(idealSizes(), inside, m_spacing);
     return QSize(static_cast<int>(std::ceil(size.width())) + m.left() + m.right(),
                  static_cast<int>(std::ceil(size.height())) + m.top() + m.bottom());
 }
@@ -127,6 +133,12 @@ QSize FrostFlow::minimumSize() const
 
 void FrostFlow::setGeometry(const QRect& rect)
 {
+    const int hinted = sizeHint().height();
+    m_width = rect.width();
+    // A new width that changes the rows changes the hint: the boxes above
+    // lay out once more with it.
+    if (sizeHint().height() != hinted)
+        invalidate();
     QLayout::setGeometry(rect);
     const QRectF bounds = rect.marginsRemoved(contentsMargins());
     const QList<QSizeF> sizes = idealSizes();

@@ -12,6 +12,8 @@ namespace ToolKit {
 // order given, top-aligned and packed to the leading edge, and a child that
 // no longer fits starts a new row. The same spacing separates children and
 // rows; a child wider than the width gets a row of its own, never squeezed.
+// Its size hint is one row until it has been given a width, and then the
+// height of its rows at that width.
 class FrostFlow : public QLayout {
     Q_OBJECT
 public:
@@ -50,6 +52,7 @@ private:
 
     qreal m_spacing;
     QList<QLayoutItem*> m_items;
+    int m_width = 0;  // the width of the last geometry; 0 before the first
 };
 
 } // namespace ToolKit

@@ -5,6 +5,8 @@
 #include "ToolKit/Design/Rows/FrostStack.h"
 #include "ToolKit/Design/Surfaces/FrostCard.h"
 
+#include <QVBoxLayout>
+
 namespace ToolKit {
 
 FrostSection::FrostSection(std::optional<QString> title, std::optional<QString> symbol, qreal spacing,
@@ -21,19 +23,25 @@ FrostSection::FrostSection(std::optional<QString> title, std::optional<QString> 
         trailing->hide();
         trailing->setParent(this);
     }
-    m_card->contentLayout()->setSpacing(qRound(spacing));
-    m_card->contentLayout()->setAlignment(Qt::AlignTop);
+    // The rows stand in a column of their own, put at the top of the card:
+    // an aligned item keeps its height for width (rows that wrap), where a
+    // layout aligned as a whole would give it only its size hint.
+    auto* rows = new QWidget(m_card);
+    m_rows = new QVBoxLayout(rows);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(qRound(spacing));
+    m_card->contentLayout()->addWidget(rows, 0, Qt::AlignTop);
     column->addWidget(m_card);
 }
 
 void FrostSection::addRow(QWidget* row)
 {
-    m_card->contentLayout()->addWidget(row);
+    m_rows->addWidget(row);
 }
 
 QVBoxLayout* FrostSection::contentLayout() const
 {
-    return m_card->contentLayout();
+    return m_rows;
 }
 
 } // namespace ToolKit

@@ -22,6 +22,7 @@ public:
 
     // Adds a row to the card.
     void addRow(QWidget* row);
+    // The column of rows inside the card.
     QVBoxLayout* contentLayout() const;
     FrostCard* card() const { return m_card; }
     // None without a title.
@@ -30,6 +31,7 @@ public:
 private:
     FrostSectionTitle* m_title = nullptr;
     FrostCard* m_card;
+    QVBoxLayout* m_rows;
 };
 
 } // namespace ToolKit

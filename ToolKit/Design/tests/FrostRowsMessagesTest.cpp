@@ -15,6 +15,7 @@
 #include "ToolKit/Design/Surfaces/FrostCard.h"
 #include "ToolKit/Design/Surfaces/FrostIcon.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -81,6 +82,28 @@ TEST_F(RowsAndMessages, SectionWithoutTitleShowsOnlyTheCard)
     ASSERT_NE(titled.titleRow(), nullptr);
     EXPECT_EQ(titled.titleRow()->titleLabel()->font().weight(), QFont::DemiBold);
     EXPECT_EQ(titled.card()->radius(), 16);
+}
+
+TEST_F(RowsAndMessages, SectionRowsThatWrapGetTheirWholeHeightAtTheTopOfTheCard)
+{
+    FrostSection section(QString("Save"), std::nullopt, 8);
+    auto* first = new QWidget;
+    first->setFixedHeight(30);
+    auto* words = new QLabel(QString("Each one is moved to the bin and the converted file takes its place, "
+                                     "so the words of this row need several lines at this width."));
+    words->setWordWrap(true);
+    section.addRow(first);
+    section.addRow(words);
+    // Taller than the rows need: they stay at the top, the wrapping row whole.
+    section.resize(220, 600);
+    section.setAttribute(Qt::WA_DontShowOnScreen);
+    section.show();
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+    ASSERT_GT(words->heightForWidth(words->width()), QFontMetrics(words->font()).height() * 2);
+    EXPECT_GE(words->height(), words->heightForWidth(words->width()));
+    EXPECT_EQ(first->mapTo(section.card(), QPoint(0, 0)).y(), section.card()->contentLayout()->contentsMargins().top());
+    EXPECT_EQ(words->mapTo(section.card(), QPoint(0, 0)).y(), first->mapTo(section.card(), QPoint(0, 0)).y() + 30 + 8);
 }
 
 TEST_F(RowsAndMessages, RowsDetailWrapsAndDisabledTextsFadeToHalf)
@@ -271,6 +294,35 @@ TEST(FrostFlowRows, BreaksWhenTheNextChildNoLongerFits)
     EXPECT_EQ(FrostFlow::sizeThatFits(mixed, 100, 8), QSizeF(88, 30 + 8 + 20));
     const auto points = FrostFlow::placements(mixed, QRectF(5, 5, 100, 100), 8);
     EXPECT_EQ(points, (QList<QPointF>{{5, 5}, {53, 5}, {5, 43}}));
+}
+
+TEST(FrostFlowRows, GetsEveryRowInsideATopAlignedBox)
+{
+    // A card's column aligns its rows at the top, and such a box sizes a
+    // row by its hint: the flow's hint follows the width it was given.
+    QWidget card;
+    card.resize(100, 120);
+    auto* column = new QVBoxLayout(&card);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setAlignment(Qt::AlignTop);
+    auto* chips = new QWidget;
+    auto* flow = new FrostFlow(8, chips);
+    QList<Block*> blocks;
+    for (int i = 0; i < 3; ++i) {
+        blocks << new Block(40, 20);
+        flow->addWidget(blocks.last());
+    }
+    column->addWidget(chips);
+    card.setAttribute(Qt::WA_DontShowOnScreen);
+    card.show();
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(chips->geometry(), QRect(0, 0, 100, 48));
+    for (Block* block : blocks) {
+        EXPECT_TRUE(chips->rect().contains(block->geometry())) << block->geometry().y();
+        EXPECT_EQ(block->visibleRegion().boundingRect(), block->rect());
+    }
+    EXPECT_EQ(flow->sizeHint(), QSize(88, 48));
 }
 
 TEST(FrostFlowRows, PlacesWidgetsInALayout)

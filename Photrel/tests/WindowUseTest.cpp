@@ -1,0 +1,331 @@
+#include "PhotrelFixture.h"
+#include "Settle.h"
+
+#include "Photrel/Batch/BatchModel.h"
+#include "Photrel/MainView/FileList.h"
+#include "Photrel/MainView/FileRow.h"
+#include "Photrel/MainView/FormatPane.h"
+#include "Photrel/MainView/MainView.h"
+#include "Photrel/MainView/RunPanel.h"
+#include "Photrel/MainView/Sidebar.h"
+#include "Photrel/PhotrelTool.h"
+#include "Photrel/Pictures/SampleData.h"
+#include "Photrel/Window/AppDelegate.h"
+#include "Photrel/Window/DialogPrompts.h"
+#include "Photrel/Window/ImagePanel.h"
+#include "Photrel/Window/MainWindow.h"
+#include "Photrel/Window/ScriptedPrompts.h"
+#include "ToolKit/Design/Controls/FrostButton.h"
+#include "ToolKit/Design/Controls/FrostChip.h"
+#include "ToolKit/Design/Controls/FrostLabel.h"
+#include "ToolKit/Design/Theme/ThemeStore.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDirIterator>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QTest>
+
+using namespace Photrel;
+
+namespace {
+
+// The converter's own window, opened the way the tool opens it, used with
+// the mouse and keyboard.
+class WindowUse : public PhotrelFixture {
+protected:
+    std::shared_ptr<ScriptedPrompts> prompts = std::make_shared<ScriptedPrompts>();
+    PhotrelTool tool;
+
+    void SetUp() override
+    {
+        tool.usePrompts(prompts);
+        tool.start(true);
+        tool.model()->apply(ConvertSettings());
+    }
+
+    void TearDown() override
+    {
+        if (tool.model() && !tool.model()->isRunning())
+            tool.model()->apply(ConvertSettings());
+        tool.stop();
+        ToolKit::ThemeStore::shared().select(QStringLiteral("coral"), false);
+    }
+
+    BatchModel& model() { return *tool.model(); }
+
+    MainWindow* open(QSize content)
+    {
+        tool.open();
+        auto* window = static_cast<MainWindow*>(tool.delegate()->window());
+        const int bar = window->minimumHeight() - MainWindow::leastHeight;
+        window->resize(content.width(), content.height() + bar);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        settleUntil([&] { return window->content()->size().height() > 0; }, 200);
+        return window;
+    }
+
+    QList<QUrl> photos(int count, int width, int height)
+    {
+        QList<QUrl> urls;
+        for (int i = 0; i < count; ++i) {
+            const QString name = QStringLiteral("photo-%1.jpg").arg(i + 1);
+            TestPictures::noisyPhoto(path(name), width, height);
+            urls.append(url(name));
+        }
+        return urls;
+    }
+
+    void listed(int count, int width = 64, int height = 48)
+    {
+        model().add(photos(count, width, height));
+        ASSERT_TRUE(settleUntil([&] { return model().items().size() == count; }));
+    }
+
+    // A click where a person would click: through the window, at the centre
+    // of the widget, landing on whatever is drawn there.
+    static void clickThroughWindow(QWidget* target)
+    {
+        QWidget* window = target->window();
+        const QPoint centre = target->mapTo(window, target->rect().center());
+        QWidget* hit = window->childAt(centre);
+        EXPECT_TRUE(hit == target || target->isAncestorOf(hit))
+            << "something else lies over the control: " << (hit ? hit->metaObject()->className() : "nothing");
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, centre);
+    }
+};
+
+// Whether the whole widget can be seen: its full size, inside what its
+// scroll area shows after scrolling it into view.
+void expectWhollyVisible(QWidget* widget, QScrollArea* scroll)
+{
+    scroll->ensureWidgetVisible(widget, 0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(widget->isVisible());
+    EXPECT_EQ(widget->size(), widget->sizeHint());
+    EXPECT_EQ(widget->visibleRegion().boundingRect(), widget->rect());
+    const QRect inViewport(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(inViewport));
+}
+
+} // namespace
+
+TEST_F(WindowUse, EveryFormatChipCanBeSeenAndChosenAtEverySizeAndTheme)
+{
+    const struct {
+        const char* theme;
+        QSize size;
+    } table[] = {
+        {"coral", QSize(MainWindow::contentWidth, MainWindow::contentHeight)},
+        {"coral", QSize(MainWindow::leastWidth, MainWindow::leastHeight)},
+        {"midnight", QSize(MainWindow::contentWidth, MainWindow::contentHeight)},
+        {"midnight", QSize(MainWindow::leastWidth, MainWindow::leastHeight)},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(std::string(row.theme) + " " + std::to_string(row.size.width()) + "x"
+                     + std::to_string(row.size.height()));
+        ToolKit::ThemeStore::shared().select(QString::fromLatin1(row.theme), false);
+        MainWindow* window = open(row.size);
+        Sidebar* sidebar = window->content()->sidebar();
+        sidebar->setTab(SettingsTab::format);
+        auto* scroll = sidebar->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+
+        // Each format in turn, chosen with the mouse; the chips are made
+        // afresh with each choice, so they are looked up every time.
+        const QList<OutputFormat> formats = OutputFormats::writable();
+        for (OutputFormat start : {OutputFormat::jpeg, OutputFormat::png}) {
+            ConvertSettings settings = model().settings();
+            settings.format = start;
+            model().apply(settings);
+            for (qsizetype i = 0; i < formats.size(); ++i) {
+                SCOPED_TRACE(OutputFormats::name(start).toStdString() + " then "
+                             + OutputFormats::name(formats[i]).toStdString());
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QCoreApplication::processEvents();
+                auto* pane = qobject_cast<FormatPane*>(sidebar->pane());
+                ASSERT_NE(pane, nullptr);
+                const QList<QWidget*> chips = pane->formatChips();
+                ASSERT_EQ(chips.size(), formats.size());
+                for (QWidget* chip : chips)
+                    expectWhollyVisible(chip, scroll);
+                clickThroughWindow(chips[i]);
+                EXPECT_EQ(model().settings().format, formats[i]);
+            }
+        }
+        tool.stop();
+        tool.start(true);
+    }
+}
+
+TEST_F(WindowUse, ReturnPressesConvertWhereverTheFocusIs)
+{
+    listed(2);
+    MainWindow* window = open(QSize(MainWindow::contentWidth, MainWindow::contentHeight));
+    // The focus in one of the window's fields, as after typing a number.
+    Sidebar* sidebar = window->content()->sidebar();
+    sidebar->setTab(SettingsTab::format);
+    sidebar->tabs()->setFocus();
+    ASSERT_TRUE(window->isActiveWindow());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Return);
+    ASSERT_TRUE(model().isRunning()) << "Return did not start the batch";
+    ASSERT_TRUE(settleUntil([&] { return !model().isRunning(); }));
+    EXPECT_EQ(model().outputs().size(), 2);
+
+    // With nothing pending the button is off, and so is Return.
+    ASSERT_FALSE(sidebar->runPanel()->primaryButton()->isEnabled());
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_FALSE(model().isRunning());
+    EXPECT_EQ(model().runTotal(), 2);
+}
+
+TEST_F(WindowUse, AddImagesTakesFoldersAndFilesTogether)
+{
+    tool.stop();
+    tool.usePrompts(std::make_shared<DialogPrompts>());
+    tool.start(true);
+    const QString holiday = path(QStringLiteral("Holiday"));
+    ASSERT_TRUE(QDir().mkpath(holiday));
+    TestPictures::noisyPhoto(QDir(holiday).filePath(QStringLiteral("beach.jpg")), 40, 30);
+    TestPictures::noisyPhoto(QDir(holiday).filePath(QStringLiteral("hill.png")), 40, 30);
+    TestPictures::noisyPhoto(path(QStringLiteral("cat.jpg")), 40, 30);
+    MainWindow* window = open(QSize(MainWindow::contentWidth, MainWindow::contentHeight));
+
+    tool.delegate()->addImages();
+    ImagePanel* panel = nullptr;
+    ASSERT_TRUE(settleUntil([&] { return (panel = window->findChild<ImagePanel*>()) && panel->isVisible(); }, 5000));
+    EXPECT_EQ(panel->windowTitle(), u"Choose images, or folders of images, to convert");
+    panel->setDirectory(dir.path());
+    auto* files = panel->findChild<QFileSystemModel*>();
+    auto* list = panel->findChild<QListView*>(QStringLiteral("listView"));
+    ASSERT_NE(files, nullptr);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(settleUntil([&] {
+        return files->index(holiday).isValid() && files->index(path(QStringLiteral("cat.jpg"))).isValid()
+            && list->visualRect(list->model()->index(0, 0, list->rootIndex())).isValid();
+    }, 10000));
+
+    // The folder and the picture beside it, chosen with the mouse.
+    const auto rowOf = [&](const QString& file) {
+        const QModelIndex source = files->index(file);
+        for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r) {
+            const QModelIndex each = list->model()->index(r, 0, list->rootIndex());
+            if (each.data(QFileSystemModel::FilePathRole).toString() == source.data(QFileSystemModel::FilePathRole).toString())
+                return each;
+        }
+        return QModelIndex();
+    };
+    const QModelIndex folderRow = rowOf(holiday);
+    const QModelIndex catRow = rowOf(path(QStringLiteral("cat.jpg")));
+    ASSERT_TRUE(folderRow.isValid());
+    ASSERT_TRUE(catRow.isValid());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(folderRow).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualRect(catRow).center());
+    ASSERT_NE(panel->addButton(), nullptr);
+    EXPECT_EQ(panel->addButton()->text(), u"Add");
+    ASSERT_TRUE(panel->addButton()->isEnabled());
+    QTest::mouseClick(panel->addButton(), Qt::LeftButton);
+
+    ASSERT_TRUE(settleUntil([&] { return model().items().size() == 3; }, 10000));
+    QStringList names;
+    for (const FileItem& item : model().items())
+        names.append(QDir(dir.path()).relativeFilePath(item.url.toLocalFile()));
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Holiday/beach.jpg", "Holiday/hill.png", "cat.jpg"}));
+}
+
+TEST_F(WindowUse, StopFinishesTheImagesBeingWrittenAndStartsNoMore)
+{
+    listed(12, 1600, 1200);
+    ConvertSettings settings = model().settings();
+    settings.format = OutputFormat::png;
+    model().apply(settings);
+    MainWindow* window = open(QSize(MainWindow::contentWidth, MainWindow::contentHeight));
+    RunPanel* panel = window->content()->sidebar()->runPanel();
+    clickThroughWindow(panel->primaryButton());
+    ASSERT_TRUE(model().isRunning());
+    ASSERT_TRUE(settleUntil([&] {
+        return std::any_of(model().items().begin(), model().items().end(),
+                           [](const FileItem& item) { return item.state == FileItem::State::working; });
+    }));
+    QCoreApplication::processEvents();
+    clickThroughWindow(panel->stopButton());
+    ASSERT_TRUE(model().isStopping());
+    // What was under way when Stop was pressed.
+    QList<QUuid> begun;
+    for (const FileItem& item : model().items())
+        if (item.state == FileItem::State::working)
+            begun.append(item.id);
+    ASSERT_FALSE(begun.isEmpty());
+    ASSERT_TRUE(settleUntil([&] { return !model().isRunning(); }));
+
+    qsizetype done = 0;
+    for (const FileItem& item : model().items()) {
+        SCOPED_TRACE(item.url.toString().toStdString());
+        if (begun.contains(item.id)) {
+            // Every image begun is finished: whole and readable.
+            ASSERT_EQ(item.state, FileItem::State::done);
+        }
+        if (item.state == FileItem::State::done) {
+            ++done;
+            const QString written = item.output->url.toLocalFile();
+            EXPECT_EQ(QFileInfo(written).size(), item.output->bytes);
+            const auto picture = TestPictures::load(written);
+            EXPECT_EQ(picture.width(), 1600);
+            EXPECT_EQ(picture.height(), 1200);
+        } else {
+            EXPECT_EQ(item.state, FileItem::State::waiting);
+        }
+    }
+    EXPECT_LT(done, 12) << "Stop came after every image had begun";
+    // Nothing half-written beside the results, and no file of an image that was not begun.
+    QStringList written;
+    QDirIterator it(path(QStringLiteral("Converted")), QDir::Files | QDir::Hidden);
+    while (it.hasNext())
+        written.append(QFileInfo(it.next()).fileName());
+    EXPECT_EQ(written.size(), done) << written.join(u' ').toStdString();
+    for (const QString& name : written)
+        EXPECT_FALSE(name.startsWith(u'.')) << name.toStdString();
+}
+
+TEST_F(WindowUse, ANarrowWindowShortensWhatAPictureIsBeforeWhatItBecomes)
+{
+    ConvertSettings settings = model().settings();
+    settings.format = OutputFormat::webp;
+    settings.resizeMode = ResizeMode::longest;
+    settings.resizePixels = 1920;
+    model().apply(settings);
+    model().showSample(SampleData::items(0, 0), 0, 0, false);
+    const struct {
+        QSize size;
+        bool sourceWhole;
+    } table[] = {
+        {QSize(MainWindow::contentWidth, MainWindow::contentHeight), true},
+        {QSize(MainWindow::leastWidth, MainWindow::leastHeight), false},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.size.width());
+        MainWindow* window = open(row.size);
+        settleUntil([&] { return !window->content()->list()->rows().isEmpty(); }, 1000);
+        const QList<FileRow*> rows = window->content()->list()->rows();
+        ASSERT_FALSE(rows.isEmpty());
+        for (FileRow* each : rows) {
+            if (!each->sourceLabel())
+                continue;
+            SCOPED_TRACE(each->sourceLabel()->text().toStdString());
+            // What it becomes is always whole.
+            EXPECT_GE(each->targetLabel()->width(), each->targetLabel()->sizeHint().width());
+            if (row.sourceWhole) {
+                EXPECT_GE(each->sourceLabel()->width(), each->sourceLabel()->sizeHint().width());
+            }
+            // Both halves inside the row.
+            const QRect target(each->targetLabel()->mapTo(each, QPoint(0, 0)), each->targetLabel()->size());
+            EXPECT_TRUE(each->rect().contains(target));
+        }
+    }
+}
