@@ -145,6 +145,19 @@ QString freeName(const QString& name, QSet<QString>& taken)
     }
 }
 
+// The zip goes beside the item nearest the top of the disk (the first of
+// those when several are as near), never inside a folder that it zips.
+QUrl outermost(const QList<QUrl>& files)
+{
+    const auto depth = [](const QUrl& file) { return pathOf(file).count(u'/'); };
+    QUrl chosen = files.first();
+    for (const QUrl& file : files) {
+        if (depth(file) < depth(chosen))
+            chosen = file;
+    }
+    return chosen;
+}
+
 FileJobResult zipSeveral(const QList<QUrl>& files)
 {
     QList<Platform::Archive::Item> items;
@@ -154,7 +167,7 @@ FileJobResult zipSeveral(const QList<QUrl>& files)
         items.append({pathOf(file), freeName(nameOf(file), taken)});
         before += ChipJobs::byteSize(file);
     }
-    const QUrl archive = writeZip(items, QStringLiteral("Archive.zip"), FileJobPlace::folder(files.first()));
+    const QUrl archive = writeZip(items, QStringLiteral("Archive.zip"), FileJobPlace::folder(outermost(files)));
     return FileJobResult(sizeSummary(before, archive.toLocalFile()),
                          QString::number(files.size()) + QStringLiteral(" things in one zip"), {archive});
 }

@@ -309,6 +309,19 @@ TEST_F(ChipJobsTest, SeveralItemsGoSideBySideIntoOneArchive)
     EXPECT_TRUE(TestFiles::entriesOf(Platform::Paths::temporary()).filter("Holdra-zip-").isEmpty());
 }
 
+TEST_F(ChipJobsTest, AFolderWithAFileOfItsOwnZipsBesideTheFolderNotInsideIt)
+{
+    const QUrl project = makeProject();
+    const QUrl inside = url("work/Project/notes.txt");
+    for (const QList<QUrl>& order : {QList<QUrl>{inside, project}, QList<QUrl>{project, inside}}) {
+        const FileJobResult result = run("zip", order);
+        ASSERT_EQ(result.files.size(), 1);
+        EXPECT_EQ(QFileInfo(result.files.first().toLocalFile()).absolutePath(), at("work"));
+        QFile::remove(result.files.first().toLocalFile());
+    }
+    EXPECT_FALSE(QFileInfo::exists(at("work/Project/Archive.zip")));
+}
+
 TEST_F(ChipJobsTest, UnzipCountsWhatLiesDirectlyInTheNewFolder)
 {
     ASSERT_TRUE(TestFiles::forgeZip(at("work/Two.zip"), {{"a.txt", "a"}, {"b/", {}, {}, {}, true}, {"b/c.txt", "c"}}));
