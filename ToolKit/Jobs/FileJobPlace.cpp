@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace ToolKit {
@@ -56,8 +57,12 @@ QString candidate(const QString& base, const QString& extension, int counter)
 }
 
 template <typename Take>
-std::optional<QUrl> takeFirstFree(const QString& name, const QUrl& folder, Take take)
+std::optional<QUrl> takeFirstFree(const QString& name, const QUrl& folder, int* error, Take take)
 {
+    int ignored = 0;
+    if (!error)
+        error = &ignored;
+    *error = 0;
     const auto [base, extension] = FileJobPlace::splitName(name);
     const QDir dir(folder.toLocalFile());
     for (int counter = 1; counter < 100000; ++counter) {
@@ -66,8 +71,12 @@ std::optional<QUrl> takeFirstFree(const QString& name, const QUrl& folder, Take 
             continue;
         if (take(path))
             return QUrl::fromLocalFile(path);
-        if (!somethingAt(path))
-            return std::nullopt;  // failed for another reason than the name being taken
+        // Taken at the failing call: the look that follows sets errno again.
+        const int cause = errno;
+        if (!somethingAt(path)) {
+            *error = cause;  // failed for another reason than the name being taken
+            return std::nullopt;
+        }
     }
     return std::nullopt;
 }
@@ -103,14 +112,16 @@ QUrl FileJobPlace::unused(const QString& name, const QUrl& folder)
     }
 }
 
-std::optional<QUrl> FileJobPlace::claim(const QString& name, const QUrl& folder)
+std::optional<QUrl> FileJobPlace::claim(const QString& name, const QUrl& folder, int* error)
 {
-    return takeFirstFree(name, folder, [](const QString& path) { return Platform::NoReplace::createFile(path); });
+    return takeFirstFree(name, folder, error,
+                         [](const QString& path) { return Platform::NoReplace::createFile(path); });
 }
 
-std::optional<QUrl> FileJobPlace::publish(const QString& finishedPath, const QString& name, const QUrl& folder)
+std::optional<QUrl> FileJobPlace::publish(const QString& finishedPath, const QString& name, const QUrl& folder,
+                                          int* error)
 {
-    return takeFirstFree(name, folder,
+    return takeFirstFree(name, folder, error,
                          [&](const QString& path) { return Platform::NoReplace::rename(finishedPath, path); });
 }
 
