@@ -109,11 +109,14 @@ QUrl writeZip(const QList<Platform::Archive::Item>& items, const QString& name, 
     QString error;
     if (!Platform::Archive::zip(items, scratch, &error, [&] { return partial.withdrawn(); }))
         throw FileJobError(error);
-    const std::optional<QUrl> archive = FileJobPlace::publish(scratch, name, folder);
+    int cause = 0;
+    const std::optional<QUrl> archive = FileJobPlace::publish(scratch, name, folder, &cause);
     if (!archive) {
         QFile::remove(scratch);
-        throw FileJobError(QStringLiteral("The zip couldn't be saved in %1.")
-                               .arg(quoted(QFileInfo(pathOf(folder)).fileName())));
+        QString message = QStringLiteral("The zip couldn't be saved in %1.").arg(quoted(QFileInfo(pathOf(folder)).fileName()));
+        if (cause != 0)
+            message += u' ' + reason(cause);
+        throw FileJobError(message);
     }
     return *archive;
 }
@@ -145,6 +148,19 @@ QString freeName(const QString& name, QSet<QString>& taken)
     }
 }
 
+// The zip goes beside the item nearest the top of the disk (the first of
+// those when several are as near), never inside a folder that it zips.
+QUrl outermost(const QList<QUrl>& files)
+{
+    const auto depth = [](const QUrl& file) { return pathOf(file).count(u'/'); };
+    QUrl chosen = files.first();
+    for (const QUrl& file : files) {
+        if (depth(file) < depth(chosen))
+            chosen = file;
+    }
+    return chosen;
+}
+
 FileJobResult zipSeveral(const QList<QUrl>& files)
 {
     QList<Platform::Archive::Item> items;
@@ -154,7 +170,7 @@ FileJobResult zipSeveral(const QList<QUrl>& files)
         items.append({pathOf(file), freeName(nameOf(file), taken)});
         before += ChipJobs::byteSize(file);
     }
-    const QUrl archive = writeZip(items, QStringLiteral("Archive.zip"), FileJobPlace::folder(files.first()));
+    const QUrl archive = writeZip(items, QStringLiteral("Archive.zip"), FileJobPlace::folder(outermost(files)));
     return FileJobResult(sizeSummary(before, archive.toLocalFile()),
                          QString::number(files.size()) + QStringLiteral(" things in one zip"), {archive});
 }
@@ -181,10 +197,14 @@ FileJobResult unzip(const QList<QUrl>& zips)
             fail(error);
         }
         const QString stem = FileJobPlace::splitName(nameOf(zip)).first;
-        const std::optional<QUrl> placed = FileJobPlace::publish(scratch, stem, folder);
+        int cause = 0;
+        const std::optional<QUrl> placed = FileJobPlace::publish(scratch, stem, folder, &cause);
         if (!placed) {
             removeAll(scratch);
-            fail(QStringLiteral("The folder for %1 couldn't be made.").arg(quoted(nameOf(zip))));
+            QString message = QStringLiteral("The folder for %1 couldn't be made.").arg(quoted(nameOf(zip)));
+            if (cause != 0)
+                message += u' ' + reason(cause);
+            fail(message);
         }
         made.append(FileJobPlace::folderUrl(placed->toLocalFile()));
     }
@@ -236,8 +256,28 @@ std::optional<QString> moveToFreeName(const QString& from, const QString& name, 
     return std::nullopt;
 }
 
+// The first named pipe, socket or device inside a folder (its path below the
+// folder), which a copy cannot take along; empty when there is none.
+QString firstSpecialFile(const QString& folder)
+{
+    QDirIterator walk(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) &&
+            !S_ISLNK(st.st_mode))
+            return QDir(folder).relativeFilePath(path);
+    }
+    return {};
+}
+
 std::optional<QString> copyToFreeName(const QString& from, const QString& name, const QUrl& folder, QString* why)
 {
+    if (const QString special = firstSpecialFile(from); !special.isEmpty()) {
+        *why = QStringLiteral("%1 is a named pipe or a device, and those can't be copied.").arg(quoted(special));
+        return std::nullopt;
+    }
     // The copy is made under a hidden name and only then given its own, so a
     // half-made copy never shows under the real name.
     const QString scratch = scratchPath(folder.toLocalFile());
@@ -251,9 +291,10 @@ std::optional<QString> copyToFreeName(const QString& from, const QString& name, 
         removeAll(scratch);
         return std::nullopt;
     }
-    const std::optional<QUrl> placed = FileJobPlace::publish(scratch, name, folder);
+    int cause = 0;
+    const std::optional<QUrl> placed = FileJobPlace::publish(scratch, name, folder, &cause);
     if (!placed) {
-        *why = QStringLiteral("No free name could be found for it there.");
+        *why = cause != 0 ? reason(cause) : QStringLiteral("No free name could be found for it there.");
         removeAll(scratch);
         return std::nullopt;
     }

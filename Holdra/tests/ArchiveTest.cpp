@@ -131,6 +131,39 @@ TEST_F(ArchiveTest, AFileThatChangesWhileItIsZippedFailsTheZip)
     EXPECT_EQ(error, "The folder changed while it was being zipped.");
 }
 
+// A folder removed while it is zipped (another program cleaning up, say)
+// must not give a zip of what was read before it went, reported as done.
+TEST_F(ArchiveTest, AFolderRemovedWhileItIsZippedFailsTheZip)
+{
+    for (const char* place : {"src", "src/inner"}) {
+        SCOPED_TRACE(place);
+        QDir(at("src")).removeRecursively();
+        for (int i = 0; i < 6; ++i) {
+            ASSERT_TRUE(TestFiles::write(at(QStringLiteral("src/file %1.bin").arg(i)), TestFiles::noise(2'000'000)));
+            ASSERT_TRUE(TestFiles::write(at(QStringLiteral("src/inner/file %1.bin").arg(i)), TestFiles::noise(1000)));
+        }
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        QString error;
+        bool zipped = true;
+        std::thread writer([&] {
+            zipped = Archive::zipInto({{at("src"), "src"}}, pipe[1], &error);
+            ::close(pipe[1]);
+        });
+        // The writer is held on the pipe inside the first file it reads.
+        char first[1];
+        ASSERT_EQ(::read(pipe[0], first, 1), 1);
+        ASSERT_TRUE(QDir(at(place)).removeRecursively());
+        char sink[65536];
+        while (::read(pipe[0], sink, sizeof sink) > 0) {
+        }
+        writer.join();
+        ::close(pipe[0]);
+        EXPECT_FALSE(zipped);
+        EXPECT_EQ(error, "The folder changed while it was being zipped.");
+    }
+}
+
 TEST_F(ArchiveTest, AZipAskedToStopStopsAtItsNextBlock)
 {
     ASSERT_TRUE(TestFiles::write(at("src/big.bin"), TestFiles::noise(8'000'000)));

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using Holdra::ChipJobs;
 using ToolKit::FileJob;
 using ToolKit::FileJobError;
@@ -309,6 +311,19 @@ TEST_F(ChipJobsTest, SeveralItemsGoSideBySideIntoOneArchive)
     EXPECT_TRUE(TestFiles::entriesOf(Platform::Paths::temporary()).filter("Holdra-zip-").isEmpty());
 }
 
+TEST_F(ChipJobsTest, AFolderWithAFileOfItsOwnZipsBesideTheFolderNotInsideIt)
+{
+    const QUrl project = makeProject();
+    const QUrl inside = url("work/Project/notes.txt");
+    for (const QList<QUrl>& order : {QList<QUrl>{inside, project}, QList<QUrl>{project, inside}}) {
+        const FileJobResult result = run("zip", order);
+        ASSERT_EQ(result.files.size(), 1);
+        EXPECT_EQ(QFileInfo(result.files.first().toLocalFile()).absolutePath(), at("work"));
+        QFile::remove(result.files.first().toLocalFile());
+    }
+    EXPECT_FALSE(QFileInfo::exists(at("work/Project/Archive.zip")));
+}
+
 TEST_F(ChipJobsTest, UnzipCountsWhatLiesDirectlyInTheNewFolder)
 {
     ASSERT_TRUE(TestFiles::forgeZip(at("work/Two.zip"), {{"a.txt", "a"}, {"b/", {}, {}, {}, true}, {"b/c.txt", "c"}}));
@@ -410,6 +425,35 @@ TEST_P(FullDiskTest, FailsWithTheCauseAndLeavesNothing)
 INSTANTIATE_TEST_SUITE_P(Table, FullDiskTest,
                          ::testing::Values(FullDiskCase{"Zip", "zip"}, FullDiskCase{"Unzip", "unzip"}),
                          [](const ::testing::TestParamInfo<FullDiskCase>& info) { return std::string(info.param.name); });
+
+// A refusal names the file and says why, in the words every tool uses.
+TEST_F(ChipJobsTest, RefusalsNameTheFileAndTheReason)
+{
+    const QString longName(255, u'n');
+    ASSERT_TRUE(TestFiles::write(at("work/" + longName + "/a.txt"), "a"));
+    ASSERT_TRUE(TestFiles::write(at("work/Pipes/sub/a.txt"), "a"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at("work/Pipes/sub/pipe")).constData(), 0600), 0);
+
+    struct Case {
+        const char* name;
+        QString job;
+        QUrl input;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a zip whose name is too long", "zip", folder("work/" + longName),
+         QStringLiteral("The zip couldn't be saved in “work”. The name is too long for that disk.")},
+        {"a folder holding a named pipe", "copy-desktop", folder("work/Pipes"),
+         QStringLiteral("“Pipes” couldn't be copied to Desktop. “sub/pipe” is a named pipe or a device, and those can't be "
+                        "copied.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(failureOf(c.job, {c.input}), c.message);
+    }
+    EXPECT_TRUE(TestFiles::entriesOf(at("Desktop")).isEmpty());
+    EXPECT_TRUE(scratchLeftIn("work").isEmpty());
+}
 
 // A kill in the middle of a zip leaves its hidden partial beside the user's
 // files; the next start takes it away. The child is killed the moment its zip

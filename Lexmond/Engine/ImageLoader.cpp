@@ -2,6 +2,8 @@
 
 #include "Lexmond/Engine/ImageLoader.h"
 
+#include "Platform/Files/RegularFile.h"
+
 #include "Lexmond/Engine/PlainPng.h"
 
 #include "Platform/Image/VipsRuntime.h"
@@ -79,6 +81,12 @@ std::optional<QImage> loadWith(bool started, Open open, Thumbnail thumbnail, Ima
 
 std::optional<QImage> ImageLoader::load(const QString& path, Failure* failure)
 {
+    // A pipe or a device under a picture's name would be read for ever.
+    if (!Platform::RegularFile::is(path)) {
+        if (failure)
+            *failure = Failure::unreadable;
+        return std::nullopt;
+    }
     if (std::optional<QImage> picture = PlainPng::read(path))
         return picture;
     const QByteArray name = QFile::encodeName(path);

@@ -1,10 +1,14 @@
 #include "Lexmond/Engine/PlainPng.h"
 
+#include "Platform/Files/RegularFile.h"
+
 #include "Lexmond/Engine/ImageLoader.h"
 
 #include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
+
+#include <unistd.h>
 #include <QtEndian>
 
 #include <algorithm>
@@ -75,9 +79,14 @@ Kind kindOf(QFile& file)
 
 std::optional<QImage> PlainPng::read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file, opened without waiting on a pipe or a device.
+    const int fd = Platform::RegularFile::openForReading(path);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return std::nullopt;
+    }
     const Kind kind = kindOf(file);
     if (kind == Kind::unfit)
         return std::nullopt;

@@ -353,6 +353,25 @@ bool addTree(const Walk& walk, const Archive::Item& item)
     };
     const auto sinkFailed = [&] { return walk.sink->error != 0; };
 
+    // Every folder the walk went into, as it was then. A folder removed or
+    // put in another's place during the walk ends its listing early without
+    // an error, so the zip would hold only part of it.
+    struct Walked {
+        QByteArray path;
+        dev_t device;
+        ino_t inode;
+    };
+    QList<Walked> folders;
+    const auto foldersStillThere = [&folders] {
+        for (const Walked& walked : folders) {
+            struct stat now {};
+            if (::lstat(walked.path.constData(), &now) != 0 || !S_ISDIR(now.st_mode) || now.st_dev != walked.device ||
+                now.st_ino != walked.inode)
+                return false;
+        }
+        return true;
+    };
+
     std::unique_ptr<char[]> buffer(new char[kBlock]);
     for (;;) {
         if (walk.stop && walk.stop()) {
@@ -361,8 +380,13 @@ bool addTree(const Walk& walk, const Archive::Item& item)
         }
         EntryHandle entry;
         const int status = archive_read_next_header2(disk.a, entry.e);
-        if (status == ARCHIVE_EOF)
+        if (status == ARCHIVE_EOF) {
+            if (!foldersStillThere()) {
+                *error = changed(folder);
+                return false;
+            }
             break;
+        }
         if (status != ARCHIVE_OK) {
             const int cause = archive_errno(disk.a);
             *error = cause == ENOENT || cause == ESTALE ? changed(folder)
@@ -374,6 +398,11 @@ bool addTree(const Walk& walk, const Archive::Item& item)
         const mode_t type = archive_entry_filetype(entry.e);
         if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK)
             continue;  // sockets, pipes and devices have no place in a zip
+        if (type == AE_IFDIR) {
+            const char* source = archive_entry_sourcepath(entry.e);
+            folders.append({QByteArray(source ? source : archive_entry_pathname(entry.e)),
+                            static_cast<dev_t>(archive_entry_dev(entry.e)), static_cast<ino_t>(archive_entry_ino64(entry.e))});
+        }
         // The zip being written may lie inside what is zipped.
         if (static_cast<dev_t>(archive_entry_dev(entry.e)) == walk.archiveDevice && static_cast<ino_t>(archive_entry_ino64(entry.e)) == walk.archiveInode)
             continue;

@@ -2,6 +2,8 @@
 
 #include "Platform/Image/UprightDecode.h"
 
+#include "Platform/Files/RegularFile.h"
+
 #include "Platform/Image/ImageBridge.h"
 #include "Platform/Image/ImageLoad.h"
 #include "Platform/Image/ImagePixels.h"
@@ -11,6 +13,8 @@
 #include <QColorSpace>
 #include <QImageReader>
 #include <memory>
+
+#include <unistd.h>
 
 namespace Platform {
 namespace {
@@ -117,9 +121,15 @@ std::optional<UprightPicture> UprightDecode::file(const QString& path, qint64 pi
         const auto stored = ImageLoad::stored(path);
         return stored ? fromVips(*stored) : std::nullopt;
     }
-    QFile input(path);
-    if (!input.open(QIODevice::ReadOnly))
+    // Qt's readers take what libvips does not; only a regular file, opened
+    // without waiting on a pipe or a device.
+    const int fd = RegularFile::openForReading(path);
+    QFile input;
+    if (fd < 0 || !input.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return std::nullopt;
+    }
     return fromQtReader(&input, pixelLimit);
 }
 

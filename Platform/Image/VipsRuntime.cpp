@@ -1,9 +1,14 @@
 #include "Platform/Image/VipsRuntime.h"
 
+#include "Platform/Files/RegularFile.h"
+
 #include "Platform/Image/Vips.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <cerrno>
+#include <unistd.h>
 #include <QFileInfo>
 #include <QThread>
 
@@ -171,12 +176,19 @@ bool VipsRuntime::ensureStartedFor(const QByteArray& leadingBytes)
 
 bool VipsRuntime::ensureStartedFor(const QString& path)
 {
-    QFile file(path);
-    // A file that cannot be read fails later, where it is opened, with the
-    // caller's own message.
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without waiting: a named pipe or a device under a picture's name
+    // must not hold the caller. A file that cannot be read fails later, where
+    // it is opened, with the caller's own message.
+    const int fd = RegularFile::openForReading(path);
+    if (fd < 0)
         return ensureStarted();
-    return ensureStartedFor(file.read(16));
+    char leading[16];
+    ssize_t count;
+    do {
+        count = ::read(fd, leading, sizeof leading);
+    } while (count < 0 && errno == EINTR);
+    ::close(fd);
+    return ensureStartedFor(QByteArray(leading, count > 0 ? int(count) : 0));
 }
 
 int VipsRuntime::loadedModules() { return modulesLoaded.load(); }

@@ -1,5 +1,6 @@
 #include "Relabo/Scan/Scanner.h"
 
+#include "Platform/Files/RegularFile.h"
 #include "Platform/Image/VipsRuntime.h"
 #include "Relabo/Engine/FileOrder.h"
 #include "Relabo/Engine/NameFold.h"
@@ -159,7 +160,9 @@ QList<QUrl> Scanner::files(const QUrl& folder, bool includeSubfolders)
 
 std::optional<QDateTime> Scanner::captureDate(const QUrl& url)
 {
-    if (!url.isLocalFile() || !Platform::VipsRuntime::ensureStartedFor(url.toLocalFile()))
+    // A pipe or a device under a picture's name would hold the scan for ever.
+    if (!url.isLocalFile() || !Platform::RegularFile::is(url.toLocalFile()) ||
+        !Platform::VipsRuntime::ensureStartedFor(url.toLocalFile()))
         return std::nullopt;
     // Opening reads the header and its metadata only; no pixels are decoded.
     const QByteArray path = QFile::encodeName(url.toLocalFile());

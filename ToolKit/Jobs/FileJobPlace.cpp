@@ -57,8 +57,12 @@ QString candidate(const QString& base, const QString& extension, int counter)
 }
 
 template <typename Take>
-std::optional<QUrl> takeFirstFree(const QString& name, const QUrl& folder, Take take)
+std::optional<QUrl> takeFirstFree(const QString& name, const QUrl& folder, int* error, Take take)
 {
+    int ignored = 0;
+    if (!error)
+        error = &ignored;
+    *error = 0;
     const auto [base, extension] = FileJobPlace::splitName(name);
     const QDir dir(folder.toLocalFile());
     for (int counter = 1; counter < 100000; ++counter) {
@@ -67,11 +71,13 @@ std::optional<QUrl> takeFirstFree(const QString& name, const QUrl& folder, Take 
             continue;
         if (take(path))
             return QUrl::fromLocalFile(path);
-        const int error = errno;
+        // Taken at the failing call: the look that follows sets errno again.
+        const int cause = errno;
         if (!somethingAt(path)) {
-            // Failed for another reason than the name being taken: the
-            // caller learns the take's own error, not the look's.
-            errno = error;
+            // Failed for another reason than the name being taken: the caller
+            // learns the take's own error, as a value and in errno.
+            *error = cause;
+            errno = cause;
             return std::nullopt;
         }
     }
@@ -110,14 +116,16 @@ QUrl FileJobPlace::unused(const QString& name, const QUrl& folder)
     }
 }
 
-std::optional<QUrl> FileJobPlace::claim(const QString& name, const QUrl& folder)
+std::optional<QUrl> FileJobPlace::claim(const QString& name, const QUrl& folder, int* error)
 {
-    return takeFirstFree(name, folder, [](const QString& path) { return Platform::NoReplace::createFile(path); });
+    return takeFirstFree(name, folder, error,
+                         [](const QString& path) { return Platform::NoReplace::createFile(path); });
 }
 
-std::optional<QUrl> FileJobPlace::publish(const QString& finishedPath, const QString& name, const QUrl& folder)
+std::optional<QUrl> FileJobPlace::publish(const QString& finishedPath, const QString& name, const QUrl& folder,
+                                          int* error)
 {
-    return takeFirstFree(name, folder,
+    return takeFirstFree(name, folder, error,
                          [&](const QString& path) { return Platform::NoReplace::rename(finishedPath, path); });
 }
 

@@ -29,13 +29,16 @@ struct FileJobPlace {
     static QUrl unused(const QString& name, const QUrl& folder);
 
     // Takes the first free name by creating an empty file there exclusively.
-    // The caller writes into it (and removes it if the write fails).
-    static std::optional<QUrl> claim(const QString& name, const QUrl& folder);
+    // The caller writes into it (and removes it if the write fails). On
+    // failure, error (when given) holds the system's error number, or 0 when
+    // no free name was left.
+    static std::optional<QUrl> claim(const QString& name, const QUrl& folder, int* error = nullptr);
 
     // Moves a finished file or folder (usually written under a temporary name
     // in the target folder) to the first free name, never replacing anything.
-    // None when it cannot; errno then holds the error of the rename that failed.
-    static std::optional<QUrl> publish(const QString& finishedPath, const QString& name, const QUrl& folder);
+    // error as for claim(); errno holds the same when it fails.
+    static std::optional<QUrl> publish(const QString& finishedPath, const QString& name, const QUrl& folder,
+                                       int* error = nullptr);
 
     // The file's extension in lower case; "" when it has none.
     static QString extension(const QUrl& file);
