@@ -29,8 +29,9 @@ struct AppChecks {
     static bool run(bool all, const Parts& parts);
 
     static void jobChecks(ToolKit::SelfTestLog& log);
-    // resourcesFolder: the installed resources, or empty when running from a build.
-    static void bundleChecks(ToolKit::SelfTestLog& log, const QString& resourcesFolder);
+    // resourcesFolder: the installed resources (<prefix>/share/kesp), or empty
+    // when running from a build; program: the running executable.
+    static void bundleChecks(ToolKit::SelfTestLog& log, const QString& resourcesFolder, const QString& program);
 
     // `--icon`: the application icon, drawn in code, 1024 × 1024.
     static QImage icon();

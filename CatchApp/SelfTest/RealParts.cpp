@@ -5,6 +5,8 @@
 #include "Catch/Panel/NotchChecks.h"
 #include "Platform/App/Bundle.h"
 
+#include <QCoreApplication>
+
 namespace CatchApp {
 
 AppChecks::Parts AppChecks::realParts()
@@ -14,7 +16,8 @@ AppChecks::Parts AppChecks::realParts()
     parts.notchChecks = [] { return Catch::NotchChecks::run(); };
     parts.jobChecks = [](ToolKit::SelfTestLog& log) { jobChecks(log); };
     parts.bundleChecks = [](ToolKit::SelfTestLog& log) {
-        bundleChecks(log, Platform::Bundle::isInstalled() ? Platform::Bundle::resourcesFolder() : QString());
+        bundleChecks(log, Platform::Bundle::isInstalled() ? Platform::Bundle::resourcesFolder() : QString(),
+                     QCoreApplication::applicationFilePath());
     };
     parts.tools = Rack::tools();
     return parts;

@@ -1,6 +1,7 @@
 #include "CatchApp/Shell/AppDelegate.h"
 
 #include "CatchApp/Registry/Rack.h"
+#include "CatchApp/SelfTest/AppChecks.h"
 #include "CatchApp/Shell/AppAppearance.h"
 #include "CatchApp/Shell/Window.h"
 #include "CatchApp/Windows/SettingsView.h"
@@ -41,6 +42,15 @@ QIcon trayIcon()
         painter.end();
         icon.addPixmap(pixmap);
     }
+    return icon;
+}
+
+// The icon theme's icon, installed with the package; from a build tree, the drawn one.
+QIcon applicationIcon()
+{
+    QIcon icon = QIcon::fromTheme(Platform::Bundle::identifier());
+    if (icon.isNull())
+        icon = QIcon(QPixmap::fromImage(AppChecks::icon().scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     return icon;
 }
 
@@ -91,6 +101,10 @@ void AppDelegate::launch()
         return;
     }
 
+    // The desktop knows the windows by the launcher entry's id, and shows its icon.
+    QGuiApplication::setDesktopFileName(Platform::Bundle::identifier());
+    QApplication::setWindowIcon(applicationIcon());
+
     QPointer<AppDelegate> self(this);
     ToolKit::ToolHost& host = ToolKit::ToolHost::shared();
     host.appName = Platform::Bundle::name();
@@ -136,7 +150,7 @@ void AppDelegate::makeStatusItem()
     // Without a tray the program still runs and catches; a second launch opens the settings.
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
-    m_tray = new QSystemTrayIcon(trayIcon(), this);
+    m_tray = new QSystemTrayIcon(QIcon::fromTheme(Platform::Bundle::identifier(), trayIcon()), this);
     m_tray->setToolTip(Platform::Bundle::name());
     m_tray->setContextMenu(&m_menu);
     m_tray->show();

@@ -1,7 +1,10 @@
 #include "CatchApp/SelfTest/AppChecks.h"
 
+#include "CatchApp/Desktop/DesktopFiles.h"
 #include "ToolKit/SelfTest/SelfTestLog.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -62,7 +65,7 @@ protected:
         parts.catchChecks = [] { return true; };
         parts.notchChecks = [] { return true; };
         parts.jobChecks = [](ToolKit::SelfTestLog& log) { log.check("a job check", true, "never shown"); };
-        parts.bundleChecks = [](ToolKit::SelfTestLog& log) { AppChecks::bundleChecks(log, QString()); };
+        parts.bundleChecks = [](ToolKit::SelfTestLog& log) { AppChecks::bundleChecks(log, QString(), QString()); };
         parts.tools = {ToolKit::ToolType::of<PassingTool>()};
         return parts;
     }
@@ -119,21 +122,57 @@ TEST(SelfTestLog, DetailShowsOnlyOnAFailure)
     EXPECT_EQ(ToolKit::SelfTestLog::line("x", false, "d"), "FAIL  x  [d]");
 }
 
-TEST_F(AppChecksTest, InstalledTreeChecksItsResourcesHonestly)
+// An installed tree as the package lays it out: <prefix>/bin/kesp, and under
+// <prefix>/share the resources, the launcher entry, the metadata and the icons.
+TEST_F(AppChecksTest, InstalledTreeChecksWhatThePackageInstalls)
 {
-    ToolKit::SelfTestLog log;
-    const QStringList missing = capture([&] { AppChecks::bundleChecks(log, dir.path()); });
-    EXPECT_EQ(log.failures(), 2);
-    EXPECT_TRUE(missing.first().startsWith("INFO  "));
+    QDir prefix(dir.path());
+    const QString resources = prefix.filePath("share/kesp");
+    const QString program = prefix.filePath("bin/kesp");
+    const QDir share(prefix.filePath("share"));
+    const auto put = [](const QString& path, const QByteArray& bytes = {}) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    put(program);
+    QDir().mkpath(resources);
 
-    QDir root(dir.path());
-    root.mkpath("Themes");
-    for (const char* face : {"chrome", "noir", "circuit"}) {
-        root.mkpath(QString("Nookfolk/%1-square").arg(face));
-        QFile body(root.filePath(QString("Nookfolk/%1-square/body.png").arg(face)));
-        body.open(QIODevice::WriteOnly);
-    }
+    ToolKit::SelfTestLog empty;
+    const QStringList lines = capture([&] { AppChecks::bundleChecks(empty, resources, program); });
+    EXPECT_TRUE(lines.first().startsWith("INFO  "));
+    EXPECT_EQ(empty.failures(), 5) << lines.join('\n').toStdString();
+
+    QDir(resources).mkpath("Themes");
+    for (const char* face : {"chrome", "noir", "circuit"})
+        put(QDir(resources).filePath(QString("Nookfolk/%1-square/body.png").arg(face)));
+    for (const int size : CatchApp::DesktopFiles::iconSizes())
+        put(share.filePath(CatchApp::DesktopFiles::iconPath(size)));
+    put(share.filePath(CatchApp::DesktopFiles::metainfoPath()));
+    put(share.filePath(CatchApp::DesktopFiles::entryPath()), CatchApp::DesktopFiles::applicationEntry().text().toUtf8());
     ToolKit::SelfTestLog present;
-    capture([&] { AppChecks::bundleChecks(present, dir.path()); });
-    EXPECT_EQ(present.failures(), 0);
+    const QStringList passed = capture([&] { AppChecks::bundleChecks(present, resources, program); });
+    EXPECT_EQ(present.failures(), 0) << passed.join('\n').toStdString();
+
+    // An entry that starts another program, or shows another icon, fails its check.
+    struct Case {
+        const char* name;
+        std::function<void(Platform::DesktopEntry&)> change;
+    };
+    const Case cases[] = {
+        {"another program", [](Platform::DesktopEntry& entry) { entry.exec = "kesp-old"; }},
+        {"an absolute path elsewhere", [](Platform::DesktopEntry& entry) { entry.exec = "/usr/bin/kesp --quiet"; }},
+        {"another icon", [](Platform::DesktopEntry& entry) { entry.icon = "kesp"; }},
+    };
+    for (const Case& bad : cases) {
+        SCOPED_TRACE(bad.name);
+        Platform::DesktopEntry entry = CatchApp::DesktopFiles::applicationEntry();
+        bad.change(entry);
+        put(share.filePath(CatchApp::DesktopFiles::entryPath()), entry.text().toUtf8());
+        ToolKit::SelfTestLog log;
+        const QStringList out = capture([&] { AppChecks::bundleChecks(log, resources, program); });
+        EXPECT_EQ(log.failures(), 1);
+        EXPECT_TRUE(out.contains("FAIL  its launcher entry starts this program with its icon"));
+    }
 }

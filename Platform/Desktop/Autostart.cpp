@@ -1,6 +1,6 @@
 #include "Platform/Desktop/Autostart.h"
 
-#include "Platform/App/Bundle.h"
+#include "Platform/Desktop/DesktopEntry.h"
 #include "Platform/Files/Paths.h"
 
 #include <QDir>
@@ -25,18 +25,11 @@ bool Autostart::setEnabled(bool on, const QString& executable)
     QSaveFile file(entryPath());
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    // Exec takes the path quoted, with desktop entries' escapes for quotes.
-    QString quoted = executable;
-    quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")).replace(u'$', QStringLiteral("\\$"));
-    const QString entry = QStringLiteral("[Desktop Entry]\n"
-                                         "Type=Application\n"
-                                         "Name=%1\n"
-                                         "Comment=Offers the right job for the files you drag\n"
-                                         "Exec=\"%2\" --quiet\n"
-                                         "Terminal=false\n"
-                                         "X-GNOME-Autostart-enabled=true\n")
-                              .arg(Bundle::name(), quoted);
-    file.write(entry.toUtf8());
+    // The launcher's own entry, started quietly.
+    DesktopEntry entry = DesktopEntry::application();
+    entry.exec = DesktopEntry::quoted(executable) + QStringLiteral(" --quiet");
+    entry.extra = {{QStringLiteral("X-GNOME-Autostart-enabled"), QStringLiteral("true")}};
+    file.write(entry.text().toUtf8());
     return file.commit();
 }
 

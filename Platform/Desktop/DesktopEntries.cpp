@@ -1,5 +1,7 @@
 #include "Platform/Desktop/DesktopEntries.h"
 
+#include "Platform/Desktop/DesktopEntry.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -7,7 +9,6 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QStandardPaths>
-#include <QTextStream>
 
 namespace Platform {
 namespace {
@@ -21,36 +22,11 @@ struct Entry {
 // The plain "Name" and "StartupWMClass" of the [Desktop Entry] group.
 std::optional<Entry> readEntry(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    const auto keys = DesktopEntry::read(path);
+    if (!keys || keys->value(QStringLiteral("Name")).isEmpty())
         return std::nullopt;
-    Entry entry;
-    entry.fileName = QFileInfo(path).completeBaseName();
-    bool inGroup = false;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.startsWith(u'[')) {
-            if (inGroup)
-                break;
-            inGroup = line == QLatin1String("[Desktop Entry]");
-            continue;
-        }
-        if (!inGroup || line.startsWith(u'#'))
-            continue;
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0)
-            continue;
-        const QString key = line.left(equals).trimmed();
-        const QString value = line.mid(equals + 1).trimmed();
-        if (key == QLatin1String("Name") && entry.name.isEmpty())
-            entry.name = value;
-        else if (key == QLatin1String("StartupWMClass"))
-            entry.windowClass = value;
-    }
-    if (entry.name.isEmpty())
-        return std::nullopt;
-    return entry;
+    return Entry{QFileInfo(path).completeBaseName(), keys->value(QStringLiteral("Name")),
+                 keys->value(QStringLiteral("StartupWMClass"))};
 }
 
 QList<Entry> scan()

@@ -18,12 +18,10 @@
 namespace Platform {
 namespace {
 
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
-
 bool exists(const QString& path)
 {
     struct stat st {};
-    return ::lstat(native(path).constData(), &st) == 0;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 bool copyTree(const QString& from, const QString& to)
@@ -49,7 +47,7 @@ bool copyTree(const QString& from, const QString& to)
 
 bool NoReplace::createFile(const QString& path)
 {
-    const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     ::close(fd);
@@ -58,13 +56,13 @@ bool NoReplace::createFile(const QString& path)
 
 bool NoReplace::createFolder(const QString& path)
 {
-    return ::mkdir(native(path).constData(), 0755) == 0;
+    return ::mkdir(QFile::encodeName(path).constData(), 0755) == 0;
 }
 
 bool NoReplace::rename(const QString& from, const QString& to)
 {
-    const QByteArray src = native(from);
-    const QByteArray dst = native(to);
+    const QByteArray src = QFile::encodeName(from);
+    const QByteArray dst = QFile::encodeName(to);
     if (::syscall(SYS_renameat2, AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)

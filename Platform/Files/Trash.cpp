@@ -21,8 +21,6 @@ namespace {
 // name than this fails rather than searching on.
 constexpr int kMostTries = 1000;
 
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
-
 // The longest start of the text that fits in so many bytes of UTF-8, never
 // splitting a letter.
 QString fitBytes(const QString& text, int bytes)
@@ -61,7 +59,7 @@ QString binName(const QString& name, int attempt)
 bool exists(const QString& path)
 {
     struct stat st {};
-    return ::lstat(native(path).constData(), &st) == 0;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 bool writeAll(int fd, const QByteArray& bytes)
@@ -110,7 +108,7 @@ std::optional<QString> Trash::move(const QString& path, QString* why)
         const QString candidate = binName(name, attempt);
         const QString info = infoPath(*bin, candidate);
         // The record is claimed first: whoever creates it owns the name.
-        const int fd = ::open(native(info).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd = ::open(QFile::encodeName(info).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -119,19 +117,19 @@ std::optional<QString> Trash::move(const QString& path, QString* why)
         const bool written = writeAll(fd, record);
         const bool closed = ::close(fd) == 0;
         if (!written || !closed) {
-            ::unlink(native(info).constData());
+            ::unlink(QFile::encodeName(info).constData());
             return fail(QStringLiteral("The Trash can't be written to."));
         }
         const QString target = bin->files() + u'/' + candidate;
         if (exists(target)) {
             // An item lies there without a record (left by another writer):
             // the name is not free after all.
-            ::unlink(native(info).constData());
+            ::unlink(QFile::encodeName(info).constData());
             continue;
         }
         if (!NoReplace::rename(absolute, target)) {
             const int error = errno;
-            ::unlink(native(info).constData());
+            ::unlink(QFile::encodeName(info).constData());
             if (exists(target))
                 continue;
             return fail(error == EACCES || error == EPERM ? QStringLiteral("There's no permission to move it.")

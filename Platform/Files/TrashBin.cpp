@@ -13,12 +13,10 @@
 namespace Platform {
 namespace {
 
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
-
 std::optional<struct stat> statOf(const QString& path)
 {
     struct stat st {};
-    if (::lstat(native(path).constData(), &st) != 0)
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return std::nullopt;
     return st;
 }
@@ -33,7 +31,7 @@ bool isOwnFolder(const QString& path)
 // Makes the folder (closed to others) unless it is there; then it must be our own.
 bool ensureOwnFolder(const QString& path)
 {
-    if (::mkdir(native(path).constData(), 0700) != 0 && errno != EEXIST)
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
         return false;
     return isOwnFolder(path);
 }
@@ -41,7 +39,7 @@ bool ensureOwnFolder(const QString& path)
 // The home trash and its parts are the user's own: a real folder we can write in will do.
 bool ensureHomeFolder(const QString& path)
 {
-    if (::mkdir(native(path).constData(), 0700) != 0 && errno != EEXIST)
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
         return false;
     const QFileInfo info(path);
     return info.isDir() && info.isWritable();
