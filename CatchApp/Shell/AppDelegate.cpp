@@ -101,8 +101,7 @@ void AppDelegate::launch()
         return;
     }
 
-    // The desktop knows the windows by the launcher entry's id, and shows its icon.
-    QGuiApplication::setDesktopFileName(Platform::Bundle::identifier());
+    // The launcher entry's icon (the entry's id is set at start).
     QApplication::setWindowIcon(applicationIcon());
 
     QPointer<AppDelegate> self(this);
