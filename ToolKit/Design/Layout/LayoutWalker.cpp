@@ -242,18 +242,29 @@ private:
         }
     }
 
+    // The panel of a drop zone is as tall as its content and centred in the
+    // room its zone's parent has.
     void checkDropZone(const FrostDropZone& zone)
     {
         const QWidget* parent = zone.parentWidget();
-        if (!parent)
+        const QWidget* plate = zone.plate();
+        if (!parent || !plate || !shown(*plate))
             return;
-        const int natural = zone.hasHeightForWidth() ? zone.heightForWidth(zone.width()) : zone.sizeHint().height();
-        if (zone.height() > natural + 1)
-            find(zone, QStringLiteral("stretched to %1 tall, its content needs %2").arg(zone.height()).arg(natural));
-        const QRect room = parent->contentsRect();
-        if (std::abs(zone.geometry().center().x() - room.center().x()) > 1)
-            find(zone, QStringLiteral("not centred in its parent: %1 in %2").arg(rectText(zone.geometry()),
-                                                                               rectText(room)));
+        const int natural = plate->hasHeightForWidth() ? plate->heightForWidth(plate->width()) : plate->sizeHint().height();
+        if (plate->height() > natural + 1)
+            find(zone, QStringLiteral("stretched to %1 tall, its content needs %2").arg(plate->height()).arg(natural));
+        // Alone in its parent (an empty list's well) it is centred in the
+        // parent; beside other views, in the room its layout gives it.
+        bool alone = true;
+        for (const QObject* object : parent->children()) {
+            const auto* sibling = qobject_cast<const QWidget*>(object);
+            if (sibling && sibling != &zone && !sibling->isWindow() && shown(*sibling))
+                alone = false;
+        }
+        const QRect shown(plate->mapTo(parent, QPoint(0, 0)), plate->size());
+        const QRect room = alone ? parent->contentsRect() : zone.geometry();
+        if (std::abs(shown.center().x() - room.center().x()) > 1)
+            find(zone, QStringLiteral("not centred in its parent: %1 in %2").arg(rectText(shown), rectText(room)));
     }
 
     void checkChildren(const QWidget& parent)
