@@ -8,6 +8,7 @@
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostSymbol.h"
+#include "ToolKit/Design/Scrolling/FrostScrollBar.h"
 #include "ToolKit/Design/Surfaces/FrostCard.h"
 
 #include <QFileInfo>
@@ -168,6 +169,7 @@ void MergeView::rebuild()
         well->contentLayout()->addWidget(list, 1);
     } else {
         auto* scroll = new QScrollArea;
+        ToolKit::FrostScrollBar::install(scroll);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->viewport()->setAutoFillBackground(false);
