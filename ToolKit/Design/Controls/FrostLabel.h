@@ -29,6 +29,7 @@ public:
     void setMinimumScale(qreal scale);
     // Where a one-line text too long for its width is cut (at its end by default).
     void setElideMode(Qt::TextElideMode mode);
+    Qt::TextElideMode elideMode() const { return m_elide; }
     // Opacity while disabled (1: none of its own).
     void setDisabledOpacity(qreal opacity);
     qreal disabledOpacity() const override { return m_disabledOpacity; }

@@ -193,7 +193,9 @@ private:
             find(label, QStringLiteral("text cut at top and bottom: %1 tall, its line needs %2").arg(height).arg(lineHeight));
         const QStringList lines = label.linesAt(width);
         const bool cut = !lines.isEmpty() && lines.first() != label.text();
-        if (cut && !Elision::allowed(&label))
+        // A middle (or leading) ellipsis is chosen by the caller: a cut by design.
+        const bool chosen = label.elideMode() == Qt::ElideMiddle || label.elideMode() == Qt::ElideLeft;
+        if (cut && !chosen && !Elision::allowed(&label))
             find(label, QStringLiteral("text cut: %1 wide, shows \"%2\"").arg(width).arg(lines.first()));
     }
 

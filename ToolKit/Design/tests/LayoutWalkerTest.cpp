@@ -67,6 +67,12 @@ TEST_F(LayoutWalk, AOneLineTextCutIsFoundUnlessItElidesByDesign)
 
     Elision::allow(label);
     EXPECT_TRUE(problemsOf(root, QStringLiteral("FrostLabel")).isEmpty());
+
+    // A middle ellipsis is chosen, so it says so too.
+    Elision::allow(label, false);
+    ASSERT_EQ(problemsOf(root, QStringLiteral("FrostLabel")).size(), 1);
+    label->setElideMode(Qt::ElideMiddle);
+    EXPECT_TRUE(problemsOf(root, QStringLiteral("FrostLabel")).isEmpty());
 }
 
 TEST_F(LayoutWalk, AButtonNarrowerThanItsWordsIsFound)
