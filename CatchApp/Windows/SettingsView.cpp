@@ -13,6 +13,7 @@
 #include "ToolKit/Design/Rows/FrostHeader.h"
 #include "ToolKit/Design/Rows/FrostRow.h"
 #include "ToolKit/Design/Rows/FrostSection.h"
+#include "ToolKit/Design/Scrolling/FrostScrollBar.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -37,6 +38,7 @@ SettingsView::SettingsView(Catch::NotchCatcher* catcher, LoginBinding opensAtLog
     QWidget* content = makeContent();
     if (scrolls) {
         m_scroll = new QScrollArea();
+        ToolKit::FrostScrollBar::install(m_scroll);
         m_scroll->setWidgetResizable(true);
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

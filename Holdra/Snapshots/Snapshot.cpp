@@ -5,6 +5,7 @@
 #include "Holdra/Views/ShelfView.h"
 #include "Platform/Files/Paths.h"
 #include "ToolKit/Design/Frost/FrostContext.h"
+#include "ToolKit/SelfTest/WindowPicture.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -192,7 +193,7 @@ bool Snapshot::render(QWidget& view, const QString& path, const QString& label)
     // Wrapped lines know their height only once laid out at their width.
     view.adjustSize();
     settle();
-    const QImage picture = view.grab().toImage();
+    const QImage picture = ToolKit::WindowPicture::of(view);
     view.hide();
     QSaveFile file(path);
     if (picture.isNull() || !file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {

@@ -69,11 +69,12 @@ TEST(HoldraPictures, FourteenPicturesAtTheirSizes)
         SCOPED_TRACE(picture.name);
         const QImage image(folder + u'/' + QString::fromLatin1(picture.name));
         ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(image.width(), picture.size.width());
+        // Drawn at twice the density.
+        EXPECT_EQ(image.width(), 2 * picture.size.width());
         if (picture.size.height() > 0)
-            EXPECT_EQ(image.height(), picture.size.height());
+            EXPECT_EQ(image.height(), 2 * picture.size.height());
         else
-            EXPECT_GT(image.height(), 300);
+            EXPECT_GT(image.height(), 2 * 300);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "ToolKit/Design/Messages/FrostCallout.h"
 #include "ToolKit/Design/Rows/EmbeddableHeader.h"
 #include "ToolKit/Design/Rows/FrostSection.h"
+#include "ToolKit/Design/Scrolling/FrostScrollBar.h"
 #include "ToolKit/Keys/KeyText.h"
 
 #include <QGridLayout>
@@ -117,6 +118,7 @@ Sidebar::Sidebar(Editor* editor, bool embedded, Platform::Clipboard* clipboard, 
     column->addWidget(m_callout);
 
     auto* scroll = new QScrollArea;
+    ToolKit::FrostScrollBar::install(scroll);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -10,6 +10,7 @@
 #include "ToolKit/Design/Frost/FrostContext.h"
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
 #include "ToolKit/Design/Theme/ThemeStore.h"
+#include "ToolKit/SelfTest/WindowPicture.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
 
 #include <QCoreApplication>
@@ -94,7 +95,7 @@ bool Snapshots::writeWindow(AppModel& model, const QString& path, const QSize& s
     settle(0.4);
     view.resize(size);
     QCoreApplication::processEvents();
-    const QImage picture = view.grab().toImage();
+    const QImage picture = ToolKit::WindowPicture::of(view);
     if (picture.isNull()) {
         CheckLog::print(QStringLiteral("Failed to render ") + path);
         return false;
@@ -162,7 +163,7 @@ bool Snapshots::write(const QString& directory)
         box.show();
         QCoreApplication::processEvents();
         const QString path = at(QStringLiteral("save-format-%1.png").arg(QString::fromLatin1(look)));
-        all = report(writeImage(box.grab().toImage(), path), path, QStringLiteral("Wrote ") + path) && all;
+        all = report(writeImage(ToolKit::WindowPicture::of(box), path), path, QStringLiteral("Wrote ") + path) && all;
     }
     themes.select(was, false);
 

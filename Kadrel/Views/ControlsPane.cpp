@@ -15,6 +15,7 @@
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Rows/EmbeddableHeader.h"
 #include "ToolKit/Design/Rows/FrostRow.h"
+#include "ToolKit/Design/Scrolling/FrostScrollBar.h"
 #include "ToolKit/Keys/KeyText.h"
 #include "ToolKit/Design/Rows/FrostSection.h"
 #include "ToolKit/Design/Surfaces/FrostIcon.h"
@@ -88,6 +89,7 @@ ControlsPane::ControlsPane(AppModel* model, bool embedded, QWidget* parent) : QW
     stack->addWidget(m_header);
 
     auto* scroll = new QScrollArea(this);
+    ToolKit::FrostScrollBar::install(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -57,10 +57,10 @@ TEST(SnapshotsTest, WritesEighteenPicturesInOrder)
     EXPECT_EQ(transparent.pixelColor(0, 0).alpha(), 0);
     for (const char* name : {"window.png", "window-empty.png", "window-notice.png"}) {
         const QSize size = QImageReader(folder + u'/' + QString::fromLatin1(name)).size();
-        EXPECT_TRUE(size == QSize(1100, 720) || size == QSize(2200, 1440)) << name;
+        EXPECT_EQ(size, QSize(2200, 1440)) << name;
     }
     const QSize smallest = QImageReader(folder + QStringLiteral("/window-smallest.png")).size();
-    EXPECT_TRUE(smallest == QSize(820, 600) || smallest == QSize(1640, 1200));
+    EXPECT_EQ(smallest, QSize(1640, 1200));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("(1100 × 720 pt)")));
 }
 

@@ -1,4 +1,5 @@
 #include "Leafrin/Snapshot/Snapshot.h"
+#include "ToolKit/SelfTest/WindowPicture.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -39,7 +40,7 @@ bool Snapshot::renderView(QWidget* view, QSize size, const QString& path)
     view->resize(size);
     view->show();
     settle();
-    const QImage picture = view->grab().toImage();
+    const QImage picture = ToolKit::WindowPicture::of(*view);
     if (picture.isNull()) {
         say(QStringLiteral("Failed to render ") + path);
         return false;

@@ -9,6 +9,7 @@
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostSymbol.h"
+#include "ToolKit/Design/Scrolling/FrostScrollBar.h"
 #include "ToolKit/Design/Surfaces/FrostCard.h"
 
 #include <QFileInfo>
@@ -176,6 +177,7 @@ void MergeView::rebuild()
         well->contentLayout()->addWidget(list, 1);
     } else {
         auto* scroll = new QScrollArea;
+        ToolKit::FrostScrollBar::install(scroll);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->viewport()->setAutoFillBackground(false);

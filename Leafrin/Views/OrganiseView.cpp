@@ -8,6 +8,7 @@
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostSymbol.h"
+#include "ToolKit/Design/Scrolling/FrostScrollBar.h"
 #include "ToolKit/Design/Surfaces/FrostCard.h"
 
 #include <QHBoxLayout>
@@ -132,6 +133,7 @@ OrganiseView::OrganiseView(AppModel* model, const ViewContext& context, QWidget*
         m_scroll = m_grid;
     } else {
         auto* scroll = new QScrollArea;
+        ToolKit::FrostScrollBar::install(scroll);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->viewport()->setAutoFillBackground(false);

@@ -7,6 +7,7 @@
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostSegmented.h"
+#include "ToolKit/Design/Scrolling/FrostScrollBar.h"
 #include "ToolKit/Design/Surfaces/FrostCard.h"
 
 #include <QBoxLayout>
@@ -102,6 +103,7 @@ SplitView::SplitView(AppModel* model, const ViewContext& context, QWidget* paren
         well->contentLayout()->addWidget(m_grid, 1);
     } else {
         auto* scroll = new QScrollArea;
+        ToolKit::FrostScrollBar::install(scroll);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->viewport()->setAutoFillBackground(false);

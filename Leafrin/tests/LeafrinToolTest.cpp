@@ -154,9 +154,10 @@ TEST(LeafrinToolTest, SnapshotWritesThePicturesOfTheWorkbench)
     EXPECT_TRUE(written) << printed;
     for (const char* name : {"merge.png", "split.png", "organise.png", "compress.png", "sign.png"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(QImageReader(folder.filePath(QLatin1String(name))).size(), QSize(1040, 700));
+        // Drawn at twice the density.
+        EXPECT_EQ(QImageReader(folder.filePath(QLatin1String(name))).size(), QSize(1040, 700) * 2);
     }
-    EXPECT_EQ(QImageReader(folder.filePath("sign-smallest.png")).size(), QSize(900, 600));
+    EXPECT_EQ(QImageReader(folder.filePath("sign-smallest.png")).size(), QSize(900, 600) * 2);
     EXPECT_TRUE(QImageReader(folder.filePath("signature-pad.png")).canRead());
     EXPECT_EQ(printed.find("Failed"), std::string::npos);
 }

@@ -35,7 +35,7 @@ protected:
         auto* view = new Leafrin::MainView(model, presetDrop, embedded, context);
         const QSize size = embedded ? QSize(950, 700) : QSize(1040, 700);
         return Leafrin::Snapshot::renderView(view, size, pictureFile(name)) &&
-               QImageReader(pictureFile(name)).size() == size;
+               QImageReader(pictureFile(name)).size() == size * 2;  // drawn at twice the density
     }
 };
 
@@ -117,6 +117,6 @@ TEST(SnapshotWrites, EachPictureSaysWhetherItWasWritten)
         const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
         EXPECT_EQ(written, c.written);
         EXPECT_EQ(printed, c.line + QLatin1Char('\n'));
-        EXPECT_EQ(QImageReader(c.path).size(), c.written ? QSize(120, 80) : QSize(-1, -1));
+        EXPECT_EQ(QImageReader(c.path).size(), c.written ? QSize(240, 160) : QSize(-1, -1));  // twice the density
     }
 }

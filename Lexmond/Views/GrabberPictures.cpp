@@ -11,6 +11,7 @@
 #include "ToolKit/Design/Frost/FrostContext.h"
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
 #include "ToolKit/Design/Theme/ThemeStore.h"
+#include "ToolKit/SelfTest/WindowPicture.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
 
 #include <QCoreApplication>
@@ -127,7 +128,7 @@ bool GrabberPictures::renderPanel(AppModel& model, const Preferences& preference
     window.setFixedSize(size);
     window.show();
     settle(0.4);
-    const QImage picture = window.grab().toImage();
+    const QImage picture = ToolKit::WindowPicture::of(window);
     if (!writePicture(picture, path))
         return false;
     say(QStringLiteral("Wrote %1 (window %2 × %3 pt)").arg(path).arg(window.width()).arg(window.height()));

@@ -20,6 +20,7 @@
 #include "ToolKit/Design/Rows/FrostHeader.h"
 #include "ToolKit/Design/Rows/FrostRow.h"
 #include "ToolKit/Design/Rows/FrostSection.h"
+#include "ToolKit/Design/Scrolling/FrostScrollBar.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
 #include "ToolKit/Design/Theme/Design.h"
 #include "ToolKit/Host/ToolHost.h"
@@ -312,6 +313,7 @@ QWidget* MenuView::makeRecent()
     }
     rows->addStretch(1);
     auto* scroll = new QScrollArea;
+    ToolKit::FrostScrollBar::install(scroll);
     scroll->setObjectName(QStringLiteral("recentList"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

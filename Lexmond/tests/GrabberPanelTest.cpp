@@ -330,7 +330,9 @@ TEST(GrabberPictures, everyPictureIsWrittenOrTheRunSaysSo)
     for (const auto& p : pictures) {
         SCOPED_TRACE(p.file);
         const QImage image(QDir(directory).filePath(QString::fromLatin1(p.file)));
-        EXPECT_EQ(image.size(), p.size);
+        // The panel is drawn at twice the density; the overlay scenes at one pixel a point.
+        const bool panel = QByteArray(p.file).startsWith("panel");
+        EXPECT_EQ(image.size(), panel ? p.size * 2 : p.size);
     }
     const QImage hud(QDir(directory).filePath(QStringLiteral("hud.png")));
     EXPECT_FALSE(hud.isNull());

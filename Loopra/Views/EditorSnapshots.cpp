@@ -6,6 +6,7 @@
 #include "Loopra/Window/AppDelegate.h"
 
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
+#include "ToolKit/SelfTest/WindowPicture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -117,7 +118,7 @@ bool EditorSnapshots::renderWindow(ClipModel& model, bool presetDrop, const QStr
     settle.start();
     while (settle.elapsed() < kSettle)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    const QImage picture = root.grab().toImage();
+    const QImage picture = ToolKit::WindowPicture::of(root);
     root.hide();
     if (picture.isNull()) {
         say(QStringLiteral("Failed to render ") + path);

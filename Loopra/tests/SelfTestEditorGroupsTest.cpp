@@ -135,8 +135,8 @@ TEST(EditorPictures, ThirteenPicturesInOrderAndNoScratchLeft)
     };
     for (const auto& [name, size] : pictures) {
         const QImage picture(QDir(folder).filePath(QString::fromUtf8(name)));
-        // One or two pixels a point.
-        EXPECT_TRUE(picture.size() == size || picture.size() == size * 2) << name;
+        // Two pixels a point.
+        EXPECT_EQ(picture.size(), size * 2) << name;
     }
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 13);
     EXPECT_EQ(temporary.entries(QStringLiteral("Loopra-snapshot-*")), QStringList());

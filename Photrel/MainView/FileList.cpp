@@ -2,6 +2,7 @@
 
 #include "Photrel/Batch/BatchModel.h"
 #include "Photrel/MainView/FileRow.h"
+#include "ToolKit/Design/Scrolling/FrostScrollBar.h"
 
 #include <QPointer>
 #include <QScrollBar>
@@ -14,6 +15,7 @@ FileList::FileList(BatchModel* model, QWidget* parent) : QScrollArea(parent), m_
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ToolKit::FrostScrollBar::install(this);
     setWidgetResizable(false);
     viewport()->setAutoFillBackground(false);
     setWidget(m_canvas);

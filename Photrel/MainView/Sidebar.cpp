@@ -10,6 +10,7 @@
 #include "ToolKit/Design/Controls/FrostSegmented.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Rows/EmbeddableHeader.h"
+#include "ToolKit/Design/Scrolling/FrostScrollBar.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -73,6 +74,7 @@ Sidebar::Sidebar(BatchModel* model, WindowActions actions, const QList<OutputFor
     column->addWidget(m_tabs);
 
     m_scroll = new QScrollArea(this);
+    ToolKit::FrostScrollBar::install(m_scroll);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -6,6 +6,7 @@
 #include "Relabo/Views/MainView.h"
 #include "ToolKit/Design/Frost/FrostContext.h"
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
+#include "ToolKit/SelfTest/WindowPicture.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -62,7 +63,7 @@ void Snapshot::settle(int milliseconds)
 
 bool Snapshot::writePNG(QWidget& view, const QString& path, const QString& size)
 {
-    const QImage picture = view.grab().toImage();
+    const QImage picture = ToolKit::WindowPicture::of(view);
     if (picture.isNull()) {
         say(QStringLiteral("Failed to render ") + path);
         return false;

@@ -3,6 +3,7 @@
 #include "Relabo/Model/AppModel.h"
 #include "Relabo/Views/FileListModel.h"
 #include "Relabo/Views/FileRowDelegate.h"
+#include "ToolKit/Design/Scrolling/FrostScrollBar.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -27,6 +28,7 @@ FileListView::FileListView(AppModel* model, QWidget* parent)
     setUniformItemSizes(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ToolKit::FrostScrollBar::install(this);
     viewport()->setAutoFillBackground(false);
     setContextMenuPolicy(Qt::CustomContextMenu);
 

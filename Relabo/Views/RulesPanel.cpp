@@ -10,6 +10,7 @@
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostSymbol.h"
 #include "ToolKit/Design/Rows/FrostHeader.h"
+#include "ToolKit/Design/Scrolling/FrostScrollBar.h"
 #include "ToolKit/Design/Surfaces/FrostCard.h"
 
 #include <QAction>
@@ -92,6 +93,7 @@ RulesPanel::RulesPanel(AppModel* model, bool showsHeader, QAction* renameAction,
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ToolKit::FrostScrollBar::install(m_scroll);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_cardsHolder->setAutoFillBackground(false);
     layout->addWidget(m_scroll, 1);

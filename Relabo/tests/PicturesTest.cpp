@@ -25,7 +25,8 @@ class PicturesTest : public RelaboTest::ModelTest {
 protected:
     static QString picture(const QString& name) { return QStringLiteral(KESP_RELABO_PICTURES "/") + name; }
 
-    static QSize sizeOf(const QString& file) { return QImageReader(file).size(); }
+    // In points: the pictures are drawn at twice the density.
+    static QSize sizeOf(const QString& file) { return QImageReader(file).size() / 2; }
 
     // A window's content, never shown on screen.
     static bool renderWindow(AppModel* model, const QString& name)

@@ -179,7 +179,8 @@ TEST(SelfTestRun, ThePicturesAreWrittenInOrderOrTheRunSaysNo)
         ASSERT_NE(at, std::string::npos) << output;
         EXPECT_GE(at, last) << "in the run's order";
         last = at;
-        const QSize size = QImageReader(path).size();
+        // In points: the pictures are drawn at twice the density.
+        const QSize size = QImageReader(path).size() / 2;
         if (file == QLatin1String("window-smallest-refused.png"))
             EXPECT_EQ(size, QSize(900, 568));
         else if (file == QLatin1String("rule-editors.png"))

@@ -42,8 +42,14 @@ QString EmbeddingCheck::sizeText(const QSizeF& size)
 bool EmbeddingCheck::run(const std::function<QWidget*()>& makeEmbedded, const std::function<QWidget*()>& preview,
                          ToolKind kind)
 {
-    Q_ASSERT(qobject_cast<QApplication*>(QCoreApplication::instance()));
     Checks checks;
+    // Views can only be made in a widget application: without one the check
+    // fails here, in every build, instead of aborting on the first view.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        checks.check(QStringLiteral("it runs in a widget application"), false,
+                     QCoreApplication::instance() ? QStringLiteral("not a QApplication") : QStringLiteral("none"));
+        return false;
+    }
 
     const std::unique_ptr<QWidget> neverStarted(makeEmbedded ? makeEmbedded() : nullptr);
     checks.check(QStringLiteral("a tool that was never started has nothing to show there, and doesn't start"),

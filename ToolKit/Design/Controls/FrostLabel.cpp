@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTextLayout>
 
 #include <cmath>
@@ -109,7 +110,9 @@ qreal FrostLabel::lineHeight() const
     return std::ceil(QFontMetricsF(font()).lineSpacing());
 }
 
-QStringList FrostLabel::linesAt(qreal width) const
+QStringList FrostLabel::linesAt(qreal width) const { return linesAt(width, m_maxLines); }
+
+QStringList FrostLabel::linesAt(qreal width, int limit) const
 {
     const QFont font = fittedFont();
     const QFontMetricsF metrics(font);
@@ -126,8 +129,8 @@ QStringList FrostLabel::linesAt(qreal width) const
         if (!line.isValid())
             break;
         line.setLineWidth(width);
-        if (m_maxLines > 0 && lines.size() == m_maxLines - 1) {
-            // The last allowed line takes the rest of the text, cut to fit.
+        if (limit > 0 && lines.size() == limit - 1) {
+            // The last allowed line takes the rest of the text, cut at its end.
             const QString rest = m_text.mid(line.textStart()).simplified();
             lines << metrics.elidedText(rest, Qt::ElideRight, width);
             break;
@@ -136,6 +139,15 @@ QStringList FrostLabel::linesAt(qreal width) const
     }
     layout.endLayout();
     return lines;
+}
+
+QStringList FrostLabel::shownLines() const
+{
+    // Only whole lines are drawn: when fewer fit than the text needs, the
+    // last one that fits ends with an ellipsis (and the lines start at the top).
+    const QStringList lines = linesAt(width());
+    const int room = std::max(1, static_cast<int>(std::floor((height() + 0.5) / lineHeight())));
+    return lines.size() > room ? linesAt(width(), room) : lines;
 }
 
 QSize FrostLabel::sizeHint() const
@@ -148,8 +160,10 @@ QSize FrostLabel::sizeHint() const
 
 QSize FrostLabel::minimumSizeHint() const
 {
+    // A wrapping text needs all its lines at the width it was given; before
+    // it has a width, one line.
     if (wraps())
-        return QSize(0, static_cast<int>(lineHeight()));
+        return QSize(0, width() > 0 ? heightForWidth(width()) : static_cast<int>(lineHeight()));
     // A one-line text may be cut down to its ellipsis.
     return QSize(static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(QChar(0x2026)))),
                  static_cast<int>(lineHeight()));
@@ -168,6 +182,15 @@ int FrostLabel::heightForWidth(int width) const
     return static_cast<int>(lineHeight() * std::max<qsizetype>(1, lines.size()));
 }
 
+void FrostLabel::resizeEvent(QResizeEvent* event)
+{
+    FrostWidget::resizeEvent(event);
+    // A new width may need another number of lines: the layout asks again.
+    if (wraps() && event->oldSize().width() != width() &&
+        heightForWidth(event->oldSize().width()) != heightForWidth(width()))
+        updateGeometry();
+}
+
 void FrostLabel::paint(QPainter& painter)
 {
     const QFont font = fittedFont();
@@ -178,14 +201,16 @@ void FrostLabel::paint(QPainter& painter)
         MonoDigits::draw(painter, font, area, m_alignment, m_text);
         return;
     }
-    const QStringList lines = linesAt(area.width());
+    const QStringList lines = shownLines();
     const qreal line = lineHeight();
     qreal y = area.top();
     const qreal total = line * lines.size();
-    if (m_alignment & Qt::AlignVCenter)
-        y = area.center().y() - total / 2;
-    else if (m_alignment & Qt::AlignBottom)
-        y = area.bottom() - total;
+    if (total <= area.height() + 0.5) {
+        if (m_alignment & Qt::AlignVCenter)
+            y = area.center().y() - total / 2;
+        else if (m_alignment & Qt::AlignBottom)
+            y = area.bottom() - total;
+    }
     const Qt::Alignment horizontal = m_alignment & Qt::AlignHorizontal_Mask;
     for (const QString& text : lines) {
         painter.drawText(QRectF(area.left(), y, area.width(), line), int(horizontal | Qt::AlignVCenter), text);

@@ -29,6 +29,7 @@ public:
     void setMinimumScale(qreal scale);
     // Where a one-line text too long for its width is cut (at its end by default).
     void setElideMode(Qt::TextElideMode mode);
+    Qt::TextElideMode elideMode() const { return m_elide; }
     // Opacity while disabled (1: none of its own).
     void setDisabledOpacity(qreal opacity);
     qreal disabledOpacity() const override { return m_disabledOpacity; }
@@ -38,6 +39,9 @@ public:
     QFont fittedFont() const;
     // The lines as drawn at a width.
     QStringList linesAt(qreal width) const;
+    // The lines drawn at the current size: as many whole lines as fit, the
+    // last one cut at its end when the text needs more.
+    QStringList shownLines() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -46,8 +50,11 @@ public:
 
 protected:
     void paint(QPainter& painter) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The lines at a width with at most `limit` lines (0: any number), the last one cut.
+    QStringList linesAt(qreal width, int limit) const;
     bool wraps() const { return m_maxLines != 1; }
     qreal lineHeight() const;
 

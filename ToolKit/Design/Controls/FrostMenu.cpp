@@ -3,6 +3,7 @@
 #include "ToolKit/Design/Controls/FrostDivider.h"
 #include "ToolKit/Design/Controls/FrostMenuItem.h"
 #include "ToolKit/Design/Frost/Frost.h"
+#include "ToolKit/Design/Scrolling/FrostScrollBar.h"
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
 
@@ -60,6 +61,7 @@ FrostMenuPopover::FrostMenuPopover(const QList<FrostOption>& options, const QVar
     rows->addStretch(1);
 
     m_scroll = new QScrollArea;
+    FrostScrollBar::install(m_scroll);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

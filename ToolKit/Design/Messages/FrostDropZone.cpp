@@ -11,14 +11,40 @@
 
 namespace ToolKit {
 
+// The panel of a drop zone: as wide as it may be (narrower only when less is
+// offered), as tall as its content, drawn by its zone.
+class FrostDropPlate : public FrostWidget {
+public:
+    explicit FrostDropPlate(const FrostDropZone* zone)
+        : m_zone(zone)
+    {
+        setAttribute(Qt::WA_Hover, false);
+        setMaximumWidth(FrostDropZone::maximumZoneWidth);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    qreal disabledOpacity() const override { return 1; }
+    QSize sizeHint() const override
+    {
+        const int width = FrostDropZone::maximumZoneWidth;
+        return QSize(width, hasHeightForWidth() ? heightForWidth(width) : FrostWidget::sizeHint().height());
+    }
+
+protected:
+    void paint(QPainter& painter) override { m_zone->paintPlate(painter, rect()); }
+
+private:
+    const FrostDropZone* m_zone;
+};
+
 FrostDropZone::FrostDropZone(const QString& symbol, const QString& title, const QString& detail, bool targeted,
                              QWidget* actions, QWidget* parent)
     : FrostWidget(parent)
     , m_targeted(targeted)
+    , m_plate(new FrostDropPlate(this))
     , m_symbol(new FrostSymbol(symbol, 30, targeted ? Frost::Token::accent : Frost::Token::secondary))
 {
     setAttribute(Qt::WA_Hover, false);
-    QVBoxLayout* column = FrostStack::column(12, this);
+    QVBoxLayout* column = FrostStack::column(12, m_plate);
     column->setContentsMargins(padding, padding, padding, padding);
     column->addWidget(m_symbol, 0, Qt::AlignHCenter);
 
@@ -36,7 +62,10 @@ FrostDropZone::FrostDropZone(const QString& symbol, const QString& title, const 
     column->addWidget(texts);
     if (actions)
         column->addWidget(actions, 0, Qt::AlignHCenter);
-    setMaximumWidth(maximumZoneWidth);
+
+    // Centred in whatever room the zone is given, however its caller lays it out.
+    QVBoxLayout* room = FrostStack::column(0, this);
+    room->addWidget(m_plate, 0, Qt::AlignCenter);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
@@ -46,17 +75,11 @@ void FrostDropZone::setTargeted(bool targeted)
         return;
     m_targeted = targeted;
     m_symbol->setColor(targeted ? Frost::Token::accent : Frost::Token::secondary);
-    update();
+    m_plate->update();
 }
 
-QSize FrostDropZone::sizeHint() const
+void FrostDropZone::paintPlate(QPainter& painter, const QRectF& area) const
 {
-    return QSize(maximumZoneWidth, FrostWidget::sizeHint().height());
-}
-
-void FrostDropZone::paint(QPainter& painter)
-{
-    const QRectF area = rect();
     const qreal radius = Frost::cardRadius();
     FrostSurface::fillRounded(painter, area, radius, m_targeted ? Frost::surfaceRaised() : Frost::surface());
     // A dashed inner border: 6 long, 5 apart (Qt counts dashes in line widths).

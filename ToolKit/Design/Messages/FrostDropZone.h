@@ -9,7 +9,9 @@ class FrostSymbol;
 
 // A large panel with a dashed border where files can be dropped. The caller
 // watches the drag and says when it is over the zone; the zone lights up
-// then (accent symbol and border, raised fill).
+// then (accent symbol and border, raised fill). The zone takes the room its
+// layout gives it and shows the panel centred in it: at most 420 wide
+// (narrower when less is offered) and as tall as its content.
 class FrostDropZone : public FrostWidget {
     Q_OBJECT
 public:
@@ -28,14 +30,19 @@ public:
     FrostLabel* detailLabel() const { return m_detail; }
     qreal borderWidth() const { return m_targeted ? 2 : 1.5; }
     qreal disabledOpacity() const override { return 1; }
-    // As wide as it may be: narrower only when less is offered.
-    QSize sizeHint() const override;
+    // The panel itself, centred in the zone.
+    QWidget* plate() const { return m_plate; }
 
 protected:
-    void paint(QPainter& painter) override;
+    // The zone itself is clear; its panel draws.
+    void paint(QPainter&) override {}
 
 private:
+    friend class FrostDropPlate;
+    void paintPlate(QPainter& painter, const QRectF& area) const;
+
     bool m_targeted;
+    QWidget* m_plate;
     FrostSymbol* m_symbol;
     FrostLabel* m_title = nullptr;
     FrostLabel* m_detail = nullptr;

@@ -6,6 +6,7 @@
 #include "ToolKit/Design/Controls/FrostSymbol.h"
 #include "ToolKit/Design/Controls/FrostToggle.h"
 #include "ToolKit/Design/Layout/FrostFlow.h"
+#include "ToolKit/Design/Layout/LayoutWalker.h"
 #include "ToolKit/Design/Messages/FrostCallout.h"
 #include "ToolKit/Design/Messages/FrostDropZone.h"
 #include "ToolKit/Design/Rows/FrostActionRow.h"
@@ -15,6 +16,7 @@
 #include "ToolKit/Design/Surfaces/FrostCard.h"
 #include "ToolKit/Design/Surfaces/FrostIcon.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -239,21 +241,17 @@ TEST_F(RowsAndMessages, DropZoneLightsUpWhileTargeted)
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* zone = new FrostDropZone("square.and.arrow.down", "Drop pictures", "", false);
-    layout->addWidget(zone, 0, Qt::AlignHCenter);
+    layout->addWidget(zone);
     grab(window, QSize(800, 260));
-    EXPECT_EQ(zone->width(), 420);
-    EXPECT_EQ(zone->geometry().left(), (800 - 420) / 2);
     EXPECT_EQ(zone->detailLabel(), nullptr);
-    grab(window, QSize(300, 260));
-    EXPECT_EQ(zone->width(), 300);
 
     EXPECT_DOUBLE_EQ(zone->borderWidth(), 1.5);
     EXPECT_EQ(zone->symbolView()->drawnColor(), Frost::secondary());
     zone->setTargeted(true);
     EXPECT_DOUBLE_EQ(zone->borderWidth(), 2);
     EXPECT_EQ(zone->symbolView()->drawnColor(), Frost::accent());
-    const QImage lit = grab(*zone, QSize(420, 200));
-    EXPECT_TRUE(near(lit.pixelColor(210, 100), Frost::surfaceRaised()));
+    const QImage lit = grab(*zone, QSize(420, 200)).copy(zone->plate()->geometry());
+    EXPECT_TRUE(near(lit.pixelColor(210, lit.height() / 2), Frost::surfaceRaised()));
     // The border is dashed: along the top edge some pixels are accent, some are not.
     int accent = 0;
     int gaps = 0;
@@ -265,6 +263,50 @@ TEST_F(RowsAndMessages, DropZoneLightsUpWhileTargeted)
     }
     EXPECT_GT(accent, 100);
     EXPECT_GT(gaps, 100);
+}
+
+TEST_F(RowsAndMessages, DropZoneStays420WideCentredAndAsTallAsItsContentHoweverItIsLaidOut)
+{
+    // Shown off screen at a size, its layouts settled as in the window pictures.
+    const auto settle = [](QWidget& window, const QSize& size) {
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.resize(size);
+        window.show();
+        for (int pass = 0; pass < 4; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    };
+    const auto findings = [](const QWidget& window) {
+        QStringList lines;
+        for (const LayoutFinding& finding : LayoutWalker::walk(window))
+            lines << finding.widget + QStringLiteral(": ") + finding.problem;
+        return lines;
+    };
+    // Laid out as the only thing in a tall well, without an alignment and centred.
+    const struct {
+        const char* name;
+        Qt::Alignment alignment;
+    } placements[] = {{"no alignment", {}}, {"centred", Qt::AlignHCenter}};
+    for (const auto& placement : placements) {
+        SCOPED_TRACE(placement.name);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(16, 16, 16, 16);
+        auto* zone = new FrostDropZone("square.and.arrow.down", "Drop pictures",
+                                       "HEIC, JPEG, PNG, TIFF, WebP, GIF and more. Nothing leaves this computer.", false);
+        layout->addWidget(zone, 1, placement.alignment);
+        settle(window, QSize(800, 600));
+        const QRect plate(zone->plate()->mapTo(&window, QPoint(0, 0)), zone->plate()->size());
+        EXPECT_EQ(plate.width(), 420);
+        EXPECT_EQ(plate.left(), (800 - 420) / 2);
+        EXPECT_EQ(plate.height(), zone->plate()->heightForWidth(420));
+        EXPECT_LT(plate.height(), 300);
+        EXPECT_EQ(findings(window), QStringList());
+
+        // Narrower when less is offered, its detail on more lines.
+        settle(window, QSize(300, 600));
+        EXPECT_EQ(zone->plate()->width(), 300 - 32);
+        EXPECT_EQ(findings(window), QStringList());
+    }
 }
 
 TEST(FrostFlowRows, BreaksWhenTheNextChildNoLongerFits)

@@ -1,0 +1,325 @@
+#include "ToolKit/Design/Layout/LayoutWalker.h"
+
+#include "ToolKit/Design/Controls/FrostButton.h"
+#include "ToolKit/Design/Controls/FrostChip.h"
+#include "ToolKit/Design/Controls/FrostLabel.h"
+#include "ToolKit/Design/Controls/FrostSegmented.h"
+#include "ToolKit/Design/Layout/ColumnHeading.h"
+#include "ToolKit/Design/Layout/Elision.h"
+#include "ToolKit/Design/Messages/FrostDropZone.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStackedLayout>
+
+#include <cmath>
+
+namespace ToolKit {
+namespace {
+
+QString sizeText(const QSize& size) { return QStringLiteral("%1×%2").arg(size.width()).arg(size.height()); }
+
+QString rectText(const QRect& rect)
+{
+    return QStringLiteral("%1×%2 at (%3, %4)").arg(rect.width()).arg(rect.height()).arg(rect.x()).arg(rect.y());
+}
+
+// The words a widget shows, for naming it and for the text rules.
+QString shownText(const QWidget& widget)
+{
+    if (const auto* label = dynamic_cast<const FrostLabel*>(&widget))
+        return label->text();
+    if (const auto* button = dynamic_cast<const FrostButton*>(&widget))
+        return button->title();
+    if (const auto* chip = dynamic_cast<const FrostChip*>(&widget))
+        return chip->title();
+    if (const auto* chip = dynamic_cast<const FrostRemovableChip*>(&widget))
+        return chip->title();
+    if (const auto* segmented = dynamic_cast<const FrostSegmented*>(&widget)) {
+        QStringList titles;
+        for (const FrostOption& option : segmented->options())
+            titles << option.title;
+        return titles.join(QStringLiteral(" | "));
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(&widget))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget))
+        return button->text();
+    if (const auto* field = qobject_cast<const QLineEdit*>(&widget))
+        return field->text().isEmpty() ? field->placeholderText() : field->text();
+    return {};
+}
+
+// A scroll area's viewport: its children move under it as it scrolls.
+bool scrolls(const QWidget& widget)
+{
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget.parentWidget());
+    return area && area->viewport() == &widget;
+}
+
+// The widgets a layout places, through its nested layouts; a stack's pages
+// take turns and are left out.
+void placedBy(const QLayout* layout, QList<const QWidget*>& widgets)
+{
+    if (!layout || qobject_cast<const QStackedLayout*>(layout))
+        return;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* widget = item->widget())
+            widgets << widget;
+        else if (item->layout())
+            placedBy(item->layout(), widgets);
+    }
+}
+
+class Walk {
+public:
+    explicit Walk(const QWidget& root) : m_root(root) {}
+
+    QList<LayoutFinding> run()
+    {
+        visit(m_root);
+        return m_findings;
+    }
+
+private:
+    bool shown(const QWidget& widget) const { return &widget == &m_root || widget.isVisibleTo(&m_root); }
+
+    void find(const QWidget& widget, const QString& problem)
+    {
+        const LayoutFinding finding{LayoutWalker::describe(widget), problem};
+        if (!m_findings.contains(finding))
+            m_findings << finding;
+    }
+
+    void visit(const QWidget& widget)
+    {
+        if (!shown(widget))
+            return;
+        checkSize(widget);
+        checkText(widget);
+        checkKind(widget);
+        checkChildren(widget);
+        for (const QObject* child : widget.children()) {
+            if (const auto* w = qobject_cast<const QWidget*>(child); w && !w->isWindow())
+                visit(*w);
+        }
+    }
+
+    void checkSize(const QWidget& widget)
+    {
+        if (widget.width() <= 0 || widget.height() <= 0) {
+            find(widget, QStringLiteral("has no room: %1").arg(sizeText(widget.size())));
+            return;
+        }
+        // Labels answer to the text rules; containers to their children's.
+        if (widget.layout() || dynamic_cast<const FrostLabel*>(&widget) || qobject_cast<const QLabel*>(&widget))
+            return;
+        const QSize least = widget.minimumSizeHint();
+        if (!least.isValid())
+            return;
+        if (widget.width() < least.width() || widget.height() < least.height())
+            find(widget, QStringLiteral("smaller than its least size: %1, needs %2")
+                             .arg(sizeText(widget.size()), sizeText(least)));
+    }
+
+    void checkText(const QWidget& widget)
+    {
+        if (const auto* label = dynamic_cast<const FrostLabel*>(&widget))
+            return checkLabel(*label);
+        if (const auto* label = qobject_cast<const QLabel*>(&widget))
+            return checkQtLabel(*label);
+        if (const auto* button = dynamic_cast<const FrostButton*>(&widget)) {
+            const int needed = button->sizeHint().width();
+            if (!button->title().isEmpty() && button->width() < needed && !Elision::allowed(button))
+                find(widget, QStringLiteral("text cut: %1 wide, its words need %2").arg(button->width()).arg(needed));
+            return;
+        }
+        if (const auto* segmented = dynamic_cast<const FrostSegmented*>(&widget)) {
+            const QList<QRectF> rects = segmented->segmentRects(segmented->width());
+            for (int i = 0; i < rects.size(); ++i) {
+                const qreal needed = segmented->contentWidth(i);
+                if (rects.at(i).width() + 0.5 < needed)
+                    find(widget, QStringLiteral("segment \"%1\" cut: %2 wide, its words need %3")
+                                     .arg(segmented->options().at(i).title)
+                                     .arg(std::floor(rects.at(i).width()))
+                                     .arg(std::ceil(needed)));
+            }
+            return;
+        }
+        if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
+            const int needed = button->sizeHint().width();
+            if (!button->text().isEmpty() && button->width() < needed)
+                find(widget, QStringLiteral("text cut: %1 wide, its words need %2").arg(button->width()).arg(needed));
+            return;
+        }
+        if (const auto* field = qobject_cast<const QLineEdit*>(&widget)) {
+            // A typed text scrolls in its field; the placeholder must show whole.
+            if (!field->text().isEmpty() || field->placeholderText().isEmpty())
+                return;
+            const QMargins margins = field->textMargins() + field->contentsMargins();
+            const qreal room = field->width() - margins.left() - margins.right() - 4;
+            const qreal needed = QFontMetricsF(field->font()).horizontalAdvance(field->placeholderText());
+            if (needed > room && !Elision::allowed(field))
+                find(widget, QStringLiteral("placeholder cut: %1 of room, its words need %2")
+                                 .arg(std::floor(room))
+                                 .arg(std::ceil(needed)));
+        }
+    }
+
+    void checkLabel(const FrostLabel& label)
+    {
+        if (label.text().isEmpty())
+            return;
+        const int width = label.width();
+        const int height = label.height();
+        if (label.maximumLines() != 1) {
+            const int needed = label.heightForWidth(width);
+            if (height < needed)
+                find(label, QStringLiteral("wrapped text shorter than its lines: %1 lines need %2 tall at %3 wide, has %4")
+                                .arg(label.linesAt(width).size())
+                                .arg(needed)
+                                .arg(width)
+                                .arg(height));
+            return;
+        }
+        const int lineHeight = label.heightForWidth(width);
+        if (height < lineHeight)
+            find(label, QStringLiteral("text cut at top and bottom: %1 tall, its line needs %2").arg(height).arg(lineHeight));
+        const QStringList lines = label.linesAt(width);
+        const bool cut = !lines.isEmpty() && lines.first() != label.text();
+        // A middle (or leading) ellipsis is chosen by the caller: a cut by design.
+        const bool chosen = label.elideMode() == Qt::ElideMiddle || label.elideMode() == Qt::ElideLeft;
+        if (cut && !chosen && !Elision::allowed(&label))
+            find(label, QStringLiteral("text cut: %1 wide, shows \"%2\"").arg(width).arg(lines.first()));
+    }
+
+    void checkQtLabel(const QLabel& label)
+    {
+        if (label.text().isEmpty())
+            return;
+        const QSize room = label.contentsRect().size();
+        if (label.wordWrap()) {
+            const int needed = label.heightForWidth(label.width());
+            if (label.height() < needed)
+                find(label, QStringLiteral("wrapped text shorter than its lines: needs %1 tall at %2 wide, has %3")
+                                .arg(needed)
+                                .arg(label.width())
+                                .arg(label.height()));
+            return;
+        }
+        const QSize needed = label.sizeHint();
+        if ((label.width() < needed.width() || label.height() < needed.height()) && !Elision::allowed(&label) &&
+            room.width() < needed.width() - label.margin() * 2)
+            find(label, QStringLiteral("text cut: %1, its words need %2").arg(sizeText(label.size()), sizeText(needed)));
+    }
+
+    void checkKind(const QWidget& widget)
+    {
+        if (qobject_cast<const QScrollBar*>(&widget) && !widget.inherits("ToolKit::FrostScrollBar"))
+            find(widget, QStringLiteral("a scroll bar without the design's look"));
+        if (const auto* zone = dynamic_cast<const FrostDropZone*>(&widget))
+            checkDropZone(*zone);
+        if (const auto* heading = dynamic_cast<const ColumnHeading*>(&widget)) {
+            const QList<qreal> captions = heading->captionEdges();
+            const QList<qreal> columns = heading->rowColumnEdges();
+            if (columns.isEmpty())
+                return;
+            if (captions.size() != columns.size()) {
+                find(widget, QStringLiteral("%1 captions over %2 columns").arg(captions.size()).arg(columns.size()));
+                return;
+            }
+            for (int i = 0; i < captions.size(); ++i) {
+                if (std::abs(captions.at(i) - columns.at(i)) >= 1)
+                    find(widget, QStringLiteral("caption %1 starts at %2, its column at %3")
+                                     .arg(i + 1)
+                                     .arg(captions.at(i))
+                                     .arg(columns.at(i)));
+            }
+        }
+    }
+
+    // The panel of a drop zone is as tall as its content and centred in the
+    // room its zone's parent has.
+    void checkDropZone(const FrostDropZone& zone)
+    {
+        const QWidget* parent = zone.parentWidget();
+        const QWidget* plate = zone.plate();
+        if (!parent || !plate || !shown(*plate))
+            return;
+        const int natural = plate->hasHeightForWidth() ? plate->heightForWidth(plate->width()) : plate->sizeHint().height();
+        if (plate->height() > natural + 1)
+            find(zone, QStringLiteral("stretched to %1 tall, its content needs %2").arg(plate->height()).arg(natural));
+        // Alone in its parent (an empty list's well) it is centred in the
+        // parent; beside other views, in the room its layout gives it.
+        bool alone = true;
+        for (const QObject* object : parent->children()) {
+            const auto* sibling = qobject_cast<const QWidget*>(object);
+            if (sibling && sibling != &zone && !sibling->isWindow() && shown(*sibling))
+                alone = false;
+        }
+        const QRect shown(plate->mapTo(parent, QPoint(0, 0)), plate->size());
+        const QRect room = alone ? parent->contentsRect() : zone.geometry();
+        if (std::abs(shown.center().x() - room.center().x()) > 1)
+            find(zone, QStringLiteral("not centred in its parent: %1 in %2").arg(rectText(shown), rectText(room)));
+    }
+
+    void checkChildren(const QWidget& parent)
+    {
+        QList<const QWidget*> children;
+        for (const QObject* object : parent.children()) {
+            const auto* child = qobject_cast<const QWidget*>(object);
+            if (child && !child->isWindow() && shown(*child))
+                children << child;
+        }
+        if (!scrolls(parent)) {
+            for (const QWidget* child : children) {
+                if (!child->size().isEmpty() && !parent.rect().contains(child->geometry()))
+                    find(*child, QStringLiteral("reaches outside its parent %1 (%2): clipped")
+                                     .arg(LayoutWalker::describe(parent), sizeText(parent.size()))
+                                     .prepend(rectText(child->geometry()) + u' '));
+            }
+        }
+        QList<const QWidget*> placed;
+        placedBy(parent.layout(), placed);
+        for (qsizetype i = 0; i < placed.size(); ++i) {
+            if (!children.contains(placed.at(i)))
+                continue;
+            for (qsizetype j = i + 1; j < placed.size(); ++j) {
+                if (children.contains(placed.at(j)) && placed.at(i)->geometry().intersects(placed.at(j)->geometry()))
+                    find(*placed.at(j), QStringLiteral("overlaps its sibling %1 (%2 over %3)")
+                                            .arg(LayoutWalker::describe(*placed.at(i)),
+                                                 rectText(placed.at(j)->geometry()),
+                                                 rectText(placed.at(i)->geometry())));
+            }
+        }
+    }
+
+    const QWidget& m_root;
+    QList<LayoutFinding> m_findings;
+};
+
+} // namespace
+
+QList<LayoutFinding> LayoutWalker::walk(const QWidget& root) { return Walk(root).run(); }
+
+QString LayoutWalker::describe(const QWidget& widget)
+{
+    QString name = QString::fromLatin1(widget.metaObject()->className());
+    name = name.mid(name.lastIndexOf(u':') + 1);
+    if (!widget.objectName().isEmpty() && !widget.objectName().startsWith(QLatin1String("qt_")))
+        name += u'#' + widget.objectName();
+    QString text = shownText(widget).simplified();
+    if (text.size() > 48)
+        text = text.left(47) + QChar(0x2026);
+    if (!text.isEmpty())
+        name += QStringLiteral(" \"%1\"").arg(text);
+    return name;
+}
+
+} // namespace ToolKit
