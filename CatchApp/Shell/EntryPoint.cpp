@@ -24,6 +24,13 @@ int refuse(const QString& problem)
     return 2;
 }
 
+int help()
+{
+    QTextStream out(stdout);
+    out << CommandLine::usage() << Qt::endl;
+    return 0;
+}
+
 // Success only when every picture was written; otherwise one line for each that was not.
 int reportWritten(const QStringList& failed)
 {
@@ -44,6 +51,11 @@ int EntryPoint::run(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine line = CommandLine::parse(arguments);
+    // Nothing starts for a line that asks for the usage or cannot be used.
+    if (line.mode == CommandLine::Mode::help)
+        return help();
+    if (line.mode == CommandLine::Mode::usage)
+        return refuse(line.problem);
 
     // The command-line modes draw nothing on screen: they need no display.
     if (line.mode != CommandLine::Mode::application && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -59,8 +71,10 @@ int EntryPoint::run(int argc, char** argv)
         ToolKit::ThemeStore::shared().select(*line.theme, false);
 
     switch (line.mode) {
+    case CommandLine::Mode::help:
     case CommandLine::Mode::usage:
-        return refuse(line.problem);
+        // Answered above, before any application object.
+        return 2;
     case CommandLine::Mode::selfTest:
         std::setvbuf(stdout, nullptr, _IOLBF, 0);
         return AppChecks::run(line.all) ? 0 : 1;
