@@ -43,8 +43,12 @@ public:
 
     void openSettings();
     void openWelcome();
-    // The ordinary quit: live tools may refuse it.
+    // The ordinary quit: live tools may refuse it. It ends the event loops;
+    // terminate() then stops the catcher and the tools.
     void quit();
+    // Stops the catcher and every live tool; once. The entry point calls it
+    // when the event loop has returned (the destructor does too).
+    void terminate();
     void rebuildStatusMenu();
     StatusMenu::State statusState() const;
 
@@ -63,7 +67,7 @@ private:
     void welcomeDone();
     void welcomeClosed();
     MainMenu::Actions menuActions();
-    void terminate();
+    void endLoops();
 
     CommandLine m_line;
     std::shared_ptr<ToolKit::DefaultsStore> m_defaults;
@@ -77,6 +81,7 @@ private:
     std::unique_ptr<Window> m_settings;
     std::unique_ptr<Window> m_welcome;
     bool m_terminated = false;
+    bool m_asking = false;
 };
 
 } // namespace CatchApp

@@ -90,9 +90,20 @@ int EntryPoint::run(int argc, char** argv)
     case CommandLine::Mode::application:
         break;
     }
+    return application(line);
+}
+
+int EntryPoint::application(const CommandLine& line, const std::function<void(AppDelegate&)>& launched)
+{
     AppDelegate delegate(line);
     delegate.launch();
-    return app.exec();
+    if (launched)
+        launched(delegate);
+    const int status = QApplication::exec();
+    // Every loop has returned, so no dialog is waiting on the stack any more:
+    // now the catcher and the tools stop.
+    delegate.terminate();
+    return status;
 }
 
 } // namespace CatchApp

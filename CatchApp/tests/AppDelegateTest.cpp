@@ -2,6 +2,7 @@
 
 #include "Catch/Catcher/NotchCatcher.h"
 #include "Platform/Files/PartialFile.h"
+#include "ToolKit/Host/ToolHost.h"
 #include "ToolKit/Host/ToolStore.h"
 
 #include <QDateTime>
@@ -54,4 +55,7 @@ TEST(AppDelegate, QuittingRemovesThePartialsOfJobsUnderWay)
     app.quit();
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(partial.withdrawn());
+    // No question starts any more in this process.
+    EXPECT_TRUE(ToolKit::ToolHost::shared().isQuitting);
+    ToolKit::ToolHost::shared().isQuitting = false;
 }
