@@ -5,10 +5,12 @@
 #include "ToolKit/Host/ToolHost.h"
 #include "ToolKit/Host/ToolStore.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using CatchApp::AppDelegate;
@@ -57,5 +59,11 @@ TEST(AppDelegate, QuittingRemovesThePartialsOfJobsUnderWay)
     EXPECT_TRUE(partial.withdrawn());
     // No question starts any more in this process.
     EXPECT_TRUE(ToolKit::ToolHost::shared().isQuitting);
+
+    // The entry point's event loop would return now. The tests after this one
+    // need a process that is not quitting: a loop turned and left here ends
+    // the quit the way that one would.
     ToolKit::ToolHost::shared().isQuitting = false;
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
 }

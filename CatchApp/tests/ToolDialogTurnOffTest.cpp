@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QImage>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -37,12 +38,19 @@ QStringList madeMovie(const QDir& folder)
     return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0 ? QStringList{path} : QStringList();
 }
 
+QStringList drawnPicture(const QDir& folder)
+{
+    const QString path = folder.filePath(QStringLiteral("Screenshot.png"));
+    QImage picture(640, 400, QImage::Format_RGB32);
+    picture.fill(QColor(40, 90, 160));
+    return picture.save(path) ? QStringList{path} : QStringList();
+}
+
 QStringList noInputs(const QDir&) { return {}; }
 
 struct TurnOffCase {
     const char* tool;
     std::function<QStringList(const QDir&)> inputs;
-    std::function<bool()> ready;   // the window can take the keys now
     QKeySequence keys;             // the tool's keys that bring the dialog up
     QString dialog;                // how the dialog's title begins
 };
@@ -52,8 +60,15 @@ struct TurnOffCase {
 TEST(ToolDialogTurnOff, TheDialogEndsAndNothingStarts)
 {
     const QList<TurnOffCase> cases{
-        {"loopra", noInputs, [] { return true; }, QKeySequence(Qt::CTRL | Qt::Key_O), "Choose a video"},
-        {"loopra", madeMovie, [] { return true; }, QKeySequence(Qt::CTRL | Qt::Key_E), "Choose where to save"},
+        {"loopra", noInputs, QKeySequence(Qt::CTRL | Qt::Key_O), "Choose a video"},
+        {"loopra", madeMovie, QKeySequence(Qt::CTRL | Qt::Key_E), "Choose where to save"},
+        {"photrel", noInputs, QKeySequence(Qt::CTRL | Qt::Key_O), "Choose images"},
+        {"leafrin", noInputs, QKeySequence(Qt::CTRL | Qt::Key_O), "Open"},
+        {"kadrel", noInputs, QKeySequence(Qt::CTRL | Qt::Key_O), "Choose a screenshot"},
+        {"kadrel", drawnPicture, QKeySequence(Qt::CTRL | Qt::Key_S), "Save Image"},
+        {"inkwen", noInputs, QKeySequence(Qt::CTRL | Qt::Key_O), "Choose a picture"},
+        {"inkwen", drawnPicture, QKeySequence(Qt::CTRL | Qt::Key_S), "Save"},
+        {"relabo", noInputs, QKeySequence(Qt::CTRL | Qt::Key_O), "Choose the files"},
     };
     for (const TurnOffCase& c : cases) {
         SCOPED_TRACE(std::string(c.tool) + " " + c.keys.toString().toStdString());
@@ -74,7 +89,8 @@ TEST(ToolDialogTurnOff, TheDialogEndsAndNothingStarts)
         QWidget* window = shownToolWindow(c.tool);
         ASSERT_NE(window, nullptr);
         QApplication::setActiveWindow(window);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window && c.ready(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 20000));
+        // The window's content (a clip or a picture loading) settles first.
         QTest::qWait(1000);
 
         // While the dialog waits, the tool is turned off.
@@ -91,6 +107,9 @@ TEST(ToolDialogTurnOff, TheDialogEndsAndNothingStarts)
         });
         poll.start(50);
         QTest::keySequence(window, c.keys);
+        // A dialog with a wait of its own has ended by now; one shown without
+        // a wait (the converter's) comes and is ended on the next turns.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !title.isEmpty() && !rack.isLive(c.tool); }, 10000));
         poll.stop();
 
         EXPECT_TRUE(title.startsWith(c.dialog)) << title.toStdString();

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QWidget>
 
 #include <utility>
 
@@ -64,5 +65,17 @@ public:
 private:
     QPointer<Dialog> m_dialog;
 };
+
+// Ends, as cancelled, every dialog that belongs to the window and waits now:
+// for a window that is about to go while code below the dialogs' waits is
+// still on the stack (it is then deleted later, not at once).
+inline void endQuestions(QWidget* window)
+{
+    if (!window)
+        return;
+    for (QDialog* dialog : window->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+        if (dialog->isVisible())
+            dialog->reject();
+}
 
 } // namespace ToolKit
