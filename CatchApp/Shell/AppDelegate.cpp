@@ -102,6 +102,7 @@ void AppDelegate::launch()
     m_signals = std::make_unique<QuitSignals>();
     connect(m_signals.get(), &QuitSignals::quitRequested, this, &AppDelegate::quit);
     connect(m_signals.get(), &QuitSignals::forcedStopRequested, this, &AppDelegate::forceStop);
+    m_quitKey = std::make_unique<QuitKey>([self] { if (self) self->quit(); });
 
     // Hidden partial files that a run killed in the middle of a job left
     // beside the user's files go now that this is the one running copy.

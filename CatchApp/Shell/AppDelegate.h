@@ -3,6 +3,7 @@
 #include "CatchApp/Shell/CommandLine.h"
 #include "CatchApp/Shell/MainMenu.h"
 #include "CatchApp/Shell/NoteTeller.h"
+#include "CatchApp/Shell/QuitKey.h"
 #include "CatchApp/Shell/QuitSignals.h"
 #include "CatchApp/Shell/StatusMenu.h"
 
@@ -74,6 +75,7 @@ private:
     std::shared_ptr<Rack> m_rack;
     std::unique_ptr<Catch::NotchCatcher> m_catcher;
     std::unique_ptr<QuitSignals> m_signals;
+    std::unique_ptr<QuitKey> m_quitKey;
     std::unique_ptr<Platform::SingleInstance> m_instance;
     QPointer<QSystemTrayIcon> m_tray;
     NoteTeller m_notes;

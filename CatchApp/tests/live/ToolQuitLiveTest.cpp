@@ -40,6 +40,22 @@ public:
         return active.isEmpty() || active.first() == XCB_WINDOW_NONE ? QString() : title(active.first());
     }
 
+    // The process that owns the active window; 0 when unknown.
+    qint64 activeProcess()
+    {
+        const QList<xcb_window_t> active = windows("_NET_ACTIVE_WINDOW");
+        if (active.isEmpty() || active.first() == XCB_WINDOW_NONE)
+            return 0;
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, active.first(), atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1),
+            nullptr);
+        qint64 pid = 0;
+        if (reply && xcb_get_property_value_length(reply) >= 4)
+            pid = *static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        std::free(reply);
+        return pid;
+    }
+
     QStringList titles()
     {
         QStringList all;
@@ -133,6 +149,15 @@ QStringList movie(const QDir& folder)
     return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0 ? QStringList{path} : QStringList();
 }
 
+QStringList picture(const QDir& folder)
+{
+    const QString path = folder.filePath(QStringLiteral("Screenshot.png"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=640x400",
+                                           "-frames:v", "1", path});
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0 ? QStringList{path} : QStringList();
+}
+
 QStringList nothing(const QDir&) { return {}; }
 
 enum class Quit { signal, controlQ };
@@ -205,7 +230,9 @@ TEST_P(ToolQuitLive, QuittingWithTheDialogUpLeavesInOrderAndWritesNothing)
         }
     });
 
-    ASSERT_TRUE(waitFor([&] { return desk.activeTitle() == c.window; }))
+    // The window is this program's own, not one of an earlier program that
+    // the window manager has not forgotten yet.
+    ASSERT_TRUE(waitFor([&] { return desk.activeTitle() == c.window && desk.activeProcess() == host.processId(); }))
         << "the tool window never became active; windows: " << desk.titles().join(", ").toStdString();
     // The window's content (a clip loading, say) settles before its keys.
     QThread::msleep(1500);
@@ -214,27 +241,52 @@ TEST_P(ToolQuitLive, QuittingWithTheDialogUpLeavesInOrderAndWritesNothing)
             return true;
         desk.press(c.keys);
         return waitFor([&] { return desk.activeTitle().startsWith(c.dialog); }, 3000);
-    }, 45000)) << "no dialog; active: " << desk.activeTitle().toStdString();
+    }, 45000)) << "no dialog; active: " << desk.activeTitle().toStdString() << " running: " << (host.state() == QProcess::Running) << " windows: " << desk.titles().join(", ").toStdString();
 
     switch (c.quit) {
     case Quit::signal:
         host.terminate();
         break;
     case Quit::controlQ:
-        desk.press({XK_Control_L, XK_q});
+        // As a person would, the key is pressed again when the first press
+        // came before the window manager had given the dialog the keyboard.
+        QThread::msleep(300);
+        for (int press = 0; press < 3 && !host.waitForFinished(press == 0 ? 0 : 5000); ++press)
+            desk.press({XK_Control_L, XK_q});
         break;
     }
-    ASSERT_TRUE(host.waitForFinished(30000)) << "the program did not leave; windows: "
+    ASSERT_TRUE(host.state() == QProcess::NotRunning || host.waitForFinished(30000)) << "the program did not leave; windows: "
                                               << desk.titles().join(", ").toStdString();
     EXPECT_EQ(host.exitStatus(), QProcess::NormalExit) << "the program crashed";
     EXPECT_EQ(host.exitCode(), 0);
     EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), before);
-    EXPECT_TRUE(waitFor([&] { return !desk.titles().contains(c.window); }, 5000)) << "a tool window outlived the program";
+    EXPECT_TRUE(waitFor([&] { return desk.titles().isEmpty(); }, 5000))
+        << "a window outlived the program: " << desk.titles().join(", ").toStdString();
 }
 
+const QList<xcb_keysym_t> controlO{XK_Control_L, XK_o};
+const QList<xcb_keysym_t> controlS{XK_Control_L, XK_s};
+
 const QList<Case> cases{
-    {"VideoOpenOnSignal", "loopra", nothing, "Video to GIF", {XK_Control_L, XK_o}, "Choose a video", Quit::signal},
+    {"VideoOpenOnSignal", "loopra", nothing, "Video to GIF", controlO, "Choose a video", Quit::signal},
     {"VideoExportOnSignal", "loopra", movie, "Video to GIF", {XK_Control_L, XK_e}, "Choose where to save", Quit::signal},
+    {"ConverterOpenOnSignal", "photrel", nothing, "Image Converter", controlO, "Choose images", Quit::signal},
+    {"WorkbenchOpenOnSignal", "leafrin", nothing, "PDF Tools", controlO, "Open", Quit::signal},
+    {"FramerOpenOnSignal", "kadrel", nothing, "Screenshot Frames", controlO, "Choose a screenshot", Quit::signal},
+    {"FramerSaveOnSignal", "kadrel", picture, "Screenshot Frames", controlS, "Save Image", Quit::signal},
+    {"AnnotationOpenOnSignal", "inkwen", nothing, "Inkwen", controlO, "Choose a picture", Quit::signal},
+    {"AnnotationSaveOnSignal", "inkwen", picture, "Inkwen", controlS, "Save", Quit::signal},
+    {"RenameOpenOnSignal", "relabo", nothing, "Batch Rename", controlO, "Choose the files", Quit::signal},
+    // Ctrl+Q typed into the dialog: the same quit as the menu's.
+    {"VideoOpenOnControlQ", "loopra", nothing, "Video to GIF", controlO, "Choose a video", Quit::controlQ},
+    {"VideoExportOnControlQ", "loopra", movie, "Video to GIF", {XK_Control_L, XK_e}, "Choose where to save", Quit::controlQ},
+    {"ConverterOpenOnControlQ", "photrel", nothing, "Image Converter", controlO, "Choose images", Quit::controlQ},
+    {"WorkbenchOpenOnControlQ", "leafrin", nothing, "PDF Tools", controlO, "Open", Quit::controlQ},
+    {"FramerOpenOnControlQ", "kadrel", nothing, "Screenshot Frames", controlO, "Choose a screenshot", Quit::controlQ},
+    {"FramerSaveOnControlQ", "kadrel", picture, "Screenshot Frames", controlS, "Save Image", Quit::controlQ},
+    {"AnnotationOpenOnControlQ", "inkwen", nothing, "Inkwen", controlO, "Choose a picture", Quit::controlQ},
+    {"AnnotationSaveOnControlQ", "inkwen", picture, "Inkwen", controlS, "Save", Quit::controlQ},
+    {"RenameOpenOnControlQ", "relabo", nothing, "Batch Rename", controlO, "Choose the files", Quit::controlQ},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tools, ToolQuitLive, ::testing::ValuesIn(cases),
