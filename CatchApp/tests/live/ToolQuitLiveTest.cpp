@@ -158,14 +158,12 @@ QStringList picture(const QDir& folder)
     return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0 ? QStringList{path} : QStringList();
 }
 
-QStringList nothing(const QDir&) { return {}; }
-
 enum class Quit { signal, controlQ };
 
 struct Case {
     const char* name;
     const char* tool;
-    MakeInputs inputs;
+    MakeInputs inputs;           // none: the tool opens without files
     QString window;              // the tool window's title
     QList<xcb_keysym_t> keys;    // the tool's keys that bring the dialog up
     QString dialog;              // how the dialog's title begins
@@ -208,7 +206,8 @@ TEST_P(ToolQuitLive, QuittingWithTheDialogUpLeavesInOrderAndWritesNothing)
     QTemporaryDir home;
     QTemporaryDir work;
     const QDir folder(work.path());
-    const QStringList inputs = c.inputs(folder);
+    const QStringList inputs = c.inputs ? c.inputs(folder) : QStringList();
+    ASSERT_TRUE(!c.inputs || !inputs.isEmpty()) << "the test could not make its input";
     const QStringList before = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 
     QProcess host;
@@ -241,7 +240,8 @@ TEST_P(ToolQuitLive, QuittingWithTheDialogUpLeavesInOrderAndWritesNothing)
             return true;
         desk.press(c.keys);
         return waitFor([&] { return desk.activeTitle().startsWith(c.dialog); }, 3000);
-    }, 45000)) << "no dialog; active: " << desk.activeTitle().toStdString() << " running: " << (host.state() == QProcess::Running) << " windows: " << desk.titles().join(", ").toStdString();
+    }, 45000)) << "no dialog; active: " << desk.activeTitle().toStdString()
+                << "; windows: " << desk.titles().join(", ").toStdString();
 
     switch (c.quit) {
     case Quit::signal:
@@ -255,8 +255,8 @@ TEST_P(ToolQuitLive, QuittingWithTheDialogUpLeavesInOrderAndWritesNothing)
             desk.press({XK_Control_L, XK_q});
         break;
     }
-    ASSERT_TRUE(host.state() == QProcess::NotRunning || host.waitForFinished(30000)) << "the program did not leave; windows: "
-                                              << desk.titles().join(", ").toStdString();
+    ASSERT_TRUE(host.state() == QProcess::NotRunning || host.waitForFinished(30000))
+        << "the program did not leave; windows: " << desk.titles().join(", ").toStdString();
     EXPECT_EQ(host.exitStatus(), QProcess::NormalExit) << "the program crashed";
     EXPECT_EQ(host.exitCode(), 0);
     EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), before);
@@ -268,25 +268,25 @@ const QList<xcb_keysym_t> controlO{XK_Control_L, XK_o};
 const QList<xcb_keysym_t> controlS{XK_Control_L, XK_s};
 
 const QList<Case> cases{
-    {"VideoOpenOnSignal", "loopra", nothing, "Video to GIF", controlO, "Choose a video", Quit::signal},
+    {"VideoOpenOnSignal", "loopra", {}, "Video to GIF", controlO, "Choose a video", Quit::signal},
     {"VideoExportOnSignal", "loopra", movie, "Video to GIF", {XK_Control_L, XK_e}, "Choose where to save", Quit::signal},
-    {"ConverterOpenOnSignal", "photrel", nothing, "Image Converter", controlO, "Choose images", Quit::signal},
-    {"WorkbenchOpenOnSignal", "leafrin", nothing, "PDF Tools", controlO, "Open", Quit::signal},
-    {"FramerOpenOnSignal", "kadrel", nothing, "Screenshot Frames", controlO, "Choose a screenshot", Quit::signal},
+    {"ConverterOpenOnSignal", "photrel", {}, "Image Converter", controlO, "Choose images", Quit::signal},
+    {"WorkbenchOpenOnSignal", "leafrin", {}, "PDF Tools", controlO, "Open", Quit::signal},
+    {"FramerOpenOnSignal", "kadrel", {}, "Screenshot Frames", controlO, "Choose a screenshot", Quit::signal},
     {"FramerSaveOnSignal", "kadrel", picture, "Screenshot Frames", controlS, "Save Image", Quit::signal},
-    {"AnnotationOpenOnSignal", "inkwen", nothing, "Inkwen", controlO, "Choose a picture", Quit::signal},
+    {"AnnotationOpenOnSignal", "inkwen", {}, "Inkwen", controlO, "Choose a picture", Quit::signal},
     {"AnnotationSaveOnSignal", "inkwen", picture, "Inkwen", controlS, "Save", Quit::signal},
-    {"RenameOpenOnSignal", "relabo", nothing, "Batch Rename", controlO, "Choose the files", Quit::signal},
+    {"RenameOpenOnSignal", "relabo", {}, "Batch Rename", controlO, "Choose the files", Quit::signal},
     // Ctrl+Q typed into the dialog: the same quit as the menu's.
-    {"VideoOpenOnControlQ", "loopra", nothing, "Video to GIF", controlO, "Choose a video", Quit::controlQ},
+    {"VideoOpenOnControlQ", "loopra", {}, "Video to GIF", controlO, "Choose a video", Quit::controlQ},
     {"VideoExportOnControlQ", "loopra", movie, "Video to GIF", {XK_Control_L, XK_e}, "Choose where to save", Quit::controlQ},
-    {"ConverterOpenOnControlQ", "photrel", nothing, "Image Converter", controlO, "Choose images", Quit::controlQ},
-    {"WorkbenchOpenOnControlQ", "leafrin", nothing, "PDF Tools", controlO, "Open", Quit::controlQ},
-    {"FramerOpenOnControlQ", "kadrel", nothing, "Screenshot Frames", controlO, "Choose a screenshot", Quit::controlQ},
+    {"ConverterOpenOnControlQ", "photrel", {}, "Image Converter", controlO, "Choose images", Quit::controlQ},
+    {"WorkbenchOpenOnControlQ", "leafrin", {}, "PDF Tools", controlO, "Open", Quit::controlQ},
+    {"FramerOpenOnControlQ", "kadrel", {}, "Screenshot Frames", controlO, "Choose a screenshot", Quit::controlQ},
     {"FramerSaveOnControlQ", "kadrel", picture, "Screenshot Frames", controlS, "Save Image", Quit::controlQ},
-    {"AnnotationOpenOnControlQ", "inkwen", nothing, "Inkwen", controlO, "Choose a picture", Quit::controlQ},
+    {"AnnotationOpenOnControlQ", "inkwen", {}, "Inkwen", controlO, "Choose a picture", Quit::controlQ},
     {"AnnotationSaveOnControlQ", "inkwen", picture, "Inkwen", controlS, "Save", Quit::controlQ},
-    {"RenameOpenOnControlQ", "relabo", nothing, "Batch Rename", controlO, "Choose the files", Quit::controlQ},
+    {"RenameOpenOnControlQ", "relabo", {}, "Batch Rename", controlO, "Choose the files", Quit::controlQ},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tools, ToolQuitLive, ::testing::ValuesIn(cases),
