@@ -449,9 +449,15 @@ void LoopraTool::stop()
 {
     if (!m_life.stop())
         return;
-    if (m_controller)
-        m_controller->stop();
-    m_controller.reset();
+    if (!m_controller)
+        return;
+    m_controller->stop();
+    // Stopped from under one of its questions (turned off while a dialog
+    // waits): the controller goes once that question's wait has unwound.
+    if (m_controller->isAsking())
+        m_controller.release()->deleteLater();
+    else
+        m_controller.reset();
 }
 
 void LoopraTool::open()

@@ -115,6 +115,7 @@ void AppDelegate::launch()
     m_signals = std::make_unique<QuitSignals>();
     connect(m_signals.get(), &QuitSignals::quitRequested, this, &AppDelegate::quit);
     connect(m_signals.get(), &QuitSignals::forcedStopRequested, this, &AppDelegate::forceStop);
+    m_quitKey = std::make_unique<QuitKey>([self] { if (self) self->quit(); });
 
     // Hidden partial files that a run killed in the middle of a job left
     // beside the user's files go now that this is the one running copy.
@@ -259,17 +260,34 @@ void AppDelegate::emailSupport()
 
 void AppDelegate::quit()
 {
-    if (!rack().shouldQuit())
+    // A quit asked again while the tools are being asked (a key in their
+    // question, a second menu click) waits for that answer.
+    if (m_asking || m_terminated)
         return;
-    terminate();
-    QCoreApplication::exit(0);
+    m_asking = true;
+    const bool agreed = rack().shouldQuit();
+    m_asking = false;
+    if (agreed)
+        endLoops();
 }
 
 void AppDelegate::forceStop()
 {
     // A second signal soon after the first: the user means it. Tools are
     // stopped, which never asks, so nothing they hold is left half-done.
-    terminate();
+    endLoops();
+}
+
+void AppDelegate::endLoops()
+{
+    ToolKit::ToolHost::shared().isQuitting = true;
+    // A job under way stops at its next step once its partial is taken back,
+    // so quitting neither waits for it nor leaves half a file behind.
+    Platform::PartialFile::removeOwn();
+    // Every event loop ends, the ones of waiting dialogs too: each dialog
+    // answers as cancelled and what it would have started never starts. The
+    // tools are stopped by terminate() once the loops have unwound, never
+    // under a dialog that is still on the stack.
     QCoreApplication::exit(0);
 }
 
@@ -278,8 +296,6 @@ void AppDelegate::terminate()
     if (m_terminated)
         return;
     m_terminated = true;
-    // A job under way stops at its next step once its partial is taken back,
-    // so quitting neither waits for it nor leaves half a file behind.
     Platform::PartialFile::removeOwn();
     if (m_catcher)
         m_catcher->stop();

@@ -3,6 +3,7 @@
 #include "CatchApp/Shell/CommandLine.h"
 #include "CatchApp/Shell/MainMenu.h"
 #include "CatchApp/Shell/NoteTeller.h"
+#include "CatchApp/Shell/QuitKey.h"
 #include "CatchApp/Shell/QuitSignals.h"
 #include "CatchApp/Shell/StatusMenu.h"
 
@@ -43,8 +44,12 @@ public:
 
     void openSettings();
     void openWelcome();
-    // The ordinary quit: live tools may refuse it.
+    // The ordinary quit: live tools may refuse it. It ends the event loops;
+    // terminate() then stops the catcher and the tools.
     void quit();
+    // Stops the catcher and every live tool; once. The entry point calls it
+    // when the event loop has returned (the destructor does too).
+    void terminate();
     void rebuildStatusMenu();
     StatusMenu::State statusState() const;
 
@@ -63,13 +68,14 @@ private:
     void welcomeDone();
     void welcomeClosed();
     MainMenu::Actions menuActions();
-    void terminate();
+    void endLoops();
 
     CommandLine m_line;
     std::shared_ptr<ToolKit::DefaultsStore> m_defaults;
     std::shared_ptr<Rack> m_rack;
     std::unique_ptr<Catch::NotchCatcher> m_catcher;
     std::unique_ptr<QuitSignals> m_signals;
+    std::unique_ptr<QuitKey> m_quitKey;
     std::unique_ptr<Platform::SingleInstance> m_instance;
     QPointer<QSystemTrayIcon> m_tray;
     NoteTeller m_notes;
@@ -77,6 +83,7 @@ private:
     std::unique_ptr<Window> m_settings;
     std::unique_ptr<Window> m_welcome;
     bool m_terminated = false;
+    bool m_asking = false;
 };
 
 } // namespace CatchApp

@@ -7,10 +7,12 @@
 namespace CatchApp {
 
 // What the command line asks for. Options are whole arguments compared
-// exactly; a value is the argument after its option. The first matching mode
-// wins: --selftest, --snapshot DIR, --film, --icon PATH, else the application.
+// exactly; a value is the argument after its option. "--help" or an option
+// the program does not know ends the run with the usage; otherwise the first
+// matching mode wins: --selftest, --snapshot DIR, --film, --icon PATH, else
+// the application. An option whose value is missing is passed over.
 struct CommandLine {
-    enum class Mode { application, selfTest, snapshot, film, icon, usage };
+    enum class Mode { application, selfTest, snapshot, film, icon, help, usage };
 
     Mode mode = Mode::application;
     bool all = false;                 // "all" anywhere: every tool's own self-test too
@@ -22,6 +24,7 @@ struct CommandLine {
 
     // arguments: without the program path.
     static CommandLine parse(const QStringList& arguments);
+    // The modes and options, one per line.
     static QString usage();
 };
 

@@ -24,6 +24,13 @@ int refuse(const QString& problem)
     return 2;
 }
 
+int help()
+{
+    QTextStream out(stdout);
+    out << CommandLine::usage() << Qt::endl;
+    return 0;
+}
+
 // Success only when every picture was written; otherwise one line for each that was not.
 int reportWritten(const QStringList& failed)
 {
@@ -44,6 +51,11 @@ int EntryPoint::run(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine line = CommandLine::parse(arguments);
+    // Nothing starts for a line that asks for the usage or cannot be used.
+    if (line.mode == CommandLine::Mode::help)
+        return help();
+    if (line.mode == CommandLine::Mode::usage)
+        return refuse(line.problem);
 
     // The command-line modes draw nothing on screen: they need no display.
     if (line.mode != CommandLine::Mode::application && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -61,8 +73,10 @@ int EntryPoint::run(int argc, char** argv)
         ToolKit::ThemeStore::shared().select(*line.theme, false);
 
     switch (line.mode) {
+    case CommandLine::Mode::help:
     case CommandLine::Mode::usage:
-        return refuse(line.problem);
+        // Answered above, before any application object.
+        return 2;
     case CommandLine::Mode::selfTest:
         std::setvbuf(stdout, nullptr, _IOLBF, 0);
         return AppChecks::run(line.all) ? 0 : 1;
@@ -78,9 +92,20 @@ int EntryPoint::run(int argc, char** argv)
     case CommandLine::Mode::application:
         break;
     }
+    return application(line);
+}
+
+int EntryPoint::application(const CommandLine& line, const std::function<void(AppDelegate&)>& launched)
+{
     AppDelegate delegate(line);
     delegate.launch();
-    return app.exec();
+    if (launched)
+        launched(delegate);
+    const int status = QApplication::exec();
+    // Every loop has returned, so no dialog is waiting on the stack any more:
+    // now the catcher and the tools stop.
+    delegate.terminate();
+    return status;
 }
 
 } // namespace CatchApp

@@ -2,12 +2,15 @@
 
 #include "Catch/Catcher/NotchCatcher.h"
 #include "Platform/Files/PartialFile.h"
+#include "ToolKit/Host/ToolHost.h"
 #include "ToolKit/Host/ToolStore.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using CatchApp::AppDelegate;
@@ -54,4 +57,13 @@ TEST(AppDelegate, QuittingRemovesThePartialsOfJobsUnderWay)
     app.quit();
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(partial.withdrawn());
+    // No question starts any more in this process.
+    EXPECT_TRUE(ToolKit::ToolHost::shared().isQuitting);
+
+    // The entry point's event loop would return now. The tests after this one
+    // need a process that is not quitting: a loop turned and left here ends
+    // the quit the way that one would.
+    ToolKit::ToolHost::shared().isQuitting = false;
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
 }

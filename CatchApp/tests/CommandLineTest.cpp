@@ -22,11 +22,26 @@ TEST(CommandLine, ModesAndTheirOrder)
         {{"--stills-only", "--film", "script.json", "out.mp4"}, Mode::film, ""},
         {{"--film", "script.json"}, Mode::usage, ""},
         {{"--film"}, Mode::usage, ""},
-        {{"--SELFTEST"}, Mode::application, ""},
         {{"all"}, Mode::application, ""},
         {{"--theme"}, Mode::application, ""},
-        {{"--snapshot"}, Mode::usage, ""},
-        {{"--theme", "noir", "--icon"}, Mode::usage, ""},
+        // An option whose value is missing is passed over.
+        {{"--snapshot"}, Mode::application, ""},
+        {{"--theme", "noir", "--icon"}, Mode::application, ""},
+        {{"--selftest", "--snapshot"}, Mode::selfTest, ""},
+        {{"--snapshot", "--icon", "/tmp/a.png"}, Mode::snapshot, "--icon"},
+        // The usage, asked for or earned by an option nobody knows.
+        {{"--help"}, Mode::help, ""},
+        {{"--selftest", "--help"}, Mode::help, ""},
+        {{"--SELFTEST"}, Mode::usage, ""},
+        {{"--selftest", "-v"}, Mode::usage, ""},
+        {{"-"}, Mode::usage, ""},
+        {{"--bogus", "--help"}, Mode::usage, ""},
+        {{"--help", "--bogus"}, Mode::help, ""},
+        // Values are not options, however they look.
+        {{"--theme", "--odd", "--quiet"}, Mode::application, ""},
+        {{"--catch", "-leading dash.png"}, Mode::application, ""},
+        {{"--theme", "--help"}, Mode::application, ""},
+        {{"--film", "-s.json", "-out.mp4", "--stills-only"}, Mode::film, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -47,4 +62,5 @@ TEST(CommandLine, AllIsFoundAnywhereAndThemeIsRead)
     EXPECT_EQ(CommandLine::parse({"--theme"}).theme, std::nullopt);
     EXPECT_EQ(CommandLine::parse({"--catch", "/tmp/a.png", "--quiet"}).catchFile, std::optional<QString>("/tmp/a.png"));
     EXPECT_TRUE(CommandLine::parse({"--quiet"}).quiet);
+    EXPECT_EQ(CommandLine::parse({"--quiet", "--nope"}).problem, "unknown option --nope");
 }

@@ -9,6 +9,7 @@
 #include "Inkwen/Window/MainWindow.h"
 #include "Platform/Clipboard/Clipboard.h"
 #include "ToolKit/Design/Frost/Frost.h"
+#include "ToolKit/Dialogs/ModalDialog.h"
 #include "ToolKit/Host/ToolHost.h"
 #include "ToolKit/Keys/KeyText.h"
 
@@ -92,6 +93,9 @@ void Controller::stop()
         m_editor->clearNotice();
     }
     if (m_window) {
+        // A question still waiting ends as cancelled; the window goes once
+        // its wait has unwound.
+        ToolKit::endQuestions(m_window);
         m_window->hide();
         m_window->deleteLater();
     }
@@ -188,32 +192,34 @@ bool Controller::askReplace()
 {
     if (answerForReplace)
         return answerForReplace();
-    QMessageBox box(m_window);
-    box.setText(QStringLiteral("Replace the picture you are marking up?"));
-    box.setInformativeText(QStringLiteral("The marks on “") + pictureName() +
-                           QStringLiteral("” haven't been copied or saved, and will be lost."));
-    QPushButton* replace = box.addButton(QStringLiteral("Replace"), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    ToolKit::ModalDialog<QMessageBox> box(m_window.data());
+    box->setText(QStringLiteral("Replace the picture you are marking up?"));
+    box->setInformativeText(QStringLiteral("The marks on “") + pictureName() +
+                            QStringLiteral("” haven't been copied or saved, and will be lost."));
+    QPushButton* replace = box->addButton(QStringLiteral("Replace"), QMessageBox::AcceptRole);
+    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     box.exec();
-    return box.clickedButton() == replace;
+    return box.isAlive() && box->clickedButton() == replace;
 }
 
 UnsavedChoice Controller::askUnsaved(bool quitting)
 {
     showMainWindow();
-    QMessageBox box(m_window);
-    box.setText(QStringLiteral("Keep the marked-up “") + pictureName() + QStringLiteral("”?"));
-    box.setInformativeText(QStringLiteral("It hasn't been copied or saved since you last changed it. ") +
-                           (quitting ? QStringLiteral("If you quit now, the marks are lost.")
-                                     : QStringLiteral("If you close it now, the marks are lost.")));
-    QPushButton* save = box.addButton(QStringLiteral("Save…"), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* discard = box.addButton(quitting ? QStringLiteral("Quit Without Saving") : QStringLiteral("Close Without Saving"),
-                                         QMessageBox::DestructiveRole);
+    ToolKit::ModalDialog<QMessageBox> box(m_window.data());
+    box->setText(QStringLiteral("Keep the marked-up “") + pictureName() + QStringLiteral("”?"));
+    box->setInformativeText(QStringLiteral("It hasn't been copied or saved since you last changed it. ") +
+                            (quitting ? QStringLiteral("If you quit now, the marks are lost.")
+                                      : QStringLiteral("If you close it now, the marks are lost.")));
+    QPushButton* save = box->addButton(QStringLiteral("Save…"), QMessageBox::AcceptRole);
+    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* discard = box->addButton(
+        quitting ? QStringLiteral("Quit Without Saving") : QStringLiteral("Close Without Saving"), QMessageBox::DestructiveRole);
     box.exec();
-    if (box.clickedButton() == save)
+    if (!box.isAlive())
+        return UnsavedChoice::cancel;
+    if (box->clickedButton() == save)
         return UnsavedChoice::save;
-    if (box.clickedButton() == discard)
+    if (box->clickedButton() == discard)
         return UnsavedChoice::discard;
     return UnsavedChoice::cancel;
 }

@@ -1,6 +1,7 @@
 #include "Inkwen/Window/DialogPanels.h"
 
 #include "Inkwen/Window/FormatPicker.h"
+#include "ToolKit/Dialogs/ModalDialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,19 +19,20 @@ QString DialogPanels::filterFor(ExportFormat format)
 
 std::optional<QUrl> DialogPanels::chooseFile(const QStringList&)
 {
-    QFileDialog dialog(m_parent, QStringLiteral("Choose a picture to mark up"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("Pictures (*.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff *.gif *.bmp *.webp)"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Open"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
+    ToolKit::ModalDialog<QFileDialog> dialog(m_parent.data(), QStringLiteral("Choose a picture to mark up"));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilter(QStringLiteral("Pictures (*.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff *.gif *.bmp *.webp)"));
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Open"));
+    if (!dialog.run() || dialog->selectedUrls().isEmpty())
         return std::nullopt;
-    return dialog.selectedUrls().first();
+    return dialog->selectedUrls().first();
 }
 
 std::optional<EditorPanels::SaveChoice> DialogPanels::chooseSaveTarget(const QString& name, const QString& folder,
                                                                        ExportFormat selected)
 {
-    QFileDialog dialog(m_parent);
+    ToolKit::ModalDialog<QFileDialog> holder(m_parent.data());
+    QFileDialog& dialog = *holder.get();
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // Qt's own dialog: the desktop's cannot carry the format chooser.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -52,20 +54,21 @@ std::optional<EditorPanels::SaveChoice> DialogPanels::chooseSaveTarget(const QSt
         dialog.setDirectory(folder);
     allow(selected);
     dialog.selectFile(name + u'.' + ExportFormats::fileExtension(selected));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
+    // The dialog may be gone after the wait: only the holder is asked then.
+    if (!holder.run() || holder->selectedUrls().isEmpty())
         return std::nullopt;
-    return SaveChoice{dialog.selectedUrls().first(), picker->selected()};
+    return SaveChoice{holder->selectedUrls().first(), picker->selected()};
 }
 
 bool DialogPanels::chooseAnotherName(const QString& message, const QString& informative)
 {
-    QMessageBox box(m_parent);
-    box.setText(message);
-    box.setInformativeText(informative);
-    QPushButton* another = box.addButton(QStringLiteral("Choose Another Name"), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    ToolKit::ModalDialog<QMessageBox> box(m_parent.data());
+    box->setText(message);
+    box->setInformativeText(informative);
+    QPushButton* another = box->addButton(QStringLiteral("Choose Another Name"), QMessageBox::AcceptRole);
+    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     box.exec();
-    return box.clickedButton() == another;
+    return box.isAlive() && box->clickedButton() == another;
 }
 
 } // namespace Inkwen

@@ -1,6 +1,7 @@
 #include "Kadrel/Window/DialogPanels.h"
 
 #include "Kadrel/Window/SavePanel.h"
+#include "ToolKit/Dialogs/ModalDialog.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -9,29 +10,30 @@ namespace Kadrel {
 
 std::optional<QUrl> DialogPanels::chooseScreenshot()
 {
-    QFileDialog panel(m_window, QStringLiteral("Choose a screenshot to frame"));
-    panel.setFileMode(QFileDialog::ExistingFile);
-    panel.setNameFilter(QStringLiteral("Screenshots (*.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff)"));
-    panel.setLabelText(QFileDialog::Accept, QStringLiteral("Open"));
-    if (panel.exec() != QDialog::Accepted || panel.selectedUrls().isEmpty())
+    ToolKit::ModalDialog<QFileDialog> panel(m_window.data(), QStringLiteral("Choose a screenshot to frame"));
+    panel->setFileMode(QFileDialog::ExistingFile);
+    panel->setNameFilter(QStringLiteral("Screenshots (*.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff)"));
+    panel->setLabelText(QFileDialog::Accept, QStringLiteral("Open"));
+    if (!panel.run() || panel->selectedUrls().isEmpty())
         return std::nullopt;
-    return panel.selectedUrls().first();
+    return panel->selectedUrls().first();
 }
 
 std::optional<FilePanels::SaveTarget> DialogPanels::chooseSaveTarget(const QString& suggestedName, ExportFormat initial)
 {
-    SavePanel panel(suggestedName, initial, m_window);
-    if (panel.exec() != QDialog::Accepted || panel.selectedUrls().isEmpty())
+    ToolKit::ModalDialog<SavePanel> panel(suggestedName, initial, m_window.data());
+    if (!panel.run() || panel->selectedUrls().isEmpty())
         return std::nullopt;
-    return SaveTarget{panel.selectedUrls().first(), panel.format()};
+    return SaveTarget{panel->selectedUrls().first(), panel->format()};
 }
 
 std::optional<QColor> DialogPanels::chooseColour(const QColor& initial)
 {
-    const QColor picked = QColorDialog::getColor(initial, m_window, QStringLiteral("Pick any colour"));
-    if (!picked.isValid())
+    ToolKit::ModalDialog<QColorDialog> panel(initial, m_window.data());
+    panel->setWindowTitle(QStringLiteral("Pick any colour"));
+    if (!panel.run() || !panel->selectedColor().isValid())
         return std::nullopt;
-    return picked;
+    return panel->selectedColor();
 }
 
 } // namespace Kadrel

@@ -7,7 +7,8 @@
 
 namespace Kadrel {
 
-// The open and save panels on screen, over the given window.
+// The open and save panels on screen, over the given window and owned by
+// it: a window that goes away ends the panel as cancelled.
 class DialogPanels : public FilePanels {
 public:
     explicit DialogPanels(QWidget* window = nullptr) : m_window(window) {}

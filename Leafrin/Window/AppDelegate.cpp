@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace Leafrin {
@@ -155,7 +156,13 @@ void AppDelegate::close()
     }
     m_window = nullptr;
     m_view = nullptr;
-    m_model.reset();
+    // Closed from inside a question's wait (the tool turned off while a
+    // dialog waits): the model's own code is still on the stack below it,
+    // so the model goes once that has unwound.
+    if (m_model && QThread::currentThread()->loopLevel() > 1)
+        m_model.release()->deleteLater();
+    else
+        m_model.reset();
     m_thumbnails->clear();
     SampleDocs::removeDemoFiles();
 }

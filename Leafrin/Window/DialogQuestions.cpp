@@ -2,6 +2,7 @@
 
 #include "Leafrin/Window/PasswordDialog.h"
 #include "Platform/Files/FileTypes.h"
+#include "ToolKit/Dialogs/ModalDialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -41,13 +42,12 @@ QStringList DialogQuestions::filters(bool images)
 
 QList<QUrl> DialogQuestions::askForFiles(bool multiple, bool images)
 {
-    QFileDialog dialog(window());
-    dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    dialog.setNameFilters(filters(images));
-    dialog.setWindowModality(window() ? Qt::WindowModal : Qt::ApplicationModal);
-    if (dialog.exec() != QDialog::Accepted)
+    ToolKit::ModalDialog<QFileDialog> dialog(window());
+    dialog->setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog->setNameFilters(filters(images));
+    if (!dialog.run())
         return {};
-    QList<QUrl> chosen = dialog.selectedUrls();
+    QList<QUrl> chosen = dialog->selectedUrls();
     if (!multiple && chosen.size() > 1)
         chosen = {chosen.first()};
     return chosen;
@@ -55,67 +55,62 @@ QList<QUrl> DialogQuestions::askForFiles(bool multiple, bool images)
 
 std::optional<QUrl> DialogQuestions::askForFolder(const std::optional<QUrl>& start, const QString& message)
 {
-    QFileDialog dialog(window(), message);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Save Here"));
+    ToolKit::ModalDialog<QFileDialog> dialog(window(), message);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Save Here"));
     if (start)
-        dialog.setDirectory(QFileInfo(start->toLocalFile()).absolutePath());
-    dialog.setWindowModality(window() ? Qt::WindowModal : Qt::ApplicationModal);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
+        dialog->setDirectory(QFileInfo(start->toLocalFile()).absolutePath());
+    if (!dialog.run() || dialog->selectedUrls().isEmpty())
         return std::nullopt;
-    return dialog.selectedUrls().first();
+    return dialog->selectedUrls().first();
 }
 
 std::optional<QUrl> DialogQuestions::askForSignaturePicture()
 {
-    QFileDialog dialog(window(),
-                       QStringLiteral("Choose a picture of your signature. A photo of it on white paper works."));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("Pictures (%1)").arg(patterns(pictureTypes))});
-    dialog.setWindowModality(window() ? Qt::WindowModal : Qt::ApplicationModal);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
+    ToolKit::ModalDialog<QFileDialog> dialog(
+        window(), QStringLiteral("Choose a picture of your signature. A photo of it on white paper works."));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilters({QStringLiteral("Pictures (%1)").arg(patterns(pictureTypes))});
+    if (!dialog.run() || dialog->selectedUrls().isEmpty())
         return std::nullopt;
-    return dialog.selectedUrls().first();
+    return dialog->selectedUrls().first();
 }
 
 std::optional<QString> DialogQuestions::askForPassword(const QString& fileName, bool retry)
 {
-    PasswordDialog dialog(fileName, retry, window());
-    dialog.setWindowModality(window() ? Qt::WindowModal : Qt::ApplicationModal);
-    if (dialog.exec() != QDialog::Accepted)
+    ToolKit::ModalDialog<PasswordDialog> dialog(fileName, retry, window());
+    if (!dialog.run())
         return std::nullopt;
-    return dialog.password();
+    return dialog->password();
 }
 
 std::optional<QUrl> DialogQuestions::showSavePanel(const QString& name, const std::optional<QString>& folder)
 {
-    QFileDialog dialog(window());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(filters(false));
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    ToolKit::ModalDialog<QFileDialog> dialog(window());
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilters(filters(false));
+    dialog->setDefaultSuffix(QStringLiteral("pdf"));
     if (folder)
-        dialog.setDirectory(*folder);
-    dialog.selectFile(name);
-    dialog.setWindowModality(window() ? Qt::WindowModal : Qt::ApplicationModal);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
+        dialog->setDirectory(*folder);
+    dialog->selectFile(name);
+    if (!dialog.run() || dialog->selectedUrls().isEmpty())
         return std::nullopt;
-    return dialog.selectedUrls().first();
+    return dialog->selectedUrls().first();
 }
 
 bool DialogQuestions::askToChooseAgain(const QString& fileName)
 {
-    QMessageBox box(window());
-    box.setIcon(QMessageBox::Warning);
-    box.setText(QStringLiteral("That would replace the original"));
-    box.setInformativeText(replaceOriginalText(fileName));
-    auto* again = box.addButton(QStringLiteral("Choose Again"), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    box.setDefaultButton(again);
-    box.setWindowModality(window() ? Qt::WindowModal : Qt::ApplicationModal);
+    ToolKit::ModalDialog<QMessageBox> box(window());
+    box->setIcon(QMessageBox::Warning);
+    box->setText(QStringLiteral("That would replace the original"));
+    box->setInformativeText(replaceOriginalText(fileName));
+    auto* again = box->addButton(QStringLiteral("Choose Again"), QMessageBox::AcceptRole);
+    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box->setDefaultButton(again);
     box.exec();
-    return box.clickedButton() == again;
+    return box.isAlive() && box->clickedButton() == again;
 }
 
 } // namespace Leafrin

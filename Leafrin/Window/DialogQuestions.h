@@ -11,7 +11,8 @@ namespace Leafrin {
 
 // The workbench's file questions as dialogs: file dialogs for files and
 // folders, a message box for a refused destination and a small password
-// dialog. Each is modal on the workbench window when there is one.
+// dialog. Each is modal on the workbench window when there is one and
+// belongs to it: a window that goes away ends the question as cancelled.
 class DialogQuestions : public FileQuestions {
 public:
     // The window the dialogs belong to, asked at each question (none: the

@@ -5,6 +5,7 @@
 #include "Lexmond/Settings/Settings.h"
 #include "Lexmond/Sound/SoundBox.h"
 
+#include "ToolKit/Dialogs/ModalDialog.h"
 #include "ToolKit/Host/ToolStore.h"
 #include "ToolKit/HotKeys/HotKeys.h"
 
@@ -29,14 +30,15 @@ Services Services::program()
         ToolKit::HotKeys::shared(),
         [] { return ToolKit::ToolStore::showsInMenuBar(LexmondTool::info()); },
         [](QWidget* parent) -> std::optional<QUrl> {
-            QFileDialog dialog(parent, QStringLiteral("Grab text from image file"));
-            dialog.setFileMode(QFileDialog::ExistingFile);
-            dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Grab Text"));
+            // Owned by its window: a window that goes ends the dialog as cancelled.
+            ToolKit::ModalDialog<QFileDialog> dialog(parent, QStringLiteral("Grab text from image file"));
+            dialog->setFileMode(QFileDialog::ExistingFile);
+            dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Grab Text"));
             // Pictures only, as the image loader reads them.
-            dialog.setNameFilter(QStringLiteral("Images (*.png *.jpg *.jpeg *.tif *.tiff *.webp *.heic *.heif *.avif *.gif *.bmp)"));
-            if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
+            dialog->setNameFilter(QStringLiteral("Images (*.png *.jpg *.jpeg *.tif *.tiff *.webp *.heic *.heif *.avif *.gif *.bmp)"));
+            if (!dialog.run() || dialog->selectedUrls().isEmpty())
                 return std::nullopt;
-            return dialog.selectedUrls().first();
+            return dialog->selectedUrls().first();
         },
         true,
     };

@@ -87,6 +87,7 @@ void AppDelegate::stop()
         qApp->removeEventFilter(this);
         m_started = false;
     }
+    // A question still waiting ends as cancelled, so what it would start never starts.
     m_questions->endOpenQuestion();
     if (m_window) {
         saveGeometry();
@@ -95,7 +96,12 @@ void AppDelegate::stop()
         MainWindow* window = m_window;
         m_window = nullptr;
         window->hide();
-        delete window;
+        // A question's wait is still on the stack, under code of the window's
+        // own (the button that asked): the window goes once it has unwound.
+        if (m_asking > 0)
+            window->deleteLater();
+        else
+            delete window;
     }
 }
 
@@ -317,8 +323,16 @@ void AppDelegate::chooseVideo()
     if (m_model->exportState().isRunning())
         return;
     const QPointer<AppDelegate> self(this);
-    const auto url = m_questions->chooseVideo(questionParent());
-    if (url && self && !m_model->isShutDown())
+    // The question may outlive this controller (the tool is turned off while
+    // it waits): it keeps its own questions object, and nothing of the
+    // controller is touched afterwards unless the controller is still there.
+    const std::shared_ptr<Questions> questions = m_questions;
+    ++m_asking;
+    const auto url = questions->chooseVideo(questionParent());
+    if (!self)
+        return;
+    --m_asking;
+    if (url && !m_model->isShutDown())
         m_model->open(*url);
 }
 
@@ -329,9 +343,14 @@ void AppDelegate::chooseExportPlace()
     if (m_model->isPlaying())
         m_model->togglePlay();
     const QPointer<AppDelegate> self(this);
-    const auto url = m_questions->chooseExportPlace(questionParent(), m_model->format(), m_model->suggestedName(),
-                                                    m_model->clip()->path());
-    if (url && self && !m_model->isShutDown())
+    const std::shared_ptr<Questions> questions = m_questions;
+    ++m_asking;
+    const auto url = questions->chooseExportPlace(questionParent(), m_model->format(), m_model->suggestedName(),
+                                                  m_model->clip()->path());
+    if (!self)
+        return;
+    --m_asking;
+    if (url && !m_model->isShutDown())
         m_model->startExport(*url);
 }
 
@@ -339,7 +358,13 @@ bool AppDelegate::confirmQuit()
 {
     if (!m_model->exportState().isRunning())
         return true;
-    return m_questions->confirmQuit(questionParent(), m_model->format());
+    const QPointer<AppDelegate> self(this);
+    const std::shared_ptr<Questions> questions = m_questions;
+    ++m_asking;
+    const bool quit = questions->confirmQuit(questionParent(), m_model->format());
+    if (self)
+        --m_asking;
+    return quit;
 }
 
 QWidget* AppDelegate::makeEmbeddedController(ClipModel* model, WindowActions actions, bool staticMode, MainView** view)

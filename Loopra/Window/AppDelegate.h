@@ -55,6 +55,8 @@ public:
     QMenuBar* menu();
     QString statusLine() const;
     bool confirmQuit();
+    // True while one of the questions waits for its answer.
+    bool isAsking() const { return m_asking > 0; }
     // A new editor over the same model for a host's pane.
     QWidget* makeEmbedded();
     // The editor for a host's pane over a model: drawn still or live; the
@@ -91,6 +93,7 @@ private:
     QList<QPointer<QWidget>> m_embedded;
     QString m_lastStatus;
     bool m_started = false;
+    int m_asking = 0;
 };
 
 } // namespace Loopra

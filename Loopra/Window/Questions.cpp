@@ -2,6 +2,7 @@
 
 #include "Loopra/LoopraTool.h"
 
+#include "ToolKit/Dialogs/ModalDialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -31,19 +32,15 @@ QString Questions::quitText(ExportFormat format)
 
 std::optional<QUrl> DialogQuestions::chooseVideo(QWidget* parent)
 {
-    QFileDialog dialog(parent, QStringLiteral("Choose a video to trim and convert"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Open"));
-    dialog.setNameFilter(QStringLiteral("Videos (*.mov *.mp4 *.m4v *.mkv *.webm *.avi)"));
-    if (parent)
-        dialog.setWindowModality(Qt::WindowModal);
-    m_open = &dialog;
-    const int answer = dialog.exec();
-    m_open = nullptr;
-    if (answer != QDialog::Accepted || dialog.selectedUrls().isEmpty())
+    ToolKit::ModalDialog<QFileDialog> dialog(parent, QStringLiteral("Choose a video to trim and convert"));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Open"));
+    dialog->setNameFilter(QStringLiteral("Videos (*.mov *.mp4 *.m4v *.mkv *.webm *.avi)"));
+    m_open = dialog.get();
+    if (!dialog.run() || dialog->selectedUrls().isEmpty())
         return std::nullopt;
-    return dialog.selectedUrls().first();
+    return dialog->selectedUrls().first();
 }
 
 std::optional<QUrl> DialogQuestions::chooseExportPlace(QWidget* parent, ExportFormat format, const QString& suggestedName,
@@ -52,32 +49,28 @@ std::optional<QUrl> DialogQuestions::chooseExportPlace(QWidget* parent, ExportFo
     const QString extension = format == ExportFormat::mp4 ? QStringLiteral("mp4") : QStringLiteral("gif");
     QString name = suggestedName;
     for (;;) {
-        QFileDialog dialog(parent, QStringLiteral("Choose where to save the ") + formatWord(format));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Export"));
-        dialog.setNameFilter(formatWord(format) + QStringLiteral(" (*.") + extension + QStringLiteral(")"));
-        dialog.setDefaultSuffix(extension);
-        dialog.selectFile(name);
-        if (parent)
-            dialog.setWindowModality(Qt::WindowModal);
-        m_open = &dialog;
-        const int answer = dialog.exec();
-        m_open = nullptr;
-        if (answer != QDialog::Accepted || dialog.selectedUrls().isEmpty())
+        ToolKit::ModalDialog<QFileDialog> dialog(parent, QStringLiteral("Choose where to save the ") + formatWord(format));
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Export"));
+        dialog->setNameFilter(formatWord(format) + QStringLiteral(" (*.") + extension + QStringLiteral(")"));
+        dialog->setDefaultSuffix(extension);
+        dialog->selectFile(name);
+        m_open = dialog.get();
+        if (!dialog.run() || dialog->selectedUrls().isEmpty())
             return std::nullopt;
-        const QUrl chosen = dialog.selectedUrls().first();
+        const QUrl chosen = dialog->selectedUrls().first();
         if (!sameFile(chosen.toLocalFile(), original))
             return chosen;
         // The clip's own file would be lost: ask again.
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("That would replace the original"),
-                        QStringLiteral("That would replace the original"), QMessageBox::NoButton, parent);
-        box.setInformativeText(QStringLiteral("Choose a different name or folder."));
-        QPushButton* again = box.addButton(QStringLiteral("Choose Again"), QMessageBox::AcceptRole);
-        box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-        m_open = &box;
+        ToolKit::ModalDialog<QMessageBox> box(QMessageBox::Warning, QStringLiteral("That would replace the original"),
+                                              QStringLiteral("That would replace the original"), QMessageBox::NoButton,
+                                              parent);
+        box->setInformativeText(QStringLiteral("Choose a different name or folder."));
+        QPushButton* again = box->addButton(QStringLiteral("Choose Again"), QMessageBox::AcceptRole);
+        box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+        m_open = box.get();
         box.exec();
-        m_open = nullptr;
-        if (box.clickedButton() != again)
+        if (!box.isAlive() || box->clickedButton() != again)
             return std::nullopt;
         name = QFileInfo(chosen.toLocalFile()).fileName();
     }
@@ -85,20 +78,19 @@ std::optional<QUrl> DialogQuestions::chooseExportPlace(QWidget* parent, ExportFo
 
 bool DialogQuestions::confirmQuit(QWidget* parent, ExportFormat format)
 {
-    QMessageBox box(QMessageBox::Warning, quitTitle(), quitTitle(), QMessageBox::NoButton, parent);
-    box.setInformativeText(quitText(format));
-    box.addButton(QStringLiteral("Keep Exporting"), QMessageBox::RejectRole);
-    QPushButton* quit = box.addButton(QStringLiteral("Quit"), QMessageBox::AcceptRole);
-    m_open = &box;
+    ToolKit::ModalDialog<QMessageBox> box(QMessageBox::Warning, quitTitle(), quitTitle(), QMessageBox::NoButton, parent);
+    box->setInformativeText(quitText(format));
+    box->addButton(QStringLiteral("Keep Exporting"), QMessageBox::RejectRole);
+    QPushButton* quit = box->addButton(QStringLiteral("Quit"), QMessageBox::AcceptRole);
+    m_open = box.get();
     box.exec();
-    m_open = nullptr;
-    return box.clickedButton() == quit;
+    return box.isAlive() && box->clickedButton() == quit;
 }
 
 void DialogQuestions::endOpenQuestion()
 {
-    if (auto* dialog = qobject_cast<QDialog*>(m_open))
-        dialog->reject();
+    if (m_open)
+        m_open->reject();
 }
 
 std::optional<QUrl> ScriptedQuestions::chooseVideo(QWidget* parent)

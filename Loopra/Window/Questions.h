@@ -2,6 +2,8 @@
 
 #include "Loopra/Model/ExportFormat.h"
 
+#include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -12,7 +14,8 @@ class QWidget;
 namespace Loopra {
 
 // What the editor asks its user, behind an interface so tests and the
-// self-test can answer. Each question is modal on `parent` when given.
+// self-test can answer. Each question is modal on `parent` when given and
+// belongs to it: a parent that goes away ends the question as cancelled.
 class Questions {
 public:
     virtual ~Questions() = default;
@@ -41,7 +44,8 @@ public:
     void endOpenQuestion() override;
 
 private:
-    QWidget* m_open = nullptr;
+    // The question on screen now; it belongs to its window.
+    QPointer<QDialog> m_open;
 };
 
 // Answers given in advance, recording what was asked.

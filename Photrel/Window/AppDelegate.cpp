@@ -147,9 +147,9 @@ WindowActions AppDelegate::actionsFor(std::function<QWidget*()> presenting)
         if (self)
             self->chooseImages(presenting());
     };
-    actions.chooseFolder = [self] {
+    actions.chooseFolder = [self, presenting] {
         if (self)
-            self->chooseOutputFolder();
+            self->chooseOutputFolder(presenting());
     };
     actions.convert = [self, presenting] {
         if (self)
@@ -215,7 +215,8 @@ bool AppDelegate::shouldQuit(const std::function<bool(qint64)>& ask) const
 
 bool AppDelegate::confirmQuit(qint64 notYetConverted)
 {
-    return m_prompts->confirmQuit(PhotrelTool::quitMessage(), PhotrelTool::quitInformative(notYetConverted));
+    const std::shared_ptr<Prompts> prompts = m_prompts;
+    return prompts->confirmQuit(PhotrelTool::quitMessage(), PhotrelTool::quitInformative(notYetConverted));
 }
 
 void AppDelegate::tearDown()
@@ -253,10 +254,15 @@ void AppDelegate::chooseImages(QWidget* presenting)
     });
 }
 
-void AppDelegate::chooseOutputFolder()
+void AppDelegate::chooseOutputFolder(QWidget* presenting)
 {
-    const auto folder = m_prompts->chooseFolder(m_model->settings().outputFolder);
-    if (!folder)
+    // The tool may be turned off while the panel waits: the prompts object
+    // lives through the question, and nothing here is touched after it
+    // unless this controller is still there.
+    const QPointer<AppDelegate> self(this);
+    const std::shared_ptr<Prompts> prompts = m_prompts;
+    const auto folder = prompts->chooseFolder(presenting, m_model->settings().outputFolder);
+    if (!self || !folder)
         return;
     // Two assignments, each through the model's change rule: the folder, then the destination.
     ConvertSettings settings = m_model->settings();
@@ -291,15 +297,24 @@ void AppDelegate::startConversion(QWidget* presenting)
     case Destination::subfolder:
         break;
     case Destination::folder:
-        if (!m_model->settings().outputFolder)
-            chooseOutputFolder();
+        if (!m_model->settings().outputFolder) {
+            const QPointer<AppDelegate> self(this);
+            chooseOutputFolder(presenting);
+            if (!self)
+                return;
+        }
         if (!m_model->settings().outputFolder)
             return;
         break;
-    case Destination::replace:
-        if (!m_prompts->confirmReplace(presenting, replaceMessage(m_model->pendingCount()), replaceInformative()))
+    case Destination::replace: {
+        const QPointer<AppDelegate> self(this);
+        const std::shared_ptr<Prompts> prompts = m_prompts;
+        const bool replace =
+            prompts->confirmReplace(presenting, replaceMessage(m_model->pendingCount()), replaceInformative());
+        if (!self || !replace)
             return;
         break;
+    }
     }
     m_model->convertAll();
 }

@@ -60,7 +60,7 @@ public:
     void validate();
 
     void chooseImages(QWidget* presenting);
-    void chooseOutputFolder();
+    void chooseOutputFolder(QWidget* presenting);
     void startConversion(QWidget* presenting);
     void emptyList();
 

@@ -20,8 +20,9 @@ public:
     // is one, free-standing otherwise. `done` gets the chosen files, or
     // nothing when the panel was cancelled.
     virtual void chooseImages(QWidget* window, std::function<void(const QList<QUrl>&)> done) = 0;
-    // The application-modal folder chooser; none when cancelled.
-    virtual std::optional<QUrl> chooseFolder(const std::optional<QUrl>& start) = 0;
+    // The application-modal folder chooser, owned by the window when there
+    // is one; none when cancelled.
+    virtual std::optional<QUrl> chooseFolder(QWidget* window, const std::optional<QUrl>& start) = 0;
     // The warning before originals are replaced; true for "Replace Originals".
     virtual bool confirmReplace(QWidget* window, const QString& message, const QString& informative) = 0;
     // The question before quitting mid-batch; true for "Quit".

@@ -10,7 +10,7 @@ void ScriptedPrompts::chooseImages(QWidget* window, std::function<void(const QLi
         done(*images);
 }
 
-std::optional<QUrl> ScriptedPrompts::chooseFolder(const std::optional<QUrl>&)
+std::optional<QUrl> ScriptedPrompts::chooseFolder(QWidget*, const std::optional<QUrl>&)
 {
     ++folderPanels;
     return folder;

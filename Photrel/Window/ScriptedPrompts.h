@@ -26,7 +26,7 @@ public:
     QStringList alerts;                      // message, then informative text, per alert
 
     void chooseImages(QWidget* window, std::function<void(const QList<QUrl>&)> done) override;
-    std::optional<QUrl> chooseFolder(const std::optional<QUrl>& start) override;
+    std::optional<QUrl> chooseFolder(QWidget* window, const std::optional<QUrl>& start) override;
     bool confirmReplace(QWidget* window, const QString& message, const QString& informative) override;
     bool confirmQuit(const QString& message, const QString& informative) override;
 };

@@ -98,9 +98,7 @@ QString refusal(const QList<Proposal>& preview)
 AppModel::AppModel(std::shared_ptr<ToolKit::DefaultsStore> defaults, std::optional<QString> folder, QObject* parent)
     : QObject(parent), m_defaults(std::move(defaults))
 {
-    m_openPanel = [] {
-        return OpenPanel::choose(QStringLiteral("Add"), QStringLiteral("Choose the files or folders to rename"));
-    };
+    m_openPanel = [] { return OpenPanel::chooseToRename(); };
     m_fileViewer = [](const QList<QUrl>& files) { Platform::FileViewer::reveal(files); };
 
     if (folder) {

@@ -1,5 +1,6 @@
 #include "Relabo/Window/AppDelegate.h"
 
+#include "Relabo/Model/OpenPanel.h"
 #include "Relabo/Views/MainView.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Host/ToolHost.h"
@@ -10,6 +11,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -34,6 +36,11 @@ AppDelegate::AppDelegate(std::unique_ptr<AppModel> model, std::shared_ptr<ToolKi
     , m_model(std::move(model))
     , m_settings(std::move(settings))
 {
+    // The panel belongs to the window, so a window that goes (the tool turned
+    // off, the application quitting) ends it as cancelled.
+    const QPointer<AppDelegate> self(this);
+    if (m_model)
+        m_model->setOpenPanel([self] { return OpenPanel::chooseToRename(self ? self->window() : nullptr); });
 }
 
 AppDelegate::~AppDelegate()
