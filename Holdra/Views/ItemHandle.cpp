@@ -91,6 +91,7 @@ void ItemHandle::startDrag(const QPointF& at)
     const QList<DragPayload> payloads = m_actions.payload(m_id);
     if (payloads.isEmpty()) {
         m_actions.release(false, 1);
+        emit idle();
         return;
     }
     m_dragged.clear();
@@ -106,6 +107,16 @@ void ItemHandle::startDrag(const QPointF& at)
     const QList<QUuid> taken = std::exchange(m_dragged, {});
     m_actions.release(true, 0);
     m_actions.dragEnded(taken, DragOperations::fromQt(done));
+    emit idle();
+}
+
+void ItemHandle::abandon()
+{
+    if (!m_pressed)
+        return;
+    m_pressed.reset();
+    m_actions.release(true, 0);
+    emit idle();
 }
 
 void ItemHandle::mouseReleaseEvent(QMouseEvent* event)
@@ -114,6 +125,7 @@ void ItemHandle::mouseReleaseEvent(QMouseEvent* event)
         return;
     m_pressed.reset();
     m_actions.release(false, m_id ? m_clicks : 0);
+    emit idle();
 }
 
 void ItemHandle::contextMenuEvent(QContextMenuEvent* event)

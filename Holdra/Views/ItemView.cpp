@@ -81,17 +81,56 @@ ItemView::ItemView(Layout layout, const ShelfItem& item, ShelfSize size, bool se
                    const ShelfActions& actions, QWidget* parent)
     : QWidget(parent), m_layout(layout), m_item(item), m_size(size), m_selected(selected), m_thumbnail(thumbnail)
 {
-    if (layout == Layout::row)
-        setFixedHeight(rowHeight(size));
-    else
-        setFixedWidth(tileWidth(size));
     m_handle = new ItemHandle(item.id, handleHelp(!item.present()), actions.handle, this);
     auto* remove = new RemoveButton(item.title(), this);
     connect(remove, &QAbstractButton::clicked, this, [remove = actions.remove, id = item.id] { remove(id); });
     m_remove = remove;
-    const QString second = item.present() ? item.detail : item.subtitle();
-    setAccessibleName(item.title() + QStringLiteral(", ") + second);
     setAttribute(Qt::WA_Hover);
+    setSize(size);
+    describe();
+}
+
+void ItemView::describe()
+{
+    const QString second = m_item.present() ? m_item.detail : m_item.subtitle();
+    setAccessibleName(m_item.title() + QStringLiteral(", ") + second);
+    m_remove->setAccessibleName(QStringLiteral("Remove ") + m_item.title() + QStringLiteral(" from the shelf"));
+    m_handle->setToolTip(handleHelp(!m_item.present()));
+}
+
+void ItemView::setItem(const ShelfItem& item)
+{
+    if (item == m_item)
+        return;
+    m_item = item;
+    describe();
+    update();
+}
+
+void ItemView::setSize(ShelfSize size)
+{
+    m_size = size;
+    if (m_layout == Layout::row)
+        setFixedHeight(rowHeight(size));
+    else
+        setFixedWidth(tileWidth(size));
+    update();
+}
+
+void ItemView::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+void ItemView::setThumbnail(const QImage& thumbnail)
+{
+    if (thumbnail.cacheKey() == m_thumbnail.cacheKey())
+        return;
+    m_thumbnail = thumbnail;
+    update();
 }
 
 void ItemView::resizeEvent(QResizeEvent* event)

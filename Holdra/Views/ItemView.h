@@ -33,6 +33,18 @@ public:
     ItemHandle* handle() const { return m_handle; }
     QWidget* removeButton() const { return m_remove; }
     const ShelfItem& item() const { return m_item; }
+    Layout layout() const { return m_layout; }
+    ShelfSize size() const { return m_size; }
+    bool selected() const { return m_selected; }
+    const QImage& thumbnail() const { return m_thumbnail; }
+
+    // The shelf keeps one view per item for as long as the item is on it and
+    // brings it up to date in place, so a press or a drag on its handle
+    // survives any change around it. The item keeps its id.
+    void setItem(const ShelfItem& item);
+    void setSize(ShelfSize size);
+    void setSelected(bool selected);
+    void setThumbnail(const QImage& thumbnail);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,6 +53,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void describe();
+
     Layout m_layout;
     ShelfItem m_item;
     ShelfSize m_size;
