@@ -97,13 +97,18 @@ void ItemHandle::startDrag(const QPointF& at)
     m_dragged.clear();
     for (const DragPayload& payload : payloads)
         m_dragged << payload.id;
-    QDrag drag(this);
-    drag.setMimeData(dragData(payloads).release());
-    drag.setPixmap(QPixmap::fromImage(dragPicture(payloads)));
-    drag.setHotSpot(QPoint(pictureSide / 2, pictureSide / 2));
+    // On the heap and never deleted here: Qt keeps the drag after exec()
+    // returns, to answer a drop target that asks for the data late (X11
+    // hands the data over only when the other program asks), and deletes it.
+    auto* drag = new QDrag(this);
+    drag->setMimeData(dragData(payloads).release());
+    drag->setPixmap(QPixmap::fromImage(dragPicture(payloads)));
+    drag->setHotSpot(QPoint(pictureSide / 2, pictureSide / 2));
     Q_UNUSED(at);
     const DragOperations allowed = m_actions.operations(m_dragged);
-    const Qt::DropAction done = allowed.isEmpty() ? Qt::IgnoreAction : execDrag(drag, allowed.toQt());
+    const Qt::DropAction done = allowed.isEmpty() ? Qt::IgnoreAction : execDrag(*drag, allowed.toQt());
+    if (allowed.isEmpty())
+        drag->deleteLater();
     const QList<QUuid> taken = std::exchange(m_dragged, {});
     m_actions.release(true, 0);
     m_actions.dragEnded(taken, DragOperations::fromQt(done));
