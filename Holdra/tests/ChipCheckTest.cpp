@@ -71,7 +71,9 @@ TEST(ChipCheckTest, AHealthyRunPassesEveryCheck)
     EXPECT_EQ(TestFiles::entriesOf(Platform::Paths::home()), usersThings);
     EXPECT_EQ(Platform::Clipboard::system().changeCount(), clipboardChanges);
     EXPECT_TRUE(scratchFolders().isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(journal)) << "the zips and copies were noted in the user's state folder";
+    EXPECT_FALSE(QFileInfo::exists(journal))
+        << "the zips and copies were noted in the user's state folder: "
+        << QDir(journal).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' ').toStdString();
 }
 
 TEST(ChipCheckTest, AJobThatFailsEndsTheRunWithItsReason)
