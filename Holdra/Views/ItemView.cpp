@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QPainter>
 
+#include <cmath>
+
 namespace Holdra {
 namespace {
 
@@ -75,6 +77,28 @@ QString ItemView::handleHelp(bool missing)
 {
     return missing ? QStringLiteral("This file can't be found any more. It can only be removed from the shelf.")
                    : QStringLiteral("Drag out to a folder or any app. Space previews it.");
+}
+
+ItemView::Line ItemView::fit(const QString& text, const QFont& font, qreal width, Qt::TextElideMode mode,
+                             qreal minimumScale)
+{
+    Line line{font, text};
+    const qreal natural = QFontMetricsF(font).horizontalAdvance(text);
+    if (natural <= width || width <= 0)
+        return line;
+    const qreal scale = std::max(minimumScale, width / natural);
+    if (scale < 1 && font.pixelSize() > 0) {
+        // Whole pixels, never below the smallest size allowed.
+        const int pixels = font.pixelSize();
+        line.font.setPixelSize(std::max(int(std::ceil(pixels * minimumScale)), int(std::floor(pixels * scale))));
+    } else if (scale < 1 && font.pointSizeF() > 0) {
+        line.font.setPointSizeF(font.pointSizeF() * scale);
+    }
+    const QFontMetricsF metrics(line.font);
+    // Scaled sizes round: the last bit is shortened rather than cut.
+    if (metrics.horizontalAdvance(text) > width)
+        line.text = metrics.elidedText(text, mode, width);
+    return line;
 }
 
 ItemView::ItemView(Layout layout, const ShelfItem& item, ShelfSize size, bool selected, const QImage& thumbnail,
@@ -199,14 +223,16 @@ void ItemView::paintEvent(QPaintEvent*)
     drawPicture(painter, m_item, m_thumbnail, QRectF((width() - side) / 2, top, side, side));
     const qreal width = this->width() - 14;
     const qreal textTop = top + side + 5;
-    painter.setFont(titleFont);
+    const Line titleLine = fit(title, titleFont, width, Qt::ElideMiddle, tileMinimumScale);
+    painter.setFont(titleLine.font);
     painter.setPen(titleColor);
     painter.drawText(QRectF(7, textTop, width, titleMetrics.height()), Qt::AlignHCenter | Qt::AlignVCenter,
-                     titleMetrics.elidedText(title, Qt::ElideMiddle, width));
-    painter.setFont(captionFont);
+                     titleLine.text);
+    const Line secondLine = fit(second, captionFont, width, Qt::ElideRight, tileMinimumScale);
+    painter.setFont(secondLine.font);
     painter.setPen(secondColor);
     painter.drawText(QRectF(7, textTop + titleMetrics.height() + 1, width, captionMetrics.height()),
-                     Qt::AlignHCenter | Qt::AlignVCenter, captionMetrics.elidedText(second, Qt::ElideRight, width));
+                     Qt::AlignHCenter | Qt::AlignVCenter, secondLine.text);
 }
 
 DragAllHandle::DragAllHandle(const HandleActions& actions, bool wide, QWidget* parent) : QWidget(parent)

@@ -30,6 +30,16 @@ public:
     static QString symbol(ItemKind kind);
     static QString handleHelp(bool missing);
 
+    // One line of a row's or tile's words in a width: a tile's narrow lines
+    // first shrink a little (down to minimumScale of the font), and only
+    // what still does not fit is shortened, in the middle or at the end.
+    struct Line {
+        QFont font;
+        QString text;
+    };
+    static Line fit(const QString& text, const QFont& font, qreal width, Qt::TextElideMode mode, qreal minimumScale);
+    static constexpr qreal tileMinimumScale = 0.85;
+
     ItemHandle* handle() const { return m_handle; }
     QWidget* removeButton() const { return m_remove; }
     const ShelfItem& item() const { return m_item; }

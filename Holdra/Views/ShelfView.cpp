@@ -15,12 +15,18 @@
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
 #include "ToolKit/Keys/KeyText.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace Holdra {
 namespace {
@@ -108,9 +114,16 @@ ShelfView::ShelfView(ShelfStore& store, Prefs& prefs, ShelfState& state, ShelfAc
     connect(&prefs, &Prefs::changed, this, later);
     // Picks change only how items look: at once, and nothing is made again.
     connect(&state, &ShelfState::selectionChanged, this, [this] { syncSelection(); });
+    m_motion.jump(0, state.dropTargeted() ? 1 : 0);
+    connect(&m_motion, &Platform::Animator::frame, this, qOverload<>(&QWidget::update));
     connect(&state, &ShelfState::dropTargetedChanged, this, [this] {
         if (m_dropZone)
             m_dropZone->setTargeted(m_state.dropTargeted());
+        const double lit = m_state.dropTargeted() ? 1 : 0;
+        if (isVisible())
+            m_motion.animate(0, lit, Platform::Curve::ease(outlineSeconds));
+        else
+            m_motion.jump(0, lit);
         update();
     });
     sync();
@@ -151,6 +164,8 @@ void ShelfView::sync()
             m_badgeSlot->insertWidget(1, m_badge, 0, m_column ? Qt::Alignment() : Qt::AlignLeft);
         }
     }
+    if (m_footerGap)
+        m_footerGap->changeSize(0, empty ? 0 : 10 - columnFade, QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_dropZone->setVisible(empty);
     m_dropZone->setTargeted(m_state.dropTargeted());
     m_scroller->setVisible(!empty);
@@ -182,6 +197,12 @@ void ShelfView::build(bool column)
     m_list->setContentsMargins(0, 0, column ? 0 : 8, column ? 6 : 0);
     m_list->addStretch(1);
     m_scroller = bareScroller(list, column);
+    m_fade = new QGraphicsOpacityEffect(m_scroller);
+    m_fade->setOpacity(1);
+    m_scroller->setGraphicsEffect(m_fade);
+    m_scroller->installEventFilter(this);
+    m_scroller->viewport()->installEventFilter(this);
+    m_footerGap = nullptr;
 
     m_dragAll = new DragAllHandle(m_actions.handle, !column);
     m_clear = new ToolKit::FrostButton(QStringLiteral("Clear"),
@@ -193,10 +214,13 @@ void ShelfView::build(bool column)
     if (column) {
         auto* stack = new QVBoxLayout(m_content);
         stack->setContentsMargins(0, 0, 0, 0);
-        stack->setSpacing(10);
+        stack->setSpacing(0);
         stack->addWidget(header(true));
+        stack->addSpacing(10);
         stack->addWidget(m_dropZone, 1);
         stack->addWidget(m_scroller, 1);
+        m_footerGap = new QSpacerItem(0, 10 - columnFade, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        stack->addItem(m_footerGap);
         m_actionsBox = new QWidget;
         m_actionsBox->setFixedHeight(28);
         auto* row = new QHBoxLayout(m_actionsBox);
@@ -290,6 +314,38 @@ void ShelfView::retire(ItemView* view)
     connect(handle, &ItemHandle::idle, view, &QObject::deleteLater);
 }
 
+bool ShelfView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroller && event->type() == QEvent::Resize)
+        maskList();
+    // Without scroll bars, the strip scrolls by the wheel a mouse has: up
+    // and down move it along.
+    if (!m_column && m_scroller && watched == m_scroller->viewport() && event->type() == QEvent::Wheel) {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint delta = wheel->angleDelta();
+        if (delta.x() == 0 && delta.y() != 0) {
+            QScrollBar* along = m_scroller->horizontalScrollBar();
+            along->setValue(along->value() - delta.y() * QApplication::wheelScrollLines() * along->singleStep() / 120);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ShelfView::maskList()
+{
+    const QRectF area = m_scroller->rect();
+    const qreal length = m_column ? area.height() : area.width();
+    const int fade = m_column ? columnFade : stripFade;
+    if (length <= fade)
+        return;
+    QLinearGradient mask(area.topLeft(), m_column ? area.bottomLeft() : area.topRight());
+    mask.setColorAt(0, Qt::black);
+    mask.setColorAt(1 - fade / length, Qt::black);
+    mask.setColorAt(1, Qt::transparent);
+    m_fade->setOpacityMask(mask);
+}
+
 QWidget* ShelfView::header(bool column)
 {
     auto* box = new QWidget;
@@ -333,8 +389,15 @@ void ShelfView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF plate = QRectF(rect()).adjusted(ScreenShape::band, ScreenShape::band, -ScreenShape::band, -ScreenShape::band);
+    const double lit = std::clamp(outlineAmount(), 0.0, 1.0);
     ToolKit::FrostSurface::plate(painter, plate, Frost::cardRadius(),
-                                 m_state.dropTargeted() ? std::optional<QColor>(Frost::accent()) : std::nullopt);
+                                 lit >= 1 ? std::optional<QColor>(Frost::accent()) : std::nullopt);
+    // On its way in or out, the accent outline lies over the plain one as lit as the fade has come.
+    if (lit > 0 && lit < 1) {
+        painter.setOpacity(lit);
+        ToolKit::FrostSurface::borderRounded(painter, plate, Frost::cardRadius(), 1.5, Frost::accent());
+        painter.setOpacity(1);
+    }
 }
 
 } // namespace Holdra

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Holdra/Panel/ShelfActions.h"
+#include "Platform/Motion/Animator.h"
 #include "ToolKit/Design/Frost/FrostContext.h"
 
 #include <QHash>
@@ -9,7 +10,9 @@
 #include <QWidget>
 
 class QBoxLayout;
+class QGraphicsOpacityEffect;
 class QScrollArea;
+class QSpacerItem;
 
 namespace ToolKit {
 class FrostBadge;
@@ -61,8 +64,20 @@ public:
     ToolKit::FrostDropZone* dropZone() const;
     QScrollArea* scroller() const { return m_scroller; }
 
+    // The list shows no scroll bars; its last points fade out instead, so a
+    // shelf with more than fits says so: 6 at the foot of the column (which
+    // reaches that far into the gap above the footer), 8 at the end of the strip.
+    static constexpr int columnFade = 6;
+    static constexpr int stripFade = 8;
+    // How lit the plate's outline is (0 to 1): it fades in and out over
+    // 0.15 s while something that can be dropped is over the shelf.
+    static constexpr double outlineSeconds = 0.15;
+    double outlineAmount() const { return m_motion.value(0); }
+    Platform::Animator& motion() { return m_motion; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build(bool column);
@@ -72,6 +87,8 @@ private:
     // Takes an item's view off the shelf; one whose handle is busy goes once
     // its press or drag is over.
     void retire(ItemView* view);
+    // The fade at the list's far end, for the scroller's size now.
+    void maskList();
 
     ShelfStore& m_store;
     Prefs& m_prefs;
@@ -88,11 +105,14 @@ private:
     ToolKit::FrostIconButton* m_hide = nullptr;
     ToolKit::FrostDropZone* m_dropZone = nullptr;
     QScrollArea* m_scroller = nullptr;
+    QGraphicsOpacityEffect* m_fade = nullptr;
+    QSpacerItem* m_footerGap = nullptr;  // the gap above the footer, less what the list reaches into it
     QBoxLayout* m_list = nullptr;
     QWidget* m_actionsBox = nullptr;
     DragAllHandle* m_dragAll = nullptr;
     ToolKit::FrostButton* m_clear = nullptr;
     QHash<QUuid, ItemView*> m_views;
+    Platform::Animator m_motion;
 };
 
 } // namespace Holdra

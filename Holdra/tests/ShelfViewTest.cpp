@@ -15,13 +15,22 @@
 #include "Platform/Input/MemoryMouseMonitor.h"
 #include "Platform/Pasteboard/MemoryPasteboard.h"
 #include "Platform/Screens/MemoryScreens.h"
+#include "Holdra/Panel/ScreenShape.h"
+#include "Platform/Time/ManualClock.h"
+#include "Platform/Time/ManualDisplayLink.h"
 #include "Platform/Time/ManualScheduler.h"
 #include "TestFiles.h"
 #include "ToolKit/Design/Controls/FrostBadge.h"
+#include "ToolKit/Design/Controls/FrostButton.h"
+#include "ToolKit/Design/Frost/Frost.h"
+#include "ToolKit/Design/Messages/FrostDropZone.h"
 
 #include <QDrag>
 #include <QMimeData>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -289,4 +298,189 @@ TEST_F(ShelfViewTest, TheEdgeSwitchesRowsAndTilesAndTheCountFollows)
     EXPECT_FALSE(view->countBadge());
     EXPECT_TRUE(view->dropZone());
     EXPECT_TRUE(view->itemViews().isEmpty());
+}
+
+namespace {
+
+int distance(const QColor& a, const QColor& b)
+{
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+// A shelf view of the test's own, at a size that cannot show every item.
+class ShelfViewLook : public ShelfViewTest {
+public:
+    void SetUp() override
+    {
+        ShelfViewTest::SetUp();
+        QList<QUrl> more;
+        for (int i = 0; i < 14; ++i) {
+            const QString path = desk.filePath(QStringLiteral("more %1.txt").arg(i));
+            ASSERT_TRUE(TestFiles::write(path, "more"));
+            more << QUrl::fromLocalFile(path);
+        }
+        controller->store().addFiles(more);
+        controller->key(Qt::Key_A, Qt::ControlModifier);
+        settle();
+        own = std::make_unique<ShelfView>(controller->store(), controller->prefs(), controller->state(), ShelfActions(),
+                                          ToolKit::FrostContext::snapshot());
+        own->motion().drive(clock, &link, false);
+    }
+    void TearDown() override
+    {
+        own.reset();
+        ShelfViewTest::TearDown();
+    }
+    void showAt(QSize size)
+    {
+        own->resize(size);
+        own->show();
+        settle();
+        own->sync();
+        QCoreApplication::processEvents();
+    }
+    QImage picture() const { return own->grab().toImage(); }
+    // A pixel of the plate itself, beside the list.
+    QColor plateAt(const QImage& image, int y) const { return image.pixelColor(ScreenShape::band + 4, y); }
+
+    Platform::ManualClock clock;
+    Platform::ManualDisplayLink link;
+    std::unique_ptr<ShelfView> own;
+};
+
+} // namespace
+
+TEST_F(ShelfViewLook, TheFootOfALongColumnFadesOutIntoTheGapAboveTheFooter)
+{
+    showAt(QSize(288, 460));
+    QScrollArea* scroller = own->scroller();
+    ASSERT_GT(scroller->verticalScrollBar()->maximum(), 0) << "17 rows do not fit";
+    EXPECT_EQ(scroller->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    // The list reaches 6 points into the 10-point gap above the footer.
+    QWidget* footer = own->clearButton()->parentWidget();
+    const int listBottom = scroller->mapTo(own.get(), QPoint(0, scroller->height())).y();
+    EXPECT_EQ(footer->mapTo(own.get(), QPoint(0, 0)).y() - listBottom, 10 - ShelfView::columnFade);
+
+    // Scrolled so that a picked row runs across the list's foot.
+    const int pitch = ItemView::rowHeight(ShelfSize::compact) + 6;
+    const int row = 8;
+    scroller->verticalScrollBar()->setValue(row * pitch + 22 + 3 - scroller->viewport()->height());
+    QCoreApplication::processEvents();
+    ItemView* across = own->itemViews()[row];
+    const int x = across->mapTo(own.get(), QPoint(4, 0)).x();
+    const QImage image = picture();
+    const QColor foot = image.pixelColor(x, listBottom - 1);
+    const QColor above = image.pixelColor(x, listBottom - ShelfView::columnFade - 4);
+    SCOPED_TRACE(QStringLiteral("foot %1, above %2, plate %3")
+                     .arg(foot.name(), above.name(), plateAt(image, listBottom - 1).name())
+                     .toStdString());
+    EXPECT_GT(distance(above, plateAt(image, listBottom - 1)), 6) << "the picked row shows above the fade";
+    EXPECT_LT(distance(foot, plateAt(image, listBottom - 1)), distance(above, plateAt(image, listBottom - 1)) / 2)
+        << "and has all but faded into the plate at the foot";
+}
+
+TEST_F(ShelfViewLook, TheEndOfALongStripFadesOutAndTheWheelMovesItAlong)
+{
+    controller->prefs().setEdge(Edge::bottom);
+    settle();
+    showAt(QSize(900, 168));
+    QScrollArea* scroller = own->scroller();
+    QScrollBar* along = scroller->horizontalScrollBar();
+    ASSERT_GT(along->maximum(), 0) << "17 tiles do not fit";
+
+    // The wheel of a mouse turns up and down: the strip moves along.
+    const QPointF inside(40, 40);
+    QWheelEvent down(inside, scroller->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(scroller->viewport(), &down);
+    EXPECT_GT(along->value(), 0);
+
+    // Scrolled so that a picked tile runs across the strip's end.
+    const int pitch = ItemView::tileWidth(ShelfSize::compact) + 6;
+    const int tile = 5;
+    along->setValue(tile * pitch + 54 + 4 - scroller->viewport()->width());
+    QCoreApplication::processEvents();
+    const int listEnd = scroller->mapTo(own.get(), QPoint(scroller->width(), 0)).x();
+    const int y = own->itemViews()[tile]->mapTo(own.get(), QPoint(0, own->itemViews()[tile]->height() - 4)).y();
+    const QImage image = picture();
+    const QColor end = image.pixelColor(listEnd - 1, y);
+    const QColor before = image.pixelColor(listEnd - ShelfView::stripFade - 4, y);
+    const QColor plate = image.pixelColor(listEnd + 4, y);
+    SCOPED_TRACE(QStringLiteral("end %1, before %2, plate %3").arg(end.name(), before.name(), plate.name()).toStdString());
+    EXPECT_GT(distance(before, plate), 6);
+    EXPECT_LT(distance(end, plate), distance(before, plate) / 2);
+}
+
+TEST_F(ShelfViewLook, TheDropOutlineFadesInAndOutOnTheMotionClockAndJumpsUnderReduceMotion)
+{
+    controller->store().clear();
+    settle();
+    showAt(QSize(288, 300));
+    const int y = 150;
+    const auto edge = [&] { return picture().pixelColor(ScreenShape::band, y); };
+    const QColor plain = edge();
+    EXPECT_EQ(own->outlineAmount(), 0);
+
+    controller->state().setDropTargeted(true);
+    EXPECT_EQ(own->outlineAmount(), 0) << "nothing moves before the clock does";
+    EXPECT_TRUE(link.isRunning());
+    clock.advanceTo(ShelfView::outlineSeconds / 2);
+    link.tick();
+    const double half = own->outlineAmount();
+    EXPECT_GT(half, 0.3);
+    EXPECT_LT(half, 0.95);
+    const QColor between = edge();
+    clock.advanceTo(ShelfView::outlineSeconds);
+    link.tick();
+    EXPECT_DOUBLE_EQ(own->outlineAmount(), 1);
+    const QColor lit = edge();
+    EXPECT_GT(distance(lit, plain), 20) << "the outline is in the accent colour";
+    EXPECT_GT(distance(between, plain), 0);
+    EXPECT_GT(distance(between, lit), 0);
+    EXPECT_TRUE(own->dropZone() && own->dropZone()->targeted());
+
+    controller->state().setDropTargeted(false);
+    clock.advanceTo(ShelfView::outlineSeconds * 1.5);
+    link.tick();
+    EXPECT_GT(own->outlineAmount(), 0.05);
+    EXPECT_LT(own->outlineAmount(), 0.7);
+    clock.advanceTo(ShelfView::outlineSeconds * 2);
+    link.tick();
+    EXPECT_DOUBLE_EQ(own->outlineAmount(), 0);
+
+    own->motion().drive(clock, &link, true);
+    controller->state().setDropTargeted(true);
+    EXPECT_DOUBLE_EQ(own->outlineAmount(), 1) << "under reduce motion the outline is there at once";
+}
+
+TEST(ItemViewWords, ATilesLinesShrinkALittleBeforeTheyAreShortened)
+{
+    const QFont caption = ToolKit::Frost::font(ToolKit::FrostText::caption);
+    const QFont label = ToolKit::Frost::font(ToolKit::FrostText::label);
+    const qreal width = ItemView::tileWidth(ShelfSize::compact) - 14;
+    struct Case {
+        QString text;
+        QFont font;
+        Qt::TextElideMode mode;
+        bool whole;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Image · 640 × 420"), caption, Qt::ElideRight, true},
+        {QStringLiteral("Budget.csv"), label, Qt::ElideMiddle, true},
+        {QStringLiteral("Ship the budget to the board on Friday"), label, Qt::ElideMiddle, false},
+        {QStringLiteral("Link · /pricing/teams/enterprise/annual"), caption, Qt::ElideRight, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const ItemView::Line line = ItemView::fit(c.text, c.font, width, c.mode, ItemView::tileMinimumScale);
+        EXPECT_EQ(line.text == c.text, c.whole);
+        EXPECT_LE(QFontMetricsF(line.font).horizontalAdvance(line.text), width);
+        EXPECT_GE(line.font.pixelSize(), std::ceil(c.font.pixelSize() * ItemView::tileMinimumScale));
+        EXPECT_LE(line.font.pixelSize(), c.font.pixelSize());
+    }
+    EXPECT_LT(ItemView::fit(QStringLiteral("Image · 640 × 420"), caption, width, Qt::ElideRight,
+                            ItemView::tileMinimumScale)
+                  .font.pixelSize(),
+              caption.pixelSize())
+        << "it fits only a little smaller";
 }
