@@ -149,9 +149,9 @@ ToolKit::FrostDropZone* ShelfView::dropZone() const { return m_dropZone && !m_dr
 void ShelfView::sync()
 {
     m_syncDue = false;
-    const bool column = m_prefs.edge() != Edge::bottom;
-    if (!m_content || column != m_column)
-        build(column);
+    // A new edge makes the frame again: rows or tiles, and the hide chevron.
+    if (!m_content || m_prefs.edge() != m_edge)
+        build(m_prefs.edge());
     const bool empty = m_store.items().isEmpty();
     const qsizetype count = m_store.items().size();
     // The badge sits right after the title; it is made anew when the count changes.
@@ -164,8 +164,10 @@ void ShelfView::sync()
             m_badgeSlot->insertWidget(1, m_badge, 0, m_column ? Qt::Alignment() : Qt::AlignLeft);
         }
     }
-    if (m_footerGap)
+    if (m_footerGap) {
         m_footerGap->changeSize(0, empty ? 0 : 10 - columnFade, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        m_content->layout()->invalidate();
+    }
     m_dropZone->setVisible(empty);
     m_dropZone->setTargeted(m_state.dropTargeted());
     m_scroller->setVisible(!empty);
@@ -175,8 +177,10 @@ void ShelfView::sync()
     update();
 }
 
-void ShelfView::build(bool column)
+void ShelfView::build(Edge edge)
 {
+    const bool column = edge != Edge::bottom;
+    m_edge = edge;
     // The views of the old edge go, but never from under a press or a drag.
     for (ItemView* view : std::as_const(m_views))
         retire(view);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Holdra/Panel/ShelfActions.h"
+#include "Holdra/Settings/Prefs.h"
 #include "Platform/Motion/Animator.h"
 #include "ToolKit/Design/Frost/FrostContext.h"
 
@@ -80,7 +81,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void build(bool column);
+    void build(Edge edge);
     QWidget* header(bool column);
     void syncItems();
     void syncSelection();
@@ -99,6 +100,7 @@ private:
 
     // The frame of the current edge, made again only when the edge changes.
     QWidget* m_content = nullptr;
+    Edge m_edge = Edge::right;
     bool m_column = true;
     ToolKit::FrostBadge* m_badge = nullptr;
     QBoxLayout* m_badgeSlot = nullptr;  // the title's stack: the badge goes second

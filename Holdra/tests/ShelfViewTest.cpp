@@ -278,12 +278,20 @@ TEST_F(ShelfViewTest, ItemViewsAreKeptThroughChangesAndAPressedHandleOutlivesIts
 TEST_F(ShelfViewTest, TheEdgeSwitchesRowsAndTilesAndTheCountFollows)
 {
     EXPECT_EQ(view->itemViews().first()->layout(), ItemView::Layout::row);
+    EXPECT_EQ(view->hideButton()->symbol(), "chevron.right");
+    controller->prefs().setEdge(Edge::left);
+    settle();
+    EXPECT_EQ(view->hideButton()->symbol(), "chevron.left") << "the chevron follows the edge";
+    EXPECT_EQ(view->itemViews().size(), 3);
+    for (ItemView* item : view->itemViews())
+        catchDrags(item->handle());
     EXPECT_EQ(view->countBadge()->text(), "3");
     ASSERT_TRUE(view->dragAll());
     controller->prefs().setEdge(Edge::bottom);
     settle();
     ASSERT_EQ(view->itemViews().size(), 3);
     EXPECT_EQ(view->itemViews().first()->layout(), ItemView::Layout::tile);
+    EXPECT_EQ(view->hideButton()->symbol(), "chevron.down");
     for (ItemView* item : view->itemViews())
         catchDrags(item->handle());
     click(ids[1]);
