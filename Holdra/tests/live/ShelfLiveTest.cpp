@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <xcb/xcb_keysyms.h>
@@ -301,11 +302,14 @@ TEST_F(ShelfLive, OneClickPicksOneADragOutDeliversThatFileAndADoubleClickPreview
     ASSERT_TRUE(startTarget(frame));
     const QPoint from = centre(ids[2]);
     const QPoint to = frame.center();
-    // The real drag, noted as it begins, so the hand lets go only over a drag in flight.
+    // The real drag, noted once its own loop runs (by then it holds the
+    // pointer), so the hand lets go only over a drag in flight.
     auto began = std::make_shared<std::atomic<bool>>(false);
     ItemHandle* handle = view->itemView(ids[2])->handle();
     handle->execDrag = [began](QDrag& drag, Qt::DropActions allowed) {
-        began->store(true);
+        QTimer::singleShot(0, &drag, [began] { began->store(true); });
+        // A drag that never sees its button come up fails the test rather than hang it.
+        QTimer::singleShot(15000, &drag, [] { QDrag::cancel(); });
         return drag.exec(allowed, Qt::CopyAction);
     };
     // The drag runs its own loop on this thread; the hand moves on another.
@@ -328,6 +332,10 @@ TEST_F(ShelfLive, OneClickPicksOneADragOutDeliversThatFileAndADoubleClickPreview
             std::this_thread::sleep_for(std::chrono::milliseconds(40));
         }
         own.release();
+        for (int i = 0; i < 4; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            own.moveTo(to + QPoint(2 + i % 2, 0));
+        }
     });
     const bool dropped = waitFor([&] {
         targetOutput += target.readAllStandardOutput();
