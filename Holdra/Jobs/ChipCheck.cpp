@@ -109,6 +109,8 @@ bool ChipCheck::run(const Print& print, const Runner& runner)
     context.untrash = [](const QString& trashed, const QString& original) {
         return Platform::NoReplace::move(trashed, original);
     };
+    // Half-made files are noted in the check's own folder, never in the user's state.
+    context.journal = at(QStringLiteral("Journal"));
 
     const auto check = [&](const QString& name, bool passed, const QString& detail = {}) {
         if (!passed)

@@ -29,6 +29,9 @@ using ToolKit::FileJobResult;
 namespace Holdra {
 namespace {
 
+// The journal a job notes its partial files in: the context's, else the user's.
+QString journalOf(const QString& journal) { return journal.isEmpty() ? Platform::PartialFile::journalFolder() : journal; }
+
 const QString kCantDoThat = QStringLiteral("Holdra can't do that.");
 
 // The local path of a dropped URL without a folder URL's trailing slash.
@@ -102,10 +105,10 @@ QString sizeSummary(qint64 before, const QString& archive)
            + FileJobPlace::size(FileJobPlace::size(QUrl::fromLocalFile(archive)));
 }
 
-QUrl writeZip(const QList<Platform::Archive::Item>& items, const QString& name, const QUrl& folder)
+QUrl writeZip(const QList<Platform::Archive::Item>& items, const QString& name, const QUrl& folder, const QString& journal)
 {
     const QString scratch = scratchPath(folder.toLocalFile(), QStringLiteral(".zip"));
-    const Platform::PartialFile partial(scratch);
+    const Platform::PartialFile partial(scratch, journalOf(journal));
     QString error;
     if (!Platform::Archive::zip(items, scratch, &error, [&] { return partial.withdrawn(); }))
         throw FileJobError(error);
@@ -121,11 +124,11 @@ QUrl writeZip(const QList<Platform::Archive::Item>& items, const QString& name, 
     return *archive;
 }
 
-FileJobResult zipOne(const QUrl& file)
+FileJobResult zipOne(const QUrl& file, const QString& journal)
 {
     const QString path = pathOf(file);
     const QString name = nameOf(file);
-    const QUrl archive = writeZip({{path, name}}, name + QStringLiteral(".zip"), FileJobPlace::folder(file));
+    const QUrl archive = writeZip({{path, name}}, name + QStringLiteral(".zip"), FileJobPlace::folder(file), journal);
     return FileJobResult(sizeSummary(ChipJobs::byteSize(file), archive.toLocalFile()),
                          QStringLiteral("Zipped, ready to send"), {archive});
 }
@@ -161,7 +164,7 @@ QUrl outermost(const QList<QUrl>& files)
     return chosen;
 }
 
-FileJobResult zipSeveral(const QList<QUrl>& files)
+FileJobResult zipSeveral(const QList<QUrl>& files, const QString& journal)
 {
     QList<Platform::Archive::Item> items;
     QSet<QString> taken;
@@ -170,12 +173,12 @@ FileJobResult zipSeveral(const QList<QUrl>& files)
         items.append({pathOf(file), freeName(nameOf(file), taken)});
         before += ChipJobs::byteSize(file);
     }
-    const QUrl archive = writeZip(items, QStringLiteral("Archive.zip"), FileJobPlace::folder(outermost(files)));
+    const QUrl archive = writeZip(items, QStringLiteral("Archive.zip"), FileJobPlace::folder(outermost(files)), journal);
     return FileJobResult(sizeSummary(before, archive.toLocalFile()),
                          QString::number(files.size()) + QStringLiteral(" things in one zip"), {archive});
 }
 
-FileJobResult unzip(const QList<QUrl>& zips)
+FileJobResult unzip(const QList<QUrl>& zips, const QString& journal)
 {
     QList<QUrl> made;
     const auto fail = [&](const QString& message) {
@@ -188,7 +191,7 @@ FileJobResult unzip(const QList<QUrl>& zips)
     for (const QUrl& zip : zips) {
         const QUrl folder = FileJobPlace::folder(zip);
         const QString scratch = scratchPath(folder.toLocalFile());
-        const Platform::PartialFile partial(scratch);
+        const Platform::PartialFile partial(scratch, journalOf(journal));
         if (!Platform::NoReplace::createFolder(scratch))
             fail(QStringLiteral("A folder for %1 couldn't be made. %2").arg(quoted(nameOf(zip)), reason(errno)));
         QString error;
@@ -272,7 +275,8 @@ QString firstSpecialFile(const QString& folder)
     return {};
 }
 
-std::optional<QString> copyToFreeName(const QString& from, const QString& name, const QUrl& folder, QString* why)
+std::optional<QString> copyToFreeName(const QString& from, const QString& name, const QUrl& folder, QString* why,
+                                      const QString& journal)
 {
     if (const QString special = firstSpecialFile(from); !special.isEmpty()) {
         *why = QStringLiteral("%1 is a named pipe or a device, and those can't be copied.").arg(quoted(special));
@@ -281,7 +285,7 @@ std::optional<QString> copyToFreeName(const QString& from, const QString& name, 
     // The copy is made under a hidden name and only then given its own, so a
     // half-made copy never shows under the real name.
     const QString scratch = scratchPath(folder.toLocalFile());
-    const Platform::PartialFile partial(scratch);
+    const Platform::PartialFile partial(scratch, journalOf(journal));
     std::error_code code;
     namespace fs = std::filesystem;
     fs::copy(fs::path(QFile::encodeName(from).toStdString()), fs::path(QFile::encodeName(scratch).toStdString()),
@@ -301,7 +305,7 @@ std::optional<QString> copyToFreeName(const QString& from, const QString& name, 
     return placed->toLocalFile();
 }
 
-FileJobResult moveOrCopy(const QList<QUrl>& files, const ChipJobs::Place& place, bool move)
+FileJobResult moveOrCopy(const QList<QUrl>& files, const ChipJobs::Place& place, bool move, const QString& journal)
 {
     const QString folderPath = pathOf(place.folder);
     // A place that the system names but nobody has made yet is made now.
@@ -350,7 +354,7 @@ FileJobResult moveOrCopy(const QList<QUrl>& files, const ChipJobs::Place& place,
             target = moveToFreeName(path, name, folder);
             why = reason(errno);
         } else {
-            target = copyToFreeName(path, name, folder, &why);
+            target = copyToFreeName(path, name, folder, &why, journal);
         }
         if (!target)
             fail(QStringLiteral("%1 couldn't be %2 to %3. %4").arg(quoted(name), verb, place.label, why));
@@ -486,16 +490,16 @@ FileJobResult ChipJobs::run(const QString& id, const QList<QUrl>& files, const C
     if (files.isEmpty())
         throw FileJobError(QStringLiteral("There's nothing to work on."));
     if (id == u"zip")
-        return files.size() == 1 ? zipOne(files.first()) : zipSeveral(files);
+        return files.size() == 1 ? zipOne(files.first(), context.journal) : zipSeveral(files, context.journal);
     if (id == u"unzip")
-        return unzip(files);
+        return unzip(files, context.journal);
     if (id == u"path")
         return copyPaths(files, context);
     if (id.startsWith(u"move-") || id.startsWith(u"copy-")) {
         const QString placeId = id.mid(5);
         for (const Place& place : context.places) {
             if (place.id == placeId)
-                return moveOrCopy(files, place, id.startsWith(u"move-"));
+                return moveOrCopy(files, place, id.startsWith(u"move-"), context.journal);
         }
         throw FileJobError(kCantDoThat);
     }

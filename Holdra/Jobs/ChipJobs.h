@@ -41,6 +41,9 @@ struct ChipJobs {
         std::function<QString(const QString& path)> trash;
         // Puts an item back from where trash() left it; false when it can't.
         std::function<bool(const QString& trashed, const QString& original)> untrash;
+        // Where half-made zips, folders and copies are noted until they are
+        // done; empty for the user's own journal (the one a start sweeps).
+        QString journal;
 
         // The user's Desktop, Documents and Downloads, the desktop clipboard
         // and the freedesktop bin.

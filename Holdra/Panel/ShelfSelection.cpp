@@ -87,6 +87,13 @@ void ShelfSelection::selectAll(const QList<QUuid>& order)
     anchor = order.isEmpty() ? std::nullopt : std::optional<QUuid>(order.first());
 }
 
+void ShelfSelection::clear()
+{
+    ids.clear();
+    anchor.reset();
+    pendingCollapse.reset();
+}
+
 void ShelfSelection::prune(const QSet<QUuid>& keeping)
 {
     ids.intersect(keeping);

@@ -26,6 +26,8 @@ struct ShelfSelection {
     void step(int amount, const QList<QUuid>& order);
     void selectAll(const QList<QUuid>& order);
     void prune(const QSet<QUuid>& keeping);
+    // Lets go of everything: no picks, no anchor, no pending press.
+    void clear();
     // Adds an unpicked item and anchors it, or takes a picked one out (as Ctrl+click).
     void toggle(const QUuid& id);
 

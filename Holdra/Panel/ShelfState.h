@@ -9,7 +9,9 @@ namespace Holdra {
 // What the running shelf's views show that is neither a setting nor an item:
 // the picks, whether a drag over the shelf would be taken, whether the panel
 // is on screen, and whether the shortcut was refused. Main thread only; each
-// change is announced once.
+// change is announced once, and a write that changes nothing is not announced
+// (a press on a picked item only notes the pending collapse, which views
+// never show).
 class ShelfState : public QObject {
     Q_OBJECT
 public:
@@ -20,17 +22,22 @@ public:
     bool shelfVisible() const { return m_shelfVisible; }
     bool shortcutTaken() const { return m_shortcutTaken; }
 
-    // Applies one rule to the selection: one announcement.
+    // Applies one rule to the selection: one announcement when the picks or
+    // the anchor changed, none otherwise.
     template <typename Change>
     void changeSelection(Change&& change)
     {
+        const ShelfSelection before = m_selection;
         change(m_selection);
-        emit selectionChanged();
+        if (!(m_selection == before))
+            emit selectionChanged();
     }
     void setSelection(const ShelfSelection& selection)
     {
+        const bool same = selection == m_selection;
         m_selection = selection;
-        emit selectionChanged();
+        if (!same)
+            emit selectionChanged();
     }
     void setDropTargeted(bool on) { set(m_dropTargeted, on, &ShelfState::dropTargetedChanged); }
     void setShelfVisible(bool on) { set(m_shelfVisible, on, &ShelfState::shelfVisibleChanged); }

@@ -50,7 +50,7 @@ void embed(Checks& checks)
     checks.check(QStringLiteral("embed: the sample leaves no made-up files behind"),
                  QSet<QString>(after.begin(), after.end()) == QSet<QString>(before.begin(), before.end()));
     checks.check(QStringLiteral("embed: the sample is drawn for the app's window, with things on the shelf"),
-                 view->embedded() && !view->store().items().isEmpty());
+                 view->embedded() && view->store() && !view->store()->items().isEmpty());
     const QSize fitting = pane->sizeHint();
     checks.check(QStringLiteral("embed: the settings keep their own width and a sensible height"),
                  std::abs(fitting.width() - 440) < 1 && fitting.height() > 250 && fitting.height() < 640, [&] {
@@ -58,6 +58,10 @@ void embed(Checks& checks)
                  });
 
     // The stand-alone window's content, laid out at its size and never shown.
+    if (!view->store()) {
+        checks.check(QStringLiteral("embed: …and are shorter than the window's, the header having given way"), false);
+        return;
+    }
     MemoryStore settings;
     Prefs prefs(settings);
     ShelfState state;
@@ -65,7 +69,7 @@ void embed(Checks& checks)
     window.resize(440, 400);
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* standalone = new SettingsView(prefs, view->store(), state, SettingsActions(), false);
+    auto* standalone = new SettingsView(prefs, *view->store(), state, SettingsActions(), false);
     layout->addWidget(standalone);
     layout->activate();
     const int windowHeight = standalone->sizeHint().height();

@@ -99,7 +99,7 @@ void select(Checks& checks)
     checks.expect(QStringLiteral("select: and can't start one"), idTexts(s.dragIDs(order[0], present)), QStringList());
     s.prune({order[0], order[1]});
     expectPicked(QStringLiteral("select: things taken off the shelf are no longer picked"), s, {0, 1});
-    s = ShelfSelection();
+    s.clear();
     checks.check(QStringLiteral("select: clear lets go of everything"), s.ids.isEmpty() && !s.anchor);
     s.step(1, order);
     expectPicked(QStringLiteral("select: ↓ with nothing picked picks the first"), s, {0});
@@ -108,7 +108,7 @@ void select(Checks& checks)
     s.step(-1, order);
     s.step(-1, order);
     expectPicked(QStringLiteral("select: ↑ stops at the top"), s, {0});
-    s = ShelfSelection();
+    s.clear();
     s.step(-1, order);
     expectPicked(QStringLiteral("select: ↑ with nothing picked picks the last"), s, {5});
     s.step(1, order);

@@ -91,21 +91,37 @@ void ItemHandle::startDrag(const QPointF& at)
     const QList<DragPayload> payloads = m_actions.payload(m_id);
     if (payloads.isEmpty()) {
         m_actions.release(false, 1);
+        emit idle();
         return;
     }
     m_dragged.clear();
     for (const DragPayload& payload : payloads)
         m_dragged << payload.id;
-    QDrag drag(this);
-    drag.setMimeData(dragData(payloads).release());
-    drag.setPixmap(QPixmap::fromImage(dragPicture(payloads)));
-    drag.setHotSpot(QPoint(pictureSide / 2, pictureSide / 2));
+    // On the heap and never deleted here: Qt keeps the drag after exec()
+    // returns, to answer a drop target that asks for the data late (X11
+    // hands the data over only when the other program asks), and deletes it.
+    auto* drag = new QDrag(this);
+    drag->setMimeData(dragData(payloads).release());
+    drag->setPixmap(QPixmap::fromImage(dragPicture(payloads)));
+    drag->setHotSpot(QPoint(pictureSide / 2, pictureSide / 2));
     Q_UNUSED(at);
     const DragOperations allowed = m_actions.operations(m_dragged);
-    const Qt::DropAction done = allowed.isEmpty() ? Qt::IgnoreAction : execDrag(drag, allowed.toQt());
+    const Qt::DropAction done = allowed.isEmpty() ? Qt::IgnoreAction : execDrag(*drag, allowed.toQt());
+    if (allowed.isEmpty())
+        drag->deleteLater();
     const QList<QUuid> taken = std::exchange(m_dragged, {});
     m_actions.release(true, 0);
     m_actions.dragEnded(taken, DragOperations::fromQt(done));
+    emit idle();
+}
+
+void ItemHandle::abandon()
+{
+    if (!m_pressed)
+        return;
+    m_pressed.reset();
+    m_actions.release(true, 0);
+    emit idle();
 }
 
 void ItemHandle::mouseReleaseEvent(QMouseEvent* event)
@@ -114,6 +130,7 @@ void ItemHandle::mouseReleaseEvent(QMouseEvent* event)
         return;
     m_pressed.reset();
     m_actions.release(false, m_id ? m_clicks : 0);
+    emit idle();
 }
 
 void ItemHandle::contextMenuEvent(QContextMenuEvent* event)

@@ -37,6 +37,17 @@ public:
     std::function<Qt::DropAction(QDrag& drag, Qt::DropActions allowed)> execDrag;
 
     std::optional<QUuid> itemID() const { return m_id; }
+    // A press is pending or a drag from this handle is in flight: the view
+    // that holds it must outlive both.
+    bool busy() const { return m_pressed.has_value() || !m_dragged.isEmpty(); }
+    bool isDragging() const { return !m_dragged.isEmpty(); }
+    // Ends a pending press that will never see its mouse up (the item left
+    // the shelf under the pointer): reported as a press that went nowhere.
+    void abandon();
+
+signals:
+    // The handle went back to idle: its press or its drag ended.
+    void idle();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QPainter>
 
+#include <cmath>
+
 namespace Holdra {
 namespace {
 
@@ -77,21 +79,82 @@ QString ItemView::handleHelp(bool missing)
                    : QStringLiteral("Drag out to a folder or any app. Space previews it.");
 }
 
+ItemView::Line ItemView::fit(const QString& text, const QFont& font, qreal width, Qt::TextElideMode mode,
+                             qreal minimumScale)
+{
+    Line line{font, text};
+    const qreal natural = QFontMetricsF(font).horizontalAdvance(text);
+    if (natural <= width || width <= 0)
+        return line;
+    const qreal scale = std::max(minimumScale, width / natural);
+    if (scale < 1 && font.pixelSize() > 0) {
+        // Whole pixels, never below the smallest size allowed.
+        const int pixels = font.pixelSize();
+        line.font.setPixelSize(std::max(int(std::ceil(pixels * minimumScale)), int(std::floor(pixels * scale))));
+    } else if (scale < 1 && font.pointSizeF() > 0) {
+        line.font.setPointSizeF(font.pointSizeF() * scale);
+    }
+    const QFontMetricsF metrics(line.font);
+    // Scaled sizes round: the last bit is shortened rather than cut.
+    if (metrics.horizontalAdvance(text) > width)
+        line.text = metrics.elidedText(text, mode, width);
+    return line;
+}
+
 ItemView::ItemView(Layout layout, const ShelfItem& item, ShelfSize size, bool selected, const QImage& thumbnail,
                    const ShelfActions& actions, QWidget* parent)
     : QWidget(parent), m_layout(layout), m_item(item), m_size(size), m_selected(selected), m_thumbnail(thumbnail)
 {
-    if (layout == Layout::row)
-        setFixedHeight(rowHeight(size));
-    else
-        setFixedWidth(tileWidth(size));
     m_handle = new ItemHandle(item.id, handleHelp(!item.present()), actions.handle, this);
     auto* remove = new RemoveButton(item.title(), this);
     connect(remove, &QAbstractButton::clicked, this, [remove = actions.remove, id = item.id] { remove(id); });
     m_remove = remove;
-    const QString second = item.present() ? item.detail : item.subtitle();
-    setAccessibleName(item.title() + QStringLiteral(", ") + second);
     setAttribute(Qt::WA_Hover);
+    setSize(size);
+    describe();
+}
+
+void ItemView::describe()
+{
+    const QString second = m_item.present() ? m_item.detail : m_item.subtitle();
+    setAccessibleName(m_item.title() + QStringLiteral(", ") + second);
+    m_remove->setAccessibleName(QStringLiteral("Remove ") + m_item.title() + QStringLiteral(" from the shelf"));
+    m_handle->setToolTip(handleHelp(!m_item.present()));
+}
+
+void ItemView::setItem(const ShelfItem& item)
+{
+    if (item == m_item)
+        return;
+    m_item = item;
+    describe();
+    update();
+}
+
+void ItemView::setSize(ShelfSize size)
+{
+    m_size = size;
+    if (m_layout == Layout::row)
+        setFixedHeight(rowHeight(size));
+    else
+        setFixedWidth(tileWidth(size));
+    update();
+}
+
+void ItemView::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+void ItemView::setThumbnail(const QImage& thumbnail)
+{
+    if (thumbnail.cacheKey() == m_thumbnail.cacheKey())
+        return;
+    m_thumbnail = thumbnail;
+    update();
 }
 
 void ItemView::resizeEvent(QResizeEvent* event)
@@ -160,14 +223,16 @@ void ItemView::paintEvent(QPaintEvent*)
     drawPicture(painter, m_item, m_thumbnail, QRectF((width() - side) / 2, top, side, side));
     const qreal width = this->width() - 14;
     const qreal textTop = top + side + 5;
-    painter.setFont(titleFont);
+    const Line titleLine = fit(title, titleFont, width, Qt::ElideMiddle, tileMinimumScale);
+    painter.setFont(titleLine.font);
     painter.setPen(titleColor);
     painter.drawText(QRectF(7, textTop, width, titleMetrics.height()), Qt::AlignHCenter | Qt::AlignVCenter,
-                     titleMetrics.elidedText(title, Qt::ElideMiddle, width));
-    painter.setFont(captionFont);
+                     titleLine.text);
+    const Line secondLine = fit(second, captionFont, width, Qt::ElideRight, tileMinimumScale);
+    painter.setFont(secondLine.font);
     painter.setPen(secondColor);
     painter.drawText(QRectF(7, textTop + titleMetrics.height() + 1, width, captionMetrics.height()),
-                     Qt::AlignHCenter | Qt::AlignVCenter, captionMetrics.elidedText(second, Qt::ElideRight, width));
+                     Qt::AlignHCenter | Qt::AlignVCenter, secondLine.text);
 }
 
 DragAllHandle::DragAllHandle(const HandleActions& actions, bool wide, QWidget* parent) : QWidget(parent)

@@ -30,9 +30,31 @@ public:
     static QString symbol(ItemKind kind);
     static QString handleHelp(bool missing);
 
+    // One line of a row's or tile's words in a width: a tile's narrow lines
+    // first shrink a little (down to minimumScale of the font), and only
+    // what still does not fit is shortened, in the middle or at the end.
+    struct Line {
+        QFont font;
+        QString text;
+    };
+    static Line fit(const QString& text, const QFont& font, qreal width, Qt::TextElideMode mode, qreal minimumScale);
+    static constexpr qreal tileMinimumScale = 0.85;
+
     ItemHandle* handle() const { return m_handle; }
     QWidget* removeButton() const { return m_remove; }
     const ShelfItem& item() const { return m_item; }
+    Layout layout() const { return m_layout; }
+    ShelfSize size() const { return m_size; }
+    bool selected() const { return m_selected; }
+    const QImage& thumbnail() const { return m_thumbnail; }
+
+    // The shelf keeps one view per item for as long as the item is on it and
+    // brings it up to date in place, so a press or a drag on its handle
+    // survives any change around it. The item keeps its id.
+    void setItem(const ShelfItem& item);
+    void setSize(ShelfSize size);
+    void setSelected(bool selected);
+    void setThumbnail(const QImage& thumbnail);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,6 +63,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void describe();
+
     Layout m_layout;
     ShelfItem m_item;
     ShelfSize m_size;

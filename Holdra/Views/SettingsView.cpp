@@ -53,7 +53,8 @@ QWidget* SettingsView::makeEmbedded(Prefs& prefs, ShelfStore& store, ShelfState&
 
 SettingsView::SettingsView(Prefs& prefs, ShelfStore& store, ShelfState& state, SettingsActions actions, bool embedded,
                            ToolKit::FrostContext context, QWidget* parent)
-    : QWidget(parent), m_prefs(prefs), m_store(store), m_state(state), m_actions(std::move(actions)), m_embedded(embedded)
+    : QWidget(parent), m_prefs(&prefs), m_store(&store), m_state(&state), m_actions(std::move(actions)),
+      m_embedded(embedded)
 {
     using namespace ToolKit;
     const QString name = HoldraTool::info().name;
@@ -82,7 +83,10 @@ SettingsView::SettingsView(Prefs& prefs, ShelfStore& store, ShelfState& state, S
     m_edge->setFixedWidth(216);
     m_edge->setAccessibleName(QStringLiteral("Screen edge"));
     connect(m_edge, &FrostSegmented::selectionChanged, this,
-            [this](const QVariant& value) { m_prefs.setEdge(static_cast<Edge>(value.toInt())); });
+            [this](const QVariant& value) {
+                if (m_prefs)
+                    m_prefs->setEdge(static_cast<Edge>(value.toInt()));
+            });
     where->addRow(new FrostRow(QStringLiteral("Screen edge"), std::nullopt, FrostTone::plain,
                                QStringLiteral("sidebar.right"), m_edge));
     QList<FrostOption> sizes;
@@ -92,7 +96,10 @@ SettingsView::SettingsView(Prefs& prefs, ShelfStore& store, ShelfState& state, S
     m_size->setFixedWidth(216);
     m_size->setAccessibleName(QStringLiteral("Size"));
     connect(m_size, &FrostSegmented::selectionChanged, this,
-            [this](const QVariant& value) { m_prefs.setSize(static_cast<ShelfSize>(value.toInt())); });
+            [this](const QVariant& value) {
+                if (m_prefs)
+                    m_prefs->setSize(static_cast<ShelfSize>(value.toInt()));
+            });
     where->addRow(new FrostRow(QStringLiteral("Size"), std::nullopt, FrostTone::plain,
                                QStringLiteral("arrow.up.left.and.arrow.down.right"), m_size));
     stack->addWidget(where);
@@ -104,14 +111,20 @@ SettingsView::SettingsView(Prefs& prefs, ShelfStore& store, ShelfState& state, S
                                   prefs.appearOnDrag());
     m_appear->setToolTip(QStringLiteral("The shelf slides in when you start dragging files anywhere. If you drop them "
                                         "somewhere else and the shelf is empty, it slides away again."));
-    connect(m_appear->toggle(), &FrostToggle::toggled, this, [this](bool on) { m_prefs.setAppearOnDrag(on); });
+    connect(m_appear->toggle(), &FrostToggle::toggled, this, [this](bool on) {
+        if (m_prefs)
+            m_prefs->setAppearOnDrag(on);
+    });
     behaves->addRow(m_appear);
     m_remove = new FrostToggleRow(QStringLiteral("Remove after dragging out"),
                                   QStringLiteral("Items leave the shelf once dropped elsewhere"),
                                   QStringLiteral("tray.and.arrow.up.fill"), prefs.removeAfterDrag());
     m_remove->setToolTip(QStringLiteral("With this off, things stay on the shelf until you remove them, so one file can "
                                         "be dropped in several places."));
-    connect(m_remove->toggle(), &FrostToggle::toggled, this, [this](bool on) { m_prefs.setRemoveAfterDrag(on); });
+    connect(m_remove->toggle(), &FrostToggle::toggled, this, [this](bool on) {
+        if (m_prefs)
+            m_prefs->setRemoveAfterDrag(on);
+    });
     behaves->addRow(m_remove);
     buildShortcutRow();
     stack->addWidget(behaves);
@@ -131,11 +144,13 @@ SettingsView::SettingsView(Prefs& prefs, ShelfStore& store, ShelfState& state, S
     stack->addLayout(footer);
     root->setContent(content);
 
+    for (QObject* model : {static_cast<QObject*>(&prefs), static_cast<QObject*>(&store), static_cast<QObject*>(&state)})
+        connect(model, &QObject::destroyed, this, [this] { orphan(); });
     connect(&prefs, &Prefs::changed, this, [this] {
-        m_edge->setSelection(QVariant(int(m_prefs.edge())));
-        m_size->setSelection(QVariant(int(m_prefs.size())));
-        m_appear->toggle()->setOn(m_prefs.appearOnDrag());
-        m_remove->toggle()->setOn(m_prefs.removeAfterDrag());
+        m_edge->setSelection(QVariant(int(m_prefs->edge())));
+        m_size->setSelection(QVariant(int(m_prefs->size())));
+        m_appear->toggle()->setOn(m_prefs->appearOnDrag());
+        m_remove->toggle()->setOn(m_prefs->removeAfterDrag());
     });
     connect(&store, &ShelfStore::itemsChanged, this, [this] { refresh(); });
     connect(&state, &ShelfState::shelfVisibleChanged, this, [this] { refresh(); });
@@ -146,10 +161,16 @@ SettingsView::SettingsView(Prefs& prefs, ShelfStore& store, ShelfState& state, S
     refresh();
 }
 
+void SettingsView::orphan()
+{
+    // Whatever is left of the shelf is being torn down: touch none of it.
+    setEnabled(false);
+}
+
 void SettingsView::buildShortcutRow()
 {
     using namespace ToolKit;
-    const bool taken = m_state.shortcutTaken();
+    const bool taken = m_state && m_state->shortcutTaken();
     const QString shortcut = shortcutText();
     auto* key = new FrostKey(shortcut);
     if (taken) {
@@ -192,9 +213,11 @@ void SettingsView::setDragWatchUnavailable(const QString& reason)
 
 void SettingsView::refresh()
 {
-    m_header->setSubtitle(shelfSummary(m_store.items()));
-    m_toggle->setTitle(m_state.shelfVisible() ? QStringLiteral("Hide Shelf") : QStringLiteral("Show Shelf"));
-    m_toggle->setToolTip(m_state.shortcutTaken() ? QStringLiteral("Show or hide the shelf")
+    if (orphaned())
+        return;
+    m_header->setSubtitle(shelfSummary(m_store->items()));
+    m_toggle->setTitle(m_state->shelfVisible() ? QStringLiteral("Hide Shelf") : QStringLiteral("Show Shelf"));
+    m_toggle->setToolTip(m_state->shortcutTaken() ? QStringLiteral("Show or hide the shelf")
                                                  : QStringLiteral("Show or hide the shelf (") + shortcutText() +
                                                        QStringLiteral(" from any app)"));
 }

@@ -5,6 +5,7 @@
 #include "ToolKit/Design/Frost/FrostContext.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 namespace ToolKit {
@@ -26,6 +27,10 @@ class ShelfStore;
 // turn off. Shown in its own window, and inside a host's window when the
 // tool is embedded (a compact header there). Every control writes straight
 // into the settings.
+//
+// A host may keep an embedded view after the tool stops and takes the
+// running shelf (its settings, store and state) with it: the view then
+// stands still, greyed, and its controls reach nothing.
 class SettingsView : public QWidget {
     Q_OBJECT
 public:
@@ -39,7 +44,9 @@ public:
     static QWidget* makeEmbedded(Prefs& prefs, ShelfStore& store, ShelfState& state, SettingsActions actions);
 
     bool embedded() const { return m_embedded; }
-    ShelfStore& store() const { return m_store; }
+    // None once the shelf that the view shows has gone.
+    ShelfStore* store() const { return m_store; }
+    bool orphaned() const { return !m_prefs || !m_store || !m_state; }
     ToolKit::EmbeddableHeader* header() const { return m_header; }
     ToolKit::FrostButton* toggleButton() const { return m_toggle; }
     ToolKit::FrostRow* shortcutRow() const { return m_shortcutRow; }
@@ -54,9 +61,11 @@ private:
     void refresh();
     void buildShortcutRow();
 
-    Prefs& m_prefs;
-    ShelfStore& m_store;
-    ShelfState& m_state;
+    void orphan();
+
+    QPointer<Prefs> m_prefs;
+    QPointer<ShelfStore> m_store;
+    QPointer<ShelfState> m_state;
     SettingsActions m_actions;
     bool m_embedded;
     ToolKit::EmbeddableHeader* m_header = nullptr;

@@ -124,7 +124,9 @@ void ShelfPanelController::glide(const QRectF& frame)
 {
     if (!m_panel || frame == currentFrame())
         return;
-    animate(frame, m_panel->windowOpacity(), glideSeconds, true);
+    // A glide that comes while the shelf still fades in takes the fade over:
+    // it goes on to full for a shown shelf, never stays where it was caught.
+    animate(frame, m_visible ? 1.0 : m_panel->windowOpacity(), glideSeconds, true);
 }
 
 void ShelfPanelController::animate(const QRectF& frame, double opacity, double seconds, bool easeOut)

@@ -2,6 +2,7 @@
 
 #include "Holdra/HoldraTool.h"
 #include "Platform/Clipboard/Clipboard.h"
+#include "Platform/Files/PartialFile.h"
 #include "Platform/Files/Paths.h"
 #include "TestFiles.h"
 #include "ToolKit/Jobs/FileJobError.h"
@@ -48,6 +49,10 @@ TEST(ChipCheckTest, AHealthyRunPassesEveryCheck)
     // Asking where Downloads is makes the folder when it is missing; a real
     // home has one already.
     Platform::Paths::downloads();
+    // The run's own state folder: an empty journal another test left goes first.
+    const QString journal = Platform::PartialFile::journalFolder();
+    QDir().rmdir(journal);
+    ASSERT_FALSE(QFileInfo::exists(journal));
     const QStringList usersThings = TestFiles::entriesOf(Platform::Paths::home());
     const int clipboardChanges = Platform::Clipboard::system().changeCount();
     QStringList lines;
@@ -66,6 +71,9 @@ TEST(ChipCheckTest, AHealthyRunPassesEveryCheck)
     EXPECT_EQ(TestFiles::entriesOf(Platform::Paths::home()), usersThings);
     EXPECT_EQ(Platform::Clipboard::system().changeCount(), clipboardChanges);
     EXPECT_TRUE(scratchFolders().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(journal))
+        << "the zips and copies were noted in the user's state folder: "
+        << QDir(journal).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' ').toStdString();
 }
 
 TEST(ChipCheckTest, AJobThatFailsEndsTheRunWithItsReason)

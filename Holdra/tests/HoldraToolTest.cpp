@@ -8,7 +8,16 @@
 #include "ToolKit/Host/ToolStore.h"
 #include "ToolKit/Jobs/FileJobError.h"
 
+#include "Holdra/Settings/Prefs.h"
+#include "Holdra/Views/SettingsView.h"
+#include "ToolKit/Design/Controls/FrostButton.h"
+#include "ToolKit/Design/Controls/FrostSegmented.h"
+#include "ToolKit/Design/Controls/FrostToggle.h"
+#include "ToolKit/Design/Rows/FrostRow.h"
+#include "ToolKit/Embedding/EmbeddedPane.h"
+
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using Holdra::HoldraTool;
@@ -124,6 +133,42 @@ TEST_F(HoldraToolTest, OpeningFilesKeepsThemOnTheShelfAcrossStops)
     EXPECT_EQ(tool.statusLine(), "");
     tool.start(false);
     EXPECT_EQ(count(), "4 items");
+}
+
+TEST_F(HoldraToolTest, TheEmbeddedSettingsOutliveAStopAndReachNothingAfterIt)
+{
+    tool.start(false);
+    std::unique_ptr<QWidget> pane(tool.makeEmbedded());
+    ASSERT_TRUE(pane);
+    auto* view = qobject_cast<Holdra::SettingsView*>(static_cast<ToolKit::EmbeddedPane*>(pane.get())->content());
+    ASSERT_TRUE(view);
+    pane->resize(pane->sizeHint());
+    pane->show();
+    ToolKit::FrostSegmented* edges = view->edgeControl();
+    const auto clickEdge = [&](Holdra::Edge edge) {
+        const QList<QRectF> segments = edges->segmentRects(edges->width());
+        QTest::mouseClick(edges, Qt::LeftButton, {}, segments.at(Holdra::Edges::all().indexOf(edge)).center().toPoint());
+        QCoreApplication::processEvents();
+    };
+    clickEdge(Holdra::Edge::left);
+    EXPECT_EQ(tool.controller()->prefs().edge(), Holdra::Edge::left) << "the pane works while the shelf runs";
+    const bool appear = tool.controller()->prefs().appearOnDrag();
+
+    tool.stop();
+    EXPECT_TRUE(view->orphaned());
+    EXPECT_FALSE(view->isEnabled()) << "the pane shows that there is nothing left to set";
+    EXPECT_FALSE(view->store());
+    // Every control once more, as a person would click about in a pane left open.
+    clickEdge(Holdra::Edge::bottom);
+    QTest::mouseClick(view->appearRow()->toggle(), Qt::LeftButton);
+    QTest::mouseClick(view->sizeControl(), Qt::LeftButton, {}, QPoint(view->sizeControl()->width() - 10, 10));
+    QTest::mouseClick(view->toggleButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tool.controller()) << "nothing started the shelf again";
+
+    tool.start(false);
+    EXPECT_EQ(tool.controller()->prefs().edge(), Holdra::Edge::left) << "the clicks after the stop set nothing";
+    EXPECT_EQ(tool.controller()->prefs().appearOnDrag(), appear);
 }
 
 TEST_F(HoldraToolTest, TheShelfComesBackUpOnlyWhenItWasUpAtTheStop)

@@ -88,8 +88,9 @@ TEST(HoldraPictures, TheEmbeddedPreviewLeavesNoSampleBehind)
     EXPECT_EQ(temporary.entries(pattern), QStringList()) << "none while it lives either";
     auto* view = preview->findChild<Holdra::SettingsView*>();
     ASSERT_TRUE(view);
-    ASSERT_FALSE(view->store().items().isEmpty());
-    view->store().remove({view->store().items().first().id}, false);
+    ASSERT_TRUE(view->store());
+    ASSERT_FALSE(view->store()->items().isEmpty());
+    view->store()->remove({view->store()->items().first().id}, false);
     EXPECT_EQ(temporary.entries(pattern), QStringList()) << "a change of the sample writes nothing";
     delete preview;
     EXPECT_EQ(temporary.entries(pattern), QStringList());

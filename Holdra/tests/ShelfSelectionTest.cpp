@@ -127,6 +127,24 @@ TEST(ShelfSelection, Pruning)
     EXPECT_FALSE(s.anchor);
 }
 
+TEST(ShelfSelection, ClearLetsGoOfPicksAnchorAndPendingPress)
+{
+    Ids ids;
+    const QList<QUuid> order = ids.all;
+    ShelfSelection s;
+    s.selectAll(order);
+    s.press(ids[2], order, false, false);
+    ASSERT_EQ(s.pendingCollapse, ids[2]);
+    s.clear();
+    EXPECT_TRUE(s.ids.isEmpty());
+    EXPECT_FALSE(s.anchor);
+    EXPECT_FALSE(s.pendingCollapse);
+    s.release(false);
+    EXPECT_TRUE(s.ids.isEmpty()) << "a press from before the clear collapses nothing";
+    s.step(-1, order);
+    EXPECT_EQ(s.ids, ids.set({3})) << "no anchor is left: up starts at the bottom";
+}
+
 TEST(ShelfKey, TableByOrientation)
 {
     using Kind = ShelfKey::Kind;

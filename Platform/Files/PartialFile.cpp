@@ -124,9 +124,14 @@ QStringList removeWhere(const std::function<bool(const Note&)>& wanted)
 QString PartialFile::journalFolder() { return QDir(Paths::stateHome()).filePath(QStringLiteral("kesp/partials")); }
 
 PartialFile::PartialFile(const QString& path)
+    : PartialFile(path, journalFolder())
+{
+}
+
+PartialFile::PartialFile(const QString& path, const QString& journal)
     : m_path(QDir::cleanPath(path))
 {
-    const QString folder = journalFolder();
+    const QString folder = journal;
     if (!QDir().mkpath(folder)) {
         qCWarning(partialLog, "The journal of partial files can't be made in %s", qPrintable(folder));
         return;

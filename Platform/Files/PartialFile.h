@@ -18,6 +18,10 @@ public:
     // Notes the path; make the partial only after this. A journal that
     // cannot be written is logged and the job goes on.
     explicit PartialFile(const QString& path);
+    // The same with the note kept in another journal folder: for checks
+    // that must leave the user's state folder alone. The start's sweep and
+    // a quit look only at the user's journal.
+    PartialFile(const QString& path, const QString& journal);
     // Clears the note, and removes the partial if it is still there (a job
     // publishes its partial by renaming it, so a finished one is gone).
     ~PartialFile();

@@ -1,9 +1,15 @@
 // The shelf on a real X11 desktop (Xvfb with openbox): another program drags a
 // file, the shelf slides in at the right edge, the file is dropped on it,
 // Ctrl+Alt+Super+I hides and shows it, and a drag that ends elsewhere takes
-// the empty shelf away again. The pointer and keys move through XTEST.
+// the empty shelf away again. Items on the shelf are picked by a click, dragged
+// out to another program and previewed by a double click. The pointer and keys
+// move through XTEST.
 #include "Holdra/Panel/ShelfController.h"
 #include "Holdra/Settings/MemoryStore.h"
+#include "Holdra/Views/ItemHandle.h"
+#include "Holdra/Views/ItemView.h"
+#include "Holdra/Views/ShelfView.h"
+#include "Holdra/Window/Previewer.h"
 #include "Holdra/Window/ShelfPanel.h"
 #include "Holdra/Window/ShelfPanelController.h"
 #include "Platform/X11/XcbAtoms.h"
@@ -16,11 +22,17 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <xcb/xcb_keysyms.h>
 
+#include <QDrag>
+
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 using namespace Holdra;
 
@@ -83,9 +95,11 @@ protected:
 
     void TearDown() override
     {
-        if (source.state() != QProcess::NotRunning) {
-            source.kill();
-            source.waitForFinished();
+        for (QProcess* helper : {&source, &target}) {
+            if (helper->state() != QProcess::NotRunning) {
+                helper->kill();
+                helper->waitForFinished();
+            }
         }
         controller.reset();
         if (windowManager.state() != QProcess::NotRunning) {
@@ -105,6 +119,21 @@ protected:
         return waitFor([&] {
             output += source.readAllStandardOutput();
             return output.contains("ready");
+        });
+    }
+
+    // Another program's window that takes drops and prints what they carried.
+    bool startTarget(const QRect& frame)
+    {
+        target.setProgram(QString::fromUtf8(KESP_DROP_TARGET));
+        target.setArguments({QString::number(frame.x()), QString::number(frame.y()), QString::number(frame.width()),
+                             QString::number(frame.height())});
+        target.start();
+        if (!target.waitForStarted())
+            return false;
+        return waitFor([&] {
+            targetOutput += target.readAllStandardOutput();
+            return targetOutput.contains("ready");
         });
     }
 
@@ -145,6 +174,8 @@ protected:
     QTemporaryDir dir, shelf;
     QProcess windowManager;
     QProcess source;
+    QProcess target;
+    QByteArray targetOutput;
     XTestPointer pointer;
     std::unique_ptr<ShelfController> controller;
 };
@@ -215,4 +246,124 @@ TEST_F(ShelfLive, ADragRaisesTheShelfADropKeepsTheFileAndTheShortcutTogglesIt)
     ASSERT_TRUE(waitFor([&] { return !controller->isShowing(); }, 3000)) << "the empty shelf stayed";
     EXPECT_GE(since.elapsed(), 350) << "it goes 0.4 s after the button comes up";
     EXPECT_TRUE(waitFor([&] { return !panel->isVisible(); }, 3000));
+}
+
+TEST_F(ShelfLive, OneClickPicksOneADragOutDeliversThatFileAndADoubleClickPreviews)
+{
+    QList<QUrl> files;
+    for (const char* name : {"Alpha.txt", "Beta.txt", "Gamma.txt"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name);
+        files << QUrl::fromLocalFile(file.fileName());
+    }
+    // As the notch job "Keep it on the shelf" does: the files go on and the shelf comes up.
+    controller->openFiles(files);
+    QList<QUuid> ids;
+    for (const ShelfItem& item : controller->store().items())
+        ids << item.id;
+    ASSERT_EQ(ids.size(), 3);
+    const auto fileOf = [&](const QUuid& id) { return QUrl::fromLocalFile(controller->store().item(id)->path); };
+
+    ASSERT_TRUE(waitFor([&] { return controller->isShowing() && controller->shelf().panel(); }));
+    ShelfPanel* panel = controller->shelf().panel();
+    ASSERT_TRUE(waitFor([&] { return panel->isVisible() && panel->windowOpacity() > 0.99; }))
+        << panel->isVisible() << ' ' << panel->windowOpacity() << ' ' << controller->isShowing();
+    ShelfView* view = panel->findChild<ShelfView*>();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitFor([&] { return view->itemViews().size() == 3; }));
+    pump(300);
+    const auto centre = [&](const QUuid& id) {
+        ItemView* item = view->itemView(id);
+        return item->mapToGlobal(QPoint(item->width() / 3, item->height() / 2));
+    };
+    const auto click = [&](const QUuid& id) {
+        pointer.moveTo(centre(id));
+        pump(60);
+        pointer.press();
+        pump(30);
+        pointer.release();
+    };
+    const auto picked = [&] { return controller->state().selection().ids; };
+
+    // One click picks exactly one; after Ctrl+A, a click on one of three picks just it.
+    click(ids[1]);
+    EXPECT_TRUE(waitFor([&] { return picked() == QSet<QUuid>{ids[1]}; }, 3000)) << "a click picks one";
+    ASSERT_TRUE(controller->key(Qt::Key_A, Qt::ControlModifier));
+    ASSERT_EQ(picked().size(), 3);
+    pump(500);  // past the double-click time
+    click(ids[2]);
+    EXPECT_TRUE(waitFor([&] { return picked() == QSet<QUuid>{ids[2]}; }, 3000))
+        << "a click on one of three picked items picks just that one";
+    pump(500);
+
+    // The picked item dragged onto another program's window: it gets exactly that file.
+    const QRect frame(80, 120, 360, 300);
+    ASSERT_TRUE(startTarget(frame));
+    const QPoint from = centre(ids[2]);
+    const QPoint to = frame.center();
+    // The real drag, noted once its own loop runs (by then it holds the
+    // pointer), so the hand lets go only over a drag in flight.
+    auto began = std::make_shared<std::atomic<bool>>(false);
+    ItemHandle* handle = view->itemView(ids[2])->handle();
+    handle->execDrag = [began](QDrag& drag, Qt::DropActions allowed) {
+        QTimer::singleShot(0, &drag, [began] { began->store(true); });
+        // A drag that never sees its button come up fails the test rather than hang it.
+        QTimer::singleShot(15000, &drag, [] { QDrag::cancel(); });
+        return drag.exec(allowed, Qt::CopyAction);
+    };
+    // The drag runs its own loop on this thread; the hand moves on another.
+    std::thread hand([from, to, began] {
+        XTestPointer own;
+        own.moveTo(from);
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        own.press();
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        for (int step = 1; step <= 40; ++step) {
+            own.moveTo(from + (to - from) * step / 40);
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        }
+        for (int i = 0; i < 200 && !began->load(); ++i) {
+            own.moveTo(to + QPoint(i % 2, 0));
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        for (int i = 0; i < 6; ++i) {
+            own.moveTo(to + QPoint(i % 2, 0));
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+        own.release();
+        for (int i = 0; i < 4; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            own.moveTo(to + QPoint(2 + i % 2, 0));
+        }
+    });
+    const bool dropped = waitFor([&] {
+        targetOutput += target.readAllStandardOutput();
+        return targetOutput.contains("dropped");
+    });
+    hand.join();
+    EXPECT_TRUE(began->load()) << "the item's drag never began";
+    ASSERT_TRUE(dropped) << "nothing reached the other program: " << targetOutput.toStdString();
+    QStringList uris;
+    for (const QByteArray& line : targetOutput.split('\n'))
+        if (line.startsWith("uri "))
+            uris << QString::fromUtf8(line.mid(4));
+    EXPECT_EQ(uris.join(u' ').toStdString(), fileOf(ids[2]).toString(QUrl::FullyEncoded).toStdString())
+        << targetOutput.toStdString();
+    EXPECT_TRUE(targetOutput.contains("dropped 1"));
+    pump(500);
+
+    // A double click opens the preview of that item.
+    ASSERT_FALSE(controller->previewer().isOpen());
+    pointer.moveTo(centre(ids[0]));
+    pump(60);
+    for (int i = 0; i < 2; ++i) {
+        pointer.press();
+        pump(20);
+        pointer.release();
+        pump(40);
+    }
+    EXPECT_TRUE(waitFor([&] { return controller->previewer().isOpen(); }, 3000)) << "no preview";
+    EXPECT_EQ(controller->previewer().urls(), QList<QUrl>{fileOf(ids[0])});
+    controller->previewer().close();
 }
