@@ -1,6 +1,6 @@
 #include "Catch/Catcher/NotchCatcher.h"
 
-#include "Catch/Catcher/JobUndo.h"
+#include "Catch/Catcher/ResultWords.h"
 #include "Catch/Engine/CatchRanker.h"
 #include "Catch/Engine/NotchChoice.h"
 #include "Catch/Engine/Promises.h"
@@ -13,15 +13,12 @@
 #include "Catch/Windows/NotchDropView.h"
 #include "Catch/Windows/NotchHost.h"
 #include "Catch/Windows/NotchPanel.h"
-#include "Platform/App/HeapPolicy.h"
 #include "Platform/Geometry/HalfOpen.h"
 #include "Platform/Pasteboard/PasteboardType.h"
 #include "Platform/Thumbnails/FileIcons.h"
 #include "Platform/X11/Compositing.h"
-#include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 
-#include <QFileInfo>
 #include <QtConcurrent>
 
 #include <cmath>
@@ -53,9 +50,6 @@ constexpr double kPauseSeconds = 3600;
 constexpr qreal kReach = 80;
 constexpr qreal kPullDepth = 122;
 
-const QString kMissingTool = QStringLiteral("That job isn't here any more.");
-const QString kNoHandOver = QStringLiteral("That app didn't hand the file over. Try dragging it to the desktop first.");
-
 bool beforeWork(Phase phase) { return phase == Phase::idle || phase == Phase::sensing || phase == Phase::open; }
 
 NotchSpot notchOf(const Platform::Screens::Screen& screen)
@@ -66,22 +60,12 @@ NotchSpot notchOf(const Platform::Screens::Screen& screen)
     return NotchSpot::measure(top);
 }
 
-QString fileName(const QUrl& file)
-{
-    QString path = file.toLocalFile();
-    if (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    return QFileInfo(path).fileName();
-}
-
 NotchResult partlyUndone(const QList<QUrl>& left, const Picture& picture)
 {
     QStringList names;
     for (const QUrl& file : left)
-        names.append(fileName(file));
-    const QString summary = left.size() == 1 ? QStringLiteral("“%1” is still there").arg(names.first())
-                                             : QStringLiteral("%1 files are still there").arg(left.size());
-    return {QStringLiteral("Couldn't undo everything"), summary, names.join(QStringLiteral(", ")), left, picture, true};
+        names.append(ResultWords::shownName(file));
+    return {QStringLiteral("Couldn't undo everything"), ResultWords::stillThere(left), names.join(QStringLiteral(", ")), left, picture, true};
 }
 
 } // namespace
@@ -94,8 +78,10 @@ NotchCatcher::NotchCatcher(std::shared_ptr<CatchProvider> provider, std::shared_
       m_services(std::move(services)),
       m_motion(NotchSpot{QSizeF(NotchSpot::virtualWidth, 32), false}, m_services.scheduler->clock(),
                m_services.reduceMotion.value_or(NotchMotion::systemReducesMotion())),
+      m_jobs(m_services.scheduler),
       m_fill(m_services.scheduler, [this](double value) { m_model.setFill(value); })
 {
+    m_jobs.givesMemoryBack = true;
     QPointer<NotchCatcher> self(this);
     m_model.reveal = [reveal = m_services.reveal](const QList<QUrl>& files) {
         if (reveal)
@@ -650,7 +636,7 @@ bool NotchCatcher::drop(const Platform::Pasteboard& dragged, const QPointF& at)
 void NotchCatcher::promisesArrived(const QList<QUrl>& files, const CatchJob& job, int tile)
 {
     if (files.isEmpty()) {
-        finish(std::nullopt, QString(), kNoHandOver);
+        finish(std::nullopt, QString(), ResultWords::notHandedOver);
         return;
     }
     run(job, tile, files);
@@ -671,7 +657,7 @@ void NotchCatcher::run(const CatchJob& job, int tile, const QList<QUrl>& files)
     startWorking(tile);
     const auto type = m_provider->tool(job.tool);
     if (!type) {
-        finish(std::nullopt, QString(), kMissingTool);
+        finish(std::nullopt, QString(), ResultWords::jobGone);
         return;
     }
     if (job.job.opens) {
@@ -684,31 +670,13 @@ void NotchCatcher::run(const CatchJob& job, int tile, const QList<QUrl>& files)
     const double started = m_services.scheduler->clock().seconds();
     const qint64 session = m_session;
     QPointer<NotchCatcher> self(this);
-    auto scheduler = m_services.scheduler;
-    const auto runFileJob = type->runFileJob;
-    (void)QtConcurrent::run([self, scheduler, runFileJob, job, files, session, started] {
-        Outcome outcome;
-        outcome.footprint = JobFootprint::take(files);
-        try {
-            outcome.result = runFileJob(job.job.id, files);
-        } catch (const ToolKit::FileJobError& error) {
-            outcome.failure = error.message();
-        } catch (const std::exception& error) {
-            outcome.failure = QString::fromUtf8(error.what());
-        } catch (...) {
-            outcome.failure = QStringLiteral("The job stopped without saying why.");
-        }
-        scheduler->post([self, job, session, started, outcome] {
-            if (self)
-                self->jobEnded(job, session, started, outcome);
-        });
-        // What the job freed goes back to the system, not to be kept by a
-        // program that stays running.
-        Platform::HeapPolicy::giveBack();
+    m_jobs.run(type->runFileJob, job.job.id, files, [self, job, session, started](const JobOutcome& outcome) {
+        if (self)
+            self->jobEnded(job, session, started, outcome);
     });
 }
 
-void NotchCatcher::jobEnded(const CatchJob& job, qint64 session, double started, const Outcome& outcome)
+void NotchCatcher::jobEnded(const CatchJob& job, qint64 session, double started, const JobOutcome& outcome)
 {
     const double elapsed = m_services.scheduler->clock().seconds() - started;
     // The working tile shows for a moment at least, so a quick job does not flash past.
@@ -731,7 +699,7 @@ void NotchCatcher::jobEnded(const CatchJob& job, qint64 session, double started,
     });
 }
 
-void NotchCatcher::showLate(const CatchJob& job, const Outcome& outcome)
+void NotchCatcher::showLate(const CatchJob& job, const JobOutcome& outcome)
 {
     // The island this job belonged to is gone. Whatever it made stays
     // undoable, and the user hears of it: on the island when nothing else is
@@ -755,9 +723,8 @@ void NotchCatcher::showLate(const CatchJob& job, const Outcome& outcome)
         }
     }
     if (outcome.result) {
-        m_lastResult = outcome.result;
-        m_lastFootprint = outcome.footprint;
-        const QString name = outcome.result->files.isEmpty() ? job.job.title : fileName(outcome.result->files.first());
+        m_jobs.keep(outcome.result, outcome.footprint);
+        const QString name = outcome.result->files.isEmpty() ? job.job.title : ResultWords::shownName(outcome.result->files.first());
         emit note(QStringLiteral("“%1” is done.").arg(name));
     } else {
         emit note(QStringLiteral("%1 didn't work: %2").arg(job.job.title, outcome.failure));
@@ -767,11 +734,10 @@ void NotchCatcher::showLate(const CatchJob& job, const Outcome& outcome)
 void NotchCatcher::finish(const std::optional<ToolKit::FileJobResult>& result, const QString& title,
                           const std::optional<QString>& failure, const JobFootprint& footprint)
 {
-    m_lastResult = result;
-    m_lastFootprint = footprint;
+    m_jobs.keep(result, footprint);
     const Picture picture = m_model.facts().picture;
     if (result) {
-        const QString shown = result->files.isEmpty() ? title : fileName(result->files.first());
+        const QString shown = result->files.isEmpty() ? title : ResultWords::shownName(result->files.first());
         m_model.setResult(NotchResult{shown, result->summary, result->detail, result->files, picture, false});
         if (!result->files.isEmpty())
             loadResultPicture(result->files.first());
@@ -817,12 +783,8 @@ void NotchCatcher::loadResultPicture(const QUrl& file)
 
 void NotchCatcher::undo()
 {
-    if (!m_lastResult)
+    if (!m_jobs.lastResult())
         return;
-    const ToolKit::FileJobResult result = *m_lastResult;
-    const JobFootprint footprint = m_lastFootprint;
-    m_lastResult.reset();
-    m_lastFootprint = {};
     const Picture picture = m_model.result() ? m_model.result()->picture : nullptr;
     // Putting files back touches the disk (and the bin), which can be slow:
     // it runs off the main thread while the island says it is at work and
@@ -834,13 +796,9 @@ void NotchCatcher::undo()
     }
     const qint64 session = m_session;
     QPointer<NotchCatcher> self(this);
-    auto scheduler = m_services.scheduler;
-    (void)QtConcurrent::run([self, scheduler, result, footprint, session, picture] {
-        const QList<QUrl> left = JobUndo::undo(result, footprint);
-        scheduler->post([self, session, left, picture] {
-            if (self)
-                self->undone(session, left, picture);
-        });
+    m_jobs.undoOffThread([self, session, picture](const QList<QUrl>& left) {
+        if (self)
+            self->undone(session, left, picture);
     });
 }
 

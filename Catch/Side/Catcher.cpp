@@ -1,6 +1,6 @@
 #include "Catch/Side/Catcher.h"
 
-#include "Catch/Catcher/JobUndo.h"
+#include "Catch/Catcher/ResultWords.h"
 #include "Catch/Engine/CatchRanker.h"
 #include "Catch/Engine/Promises.h"
 #include "Catch/Side/CatchHost.h"
@@ -13,11 +13,7 @@
 #include "Platform/Drawing/ContinuousCorners.h"
 #include "Platform/Pasteboard/PasteboardType.h"
 #include "Platform/X11/Compositing.h"
-#include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
-
-#include <QFileInfo>
-#include <QtConcurrent>
 
 namespace Catch {
 namespace {
@@ -44,23 +40,11 @@ constexpr qreal kNearReach = 150;
 constexpr qreal kAcceptMargin = 14;
 
 const QString kNothing = QStringLiteral("There's nothing I can do with that one.");
-const QString kNotHandedOver = QStringLiteral("That app didn't hand the file over. Try dragging it to the desktop first.");
-const QString kJobGone = QStringLiteral("That job isn't here any more.");
-
-QString shownName(const QUrl& file)
-{
-    QString path = file.toLocalFile();
-    if (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    return QFileInfo(path).fileName();
-}
 
 // What could not be put back, as the notch says it.
 QString notAllUndone(const QList<QUrl>& left)
 {
-    const QString what = left.size() == 1 ? QStringLiteral("“%1” is still there").arg(shownName(left.first()))
-                                          : QStringLiteral("%1 files are still there").arg(left.size());
-    return QStringLiteral("Couldn't undo everything: ") + what;
+    return QStringLiteral("Couldn't undo everything: ") + ResultWords::stillThere(left);
 }
 
 } // namespace
@@ -70,7 +54,8 @@ Catcher::Catcher(std::shared_ptr<CatchProvider> provider, std::shared_ptr<ToolKi
     : QObject(parent),
       m_provider(std::move(provider)),
       m_settings(std::move(defaults), std::move(enabledKey)),
-      m_services(std::move(services))
+      m_services(std::move(services)),
+      m_jobs(m_services.scheduler)
 {
     m_model.setLook(m_settings.look());
     QPointer<Catcher> self(this);
@@ -521,7 +506,7 @@ bool Catcher::dropped(const Platform::Pasteboard& board)
 void Catcher::promisesArrived(const QList<QUrl>& files, const std::optional<CatchJob>& aimed)
 {
     if (files.isEmpty()) {
-        fail(kNotHandedOver, kFailHold);
+        fail(ResultWords::notHandedOver, kFailHold);
         return;
     }
     take(files, aimed);
@@ -562,7 +547,7 @@ void Catcher::run(const CatchJob& job)
 {
     const auto type = m_provider->tool(job.tool);
     if (!type) {
-        fail(kJobGone, kFailHold);
+        fail(ResultWords::jobGone, kFailHold);
         return;
     }
     if (job.job.opens) {
@@ -573,37 +558,18 @@ void Catcher::run(const CatchJob& job)
         return;
     }
     m_model.setStage(SideStage::working(job.job.title));
-    const QList<QUrl> files = m_model.files;
     const qint64 session = m_session;
     QPointer<Catcher> self(this);
-    auto scheduler = m_services.scheduler;
-    const auto runFileJob = type->runFileJob;
-    (void)QtConcurrent::run([self, scheduler, runFileJob, job, files, session] {
-        Outcome outcome;
-        // What stood there before, so undo knows what the job made.
-        outcome.footprint = JobFootprint::take(files);
-        try {
-            outcome.result = runFileJob(job.job.id, files);
-        } catch (const ToolKit::FileJobError& error) {
-            outcome.failure = error.message();
-        } catch (const std::exception& error) {
-            outcome.failure = QString::fromUtf8(error.what());
-        } catch (...) {
-            outcome.failure = QStringLiteral("The job stopped without saying why.");
-        }
-        scheduler->post([self, session, outcome] {
-            if (self)
-                self->jobEnded(session, outcome);
-        });
+    m_jobs.run(type->runFileJob, job.job.id, m_model.files, [self, session](const JobOutcome& outcome) {
+        if (self)
+            self->jobEnded(session, outcome);
     });
 }
 
-void Catcher::jobEnded(qint64 session, const Outcome& outcome)
+void Catcher::jobEnded(qint64 session, const JobOutcome& outcome)
 {
-    if (outcome.result) {
-        m_lastResult = outcome.result;
-        m_lastFootprint = outcome.footprint;
-    }
+    if (outcome.result)
+        m_jobs.keep(outcome.result, outcome.footprint);
     // An older catch's outcome leaves the stage of the newer one alone.
     if (session != m_session)
         return;
@@ -617,16 +583,10 @@ void Catcher::jobEnded(qint64 session, const Outcome& outcome)
 
 void Catcher::undo()
 {
-    if (!m_lastResult)
+    const auto left = m_jobs.undoNow();
+    if (!left)
         return;
-    const ToolKit::FileJobResult result = *m_lastResult;
-    const JobFootprint footprint = m_lastFootprint;
-    m_lastResult.reset();
-    m_lastFootprint = {};
-    // Only files the job made go to the bin; moved files go back only where
-    // nothing stands now.
-    const QList<QUrl> left = JobUndo::undo(result, footprint);
-    m_model.setStage(SideStage::undone(left.isEmpty() ? QString() : notAllUndone(left)));
+    m_model.setStage(SideStage::undone(left->isEmpty() ? QString() : notAllUndone(*left)));
     leave(kUndoneStays);
 }
 
