@@ -133,6 +133,9 @@ private:
     Platform::Scheduler::Ticket later(double seconds, std::function<void()> work);
     void cancel(std::optional<Platform::Scheduler::Ticket>& ticket);
 
+    // How far around the cards a drop is taken (and the mouse is the panel's).
+    static constexpr qreal acceptMargin = 14;
+
     std::shared_ptr<CatchProvider> m_provider;
     CatcherSettings m_settings;
     CatcherServices m_services;
