@@ -1,12 +1,10 @@
 // The job core both catcher faces share: a job's failures become messages,
 // and the kept result is undone once.
 #include "Catch/Catcher/JobRunner.h"
-#include "RunFolders.h"
 #include "ToolKit/Jobs/FileJobError.h"
+#include "WrittenFiles.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -31,20 +29,7 @@ struct FailureCase {
     QString message;
 };
 
-class JobRunnerCore : public ::testing::Test {
-protected:
-    QUrl write(const QString& name)
-    {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write("x");
-        return QUrl::fromLocalFile(path);
-    }
-    void TearDown() override { RunFolders::empty(); }
-
-    QTemporaryDir dir;
-};
+class JobRunnerCore : public WrittenFiles {};
 
 } // namespace
 
