@@ -10,7 +10,10 @@
 #include "TestTools.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
 
+#include <QColor>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <gtest/gtest.h>
@@ -60,6 +63,18 @@ public:
             return true;
         };
         return services;
+    }
+
+    // A small photo in the test's folder.
+    QUrl photo(const QString& name = QStringLiteral("Sunset.png"))
+    {
+        const QString path = folder.filePath(name);
+        if (!QFile::exists(path)) {
+            QImage image(24, 16, QImage::Format_RGB32);
+            image.fill(QColor(200, 120, 40));
+            image.save(path);
+        }
+        return QUrl::fromLocalFile(path);
     }
 
     QTemporaryDir folder;

@@ -55,18 +55,6 @@ public:  // the case tables drive the fixture from lambdas
         catcher->start();
     }
 
-    // A small photo on disk.
-    QUrl photo(const QString& name = QStringLiteral("Sunset.png"))
-    {
-        const QString path = folder.filePath(name);
-        if (!QFile::exists(path)) {
-            QImage image(24, 16, QImage::Format_RGB32);
-            image.fill(QColor(200, 120, 40));
-            image.save(path);
-        }
-        return QUrl::fromLocalFile(path);
-    }
-
     // The pointer, in panel coordinates of a panel on the test screen.
     void pointAt(const QPointF& island) { screens->at = island + QPointF(panelLeft, 0); }
 

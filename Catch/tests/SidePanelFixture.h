@@ -39,17 +39,6 @@ public:
         catcher->start();
     }
 
-    QUrl photo(const QString& name = QStringLiteral("Sunset.png"))
-    {
-        const QString path = folder.filePath(name);
-        if (!QFile::exists(path)) {
-            QImage image(24, 16, QImage::Format_RGB32);
-            image.fill(QColor(200, 120, 40));
-            image.save(path);
-        }
-        return QUrl::fromLocalFile(path);
-    }
-
     void press() { global->send(Event::leftDown); }
     void release() { global->send(Event::leftUp); }
     void dragTo(const QPointF& at)
