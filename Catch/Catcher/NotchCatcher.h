@@ -4,6 +4,8 @@
 #include "Catch/Catcher/CatcherSettings.h"
 #include "Catch/Catcher/FillTween.h"
 #include "Catch/Catcher/JobFootprint.h"
+#include "Catch/Catcher/JobOutcome.h"
+#include "Catch/Catcher/JobRunner.h"
 #include "Catch/Engine/CatchJob.h"
 #include "Catch/Engine/CatchProvider.h"
 #include "Catch/Engine/DragSpotter.h"
@@ -73,7 +75,7 @@ public:
     const QList<QUrl>& files() const { return m_files; }
     bool promised() const { return m_promised; }
     // The result undo would reverse.
-    const std::optional<ToolKit::FileJobResult>& lastResult() const { return m_lastResult; }
+    const std::optional<ToolKit::FileJobResult>& lastResult() const { return m_jobs.lastResult(); }
 
     // The monitors' common body.
     void handle(Event event);
@@ -102,12 +104,6 @@ signals:
     void unavailable();
 
 private:
-    struct Outcome {
-        std::optional<ToolKit::FileJobResult> result;
-        QString failure;
-        JobFootprint footprint;
-    };
-
     // The session road.
     void dragBegan();
     void open(const Platform::Screens::Screen& screen, const QList<CatchJob>& jobs,
@@ -133,10 +129,10 @@ private:
     void run(const CatchJob& job, int tile, const QList<QUrl>& files);
     void startWorking(int tile);
     void promisesArrived(const QList<QUrl>& files, const CatchJob& job, int tile);
-    void jobEnded(const CatchJob& job, qint64 session, double started, const Outcome& outcome);
+    void jobEnded(const CatchJob& job, qint64 session, double started, const JobOutcome& outcome);
     void finish(const std::optional<ToolKit::FileJobResult>& result, const QString& title,
                 const std::optional<QString>& failure, const JobFootprint& footprint = {});
-    void showLate(const CatchJob& job, const Outcome& outcome);
+    void showLate(const CatchJob& job, const JobOutcome& outcome);
     void loadResultPicture(const QUrl& file);
     // The end of an undo that ran off the main thread: what could not be put back.
     void undone(qint64 session, const QList<QUrl>& left, const Picture& picture);
@@ -176,8 +172,8 @@ private:
     qint64 m_session = 0;
     std::shared_ptr<PreviewCache> m_previews = std::make_shared<PreviewCache>();
     std::optional<Platform::Scheduler::Ticket> m_collapsing;
-    std::optional<ToolKit::FileJobResult> m_lastResult;
-    JobFootprint m_lastFootprint;
+    // Runs the dropped jobs and keeps the last result for undo.
+    JobRunner m_jobs;
     // The application the drag began in: what "Not while I'm in …" mutes.
     std::optional<Platform::FrontmostApp::App> m_startedIn;
     QRectF m_panelFrame;

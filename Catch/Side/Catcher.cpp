@@ -1,6 +1,5 @@
 #include "Catch/Side/Catcher.h"
 
-#include "Catch/Catcher/JobUndo.h"
 #include "Catch/Engine/CatchRanker.h"
 #include "Catch/Engine/Promises.h"
 #include "Catch/Side/CatchHost.h"
@@ -13,11 +12,6 @@
 #include "Platform/Drawing/ContinuousCorners.h"
 #include "Platform/Pasteboard/PasteboardType.h"
 #include "Platform/X11/Compositing.h"
-#include "ToolKit/Jobs/FileJobError.h"
-#include "ToolKit/Jobs/FileJobPlace.h"
-
-#include <QFileInfo>
-#include <QtConcurrent>
 
 namespace Catch {
 namespace {
@@ -32,36 +26,10 @@ constexpr double kLingerStep = 1.5;
 constexpr double kAfterDragOut = 1.2;
 constexpr double kTryOutLight = 0.6;
 constexpr double kTryOutRunAfter = 0.5;
-constexpr double kNothingHold = 4;
-constexpr double kFailHold = 5;
-constexpr double kDoneHold = 7;
-constexpr double kUndoneStays = 1.6;
 constexpr double kHourOff = 3600;
 
-// How far around the face and spots the pointer counts as near, how much a
-// spot grows for hovering, and how far around the cards a drop is taken.
+// How far around the face and spots the pointer counts as near.
 constexpr qreal kNearReach = 150;
-constexpr qreal kAcceptMargin = 14;
-
-const QString kNothing = QStringLiteral("There's nothing I can do with that one.");
-const QString kNotHandedOver = QStringLiteral("That app didn't hand the file over. Try dragging it to the desktop first.");
-const QString kJobGone = QStringLiteral("That job isn't here any more.");
-
-QString shownName(const QUrl& file)
-{
-    QString path = file.toLocalFile();
-    if (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    return QFileInfo(path).fileName();
-}
-
-// What could not be put back, as the notch says it.
-QString notAllUndone(const QList<QUrl>& left)
-{
-    const QString what = left.size() == 1 ? QStringLiteral("“%1” is still there").arg(shownName(left.first()))
-                                          : QStringLiteral("%1 files are still there").arg(left.size());
-    return QStringLiteral("Couldn't undo everything: ") + what;
-}
 
 } // namespace
 
@@ -70,7 +38,8 @@ Catcher::Catcher(std::shared_ptr<CatchProvider> provider, std::shared_ptr<ToolKi
     : QObject(parent),
       m_provider(std::move(provider)),
       m_settings(std::move(defaults), std::move(enabledKey)),
-      m_services(std::move(services))
+      m_services(std::move(services)),
+      m_jobs(m_services.scheduler)
 {
     m_model.setLook(m_settings.look());
     QPointer<Catcher> self(this);
@@ -405,7 +374,7 @@ void Catcher::updateMouseRegion()
     for (const QRectF& spot : std::as_const(m_model.spotFrames))
         region = region.united(spot);
     if (!region.isEmpty())
-        region.adjust(-kAcceptMargin, -kAcceptMargin, kAcceptMargin, kAcceptMargin);
+        region.adjust(-acceptMargin, -acceptMargin, acceptMargin, acceptMargin);
     m_panel->setMouseRegion(region.toAlignedRect().intersected(m_panel->rect()));
     updateShape();
 }
@@ -469,165 +438,6 @@ void Catcher::tryOut(const QList<QUrl>& files)
         m_model.setHovered(0);
         later(kTryOutRunAfter, [this, first] { run(first); });
     });
-}
-
-// The catch road
-
-bool Catcher::accepts(const QPointF& p) const
-{
-    if (!m_model.shown() || !m_model.stage().beforeDrop() || m_model.note())
-        return false;
-    QList<QRectF> areas{m_model.faceFrame, m_model.contentFrame};
-    areas += m_model.spotFrames.values();
-    for (const QRectF& area : std::as_const(areas)) {
-        if (!area.isEmpty() &&
-            Platform::HalfOpen::contains(area.adjusted(-kAcceptMargin, -kAcceptMargin, kAcceptMargin, kAcceptMargin), p))
-            return true;
-    }
-    return false;
-}
-
-void Catcher::entered()
-{
-    if (m_model.stage().is(StageKind::waiting))
-        m_model.setStage(SideStage::near());
-}
-
-bool Catcher::dropped(const Platform::Pasteboard& board)
-{
-    cancel(m_leaving);
-    std::optional<CatchJob> aimed;
-    if (const auto hovered = m_model.hovered(); hovered && *hovered >= 0 && *hovered < m_model.spots().size())
-        aimed = m_model.spots().at(*hovered);
-    const QList<QUrl> files = fileURLs(board);
-    if (!files.isEmpty()) {
-        take(files, aimed);
-        return true;
-    }
-    if (!Promises::present(board))
-        return false;
-    m_model.setStage(SideStage::receiving());
-    QPointer<Catcher> self(this);
-    Promises::Receiving how{ToolKit::FileJobPlace::holding(), m_services.scheduler.get(), Promises::waitLimit};
-    Promises::receive(board,
-                      [self, aimed](const QList<QUrl>& received) {
-                          if (self)
-                              self->promisesArrived(received, aimed);
-                      },
-                      how);
-    return true;
-}
-
-void Catcher::promisesArrived(const QList<QUrl>& files, const std::optional<CatchJob>& aimed)
-{
-    if (files.isEmpty()) {
-        fail(kNotHandedOver, kFailHold);
-        return;
-    }
-    take(files, aimed);
-}
-
-void Catcher::take(const QList<QUrl>& files, const std::optional<CatchJob>& aimed)
-{
-    m_model.files = files;
-    const QList<CatchJob> ranked = rank(files);
-    m_model.setSpots(CatchRanker::spots(ranked));
-    m_model.setRows(CatchRanker::rows(ranked));
-    m_model.setHovered(std::nullopt);
-    m_model.setOverFace(false);
-    if (aimed) {
-        // The spot the files were dropped on wins while it is still offered.
-        for (const CatchJob& job : ranked) {
-            if (job.id() == aimed->id()) {
-                run(job);
-                return;
-            }
-        }
-    }
-    if (ranked.size() == 1)
-        run(ranked.first());
-    else if (ranked.size() >= 2)
-        m_model.setStage(SideStage::choosing());
-    else
-        fail(kNothing, kNothingHold);
-}
-
-void Catcher::fail(const QString& message, double linger)
-{
-    m_model.setStage(SideStage::failed(message));
-    leave(linger);
-}
-
-void Catcher::run(const CatchJob& job)
-{
-    const auto type = m_provider->tool(job.tool);
-    if (!type) {
-        fail(kJobGone, kFailHold);
-        return;
-    }
-    if (job.job.opens) {
-        hide();
-        // Received files wait in the holding folder, which is tidied: a tool
-        // that keeps them gets them from Downloads instead.
-        m_provider->open(job, Promises::keep(m_model.files));
-        return;
-    }
-    m_model.setStage(SideStage::working(job.job.title));
-    const QList<QUrl> files = m_model.files;
-    const qint64 session = m_session;
-    QPointer<Catcher> self(this);
-    auto scheduler = m_services.scheduler;
-    const auto runFileJob = type->runFileJob;
-    (void)QtConcurrent::run([self, scheduler, runFileJob, job, files, session] {
-        Outcome outcome;
-        // What stood there before, so undo knows what the job made.
-        outcome.footprint = JobFootprint::take(files);
-        try {
-            outcome.result = runFileJob(job.job.id, files);
-        } catch (const ToolKit::FileJobError& error) {
-            outcome.failure = error.message();
-        } catch (const std::exception& error) {
-            outcome.failure = QString::fromUtf8(error.what());
-        } catch (...) {
-            outcome.failure = QStringLiteral("The job stopped without saying why.");
-        }
-        scheduler->post([self, session, outcome] {
-            if (self)
-                self->jobEnded(session, outcome);
-        });
-    });
-}
-
-void Catcher::jobEnded(qint64 session, const Outcome& outcome)
-{
-    if (outcome.result) {
-        m_lastResult = outcome.result;
-        m_lastFootprint = outcome.footprint;
-    }
-    // An older catch's outcome leaves the stage of the newer one alone.
-    if (session != m_session)
-        return;
-    if (outcome.result) {
-        m_model.setStage(SideStage::done(*outcome.result));
-        leave(kDoneHold);
-    } else {
-        fail(outcome.failure, kFailHold);
-    }
-}
-
-void Catcher::undo()
-{
-    if (!m_lastResult)
-        return;
-    const ToolKit::FileJobResult result = *m_lastResult;
-    const JobFootprint footprint = m_lastFootprint;
-    m_lastResult.reset();
-    m_lastFootprint = {};
-    // Only files the job made go to the bin; moved files go back only where
-    // nothing stands now.
-    const QList<QUrl> left = JobUndo::undo(result, footprint);
-    m_model.setStage(SideStage::undone(left.isEmpty() ? QString() : notAllUndone(left)));
-    leave(kUndoneStays);
 }
 
 // Settings actions

@@ -2,7 +2,8 @@
 
 #include "Catch/Catcher/CatcherServices.h"
 #include "Catch/Catcher/CatcherSettings.h"
-#include "Catch/Catcher/JobFootprint.h"
+#include "Catch/Catcher/JobOutcome.h"
+#include "Catch/Catcher/JobRunner.h"
 #include "Catch/Engine/CatchJob.h"
 #include "Catch/Engine/CatchProvider.h"
 #include "Catch/Engine/DragSpotter.h"
@@ -80,7 +81,7 @@ public:
     // Where the panel was last placed, in the desktop's frame.
     QRectF panelFrame() const { return m_frame; }
     qint64 session() const { return m_session; }
-    const std::optional<ToolKit::FileJobResult>& lastResult() const { return m_lastResult; }
+    const std::optional<ToolKit::FileJobResult>& lastResult() const { return m_jobs.lastResult(); }
     int waitingNotes() const { return int(m_waitingNotes.size()); }
 
     // The monitors' common body.
@@ -91,12 +92,6 @@ signals:
     void unavailable();
 
 private:
-    struct Outcome {
-        std::optional<ToolKit::FileJobResult> result;
-        QString failure;
-        JobFootprint footprint;
-    };
-
     // Presence.
     void dragBegan();
     QList<CatchJob> rank(const QList<QUrl>& files) const;
@@ -125,7 +120,7 @@ private:
     void take(const QList<QUrl>& files, const std::optional<CatchJob>& aimed);
     void promisesArrived(const QList<QUrl>& files, const std::optional<CatchJob>& aimed);
     void run(const CatchJob& job);
-    void jobEnded(qint64 session, const Outcome& outcome);
+    void jobEnded(qint64 session, const JobOutcome& outcome);
     void undo();
     void fail(const QString& message, double linger);
 
@@ -137,6 +132,9 @@ private:
     void makePanel();
     Platform::Scheduler::Ticket later(double seconds, std::function<void()> work);
     void cancel(std::optional<Platform::Scheduler::Ticket>& ticket);
+
+    // How far around the cards a drop is taken (and the mouse is the panel's).
+    static constexpr qreal acceptMargin = 14;
 
     std::shared_ptr<CatchProvider> m_provider;
     CatcherSettings m_settings;
@@ -152,8 +150,8 @@ private:
     std::optional<Platform::Scheduler::Ticket> m_appearing;
     QList<ToolKit::ChipNote> m_waitingNotes;
     bool m_dragOutActive = false;
-    std::optional<ToolKit::FileJobResult> m_lastResult;
-    JobFootprint m_lastFootprint;
+    // Runs the dropped jobs and keeps the last result for undo.
+    JobRunner m_jobs;
     QRectF m_frame;
     qint64 m_session = 0;
     bool m_composited = true;

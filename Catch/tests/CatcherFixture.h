@@ -10,6 +10,7 @@
 #include "Platform/Screens/MemoryFrontmostApp.h"
 #include "Platform/Screens/MemoryScreens.h"
 #include "Platform/Time/ManualScheduler.h"
+#include "CatcherDesk.h"
 #include "RunFolders.h"
 #include "TestTools.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
@@ -26,46 +27,17 @@
 // screen with a 32-point bar at the top, a pointer the test moves, a drag
 // pasteboard the test fills, and the test tool. Springs jump to their
 // targets, so sizes can be read at once.
-class CatcherFixture : public ::testing::Test {
+class CatcherFixture : public CatcherDesk<Catch::NotchCatcher> {
 public:  // the case tables drive the fixture from lambdas
     using Event = Platform::MouseMonitor::Event;
     using Phase = Catch::NotchModel::Phase;
 
     static constexpr qreal panelLeft = 1512 / 2.0 - 430;  // 326
 
-    void SetUp() override
-    {
-        TestJobs::shared().reset();
-        ASSERT_TRUE(folder.isValid());
-        // The bin lives in the run's own data folder, which must be there.
-        QDir().mkpath(QDir::homePath() + QStringLiteral("/.local/share"));
-        screens->screens = {{QRectF(0, 0, 1512, 982), QRectF(0, 32, 1512, 950), QStringLiteral("one"), nullptr}};
-        frontmost->app = Platform::FrontmostApp::App{QStringLiteral("org.example.Editor"), QStringLiteral("Editor")};
-        makeCatcher();
-    }
-
-    void TearDown() override
-    {
-        TestJobs::shared().release();
-        QThreadPool::globalInstance()->waitForDone();
-        catcher.reset();
-        RunFolders::empty();
-    }
-
-    virtual void makeCatcher()
+    void makeCatcher() override
     {
         catcher.reset();
-        Catch::CatcherServices services;
-        services.pasteboard = board;
-        services.global = global;
-        services.local = local;
-        services.screens = screens;
-        services.frontmost = frontmost;
-        services.scheduler = scheduler;
-        services.reveal = [this](const QList<QUrl>& files) {
-            revealed = files;
-            return true;
-        };
+        Catch::CatcherServices services = deskServices();
         services.loadFacts = [this](const QList<QUrl>& files, const Catch::FileFacts& quick) {
             return loadFacts ? loadFacts(files, quick) : quick;
         };
@@ -81,18 +53,6 @@ public:  // the case tables drive the fixture from lambdas
         services.reduceMotion = true;
         catcher = std::make_unique<Catch::NotchCatcher>(provider, defaults, QStringLiteral("catch.enabled"), services);
         catcher->start();
-    }
-
-    // A small photo on disk.
-    QUrl photo(const QString& name = QStringLiteral("Sunset.png"))
-    {
-        const QString path = folder.filePath(name);
-        if (!QFile::exists(path)) {
-            QImage image(24, 16, QImage::Format_RGB32);
-            image.fill(QColor(200, 120, 40));
-            image.save(path);
-        }
-        return QUrl::fromLocalFile(path);
     }
 
     // The pointer, in panel coordinates of a panel on the test screen.
@@ -140,19 +100,8 @@ public:  // the case tables drive the fixture from lambdas
     }
     bool panelShown() const { return catcher->panel() && catcher->panel()->isOrderedIn(); }
 
-    QTemporaryDir folder;
-    std::shared_ptr<Platform::MemoryPasteboard> board = std::make_shared<Platform::MemoryPasteboard>();
-    std::shared_ptr<Platform::MemoryMouseMonitor> global = std::make_shared<Platform::MemoryMouseMonitor>();
-    std::shared_ptr<Platform::MemoryMouseMonitor> local = std::make_shared<Platform::MemoryMouseMonitor>();
-    std::shared_ptr<Platform::MemoryScreens> screens = std::make_shared<Platform::MemoryScreens>();
-    std::shared_ptr<Platform::MemoryFrontmostApp> frontmost = std::make_shared<Platform::MemoryFrontmostApp>();
-    std::shared_ptr<Platform::ManualScheduler> scheduler = std::make_shared<Platform::ManualScheduler>();
-    std::shared_ptr<ToolKit::MemoryDefaults> defaults = std::make_shared<ToolKit::MemoryDefaults>();
-    std::shared_ptr<TestProvider> provider = std::make_shared<TestProvider>();
     std::function<Catch::FileFacts(const QList<QUrl>&, const Catch::FileFacts&)> loadFacts;
     std::function<Catch::FileFacts(const Catch::FileFacts&)> addCutout;
-    QList<QUrl> revealed;
     // The island's own views instead of the stand-in that lays tiles out.
     bool realStage = false;
-    std::unique_ptr<Catch::NotchCatcher> catcher;
 };

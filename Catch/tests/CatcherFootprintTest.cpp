@@ -1,7 +1,7 @@
 // Which files undo may take away: only those a job made.
 #include "Catch/Catcher/JobFootprint.h"
 #include "Catch/Catcher/JobUndo.h"
-#include "RunFolders.h"
+#include "WrittenFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,22 +12,7 @@ using namespace Catch;
 
 namespace {
 
-class CatcherFootprint : public ::testing::Test {
-protected:
-    QUrl write(const QString& relative)
-    {
-        const QString path = dir.filePath(relative);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write("x");
-        return QUrl::fromLocalFile(path);
-    }
-    // Undo moves what it takes away to the run's bin.
-    void TearDown() override { RunFolders::empty(); }
-
-    QTemporaryDir dir;
-};
+class CatcherFootprint : public WrittenFiles {};
 
 } // namespace
 

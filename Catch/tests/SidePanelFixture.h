@@ -8,6 +8,7 @@
 #include "Platform/Screens/MemoryFrontmostApp.h"
 #include "Platform/Screens/MemoryScreens.h"
 #include "Platform/Time/ManualScheduler.h"
+#include "CatcherDesk.h"
 #include "RunFolders.h"
 #include "TestTools.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
@@ -23,58 +24,19 @@
 // one 1512 x 982 screen with a 32-point bar at the top, a pointer the test
 // moves (desktop coordinates), a drag pasteboard the test fills, and the
 // test tool. Motion is reduced, so the stage is at rest at once.
-class SidePanelFixture : public ::testing::Test {
+class SidePanelFixture : public CatcherDesk<Catch::Catcher> {
 public:
     using Event = Platform::MouseMonitor::Event;
     using Stage = Catch::CatchModel::Stage;
     using Kind = Catch::CatchModel::Stage::Kind;
 
-    void SetUp() override
-    {
-        TestJobs::shared().reset();
-        ASSERT_TRUE(folder.isValid());
-        QDir().mkpath(QDir::homePath() + QStringLiteral("/.local/share"));
-        screens->screens = {{QRectF(0, 0, 1512, 982), QRectF(0, 32, 1512, 950), QStringLiteral("one"), nullptr}};
-        frontmost->app = Platform::FrontmostApp::App{QStringLiteral("org.example.Editor"), QStringLiteral("Editor")};
-        makeCatcher();
-    }
-
-    void TearDown() override
-    {
-        TestJobs::shared().release();
-        QThreadPool::globalInstance()->waitForDone();
-        catcher.reset();
-        RunFolders::empty();
-    }
-
-    void makeCatcher()
+    void makeCatcher() override
     {
         catcher.reset();
-        Catch::CatcherServices services;
-        services.pasteboard = board;
-        services.global = global;
-        services.local = local;
-        services.screens = screens;
-        services.frontmost = frontmost;
-        services.scheduler = scheduler;
-        services.reveal = [this](const QList<QUrl>& files) {
-            revealed = files;
-            return true;
-        };
+        Catch::CatcherServices services = deskServices();
         services.reduceMotion = true;
         catcher = std::make_unique<Catch::Catcher>(provider, defaults, QStringLiteral("catch.enabled"), services);
         catcher->start();
-    }
-
-    QUrl photo(const QString& name = QStringLiteral("Sunset.png"))
-    {
-        const QString path = folder.filePath(name);
-        if (!QFile::exists(path)) {
-            QImage image(24, 16, QImage::Format_RGB32);
-            image.fill(QColor(200, 120, 40));
-            image.save(path);
-        }
-        return QUrl::fromLocalFile(path);
     }
 
     void press() { global->send(Event::leftDown); }
@@ -119,16 +81,4 @@ public:
         dropped.setFileURLs(files);
         return view().dropped(dropped);
     }
-
-    QTemporaryDir folder;
-    std::shared_ptr<Platform::MemoryPasteboard> board = std::make_shared<Platform::MemoryPasteboard>();
-    std::shared_ptr<Platform::MemoryMouseMonitor> global = std::make_shared<Platform::MemoryMouseMonitor>();
-    std::shared_ptr<Platform::MemoryMouseMonitor> local = std::make_shared<Platform::MemoryMouseMonitor>();
-    std::shared_ptr<Platform::MemoryScreens> screens = std::make_shared<Platform::MemoryScreens>();
-    std::shared_ptr<Platform::MemoryFrontmostApp> frontmost = std::make_shared<Platform::MemoryFrontmostApp>();
-    std::shared_ptr<Platform::ManualScheduler> scheduler = std::make_shared<Platform::ManualScheduler>();
-    std::shared_ptr<ToolKit::MemoryDefaults> defaults = std::make_shared<ToolKit::MemoryDefaults>();
-    std::shared_ptr<TestProvider> provider = std::make_shared<TestProvider>();
-    QList<QUrl> revealed;
-    std::unique_ptr<Catch::Catcher> catcher;
 };

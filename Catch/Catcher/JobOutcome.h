@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Catch/Catcher/JobFootprint.h"
+#include "ToolKit/Jobs/FileJobResult.h"
+
+#include <QString>
+#include <optional>
+
+namespace Catch {
+
+// How a job that ran on a worker went: its result, or the message of its
+// failure, and what stood on disk before it ran (for undo).
+struct JobOutcome {
+    std::optional<ToolKit::FileJobResult> result;
+    QString failure;
+    JobFootprint footprint;
+};
+
+} // namespace Catch

@@ -1,0 +1,166 @@
+#include "Catch/Side/Catcher.h"
+
+#include "Catch/Catcher/ResultWords.h"
+#include "Catch/Engine/CatchRanker.h"
+#include "Catch/Engine/Promises.h"
+#include "Platform/Geometry/HalfOpen.h"
+#include "ToolKit/Jobs/FileJobPlace.h"
+
+// The side-panel catcher's catch road: files dropped on the panel, the job
+// they go to run, its result or failure shown, and undo.
+
+namespace Catch {
+namespace {
+
+using StageKind = CatchModel::Stage::Kind;
+using SideStage = CatchModel::Stage;
+
+// How long the panel stays with what it says, in seconds.
+constexpr double kNothingHold = 4;
+constexpr double kFailHold = 5;
+constexpr double kDoneHold = 7;
+constexpr double kUndoneStays = 1.6;
+
+const QString kNothing = QStringLiteral("There's nothing I can do with that one.");
+
+// What could not be put back, as the notch says it.
+QString notAllUndone(const QList<QUrl>& left)
+{
+    return QStringLiteral("Couldn't undo everything: ") + ResultWords::stillThere(left);
+}
+
+} // namespace
+
+bool Catcher::accepts(const QPointF& p) const
+{
+    if (!m_model.shown() || !m_model.stage().beforeDrop() || m_model.note())
+        return false;
+    QList<QRectF> areas{m_model.faceFrame, m_model.contentFrame};
+    areas += m_model.spotFrames.values();
+    for (const QRectF& area : std::as_const(areas)) {
+        if (!area.isEmpty() &&
+            Platform::HalfOpen::contains(area.adjusted(-acceptMargin, -acceptMargin, acceptMargin, acceptMargin), p))
+            return true;
+    }
+    return false;
+}
+
+void Catcher::entered()
+{
+    if (m_model.stage().is(StageKind::waiting))
+        m_model.setStage(SideStage::near());
+}
+
+bool Catcher::dropped(const Platform::Pasteboard& board)
+{
+    cancel(m_leaving);
+    std::optional<CatchJob> aimed;
+    if (const auto hovered = m_model.hovered(); hovered && *hovered >= 0 && *hovered < m_model.spots().size())
+        aimed = m_model.spots().at(*hovered);
+    const QList<QUrl> files = fileURLs(board);
+    if (!files.isEmpty()) {
+        take(files, aimed);
+        return true;
+    }
+    if (!Promises::present(board))
+        return false;
+    m_model.setStage(SideStage::receiving());
+    QPointer<Catcher> self(this);
+    Promises::Receiving how{ToolKit::FileJobPlace::holding(), m_services.scheduler.get(), Promises::waitLimit};
+    Promises::receive(board,
+                      [self, aimed](const QList<QUrl>& received) {
+                          if (self)
+                              self->promisesArrived(received, aimed);
+                      },
+                      how);
+    return true;
+}
+
+void Catcher::promisesArrived(const QList<QUrl>& files, const std::optional<CatchJob>& aimed)
+{
+    if (files.isEmpty()) {
+        fail(ResultWords::notHandedOver, kFailHold);
+        return;
+    }
+    take(files, aimed);
+}
+
+void Catcher::take(const QList<QUrl>& files, const std::optional<CatchJob>& aimed)
+{
+    m_model.files = files;
+    const QList<CatchJob> ranked = rank(files);
+    m_model.setSpots(CatchRanker::spots(ranked));
+    m_model.setRows(CatchRanker::rows(ranked));
+    m_model.setHovered(std::nullopt);
+    m_model.setOverFace(false);
+    if (aimed) {
+        // The spot the files were dropped on wins while it is still offered.
+        for (const CatchJob& job : ranked) {
+            if (job.id() == aimed->id()) {
+                run(job);
+                return;
+            }
+        }
+    }
+    if (ranked.size() == 1)
+        run(ranked.first());
+    else if (ranked.size() >= 2)
+        m_model.setStage(SideStage::choosing());
+    else
+        fail(kNothing, kNothingHold);
+}
+
+void Catcher::fail(const QString& message, double linger)
+{
+    m_model.setStage(SideStage::failed(message));
+    leave(linger);
+}
+
+void Catcher::run(const CatchJob& job)
+{
+    const auto type = m_provider->tool(job.tool);
+    if (!type) {
+        fail(ResultWords::jobGone, kFailHold);
+        return;
+    }
+    if (job.job.opens) {
+        hide();
+        // Received files wait in the holding folder, which is tidied: a tool
+        // that keeps them gets them from Downloads instead.
+        m_provider->open(job, Promises::keep(m_model.files));
+        return;
+    }
+    m_model.setStage(SideStage::working(job.job.title));
+    const qint64 session = m_session;
+    QPointer<Catcher> self(this);
+    m_jobs.run(type->runFileJob, job.job.id, m_model.files, [self, session](const JobOutcome& outcome) {
+        if (self)
+            self->jobEnded(session, outcome);
+    });
+}
+
+void Catcher::jobEnded(qint64 session, const JobOutcome& outcome)
+{
+    if (outcome.result)
+        m_jobs.keep(outcome.result, outcome.footprint);
+    // An older catch's outcome leaves the stage of the newer one alone.
+    if (session != m_session)
+        return;
+    if (outcome.result) {
+        m_model.setStage(SideStage::done(*outcome.result));
+        leave(kDoneHold);
+    } else {
+        fail(outcome.failure, kFailHold);
+    }
+}
+
+void Catcher::undo()
+{
+    const auto left = m_jobs.undoNow();
+    if (!left)
+        return;
+    m_model.setStage(SideStage::undone(left->isEmpty() ? QString() : notAllUndone(*left)));
+    leave(kUndoneStays);
+}
+
+} // namespace Catch
