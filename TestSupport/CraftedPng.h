@@ -3,7 +3,9 @@
 // A PNG whose header claims another size than its pixels, with a sound
 // checksum, so a reader believes it until it decodes: what a decompression
 // bomb looks like to a loader that trusts the header.
+#include <QBuffer>
 #include <QByteArray>
+#include <QImage>
 #include <QtGlobal>
 
 namespace TestSupport {
@@ -28,6 +30,18 @@ inline QByteArray pngClaimingSize(const QByteArray& png, quint32 width, quint32 
     }
     put(29, crc ^ 0xFFFFFFFF);
     return bytes;
+}
+
+// A 2 x 2 PNG whose header claims width x height: enough for any header read.
+inline QByteArray pngClaimingSize(quint32 width, quint32 height)
+{
+    QImage small(2, 2, QImage::Format_RGB32);
+    small.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "PNG");
+    return pngClaimingSize(png, width, height);
 }
 
 } // namespace TestSupport

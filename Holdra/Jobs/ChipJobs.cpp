@@ -192,8 +192,10 @@ FileJobResult unzip(const QList<QUrl>& zips, const QString& journal)
         const QUrl folder = FileJobPlace::folder(zip);
         const QString scratch = scratchPath(folder.toLocalFile());
         const Platform::PartialFile partial(scratch, journalOf(journal));
-        if (!Platform::NoReplace::createFolder(scratch))
-            fail(QStringLiteral("A folder for %1 couldn't be made. %2").arg(quoted(nameOf(zip)), reason(errno)));
+        if (!Platform::NoReplace::createFolder(scratch)) {
+            const int error = errno;
+            fail(QStringLiteral("A folder for %1 couldn't be made. %2").arg(quoted(nameOf(zip)), reason(error)));
+        }
         QString error;
         if (!Platform::Archive::unzip(pathOf(zip), scratch, &error, {}, [&] { return partial.withdrawn(); })) {
             removeAll(scratch);
@@ -242,20 +244,19 @@ FileJobResult copyPaths(const QList<QUrl>& files, const ChipJobs::Context& conte
 // --- move and copy -----------------------------------------------------------
 
 // Moves without replacing, to the first free name; a name taken meanwhile by
-// somebody else only moves it on to the next.
-std::optional<QString> moveToFreeName(const QString& from, const QString& name, const QUrl& folder)
+// somebody else only moves it on to the next. On failure, *error holds the
+// error of the move that failed.
+std::optional<QString> moveToFreeName(const QString& from, const QString& name, const QUrl& folder, int* error)
 {
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const QString target = FileJobPlace::unused(name, folder).toLocalFile();
         if (Platform::NoReplace::move(from, target))
             return target;
-        const int error = errno;
-        if (!somethingAt(target)) {
-            errno = error;
+        *error = errno;
+        if (!somethingAt(target))
             return std::nullopt;
-        }
     }
-    errno = EEXIST;
+    *error = EEXIST;
     return std::nullopt;
 }
 
@@ -351,8 +352,10 @@ FileJobResult moveOrCopy(const QList<QUrl>& files, const ChipJobs::Place& place,
         QString why;
         std::optional<QString> target;
         if (move) {
-            target = moveToFreeName(path, name, folder);
-            why = reason(errno);
+            int error = 0;
+            target = moveToFreeName(path, name, folder, &error);
+            if (!target)
+                why = reason(error);
         } else {
             target = copyToFreeName(path, name, folder, &why, journal);
         }

@@ -2,6 +2,7 @@
 #include "Inkwen/Editor/Editor.h"
 
 #include "Inkwen/Editor/EditorPanels.h"
+#include "Platform/Image/ImageLoad.h"
 #include "Platform/Time/Scheduler.h"
 
 #include <QCoreApplication>
@@ -67,8 +68,10 @@ bool Editor::open(std::optional<LoadedPicture> picture, const QString& failure)
 bool Editor::open(const QUrl& url)
 {
     const QString name = QFileInfo(url.toLocalFile()).fileName();
-    return open(LoadedPicture::load(url), displayName() + QStringLiteral(" can't read “") + name +
-                                              QStringLiteral("” as a picture."));
+    auto loaded = LoadedPicture::load(url);
+    if (!loaded && url.isLocalFile() && Platform::ImageLoad::tooLarge(url.toLocalFile()))
+        return open(std::nullopt, QStringLiteral("“") + name + QStringLiteral("” is too big: ") + Platform::ImageLoad::limitText());
+    return open(std::move(loaded), displayName() + QStringLiteral(" can't read “") + name + QStringLiteral("” as a picture."));
 }
 
 void Editor::chooseFile()
@@ -94,22 +97,36 @@ bool Editor::drop(const QMimeData& data)
     if (m_draggingOut)
         return false;
     const QString failure = displayName() + QStringLiteral(" can't read that as a picture.");
-    QFuture<std::optional<LoadedPicture>> reading;
+    // What was read, and whether a picture that would not load is one too big.
+    struct Read {
+        std::optional<LoadedPicture> picture;
+        bool tooBig = false;
+    };
+    QFuture<Read> reading;
     if (const auto url = firstLocalFile(data)) {
-        reading = QtConcurrent::run([url = *url] { return LoadedPicture::load(url); });
+        reading = QtConcurrent::run([url = *url] {
+            Read read{LoadedPicture::load(url)};
+            read.tooBig = !read.picture && Platform::ImageLoad::tooLarge(url.toLocalFile());
+            return read;
+        });
     } else if (const auto type = pictureType(data)) {
-        reading = QtConcurrent::run([bytes = data.data(*type)] { return LoadedPicture::fromData(bytes); });
+        reading = QtConcurrent::run([bytes = data.data(*type)] {
+            Read read{LoadedPicture::fromData(bytes)};
+            read.tooBig = !read.picture && Platform::ImageLoad::tooLarge(bytes);
+            return read;
+        });
     } else {
         return false;
     }
     // Back on a later turn of the main thread, and only while the editor is still there.
     QPointer<Editor> self(this);
-    reading.then([self, failure](std::optional<LoadedPicture> picture) {
+    reading.then([self, failure](Read read) {
         QMetaObject::invokeMethod(
             qApp,
-            [self, failure, picture = std::move(picture)]() mutable {
+            [self, failure, read = std::move(read)]() mutable {
                 if (self)
-                    self->openLoaded(std::move(picture), failure);
+                    self->openLoaded(std::move(read.picture),
+                                     read.tooBig ? Platform::ImageLoad::tooLargeMessage() : failure);
             },
             Qt::QueuedConnection);
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Image/ImageLoad.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -13,7 +15,8 @@ namespace Inkwen {
 // (caches key on it), its pixels per point and whether it can have
 // see-through parts.
 struct Picture {
-    static constexpr qint64 pixelLimit = 120'000'000;
+    // The one limit of every tool's picture loader.
+    static constexpr qint64 pixelLimit = Platform::ImageLoad::pixelLimit;
     static constexpr QImage::Format format = QImage::Format_RGBA8888_Premultiplied;
 
     qint64 id = 0;

@@ -87,6 +87,28 @@ TEST_F(EditorOpening, AFileThatIsNoPictureKeepsTheCurrentOne)
     EXPECT_EQ(editor->source().name, u"shot");
 }
 
+TEST_F(EditorOpening, APictureTooBigToOpenSaysSoAndKeepsTheCurrentOne)
+{
+    openPicture();
+    const QByteArray bomb = TestSupport::claimingSize(png(8, 8), 30000, 30000);
+    const QUrl url = file(QStringLiteral("bigbomb.png"), bomb);
+    EXPECT_FALSE(editor->open(url));
+    EXPECT_EQ(editor->notice(), u"“bigbomb.png” is too big: Kesp opens pictures of up to 200 megapixels.");
+    EXPECT_EQ(editor->source().name, u"shot");
+
+    QMimeData dropped;
+    dropped.setUrls({url});
+    QMimeData bytes;
+    bytes.setData(QStringLiteral("image/png"), bomb);
+    for (const QMimeData* data : {&dropped, &bytes}) {
+        SCOPED_TRACE(data->hasUrls() ? "a file" : "bytes");
+        editor->clearNotice();
+        ASSERT_TRUE(dropAndWait(*data));
+        EXPECT_EQ(editor->notice(), u"That picture is too big: Kesp opens pictures of up to 200 megapixels.");
+        EXPECT_EQ(editor->source().name, u"shot");
+    }
+}
+
 TEST_F(EditorOpening, DropsPreferAFileWhereverItStands)
 {
     QMimeData data;

@@ -77,14 +77,14 @@ TEST_F(PictureTest, PicturesOpenUprightInTheStandardFormat)
 
 TEST_F(PictureTest, ThePixelLimitIsCheckedFromTheHeader)
 {
-    EXPECT_TRUE(Picture::withinLimit(12000, 10000));
-    EXPECT_FALSE(Picture::withinLimit(12000, 10001));
-    // A header claiming 12,000 × 10,001 over a few real pixels: refused before
+    EXPECT_TRUE(Picture::withinLimit(20000, 10000));
+    EXPECT_FALSE(Picture::withinLimit(20000, 10001));
+    // A header claiming 20,000 × 10,001 over a few real pixels: refused before
     // anything is decoded (decoding would fail on the missing rows otherwise
     // too, so the small header proves the refusal comes first only together
     // with the size that the header alone gives).
     const QByteArray small = TestSupport::encoded(halfSeeThrough(8, 8), "png");
-    const QByteArray bomb = TestSupport::claimingSize(small, 12000, 10001);
+    const QByteArray bomb = TestSupport::claimingSize(small, 20000, 10001);
     EXPECT_FALSE(Picture::fromData(bomb));
     EXPECT_FALSE(LoadedPicture::load(write(QStringLiteral("bomb.png"), bomb)));
 }

@@ -6,6 +6,7 @@
 #include "Kadrel/Model/ThreadQueue.h"
 #include "Platform/Clipboard/Clipboard.h"
 #include "Platform/Files/PlainReason.h"
+#include "Platform/Image/ImageLoad.h"
 #include "Platform/Time/Scheduler.h"
 #include "ToolKit/Host/ToolStore.h"
 #include "ToolKit/Settings/DefaultsStore.h"
@@ -125,6 +126,10 @@ void AppModel::setPreview(const QImage& preview)
 void AppModel::open(const QUrl& file)
 {
     auto shot = Shot::fromSource(ImageSource::file(file.toLocalFile()), QFileInfo(file.toLocalFile()).completeBaseName());
+    if (!shot && Platform::ImageLoad::tooLarge(file.toLocalFile())) {
+        showNotice(QStringLiteral("“%1” is too big: ").arg(fileNameOf(file)) + Platform::ImageLoad::limitText());
+        return;
+    }
     if (!shot) {
         showNotice(QStringLiteral("Kadrel can't read “%1” as an image.").arg(fileNameOf(file)));
         return;
@@ -157,11 +162,14 @@ bool AppModel::receive(const QMimeData& drop)
     if (m_draggingOut)
         return false;
     std::function<std::optional<Shot>()> load;
+    // Asked only when the picture would not load.
+    std::function<bool()> tooBig = [] { return false; };
     for (const QUrl& url : drop.urls()) {
         if (!url.isLocalFile())
             continue;
         const QString path = url.toLocalFile();
         load = [path] { return Shot::fromSource(ImageSource::file(path), QFileInfo(path).completeBaseName()); };
+        tooBig = [path] { return Platform::ImageLoad::tooLarge(path); };
         break;
     }
     if (!load) {
@@ -170,6 +178,7 @@ bool AppModel::receive(const QMimeData& drop)
             if (bytes.isEmpty())
                 continue;
             load = [bytes] { return Shot::fromSource(ImageSource::data(bytes), std::nullopt); };
+            tooBig = [bytes] { return Platform::ImageLoad::tooLarge(bytes); };
             break;
         }
     }
@@ -182,11 +191,16 @@ bool AppModel::receive(const QMimeData& drop)
         return false;
     std::shared_ptr<bool> alive = m_alive;
     Platform::Scheduler* scheduler = m_scheduler;
-    m_loadQueue->submit([this, alive, scheduler, load] {
+    m_loadQueue->submit([this, alive, scheduler, load, tooBig] {
         auto shot = load();
-        scheduler->post([this, alive, shot = std::move(shot)] {
+        const bool big = !shot && tooBig();
+        scheduler->post([this, alive, big, shot = std::move(shot)] {
             if (!*alive)
                 return;
+            if (big) {
+                showNotice(Platform::ImageLoad::tooLargeMessage());
+                return;
+            }
             if (!shot) {
                 showNotice(QStringLiteral("Kadrel can't read that as an image."));
                 return;

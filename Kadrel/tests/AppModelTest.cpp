@@ -214,6 +214,25 @@ TEST_F(AppModelTest, DropsPreferTheFileAndRefuseText)
     EXPECT_FALSE(model->receive(both));
 }
 
+TEST_F(AppModelTest, DroppedPicturesTooBigToOpenSaySo)
+{
+    const QByteArray bomb = claimingSize(encoded(filled(10, 10, Qt::red), "png"), 30000, 30000);
+    const QString path = dir.filePath(QStringLiteral("bigbomb.png"));
+    ASSERT_TRUE(writeFile(path, bomb));
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(path)});
+    QMimeData bytes;
+    bytes.setData(QStringLiteral("image/png"), bomb);
+    for (const QMimeData* drop : {&file, &bytes}) {
+        SCOPED_TRACE(drop->hasUrls() ? "a file" : "bytes");
+        auto model = make(false);
+        EXPECT_TRUE(model->receive(*drop));
+        settle(*loads);
+        EXPECT_EQ(model->notice(), u"That picture is too big: Kesp opens pictures of up to 200 megapixels.");
+        EXPECT_FALSE(model->shot().has_value());
+    }
+}
+
 TEST_F(AppModelTest, UnreadableFilesAndAnEmptyClipboardAreNotices)
 {
     auto model = make(false);
@@ -222,11 +241,12 @@ TEST_F(AppModelTest, UnreadableFilesAndAnEmptyClipboardAreNotices)
     model->open(QUrl::fromLocalFile(notes));
     EXPECT_EQ(model->notice(), u"Kadrel can't read “notes.png” as an image.");
     EXPECT_FALSE(model->shot().has_value());
-    // A picture claiming more pixels than may be decoded is refused from its header.
+    // A picture claiming more pixels than may be decoded is refused from its
+    // header, and the notice says it is too big.
     const QString bomb = dir.filePath(QStringLiteral("huge.png"));
     ASSERT_TRUE(writeFile(bomb, claimingSize(encoded(filled(10, 10, Qt::red), "png"), 40000, 40000)));
     model->open(QUrl::fromLocalFile(bomb));
-    EXPECT_EQ(model->notice(), u"Kadrel can't read “huge.png” as an image.");
+    EXPECT_EQ(model->notice(), u"“huge.png” is too big: Kesp opens pictures of up to 200 megapixels.");
     EXPECT_FALSE(model->shot().has_value());
     model->paste();
     EXPECT_EQ(model->notice(), u"There's no image on the clipboard.");

@@ -4,6 +4,7 @@
 #include "Leafrin/Document/PageCopies.h"
 #include "Leafrin/Document/PicturePage.h"
 #include "Leafrin/Jobs/JobFiles.h"
+#include "Platform/Image/ImageLoad.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 
@@ -16,6 +17,8 @@ ToolKit::FileJobResult ImagesJob::makePdf(const QList<QUrl>& files)
     QList<Platform::PdfDocument> pages;
     for (const QUrl& file : files) {
         auto page = loadImage(file);
+        if ((!page || page->pageCount() < 1) && Platform::ImageLoad::tooLarge(file.toLocalFile()))
+            throw FileJobError(JobFiles::name(file) + QStringLiteral(" is too big: ") + Platform::ImageLoad::limitText());
         if (!page || page->pageCount() < 1)
             throw FileJobError(JobFiles::name(file) + QStringLiteral(" won't open as a picture."));
         pages.append(*page);

@@ -4,6 +4,7 @@
 #include "Leafrin/Document/DocumentFiles.h"
 #include "Leafrin/Document/PageCopies.h"
 #include "Leafrin/Document/PicturePage.h"
+#include "Platform/Image/ImageLoad.h"
 #include "Leafrin/Document/SplitNaming.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 
@@ -70,6 +71,7 @@ void AppModel::addToMerge(const QList<QUrl>& urls)
 {
     QList<MergeItem> added;
     QStringList unreadable;
+    QStringList tooBig;
     for (const QUrl& url : urls) {
         if (ToolKit::FileJobPlace::conforms(url, QStringLiteral("com.adobe.pdf"))) {
             auto loaded = load(url);
@@ -84,7 +86,7 @@ void AppModel::addToMerge(const QList<QUrl>& urls)
         }
         auto document = loadImage(url);
         if (!document) {
-            unreadable.append(fileName(url));
+            (Platform::ImageLoad::tooLarge(url.toLocalFile()) ? tooBig : unreadable).append(fileName(url));
             continue;
         }
         MergeItem item;
@@ -96,9 +98,15 @@ void AppModel::addToMerge(const QList<QUrl>& urls)
     }
     if (!added.isEmpty())
         setMergeItems(m_mergeItems + added);
+    QStringList problems;
     if (!unreadable.isEmpty())
-        setNotice(Notice::error(QStringLiteral("Could not read ") + unreadable.join(QStringLiteral(", ")) +
-                                QStringLiteral(".")));
+        problems.append(QStringLiteral("Could not read ") + unreadable.join(QStringLiteral(", ")) + QStringLiteral("."));
+    if (!tooBig.isEmpty())
+        problems.append(tooBig.join(QStringLiteral(", ")) +
+                        (tooBig.size() == 1 ? QStringLiteral(" is too big: ") : QStringLiteral(" are too big: ")) +
+                        Platform::ImageLoad::limitText());
+    if (!problems.isEmpty())
+        setNotice(Notice::error(problems.join(u' ')));
 }
 
 void AppModel::moveMergeItem(const QUuid& dragged, const QUuid& onto)

@@ -8,6 +8,7 @@
 #include "Leafrin/LeafrinTool.h"
 #include "Leafrin/Pictures/VipsBridge.h"
 #include "Platform/Clipboard/Clipboard.h"
+#include "TestSupport/CraftedPng.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 
@@ -598,6 +599,17 @@ TEST_F(NotchJobs, OnePictureIsNamedAfterIt)
     EXPECT_EQ(result.detail, QStringLiteral("One page, ready to send"));
     EXPECT_EQ(result.files.first().fileName(), QStringLiteral("Receipt.pdf"));
     EXPECT_EQ(Platform::PdfDocument::open(read(result.files.first())).displayedSize(0), QSizeF(595, 595));
+}
+
+TEST_F(NotchJobs, APictureTooBigToOpenStopsTheJobNamingTheLimit)
+{
+    const QString good = dir().filePath(QStringLiteral("good.png"));
+    ASSERT_TRUE(markedPicture(QSize(50, 50), Qt::red).save(good, "PNG"));
+    const QUrl bomb = save(QStringLiteral("bigbomb.png"), TestSupport::pngClaimingSize(30000, 30000));
+    const QStringList before = entries();
+    expectFailure(QStringLiteral("images"), {QUrl::fromLocalFile(good), bomb},
+                  QStringLiteral("bigbomb.png is too big: Kesp opens pictures of up to 200 megapixels."));
+    EXPECT_EQ(entries(), before);
 }
 
 TEST_F(NotchJobs, AFileThatIsNoPictureStopsTheJobAndNothingIsWritten)

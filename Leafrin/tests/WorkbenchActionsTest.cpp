@@ -1,4 +1,5 @@
 #include "WorkbenchSupport.h"
+#include "TestSupport/CraftedPng.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,33 @@ TEST_F(WorkbenchMerge, UnreadablePicturesAreNamedInOneNotice)
     EXPECT_TRUE(model->mergeItems().isEmpty());
     EXPECT_EQ(noticeText(*model), "Could not read a.jpg, b.png, c.heic.");
     EXPECT_TRUE(model->notice()->isError);
+}
+
+TEST_F(WorkbenchMerge, PicturesTooBigToOpenAreNamedWithTheLimit)
+{
+    const QByteArray bomb = TestSupport::pngClaimingSize(30000, 30000);
+    struct Case {
+        const char* name;
+        QList<QUrl> files;
+        QString notice;
+    };
+    const QList<Case> cases{
+        {"one", {save("bigbomb.png", bomb)},
+         "bigbomb.png is too big: Kesp opens pictures of up to 200 megapixels."},
+        {"two", {save("one.png", bomb), save("two.png", bomb)},
+         "one.png, two.png are too big: Kesp opens pictures of up to 200 megapixels."},
+        {"with an unreadable one", {save("bigbomb.png", bomb), save("a.jpg", "no")},
+         "Could not read a.jpg. bigbomb.png is too big: Kesp opens pictures of up to 200 megapixels."},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        const auto model = makeModel();
+        model->addToMerge(item.files);
+        EXPECT_TRUE(model->mergeItems().isEmpty());
+        EXPECT_EQ(noticeText(*model), item.notice);
+        ASSERT_TRUE(model->notice());
+        EXPECT_TRUE(model->notice()->isError);
+    }
 }
 
 TEST_F(WorkbenchMerge, ReorderingByDragAndByStep)

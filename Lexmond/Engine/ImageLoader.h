@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Image/ImageLoad.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -10,7 +12,8 @@ namespace Lexmond {
 // Decodes the pictures the grabber reads: the first picture of a file,
 // turned upright by its orientation tag (a phone photo read as stored lies
 // on its side and reads as nothing) and at most 6000 pixels on its longer
-// side. Pictures over 100 megapixels are refused before they are decoded.
+// side. Pictures over the one limit of every tool (ImageLoad::pixelLimit) are
+// refused before they are decoded.
 struct ImageLoader {
     enum class Failure {
         unreadable,  // no picture could be decoded
@@ -18,7 +21,7 @@ struct ImageLoader {
     };
 
     static constexpr int longestSide = 6000;
-    static constexpr qint64 pixelLimit = 100'000'000;
+    static constexpr qint64 pixelLimit = Platform::ImageLoad::pixelLimit;
 
     static std::optional<QImage> load(const QString& path, Failure* failure = nullptr);
     // The same for a picture's encoded bytes (PNG, JPEG, TIFF, ...).

@@ -6,6 +6,7 @@
 #include "Lexmond/Engine/ReadingOrder.h"
 #include "Lexmond/Engine/Recognizer.h"
 
+#include "Platform/Image/ImageLoad.h"
 #include "Platform/Text/TextRecognitionOptions.h"
 #include "Platform/Text/TextRecognizer.h"
 #include "ToolKit/Jobs/FileJobError.h"
@@ -43,7 +44,7 @@ ToolKit::FileJobResult ReadJob::run(const QList<QUrl>& files, Platform::Clipboar
     std::optional<QImage> picture = loading.takeResult();
     if (!picture) {
         if (failure == ImageLoader::Failure::tooLarge)
-            throw ToolKit::FileJobError(QStringLiteral("That picture is too big to read. Try one under 100 megapixels."));
+            throw ToolKit::FileJobError(Platform::ImageLoad::tooLargeMessage());
         throw ToolKit::FileJobError(wontOpen);
     }
 

@@ -81,10 +81,10 @@ TEST_F(ImageLoaderTest, smallPicturesKeepTheirSizeAndAlpha)
 
 TEST_F(ImageLoaderTest, picturesOverTheLimitAreRefusedUnread)
 {
-    // 10,001 x 10,000 pixels claimed by a header with nothing behind it.
+    // 20,001 x 10,000 pixels claimed by a header with nothing behind it.
     QFile file(path(QStringLiteral("huge.png")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(PictureFiles::claimedPng(10'001, 10'000));
+    file.write(PictureFiles::claimedPng(20'001, 10'000));
     file.close();
     ImageLoader::Failure failure = ImageLoader::Failure::unreadable;
     EXPECT_FALSE(ImageLoader::load(path(QStringLiteral("huge.png")), &failure).has_value());

@@ -137,10 +137,10 @@ TEST_F(ReadJobTest, oversizedPictureIsRefusedWithAClearMessage)
 {
     QFile huge(url(QStringLiteral("huge.png")).toLocalFile());
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-    huge.write(PictureFiles::claimedPng(12'000, 12'000));
+    huge.write(PictureFiles::claimedPng(15'000, 15'000));
     huge.close();
     EXPECT_EQ(failure({url(QStringLiteral("huge.png"))}),
-              QStringLiteral("That picture is too big to read. Try one under 100 megapixels."));
+              QStringLiteral("That picture is too big: Kesp opens pictures of up to 200 megapixels."));
 }
 
 TEST_F(ReadJobTest, onlyTheFirstFileIsRead)

@@ -9,13 +9,19 @@
 #include "Platform/Files/PartialFile.h"
 #include "Platform/Files/PlainReason.h"
 
-#include <QSaveFile>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <fcntl.h>
 #include <numeric>
+#include <unistd.h>
 
 namespace Loopra {
 
@@ -28,6 +34,41 @@ bool cancelled(const std::atomic_bool* cancel)
 }
 
 // A frame the encoder can use: present and not left empty for want of memory.
+// Writes the bytes under a hidden name beside the target and renames that
+// onto it, so only a whole file ever stands at the target. Answers 0, or the
+// error of the one call that failed, taken as it returns.
+int writeWhole(const QString& target, const QByteArray& bytes)
+{
+    const QFileInfo info(target);
+    const QString working = info.dir().filePath(QStringLiteral(".%1.%2.part").arg(
+        info.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(12)));
+    const Platform::PartialFile partial(working);
+    const QByteArray name = QFile::encodeName(working);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    qsizetype done = 0;
+    while (error == 0 && done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written > 0)
+            done += written;
+        else if (written == 0)
+            error = EIO;
+        else if (errno != EINTR)
+            error = errno;
+    }
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && std::rename(name.constData(), QFile::encodeName(target).constData()) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(name.constData());
+    return error;
+}
+
 bool usable(const FrameReader::Frame& frame)
 {
     return frame && !frame->isEmpty();
@@ -155,9 +196,8 @@ VideoResult<GIFResult> GIFExport::exportGIF(const Clip& clip, const Selection& s
     if (cancelled(cancel))
         return VideoFailure::cancelled();
 
-    QSaveFile file(destination.toLocalFile());
-    if (!file.open(QIODevice::WriteOnly) || file.write(encoder.data()) != encoder.data().size() || !file.commit())
-        return ClipError::encoder(Platform::PlainReason::of(errno ? errno : ENOSPC));
+    if (const int error = writeWhole(destination.toLocalFile(), encoder.data()))
+        return ClipError::encoder(Platform::PlainReason::of(error));
 
     GIFResult result;
     result.bytes = encoder.data().size();

@@ -281,8 +281,9 @@ VideoResult<MP4Result> MP4Export::exportFile(const Clip& clip, const Selection& 
     }
     // Only a finished file replaces what was at the target.
     if (std::rename(QFile::encodeName(working).constData(), QFile::encodeName(target).constData()) != 0) {
+        const int error = errno;
         QFile::remove(working);
-        return ClipError::encoder(Platform::PlainReason::of(errno));
+        return ClipError::encoder(Platform::PlainReason::of(error));
     }
     report(1.0);
     return result;

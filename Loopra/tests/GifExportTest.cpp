@@ -3,11 +3,18 @@
 #include "Loopra/Gif/GIFExport.h"
 #include "Loopra/Gif/SampleFrames.h"
 
+#include "Platform/Files/PlainReason.h"
+#include "TestSupport/ChildRun.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace Loopra;
 
@@ -209,6 +216,29 @@ TEST_F(GifExportTest, UnwritableDestinationFailsWithoutAFile)
     EXPECT_EQ(result.failure().clipError()->which(), ClipError::Case::encoder);
     EXPECT_FALSE(result.failure().message().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(to.toLocalFile()));
+}
+
+TEST_F(GifExportTest, AWriteThatRunsOutOfRoomSaysSoAndLeavesNoFile)
+{
+    const Clip clip = load("moving.mp4", {});
+    const QUrl to = destination("out.gif");
+    // The child starts its own pool threads rather than wait on the parent's.
+    QThreadPool::globalInstance()->waitForDone();
+    // No file may grow past 256 bytes in the child: the write fails with
+    // EFBIG, as it would on a full disk.
+    TestSupport::ChildLimits limits;
+    limits.fileSize = 256;
+    const auto outcome = TestSupport::runInChild(
+        [&] {
+            const auto result = GIFExport::exportGIF(clip, Selection{0, 0.5, QRectF(0, 0, 1, 1)}, settings(8, 40), to);
+            return result.ok() ? std::string("written") : result.failure().message().toStdString();
+        },
+        limits, std::chrono::seconds(60));
+    ASSERT_TRUE(outcome.exited);
+    EXPECT_NE(outcome.answer, "written");
+    EXPECT_NE(QString::fromStdString(outcome.answer).indexOf(Platform::PlainReason::of(EFBIG)), -1) << outcome.answer;
+    EXPECT_FALSE(QFileInfo::exists(to.toLocalFile()));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("moving.mp4")});
 }
 
 TEST_F(GifExportTest, SingleFramePlanExportsOneFrameAndEstimatesItsOwnCost)

@@ -1,5 +1,7 @@
 #include "Photrel/Engine/ConvertError.h"
 
+#include "Platform/Image/ImageLoad.h"
+
 namespace Photrel {
 
 QString ConvertError::message() const
@@ -14,8 +16,14 @@ QString ConvertError::message() const
     case Kind::cannotTrash: return QStringLiteral("Couldn't move the original to the Trash, so it was left as it is.");
     case Kind::stopped: return QStringLiteral("Stopped before it was converted.");
     case Kind::tooLarge: return QStringLiteral("That size is too large to make.");
+    case Kind::pictureTooLarge: return Platform::ImageLoad::tooLargeMessage();
     }
     return {};
+}
+
+ConvertError ConvertError::notLoaded(const QString& path)
+{
+    return Platform::ImageLoad::tooLarge(path) ? pictureTooLarge() : unreadable();
 }
 
 } // namespace Photrel

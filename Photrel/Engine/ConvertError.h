@@ -15,6 +15,7 @@ struct ConvertError {
         cannotTrash,
         stopped,                // the run was stopped before this picture was written
         tooLarge,               // the planned output has more pixels than a conversion may make
+        pictureTooLarge,        // the picture itself has more pixels than any tool opens
     };
 
     Kind kind = Kind::unreadable;
@@ -31,6 +32,10 @@ struct ConvertError {
     static ConvertError cannotTrash() { return {Kind::cannotTrash, {}}; }
     static ConvertError stopped() { return {Kind::stopped, {}}; }
     static ConvertError tooLarge() { return {Kind::tooLarge, {}}; }
+    static ConvertError pictureTooLarge() { return {Kind::pictureTooLarge, {}}; }
+    // A picture that would not load: too big when its header says so,
+    // otherwise unreadable.
+    static ConvertError notLoaded(const QString& path);
 
     QString message() const;
 

@@ -63,7 +63,7 @@ Outcome<vips::VImage> render(const QUrl& source, const ConvertSettings& settings
     const QString path = source.toLocalFile();
     const auto header = ImageLoad::header(path);
     if (!header)
-        return ConvertError::unreadable();
+        return ConvertError::notLoaded(path);
     const PicturePlan plan = settings.plan(header->uprightWidth(), header->uprightHeight());
     if (plan.width < 1 || plan.height < 1)
         return ConvertError::unreadable();

@@ -54,7 +54,7 @@ QUrl cutOut(const QUrl& file)
     const QString path = file.toLocalFile();
     const auto header = Platform::ImageLoad::header(path);
     if (!header)
-        throw FileJobError(kWontOpen);
+        throw FileJobError(Platform::ImageLoad::tooLarge(path) ? Platform::ImageLoad::tooLargeMessage() : kWontOpen);
     const auto upright = Platform::ImageLoad::upright(path, std::max(header->width, header->height));
     if (!upright)
         throw FileJobError(kWontOpen);

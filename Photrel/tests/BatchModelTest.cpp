@@ -2,6 +2,7 @@
 
 #include "Photrel/Batch/BatchModel.h"
 #include "Photrel/Batch/Thumbnails.h"
+#include "TestSupport/CraftedPng.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
 
 #include <QCoreApplication>
@@ -172,6 +173,19 @@ TEST_F(Batch, AddingMergesWithoutDuplicatesAndSaysWhatWasLeftOut)
     EXPECT_EQ(model.totalBytes(), model.items()[0].bytes + model.items()[1].bytes + model.items()[2].bytes);
     EXPECT_TRUE(loggedLines.contains(QStringLiteral("Added 1 images, 3 in the list")));
     EXPECT_TRUE(loggedLines.contains(QStringLiteral("Added 0 images, 1 in the list")));
+}
+
+TEST_F(Batch, APictureTooBigToOpenFailsSayingSo)
+{
+    QFile bomb(path(QStringLiteral("bomb.png")));
+    ASSERT_TRUE(bomb.open(QIODevice::WriteOnly));
+    bomb.write(TestSupport::pngClaimingSize(30000, 30000));
+    bomb.close();
+    addAndWait(model, {url(QStringLiteral("bomb.png"))});
+    ASSERT_EQ(model.items().size(), 1);
+    runAndWait(model);
+    EXPECT_EQ(states(), QList<FileItem::State>{FileItem::State::failed});
+    EXPECT_EQ(model.items()[0].failure, u"That picture is too big: Kesp opens pictures of up to 200 megapixels.");
 }
 
 TEST_F(Batch, ARunConvertsEveryWaitingItemAndReportsFailures)

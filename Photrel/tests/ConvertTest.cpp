@@ -390,6 +390,8 @@ TEST(ConvertErrors, TextsAreTheUsersWords)
     EXPECT_EQ(ConvertError::savedAfterTrashFailed(QStringLiteral("Disk full")).message(),
               u"The original is in the Trash, but the new file couldn't be saved: Disk full");
     EXPECT_EQ(ConvertError::unreadable().message(), u"Couldn't read this file as an image.");
+    EXPECT_EQ(ConvertError::pictureTooLarge().message(),
+              u"That picture is too big: Kesp opens pictures of up to 200 megapixels.");
     EXPECT_EQ(ConvertError::noOutputFolder().message(), u"No output folder is chosen.");
     EXPECT_EQ(ConvertError::cannotTrash().message(),
               u"Couldn't move the original to the Trash, so it was left as it is.");

@@ -3,6 +3,8 @@
 #include "Photrel/Jobs/NotchJobs.h"
 #include "Photrel/Jobs/PictureKind.h"
 #include "Platform/Files/Paths.h"
+#include "Platform/Image/ImageLoad.h"
+#include "TestSupport/CraftedPng.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 
@@ -369,6 +371,22 @@ TEST_F(NotchJob, BadInputsFailWithTheConvertersMessageAndWriteNothing)
                 continue;
             expectFailure(job, {QString::fromLatin1(name)}, QStringLiteral("Couldn't read this file as an image."));
         }
+    }
+}
+
+TEST_F(NotchJob, APictureTooBigToOpenIsCalledTooBigByEveryJob)
+{
+    QFile bomb(path(QStringLiteral("bomb.png")));
+    ASSERT_TRUE(bomb.open(QIODevice::WriteOnly));
+    bomb.write(TestSupport::pngClaimingSize(30000, 30000));
+    bomb.close();
+    // A disc on a plain ground: something every job, the cut-out too, can work on.
+    TestPictures::discOnPlain(path(QStringLiteral("good.png")), 160, 120);
+    for (const char* id : {"shrink", "jpg", "fit-50kb", "fit-1mb", "resize-640", "strip", "cutout"}) {
+        SCOPED_TRACE(id);
+        const QString job = QString::fromLatin1(id);
+        expectFailure(job, {"bomb.png"}, Platform::ImageLoad::tooLargeMessage());
+        expectFailure(job, {"good.png", "bomb.png"}, QStringLiteral("“bomb.png”: ") + Platform::ImageLoad::tooLargeMessage());
     }
 }
 

@@ -24,23 +24,34 @@ bool exists(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-bool copyTree(const QString& from, const QString& to)
+// The error of a Qt file step that just failed; Qt keeps no error number of
+// its own, so errno is cleared before the step and read as it returns.
+template <typename Step>
+int errorOf(Step step)
+{
+    errno = 0;
+    if (step())
+        return 0;
+    return errno != 0 ? errno : EIO;
+}
+
+// Copies a file, link or folder tree; 0, or the error of the step that failed.
+int copyTree(const QString& from, const QString& to)
 {
     const QFileInfo source(from);
-    if (source.isSymLink()) {
-        return QFile::link(source.symLinkTarget(), to);
-    }
+    if (source.isSymLink())
+        return errorOf([&] { return QFile::link(source.symLinkTarget(), to); });
     if (!source.isDir())
-        return QFile::copy(from, to);
+        return errorOf([&] { return QFile::copy(from, to); });
     if (!NoReplace::createFolder(to))
-        return false;
+        return errno;
     const QDir dir(from);
     const auto entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : entries) {
-        if (!copyTree(dir.filePath(name), QDir(to).filePath(name)))
-            return false;
+        if (const int error = copyTree(dir.filePath(name), QDir(to).filePath(name)))
+            return error;
     }
-    return true;
+    return 0;
 }
 
 } // namespace
@@ -89,11 +100,18 @@ bool NoReplace::move(const QString& from, const QString& to)
 {
     if (rename(from, to))
         return true;
-    if (errno != EXDEV || exists(to))
+    if (errno != EXDEV)
         return false;
-    if (!copyTree(from, to)) {
+    if (exists(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    if (const int error = copyTree(from, to)) {
+        // The clean-up below makes calls of its own: the copy's error is
+        // what the caller is told.
         QFileInfo(to).isDir() && !QFileInfo(to).isSymLink() ? (void)QDir(to).removeRecursively()
                                                             : (void)QFile::remove(to);
+        errno = error;
         return false;
     }
     if (QFileInfo(from).isDir() && !QFileInfo(from).isSymLink())

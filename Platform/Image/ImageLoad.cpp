@@ -104,7 +104,8 @@ bool withinLimit(qint64 width, qint64 height)
     return width >= 1 && height >= 1 && width * height <= ImageLoad::pixelLimit;
 }
 
-std::optional<ImageHeader> headerOf(VSource& source)
+// The header as stored, whatever its size.
+std::optional<ImageHeader> anyHeaderOf(VSource& source)
 {
     try {
         const VImage image = VImage::new_from_source(source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
@@ -121,13 +122,25 @@ std::optional<ImageHeader> headerOf(VSource& source)
         const char* loader = nullptr;
         if (vips_image_get_string(image.get_image(), VIPS_META_LOADER, &loader) == 0 && loader)
             header.loader = QString::fromLatin1(loader);
-        if (!withinLimit(header.width, header.height))
-            return std::nullopt;
         return header;
     } catch (const vips::VError&) {
         vips_error_clear();
         return std::nullopt;
     }
+}
+
+std::optional<ImageHeader> headerOf(VSource& source)
+{
+    auto header = anyHeaderOf(source);
+    if (!header || !withinLimit(header->width, header->height))
+        return std::nullopt;
+    return header;
+}
+
+bool pastLimit(const std::optional<ImageHeader>& header)
+{
+    return header && header->width >= 1 && header->height >= 1
+        && qint64(header->width) * header->height > ImageLoad::pixelLimit;
 }
 
 std::optional<VSource> memorySource(const QByteArray& data)
@@ -153,6 +166,27 @@ std::optional<ImageHeader> ImageLoad::header(const QString& path)
         return std::nullopt;
     return headerOf(*source);
 }
+
+bool ImageLoad::tooLarge(const QString& path)
+{
+    if (!VipsRuntime::ensureStartedFor(path))
+        return false;
+    auto source = openSource(path);
+    return source && pastLimit(anyHeaderOf(*source));
+}
+
+bool ImageLoad::tooLarge(const QByteArray& data)
+{
+    auto source = memorySource(data);
+    return source && pastLimit(anyHeaderOf(*source));
+}
+
+QString ImageLoad::limitText()
+{
+    return QStringLiteral("Kesp opens pictures of up to %1 megapixels.").arg(pixelLimit / 1'000'000);
+}
+
+QString ImageLoad::tooLargeMessage() { return QStringLiteral("That picture is too big: ") + limitText(); }
 
 std::optional<vips::VImage> ImageLoad::stored(const QString& path, Access access)
 {

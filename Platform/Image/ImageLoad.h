@@ -30,6 +30,17 @@ struct ImageLoad {
     // The header only; nothing is decoded.
     static std::optional<ImageHeader> header(const QString& path);
 
+    // Whether a file or bytes hold a readable picture header that is refused
+    // only for having more than pixelLimit pixels, so a caller can say so
+    // rather than call the file unreadable. Nothing is decoded.
+    static bool tooLarge(const QString& path);
+    static bool tooLarge(const QByteArray& data);
+    // "Kesp opens pictures of up to 200 megapixels.", from pixelLimit; for a
+    // sentence that names the file itself.
+    static QString limitText();
+    // "That picture is too big: " followed by limitText().
+    static QString tooLargeMessage();
+
     // The picture as stored, decoded in full (not turned, not scaled).
     static std::optional<vips::VImage> stored(const QString& path, Access access = Access::whole);
     // The same with the file's header already read, so the file's start is
