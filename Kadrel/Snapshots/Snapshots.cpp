@@ -11,13 +11,11 @@
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
 #include "ToolKit/Design/Theme/ThemeStore.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
+#include "ToolKit/Snapshot/Snapshotting.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QSaveFile>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace Kadrel {
@@ -62,21 +60,6 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
-bool writeImage(const QImage& image, const QString& path)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
-}
-
-// Lets timers, layouts and deferred work run, as a window does before it is seen.
-void settle(double seconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < seconds * 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 bool report(bool written, const QString& path, const QString& wrote)
 {
     CheckLog::print(written ? wrote : QStringLiteral("Failed to write ") + path);
@@ -91,7 +74,7 @@ bool Snapshots::writeWindow(AppModel& model, const QString& path, const QSize& s
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.resize(size);
     view.show();
-    settle(0.4);
+    ToolKit::Snapshotting::settle(0.4);
     view.resize(size);
     QCoreApplication::processEvents();
     const QImage picture = view.grab().toImage();
@@ -99,7 +82,7 @@ bool Snapshots::writeWindow(AppModel& model, const QString& path, const QSize& s
         CheckLog::print(QStringLiteral("Failed to render ") + path);
         return false;
     }
-    return report(writeImage(picture, path), path,
+    return report(ToolKit::Snapshotting::writePng(picture, path), path,
                   QStringLiteral("Wrote %1 (%2 × %3 pt)").arg(path).arg(view.width()).arg(view.height()));
 }
 
@@ -162,7 +145,7 @@ bool Snapshots::write(const QString& directory)
         box.show();
         QCoreApplication::processEvents();
         const QString path = at(QStringLiteral("save-format-%1.png").arg(QString::fromLatin1(look)));
-        all = report(writeImage(box.grab().toImage(), path), path, QStringLiteral("Wrote ") + path) && all;
+        all = report(ToolKit::Snapshotting::writePng(box.grab().toImage(), path), path, QStringLiteral("Wrote ") + path) && all;
     }
     themes.select(was, false);
 

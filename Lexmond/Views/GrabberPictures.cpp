@@ -12,34 +12,19 @@
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
 #include "ToolKit/Design/Theme/ThemeStore.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
+#include "ToolKit/Snapshot/Snapshotting.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QSaveFile>
-#include <QTextStream>
 #include <QVBoxLayout>
 
 namespace Lexmond {
 namespace {
 
+using ToolKit::Snapshotting;
+
 constexpr QSize sceneSize{1280, 800};
-
-void say(const QString& line)
-{
-    QTextStream out(stdout);
-    out << line << '\n';
-}
-
-void settle(double seconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < seconds * 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 // Draws in the built-in light theme whatever the current one, then puts the current one back.
 class LightTheme {
@@ -97,12 +82,11 @@ void GrabberPictures::fillSample(GrabHistory& history)
 bool GrabberPictures::writePicture(const QImage& picture, const QString& path)
 {
     if (picture.isNull()) {
-        say(QStringLiteral("Failed to render ") + path);
+        Snapshotting::say(QStringLiteral("Failed to render ") + path);
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
-        say(QStringLiteral("Failed to write ") + path);
+    if (!Snapshotting::writePng(picture, path)) {
+        Snapshotting::say(QStringLiteral("Failed to write ") + path);
         return false;
     }
     return true;
@@ -126,11 +110,11 @@ bool GrabberPictures::renderPanel(AppModel& model, const Preferences& preference
     const QSize size = window.sizeHint().boundedTo(MenuView::panelSize).expandedTo(MenuView::panelSize);
     window.setFixedSize(size);
     window.show();
-    settle(0.4);
+    Snapshotting::settle(0.4);
     const QImage picture = window.grab().toImage();
     if (!writePicture(picture, path))
         return false;
-    say(QStringLiteral("Wrote %1 (window %2 × %3 pt)").arg(path).arg(window.width()).arg(window.height()));
+    Snapshotting::say(QStringLiteral("Wrote %1 (window %2 × %3 pt)").arg(path).arg(window.width()).arg(window.height()));
     return true;
 }
 
@@ -195,7 +179,7 @@ QImage GrabberPictures::hudSheet()
 bool GrabberPictures::snapshot(const QString& directory)
 {
     if (!QDir().mkpath(directory)) {
-        say(QStringLiteral("Failed to write ") + directory);
+        Snapshotting::say(QStringLiteral("Failed to write ") + directory);
         return false;
     }
     const auto at = [&](const char* name) { return QDir(directory).filePath(QString::fromLatin1(name)); };
@@ -242,7 +226,7 @@ bool GrabberPictures::snapshot(const QString& directory)
         const QString path = at(name);
         const bool written = writePicture(picture, path);
         if (written)
-            say(QStringLiteral("Wrote ") + path);
+            Snapshotting::say(QStringLiteral("Wrote ") + path);
         return written;
     };
     all = scene(overlayScene(std::nullopt, QPointF(282, 236)), "overlay-start.png") && all;
