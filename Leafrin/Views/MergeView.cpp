@@ -9,6 +9,7 @@
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostSymbol.h"
 #include "ToolKit/Design/Surfaces/FrostCard.h"
+#include "ToolKit/Layout/LayoutClearing.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -22,17 +23,6 @@ using ToolKit::FrostText;
 namespace Leafrin {
 
 namespace {
-
-void clear(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
 
 QString counted(int count, const char* one, const char* many)
 {
@@ -94,7 +84,7 @@ void MergeView::rebuild()
         if (slot->isVisible())
             m_lastY.insert(id, slot->y());
     m_slots.clear();
-    clear(layout());
+    ToolKit::LayoutClearing::clear(layout());
     m_moves.clear();
     m_rows.clear();
     auto* column = static_cast<QVBoxLayout*>(layout());

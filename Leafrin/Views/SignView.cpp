@@ -7,6 +7,7 @@
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Rows/FrostSection.h"
 #include "ToolKit/Design/Surfaces/FrostCard.h"
+#include "ToolKit/Layout/LayoutClearing.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -20,21 +21,6 @@ using ToolKit::FrostLabel;
 using ToolKit::FrostText;
 
 namespace Leafrin {
-
-namespace {
-
-void clear(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
-
-} // namespace
 
 QString SignView::status(int placements, int pages, bool anySignature)
 {
@@ -126,7 +112,7 @@ QString SignView::statusText() const { return m_status->text(); }
 
 void SignView::refresh()
 {
-    clear(m_list->layout());
+    ToolKit::LayoutClearing::clear(m_list->layout());
     const QList<SavedSignature>& signatures = m_model->signatures();
     m_noneYet = signatures.isEmpty();
     if (m_noneYet) {
