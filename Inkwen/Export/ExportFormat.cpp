@@ -23,4 +23,9 @@ QString ExportFormats::fileExtension(ExportFormat format)
     return format == ExportFormat::jpeg ? QStringLiteral("jpg") : QStringLiteral("png");
 }
 
+QString ExportFormats::title(ExportFormat format)
+{
+    return format == ExportFormat::jpeg ? QStringLiteral("JPEG (smaller file)") : QStringLiteral("PNG (sharpest)");
+}
+
 } // namespace Inkwen

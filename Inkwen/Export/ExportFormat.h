@@ -15,6 +15,8 @@ struct ExportFormats {
     static QString type(ExportFormat format);
     // "png", "jpg".
     static QString fileExtension(ExportFormat format);
+    // The save panel's menu text: "PNG (sharpest)", "JPEG (smaller file)".
+    static QString title(ExportFormat format);
 };
 
 } // namespace Inkwen

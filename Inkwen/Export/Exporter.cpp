@@ -1,12 +1,8 @@
 #include "Inkwen/Export/Exporter.h"
 
-#include "Platform/Files/Paths.h"
-#include "Platform/Image/TaggedEncode.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 #include <sys/stat.h>
 
 namespace Inkwen {
@@ -35,21 +31,9 @@ std::optional<std::pair<dev_t, ino_t>> fileIdentity(const QString& path)
 
 } // namespace
 
-std::optional<QByteArray> Exporter::encode(const QImage& picture, const QString& type, double unit)
-{
-    return Platform::TaggedEncode::encode(picture, type, 72 * unit);
-}
-
 std::optional<QByteArray> Exporter::data(const QImage& picture, ExportFormat format, double unit)
 {
     return encode(picture, ExportFormats::type(format), unit);
-}
-
-QImage Exporter::flattenedOnWhite(const QImage& picture) { return Platform::TaggedEncode::flattenedOnWhite(picture); }
-
-std::optional<QMap<QString, QByteArray>> Exporter::pasteboardItem(const QImage& picture, double unit)
-{
-    return Platform::TaggedEncode::clipboardItem(picture, 72 * unit);
 }
 
 QString Exporter::fileNameOf(const QString& name)
@@ -62,23 +46,12 @@ QString Exporter::fileNameOf(const QString& name)
 
 std::optional<QUrl> Exporter::dragFile(const QImage& picture, const QString& name, const QString& folder, double unit)
 {
-    const auto png = encode(picture, QStringLiteral("public.png"), unit);
-    if (!png)
-        return std::nullopt;
-    const QString subfolder = folder + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    if (!QDir().mkpath(subfolder))
-        return std::nullopt;
-    const QString path = subfolder + u'/' + fileNameOf(name) + QStringLiteral(".png");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(*png) != png->size())
-        return std::nullopt;
-    file.close();
-    return QUrl::fromLocalFile(path);
+    return PictureExporter::dragFile(picture, fileNameOf(name), unit, folder);
 }
 
-QString Exporter::dragFolder() { return Platform::Paths::privateFolder() + QStringLiteral("/Inkwen-drags"); }
+QString Exporter::dragFolder() { return dragFolderOf(QStringLiteral("Inkwen")); }
 
-void Exporter::clearDragFolder() { QDir(dragFolder()).removeRecursively(); }
+void Exporter::clearDragFolder() { removeDragFolder(dragFolder()); }
 
 QString Exporter::offeredName(const PictureSource& source)
 {

@@ -2,27 +2,15 @@
 
 #include "Inkwen/Export/ExportFormat.h"
 #include "Inkwen/Picture/PictureSource.h"
-
-#include <QByteArray>
-#include <QImage>
-#include <QMap>
-#include <QString>
-#include <QUrl>
-#include <optional>
+#include "ToolKit/Export/PictureExporter.h"
 
 namespace Inkwen {
 
 // What leaves the editor: encoded pictures tagged 72 × unit dots per inch,
 // the clipboard item, drag files, offered names, and whether a chosen file is
 // the opened picture itself. No state; any thread.
-struct Exporter {
-    // "public.png", "public.jpeg" (quality 0.92, on white) or "public.tiff"
-    // (LZW); none when it cannot be encoded.
-    static std::optional<QByteArray> encode(const QImage& picture, const QString& type, double unit);
+struct Exporter : ToolKit::PictureExporter {
     static std::optional<QByteArray> data(const QImage& picture, ExportFormat format, double unit);
-    static QImage flattenedOnWhite(const QImage& picture);
-    // "image/png" and, when it encodes, "image/tiff".
-    static std::optional<QMap<QString, QByteArray>> pasteboardItem(const QImage& picture, double unit);
     // A PNG named after the name ("/" and ":" made "-") in a fresh folder of
     // its own under the given folder; none when it could not be written.
     static std::optional<QUrl> dragFile(const QImage& picture, const QString& name, const QString& folder, double unit);

@@ -6,6 +6,7 @@
 #include "Inkwen/Samples/SampleMarks.h"
 #include "Inkwen/Samples/StyleSheet.h"
 #include "Inkwen/Settings/MemoryStore.h"
+#include "ToolKit/Snapshot/Snapshotting.h"
 
 #include <QDir>
 
@@ -31,7 +32,7 @@ bool OutputPictures::write(const LoadedPicture& sample, const QString& directory
     const SampleMarks::Ids ids = SampleMarks::place(editor);
     const QImage output = editor.document() ? rendered(editor) : QImage();
     if (output.isNull()) {
-        PictureFiles::print(QStringLiteral("Failed to render the output"));
+        ToolKit::Snapshotting::say(QStringLiteral("Failed to render the output"));
         return false;
     }
     const double unit = sample.picture.unit;
@@ -43,7 +44,7 @@ bool OutputPictures::write(const LoadedPicture& sample, const QString& directory
         const QRectF around = mark ? mark->rect().adjusted(-60, -40, 60, 40).intersected(QRectF(output.rect())) : QRectF();
         const QImage closeUp = PictureFiles::closeUp(output, around.toAlignedRect());
         if (closeUp.isNull()) {
-            PictureFiles::print(QStringLiteral("Failed to render ") + path);
+            ToolKit::Snapshotting::say(QStringLiteral("Failed to render ") + path);
             all = false;
             continue;
         }
@@ -58,7 +59,7 @@ bool OutputPictures::write(const LoadedPicture& sample, const QString& directory
     const QImage cropped = editor.applyCrop() ? rendered(editor) : QImage();
     editor.clearNotice();
     if (cropped.isNull()) {
-        PictureFiles::print(QStringLiteral("Failed to render ") + croppedPath);
+        ToolKit::Snapshotting::say(QStringLiteral("Failed to render ") + croppedPath);
         all = false;
     } else {
         all = PictureFiles::writePNG(cropped, croppedPath, unit) && all;
@@ -69,7 +70,7 @@ bool OutputPictures::write(const LoadedPicture& sample, const QString& directory
     PatchCache patches;
     const QImage styles = sheet ? sheet->sheet().render(patches) : QImage();
     if (styles.isNull()) {
-        PictureFiles::print(QStringLiteral("Failed to render ") + stylesPath);
+        ToolKit::Snapshotting::say(QStringLiteral("Failed to render ") + stylesPath);
         return false;
     }
     return PictureFiles::writePNG(styles, stylesPath, sheet->sheet().picture.unit) && all;

@@ -1,24 +1,17 @@
 #include "Inkwen/Pictures/PictureFiles.h"
 
 #include "Inkwen/Export/Exporter.h"
+#include "ToolKit/Snapshot/Snapshotting.h"
 
 #include <QSaveFile>
-#include <cstdio>
 
 namespace Inkwen {
-
-void PictureFiles::print(const QString& line)
-{
-    const QByteArray bytes = (line + u'\n').toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
 
 bool PictureFiles::writeBytes(const QByteArray& png, const QString& path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
-        print(QStringLiteral("Failed to write ") + path);
+        ToolKit::Snapshotting::say(QStringLiteral("Failed to write ") + path);
         return false;
     }
     return true;
@@ -28,12 +21,12 @@ bool PictureFiles::writePNG(const QImage& picture, const QString& path, double u
 {
     const auto png = picture.isNull() ? std::nullopt : Exporter::encode(picture, QStringLiteral("public.png"), unit);
     if (!png) {
-        print(QStringLiteral("Failed to encode ") + path);
+        ToolKit::Snapshotting::say(QStringLiteral("Failed to encode ") + path);
         return false;
     }
     if (!writeBytes(*png, path))
         return false;
-    print(QStringLiteral("Wrote %1 (%2 × %3)").arg(path).arg(picture.width()).arg(picture.height()));
+    ToolKit::Snapshotting::say(QStringLiteral("Wrote %1 (%2 × %3)").arg(path).arg(picture.width()).arg(picture.height()));
     return true;
 }
 

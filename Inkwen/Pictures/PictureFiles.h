@@ -17,7 +17,6 @@ struct PictureFiles {
     // The part of a picture three times larger without smoothing: every
     // pixel a 3 × 3 block of its colour. Null when the part is empty or off it.
     static QImage closeUp(const QImage& picture, const QRect& part);
-    static void print(const QString& line);
 };
 
 } // namespace Inkwen

@@ -13,6 +13,7 @@
 #include "ToolKit/Design/Frost/FrostContext.h"
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
 #include "ToolKit/Design/Theme/ThemeStore.h"
+#include "ToolKit/Snapshot/Snapshotting.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -122,14 +123,14 @@ bool Snapshots::writeWindow(Editor& editor, const QString& path, QSize size, Pla
     view.setMinimumSize(smallestSize);
     const auto png = pngOf(pictureOf(view, size));
     if (!png) {
-        PictureFiles::print(QStringLiteral("Failed to render ") + path);
+        ToolKit::Snapshotting::say(QStringLiteral("Failed to render ") + path);
         return false;
     }
     if (!PictureFiles::writeBytes(*png, path))
         return false;
     // Off screen there is no window frame (the window manager draws it): the
     // picture is the content.
-    PictureFiles::print(QStringLiteral("Wrote %1 (%2 × %3 pt)").arg(path).arg(view.width()).arg(view.height()));
+    ToolKit::Snapshotting::say(QStringLiteral("Wrote %1 (%2 × %3 pt)").arg(path).arg(view.width()).arg(view.height()));
     return true;
 }
 
@@ -147,26 +148,26 @@ bool Snapshots::writeFormatPicker(const QString& path, const QString& theme)
     }
     themes.select(was, false);
     if (png.isEmpty()) {
-        PictureFiles::print(QStringLiteral("Failed to render ") + path);
+        ToolKit::Snapshotting::say(QStringLiteral("Failed to render ") + path);
         return false;
     }
     if (!PictureFiles::writeBytes(png, path))
         return false;
-    PictureFiles::print(QStringLiteral("Wrote ") + path);
+    ToolKit::Snapshotting::say(QStringLiteral("Wrote ") + path);
     return true;
 }
 
 bool Snapshots::write(const QString& directory)
 {
     if (!QDir().mkpath(directory)) {
-        PictureFiles::print(QStringLiteral("Failed to write ") + directory);
+        ToolKit::Snapshotting::say(QStringLiteral("Failed to write ") + directory);
         return false;
     }
     const QDir dir(directory);
     const auto file = [&dir](const QString& name) { return dir.filePath(name + QStringLiteral(".png")); };
     const auto sample = SampleScreenshot::draw();
     if (!sample) {
-        PictureFiles::print(QStringLiteral("Failed to draw the sample screenshot"));
+        ToolKit::Snapshotting::say(QStringLiteral("Failed to draw the sample screenshot"));
         return false;
     }
     bool all = PictureFiles::writePNG(sample->picture.image, file(QStringLiteral("sample")), sample->picture.unit);

@@ -14,6 +14,7 @@
 #include "ToolKit/Design/Rows/FrostSection.h"
 #include "ToolKit/Design/Scrolling/FrostScrollBar.h"
 #include "ToolKit/Keys/KeyText.h"
+#include "ToolKit/Layout/LayoutClearing.h"
 
 #include <QGridLayout>
 #include <QJsonDocument>
@@ -198,14 +199,7 @@ void Sidebar::refresh()
 void Sidebar::rebuildSections()
 {
     auto* column = static_cast<QVBoxLayout*>(m_sections->layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    ToolKit::LayoutClearing::clear(column);
     column->setContentsMargins(0, 0, 0, 12);
     column->setSpacing(int(Frost::gap()));
     if (!m_editor)

@@ -1,12 +1,6 @@
 #include "Kadrel/Export/Exporter.h"
 
 #include "Platform/Clipboard/Clipboard.h"
-#include "Platform/Files/Paths.h"
-#include "Platform/Image/TaggedEncode.h"
-
-#include <QDir>
-#include <QSaveFile>
-#include <QUuid>
 
 namespace Kadrel {
 namespace {
@@ -29,21 +23,9 @@ QString fileNameOf(QString name)
 
 } // namespace
 
-std::optional<QByteArray> Exporter::encode(const QImage& picture, const QString& type, double unit)
-{
-    return Platform::TaggedEncode::encode(picture, type, 72 * unit);
-}
-
 std::optional<QByteArray> Exporter::data(const QImage& picture, ExportFormat format, double unit)
 {
     return encode(picture, ExportFormats::type(format), unit);
-}
-
-QImage Exporter::flattenedOnWhite(const QImage& picture) { return Platform::TaggedEncode::flattenedOnWhite(picture); }
-
-std::optional<QMap<QString, QByteArray>> Exporter::pasteboardItem(const QImage& picture, double unit)
-{
-    return Platform::TaggedEncode::clipboardItem(picture, 72 * unit);
 }
 
 bool Exporter::copy(const QImage& picture, Platform::Clipboard& clipboard, double unit)
@@ -56,30 +38,13 @@ bool Exporter::copy(const QImage& picture, Platform::Clipboard& clipboard, doubl
 }
 
 std::optional<QUrl> Exporter::dragFile(const QImage& picture, const QString& name, double unit,
-                                       const QString& into)
+                                       const QString& folder)
 {
-    const auto png = encode(picture, QStringLiteral("public.png"), unit);
-    if (!png)
-        return std::nullopt;
-    if (into.isEmpty())
-        return std::nullopt;
-    const QString folder = into + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    if (!QDir().mkpath(folder))
-        return std::nullopt;
-    const QString path = folder + u'/' + fileNameOf(name) + QStringLiteral(".png");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*png) != png->size() || !file.commit())
-        return std::nullopt;
-    return QUrl::fromLocalFile(path);
+    return PictureExporter::dragFile(picture, fileNameOf(name), unit, folder);
 }
 
-void Exporter::clearDragFolder(const QString& folder)
-{
-    // An empty path would be the working folder.
-    if (!folder.isEmpty())
-        QDir(folder).removeRecursively();
-}
+void Exporter::clearDragFolder(const QString& folder) { removeDragFolder(folder); }
 
-QString Exporter::dragFolder() { return Platform::Paths::privateFolder() + QStringLiteral("/Kadrel-drags"); }
+QString Exporter::dragFolder() { return dragFolderOf(QStringLiteral("Kadrel")); }
 
 } // namespace Kadrel

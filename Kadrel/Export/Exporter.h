@@ -1,13 +1,7 @@
 #pragma once
 
 #include "Kadrel/Export/ExportFormat.h"
-
-#include <QByteArray>
-#include <QImage>
-#include <QMap>
-#include <QString>
-#include <QUrl>
-#include <optional>
+#include "ToolKit/Export/PictureExporter.h"
 
 namespace Platform {
 class Clipboard;
@@ -18,16 +12,8 @@ namespace Kadrel {
 // Turns a finished framed picture into what leaves the framer. Every output
 // is tagged with the screenshot's resolution, 72 x unit dots per inch. No
 // state; any thread.
-struct Exporter {
-    // "public.png" as it is; "public.jpeg" at quality 0.92 on white;
-    // "public.tiff" with LZW compression; "public.heic" where this computer
-    // can write it. None for another type or when the encoder refuses.
-    static std::optional<QByteArray> encode(const QImage& picture, const QString& type, double unit);
+struct Exporter : ToolKit::PictureExporter {
     static std::optional<QByteArray> data(const QImage& picture, ExportFormat format, double unit);
-    // The picture on opaque white, without alpha; null when it cannot be made.
-    static QImage flattenedOnWhite(const QImage& picture);
-    // "image/png" and, when it encodes, "image/tiff"; none without PNG.
-    static std::optional<QMap<QString, QByteArray>> pasteboardItem(const QImage& picture, double unit);
     // Replaces the clipboard's contents only once the item is made; true when
     // the clipboard then offers the PNG.
     static bool copy(const QImage& picture, Platform::Clipboard& clipboard, double unit);

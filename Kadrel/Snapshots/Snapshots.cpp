@@ -12,13 +12,11 @@
 #include "ToolKit/Design/Theme/ThemeStore.h"
 #include "ToolKit/SelfTest/WindowPicture.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
+#include "ToolKit/Snapshot/Snapshotting.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QSaveFile>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace Kadrel {
@@ -63,21 +61,6 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
-bool writeImage(const QImage& image, const QString& path)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
-}
-
-// Lets timers, layouts and deferred work run, as a window does before it is seen.
-void settle(double seconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < seconds * 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 bool report(bool written, const QString& path, const QString& wrote)
 {
     CheckLog::print(written ? wrote : QStringLiteral("Failed to write ") + path);
@@ -92,7 +75,7 @@ bool Snapshots::writeWindow(AppModel& model, const QString& path, const QSize& s
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.resize(size);
     view.show();
-    settle(0.4);
+    ToolKit::Snapshotting::settle(0.4);
     view.resize(size);
     QCoreApplication::processEvents();
     const QImage picture = ToolKit::WindowPicture::of(view);
@@ -100,7 +83,7 @@ bool Snapshots::writeWindow(AppModel& model, const QString& path, const QSize& s
         CheckLog::print(QStringLiteral("Failed to render ") + path);
         return false;
     }
-    return report(writeImage(picture, path), path,
+    return report(ToolKit::Snapshotting::writePng(picture, path), path,
                   QStringLiteral("Wrote %1 (%2 × %3 pt)").arg(path).arg(view.width()).arg(view.height()));
 }
 
@@ -163,7 +146,7 @@ bool Snapshots::write(const QString& directory)
         box.show();
         QCoreApplication::processEvents();
         const QString path = at(QStringLiteral("save-format-%1.png").arg(QString::fromLatin1(look)));
-        all = report(writeImage(ToolKit::WindowPicture::of(box), path), path, QStringLiteral("Wrote ") + path) && all;
+        all = report(ToolKit::Snapshotting::writePng(ToolKit::WindowPicture::of(box), path), path, QStringLiteral("Wrote ") + path) && all;
     }
     themes.select(was, false);
 

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "Kadrel/Export/ExportFormat.h"
+#include "Kadrel/Window/FormatPicker.h"
 
 #include <QFileDialog>
 
 namespace Kadrel {
-
-class FormatPicker;
 
 // The save panel: the name field filled in, the format chooser below it, and
 // the allowed type following the chosen format. Qt's own dialog, since the

@@ -1,6 +1,8 @@
 #include "Leafrin/Snapshot/Snapshot.h"
 #include "ToolKit/SelfTest/WindowPicture.h"
 
+#include "ToolKit/Snapshot/Snapshotting.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -9,18 +11,13 @@
 #include <QSaveFile>
 #include <QWidget>
 
-#include <cstdio>
 #include <memory>
 
 namespace Leafrin {
 
 namespace {
 
-void say(const QString& line)
-{
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
-}
+using ToolKit::Snapshotting;
 
 } // namespace
 
@@ -42,13 +39,13 @@ bool Snapshot::renderView(QWidget* view, QSize size, const QString& path)
     settle();
     const QImage picture = ToolKit::WindowPicture::of(*view);
     if (picture.isNull()) {
-        say(QStringLiteral("Failed to render ") + path);
+        Snapshotting::say(QStringLiteral("Failed to render ") + path);
         return false;
     }
     QSaveFile file(path);
     const bool written = QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly) &&
                          picture.save(&file, "PNG") && file.commit();
-    say((written ? QStringLiteral("Wrote ") : QStringLiteral("Failed to write ")) + path);
+    Snapshotting::say((written ? QStringLiteral("Wrote ") : QStringLiteral("Failed to write ")) + path);
     return written;
 }
 

@@ -14,6 +14,7 @@
 #include "ToolKit/Design/Rows/FrostSection.h"
 #include "ToolKit/Design/Surfaces/FrostCard.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
+#include "ToolKit/Layout/LayoutClearing.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -44,19 +45,6 @@ ToolKit::FrostCallout* wholeCallout(const QString& symbol, const QString& title,
 namespace {
 
 QString byteText(qint64 bytes) { return ToolKit::FileJobPlace::size(bytes); }
-
-void clear(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        if (QLayout* inner = item->layout())
-            clear(inner);
-        delete item;
-    }
-}
 
 } // namespace
 
@@ -89,7 +77,7 @@ CompressView::CompressView(AppModel* model, const ViewContext& context, QWidget*
 void CompressView::rebuild()
 {
     auto* column = static_cast<QVBoxLayout*>(layout());
-    clear(column);
+    ToolKit::LayoutClearing::clear(column);
     m_cards.clear();
     m_action = nullptr;
     if (!m_model->file())

@@ -11,6 +11,7 @@
 #include "ToolKit/Design/Controls/FrostSymbol.h"
 #include "ToolKit/Design/Scrolling/FrostScrollBar.h"
 #include "ToolKit/Design/Surfaces/FrostCard.h"
+#include "ToolKit/Layout/LayoutClearing.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -24,17 +25,6 @@ using ToolKit::FrostText;
 namespace Leafrin {
 
 namespace {
-
-void clear(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
 
 // The merge rows' page pictures are drawn this many pixels on their longest side.
 constexpr int thumbSide = 160;
@@ -99,7 +89,7 @@ void MergeView::rebuild()
         if (slot->isVisible())
             m_lastY.insert(id, slot->y());
     m_slots.clear();
-    clear(layout());
+    ToolKit::LayoutClearing::clear(layout());
     m_moves.clear();
     m_rows.clear();
     auto* column = static_cast<QVBoxLayout*>(layout());

@@ -10,6 +10,7 @@
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Rows/FrostSection.h"
 #include "ToolKit/Design/Surfaces/FrostCard.h"
+#include "ToolKit/Layout/LayoutClearing.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -25,17 +26,6 @@ using ToolKit::FrostText;
 namespace Leafrin {
 
 namespace {
-
-void clear(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
 
 constexpr int tileSpacing = 8;
 constexpr int sideWidth = 236;
@@ -165,7 +155,7 @@ int SignView::scrollerHeight(int count)
 
 void SignView::refreshList()
 {
-    clear(m_list->layout());
+    ToolKit::LayoutClearing::clear(m_list->layout());
     m_tiles.clear();
     const QList<SavedSignature>& signatures = m_model->signatures();
     m_noneYet = signatures.isEmpty();

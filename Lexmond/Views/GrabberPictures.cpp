@@ -13,34 +13,19 @@
 #include "ToolKit/Design/Theme/ThemeStore.h"
 #include "ToolKit/SelfTest/WindowPicture.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
+#include "ToolKit/Snapshot/Snapshotting.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QSaveFile>
-#include <QTextStream>
 #include <QVBoxLayout>
 
 namespace Lexmond {
 namespace {
 
+using ToolKit::Snapshotting;
+
 constexpr QSize sceneSize{1280, 800};
-
-void say(const QString& line)
-{
-    QTextStream out(stdout);
-    out << line << '\n';
-}
-
-void settle(double seconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < seconds * 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 // Draws in the built-in light theme whatever the current one, then puts the current one back.
 class LightTheme {
@@ -98,12 +83,11 @@ void GrabberPictures::fillSample(GrabHistory& history)
 bool GrabberPictures::writePicture(const QImage& picture, const QString& path)
 {
     if (picture.isNull()) {
-        say(QStringLiteral("Failed to render ") + path);
+        Snapshotting::say(QStringLiteral("Failed to render ") + path);
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
-        say(QStringLiteral("Failed to write ") + path);
+    if (!Snapshotting::writePng(picture, path)) {
+        Snapshotting::say(QStringLiteral("Failed to write ") + path);
         return false;
     }
     return true;
@@ -127,11 +111,11 @@ bool GrabberPictures::renderPanel(AppModel& model, const Preferences& preference
     const QSize size = window.sizeHint().boundedTo(MenuView::panelSize).expandedTo(MenuView::panelSize);
     window.setFixedSize(size);
     window.show();
-    settle(0.4);
+    Snapshotting::settle(0.4);
     const QImage picture = ToolKit::WindowPicture::of(window);
     if (!writePicture(picture, path))
         return false;
-    say(QStringLiteral("Wrote %1 (window %2 × %3 pt)").arg(path).arg(window.width()).arg(window.height()));
+    Snapshotting::say(QStringLiteral("Wrote %1 (window %2 × %3 pt)").arg(path).arg(window.width()).arg(window.height()));
     return true;
 }
 
@@ -196,7 +180,7 @@ QImage GrabberPictures::hudSheet()
 bool GrabberPictures::snapshot(const QString& directory)
 {
     if (!QDir().mkpath(directory)) {
-        say(QStringLiteral("Failed to write ") + directory);
+        Snapshotting::say(QStringLiteral("Failed to write ") + directory);
         return false;
     }
     const auto at = [&](const char* name) { return QDir(directory).filePath(QString::fromLatin1(name)); };
@@ -243,7 +227,7 @@ bool GrabberPictures::snapshot(const QString& directory)
         const QString path = at(name);
         const bool written = writePicture(picture, path);
         if (written)
-            say(QStringLiteral("Wrote ") + path);
+            Snapshotting::say(QStringLiteral("Wrote ") + path);
         return written;
     };
     all = scene(overlayScene(std::nullopt, QPointF(282, 236)), "overlay-start.png") && all;

@@ -24,6 +24,7 @@
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
 #include "ToolKit/Design/Theme/Design.h"
 #include "ToolKit/Host/ToolHost.h"
+#include "ToolKit/Layout/LayoutClearing.h"
 
 #include "Platform/App/Bundle.h"
 
@@ -155,14 +156,8 @@ void MenuView::scheduleRebuild()
 void MenuView::rebuild()
 {
     m_rebuildPending = false;
-    while (QLayoutItem* item = m_layout->takeAt(0)) {
-        // Hidden at once: the old pieces are freed only when the event loop comes round.
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    // Hidden at once: the old pieces are freed only when the event loop comes round.
+    ToolKit::LayoutClearing::clear(m_layout);
     if (!m_embedded)
         m_layout->addWidget(new ToolKit::FrostHeader(QStringLiteral("text.viewfinder"), toolName,
                                                       m_statusLine ? m_statusLine() : QString()));

@@ -7,6 +7,7 @@
 
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
 #include "ToolKit/SelfTest/WindowPicture.h"
+#include "ToolKit/Snapshot/Snapshotting.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,19 +15,13 @@
 #include <QImageWriter>
 #include <QTextStream>
 
-#include <cstdio>
-
 namespace Loopra {
 
 namespace {
 
 constexpr int kSettle = 300;  // milliseconds of event loop before a picture
 
-void say(const QString& line)
-{
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
-}
+using ToolKit::Snapshotting;
 
 } // namespace
 
@@ -121,15 +116,15 @@ bool EditorSnapshots::renderWindow(ClipModel& model, bool presetDrop, const QStr
     const QImage picture = ToolKit::WindowPicture::of(root);
     root.hide();
     if (picture.isNull()) {
-        say(QStringLiteral("Failed to render ") + path);
+        Snapshotting::say(QStringLiteral("Failed to render ") + path);
         return false;
     }
     QImageWriter writer(path, "png");
     if (!writer.write(picture)) {
-        say(QStringLiteral("Failed to write ") + path);
+        Snapshotting::say(QStringLiteral("Failed to write ") + path);
         return false;
     }
-    say(QStringLiteral("Wrote ") + path);
+    Snapshotting::say(QStringLiteral("Wrote ") + path);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "ToolKit/Design/Controls/FrostSymbol.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
+#include "ToolKit/Layout/LayoutClearing.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -30,17 +31,6 @@ const QString kDot = QStringLiteral(" \u00B7 ");
 const QString kTimes = QStringLiteral(" \u00D7 ");
 
 QString sizeText(int width, int height) { return QString::number(width) + kTimes + QString::number(height); }
-
-void clear(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        else if (QLayout* inner = item->layout())
-            clear(inner);
-        delete item;
-    }
-}
 
 } // namespace
 
@@ -139,8 +129,8 @@ void FileRow::build()
     m_name->setText(name);
     m_name->setToolTip(name);
 
-    clear(m_detailLine->layout());
-    clear(m_trailing->layout());
+    ToolKit::LayoutClearing::clear(m_detailLine->layout());
+    ToolKit::LayoutClearing::clear(m_trailing->layout());
     m_detail = nullptr;
     m_source = nullptr;
     m_target = nullptr;

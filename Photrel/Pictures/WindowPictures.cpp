@@ -4,41 +4,16 @@
 #include "Photrel/Embedding/EmbeddedController.h"
 #include "Photrel/MainView/MainView.h"
 #include "Photrel/Pictures/SampleData.h"
+#include "ToolKit/Snapshot/Snapshotting.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
-
-#include <cstdio>
 
 namespace Photrel {
 namespace {
 
-// Lets timers, layouts and deferred work run, as a window does before it is seen.
-void settle(double seconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < seconds * 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-void print(const QString& line)
-{
-    std::fputs(line.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-bool writePng(const QImage& image, const QString& path)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
-}
+using ToolKit::Snapshotting;
 
 struct Picture {
     const char* file;
@@ -56,23 +31,23 @@ bool WindowPictures::renderWindow(MainView& view, const QString& path, bool smal
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.resize(width, height);
     view.show();
-    settle(0.4);
+    Snapshotting::settle(0.4);
     if (smallest) {
         view.resize(smallestWidth, smallestHeight);
-        settle(0.3);
+        Snapshotting::settle(0.3);
     }
     QImage image(view.size() * 2, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
     image.fill(Qt::transparent);
     view.render(&image);
     view.hide();
-    if (image.isNull() || !writePng(image, path)) {
-        print(QStringLiteral("Failed to render ") + path);
+    if (image.isNull() || !Snapshotting::writePng(image, path)) {
+        Snapshotting::say(QStringLiteral("Failed to render ") + path);
         return false;
     }
     // Off screen there is no window frame: the window is its content, and no
     // part of it lies under a title bar.
-    print(QStringLiteral("Wrote %1 (window %2 × %3 pt, 0 of it under the title bar)")
+    Snapshotting::say(QStringLiteral("Wrote %1 (window %2 × %3 pt, 0 of it under the title bar)")
               .arg(path)
               .arg(view.width())
               .arg(view.height()));

@@ -7,6 +7,7 @@
 #include "ToolKit/Design/Frost/FrostContext.h"
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
 #include "ToolKit/SelfTest/WindowPicture.h"
+#include "ToolKit/Snapshot/Snapshotting.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -16,17 +17,12 @@
 #include <QSaveFile>
 #include <QWidget>
 
-#include <cstdio>
 #include <memory>
 
 namespace Relabo {
 namespace {
 
-void say(const QString& line)
-{
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
-}
+using ToolKit::Snapshotting;
 
 // Lays a never-shown view out as if it were on screen.
 void prepare(QWidget& view, QSize size)
@@ -65,17 +61,17 @@ bool Snapshot::writePNG(QWidget& view, const QString& path, const QString& size)
 {
     const QImage picture = ToolKit::WindowPicture::of(view);
     if (picture.isNull()) {
-        say(QStringLiteral("Failed to render ") + path);
+        Snapshotting::say(QStringLiteral("Failed to render ") + path);
         return false;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     const bool written = file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit();
     if (!written) {
-        say(QStringLiteral("Failed to write ") + path);
+        Snapshotting::say(QStringLiteral("Failed to write ") + path);
         return false;
     }
-    say(QStringLiteral("Wrote ") + path + QStringLiteral(" (") + size + QLatin1Char(')'));
+    Snapshotting::say(QStringLiteral("Wrote ") + path + QStringLiteral(" (") + size + QLatin1Char(')'));
     return true;
 }
 

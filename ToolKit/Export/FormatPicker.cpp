@@ -1,25 +1,26 @@
-#include "Kadrel/Window/FormatPicker.h"
+#include "ToolKit/Export/FormatPicker.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <algorithm>
 
-namespace Kadrel {
+namespace ToolKit {
 
-FormatPicker::FormatPicker(ExportFormat selected, std::function<void(ExportFormat)> onChange, QWidget* parent)
-    : QWidget(parent), m_selected(selected), m_onChange(std::move(onChange))
+FormatPicker::FormatPicker(const QStringList& titles, int selected, std::function<void(int)> onChange,
+                           QWidget* parent)
+    : QWidget(parent), m_selected(selected < 0 || selected >= titles.size() ? 0 : selected),
+      m_rows(int(titles.size())), m_onChange(std::move(onChange))
 {
     auto* row = new QHBoxLayout(this);
     row->setSpacing(8);
     row->setContentsMargins(20, 10, 20, 10);
     auto* label = new QLabel(QStringLiteral("Format:"), this);
     m_menu = new QComboBox(this);
-    for (ExportFormat format : ExportFormats::all())
-        m_menu->addItem(ExportFormats::title(format));
+    m_menu->addItems(titles);
     m_menu->setAccessibleName(QStringLiteral("Format"));
     label->setBuddy(m_menu);
-    const int at = int(ExportFormats::all().indexOf(selected));
-    m_menu->setCurrentIndex(at < 0 ? 0 : at);
+    m_menu->setCurrentIndex(m_selected);
     row->addWidget(label);
     row->addWidget(m_menu);
     row->addStretch();
@@ -29,10 +30,9 @@ FormatPicker::FormatPicker(ExportFormat selected, std::function<void(ExportForma
 
 void FormatPicker::changed(int index)
 {
-    const auto& formats = ExportFormats::all();
-    m_selected = formats.value(std::clamp<qsizetype>(index, 0, formats.size() - 1));
+    m_selected = std::clamp(index, 0, std::max(m_rows - 1, 0));
     if (m_onChange)
         m_onChange(m_selected);
 }
 
-} // namespace Kadrel
+} // namespace ToolKit

@@ -1,0 +1,35 @@
+#include "ToolKit/Snapshot/Snapshotting.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace ToolKit {
+
+void Snapshotting::say(const QString& line)
+{
+    const QByteArray bytes = (line + u'\n').toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+void Snapshotting::settle(double seconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < seconds * 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool Snapshotting::writePng(const QImage& picture, const QString& path)
+{
+    if (picture.isNull())
+        return false;
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit();
+}
+
+} // namespace ToolKit
