@@ -97,7 +97,7 @@ public:
             // the end (4 MB for English). Here, on a thread that will not
             // read, that hole stayed resident through the reads on other
             // threads: 5 MB more at the peak of a page read in two parts.
-            HeapPolicy::giveBackHoles();
+            HeapPolicy::giveBack();
             {
                 const std::lock_guard<std::mutex> hold(m_lock);
                 --m_starting[languages];
