@@ -716,7 +716,7 @@ int main(int argc, char** argv)
     // words included, need no more than the core.
     if (argc > 4 && std::string_view(argv[1]) == "--kesp") {
         // The heap as Kesp's own main sets it up.
-        Platform::HeapPolicy::useLargePages();
+        Platform::HeapPolicy::setUp();
         QCoreApplication app(argc, argv);
         return runKesp(app.arguments()[2], app.arguments()[3], app.arguments().value(4));
     }

@@ -45,7 +45,7 @@ int reportWritten(const QStringList& failed)
 int EntryPoint::run(int argc, char** argv)
 {
     // Before any thread starts.
-    Platform::HeapPolicy::useLargePages();
+    Platform::HeapPolicy::setUp();
 
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

@@ -19,38 +19,16 @@
 #include <gmodule.h>
 #include <mutex>
 
-#ifdef KESP_LAZY_VIPS
-// libvips is opened at its first use (cmake/KespLazyLibrary.cmake).
-extern "C" void* kesp_vips_library(const char** error);
-#endif
-
 namespace Platform {
 
 namespace {
 
 std::atomic<int> modulesLoaded{0};
 
-// Whether libvips can be opened; says why not, once, when it cannot.
-bool libraryPresent()
-{
-#ifdef KESP_LAZY_VIPS
-    const char* failure = nullptr;
-    if (!kesp_vips_library(&failure)) {
-        qWarning("libvips could not be opened: %s", failure ? failure : "unknown reason");
-        return false;
-    }
-#endif
-    return true;
-}
-
-// The file of libvips itself (not of a stub standing in for it).
+// The file of libvips itself.
 QString libraryFile()
 {
-#ifdef KESP_LAZY_VIPS
-    void* const start = dlsym(kesp_vips_library(nullptr), "vips_init");
-#else
     void* const start = reinterpret_cast<void*>(&vips_init);
-#endif
     Dl_info info{};
     if (!start || dladdr(start, &info) == 0 || !info.dli_fname)
         return {};
@@ -125,7 +103,7 @@ bool VipsRuntime::ensureStarted()
     static std::once_flag once;
     static bool started = false;
     std::call_once(once, [] {
-        started = libraryPresent() && startWithoutModules();
+        started = startWithoutModules();
         if (started) {
             // Operations are cached by their arguments, file names included;
             // a file rewritten under the same name would read back stale.

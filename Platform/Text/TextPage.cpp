@@ -1,10 +1,9 @@
 #include "Platform/Text/TextPage.h"
 
 #include "Platform/App/HeapPolicy.h"
+#include "Platform/App/LoadableModule.h"
 #include "Platform/Text/OnWhite.h"
-
-#include <tesseract/baseapi.h>
-#include <tesseract/resultiterator.h>
+#include "Platform/Text/TextEngine.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -13,48 +12,19 @@
 #include <mutex>
 #include <vector>
 
-#include <dlfcn.h>
-
-#ifdef KESP_LAZY_TESSERACT
-// Tesseract is opened at its first use (cmake/KespLazyLibrary.cmake).
-extern "C" void* kesp_tesseract_library(const char** error);
-#endif
-
 namespace Platform {
 
-// One Tesseract engine, used by one page at a time.
+// One engine of the kesp-text module, used by one page at a time.
 struct TextPage::Engine {
-    // None when Tesseract itself could not be opened.
-    std::optional<tesseract::TessBaseAPI> api;
+    // None when it could not start; `failure` says why, in words for the user.
+    std::unique_ptr<TextEngine> engine;
     QByteArray languages;
-    bool ready = false;
-    // Why the engine is not ready, in words for the user.
     QString failure;
-
-    ~Engine()
-    {
-        if (api)
-            api->End();
-    }
 };
 
 namespace {
 
 using Engine = TextPage::Engine;
-
-// Tesseract runs parts of its LSTM in OpenMP teams of several threads. With
-// one engine per read already, those teams only fight each other and any
-// other busy core: under load a read became ten times slower, and on two
-// cores a page read in two parts took three times as long. Parallel
-// regions started from this thread run on it alone when no nesting level is
-// active. Looked up at run time, so a Tesseract built without OpenMP works.
-void keepOpenMPOnThisThread()
-{
-    using SetLevels = void (*)(int);
-    static const auto set = reinterpret_cast<SetLevels>(::dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"));
-    if (set)
-        set(0);
-}
 
 QString missingDataMessage(const QString& languages)
 {
@@ -127,7 +97,7 @@ public:
             // the end (4 MB for English). Here, on a thread that will not
             // read, that hole stayed resident through the reads on other
             // threads: 5 MB more at the peak of a page read in two parts.
-            HeapPolicy::giveBackHoles();
+            HeapPolicy::giveBack();
             {
                 const std::lock_guard<std::mutex> hold(m_lock);
                 --m_starting[languages];
@@ -154,19 +124,15 @@ private:
     {
         auto engine = std::make_unique<Engine>();
         engine->languages = languages;
-#ifdef KESP_LAZY_TESSERACT
-        const char* unopened = nullptr;
-        if (!kesp_tesseract_library(&unopened)) {
-            engine->failure = QStringLiteral("Text recognition isn't set up on this computer: Tesseract couldn't be opened (%1).")
-                                  .arg(QString::fromLocal8Bit(unopened));
+        QString problem;
+        auto* const make = LoadableModule::function<TextEngine::Make>(QString::fromLatin1(TextEngine::module),
+                                                                      TextEngine::factory, &problem);
+        if (!make) {
+            engine->failure = QStringLiteral("Text recognition isn't set up on this computer: %1").arg(problem);
             return engine;
         }
-#endif
-        engine->api.emplace();
-        // Tesseract's own progress and warnings would go to stderr otherwise.
-        engine->api->SetVariable("debug_file", "/dev/null");
-        engine->ready = engine->api->Init(nullptr, languages.constData(), tesseract::OEM_LSTM_ONLY) == 0;
-        if (!engine->ready)
+        engine->engine.reset(make(languages.constData()));
+        if (!engine->engine)
             engine->failure = missingDataMessage(QString::fromUtf8(languages));
         return engine;
     }
@@ -189,7 +155,6 @@ public:
     explicit EngineLoan(const QString& languages)
         : m_engine(EngineShelf::instance().take(languages.toUtf8()))
     {
-        keepOpenMPOnThisThread();
     }
     ~EngineLoan() { EngineShelf::instance().put(std::move(m_engine)); }
     EngineLoan(const EngineLoan&) = delete;
@@ -203,26 +168,9 @@ private:
 
 namespace {
 
-QString textOf(tesseract::ResultIterator& it, tesseract::PageIteratorLevel level)
-{
-    const std::unique_ptr<char[]> raw(it.GetUTF8Text(level));
-    if (!raw)
-        return {};
-    // Tesseract ends lines with "\n" and may use runs of spaces.
-    return QString::fromUtf8(raw.get()).simplified();
-}
-
 bool hasLetterOrDigit(const QString& text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
-}
-
-QRectF boxOf(tesseract::ResultIterator& it, tesseract::PageIteratorLevel level)
-{
-    int left = 0, top = 0, right = 0, bottom = 0;
-    if (!it.BoundingBox(level, &left, &top, &right, &bottom))
-        return {};
-    return QRectF(left, top, right - left, bottom - top);
 }
 
 } // namespace
@@ -240,109 +188,67 @@ TextPage::TextPage(const QImage& picture, const TextRecognitionOptions& options)
 TextPage::~TextPage()
 {
     if (m_set)
-        (*m_loan)->api->Clear();
+        (*m_loan)->engine->clear();
 }
 
-tesseract::TessBaseAPI* TextPage::engine(QString* error)
+TextEngine* TextPage::engine(QString* error)
 {
-    if (!(*m_loan)->ready) {
+    TextEngine* const engine = (*m_loan)->engine.get();
+    if (!engine) {
         if (error)
             *error = (*m_loan)->failure;
         return nullptr;
     }
-    tesseract::TessBaseAPI& api = *(*m_loan)->api;
     if (!m_set && !m_image.isNull()) {
-        api.SetPageSegMode(m_options.singleLine ? tesseract::PSM_SINGLE_LINE : tesseract::PSM_AUTO);
-        api.SetImage(m_image.constBits(), m_image.width(), m_image.height(), 3, int(m_image.bytesPerLine()));
-        api.SetSourceResolution(m_options.resolution);
+        engine->setPicture(m_image, m_options.singleLine, m_options.resolution);
         m_set = true;
         // The engine keeps a copy of its own; this one would only add to the
         // peak of a page read in parts at once.
         m_image = QImage();
     }
-    return &api;
+    return engine;
 }
 
 std::optional<QList<QRectF>> TextPage::findLines(QString* error)
 {
-    tesseract::TessBaseAPI* api = engine(error);
-    if (!api)
+    TextEngine* const engine = this->engine(error);
+    if (!engine)
         return std::nullopt;
-    QList<QRectF> boxes;
     if (m_empty)
-        return boxes;
-
+        return QList<QRectF>();
     // The engine keeps this layout, and reading the page goes on from it.
-    const std::unique_ptr<tesseract::PageIterator> it(api->AnalyseLayout());
-    if (it) {
-        it->Begin();
-        do {
-            if (PTIsTextType(it->BlockType()) && !it->Empty(tesseract::RIL_TEXTLINE)) {
-                int left = 0, top = 0, right = 0, bottom = 0;
-                if (it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
-                    boxes.append(QRectF(left, top, right - left, bottom - top));
-            }
-        } while (it->Next(tesseract::RIL_TEXTLINE));
-    }
-    return boxes;
+    return engine->lineBoxes();
 }
 
 std::optional<QList<RecognizedLine>> TextPage::readLines(QString* error)
 {
-    tesseract::TessBaseAPI* engineApi = engine(error);
-    if (!engineApi)
+    TextEngine* const engine = this->engine(error);
+    if (!engine)
         return std::nullopt;
-    QList<RecognizedLine> lines;
     if (m_empty)
-        return lines;
+        return QList<RecognizedLine>();
 
-    tesseract::TessBaseAPI& api = *engineApi;
+    std::optional<QList<RecognizedLine>> read = engine->readLines();
     // Drop the picture once read; the engine keeps only its models.
-    const auto clear = [&] {
-        api.Clear();
-        m_set = false;
-    };
-    if (api.Recognize(nullptr) != 0) {
-        clear();
+    engine->clear();
+    m_set = false;
+    if (!read) {
         if (error)
             *error = QStringLiteral("The text in that picture couldn't be read.");
         return std::nullopt;
     }
-
-    const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
-    if (it) {
-        // Walk the words; the first word of each line also stands for its line.
-        RecognizedLine line;
-        bool inLine = false;
-        auto finish = [&] {
-            if (inLine && line.confidence >= m_options.minimumConfidence && hasLetterOrDigit(line.text))
-                lines.append(line);
-            inLine = false;
-        };
-        it->Begin();
-        do {
-            if (it->Empty(tesseract::RIL_WORD))
-                continue;
-            if (!inLine || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
-                finish();
-                line = RecognizedLine{textOf(*it, tesseract::RIL_TEXTLINE), boxOf(*it, tesseract::RIL_TEXTLINE),
-                                      it->Confidence(tesseract::RIL_TEXTLINE), {}};
-                inLine = true;
-            }
-            const QString word = textOf(*it, tesseract::RIL_WORD);
-            if (!word.isEmpty())
-                line.words.append({word, boxOf(*it, tesseract::RIL_WORD), it->Confidence(tesseract::RIL_WORD)});
-        } while (it->Next(tesseract::RIL_WORD));
-        finish();
+    QList<RecognizedLine> lines;
+    for (RecognizedLine& line : *read) {
+        if (line.confidence >= m_options.minimumConfidence && hasLetterOrDigit(line.text))
+            lines.append(std::move(line));
     }
-    clear();
     return lines;
 }
 
 QString TextPage::unavailableReason(const QString& languages)
 {
     const EngineLoan loan(languages);
-    return loan->ready ? QString() : loan->failure;
+    return loan->engine ? QString() : loan->failure;
 }
 
 void TextPage::startEngines(const QString& languages, qsizetype count)

@@ -9,11 +9,9 @@
 #include <memory>
 #include <optional>
 
-namespace tesseract {
-class TessBaseAPI;
-}
-
 namespace Platform {
+
+class TextEngine;
 
 // One picture handed to a text engine (Tesseract 5, LSTM), looked at in up to
 // two steps: where its lines lie, then what they say. Reading goes on from
@@ -63,7 +61,7 @@ private:
     class EngineLoan;
 
     // The engine with the picture set, or none (and the reason).
-    tesseract::TessBaseAPI* engine(QString* error);
+    TextEngine* engine(QString* error);
 
     std::unique_ptr<EngineLoan> m_loan;
     // The picture until the engine has its own copy.

@@ -1,9 +1,11 @@
 #include "Platform/Text/TextPage.h"
 #include "TestSupport/FreshProcess.h"
 
+#include <QFile>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -20,12 +22,12 @@ void drawWords(QImage& picture, const QRect& box, int pixelSize, const QString& 
     painter.drawText(box, Qt::AlignCenter, words);
 }
 
-#ifdef KESP_LAZY_TESSERACT
-// In a fresh process: Tesseract (and libcurl, which it brings) is not mapped
-// until the first page is read; then the page reads.
+// In a fresh process: Tesseract (and leptonica, which it brings) is not mapped
+// until the first page is read, through the kesp-text module; then the page
+// reads.
 [[noreturn]] void opensTesseractAtTheFirstPage()
 {
-    if (TestSupport::mappedLibrary(QStringLiteral("libtesseract")) || TestSupport::mappedLibrary(QStringLiteral("libcurl")))
+    if (TestSupport::mappedLibrary(QStringLiteral("libtesseract")) || TestSupport::mappedLibrary(QStringLiteral("liblept")))
         TestSupport::endFreshProcess(QStringLiteral("Tesseract was mapped before any page"));
 
     QImage picture(640, 120, QImage::Format_RGB32);
@@ -38,17 +40,47 @@ void drawWords(QImage& picture, const QRect& box, int pixelSize, const QString& 
         TestSupport::endFreshProcess(QStringLiteral("The page was not read: ") + error);
     if (!lines->first().text.contains(QStringLiteral("HARBOUR")))
         TestSupport::endFreshProcess(QStringLiteral("The page read as “%1”").arg(lines->first().text));
-    if (!TestSupport::mappedLibrary(QStringLiteral("libtesseract")))
-        TestSupport::endFreshProcess(QStringLiteral("The page was read without Tesseract mapped"));
+    if (!TestSupport::mappedLibrary(QStringLiteral("libtesseract")) || !TestSupport::mappedLibrary(QStringLiteral("kesp-text")))
+        TestSupport::endFreshProcess(QStringLiteral("The page was read without Tesseract's module mapped"));
     TestSupport::endFreshProcess({});
 }
 
-TEST(TextPage, TesseractOpensAtTheFirstPage)
+// In a fresh process whose modules are looked for in an empty folder: a page
+// fails with the reason in words, and Tesseract is never mapped.
+[[noreturn]] void withoutTheModuleAPageSaysWhy()
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir empty;
+    qputenv("KESP_MODULES", QFile::encodeName(empty.path()));
+    QImage picture(64, 32, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    Platform::TextPage page(picture, {});
+    QString error;
+    if (page.findLines(&error) || page.readLines())
+        TestSupport::endFreshProcess(QStringLiteral("A page was read without the module"));
+    const QString expected = QStringLiteral("Text recognition isn't set up on this computer: Kesp's module kesp-text.so was not found in ");
+    if (!error.startsWith(expected) || !error.contains(empty.path()))
+        TestSupport::endFreshProcess(QStringLiteral("The page said \"%1\"").arg(error));
+    if (Platform::TextPage::unavailableReason(QStringLiteral("eng")) != error)
+        TestSupport::endFreshProcess(QStringLiteral("The unavailable reason was not the page's"));
+    if (TestSupport::mappedLibrary(QStringLiteral("libtesseract")))
+        TestSupport::endFreshProcess(QStringLiteral("Tesseract was mapped without its module"));
+    TestSupport::endFreshProcess({});
+}
+
+class TextPageModule : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(TextPageModule, TesseractOpensAtTheFirstPage)
+{
     EXPECT_EXIT(opensTesseractAtTheFirstPage(), ::testing::ExitedWithCode(0), "");
 }
-#endif
+
+TEST_F(TextPageModule, WithoutItsModuleAPageSaysWhy)
+{
+    EXPECT_EXIT(withoutTheModuleAPageSaysWhy(), ::testing::ExitedWithCode(0), "");
+}
 
 // The page's lines are found, then read from the engine's own copy of the
 // picture; the page is spent after that, and a second read says so.

@@ -92,44 +92,6 @@ std::optional<ModulePictures> writtenPictures(const QString& folder)
     return made;
 }
 
-#ifdef KESP_LAZY_VIPS
-// In a fresh process: libvips is not mapped until the first picture; then
-// a first call with floating-point and variadic arguments, and a C++ one,
-// reach libvips with their arguments whole.
-[[noreturn]] void opensLibvipsAtItsFirstUse()
-{
-    if (TestSupport::mappedLibrary(QStringLiteral("libvips")))
-        TestSupport::endFreshProcess(QStringLiteral("libvips was mapped before any picture"));
-    if (!VipsRuntime::ensureStarted())
-        TestSupport::endFreshProcess(QStringLiteral("libvips did not start"));
-    if (!TestSupport::mappedLibrary(QStringLiteral("libvips.so")) || !TestSupport::mappedLibrary(QStringLiteral("libvips-cpp.so")))
-        TestSupport::endFreshProcess(QStringLiteral("libvips started without being mapped"));
-
-    const unsigned char pixel = 10;
-    VipsImage* in = vips_image_new_from_memory_copy(&pixel, 1, 1, 1, 1, VIPS_FORMAT_UCHAR);
-    VipsImage* out = nullptr;
-    double average = 0;
-    const bool ran = in && vips_linear1(in, &out, 2.5, 1.25, nullptr) == 0 && vips_avg(out, &average, nullptr) == 0;
-    if (in)
-        g_object_unref(in);
-    if (out)
-        g_object_unref(out);
-    if (!ran || average != 26.25)
-        TestSupport::endFreshProcess(QStringLiteral("2.5 × 10 + 1.25 came back as %1").arg(average));
-
-    const vips::VImage grey = vips::VImage::black(3, 2).linear(1.0, 7.5).cast(VIPS_FORMAT_UCHAR);
-    if (grey.width() != 3 || grey.height() != 2 || grey.avg() != 7.0)
-        TestSupport::endFreshProcess(QStringLiteral("A picture made through libvips-cpp came back wrong"));
-    TestSupport::endFreshProcess({});
-}
-
-TEST(VipsRuntime, LibvipsOpensAtItsFirstUse)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(opensLibvipsAtItsFirstUse(), ::testing::ExitedWithCode(0), "");
-}
-#endif
-
 // In a fresh process allowed one core of the machine: libvips sizes its
 // threads for that core (or for the count the user gave it), not for every
 // core the machine has.
