@@ -22,10 +22,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Opened at run time rather than linked, so dpkg-shlibdeps cannot see them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libavformat59, libavcodec59, libavutil57, libswscale6, libswresample4, libavfilter8, tesseract-ocr-eng, fonts-inter, fonts-material-design-icons-iconfont")
-if(kesp_lazy_supported)
-  # libvips, Tesseract and qpdf are opened at their first use where the
-  # lazy stubs are in use, so dpkg-shlibdeps does not see them either.
-  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libvips42, libtesseract5, libqpdf29")
-endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "desktop-file-utils, hicolor-icon-theme, ffmpeg")
 include(CPack)
