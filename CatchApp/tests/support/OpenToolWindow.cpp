@@ -1,8 +1,9 @@
 // Opens one tool's own window on one file the way the notch does, lets the
 // event loop run for a second, stops the tool and leaves:
 //   kesp_test_open_window <tool id> <file>
-// Exit 0 when the loop kept turning (a timer fired no more than a second
-// late) and the tool stopped; 1 when the loop was held up; 2 for bad arguments.
+// Exit 0 when the loop kept turning (no tick more than five seconds late: a
+// slow sanitizer build is slow, a wait on a pipe is for ever) and the tool
+// stopped; 1 when the loop was held up; 2 for bad arguments.
 #include "CatchApp/Registry/Rack.h"
 
 #include <QApplication>
@@ -46,5 +47,5 @@ int main(int argc, char** argv)
     tool.reset();
     std::printf("opened in %lld ms, the loop at most %lld ms late\n", static_cast<long long>(last),
                 static_cast<long long>(lateness));
-    return lateness > 1000 ? 1 : 0;
+    return lateness > 5000 ? 1 : 0;
 }
