@@ -49,12 +49,14 @@ TEST(SpecialFileWindow, EveryToolWindowOpensOrRefusesWithoutWaitingAndQuits)
         for (qsizetype i = 0; i < files.size(); ++i) {
             QProcess& run = *runs[size_t(i)];
             SCOPED_TRACE((tool + " " + QFileInfo(files[i]).fileName()).toStdString());
-            const bool finished = run.waitForFinished(20000);
+            // A wait on a pipe never ends; a sanitizer build on a busy machine
+            // can take a quarter of a minute to open and close a window.
+            const bool finished = run.waitForFinished(60000);
             if (!finished) {
                 run.kill();
                 run.waitForFinished();
             }
-            EXPECT_TRUE(finished) << "still running after 20 s: " << run.readAll().toStdString();
+            EXPECT_TRUE(finished) << "still running after 60 s: " << run.readAll().toStdString();
             EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
         }

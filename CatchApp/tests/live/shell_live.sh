@@ -42,7 +42,7 @@ elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
 [ "$rc" -eq 0 ] || fail "kesp left with status $rc on SIGTERM"
 # A sanitizer build runs several times slower.
 limit=1000
-[ -n "${KESP_SANITIZED:-}" ] && limit=5000
+[ -n "${KESP_SANITIZED:-}" ] && limit=10000
 [ "$elapsed" -lt "$limit" ] || fail "kesp took ${elapsed} ms to leave on SIGTERM"
 xwininfo -root -tree | grep -q '"Kesp"' && fail "a Kesp window outlived the process"
 echo "PASS  a quiet start leaves in order on SIGTERM (${elapsed} ms)"
@@ -52,10 +52,18 @@ photo="$home/Holiday photo.jpg"
 ffmpeg -loglevel error -y -f lavfi -i testsrc=size=800x600 -frames:v 1 "$photo" || fail "no test photo"
 "$kesp" --quiet --catch "$photo" &
 pid=$!
-sleep 3
+# The panel comes up as soon as the program has started; a sanitizer build
+# on a busy machine takes many seconds to get there.
+panel=""
+for _ in $(seq 300); do
+    panel=$(xwininfo -root -tree | grep '"Kesp"' | grep -E ' 860x560\+[0-9]+\+0 ')
+    [ -n "$panel" ] && break
+    sleep 0.1
+done
+# Its grow animation settles before the picture is taken.
+sleep 1
 mkdir -p "$pictures"
 "$screenshot" "$pictures/catch.png" || fail "no screenshot"
-panel=$(xwininfo -root -tree | grep '"Kesp"' | grep -E ' 860x560\+[0-9]+\+0 ')
 kill -TERM "$pid"; wait "$pid"
 [ -n "$panel" ] || fail "no 860 x 560 panel hangs from the top of the screen"
 x=$(echo "$panel" | sed -E 's/.* 860x560\+([0-9]+)\+0 .*/\1/')
