@@ -10,6 +10,8 @@
 #include "ToolKit/Jobs/FileJobPlace.h"
 
 #include "Platform/Clipboard/Clipboard.h"
+#include "Platform/Text/TextRecognitionOptions.h"
+#include "Platform/Text/TextRecognizer.h"
 
 namespace Lexmond {
 
@@ -48,8 +50,12 @@ ToolKit::FileJob LexmondTool::readJob()
 
 QList<ToolKit::FileJob> LexmondTool::fileJobs(const QList<QUrl>& files)
 {
-    if (files.size() == 1 && ToolKit::FileJobPlace::conforms(files.first(), QStringLiteral("public.image")))
+    if (files.size() == 1 && ToolKit::FileJobPlace::conforms(files.first(), QStringLiteral("public.image"))) {
+        // The model loads on the pool while the picture is still being
+        // dragged, so a drop on the tile finds it ready.
+        Platform::TextRecognizer::prepareEngine(Platform::TextRecognitionOptions().languages);
         return {readJob()};
+    }
     return {};
 }
 

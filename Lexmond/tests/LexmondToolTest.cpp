@@ -5,6 +5,7 @@
 #include "QtPrinting.h"
 
 #include <QFile>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 using Lexmond::LexmondTool;
@@ -61,6 +62,9 @@ TEST(LexmondToolTest, offersTheReadJobForExactlyOnePicture)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(LexmondTool::fileJobs(c.files), c.offered ? QList<FileJob>{read} : QList<FileJob>());
     }
+    // The offer of a read starts loading the text engine on the pool: it has
+    // landed before any other test counts engines.
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 TEST(LexmondToolTest, isAToolTypeWithItsOwnJobs)
@@ -69,6 +73,7 @@ TEST(LexmondToolTest, isAToolTypeWithItsOwnJobs)
     EXPECT_EQ(type.info().id, QStringLiteral("lexmond"));
     EXPECT_EQ(type.quickActions().size(), 1);
     EXPECT_EQ(type.fileJobs({QUrl::fromLocalFile(QStringLiteral("/tmp/a.png"))}).size(), 1);
+    QThreadPool::globalInstance()->waitForDone();
     // Its job is its own, not the contract's refusal.
     try {
         type.runFileJob(QStringLiteral("read"), {});

@@ -5,6 +5,7 @@
 
 #include <QRandomGenerator>
 #include <QtConcurrent/QtConcurrent>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -222,4 +223,27 @@ TEST_F(TextRecognizerTest, enginesStartedAheadServePagesReadAtOnce)
         EXPECT_EQ(firstLines->size(), 2);
     }
     EXPECT_EQ(TextRecognizer::idleEngines(), kept);
+}
+
+TEST_F(TextRecognizerTest, anEnginePreparedAheadIsStartedOnceOnThePool)
+{
+    // Languages no other test reads, so the engine counted here is the one
+    // prepared here.
+    const QString languages = QStringLiteral("eng+eng");
+    const qsizetype before = TextRecognizer::idleEngines();
+    TextRecognizer::prepareEngine(languages);
+    TextRecognizer::prepareEngine(languages);
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(TextRecognizer::idleEngines(), before + 1);
+    TextRecognizer::prepareEngine(languages);
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(TextRecognizer::idleEngines(), before + 1);
+    // A page in those languages takes the prepared engine.
+    TextRecognitionOptions options;
+    options.languages = languages;
+    Platform::TextPage page(twoLines(), options);
+    EXPECT_EQ(TextRecognizer::idleEngines(), before);
+    const auto lines = page.readLines();
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(lines->size(), 2);
 }

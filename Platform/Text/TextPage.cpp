@@ -5,6 +5,8 @@
 #include "Platform/Text/OnWhite.h"
 #include "Platform/Text/TextEngine.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 #include <condition_variable>
 #include <map>
@@ -84,27 +86,16 @@ public:
 
     void stock(const QByteArray& languages, qsizetype count)
     {
-        for (;;) {
-            {
-                const std::lock_guard<std::mutex> hold(m_lock);
-                if (m_made[languages] >= count)
-                    return;
-                ++m_made[languages];
-                ++m_starting[languages];
-            }
-            std::unique_ptr<Engine> engine = start(languages);
-            // Loading reads the whole data file into memory and frees it at
-            // the end (4 MB for English). Here, on a thread that will not
-            // read, that hole stayed resident through the reads on other
-            // threads: 5 MB more at the peak of a page read in two parts.
-            HeapPolicy::giveBack();
-            {
-                const std::lock_guard<std::mutex> hold(m_lock);
-                --m_starting[languages];
-                m_engines.push_back(std::move(engine));
-            }
-            m_shelved.notify_all();
-        }
+        while (reserve(languages, count))
+            startForShelf(languages);
+    }
+
+    // One engine started on the pool unless one was made already: answers
+    // at once, so a drag's first offer can load the model the drop will use.
+    void prepare(const QByteArray& languages)
+    {
+        if (reserve(languages, 1))
+            QThreadPool::globalInstance()->start([this, languages] { startForShelf(languages); });
     }
 
     qsizetype idle()
@@ -120,6 +111,34 @@ public:
     }
 
 private:
+    // Counts one more engine as being started for these languages, unless
+    // that many exist already.
+    bool reserve(const QByteArray& languages, qsizetype count)
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        if (m_made[languages] >= count)
+            return false;
+        ++m_made[languages];
+        ++m_starting[languages];
+        return true;
+    }
+
+    void startForShelf(const QByteArray& languages)
+    {
+        std::unique_ptr<Engine> engine = start(languages);
+        // Loading reads the whole data file into memory and frees it at
+        // the end (4 MB for English). Here, on a thread that will not
+        // read, that hole stayed resident through the reads on other
+        // threads: 5 MB more at the peak of a page read in two parts.
+        HeapPolicy::giveBack();
+        {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            --m_starting[languages];
+            m_engines.push_back(std::move(engine));
+        }
+        m_shelved.notify_all();
+    }
+
     static std::unique_ptr<Engine> start(const QByteArray& languages)
     {
         auto engine = std::make_unique<Engine>();
@@ -254,6 +273,11 @@ QString TextPage::unavailableReason(const QString& languages)
 void TextPage::startEngines(const QString& languages, qsizetype count)
 {
     EngineShelf::instance().stock(languages.toUtf8(), count);
+}
+
+void TextPage::prepareEngine(const QString& languages)
+{
+    EngineShelf::instance().prepare(languages.toUtf8());
 }
 
 qsizetype TextPage::idleEngines()

@@ -49,6 +49,9 @@ public:
     // no idle engine while one is being started here waits for it rather
     // than starting another. Blocking: for a worker thread.
     static void startEngines(const QString& languages, qsizetype count);
+    // Starts one engine for these languages on the thread pool unless one
+    // exists or is being started; returns at once.
+    static void prepareEngine(const QString& languages);
     // How many engines are kept, started, for pages to come.
     static qsizetype idleEngines();
     // How many engines open pages hold.

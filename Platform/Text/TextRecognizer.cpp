@@ -34,6 +34,11 @@ void TextRecognizer::startEngines(const QString& languages, qsizetype count)
     TextPage::startEngines(languages, count);
 }
 
+void TextRecognizer::prepareEngine(const QString& languages)
+{
+    TextPage::prepareEngine(languages);
+}
+
 qsizetype TextRecognizer::idleEngines()
 {
     return TextPage::idleEngines();

@@ -47,6 +47,11 @@ struct TextRecognizer {
     // Blocking: for a worker thread.
     static void startEngines(const QString& languages, qsizetype count);
 
+    // Starts an engine for these languages on the thread pool unless one
+    // exists or is being started, so that a read about to come finds its
+    // model loaded. Returns at once: for the main thread.
+    static void prepareEngine(const QString& languages = QStringLiteral("eng"));
+
     // How many engines are kept, started, for reads to come.
     static qsizetype idleEngines();
 };
