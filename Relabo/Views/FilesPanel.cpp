@@ -96,12 +96,15 @@ FilesPanel::FilesPanel(AppModel* model, QWidget* parent)
     toolbar->addStretch(1);
     toolbar->addSpacing(8);
     toolbar->addWidget(m_spinner);
-    toolbar->addWidget(new ToolKit::FrostLabel(QStringLiteral("Sort by"), ToolKit::FrostText::detail,
-                                               Frost::Token::secondary));
+    auto* sortBy = new ToolKit::FrostLabel(QStringLiteral("Sort by"), ToolKit::FrostText::detail, Frost::Token::secondary);
+    toolbar->addWidget(sortBy);
     toolbar->addWidget(m_sort);
     toolbar->addWidget(m_up);
     toolbar->addWidget(m_down);
     toolbar->addWidget(m_clear);
+    // The toolbar's words read whole: the panel is never narrower than they need.
+    for (QWidget* worded : std::initializer_list<QWidget*>{m_add, sortBy, m_clear})
+        worded->setMinimumWidth(worded->sizeHint().width());
 
     // The drop area of an empty list.
     auto* choose = new ToolKit::FrostButton(QStringLiteral("Choose Files…"), ToolKit::FrostButtonStyle::frost());
