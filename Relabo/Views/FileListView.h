@@ -18,6 +18,10 @@ class FileListView : public QListView {
 public:
     explicit FileListView(AppModel* model, QWidget* parent = nullptr);
 
+    // The rows keep this far from the well's sides; on the right the
+    // scroll bar, when it shows, stands in that gutter.
+    static constexpr int sideInset = 10;
+
     FileListModel* listModel() const { return m_list; }
     // The menu a right-click on a row opens; the caller owns it.
     QMenu* contextMenu(int row);
@@ -26,6 +30,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void fitGutters();
     void pushSelection();
     void pullSelection();
 
