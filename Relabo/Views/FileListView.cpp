@@ -62,6 +62,17 @@ QMenu* FileListView::contextMenu(int row)
     return menu;
 }
 
+bool FileListView::showFirstProblem()
+{
+    const QList<Proposal>& preview = m_model->preview();
+    const auto found = std::find_if(preview.cbegin(), preview.cend(),
+                                    [](const Proposal& proposal) { return proposal.problem.has_value(); });
+    if (found == preview.cend())
+        return false;
+    scrollTo(m_list->index(static_cast<int>(found - preview.cbegin())), QAbstractItemView::PositionAtTop);
+    return true;
+}
+
 void FileListView::fitGutters()
 {
     // The bar is as thin as the gutter (or thinner): the rows keep their

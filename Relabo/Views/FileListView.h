@@ -23,6 +23,9 @@ public:
     static constexpr int sideInset = 10;
 
     FileListModel* listModel() const { return m_list; }
+    // Scrolls the first row whose new name has a problem to the top (as far
+    // as the list scrolls); false when no row has one.
+    bool showFirstProblem();
     // The menu a right-click on a row opens; the caller owns it.
     QMenu* contextMenu(int row);
 

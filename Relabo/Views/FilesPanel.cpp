@@ -152,6 +152,7 @@ FilesPanel::FilesPanel(AppModel* model, QWidget* parent)
     column->addWidget(fixedHeight(toolbar, 48));
     column->addWidget(new ToolKit::FrostDivider);
     column->addWidget(m_dropArea, 1);
+    m_header->setRows(m_list);
     column->addWidget(m_header);
     column->addWidget(m_list, 1);
     column->addWidget(m_noticeHolder);
@@ -262,6 +263,11 @@ void FilesPanel::syncNotice()
         offersUndo ? QStringLiteral("Undo") : QString(), undo, [model = m_model] { model->dismissBanner(); });
     m_notice->setToolTip(banner->text);
     m_noticeHolder->layout()->addWidget(m_notice);
+    // A refusal is about names that clash: the notice takes room from the
+    // list, so the list brings the first clashing row, warning and all, into
+    // view once it has its new height.
+    if (!success)
+        QTimer::singleShot(0, m_list, [list = m_list] { list->showFirstProblem(); });
 }
 
 void FilesPanel::syncFooter()

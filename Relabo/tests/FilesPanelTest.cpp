@@ -255,6 +255,44 @@ TEST_F(FilesPanelTest, AfterARenameTheNoticeOffersUndoAndAFailureNever)
     EXPECT_EQ(panel->notice(), nullptr);
 }
 
+TEST_F(FilesPanelTest, ARefusalBringsTheClashingRowsIntoViewClearOfItsNotice)
+{
+    panel->resize(700, 420);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    QStringList names;
+    for (int i = 1; i <= 12; ++i)
+        names << QStringLiteral("m%1.txt").arg(i, 2, 10, QLatin1Char('0'));
+    names << QStringLiteral("zz1.txt") << QStringLiteral("zz1z.txt");
+    listFiles(names);
+    ReplaceRule replace;
+    replace.find = QStringLiteral("z");
+    model->addRule(replace);
+    ASSERT_EQ(model->problemCount(), 2);
+    QCoreApplication::processEvents();
+    FileListView* list = panel->list();
+    ASSERT_EQ(list->verticalScrollBar()->value(), 0);
+
+    model->setBanner(Banner::failure(QStringLiteral("Nothing was renamed: the folder changed and some new names now clash.")));
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+    ASSERT_NE(panel->notice(), nullptr);
+    const QRect notice(panel->notice()->mapTo(panel.get(), QPoint()), panel->notice()->size());
+    for (int row : {12, 13}) {
+        SCOPED_TRACE(row);
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        EXPECT_TRUE(list->viewport()->rect().contains(rect));  // whole, warning line too
+        EXPECT_FALSE(QRect(list->viewport()->mapTo(panel.get(), rect.topLeft()), rect.size()).intersects(notice));
+    }
+
+    // A success never moves the list.
+    model->dismissBanner();
+    list->verticalScrollBar()->setValue(0);
+    model->setBanner(Banner::success(QStringLiteral("Renamed 2 files.")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+}
+
 TEST_F(FilesPanelTest, TheWholeWindowTakesDroppedFiles)
 {
     MainView view(model.get(), false);
