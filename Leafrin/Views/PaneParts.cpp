@@ -69,8 +69,9 @@ QScrollArea* PaneParts::scroller(QWidget* content, bool still)
     if (still)
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     scroll->setWidget(content);
+    // The well shows through (the scroll area fills its content otherwise).
+    content->setAutoFillBackground(false);
     return scroll;
 }
 

@@ -93,8 +93,9 @@ SignView::SignView(AppModel* model, const ViewContext& context, QWidget* parent)
     // Pictures show the top of the list without scrolling machinery.
     m_scroll->setVerticalScrollBarPolicy(context.stillPicture ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     m_scroll->viewport()->setAutoFillBackground(false);
-    m_list->setAutoFillBackground(false);
     m_scroll->setWidget(m_list);
+    // The section's card shows through (the scroll area fills its content otherwise).
+    m_list->setAutoFillBackground(false);
     m_none->setMaximumLines(0);
     WholeLines::keep(m_none);
     yours->contentLayout()->addWidget(m_none);
