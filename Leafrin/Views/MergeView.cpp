@@ -9,7 +9,6 @@
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostSymbol.h"
-#include "ToolKit/Design/Scrolling/FrostScrollBar.h"
 #include "ToolKit/Design/Surfaces/FrostCard.h"
 #include "ToolKit/Layout/LayoutClearing.h"
 
@@ -163,18 +162,7 @@ void MergeView::rebuild()
                 [model = m_model](const QList<QUrl>& urls) { model->receive(urls); });
     }
     rows->addStretch(1);
-    if (m_context.stillPicture) {
-        well->contentLayout()->addWidget(list, 1);
-    } else {
-        auto* scroll = new QScrollArea;
-        ToolKit::FrostScrollBar::install(scroll);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->viewport()->setAutoFillBackground(false);
-        list->setAutoFillBackground(false);
-        scroll->setWidget(list);
-        well->contentLayout()->addWidget(scroll, 1);
-    }
+    well->contentLayout()->addWidget(PaneParts::scroller(list, m_context.stillPicture), 1);
     column->addWidget(well, 1);
 
     auto* clearButton = new ToolKit::FrostButton(QStringLiteral("Clear"), ToolKit::FrostButtonStyle::frost());

@@ -8,7 +8,6 @@
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostSymbol.h"
-#include "ToolKit/Design/Scrolling/FrostScrollBar.h"
 #include "ToolKit/Design/Surfaces/FrostCard.h"
 
 #include <QHBoxLayout>
@@ -129,18 +128,7 @@ OrganiseView::OrganiseView(AppModel* model, const ViewContext& context, QWidget*
         });
 
     auto* well = new ToolKit::FrostWell(Frost::cardRadius());
-    if (context.stillPicture) {
-        m_scroll = m_grid;
-    } else {
-        auto* scroll = new QScrollArea;
-        ToolKit::FrostScrollBar::install(scroll);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->viewport()->setAutoFillBackground(false);
-        m_grid->setAutoFillBackground(false);
-        scroll->setWidget(m_grid);
-        m_scroll = scroll;
-    }
+    m_scroll = PaneParts::scroller(m_grid, context.stillPicture);
     well->contentLayout()->addWidget(m_scroll, 1);
     auto* gone = new QVBoxLayout(m_gone);
     gone->setSpacing(6);

@@ -2,11 +2,13 @@
 
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
+#include "ToolKit/Design/Scrolling/FrostScrollBar.h"
 #include "ToolKit/Design/Surfaces/FrostCard.h"
 #include "ToolKit/Design/Surfaces/FrostIcon.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using ToolKit::Frost;
@@ -55,6 +57,22 @@ QWidget* PaneParts::actionBar(FrostLabel* leading, const QList<QWidget*>& traili
     for (QWidget* widget : trailing)
         row->addWidget(widget);
     return bar;
+}
+
+QScrollArea* PaneParts::scroller(QWidget* content, bool still)
+{
+    auto* scroll = new QScrollArea;
+    ToolKit::FrostScrollBar::install(scroll);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (still)
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    // The well shows through (the scroll area fills its content otherwise).
+    content->setAutoFillBackground(false);
+    return scroll;
 }
 
 } // namespace Leafrin

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QScrollArea;
+
 namespace ToolKit {
 class FrostLabel;
 }
@@ -20,6 +22,9 @@ struct PaneParts {
     static QWidget* actionBar(ToolKit::FrostLabel* leading, const QList<QWidget*>& trailing);
     // Words for the action bar: detail text, at most two lines.
     static ToolKit::FrostLabel* barText(const QString& text);
+    // A vertical scroller around a pane's content. For still pictures it has
+    // no bars: the content shows from its top, unscrolled, cut at the edge.
+    static QScrollArea* scroller(QWidget* content, bool still);
 };
 
 } // namespace Leafrin

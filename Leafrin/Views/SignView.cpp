@@ -9,6 +9,7 @@
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Rows/FrostSection.h"
+#include "ToolKit/Design/Scrolling/FrostScrollBar.h"
 #include "ToolKit/Design/Surfaces/FrostCard.h"
 #include "ToolKit/Layout/LayoutClearing.h"
 
@@ -85,14 +86,16 @@ SignView::SignView(AppModel* model, const ViewContext& context, QWidget* parent)
     auto* listLayout = new QVBoxLayout(m_list);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(tileSpacing);
+    ToolKit::FrostScrollBar::install(m_scroll);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Pictures show the top of the list without scrolling machinery.
     m_scroll->setVerticalScrollBarPolicy(context.stillPicture ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     m_scroll->viewport()->setAutoFillBackground(false);
-    m_list->setAutoFillBackground(false);
     m_scroll->setWidget(m_list);
+    // The section's card shows through (the scroll area fills its content otherwise).
+    m_list->setAutoFillBackground(false);
     m_none->setMaximumLines(0);
     WholeLines::keep(m_none);
     yours->contentLayout()->addWidget(m_none);

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 using ToolKit::Frost;
 
 namespace Leafrin {
@@ -25,7 +27,10 @@ QRectF SignatureTile::paperRect() const { return QRectF(rect()).adjusted(padding
 
 QRectF SignatureTile::pictureRect() const
 {
-    const QRectF room = paperRect().adjusted(pictureInset, pictureInset, -pictureInset, -pictureInset);
+    // The picture keeps clear of the delete button on the right, and as much
+    // on the left so it stays in the paper's middle.
+    const qreal clear = std::max<qreal>(pictureInset, buttonInset + PaperButton::side + buttonGap - padding);
+    const QRectF room = paperRect().adjusted(clear, pictureInset, -clear, -pictureInset);
     if (m_image.isNull() || room.isEmpty())
         return room;
     const QSizeF fitted = QSizeF(m_image.size()).scaled(room.size(), Qt::KeepAspectRatio);

@@ -9,7 +9,7 @@ class PaperButton;
 
 // One saved signature in the sign pane's list: its picture on a white
 // card, chosen by a click, with a delete button on the card's top right
-// corner. 64 points high.
+// corner that the picture keeps clear of. 64 points high.
 class SignatureTile : public ToolKit::FrostPressable {
     Q_OBJECT
 public:
@@ -19,6 +19,8 @@ public:
     static constexpr int padding = 5;
     static constexpr int pictureInset = 7;
     static constexpr int buttonInset = 8;
+    // Room between the delete button and the picture.
+    static constexpr int buttonGap = 4;
     static constexpr int tileHeight = pictureHeight + 2 * padding;
 
     const QString& signatureId() const { return m_id; }

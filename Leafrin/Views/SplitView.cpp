@@ -7,15 +7,14 @@
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostSegmented.h"
-#include "ToolKit/Design/Scrolling/FrostScrollBar.h"
 #include "ToolKit/Design/Surfaces/FrostCard.h"
 
 #include <QBoxLayout>
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QScrollArea>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 using ToolKit::Frost;
@@ -99,17 +98,7 @@ SplitView::SplitView(AppModel* model, const ViewContext& context, QWidget* paren
     card->contentLayout()->addWidget(m_hint);
     column->addWidget(card);
     auto* well = new ToolKit::FrostWell(Frost::cardRadius());
-    if (context.stillPicture) {
-        well->contentLayout()->addWidget(m_grid, 1);
-    } else {
-        auto* scroll = new QScrollArea;
-        ToolKit::FrostScrollBar::install(scroll);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->viewport()->setAutoFillBackground(false);
-        scroll->setWidget(m_grid);
-        well->contentLayout()->addWidget(scroll, 1);
-    }
+    well->contentLayout()->addWidget(PaneParts::scroller(m_grid, context.stillPicture), 1);
     column->addWidget(well, 1);
     column->addWidget(PaneParts::actionBar(m_count, {m_save}));
 

@@ -16,6 +16,10 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
 
 using Leafrin::PageCell;
 using Leafrin::ThumbnailCache;
@@ -196,6 +200,43 @@ TEST_F(WorkbenchPages, SplitGridClicksRewriteTheRanges)
     EXPECT_EQ(model->rangeText(), "2-6");
     EXPECT_TRUE(view.grid()->cells()[3]->selected());
     EXPECT_FALSE(view.grid()->cells()[7]->selected());
+}
+
+TEST_F(WorkbenchPages, GridsScrollOnTheWellAndPicturesShowTheirTopWithoutBars)
+{
+    const auto model = makeModel();
+    model->setTool(Tool::split);
+    model->receive({pdf("ten.pdf", 10)});
+    for (const bool still : {false, true}) {
+        SCOPED_TRACE(still);
+        Leafrin::ViewContext context;
+        context.stillPicture = still;
+        Leafrin::SplitView split(model.get(), context);
+        Leafrin::OrganiseView organise(model.get(), context);
+        for (QWidget* view : {static_cast<QWidget*>(&split), static_cast<QWidget*>(&organise)}) {
+            view->resize(800, 500);
+            view->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+            QCoreApplication::processEvents();
+            Leafrin::PageGrid* grid = view == &split ? split.grid() : organise.grid();
+            auto* scroller = qobject_cast<QScrollArea*>(grid->parentWidget()->parentWidget());
+            ASSERT_NE(scroller, nullptr);
+            EXPECT_FALSE(grid->autoFillBackground());  // the well shows through
+            // Every page has its whole cell; the scroller shows the top of them.
+            EXPECT_GE(grid->height(), grid->heightForWidth(grid->width()));
+            EXPECT_GT(grid->height(), scroller->viewport()->height());
+            EXPECT_EQ(grid->y(), 0);
+            EXPECT_EQ(scroller->verticalScrollBar()->isVisible(), !still);
+            if (!still) {
+                // The wheel scrolls the grid.
+                QWheelEvent wheel(QPointF(100, 100), scroller->viewport()->mapToGlobal(QPointF(100, 100)), QPoint(),
+                                  QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QCoreApplication::sendEvent(scroller->viewport(), &wheel);
+                EXPECT_GT(scroller->verticalScrollBar()->value(), 0);
+            }
+            view->hide();
+        }
+    }
 }
 
 TEST_F(WorkbenchPages, GridColumnsStayBetweenTheirBounds)

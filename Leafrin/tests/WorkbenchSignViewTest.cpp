@@ -285,6 +285,11 @@ TEST_F(WorkbenchSignView, SavedSignaturesAreChosenAndDeletedOnTheirTilesAndScrol
     EXPECT_TRUE(QRectF(last->rect()).contains(QRectF(button)));
     EXPECT_EQ(last->width() - button.right() - 1, 8);
     EXPECT_EQ(button.top(), 8);
+    // A wide signature's ink stays clear of the button, in the paper's middle.
+    const QRectF picture = last->pictureRect();
+    EXPECT_FALSE(picture.intersects(QRectF(button)));
+    EXPECT_NEAR(picture.center().x(), last->paperRect().center().x(), 0.5);
+    EXPECT_GT(picture.width(), picture.height());
 
     const QString lastId = last->signatureId();
     scroller->ensureWidgetVisible(last);

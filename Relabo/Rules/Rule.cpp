@@ -120,6 +120,32 @@ struct Summary {
     }
 };
 
+// The typed texts a summary shows, as it shows them.
+struct Typed {
+    QStringList operator()(const ReplaceRule& rule) const
+    {
+        if (rule.find.isEmpty())
+            return {};
+        QStringList typed{rule.regex ? QLatin1Char('/') + rule.find + QLatin1Char('/') : quoted(rule.find)};
+        if (!rule.with.isEmpty())
+            typed << quoted(rule.with);
+        return typed;
+    }
+    QStringList operator()(const AddRule& rule) const
+    {
+        return rule.text.isEmpty() ? QStringList() : QStringList{quoted(rule.text)};
+    }
+    QStringList operator()(const DateRule& rule) const
+    {
+        return rule.format.isEmpty() ? QStringList() : QStringList{rule.format};
+    }
+    QStringList operator()(const TemplateRule& rule) const
+    {
+        return rule.pattern.isEmpty() ? QStringList() : QStringList{rule.pattern};
+    }
+    template <typename Other> QStringList operator()(const Other&) const { return {}; }
+};
+
 } // namespace
 
 Rule Rule::make(Kind kind) { return Rule{QUuid::createUuid(), true, std::move(kind)}; }
@@ -136,6 +162,8 @@ QStringList Rule::caseNames()
             QStringLiteral("number"),  QStringLiteral("date"),       QStringLiteral("changeCase"),
             QStringLiteral("fileExtension"), QStringLiteral("template")};
 }
+
+QStringList Rule::typedTexts(const Kind& kind) { return std::visit(Typed{}, kind); }
 
 QString Rule::caseName(const Kind& kind) { return caseNames().at(qsizetype(kind.index())); }
 

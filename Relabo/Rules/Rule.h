@@ -29,6 +29,9 @@ struct Rule {
     static QStringList caseNames();
     // The one-line description a rule card shows under the kind's title.
     static QString summary(const Kind& kind);
+    // The patterns and texts the user typed, as the summary shows them; a
+    // summary that wraps never breaks inside one.
+    static QStringList typedTexts(const Kind& kind);
 
     friend bool operator==(const Rule&, const Rule&) = default;
 };

@@ -3,6 +3,7 @@
 #include "Relabo/Views/FileRow.h"
 #include "ToolKit/Design/Frost/Frost.h"
 
+#include <QAbstractItemView>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QtMath>
@@ -23,13 +24,37 @@ QSize ColumnHeader::sizeHint() const
     return QSize(400, qCeil(line) + topInset + bottomInset);
 }
 
+void ColumnHeader::setRows(QAbstractItemView* rows) { m_rows = rows; }
+
+QRectF ColumnHeader::content() const { return QRectF(rect()).adjusted(sideInset, topInset, -sideInset, -bottomInset); }
+
+QList<qreal> ColumnHeader::captionEdges() const
+{
+    const QRectF area = content();
+    const auto [current, renamed] = FileRow::nameColumns(area);
+    return {area.left(), current.left(), renamed.left()};
+}
+
+QList<qreal> ColumnHeader::rowColumnEdges() const
+{
+    if (!m_rows || !m_rows->model() || m_rows->model()->rowCount() == 0)
+        return {};
+    const QRect first = m_rows->visualRect(m_rows->model()->index(0, 0));
+    if (first.isEmpty())
+        return {};
+    // The row's rectangle, from the list's viewport into this header.
+    const QWidget* viewport = m_rows->viewport();
+    const QPoint origin = mapFrom(window(), viewport->mapTo(window(), first.topLeft()));
+    return FileRow::columnEdges(QRectF(QPointF(origin), QSizeF(first.size())));
+}
+
 void ColumnHeader::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event);
     QPainter painter(this);
     painter.setFont(Frost::font(ToolKit::FrostText::caption));
     painter.setPen(Frost::secondary());
-    const QRectF content = QRectF(rect()).adjusted(sideInset, topInset, -sideInset, -bottomInset);
+    const QRectF content = this->content();
     painter.drawText(QRectF(content.left(), content.top(), FileRow::numberWidth, content.height()),
                      Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#"));
     const auto [current, renamed] = FileRow::nameColumns(content);

@@ -7,6 +7,9 @@
 
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace Relabo {
 
@@ -29,6 +32,8 @@ FileListView::FileListView(AppModel* model, QWidget* parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ToolKit::FrostScrollBar::install(this);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &FileListView::fitGutters);
+    fitGutters();
     viewport()->setAutoFillBackground(false);
     setContextMenuPolicy(Qt::CustomContextMenu);
 
@@ -55,6 +60,29 @@ QMenu* FileListView::contextMenu(int row)
     connect(menu->addAction(QStringLiteral("Show in Folder")), &QAction::triggered, m_model,
             [model = m_model, id] { model->revealInFinder(id); });
     return menu;
+}
+
+bool FileListView::showFirstProblem()
+{
+    const QList<Proposal>& preview = m_model->preview();
+    const auto found = std::find_if(preview.cbegin(), preview.cend(),
+                                    [](const Proposal& proposal) { return proposal.problem.has_value(); });
+    if (found == preview.cend())
+        return false;
+    scrollTo(m_list->index(static_cast<int>(found - preview.cbegin())), QAbstractItemView::PositionAtTop);
+    return true;
+}
+
+void FileListView::fitGutters()
+{
+    // The bar is as thin as the gutter (or thinner): the rows keep their
+    // place whether it shows or not.
+    QScrollBar* bar = verticalScrollBar();
+    const bool barShows = bar->maximum() > bar->minimum() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    const int right = barShows ? std::max(0, sideInset - bar->sizeHint().width()) : sideInset;
+    const QMargins wanted(sideInset, 0, right, 0);
+    if (viewportMargins() != wanted)
+        setViewportMargins(wanted);
 }
 
 void FileListView::keyPressEvent(QKeyEvent* event)

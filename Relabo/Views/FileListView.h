@@ -18,7 +18,14 @@ class FileListView : public QListView {
 public:
     explicit FileListView(AppModel* model, QWidget* parent = nullptr);
 
+    // The rows keep this far from the well's sides; on the right the
+    // scroll bar, when it shows, stands in that gutter.
+    static constexpr int sideInset = 10;
+
     FileListModel* listModel() const { return m_list; }
+    // Scrolls the first row whose new name has a problem to the top (as far
+    // as the list scrolls); false when no row has one.
+    bool showFirstProblem();
     // The menu a right-click on a row opens; the caller owns it.
     QMenu* contextMenu(int row);
 
@@ -26,6 +33,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void fitGutters();
     void pushSelection();
     void pullSelection();
 

@@ -95,6 +95,13 @@ std::pair<QRectF, QRectF> FileRow::nameColumns(const QRectF& content)
     return {current, renamed};
 }
 
+QList<qreal> FileRow::columnEdges(const QRectF& rect)
+{
+    const QRectF content = rect.adjusted(horizontalInset, verticalInset, -horizontalInset, -verticalInset);
+    const auto [current, renamed] = nameColumns(content);
+    return {content.left(), current.left(), renamed.left()};
+}
+
 QFont FileRow::fontOf(const Piece& piece)
 {
     return piece.weight == QFont::Normal ? Frost::font(ToolKit::FrostText::body)

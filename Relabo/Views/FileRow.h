@@ -59,6 +59,9 @@ public:
     static qreal height(bool withProblem);
     // The two flexible columns of a row this wide: current name and new name.
     static std::pair<QRectF, QRectF> nameColumns(const QRectF& content);
+    // The leading edges of the number, current name and new name columns of
+    // a row drawn into a rectangle.
+    static QList<qreal> columnEdges(const QRectF& rect);
     // Shortens pieces in their middle to fit a width, each piece keeping its look.
     static QList<Piece> elidedMiddle(const QList<Piece>& pieces, qreal width);
     static QFont fontOf(const Piece& piece);

@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using ToolKit::Frost;
@@ -96,12 +97,15 @@ FilesPanel::FilesPanel(AppModel* model, QWidget* parent)
     toolbar->addStretch(1);
     toolbar->addSpacing(8);
     toolbar->addWidget(m_spinner);
-    toolbar->addWidget(new ToolKit::FrostLabel(QStringLiteral("Sort by"), ToolKit::FrostText::detail,
-                                               Frost::Token::secondary));
+    auto* sortBy = new ToolKit::FrostLabel(QStringLiteral("Sort by"), ToolKit::FrostText::detail, Frost::Token::secondary);
+    toolbar->addWidget(sortBy);
     toolbar->addWidget(m_sort);
     toolbar->addWidget(m_up);
     toolbar->addWidget(m_down);
     toolbar->addWidget(m_clear);
+    // The toolbar's words read whole: the panel is never narrower than they need.
+    for (QWidget* worded : std::initializer_list<QWidget*>{m_add, sortBy, m_clear})
+        worded->setMinimumWidth(worded->sizeHint().width());
 
     // The drop area of an empty list.
     auto* choose = new ToolKit::FrostButton(QStringLiteral("Choose Files…"), ToolKit::FrostButtonStyle::frost());
@@ -148,6 +152,7 @@ FilesPanel::FilesPanel(AppModel* model, QWidget* parent)
     column->addWidget(fixedHeight(toolbar, 48));
     column->addWidget(new ToolKit::FrostDivider);
     column->addWidget(m_dropArea, 1);
+    m_header->setRows(m_list);
     column->addWidget(m_header);
     column->addWidget(m_list, 1);
     column->addWidget(m_noticeHolder);
@@ -258,6 +263,11 @@ void FilesPanel::syncNotice()
         offersUndo ? QStringLiteral("Undo") : QString(), undo, [model = m_model] { model->dismissBanner(); });
     m_notice->setToolTip(banner->text);
     m_noticeHolder->layout()->addWidget(m_notice);
+    // A refusal is about names that clash: the notice takes room from the
+    // list, so the list brings the first clashing row, warning and all, into
+    // view once it has its new height.
+    if (!success)
+        QTimer::singleShot(0, m_list, [list = m_list] { list->showFirstProblem(); });
 }
 
 void FilesPanel::syncFooter()

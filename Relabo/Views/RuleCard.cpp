@@ -125,6 +125,7 @@ void RuleCard::refresh(int position)
     m_position = position;
     const Rule rule = m_binding.get();
     m_summary->setText(Rule::summary(rule.kind));
+    m_summary->setUnbroken(Rule::typedTexts(rule.kind));
     fitSummary();
     m_toggle->setOn(rule.enabled);
     m_toggle->setToolTip(rule.enabled ? QStringLiteral("Switch this rule off without removing it")

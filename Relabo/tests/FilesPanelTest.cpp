@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace Relabo;
@@ -68,6 +69,48 @@ TEST_F(FilesPanelTest, AnEmptyListShowsTheDropArea)
     EXPECT_EQ(footer(), QStringLiteral("1 file · 0 will be renamed"));
     EXPECT_TRUE(panel->clearButton()->isEnabled());
     EXPECT_FALSE(shows(panel->problemLabel()));
+}
+
+TEST_F(FilesPanelTest, TheHeaderStandsOverTheRowsWhichKeepClearOfTheWellsSides)
+{
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    const ToolKit::ColumnHeading& heading = *panel->columnHeader();
+    EXPECT_TRUE(heading.rowColumnEdges().isEmpty());  // no rows yet
+
+    struct Case {
+        int files;
+        bool scrolls;
+    };
+    for (const Case& c : {Case{3, false}, Case{40, true}}) {
+        SCOPED_TRACE(c.files);
+        model->clearList();
+        QStringList names;
+        for (int i = 0; i < c.files; ++i)
+            names << QStringLiteral("file %1.txt").arg(i);
+        listFiles(names);
+        QCoreApplication::processEvents();
+        FileListView* list = panel->list();
+        EXPECT_EQ(list->verticalScrollBar()->isVisible(), c.scrolls);
+
+        const QList<qreal> captions = heading.captionEdges();
+        const QList<qreal> columns = heading.rowColumnEdges();
+        ASSERT_EQ(captions.size(), 3);
+        ASSERT_EQ(columns.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(captions[i], columns[i], 0.5) << "column " << i;
+
+        // The rows keep the same gutter on both sides, the bar standing in the right one.
+        const QRect rows(list->viewport()->mapTo(panel.get(), QPoint()), list->viewport()->size());
+        EXPECT_EQ(rows.left(), FileListView::sideInset);
+        EXPECT_EQ(panel->width() - rows.right() - 1, FileListView::sideInset);
+        const QRect first = list->visualRect(list->model()->index(0, 0));
+        EXPECT_EQ(first.width(), rows.width());
+
+        // A click on the first row's number still picks that row.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.topLeft() + QPoint(20, first.height() / 2));
+        EXPECT_EQ(model->selection(), QSet<QUuid>{model->items().first().id});
+    }
 }
 
 TEST_F(FilesPanelTest, TheFooterCountsFilesChangesAndProblems)
@@ -210,6 +253,44 @@ TEST_F(FilesPanelTest, AfterARenameTheNoticeOffersUndoAndAFailureNever)
     panel->notice()->dismissButton()->click();
     EXPECT_FALSE(model->banner().has_value());
     EXPECT_EQ(panel->notice(), nullptr);
+}
+
+TEST_F(FilesPanelTest, ARefusalBringsTheClashingRowsIntoViewClearOfItsNotice)
+{
+    panel->resize(700, 420);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    QStringList names;
+    for (int i = 1; i <= 12; ++i)
+        names << QStringLiteral("m%1.txt").arg(i, 2, 10, QLatin1Char('0'));
+    names << QStringLiteral("zz1.txt") << QStringLiteral("zz1z.txt");
+    listFiles(names);
+    ReplaceRule replace;
+    replace.find = QStringLiteral("z");
+    model->addRule(replace);
+    ASSERT_EQ(model->problemCount(), 2);
+    QCoreApplication::processEvents();
+    FileListView* list = panel->list();
+    ASSERT_EQ(list->verticalScrollBar()->value(), 0);
+
+    model->setBanner(Banner::failure(QStringLiteral("Nothing was renamed: the folder changed and some new names now clash.")));
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+    ASSERT_NE(panel->notice(), nullptr);
+    const QRect notice(panel->notice()->mapTo(panel.get(), QPoint()), panel->notice()->size());
+    for (int row : {12, 13}) {
+        SCOPED_TRACE(row);
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        EXPECT_TRUE(list->viewport()->rect().contains(rect));  // whole, warning line too
+        EXPECT_FALSE(QRect(list->viewport()->mapTo(panel.get(), rect.topLeft()), rect.size()).intersects(notice));
+    }
+
+    // A success never moves the list.
+    model->dismissBanner();
+    list->verticalScrollBar()->setValue(0);
+    model->setBanner(Banner::success(QStringLiteral("Renamed 2 files.")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(FilesPanelTest, TheWholeWindowTakesDroppedFiles)

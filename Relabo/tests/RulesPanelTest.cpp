@@ -18,6 +18,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
+
+#include <algorithm>
 
 using namespace Relabo;
 
@@ -218,6 +221,52 @@ TEST_F(RulesPanelTest, CardsMoveSwitchFoldAndGo)
     card->removeButton()->click();
     EXPECT_EQ(model->rules().size(), 2);
     EXPECT_EQ(panel->cards().size(), 2);
+}
+
+TEST_F(RulesPanelTest, ASummaryThatWrapsNeverBreaksInsideATypedPattern)
+{
+    DateRule date;
+    date.source = DateSource::captured;
+    date.format = QStringLiteral("yyyy-MM-dd");
+    TemplateRule pattern;
+    pattern.pattern = QStringLiteral("{parent}-{date}-{name}-{n}");
+    model->addRule(date);
+    model->addRule(pattern);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(panel->cards().size(), 2);
+
+    struct Case {
+        int card;
+        QString typed;
+    };
+    for (const Case& c : {Case{0, date.format}, Case{1, pattern.pattern}}) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ToolKit::FrostLabel* summary = panel->cards()[c.card]->summaryLabel();
+        EXPECT_EQ(summary->text(), Rule::summary(model->rules()[c.card].kind));
+        // At the card's own width and a narrower one the pattern stays on one line.
+        for (const int width : {summary->width(), 200}) {
+            SCOPED_TRACE(width);
+            const QStringList lines = summary->linesAt(width);
+            EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(),
+                                    [&c](const QString& line) { return line.contains(c.typed); }))
+                << lines.join(QStringLiteral(" / ")).toStdString();
+            EXPECT_EQ(lines.join(QString()).remove(QLatin1Char(' ')), summary->text().remove(QLatin1Char(' ')));
+        }
+    }
+
+    // Another format set on the rule is kept whole as well.
+    DateRule longer = date;
+    longer.format = QStringLiteral("dd-MM-yyyy HH.mm");
+    Rule edited = model->rules()[0];
+    edited.kind = longer;
+    panel->binding(model->rules()[0]).set(edited);
+    ToolKit::FrostLabel* summary = panel->cards()[0]->summaryLabel();
+    const QStringList lines = summary->linesAt(200);
+    EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(),
+                            [](const QString& line) { return line.contains(QStringLiteral("dd-MM-yyyy HH.mm")); }))
+        << lines.join(QStringLiteral(" / ")).toStdString();
 }
 
 TEST_F(RulesPanelTest, ARemovedRulesBindingWritesNothingBack)

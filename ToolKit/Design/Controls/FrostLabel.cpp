@@ -10,6 +10,40 @@
 #include <cmath>
 
 namespace ToolKit {
+namespace {
+
+constexpr QChar wordJoiner(0x2060);
+
+// The text with a word joiner between the characters of every run given.
+QString joinedRuns(const QString& text, const QStringList& runs)
+{
+    QList<bool> joined(text.size(), false);
+    bool any = false;
+    for (const QString& run : runs) {
+        if (run.size() < 2)
+            continue;
+        for (qsizetype at = text.indexOf(run); at >= 0; at = text.indexOf(run, at + run.size())) {
+            for (qsizetype i = at + 1; i < at + run.size(); ++i)
+                joined[i] = !text.at(i).isLowSurrogate();
+            any = true;
+        }
+    }
+    if (!any)
+        return text;
+    QString laid;
+    laid.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (joined.at(i))
+            laid += wordJoiner;
+        laid += text.at(i);
+    }
+    return laid;
+}
+
+QString withoutJoiners(QString text) { return text.remove(wordJoiner); }
+
+} // namespace
+
 
 FrostLabel::FrostLabel(const QString& text, FrostText style, Frost::Token color, QWidget* parent)
     : FrostWidget(parent)
@@ -50,6 +84,15 @@ void FrostLabel::setMaximumLines(int lines)
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(wraps());
     setSizePolicy(policy);
+    updateGeometry();
+    update();
+}
+
+void FrostLabel::setUnbroken(const QStringList& runs)
+{
+    if (m_unbroken == runs)
+        return;
+    m_unbroken = runs;
     updateGeometry();
     update();
 }
@@ -118,8 +161,11 @@ QStringList FrostLabel::linesAt(qreal width, int limit) const
     const QFontMetricsF metrics(font);
     if (!wraps())
         return {metrics.elidedText(m_text, m_elide, width)};
+    // The text is laid out with word joiners inside the unbroken runs, which
+    // forbid a break there; the lines are given back without them.
+    const QString laid = joinedRuns(m_text, m_unbroken);
     QStringList lines;
-    QTextLayout layout(m_text, font);
+    QTextLayout layout(laid, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -131,11 +177,11 @@ QStringList FrostLabel::linesAt(qreal width, int limit) const
         line.setLineWidth(width);
         if (limit > 0 && lines.size() == limit - 1) {
             // The last allowed line takes the rest of the text, cut at its end.
-            const QString rest = m_text.mid(line.textStart()).simplified();
+            const QString rest = withoutJoiners(laid.mid(line.textStart())).simplified();
             lines << metrics.elidedText(rest, Qt::ElideRight, width);
             break;
         }
-        lines << m_text.mid(line.textStart(), line.textLength()).trimmed();
+        lines << withoutJoiners(laid.mid(line.textStart(), line.textLength())).trimmed();
     }
     layout.endLayout();
     return lines;

@@ -23,6 +23,11 @@ public:
     // 0 lines: wrap without limit; 1: one line; n: wrap, the n-th line cut.
     void setMaximumLines(int lines);
     int maximumLines() const { return m_maxLines; }
+    // Runs of the text a wrapping label never splits across lines (a typed
+    // pattern, a path): their line breaks before or after them, and inside
+    // one only when it alone is wider than the line.
+    void setUnbroken(const QStringList& runs);
+    QStringList unbroken() const { return m_unbroken; }
     void setAlignment(Qt::Alignment alignment);
     void setMonospacedDigits(bool on);
     // A one-line text too long for its width first shrinks down to this scale.
@@ -59,6 +64,7 @@ private:
     qreal lineHeight() const;
 
     QString m_text;
+    QStringList m_unbroken;
     FrostText m_style;
     std::optional<QFont::Weight> m_weight;
     Frost::Token m_color;
