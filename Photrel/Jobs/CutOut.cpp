@@ -4,6 +4,7 @@
 #include "ToolKit/Jobs/FileJobPlace.h"
 #include "Platform/Cutout/SubjectCutout.h"
 #include "Platform/Files/PartialFile.h"
+#include "Platform/Files/PlainReason.h"
 #include "Platform/Image/ImageBridge.h"
 #include "Platform/Image/ImageEncoder.h"
 #include "Platform/Image/ImageLoad.h"
@@ -13,6 +14,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Photrel {
 namespace {
@@ -26,6 +31,38 @@ const QString kNothingFound = QStringLiteral("I couldn't find anything to keep i
 const QString kNotMade = QStringLiteral("The cut-out couldn't be made.");
 const QString kNotSaved = QStringLiteral("The cut-out couldn't be saved.");
 
+// The words for a save that failed, with the reason the failing call gave.
+FileJobError notSaved(int error)
+{
+    return FileJobError(error ? kNotSaved + u' ' + Platform::PlainReason::of(error) : kNotSaved);
+}
+
+// Writes all of the bytes; 0, or the error of the call that failed.
+int writeAll(const QString& path, const QByteArray& bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno;
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    int error = 0;
+    while (left > 0) {
+        const ssize_t wrote = ::write(fd, data, static_cast<size_t>(left));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0) {
+            error = wrote < 0 ? errno : ENOSPC;
+            break;
+        }
+        data += wrote;
+        left -= wrote;
+    }
+    // A file system that delays its writes reports a full disk at the close.
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
 QUrl save(const QByteArray& png, const QString& name, const QUrl& folder)
 {
     // Noted in the journal of partial files before it is made, so a kill
@@ -34,16 +71,15 @@ QUrl save(const QByteArray& png, const QString& name, const QUrl& folder)
         QDir(folder.toLocalFile())
             .filePath(QStringLiteral(".photrel-") + QUuid::createUuid().toString(QUuid::WithoutBraces)
                       + QStringLiteral(".tmp")));
-    QFile file(partial.path());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (const int error = writeAll(partial.path(), png))
+        throw notSaved(error);
+    if (partial.withdrawn())
         throw FileJobError(kNotSaved);
-    const bool written = file.write(png) == png.size() && file.flush();
-    file.close();
     // Whatever was not published is removed with the partial.
-    const auto placed = written && !partial.withdrawn() ? FileJobPlace::publish(partial.path(), name, folder)
-                                                        : std::nullopt;
+    int error = 0;
+    const auto placed = FileJobPlace::publish(partial.path(), name, folder, &error);
     if (!placed)
-        throw FileJobError(kNotSaved);
+        throw notSaved(error);
     return *placed;
 }
 

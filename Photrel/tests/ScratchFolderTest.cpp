@@ -179,3 +179,40 @@ TEST_F(ScratchFolder, AFullDiskIsToldAsSuchAndLeavesNothing)
         EXPECT_EQ(left, expected);
     }
 }
+
+// The cut-out on a disk with a few kilobytes left: the job names the reason,
+// and nothing but the original stays.
+TEST_F(ScratchFolder, ACutOutOnAFullDiskSaysWhyAndLeavesNothing)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString photo = QDir(work.path()).filePath(QStringLiteral("anna.jpg"));
+    TestPictures::discOnPlain(photo, 320, 240);
+    const QString disk = QDir(work.path()).filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString script = QStringLiteral(
+        "mount -t tmpfs -o size=512k,mode=0700 tmpfs \"$1\" || exit 90\n"
+        "cp \"$2\" \"$1/anna.jpg\" || exit 91\n"
+        "cat /dev/zero > \"$1/filler\" 2>/dev/null; truncate -s -4k \"$1/filler\" || exit 92\n"
+        "\"$3\" --cut-out \"$1/anna.jpg\"; status=$?\n"
+        "rm \"$1/filler\"; echo '--'\n"
+        "cd \"$1\" && find . -mindepth 1 | sort\n"
+        "exit $status\n");
+    const QString runtime = QDir(work.path()).filePath(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", runtime);
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral("unshare"), {QStringLiteral("--map-root-user"), QStringLiteral("--mount"), QStringLiteral("sh"),
+                                            QStringLiteral("-c"), script, QStringLiteral("full-disk"), disk, photo,
+                                            QStringLiteral(KESP_PHOTREL_JOB_CHILD)});
+    ASSERT_TRUE(child.waitForStarted()) << child.errorString().toStdString();
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    const QString err = QString::fromUtf8(child.readAllStandardError());
+    ASSERT_NE(child.exitCode(), 90) << "this system cannot mount a small disk for the test: " << err.toStdString();
+    EXPECT_EQ(child.exitCode(), 1) << out.toStdString() << err.toStdString();
+    EXPECT_EQ(err.trimmed(), u"The cut-out couldn't be saved. There isn't enough space on the disk for that.");
+    EXPECT_EQ(out.section(QStringLiteral("--\n"), 1).split(u'\n', Qt::SkipEmptyParts), QStringList{QStringLiteral("./anna.jpg")});
+}
