@@ -1,6 +1,8 @@
 #include "Platform/Archive/Archive.h"
 
 #include "Platform/App/HeapPolicy.h"
+#include "Platform/Archive/ArchiveReason.h"
+#include "Platform/Archive/DiskPipe.h"
 #include "Platform/Archive/ExtractPlaces.h"
 #include "Platform/Archive/InflateAhead.h"
 #include "Platform/Archive/Utf8Names.h"
@@ -16,9 +18,6 @@
 #include <archive_entry.h>
 
 #include <cerrno>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <thread>
 #include <vector>
 #include <fcntl.h>
@@ -80,10 +79,6 @@ struct DiskReadHandle {
     struct archive* a = archive_read_disk_new();
     ~DiskReadHandle() { archive_read_free(a); }
 };
-struct DiskWriteHandle {
-    struct archive* a = archive_write_disk_new();
-    ~DiskWriteHandle() { archive_write_free(a); }
-};
 struct EntryHandle {
     struct archive_entry* e = archive_entry_new();
     ~EntryHandle() { archive_entry_free(e); }
@@ -91,189 +86,12 @@ struct EntryHandle {
 
 QString quoted(const QString& name) { return QStringLiteral("“%1”").arg(name); }
 
-// libarchive's own words ("Unrecognized archive format", "Write failed")
-// never reach the user: a system error number gets the shared plain
-// sentence, and libarchive's own cases (a damaged or foreign file) one of ours.
-QString reasonOfError(int error, const QString& damaged)
-{
-    if (error > 0 && error != EILSEQ && error != EINVAL)
-        return PlainReason::of(error);
-    return damaged;
-}
-QString reasonOf(struct archive* a, const QString& damaged) { return reasonOfError(archive_errno(a), damaged); }
+QString reasonOfError(int error, const QString& damaged) { return ArchiveReason::ofError(error, damaged); }
+QString reasonOf(struct archive* a, const QString& damaged) { return ArchiveReason::of(a, damaged); }
 
 const QString kDamaged = QStringLiteral("This zip is damaged, so nothing was unpacked.");
 const QString kNotAZip = QStringLiteral("This file isn't a zip, or it's damaged, so nothing was unpacked.");
 const QString kPassword = QStringLiteral("This zip is protected by a password, so nothing was unpacked.");
-const QString kUnwritable = QStringLiteral("The zip's contents couldn't be written.");
-
-// A warning from the disk writer is mostly about details it could not keep
-// (a time, a mode); one about space means bytes were lost, which is a failure.
-bool failed(struct archive* disk, int status)
-{
-    return status < ARCHIVE_WARN || (status == ARCHIVE_WARN && PlainReason::isOutOfSpace(archive_errno(disk)));
-}
-
-// The disk side of unpacking on a thread of its own: entry headers, pieces of
-// data and entry ends are done in the order handed over while the caller
-// inflates the next piece, so two cores share the work. At most a few pieces
-// wait at a time. The first failure stops the disk work and is kept; the
-// caller learns of it at its next hand-over, or from settle().
-class DiskPipe {
-public:
-    explicit DiskPipe(int options)
-    {
-        archive_write_disk_set_options(m_disk.a, options);
-        m_thread = std::thread([this] { run(); });
-    }
-    // What was handed over is done (an unfinished entry is ended by the
-    // writer's own close) before the writer goes.
-    ~DiskPipe()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_ending = true;
-        }
-        m_changed.notify_all();
-        m_thread.join();
-    }
-    DiskPipe(const DiskPipe&) = delete;
-    DiskPipe& operator=(const DiskPipe&) = delete;
-
-    // Each is false once a failure is known; settle() then gives its words.
-    bool header(struct archive_entry* entry) { return hand({Step::header, archive_entry_clone(entry), {}, 0}); }
-    bool data(const void* block, size_t size, la_int64_t offset)
-    {
-        std::vector<char> bytes = spareBuffer();
-        bytes.assign(static_cast<const char*>(block), static_cast<const char*>(block) + size);
-        return hand({Step::data, nullptr, std::move(bytes), offset});
-    }
-    bool data(std::vector<char>&& bytes, la_int64_t offset) { return hand({Step::data, nullptr, std::move(bytes), offset}); }
-    bool finishEntry() { return hand({Step::finish, nullptr, {}, 0}); }
-
-    // A buffer the writer is done with, to fill again (empty when none waits).
-    std::vector<char> spareBuffer()
-    {
-        const std::lock_guard lock(m_mutex);
-        if (m_spare.empty())
-            return {};
-        std::vector<char> bytes = std::move(m_spare.back());
-        m_spare.pop_back();
-        return bytes;
-    }
-
-    // Waits until everything handed over is done: the first failure's words,
-    // or nothing.
-    QString settle()
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_steps.empty() && !m_busy; });
-        return m_failure;
-    }
-    // Settles, then closes the writer, which sets the folders' times last.
-    QString close()
-    {
-        if (QString failure = settle(); !failure.isEmpty())
-            return failure;
-        if (failed(m_disk.a, archive_write_close(m_disk.a)))
-            return reasonOf(m_disk.a, kUnwritable);
-        return {};
-    }
-
-private:
-    struct Step {
-        enum Kind { header, data, finish } kind = finish;
-        struct archive_entry* entry = nullptr;
-        std::vector<char> bytes;
-        la_int64_t offset = 0;
-    };
-    static constexpr size_t kWaitingBytes = 2 << 20;
-    static constexpr size_t kSpareBuffers = 4;
-
-    bool hand(Step step)
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_waitingBytes < kWaitingBytes || !m_failure.isEmpty(); });
-        if (!m_failure.isEmpty()) {
-            archive_entry_free(step.entry);
-            return false;
-        }
-        m_waitingBytes += step.bytes.size();
-        m_steps.push_back(std::move(step));
-        lock.unlock();
-        m_changed.notify_all();
-        return true;
-    }
-
-    void run()
-    {
-        const Utf8Names utf8;
-        bool stopped = false;
-        for (;;) {
-            Step step;
-            {
-                std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [this] { return !m_steps.empty() || m_ending; });
-                if (m_steps.empty())
-                    return;
-                step = std::move(m_steps.front());
-                m_steps.pop_front();
-                m_busy = true;
-            }
-            QString failure;
-            if (!stopped)
-                failure = perform(step);
-            stopped = stopped || !failure.isEmpty();
-            archive_entry_free(step.entry);
-            {
-                const std::lock_guard lock(m_mutex);
-                m_waitingBytes -= step.bytes.size();
-                if (step.kind == Step::data && m_spare.size() < kSpareBuffers)
-                    m_spare.push_back(std::move(step.bytes));
-                if (m_failure.isEmpty())
-                    m_failure = failure;
-                m_busy = false;
-            }
-            m_changed.notify_all();
-        }
-    }
-
-    // One step; its failure in words. A failed header or piece ends its
-    // entry, as a writer that stops there must.
-    QString perform(const Step& step)
-    {
-        switch (step.kind) {
-        case Step::header:
-            if (!failed(m_disk.a, archive_write_header(m_disk.a, step.entry)))
-                return {};
-            break;
-        case Step::data:
-            // A short or failed write comes back as a mere warning; any
-            // answer but a plain yes means bytes were lost.
-            if (archive_write_data_block(m_disk.a, step.bytes.data(), step.bytes.size(), step.offset) == ARCHIVE_OK)
-                return {};
-            break;
-        case Step::finish:
-            if (failed(m_disk.a, archive_write_finish_entry(m_disk.a)))
-                return reasonOf(m_disk.a, kUnwritable);
-            return {};
-        }
-        const QString failure = reasonOf(m_disk.a, kUnwritable);
-        archive_write_finish_entry(m_disk.a);
-        return failure;
-    }
-
-    DiskWriteHandle m_disk;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<Step> m_steps;
-    std::vector<std::vector<char>> m_spare;
-    size_t m_waitingBytes = 0;
-    bool m_busy = false;
-    bool m_ending = false;
-    QString m_failure;
-    std::thread m_thread;
-};
 
 // --- writing ---------------------------------------------------------------
 
