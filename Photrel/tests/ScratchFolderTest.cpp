@@ -32,6 +32,33 @@ protected:
     }
 };
 
+// What a shell script said, run in a child with mounts of its own (a mount
+// it makes goes with it) and a private folder of its own.
+struct ChildSaid {
+    bool started = false;
+    int status = -1;
+    QString out;
+    QString err;
+    QString problem; // why the child did not start or end
+};
+ChildSaid runWithOwnMounts(const QString& script, const QStringList& arguments, const QString& runtime)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", runtime);
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral("unshare"), QStringList{QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
+                                                       QStringLiteral("sh"), QStringLiteral("-c"), script,
+                                                       QStringLiteral("own-mounts")} + arguments);
+    ChildSaid said;
+    said.started = child.waitForStarted() && child.waitForFinished(60000);
+    said.status = child.exitCode();
+    said.out = QString::fromUtf8(child.readAllStandardOutput());
+    said.err = QString::fromUtf8(child.readAllStandardError());
+    said.problem = child.errorString();
+    return said;
+}
+
 } // namespace
 
 TEST_F(ScratchFolder, AJobKilledDuringTheEncodeLeavesNothingBesideThePicture)
@@ -152,20 +179,15 @@ TEST_F(ScratchFolder, AFullDiskIsToldAsSuchAndLeavesNothing)
             "echo '--'\n"
             "cd \"$1\" && find . -mindepth 1 | sort\n"
             "exit $status\n");
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_RUNTIME_DIR", runtime);
-        child.setProcessEnvironment(environment);
-        child.start(QStringLiteral("unshare"),
-                    {QStringLiteral("--map-root-user"), QStringLiteral("--mount"), QStringLiteral("sh"), QStringLiteral("-c"),
-                     script, QStringLiteral("full-disk"), disk, photo, QStringLiteral(KESP_PHOTREL_JOB_CHILD),
-                     row.scratchOnTheFullDisk ? QStringLiteral("scratch") : QStringLiteral("elsewhere")});
-        ASSERT_TRUE(child.waitForStarted()) << child.errorString().toStdString();
-        ASSERT_TRUE(child.waitForFinished(60000));
-        const QString out = QString::fromUtf8(child.readAllStandardOutput());
-        const QString err = QString::fromUtf8(child.readAllStandardError());
-        ASSERT_NE(child.exitCode(), 90) << "this system cannot mount a small disk for the test: " << err.toStdString();
-        EXPECT_EQ(child.exitCode(), 1) << out.toStdString() << err.toStdString();
+        const ChildSaid said = runWithOwnMounts(
+            script, {disk, photo, QStringLiteral(KESP_PHOTREL_JOB_CHILD),
+                     row.scratchOnTheFullDisk ? QStringLiteral("scratch") : QStringLiteral("elsewhere")},
+            runtime);
+        ASSERT_TRUE(said.started) << said.problem.toStdString();
+        const QString& out = said.out;
+        const QString& err = said.err;
+        ASSERT_NE(said.status, 90) << "this system cannot mount a small disk for the test: " << err.toStdString();
+        EXPECT_EQ(said.status, 1) << out.toStdString() << err.toStdString();
         EXPECT_EQ(err.trimmed(), u"Couldn't save: There isn't enough space on the disk for that.");
 
         QStringList left = out.section(QStringLiteral("--\n"), 1).split(u'\n', Qt::SkipEmptyParts);
@@ -200,19 +222,12 @@ TEST_F(ScratchFolder, ACutOutOnAFullDiskSaysWhyAndLeavesNothing)
         "exit $status\n");
     const QString runtime = QDir(work.path()).filePath(QStringLiteral("runtime"));
     ASSERT_TRUE(QDir().mkpath(runtime));
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_RUNTIME_DIR", runtime);
-    child.setProcessEnvironment(environment);
-    child.start(QStringLiteral("unshare"), {QStringLiteral("--map-root-user"), QStringLiteral("--mount"), QStringLiteral("sh"),
-                                            QStringLiteral("-c"), script, QStringLiteral("full-disk"), disk, photo,
-                                            QStringLiteral(KESP_PHOTREL_JOB_CHILD)});
-    ASSERT_TRUE(child.waitForStarted()) << child.errorString().toStdString();
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QString out = QString::fromUtf8(child.readAllStandardOutput());
-    const QString err = QString::fromUtf8(child.readAllStandardError());
-    ASSERT_NE(child.exitCode(), 90) << "this system cannot mount a small disk for the test: " << err.toStdString();
-    EXPECT_EQ(child.exitCode(), 1) << out.toStdString() << err.toStdString();
+    const ChildSaid said = runWithOwnMounts(script, {disk, photo, QStringLiteral(KESP_PHOTREL_JOB_CHILD)}, runtime);
+    ASSERT_TRUE(said.started) << said.problem.toStdString();
+    const QString& out = said.out;
+    const QString& err = said.err;
+    ASSERT_NE(said.status, 90) << "this system cannot mount a small disk for the test: " << err.toStdString();
+    EXPECT_EQ(said.status, 1) << out.toStdString() << err.toStdString();
     EXPECT_EQ(err.trimmed(), u"The cut-out couldn't be saved. There isn't enough space on the disk for that.");
     EXPECT_EQ(out.section(QStringLiteral("--\n"), 1).split(u'\n', Qt::SkipEmptyParts), QStringList{QStringLiteral("./anna.jpg")});
 }
