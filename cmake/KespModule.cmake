@@ -62,3 +62,20 @@ endfunction()
 function(kesp_compile_alone)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
+
+# kesp_scale_test_timeouts(): sanitizer builds run several times slower, so
+# there each test of the calling folder gets four times its time bound.
+# Called last in every folder's CMakeLists that adds tests.
+function(kesp_scale_test_timeouts)
+  if(NOT KESP_SANITIZE)
+    return()
+  endif()
+  get_directory_property(tests TESTS)
+  foreach(test IN LISTS tests)
+    get_test_property(${test} TIMEOUT seconds)
+    if(seconds)
+      math(EXPR seconds "${seconds} * 4")
+      set_tests_properties(${test} PROPERTIES TIMEOUT ${seconds})
+    endif()
+  endforeach()
+endfunction()

@@ -249,9 +249,10 @@ TEST_P(ToolQuitLive, QuittingWithTheDialogUpLeavesInOrderAndWritesNothing)
         break;
     case Quit::controlQ:
         // As a person would, the key is pressed again when the first press
-        // came before the window manager had given the dialog the keyboard.
+        // came before the window manager had given the dialog the keyboard
+        // (a sanitizer build on a busy machine can take many seconds).
         QThread::msleep(300);
-        for (int press = 0; press < 3 && !host.waitForFinished(press == 0 ? 0 : 5000); ++press)
+        for (int press = 0; press < 8 && !host.waitForFinished(press == 0 ? 0 : 5000); ++press)
             desk.press({XK_Control_L, XK_q});
         break;
     }
