@@ -1,8 +1,8 @@
 #include "CatchApp/Shell/AppDelegate.h"
 
 #include "CatchApp/Registry/Rack.h"
-#include "CatchApp/SelfTest/AppChecks.h"
 #include "CatchApp/Shell/AppAppearance.h"
+#include "CatchApp/Shell/DrawnAppIcon.h"
 #include "CatchApp/Shell/Window.h"
 #include "CatchApp/Windows/SettingsView.h"
 #include "CatchApp/Windows/WelcomeView.h"
@@ -48,10 +48,8 @@ QIcon trayIcon()
 // The icon theme's icon, installed with the package; from a build tree, the drawn one.
 QIcon applicationIcon()
 {
-    QIcon icon = QIcon::fromTheme(Platform::Bundle::identifier());
-    if (icon.isNull())
-        icon = QIcon(QPixmap::fromImage(AppChecks::icon().scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    return icon;
+    const QIcon icon = QIcon::fromTheme(Platform::Bundle::identifier());
+    return icon.isNull() ? QIcon(new DrawnAppIcon) : icon;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "CatchApp/SelfTest/AppChecks.h"
+#include "CatchApp/Shell/DrawnAppIcon.h"
 #include "CatchApp/Shell/AppAppearance.h"
 
 #include "ToolKit/Design/Theme/ThemeStore.h"
@@ -6,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -59,6 +61,23 @@ TEST(AppIcon, HasTheShapeAndColoursItIsDrawnWith)
     EXPECT_EQ(body.alpha(), 255);
     EXPECT_LT(body.green(), 80);
     EXPECT_EQ(AppChecks::icon(), icon);
+}
+
+TEST(AppIcon, TheDrawnWindowIconIsTheDrawingAtEachSizeAskedFor)
+{
+    const QIcon icon(new DrawnAppIcon);
+    const QImage full = AppChecks::icon();
+    for (const int side : {16, 64, 256}) {
+        SCOPED_TRACE(side);
+        const QImage drawn = icon.pixmap(QSize(side, side)).toImage();
+        ASSERT_EQ(drawn.size(), QSize(side, side));
+        const QImage expected = full.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        // The corners stay clear, the middle is the drop's green.
+        EXPECT_EQ(drawn.pixelColor(0, 0).alpha(), 0);
+        const QColor middle = drawn.pixelColor(side / 2, side / 2);
+        EXPECT_GT(middle.green(), middle.red() + 60) << side;
+        EXPECT_NEAR(middle.green(), expected.pixelColor(side / 2, side / 2).green(), 24);
+    }
 }
 
 TEST(AppIcon, WritesAPngOrNothing)
