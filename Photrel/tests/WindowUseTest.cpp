@@ -33,6 +33,7 @@
 #include <QListView>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -436,6 +437,12 @@ TEST_F(WindowUse, APaneAtItsLeastSizeShowsEveryRowsWordsWhole)
                 EXPECT_GE(detail->height(), detail->heightForWidth(detail->width()));
             }
         }
+        // The list and the settings scroll with the design's bars.
+        const QList<QScrollBar*> scrollBars = view->findChildren<QScrollBar*>();
+        EXPECT_GE(scrollBars.size(), 2);
+        for (QScrollBar* scrollBar : scrollBars)
+            EXPECT_TRUE(scrollBar->inherits("ToolKit::FrostScrollBar")) << scrollBar->metaObject()->className();
+        EXPECT_TRUE(view->list()->verticalScrollBar()->isVisible() || !row.compact);
         StatusBar* bar = view->statusBar();
         EXPECT_EQ(bar->stacked(), row.compact);
         for (ToolKit::FrostButton* button : {bar->addButton(), bar->clearButton()})
