@@ -50,7 +50,7 @@ void FileList::refresh()
     const int width = viewport()->width();
     const int rowWidth = std::max(0, width - 2 * padding);
     // Rows are as tall as their state asks at this width; their tops follow.
-    const FileRow::Sizing sizing;
+    const FileRow::Sizing sizing(m_model->settings());
     const int count = int(items.size());
     m_tops.resize(count + 1);
     int y = padding;

@@ -73,15 +73,19 @@ FileRow::FileRow(const FileItem& item, const ConvertSettings& settings, bool can
     build();
 }
 
-FileRow::Sizing::Sizing()
+FileRow::Sizing::Sizing(const ConvertSettings& settings)
 {
     // What a usual row needs in one line: its frame and thumbnail, a sizes
-    // line whose source has given way to a few letters, and its state part.
+    // line whose source has given way to a few letters and whose target is
+    // as long as these settings make it, and its state part.
     const QFontMetrics detail(Frost::font(FrostText::detail));
-    const int arrow = int(std::ceil(Frost::symbolSide(9)));
-    const int sizes = detail.horizontalAdvance(QStringLiteral("JPEG\u2026")) + arrow + 2 * 5
-                    + detail.horizontalAdvance(QStringLiteral("JPEG") + kDot + sizeText(1920, 1440));
-    const int frame = 8 + Thumbnail::side + 12 + sizes + 2 * 12 + 10;
+    QString target = OutputFormats::name(settings.format) + kDot + sizeText(8888, 8888);
+    if (const auto limit = settings.limitBytes())
+        target += QStringLiteral(" \u00B7 under ") + Platform::ByteCount::format(*limit);
+    m_target = detail.horizontalAdvance(target);
+    m_arrow = int(std::ceil(Frost::symbolSide(9))) + 5;
+    m_sourceLeast = detail.horizontalAdvance(QStringLiteral("JPEG\u2026")) + 5;
+    const int frame = 8 + Thumbnail::side + 12 + m_sourceLeast + m_arrow + m_target + 2 * 12 + 10;
     const int button = 8 + ToolKit::FrostIconButton::side;
     m_sized = frame + detail.horizontalAdvance(QStringLiteral("88.8 MB")) + button;
     m_converting = frame + detail.horizontalAdvance(QStringLiteral("Converting\u2026")) + 8 + 30;
@@ -101,15 +105,28 @@ bool FileRow::Sizing::compact(const FileItem& item, int width) const
     return width < m_sized;
 }
 
+int FileRow::Sizing::sizesLines(int width) const
+{
+    // Beside the thumbnail, in what the frame leaves of the row.
+    const int words = width - 8 - Thumbnail::side - 12 - 10;
+    if (m_sourceLeast + m_arrow + m_target <= words)
+        return 1;
+    // The source on a line of its own, the target under it, wrapped when
+    // even a line of its own is too short for it.
+    return m_arrow + m_target <= words ? 2 : 3;
+}
+
 int FileRow::Sizing::height(const FileItem& item, int width) const
 {
-    // Beside the thumbnail the name and its detail, two lines for a problem;
-    // in a compact row the state line under them.
+    // Beside the thumbnail the name and its detail; in a compact row the
+    // state line under them.
     const bool problem = item.state == FileItem::State::failed
                       || (item.state == FileItem::State::done && item.output && item.output->missedLimit);
-    const int words = std::max(Thumbnail::side, m_name + 3 + (problem ? 2 : 1) * m_detail);
+    const bool compact = this->compact(item, width);
+    const int lines = problem ? 2 : compact ? sizesLines(width) : 1;
+    const int words = std::max(Thumbnail::side, m_name + 3 + lines * m_detail);
     const int height = 7 + words + 7;
-    return compact(item, width) ? height + stateLineSpacing + ToolKit::FrostIconButton::side : height;
+    return compact ? height + stateLineSpacing + ToolKit::FrostIconButton::side : height;
 }
 
 QString FileRow::sourceText(const FileItem& item)
@@ -159,10 +176,7 @@ void FileRow::show(const FileItem& item, const ConvertSettings& settings, bool c
     m_item = item;
     m_settings = settings;
     m_canRemove = canRemove;
-    if (const bool compact = Sizing().compact(m_item, width()); compact != m_compact) {
-        m_compact = compact;
-        arrange();
-    }
+    fit(Sizing(m_settings));
     m_thumbnail->setUrl(item.url);
     build();
 }
@@ -206,10 +220,24 @@ void FileRow::build()
         auto* arrow = new ToolKit::FrostSymbol(QStringLiteral("arrow.right"), 9, Frost::Token::tertiary, m_detailLine);
         auto* target = new FrostLabel(targetText(m_item, m_settings), FrostText::detail, Frost::Token::secondary,
                                       m_detailLine);
-        detail->addWidget(source);
-        detail->addWidget(arrow);
-        detail->addWidget(target);
-        detail->addStretch(1);
+        if (m_sizesLines == 1) {
+            detail->addWidget(source);
+            detail->addWidget(arrow);
+            detail->addWidget(target);
+            detail->addStretch(1);
+        } else {
+            // Too narrow for one line: what it is, and under it what it becomes.
+            auto* lines = new QVBoxLayout;
+            lines->setSpacing(0);
+            lines->addWidget(source);
+            auto* becomes = new QHBoxLayout;
+            becomes->setSpacing(5);
+            becomes->addWidget(arrow, 0, Qt::AlignTop);
+            becomes->addWidget(target, 1);
+            lines->addLayout(becomes);
+            detail->addLayout(lines, 1);
+            target->setMaximumLines(2);
+        }
         // The source is what gives way in a narrow row; it shows whole on hover.
         ToolKit::Elision::allow(source);
         source->setToolTip(source->text());
@@ -310,7 +338,7 @@ bool FileRow::eventFilter(QObject* watched, QEvent* event)
 
 void FileRow::fitSizesLine()
 {
-    if (!m_source || !m_target)
+    if (!m_source || !m_target || m_sizesLines != 1)
         return;
     // The target keeps its whole width while the source can still give
     // way down to a few letters; only a row narrower than that cuts both.
@@ -324,11 +352,22 @@ void FileRow::fitSizesLine()
 void FileRow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (Sizing().compact(m_item, width()) != m_compact) {
-        m_compact = !m_compact;
-        arrange();
+    if (fit(Sizing(m_settings)))
         build();
+}
+
+bool FileRow::fit(const Sizing& sizing)
+{
+    const bool compact = sizing.compact(m_item, width());
+    const int lines = compact ? sizing.sizesLines(width()) : 1;
+    if (compact == m_compact && lines == m_sizesLines)
+        return false;
+    m_sizesLines = lines;
+    if (compact != m_compact) {
+        m_compact = compact;
+        arrange();
     }
+    return true;
 }
 
 void FileRow::arrange()

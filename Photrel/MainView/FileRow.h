@@ -37,14 +37,20 @@ public:
     // own under the words. Measured once for many rows.
     class Sizing {
     public:
-        Sizing();
+        explicit Sizing(const ConvertSettings& settings);
         bool compact(const FileItem& item, int width) const;
+        // The lines a compact row's sizes line takes at a width: one, the
+        // target under the source, or that target wrapped in two.
+        int sizesLines(int width) const;
         int height(const FileItem& item, int width) const;
 
     private:
-        int m_sized;       // the state part is a size (waiting, failed)
-        int m_converting;  // "Converting…" and a spinner
-        int m_converted;   // the size change and its badge
+        int m_target;       // what a picture becomes, as long as the settings make it
+        int m_arrow;        // the arrow and its space
+        int m_sourceLeast;  // the source given way to a few letters, and its space
+        int m_sized;        // the state part is a size (waiting, failed)
+        int m_converting;   // "Converting…" and a spinner
+        int m_converted;    // the size change and its badge
         int m_name;
         int m_detail;
     };
@@ -86,6 +92,9 @@ private:
     void build();
     // A narrow row shortens what the picture is before what it becomes.
     void fitSizesLine();
+    // Takes the compactness and the sizes line's lines for the current
+    // width; true when either changed.
+    bool fit(const Sizing& sizing);
     // Puts the state part beside the words (wide) or under them (compact).
     void arrange();
 
@@ -95,6 +104,7 @@ private:
     std::function<void()> m_remove;
     bool m_hovering = false;
     bool m_compact = false;
+    int m_sizesLines = 1;
     QVBoxLayout* m_outer = nullptr;
     QHBoxLayout* m_row = nullptr;
     QVBoxLayout* m_texts = nullptr;
