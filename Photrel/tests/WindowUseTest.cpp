@@ -20,6 +20,7 @@
 #include "ToolKit/Design/Controls/FrostChip.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostNumberField.h"
+#include "ToolKit/Design/Layout/LayoutWalker.h"
 #include "ToolKit/Design/Messages/FrostCallout.h"
 #include "ToolKit/Design/Messages/FrostDropZone.h"
 #include "ToolKit/Design/Rows/FrostSection.h"
@@ -549,4 +550,39 @@ TEST_F(WindowUse, NumberFieldsHaveRoomForTheirNumbers)
     }
     EXPECT_EQ(model().settings().cropWidth, 999);
     EXPECT_EQ(model().settings().exactHeight, 50000);
+}
+
+TEST_F(WindowUse, APaneOfAnyWidthShowsItsWordsWhole)
+{
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tool.makeEmbedded());
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    auto* view = host.findChild<MainView*>();
+    ASSERT_NE(view, nullptr);
+    // A size limit makes what each picture becomes the longest it gets.
+    for (const bool limit : {true, false}) {
+        SCOPED_TRACE(limit ? "with a size limit" : "without a size limit");
+        ConvertSettings settings = SampleData::settings();
+        settings.limitFileSize = limit;
+        settings.limitAmount = 200;
+        model().apply(settings);
+        model().showSample(SampleData::items(4, 2), 4, 8, false);
+        for (int width = MainView::leastSize(true).width(); width <= 1100; width += 23) {
+            SCOPED_TRACE(width);
+            host.resize(width, 700);
+            settleUntil([&] { return view->width() == width && !view->list()->rows().isEmpty(); }, 1000);
+            QTest::qWait(20);
+            for (const ToolKit::LayoutFinding& finding : ToolKit::LayoutWalker::walk(host))
+                ADD_FAILURE() << finding.widget.toStdString() << ": " << finding.problem.toStdString();
+            for (FileRow* row : view->list()->rows()) {
+                // What each becomes is always said whole, on one line or two.
+                if (ToolKit::FrostLabel* target = row->targetLabel()) {
+                    EXPECT_EQ(target->shownLines().join(u' '), target->text());
+                }
+            }
+        }
+    }
 }
