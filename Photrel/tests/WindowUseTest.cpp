@@ -125,6 +125,18 @@ void expectWhollyVisible(QWidget* widget, QScrollArea* scroll)
     EXPECT_TRUE(scroll->viewport()->rect().contains(inViewport));
 }
 
+// Lets every queued showing, layout pass and deletion run, as a window does
+// before it is drawn: views rebuilt for a new width or a new setting show
+// their new words only then.
+void settleLayout()
+{
+    for (int pass = 0; pass < 4; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 } // namespace
 
 TEST_F(WindowUse, EveryFormatChipCanBeSeenAndChosenAtEverySizeAndTheme)
@@ -416,7 +428,7 @@ TEST_F(WindowUse, APaneAtItsLeastSizeShowsEveryRowsWordsWhole)
         SCOPED_TRACE(row.size.width());
         host.resize(row.size);
         settleUntil([&] { return view->size() == row.size && !view->list()->rows().isEmpty(); }, 1000);
-        QTest::qWait(50);
+        settleLayout();
         const QList<FileRow*> rows = view->list()->rows();
         ASSERT_FALSE(rows.isEmpty());
         int previousBottom = -1;
@@ -499,7 +511,7 @@ TEST_F(WindowUse, TheFormatCardEndsUnderItsHint)
         MainWindow* window = open(row.size);
         Sidebar* sidebar = window->content()->sidebar();
         sidebar->setTab(SettingsTab::format);
-        QTest::qWait(50);
+        settleLayout();
         ToolKit::FrostHint* hint = sidebar->pane()->findChild<ToolKit::FrostHint*>();
         ASSERT_NE(hint, nullptr);
         ToolKit::FrostSection* section = nullptr;
@@ -527,7 +539,7 @@ TEST_F(WindowUse, NumberFieldsHaveRoomForTheirNumbers)
     MainWindow* window = open(QSize(MainWindow::leastWidth, MainWindow::leastHeight));
     Sidebar* sidebar = window->content()->sidebar();
     sidebar->setTab(SettingsTab::size);
-    QTest::qWait(50);
+    settleLayout();
     const auto fields = [&] { return sidebar->pane()->findChildren<ToolKit::FrostNumberField*>(); };
     ASSERT_EQ(fields().size(), 4);
     for (int i = 0; i < 4; ++i) {
@@ -541,7 +553,7 @@ TEST_F(WindowUse, NumberFieldsHaveRoomForTheirNumbers)
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(edit, largest);
         QTest::keyClick(edit, Qt::Key_Return);
-        QTest::qWait(20);
+        settleLayout();
         ASSERT_EQ(fields().size(), 4);
         QLineEdit* now = fields().at(i)->lineEdit();
         EXPECT_EQ(now->text(), largest);
@@ -574,12 +586,13 @@ TEST_F(WindowUse, APaneOfAnyWidthShowsItsWordsWhole)
             SCOPED_TRACE(width);
             host.resize(width, 700);
             settleUntil([&] { return view->width() == width && !view->list()->rows().isEmpty(); }, 1000);
-            QTest::qWait(20);
+            settleLayout();
             for (const ToolKit::LayoutFinding& finding : ToolKit::LayoutWalker::walk(host))
                 ADD_FAILURE() << finding.widget.toStdString() << ": " << finding.problem.toStdString();
             for (FileRow* row : view->list()->rows()) {
                 // What each becomes is always said whole, on one line or two.
                 if (ToolKit::FrostLabel* target = row->targetLabel()) {
+                    EXPECT_TRUE(target->isVisible());
                     EXPECT_EQ(target->shownLines().join(u' '), target->text());
                 }
             }
