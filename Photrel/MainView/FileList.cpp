@@ -47,17 +47,29 @@ void FileList::scrollContentsBy(int dx, int dy)
 void FileList::refresh()
 {
     const QList<FileItem>& items = m_model->items();
-    const int step = FileRow::rowHeight + spacing;
-    const int count = int(items.size());
-    const int height = count == 0 ? 0 : 2 * padding + count * step - spacing;
     const int width = viewport()->width();
+    const int rowWidth = std::max(0, width - 2 * padding);
+    // Rows are as tall as their state asks at this width; their tops follow.
+    const FileRow::Sizing sizing(m_model->settings());
+    const int count = int(items.size());
+    m_tops.resize(count + 1);
+    int y = padding;
+    for (int i = 0; i < count; ++i) {
+        m_tops[i] = y;
+        y += sizing.height(items[i], rowWidth) + spacing;
+    }
+    m_tops[count] = y;
+    const int height = count == 0 ? 0 : y - spacing + padding;
     m_canvas->resize(width, height);
 
     const int top = verticalScrollBar()->value();
     const int bottom = top + viewport()->height();
     // A screenful of rows, and one more each side so scrolling shows no gap.
-    const int first = std::max(0, (top - padding) / step - 1);
-    const int last = std::min(count - 1, (bottom - padding) / step + 1);
+    const auto firstBelow = [&](int edge) {
+        return int(std::upper_bound(m_tops.begin(), m_tops.begin() + count, edge) - m_tops.begin());
+    };
+    const int first = std::max(0, firstBelow(top) - 2);
+    const int last = std::min(count - 1, firstBelow(bottom));
 
     QHash<QUuid, FileRow*> kept;
     const bool canRemove = !m_model->isRunning();
@@ -75,7 +87,7 @@ void FileList::refresh()
         } else {
             row->show(item, m_model->settings(), canRemove);
         }
-        row->setGeometry(padding, padding + i * step, std::max(0, width - 2 * padding), FileRow::rowHeight);
+        row->setGeometry(padding, m_tops[i], rowWidth, m_tops[i + 1] - spacing - m_tops[i]);
         row->setVisible(true);
         kept.insert(item.id, row);
     }

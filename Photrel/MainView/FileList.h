@@ -34,6 +34,8 @@ private:
     BatchModel* m_model;
     QWidget* m_canvas;
     QHash<QUuid, FileRow*> m_rows;
+    // Each row's top on the canvas, and after the last the end of the rows.
+    QList<int> m_tops;
 };
 
 } // namespace Photrel

@@ -9,6 +9,7 @@
 #include "ToolKit/Design/Controls/FrostSpinner.h"
 #include "ToolKit/Design/Controls/FrostSymbol.h"
 #include "ToolKit/Design/Frost/Frost.h"
+#include "ToolKit/Design/Layout/Elision.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
 #include "ToolKit/Layout/LayoutClearing.h"
 
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Photrel {
 namespace {
@@ -38,31 +40,93 @@ FileRow::FileRow(const FileItem& item, const ConvertSettings& settings, bool can
                  QWidget* parent)
     : QWidget(parent), m_item(item), m_settings(settings), m_canRemove(canRemove), m_remove(std::move(remove))
 {
-    setFixedHeight(rowHeight);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 7, 10, 7);
-    row->setSpacing(12);
+    m_outer = new QVBoxLayout(this);
+    m_outer->setContentsMargins(8, 7, 10, 7);
+    m_outer->setSpacing(stateLineSpacing);
+    m_row = new QHBoxLayout;
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(12);
+    m_outer->addLayout(m_row, 1);
     m_thumbnail = new Thumbnail(item.url, this);
-    row->addWidget(m_thumbnail, 0, Qt::AlignVCenter);
+    m_row->addWidget(m_thumbnail, 0, Qt::AlignVCenter);
 
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(3);
+    m_texts = new QVBoxLayout;
+    m_texts->setSpacing(3);
     m_name = new FrostLabel(QString(), FrostText::body, Frost::Token::text, this);
-    texts->addWidget(m_name);
+    // A long name keeps its start and its extension.
+    m_name->setElideMode(Qt::ElideMiddle);
+    m_texts->addWidget(m_name);
     m_detailLine = new QWidget(this);
     new QHBoxLayout(m_detailLine);
     m_detailLine->layout()->setContentsMargins(0, 0, 0, 0);
     m_detailLine->installEventFilter(this);
-    texts->addWidget(m_detailLine);
-    row->addLayout(texts, 1);
-    row->addSpacing(12);
+    m_texts->addWidget(m_detailLine);
+    m_row->addLayout(m_texts, 1);
+    m_gap = new QSpacerItem(12, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    m_row->addItem(m_gap);
 
     m_trailing = new QWidget(this);
     auto* trailing = new QHBoxLayout(m_trailing);
     trailing->setContentsMargins(0, 0, 0, 0);
     trailing->setSpacing(8);
-    row->addWidget(m_trailing, 0, Qt::AlignVCenter);
+    m_row->addWidget(m_trailing, 0, Qt::AlignVCenter);
     build();
+}
+
+FileRow::Sizing::Sizing(const ConvertSettings& settings)
+{
+    // What a usual row needs in one line: its frame and thumbnail, a sizes
+    // line whose source has given way to a few letters and whose target is
+    // as long as these settings make it, and its state part.
+    const QFontMetrics detail(Frost::font(FrostText::detail));
+    QString target = OutputFormats::name(settings.format) + kDot + sizeText(8888, 8888);
+    if (const auto limit = settings.limitBytes())
+        target += QStringLiteral(" \u00B7 under ") + Platform::ByteCount::format(*limit);
+    m_target = detail.horizontalAdvance(target);
+    m_arrow = int(std::ceil(Frost::symbolSide(9))) + 5;
+    m_sourceLeast = detail.horizontalAdvance(QStringLiteral("JPEG\u2026")) + 5;
+    const int frame = 8 + Thumbnail::side + 12 + m_sourceLeast + m_arrow + m_target + 2 * 12 + 10;
+    const int button = 8 + ToolKit::FrostIconButton::side;
+    m_sized = frame + detail.horizontalAdvance(QStringLiteral("88.8 MB")) + button;
+    m_converting = frame + detail.horizontalAdvance(QStringLiteral("Converting\u2026")) + 8 + 30;
+    m_converted = frame + detail.horizontalAdvance(QStringLiteral("88.8 MB \u2192 888 KB")) + button;
+    m_name = QFontMetrics(Frost::font(FrostText::body)).height();
+    m_detail = detail.height();
+}
+
+bool FileRow::Sizing::compact(const FileItem& item, int width) const
+{
+    switch (item.state) {
+    case FileItem::State::working: return width < m_converting;
+    case FileItem::State::done: return width < m_converted;
+    case FileItem::State::waiting:
+    case FileItem::State::failed: break;
+    }
+    return width < m_sized;
+}
+
+int FileRow::Sizing::sizesLines(int width) const
+{
+    // Beside the thumbnail, in what the frame leaves of the row.
+    const int words = width - 8 - Thumbnail::side - 12 - 10;
+    if (m_sourceLeast + m_arrow + m_target <= words)
+        return 1;
+    // The source on a line of its own, the target under it, wrapped when
+    // even a line of its own is too short for it.
+    return m_arrow + m_target <= words ? 2 : 3;
+}
+
+int FileRow::Sizing::height(const FileItem& item, int width) const
+{
+    // Beside the thumbnail the name and its detail; in a compact row the
+    // state line under them.
+    const bool problem = item.state == FileItem::State::failed
+                      || (item.state == FileItem::State::done && item.output && item.output->missedLimit);
+    const bool compact = this->compact(item, width);
+    const int lines = problem ? 2 : compact ? sizesLines(width) : 1;
+    const int words = std::max(Thumbnail::side, m_name + 3 + lines * m_detail);
+    const int height = 7 + words + 7;
+    return compact ? height + stateLineSpacing + ToolKit::FrostIconButton::side : height;
 }
 
 QString FileRow::sourceText(const FileItem& item)
@@ -112,6 +176,7 @@ void FileRow::show(const FileItem& item, const ConvertSettings& settings, bool c
     m_item = item;
     m_settings = settings;
     m_canRemove = canRemove;
+    fit(Sizing(m_settings));
     m_thumbnail->setUrl(item.url);
     build();
 }
@@ -155,10 +220,27 @@ void FileRow::build()
         auto* arrow = new ToolKit::FrostSymbol(QStringLiteral("arrow.right"), 9, Frost::Token::tertiary, m_detailLine);
         auto* target = new FrostLabel(targetText(m_item, m_settings), FrostText::detail, Frost::Token::secondary,
                                       m_detailLine);
-        detail->addWidget(source);
-        detail->addWidget(arrow);
-        detail->addWidget(target);
-        detail->addStretch(1);
+        if (m_sizesLines == 1) {
+            detail->addWidget(source);
+            detail->addWidget(arrow);
+            detail->addWidget(target);
+            detail->addStretch(1);
+        } else {
+            // Too narrow for one line: what it is, and under it what it becomes.
+            auto* lines = new QVBoxLayout;
+            lines->setSpacing(0);
+            lines->addWidget(source);
+            auto* becomes = new QHBoxLayout;
+            becomes->setSpacing(5);
+            becomes->addWidget(arrow, 0, Qt::AlignTop);
+            becomes->addWidget(target, 1);
+            lines->addLayout(becomes);
+            detail->addLayout(lines, 1);
+            target->setMaximumLines(2);
+        }
+        // The source is what gives way in a narrow row; it shows whole on hover.
+        ToolKit::Elision::allow(source);
+        source->setToolTip(source->text());
         m_source = source;
         m_target = target;
         fitSizesLine();
@@ -182,18 +264,28 @@ void FileRow::build()
         centre->setContentsMargins(0, 0, 0, 0);
         centre->addWidget(spinner, 0, Qt::AlignCenter);
         trailing->addWidget(frame);
+        if (m_compact)
+            trailing->addStretch(1);
         break;
     }
     case FileItem::State::done: {
         if (!m_item.output)
             break;
-        auto* column = new QVBoxLayout;
-        column->setSpacing(3);
-        column->addWidget(sizeLabel(changeText(*m_item.output), Frost::Token::text), 0, Qt::AlignRight);
+        auto* change = sizeLabel(changeText(*m_item.output), Frost::Token::text);
         auto* badge = new SavedBadge(saved(*m_item.output), m_trailing);
         m_badge = badge;
-        column->addWidget(badge, 0, Qt::AlignRight);
-        trailing->addLayout(column);
+        if (m_compact) {
+            // On its own line the change and its badge read side by side.
+            trailing->addWidget(change, 0, Qt::AlignVCenter);
+            trailing->addWidget(badge, 0, Qt::AlignVCenter);
+            trailing->addStretch(1);
+        } else {
+            auto* column = new QVBoxLayout;
+            column->setSpacing(3);
+            column->addWidget(change, 0, Qt::AlignRight);
+            column->addWidget(badge, 0, Qt::AlignRight);
+            trailing->addLayout(column);
+        }
         m_button = new ToolKit::FrostIconButton(QStringLiteral("magnifyingglass"),
                                                 QStringLiteral("Show the converted file in the file manager"),
                                                 std::nullopt, m_trailing);
@@ -205,6 +297,8 @@ void FileRow::build()
     case FileItem::State::waiting:
     case FileItem::State::failed: {
         trailing->addWidget(sizeLabel(Platform::ByteCount::format(m_item.bytes), Frost::Token::secondary));
+        if (m_compact)
+            trailing->addStretch(1);
         m_button = new ToolKit::FrostIconButton(QStringLiteral("xmark"), QStringLiteral("Take this image off the list"),
                                                 std::nullopt, m_trailing);
         m_button->setEnabled(m_canRemove);
@@ -244,7 +338,7 @@ bool FileRow::eventFilter(QObject* watched, QEvent* event)
 
 void FileRow::fitSizesLine()
 {
-    if (!m_source || !m_target)
+    if (!m_source || !m_target || m_sizesLines != 1)
         return;
     // The target keeps its whole width while the source can still give
     // way down to a few letters; only a row narrower than that cuts both.
@@ -253,6 +347,45 @@ void FileRow::fitSizesLine()
     const int sourceLeast = QFontMetrics(m_source->font()).horizontalAdvance(QStringLiteral("JPEG\u2026"));
     const int room = m_detailLine->width() - arrow - 2 * line->spacing() - sourceLeast;
     m_target->setMinimumWidth(std::clamp(room, 0, m_target->sizeHint().width()));
+}
+
+void FileRow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (fit(Sizing(m_settings)))
+        build();
+}
+
+bool FileRow::fit(const Sizing& sizing)
+{
+    const bool compact = sizing.compact(m_item, width());
+    const int lines = compact ? sizing.sizesLines(width()) : 1;
+    if (compact == m_compact && lines == m_sizesLines)
+        return false;
+    m_sizesLines = lines;
+    if (compact != m_compact) {
+        m_compact = compact;
+        arrange();
+    }
+    return true;
+}
+
+void FileRow::arrange()
+{
+    if (m_compact) {
+        m_row->removeWidget(m_trailing);
+        m_gap->changeSize(0, 0);
+        m_outer->addWidget(m_trailing);
+        m_texts->addStretch(1);
+        m_row->setAlignment(m_thumbnail, Qt::AlignTop);
+    } else {
+        m_outer->removeWidget(m_trailing);
+        delete m_texts->takeAt(m_texts->count() - 1);  // the stretch under the words
+        m_gap->changeSize(12, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        m_row->addWidget(m_trailing, 0, Qt::AlignVCenter);
+        m_row->setAlignment(m_thumbnail, Qt::AlignVCenter);
+    }
+    m_outer->invalidate();
 }
 
 void FileRow::enterEvent(QEnterEvent*) { setHovering(true); }

@@ -6,6 +6,10 @@
 #include <QWidget>
 #include <functional>
 
+class QHBoxLayout;
+class QSpacerItem;
+class QVBoxLayout;
+
 namespace ToolKit {
 class FrostIconButton;
 class FrostLabel;
@@ -25,7 +29,32 @@ public:
     FileRow(const FileItem& item, const ConvertSettings& settings, bool canRemove, std::function<void()> remove,
             QWidget* parent = nullptr);
 
-    static constexpr int rowHeight = 58;
+    // Between the words and the state line of a compact row.
+    static constexpr int stateLineSpacing = 6;
+
+    // A row narrower than its words and its state part (sizes, badge,
+    // button) need in one line is compact: the state part takes a line of its
+    // own under the words. Measured once for many rows.
+    class Sizing {
+    public:
+        explicit Sizing(const ConvertSettings& settings);
+        bool compact(const FileItem& item, int width) const;
+        // The lines a compact row's sizes line takes at a width: one, the
+        // target under the source, or that target wrapped in two.
+        int sizesLines(int width) const;
+        int height(const FileItem& item, int width) const;
+
+    private:
+        int m_target;       // what a picture becomes, as long as the settings make it
+        int m_arrow;        // the arrow and its space
+        int m_sourceLeast;  // the source given way to a few letters, and its space
+        int m_sized;        // the state part is a size (waiting, failed)
+        int m_converting;   // "Converting…" and a spinner
+        int m_converted;    // the size change and its badge
+        int m_name;
+        int m_detail;
+    };
+    bool compact() const { return m_compact; }
 
     // "JPEG · 4032 × 3024", or the format name alone without a pixel size.
     static QString sourceText(const FileItem& item);
@@ -54,6 +83,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,12 +92,23 @@ private:
     void build();
     // A narrow row shortens what the picture is before what it becomes.
     void fitSizesLine();
+    // Takes the compactness and the sizes line's lines for the current
+    // width; true when either changed.
+    bool fit(const Sizing& sizing);
+    // Puts the state part beside the words (wide) or under them (compact).
+    void arrange();
 
     FileItem m_item;
     ConvertSettings m_settings;
     bool m_canRemove;
     std::function<void()> m_remove;
     bool m_hovering = false;
+    bool m_compact = false;
+    int m_sizesLines = 1;
+    QVBoxLayout* m_outer = nullptr;
+    QHBoxLayout* m_row = nullptr;
+    QVBoxLayout* m_texts = nullptr;
+    QSpacerItem* m_gap = nullptr;
     Thumbnail* m_thumbnail;
     ToolKit::FrostLabel* m_name;
     QWidget* m_detailLine = nullptr;

@@ -58,11 +58,11 @@ QString PlaceRow::shortened(const QString& text, const QFontMetricsF& metrics, q
     QStringList folders = text.split(u'/');
     if (folders.size() < 2)
         return metrics.elidedText(text, Qt::ElideLeft, room);
-    // A path loses folders from its middle: its start says where it lies,
-    // and the folder itself stays whole.
+    // A path loses whole folders from its head: its end, the folder itself,
+    // stays visible and is never cut inside a name while it fits.
     const QString last = folders.takeLast();
-    for (qsizetype keep = folders.size() - 1; keep >= 1; --keep) {
-        const QString candidate = folders.mid(0, keep).join(u'/') + QStringLiteral("/\u2026/") + last;
+    for (qsizetype drop = 1; drop < folders.size(); ++drop) {
+        const QString candidate = QStringLiteral("\u2026/") + folders.mid(drop).join(u'/') + u'/' + last;
         if (metrics.horizontalAdvance(candidate) <= room)
             return candidate;
     }

@@ -13,8 +13,9 @@ class QFontMetricsF;
 namespace Photrel {
 
 // A destination of the save pane as a large selectable row: a symbol, a
-// title and one line of detail (a long path loses folders from its middle,
-// so where it starts and the folder itself stay visible), with optional content at its trailing end. A click
+// title and one line of detail (a long path loses whole folders from its
+// head, so the folder itself stays visible), with optional content at its
+// trailing end. A click
 // anywhere on the row but the trailing content runs its action.
 class PlaceRow : public QWidget {
     Q_OBJECT
@@ -31,8 +32,8 @@ public:
     // Runs the action, as a click does.
     void click();
 
-    // The detail as it fits the room: a path with folders left out of its
-    // middle ("~/Pictures/…/For the website"), else cut at its head.
+    // The detail as it fits the room: a path without its first folders
+    // ("…/Carbon/For the website"), else cut at its head.
     static QString shortened(const QString& text, const QFontMetricsF& metrics, qreal room);
 
 protected:

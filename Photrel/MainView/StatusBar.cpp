@@ -6,7 +6,11 @@
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Frost/Frost.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -16,9 +20,12 @@ StatusBar::StatusBar(BatchModel* model, WindowActions actions, QWidget* parent)
     : QWidget(parent), m_model(model), m_actions(std::move(actions))
 {
     setFixedHeight(barHeight);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 0, 12, 0);
-    row->setSpacing(8);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(12, 0, 12, 0);
+    m_column->setSpacing(0);
+    m_row = new QHBoxLayout;
+    m_row->setSpacing(8);
+    m_column->addLayout(m_row, 1);
     m_add = new ToolKit::FrostButton(QStringLiteral("Add…"), ToolKit::FrostButtonStyle::frostSmall(),
                                      QStringLiteral("plus"), this);
     m_add->setToolTip(QStringLiteral("Add images or folders"));
@@ -26,13 +33,16 @@ StatusBar::StatusBar(BatchModel* model, WindowActions actions, QWidget* parent)
     m_clear = new ToolKit::FrostButton(QStringLiteral("Clear"), ToolKit::FrostButtonStyle::frostSmall(), QString(), this);
     m_clear->setToolTip(QStringLiteral("Empty the list. No files are deleted."));
     connect(m_clear, &ToolKit::FrostButton::clicked, this, [this] { m_model->clear(); });
+    for (ToolKit::FrostButton* button : {m_add, m_clear})
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_summary = new ToolKit::FrostLabel(QString(), ToolKit::FrostText::detail, ToolKit::Frost::Token::secondary, this);
     m_summary->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(m_add);
-    row->addWidget(m_clear);
-    row->addSpacing(12);
-    row->addStretch(1);
-    row->addWidget(m_summary);
+    m_summary->setMaximumLines(0);
+    m_row->addWidget(m_add);
+    m_row->addWidget(m_clear);
+    m_row->addSpacing(12);
+    m_row->addStretch(1);
+    m_row->addWidget(m_summary, 0);
     connect(model, &BatchModel::changed, this, &StatusBar::refresh);
     refresh();
 }
@@ -79,6 +89,47 @@ void StatusBar::refresh()
     m_clear->setVisible(!m_model->items().isEmpty());
     m_summary->setText(summary(*m_model));
     setEnabled(!m_model->isRunning());
+    arrange();
+}
+
+void StatusBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+void StatusBar::arrange()
+{
+    const int inner = width() - 24;
+    int buttons = m_add->sizeHint().width() + 8 + 12;
+    if (!m_clear->isHidden())
+        buttons += m_clear->sizeHint().width() + 8;
+    const int beside = inner - buttons;
+    const int lineWidth = QFontMetrics(m_summary->font()).horizontalAdvance(m_summary->text());
+    // Beside the buttons it may take two lines; else it goes under them.
+    const bool stack = beside <= 0 || (lineWidth > beside && m_summary->linesAt(beside).size() > 2);
+    if (stack != m_stacked) {
+        m_stacked = stack;
+        if (stack) {
+            m_row->removeWidget(m_summary);
+            m_column->addWidget(m_summary);
+        } else {
+            m_column->removeWidget(m_summary);
+            m_row->addWidget(m_summary);
+        }
+    }
+    m_column->setContentsMargins(12, 0, 12, stack ? bottomUnderButtons : 0);
+    if (stack) {
+        m_summary->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_summary->setFixedHeight(m_summary->heightForWidth(std::max(1, inner)));
+    } else {
+        m_summary->setMaximumWidth(std::max(0, std::min(beside, lineWidth + 1)));
+        m_summary->setMinimumHeight(0);
+        m_summary->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    const int height = stack ? barHeight + m_summary->maximumHeight() + bottomUnderButtons : barHeight;
+    if (height != this->height() || minimumHeight() != height)
+        setFixedHeight(height);
 }
 
 } // namespace Photrel

@@ -288,7 +288,7 @@ TEST(SavePaneView, PlacesFolderAndTheReplaceCallout)
     EXPECT_EQ(pane.replaceCallout(), nullptr);
 }
 
-TEST(PlaceRowView, ALongPathLosesFoldersFromItsMiddleAndKeepsItsOwnName)
+TEST(PlaceRowView, ALongPathLosesWholeFoldersFromItsHeadAndKeepsItsOwnName)
 {
     const QFontMetricsF metrics(ToolKit::Frost::font(ToolKit::FrostText::detail));
     const QString path = QStringLiteral("~/Pictures/Carbon/For the website");
@@ -298,8 +298,8 @@ TEST(PlaceRowView, ALongPathLosesFoldersFromItsMiddleAndKeepsItsOwnName)
         const char* shown;
     } table[] = {
         {room("~/Pictures/Carbon/For the website"), "~/Pictures/Carbon/For the website"},
-        {room("~/Pictures/\u2026/For the website"), "~/Pictures/\u2026/For the website"},
-        {room("~/\u2026/For the website"), "~/\u2026/For the website"},
+        {room("\u2026/Carbon/For the website"), "\u2026/Carbon/For the website"},
+        {room("\u2026/Carbon/For the website") - 1, "\u2026/For the website"},
         {room("\u2026/For the website"), "\u2026/For the website"},
     };
     for (const auto& row : table) {
@@ -328,8 +328,11 @@ TEST(PlaceRowView, ALongPathLosesFoldersFromItsMiddleAndKeepsItsOwnName)
     auto* pane = qobject_cast<SavePane*>(sidebar.pane());
     ASSERT_NE(pane, nullptr);
     const QString shown = pane->places()[1]->detailLabel()->text();
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("~/"))) << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith(QStringLiteral("/\u2026/For the website"))) << shown.toStdString();
+    // Whole folders went from its head; what is left ends in the folder itself.
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("\u2026/"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("/For the website"))) << shown.toStdString();
+    EXPECT_TRUE(QStringLiteral("~/Pictures/Carbon shoot for the spring catalogue/For the website").endsWith(shown.mid(1)))
+        << shown.toStdString();
     EXPECT_LE(QFontMetricsF(pane->places()[1]->detailLabel()->font()).horizontalAdvance(shown),
               pane->places()[1]->detailLabel()->width());
 }

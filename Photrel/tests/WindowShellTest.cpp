@@ -232,16 +232,34 @@ TEST_F(Shell, QuittingMidBatchAsksWithWhatIsLeft)
         return true;
     }));
     EXPECT_EQ(asked, 5);
+
+    // One left: the question says so in the singular.
+    model().showSample(SampleData::items(7, 1), 7, 8, true);
+    prompts->alerts.clear();
+    EXPECT_FALSE(tool.shouldQuit());
+    ASSERT_EQ(prompts->alerts.size(), 2);
+    EXPECT_TRUE(prompts->alerts[1].startsWith(QStringLiteral("1 image hasn't been converted yet. ")))
+        << prompts->alerts[1].toStdString();
+
     model().showSample({}, 0, 0, false);
     EXPECT_TRUE(tool.shouldQuit());
 }
 
-TEST(ShellWords, OneImageLeftIsSingular)
+TEST(ShellWords, TheQuitQuestionsWordsAgreeWithTheCount)
 {
     EXPECT_EQ(PhotrelTool::quitInformative(1),
               u"1 image hasn't been converted yet. If you quit, the ones being written are finished first and the "
               u"rest are left as they are.");
-    EXPECT_TRUE(PhotrelTool::quitInformative(0).startsWith(QStringLiteral("0 images haven't")));
+    const struct {
+        qint64 count;
+        const char* start;
+    } table[] = {{0, "0 images haven't been"}, {1, "1 image hasn't been"}, {2, "2 images haven't been"},
+                 {1000, "1000 images haven't been"}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.count);
+        EXPECT_TRUE(PhotrelTool::quitInformative(row.count).startsWith(QString::fromUtf8(row.start)))
+            << PhotrelTool::quitInformative(row.count).toStdString();
+    }
 }
 
 TEST_F(Shell, TurningTheToolOffMidBatchLeavesOnlyWholeFiles)

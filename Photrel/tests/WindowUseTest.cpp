@@ -8,6 +8,7 @@
 #include "Photrel/MainView/MainView.h"
 #include "Photrel/MainView/RunPanel.h"
 #include "Photrel/MainView/Sidebar.h"
+#include "Photrel/MainView/StatusBar.h"
 #include "Photrel/PhotrelTool.h"
 #include "Photrel/Pictures/SampleData.h"
 #include "Photrel/Window/AppDelegate.h"
@@ -18,6 +19,12 @@
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostChip.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
+#include "ToolKit/Design/Controls/FrostNumberField.h"
+#include "ToolKit/Design/Layout/LayoutWalker.h"
+#include "ToolKit/Design/Messages/FrostCallout.h"
+#include "ToolKit/Design/Messages/FrostDropZone.h"
+#include "ToolKit/Design/Rows/FrostSection.h"
+#include "ToolKit/Design/Surfaces/FrostCard.h"
 #include "ToolKit/Design/Theme/ThemeStore.h"
 
 #include <QAbstractButton>
@@ -27,7 +34,12 @@
 #include <QListView>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
 
 using namespace Photrel;
 
@@ -111,6 +123,18 @@ void expectWhollyVisible(QWidget* widget, QScrollArea* scroll)
     EXPECT_EQ(widget->visibleRegion().boundingRect(), widget->rect());
     const QRect inViewport(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
     EXPECT_TRUE(scroll->viewport()->rect().contains(inViewport));
+}
+
+// Lets every queued showing, layout pass and deletion run, as a window does
+// before it is drawn: views rebuilt for a new width or a new setting show
+// their new words only then.
+void settleLayout()
+{
+    for (int pass = 0; pass < 4; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace
@@ -326,6 +350,252 @@ TEST_F(WindowUse, ANarrowWindowShortensWhatAPictureIsBeforeWhatItBecomes)
             // Both halves inside the row.
             const QRect target(each->targetLabel()->mapTo(each, QPoint(0, 0)), each->targetLabel()->size());
             EXPECT_TRUE(each->rect().contains(target));
+        }
+    }
+}
+
+TEST_F(WindowUse, ARowsButtonShowsOnlyUnderThePointerAfterItsSize)
+{
+    // Three converted pictures, then five waiting ones.
+    model().showSample(SampleData::items(3, 0), 3, 3, false);
+    MainWindow* window = open(QSize(MainWindow::contentWidth, MainWindow::contentHeight));
+    FileList* list = window->content()->list();
+    ASSERT_TRUE(settleUntil([&] { return list->rows().size() >= 5; }, 1000));
+    const QPoint away = window->content()->sidebar()->mapTo(window, window->content()->sidebar()->rect().center());
+    const QList<FileRow*> rows = list->rows();
+    const struct {
+        int index;
+        const char* symbol;
+    } table[] = {{0, "magnifyingglass"}, {4, "xmark"}};
+    for (const auto& row : table) {
+        FileRow* each = rows.at(row.index);
+        SCOPED_TRACE(row.symbol);
+        ToolKit::FrostIconButton* button = each->trailingButton();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->symbol(), QString::fromLatin1(row.symbol));
+        QTest::mouseMove(window->windowHandle(), away);
+        settleUntil([&] { return !each->hovering(); }, 500);
+        EXPECT_FALSE(button->isVisible());
+        QTest::mouseMove(window->windowHandle(), each->mapTo(window, each->rect().center()));
+        ASSERT_TRUE(settleUntil([&] { return each->hovering(); }, 1000));
+        EXPECT_TRUE(button->isVisible());
+        for (FileRow* other : rows) {
+            if (other != each && other->trailingButton()) {
+                EXPECT_FALSE(other->trailingButton()->isVisible());
+            }
+        }
+        // After the size (or the size change), at the row's far end.
+        const int buttonLeft = button->mapTo(each, QPoint(0, 0)).x();
+        int sizes = 0;
+        for (ToolKit::FrostLabel* label : button->parentWidget()->findChildren<ToolKit::FrostLabel*>()) {
+            EXPECT_LE(label->mapTo(each, QPoint(label->width(), 0)).x(), buttonLeft) << label->text().toStdString();
+            ++sizes;
+        }
+        EXPECT_GE(sizes, 1);
+        EXPECT_GT(buttonLeft, each->targetLabel()->mapTo(each, QPoint(each->targetLabel()->width(), 0)).x());
+    }
+    // The shown remove button takes its picture off the list.
+    FileRow* waiting = rows.at(4);
+    const QUuid id = waiting->item().id;
+    clickThroughWindow(waiting->trailingButton());
+    ASSERT_TRUE(settleUntil([&] { return model().items().size() == 7; }, 1000));
+    for (const FileItem& item : model().items())
+        EXPECT_NE(item.id, id);
+}
+
+TEST_F(WindowUse, APaneAtItsLeastSizeShowsEveryRowsWordsWhole)
+{
+    // Seven converted, one failed: the longest summary and the widest state parts.
+    model().showSample(SampleData::items(8, 0), 8, 8, false);
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    std::unique_ptr<QWidget> owned(tool.makeEmbedded());
+    ASSERT_NE(owned, nullptr);
+    layout->addWidget(owned.release());
+    auto* view = host.findChild<MainView*>();
+    ASSERT_NE(view, nullptr);
+    const struct {
+        QSize size;
+        bool compact;
+    } table[] = {
+        {MainView::leastSize(true), true},
+        {QSize(950, 700), false},
+    };
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.size.width());
+        host.resize(row.size);
+        settleUntil([&] { return view->size() == row.size && !view->list()->rows().isEmpty(); }, 1000);
+        settleLayout();
+        const QList<FileRow*> rows = view->list()->rows();
+        ASSERT_FALSE(rows.isEmpty());
+        int previousBottom = -1;
+        for (FileRow* each : rows) {
+            SCOPED_TRACE(each->item().url.fileName().toStdString());
+            EXPECT_EQ(each->compact(), row.compact);
+            // Rows follow one another without overlapping, inside the list.
+            EXPECT_GT(each->y(), previousBottom);
+            previousBottom = each->geometry().bottom();
+            EXPECT_LE(each->geometry().right(), view->list()->viewport()->width());
+            // Every one-line text but the name and the sizes line's source is whole.
+            for (ToolKit::FrostLabel* label : each->findChildren<ToolKit::FrostLabel*>()) {
+                if (!label->isVisible() || label == each->sourceLabel() || label->maximumLines() != 1
+                    || label->text() == each->item().url.fileName())
+                    continue;
+                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            }
+            if (ToolKit::FrostLabel* detail = each->detailLabel()) {
+                EXPECT_GE(detail->height(), detail->heightForWidth(detail->width()));
+            }
+        }
+        // The list and the settings scroll with the design's bars.
+        const QList<QScrollBar*> scrollBars = view->findChildren<QScrollBar*>();
+        EXPECT_GE(scrollBars.size(), 2);
+        for (QScrollBar* scrollBar : scrollBars)
+            EXPECT_TRUE(scrollBar->inherits("ToolKit::FrostScrollBar")) << scrollBar->metaObject()->className();
+        EXPECT_TRUE(view->list()->verticalScrollBar()->isVisible() || !row.compact);
+        StatusBar* bar = view->statusBar();
+        EXPECT_EQ(bar->stacked(), row.compact);
+        for (ToolKit::FrostButton* button : {bar->addButton(), bar->clearButton()})
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->title().toStdString();
+        ToolKit::FrostLabel* summary = bar->summaryLabel();
+        EXPECT_EQ(summary->shownLines().join(u' '), summary->text());
+        EXPECT_TRUE(bar->rect().contains(QRect(summary->mapTo(bar, QPoint(0, 0)), summary->size())));
+    }
+}
+
+TEST_F(WindowUse, TheEmptyListsDropZoneSaysAllItsWordsInTheWindowAndThePane)
+{
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tool.makeEmbedded());
+    host.resize(MainView::leastSize(true));
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    MainWindow* window = open(QSize(MainWindow::leastWidth, MainWindow::leastHeight));
+    for (MainView* view : {host.findChild<MainView*>(), window->content()}) {
+        ASSERT_NE(view, nullptr);
+        SCOPED_TRACE(view->embedded());
+        settleUntil([&] { return view->dropZone()->isVisible() && view->dropZone()->plate()->width() > 0; }, 1000);
+        ToolKit::FrostDropZone* zone = view->dropZone();
+        ToolKit::FrostLabel* detail = zone->detailLabel();
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(detail->shownLines().join(u' '), detail->text());
+        EXPECT_TRUE(detail->shownLines().join(u' ').endsWith(QStringLiteral("Nothing is uploaded")));
+        // Its panel is capped and stands in the middle of the list's well.
+        QWidget* plate = zone->plate();
+        EXPECT_LE(plate->width(), ToolKit::FrostDropZone::maximumZoneWidth);
+        const QRect shown(plate->mapTo(zone, QPoint(0, 0)), plate->size());
+        EXPECT_LE(std::abs(shown.center().x() - zone->rect().center().x()), 1);
+    }
+}
+
+TEST_F(WindowUse, TheFormatCardEndsUnderItsHint)
+{
+    const struct {
+        QSize size;
+        OutputFormat format;
+    } table[] = {
+        {QSize(MainWindow::contentWidth, MainWindow::contentHeight), OutputFormat::jpeg},
+        {QSize(MainWindow::leastWidth, MainWindow::leastHeight), OutputFormat::jpeg},
+        {QSize(MainWindow::leastWidth, MainWindow::leastHeight), OutputFormat::png},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.size.width());
+        ConvertSettings settings;
+        settings.format = row.format;
+        model().apply(settings);
+        MainWindow* window = open(row.size);
+        Sidebar* sidebar = window->content()->sidebar();
+        sidebar->setTab(SettingsTab::format);
+        settleLayout();
+        ToolKit::FrostHint* hint = sidebar->pane()->findChild<ToolKit::FrostHint*>();
+        ASSERT_NE(hint, nullptr);
+        ToolKit::FrostSection* section = nullptr;
+        for (QWidget* up = hint->parentWidget(); up && !section; up = up->parentWidget())
+            section = qobject_cast<ToolKit::FrostSection*>(up);
+        ASSERT_NE(section, nullptr);
+        ToolKit::FrostCard* card = section->card();
+        // As much room under the hint as above the first row: no empty band.
+        const QWidget* first = section->contentLayout()->itemAt(0)->widget();
+        ASSERT_NE(first, nullptr);
+        const int above = first->mapTo(card, QPoint(0, 0)).y();
+        const int below = card->height() - hint->mapTo(card, QPoint(0, hint->height())).y();
+        EXPECT_EQ(below, above);
+    }
+}
+
+TEST_F(WindowUse, NumberFieldsHaveRoomForTheirNumbers)
+{
+    ConvertSettings settings;
+    settings.crop = CropShape::custom;
+    settings.cropWidth = 4;
+    settings.cropHeight = 5;
+    settings.resizeMode = ResizeMode::exact;
+    model().apply(settings);
+    MainWindow* window = open(QSize(MainWindow::leastWidth, MainWindow::leastHeight));
+    Sidebar* sidebar = window->content()->sidebar();
+    sidebar->setTab(SettingsTab::size);
+    settleLayout();
+    const auto fields = [&] { return sidebar->pane()->findChildren<ToolKit::FrostNumberField*>(); };
+    ASSERT_EQ(fields().size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        // The largest number each takes, typed as a person types it; the
+        // pane may be rebuilt after an edit, so the field is found afresh.
+        ToolKit::FrostNumberField* field = fields().at(i);
+        const QString largest = QString::number(field->upper());
+        SCOPED_TRACE(largest.toStdString());
+        QLineEdit* edit = field->lineEdit();
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, largest);
+        QTest::keyClick(edit, Qt::Key_Return);
+        settleLayout();
+        ASSERT_EQ(fields().size(), 4);
+        QLineEdit* now = fields().at(i)->lineEdit();
+        EXPECT_EQ(now->text(), largest);
+        EXPECT_GE(now->width(), now->minimumSizeHint().width());
+        EXPECT_GE(now->width(), now->fontMetrics().horizontalAdvance(largest) + 4);
+    }
+    EXPECT_EQ(model().settings().cropWidth, 999);
+    EXPECT_EQ(model().settings().exactHeight, 50000);
+}
+
+TEST_F(WindowUse, APaneOfAnyWidthShowsItsWordsWhole)
+{
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tool.makeEmbedded());
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    auto* view = host.findChild<MainView*>();
+    ASSERT_NE(view, nullptr);
+    // A size limit makes what each picture becomes the longest it gets.
+    for (const bool limit : {true, false}) {
+        SCOPED_TRACE(limit ? "with a size limit" : "without a size limit");
+        ConvertSettings settings = SampleData::settings();
+        settings.limitFileSize = limit;
+        settings.limitAmount = 200;
+        model().apply(settings);
+        model().showSample(SampleData::items(4, 2), 4, 8, false);
+        for (int width = MainView::leastSize(true).width(); width <= 1100; width += 23) {
+            SCOPED_TRACE(width);
+            host.resize(width, 700);
+            settleUntil([&] { return view->width() == width && !view->list()->rows().isEmpty(); }, 1000);
+            settleLayout();
+            for (const ToolKit::LayoutFinding& finding : ToolKit::LayoutWalker::walk(host))
+                ADD_FAILURE() << finding.widget.toStdString() << ": " << finding.problem.toStdString();
+            for (FileRow* row : view->list()->rows()) {
+                // What each becomes is always said whole, on one line or two.
+                if (ToolKit::FrostLabel* target = row->targetLabel()) {
+                    EXPECT_TRUE(target->isVisible());
+                    EXPECT_EQ(target->shownLines().join(u' '), target->text());
+                }
+            }
         }
     }
 }

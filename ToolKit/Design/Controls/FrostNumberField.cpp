@@ -37,6 +37,23 @@ public:
     }
 };
 
+// A number's line edit asks for the room its number takes, not for the
+// widest letter of its font, so a narrow field for a short number is not
+// taken for a squeezed one. Longer typed text scrolls as in any field.
+class NumberEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    QSize minimumSizeHint() const override
+    {
+        const QMargins margins = textMargins() + contentsMargins();
+        const QString shown = text().isEmpty() ? QStringLiteral("0") : text();
+        // Two points each side are the edit's own inner margin, and one is the cursor.
+        const int width = fontMetrics().horizontalAdvance(shown) + margins.left() + margins.right() + 2 * 2 + 1;
+        return {width, QLineEdit::minimumSizeHint().height()};
+    }
+};
+
 } // namespace
 
 FrostNumberField::FrostNumberField(qint64 value, qint64 lower, qint64 upper, const QString& unit, qreal width,
@@ -45,7 +62,7 @@ FrostNumberField::FrostNumberField(qint64 value, qint64 lower, qint64 upper, con
     , m_value(value)
     , m_lower(lower)
     , m_upper(std::max(lower, upper))
-    , m_field(new FrostField(Frost::controlRadius()))
+    , m_field(new FrostField(Frost::controlRadius(), new NumberEdit))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
