@@ -191,6 +191,9 @@ QWidget* ControlsPane::makeBackground()
     m_pages->addWidget(explanation("camera.filters", "A soft, out-of-focus copy of the screenshot fills the background."));
     m_pages->addWidget(
         explanation("square.dashed", "No background. A PNG keeps see-through corners; a JPEG fills them with white."));
+    // The page on show is chosen before the stack joins the section, so the
+    // section measures the page it shows (a wrapping sentence) from the start.
+    m_pages->setCurrentIndex(int(m_model->settings().backgroundKind));
     section->addRow(m_pages);
 
     QList<ToolKit::FrostOption> shapes;
