@@ -10,6 +10,7 @@
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Messages/FrostDropZone.h"
+#include "ToolKit/Design/Rows/FrostStack.h"
 #include "ToolKit/Keys/KeyText.h"
 
 #include <QHBoxLayout>
@@ -35,14 +36,15 @@ CanvasPane::CanvasPane(Editor* editor, Platform::Clipboard* clipboard, QWidget* 
     m_canvas = new CanvasView(editor, clipboard);
     column->addWidget(m_canvas, 1);
     column->addWidget(new ToolKit::FrostDivider);
-    auto* bar = new QWidget;
-    bar->setFixedHeight(48);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(12, 0, 12, 0);
-    row->setSpacing(8);
+    m_bar = new QWidget;
+    m_bar->setFixedHeight(48);
+    auto* row = new QHBoxLayout(m_bar);
+    row->setContentsMargins(barMargin, 0, barMargin, 0);
+    row->setSpacing(barSpacing);
     m_size = new ToolKit::FrostLabel(QString(), ToolKit::FrostText::detail, Frost::Token::secondary);
+    m_size->setMonospacedDigits(true);
     row->addWidget(m_size);
-    row->addStretch(1);
+    ToolKit::FrostStack::addFlexibleSpace(row, barSpacing);
     m_zoomOut = new ToolKit::FrostIconButton(QStringLiteral("minus"), ToolKit::KeyText::help(QStringLiteral("Zoom out"), QStringLiteral("⌘−")));
     m_zoom = new ToolKit::FrostLabel(QString(), ToolKit::FrostText::label, Frost::Token::text);
     m_zoom->setFixedWidth(46);
@@ -52,10 +54,10 @@ CanvasPane::CanvasPane(Editor* editor, Platform::Clipboard* clipboard, QWidget* 
     fit->setToolTip(ToolKit::KeyText::help(QStringLiteral("Show the whole picture"), QStringLiteral("⌘9")));
     auto* actual = new ToolKit::FrostButton(QStringLiteral("100%"), ToolKit::FrostButtonStyle::frostSmall());
     actual->setToolTip(ToolKit::KeyText::help(QStringLiteral("Actual size"), QStringLiteral("⌘0")));
-    for (QWidget* w : {static_cast<QWidget*>(m_zoomOut), static_cast<QWidget*>(m_zoom), static_cast<QWidget*>(m_zoomIn),
-                       static_cast<QWidget*>(fit), static_cast<QWidget*>(actual)})
+    m_zoomControls = {m_zoomOut, m_zoom, m_zoomIn, fit, actual};
+    for (QWidget* w : m_zoomControls)
         row->addWidget(w);
-    column->addWidget(bar);
+    column->addWidget(m_bar);
     connect(m_zoomOut, &ToolKit::FrostIconButton::clicked, this, [this] {
         if (m_editor)
             m_editor->zoomTo(CanvasPlacement::zoomStepBelow(m_editor->scale(m_editor->viewport())));
@@ -122,9 +124,13 @@ QWidget* CanvasPane::makeEmptyState(Platform::Clipboard* clipboard)
     shortcut->setContentsMargins(0, 0, 0, 0);
     shortcut->setSpacing(6);
     shortcut->addStretch(1);
-    shortcut->addWidget(new ToolKit::FrostKey(ToolKit::KeyText::fromGlyphs(InkwenTool::info().shortcut.value_or(QString()))));
-    shortcut->addWidget(new ToolKit::FrostLabel(QStringLiteral("opens the clipboard's picture from any app"),
-                                                ToolKit::FrostText::detail, Frost::Token::secondary));
+    shortcut->addWidget(new ToolKit::FrostKey(ToolKit::KeyText::fromGlyphs(InkwenTool::info().shortcut.value_or(QString()))),
+                        0, Qt::AlignVCenter);
+    // Beside a long key name the words go on to a second line rather than being cut.
+    auto* opens = new ToolKit::FrostLabel(QStringLiteral("opens the clipboard's picture from any app"),
+                                          ToolKit::FrostText::detail, Frost::Token::secondary);
+    opens->setMaximumLines(0);
+    shortcut->addWidget(opens, 0, Qt::AlignVCenter);
     shortcut->addStretch(1);
     column->addWidget(m_shortcutRow);
 
@@ -139,8 +145,36 @@ QWidget* CanvasPane::makeEmptyState(Platform::Clipboard* clipboard)
     return holder;
 }
 
+int CanvasPane::zoomControlsWidth() const
+{
+    int width = 2 * barMargin + barSpacing;  // the margins and the least flexible space
+    for (const QWidget* w : m_zoomControls)
+        width += barSpacing + w->sizeHint().width();
+    return width;
+}
+
+void CanvasPane::fitZoomBar()
+{
+    // The picture's size shows whole or not at all: in a narrow pane the
+    // zoom controls keep their room.
+    const int room = width() - m_stack->contentsMargins().left() - m_stack->contentsMargins().right();
+    const bool fits = zoomControlsWidth() + barSpacing + m_size->sizeHint().width() <= room;
+    if (fits == !m_size->isHidden())
+        return;
+    m_size->setVisible(fits);
+    m_bar->layout()->activate();
+}
+
+QSize CanvasPane::minimumSizeHint() const
+{
+    const QSize least = QWidget::minimumSizeHint();
+    const QMargins margins = m_stack->contentsMargins();
+    return {std::max(least.width(), zoomControlsWidth() + margins.left() + margins.right()), least.height()};
+}
+
 QString CanvasPane::zoomText() const { return m_zoom->text(); }
 QString CanvasPane::sizeText() const { return m_size->text(); }
+bool CanvasPane::showsSize() const { return !m_size->isHidden(); }
 bool CanvasPane::showsShortcutRow() const { return !m_shortcutRow->isHidden(); }
 QString CanvasPane::noticeText() const { return m_notice->isHidden() ? QString() : m_notice->text(); }
 
@@ -150,6 +184,7 @@ void CanvasPane::refresh()
     m_stack->setCurrentWidget(open ? m_documentView : m_emptyState);
     if (open) {
         m_size->setText(m_editor->document()->sheet().picture.summary());
+        fitZoomBar();
         m_zoom->setText(m_editor->zoomPercent());
         const double scale = m_editor->scale(m_editor->viewport());
         m_zoomOut->setEnabled(scale > 0.1);

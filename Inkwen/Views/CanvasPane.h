@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -34,6 +35,9 @@ public:
     ToolKit::FrostIconButton* zoomInButton() const { return m_zoomIn; }
     QString zoomText() const;
     QString sizeText() const;
+    // Whether the picture's size shows in the zoom bar (not in a narrow pane).
+    bool showsSize() const;
+    QSize minimumSizeHint() const override;
     bool showsShortcutRow() const;
     QString noticeText() const;
 
@@ -42,7 +46,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static constexpr int barMargin = 12;
+    static constexpr int barSpacing = 8;
+
     void refresh();
+    int zoomControlsWidth() const;
+    void fitZoomBar();
     QWidget* makeEmptyState(Platform::Clipboard* clipboard);
 
     QPointer<Editor> m_editor;
@@ -50,6 +59,8 @@ private:
     QWidget* m_documentView;
     QWidget* m_emptyState;
     CanvasView* m_canvas;
+    QWidget* m_bar;
+    QList<QWidget*> m_zoomControls;
     ToolKit::FrostLabel* m_size;
     ToolKit::FrostLabel* m_zoom;
     ToolKit::FrostIconButton* m_zoomOut;
