@@ -1,7 +1,6 @@
 #include "Kadrel/Views/PreviewPane.h"
 
 #include "Kadrel/Model/AppModel.h"
-#include "Kadrel/Views/NoticePill.h"
 #include "Kadrel/Views/PreviewPicture.h"
 #include "Platform/Motion/Curve.h"
 #include "Platform/Time/Clock.h"
@@ -10,6 +9,7 @@
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Messages/FrostDropZone.h"
+#include "ToolKit/Design/Messages/FrostNoticePill.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
 #include "ToolKit/Keys/KeyText.h"
 
@@ -77,7 +77,7 @@ PreviewPane::PreviewPane(AppModel* model, const MotionContext& motion, QWidget* 
     // The zone stands at its own size in the middle of the well.
     stack->addWidget(m_dropZone, 1, Qt::AlignCenter);
 
-    m_pill = new NoticePill(this);
+    m_pill = new ToolKit::FrostNoticePill(this);
     m_pill->hide();
 
     connect(m_open, &ToolKit::FrostButton::clicked, this, [this] {

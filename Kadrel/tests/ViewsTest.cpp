@@ -3,7 +3,6 @@
 #include "Kadrel/Views/ContentView.h"
 #include "Kadrel/Views/ControlsPane.h"
 #include "ToolKit/Design/Rows/EmbeddableHeader.h"
-#include "Kadrel/Views/NoticePill.h"
 #include "Kadrel/Views/PreviewPane.h"
 #include "Kadrel/Views/Swatch.h"
 #include "Kadrel/Views/SliderText.h"
@@ -18,6 +17,7 @@
 #include "ToolKit/Design/Controls/FrostSegmented.h"
 #include "ToolKit/Design/Controls/FrostSlider.h"
 #include "ToolKit/Design/Messages/FrostDropZone.h"
+#include "ToolKit/Design/Messages/FrostNoticePill.h"
 #include "ToolKit/Design/Rows/FrostRow.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
 
