@@ -4,12 +4,14 @@
 #include "Inkwen/InkwenTool.h"
 #include "Inkwen/Views/CanvasView.h"
 #include "Platform/Clipboard/Clipboard.h"
+#include "Platform/Motion/Curve.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostDivider.h"
 #include "ToolKit/Design/Controls/FrostKey.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Messages/FrostDropZone.h"
+#include "ToolKit/Design/Messages/FrostNoticePill.h"
 #include "ToolKit/Design/Rows/FrostStack.h"
 #include "ToolKit/Keys/KeyText.h"
 
@@ -79,10 +81,15 @@ CanvasPane::CanvasPane(Editor* editor, Platform::Clipboard* clipboard, QWidget* 
     m_stack->addWidget(m_documentView);
     m_stack->addWidget(m_emptyState);
 
-    m_notice = new ToolKit::FrostLabel(QString(), ToolKit::FrostText::label, Frost::Token::text, this);
-    m_notice->setAlignment(Qt::AlignCenter);
-    m_notice->setAutoFillBackground(false);
+    m_notice = new ToolKit::FrostNoticePill(this);
     m_notice->hide();
+    // Both start out of sight, so their first change fades rather than jumps.
+    m_motion.jump(noticeKey, 0);
+    m_motion.jump(ringKey, 0);
+    connect(&m_motion, &Platform::Animator::frame, this, [this] {
+        showNoticeOpacity();
+        update();
+    });
 
     if (m_editor)
         connect(m_editor, &Editor::changed, this, &CanvasPane::refresh);
@@ -176,7 +183,10 @@ QString CanvasPane::zoomText() const { return m_zoom->text(); }
 QString CanvasPane::sizeText() const { return m_size->text(); }
 bool CanvasPane::showsSize() const { return !m_size->isHidden(); }
 bool CanvasPane::showsShortcutRow() const { return !m_shortcutRow->isHidden(); }
-QString CanvasPane::noticeText() const { return m_notice->isHidden() ? QString() : m_notice->text(); }
+QString CanvasPane::noticeText() const
+{
+    return m_editor && m_editor->notice() ? m_notice->text() : QString();
+}
 
 void CanvasPane::refresh()
 {
@@ -194,15 +204,36 @@ void CanvasPane::refresh()
     // Where no global shortcut can be had (taken, or this desktop offers none) the row is left out.
     m_shortcutRow->setVisible(m_editor && !m_editor->shortcutTaken() && InkwenTool::info().shortcut);
     const auto& notice = m_editor ? m_editor->notice() : std::nullopt;
-    m_notice->setVisible(notice.has_value());
     if (notice) {
+        // A new notice replaces the words without the plate going away; a
+        // notice going away keeps its words while it fades.
         m_notice->setText(*notice);
-        m_notice->adjustSize();
-        const int w = m_notice->sizeHint().width() + 28, h = int(Frost::design().controlHeight);
-        m_notice->setGeometry((width() - w) / 2, height() - 62 - h, w, h);
         m_notice->raise();
     }
+    const QSize plate = m_notice->sizeHint();
+    const int w = std::min(plate.width(), width());
+    m_notice->setGeometry((width() - w) / 2, height() - 62 - plate.height(), w, plate.height());
+    fade(noticeKey, notice ? 1 : 0, noticeSeconds);
+    fade(ringKey, m_editor && m_editor->dropTargeted() && open ? 1 : 0, ringSeconds);
+    showNoticeOpacity();
     update();
+}
+
+void CanvasPane::fade(int key, double target, double seconds)
+{
+    if (m_motion.target(key) == target)
+        return;
+    if (isVisible())
+        m_motion.animate(key, target, Platform::Curve::ease(seconds));
+    else
+        m_motion.jump(key, target);
+}
+
+void CanvasPane::showNoticeOpacity()
+{
+    const double opacity = m_motion.value(noticeKey);
+    m_notice->setOpacity(opacity);
+    m_notice->setVisible(opacity > 0 && !m_notice->text().isEmpty());
 }
 
 void CanvasPane::resizeEvent(QResizeEvent* event)
@@ -220,14 +251,9 @@ void CanvasPane::paintEvent(QPaintEvent*)
     p.setPen(QPen(Frost::border(), Frost::borderWidth()));
     p.setBrush(Frost::well());
     p.drawRoundedRect(box, r, r);
-    if (!m_notice->isHidden()) {
-        const QRectF plate = QRectF(m_notice->geometry());
-        p.setPen(QPen(Frost::border(), Frost::borderWidth()));
-        p.setBrush(Frost::surfaceRaised());
-        p.drawRoundedRect(plate, Frost::controlRadius(), Frost::controlRadius());
-    }
-    if (m_editor && m_editor->dropTargeted() && m_editor->document()) {
+    if (const double ring = ringOpacity(); ring > 0) {
         const double w = Frost::design().selectedBorderWidth;
+        p.setOpacity(ring);
         p.setPen(QPen(Frost::accent(), w));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(rect()).adjusted(w / 2, w / 2, -w / 2, -w / 2), r, r);

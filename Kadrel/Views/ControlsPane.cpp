@@ -14,11 +14,11 @@
 #include "ToolKit/Design/Controls/FrostToggle.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Rows/EmbeddableHeader.h"
+#include "ToolKit/Design/Rows/FrostHelpRow.h"
 #include "ToolKit/Design/Rows/FrostRow.h"
 #include "ToolKit/Design/Scrolling/FrostScrollBar.h"
 #include "ToolKit/Keys/KeyText.h"
 #include "ToolKit/Design/Rows/FrostSection.h"
-#include "ToolKit/Design/Surfaces/FrostIcon.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -48,16 +48,7 @@ const SliderKind kSliders[] = {
 
 QWidget* explanation(const char* symbol, const char* text)
 {
-    auto* page = new QWidget;
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addWidget(new ToolKit::FrostIcon(QString::fromLatin1(symbol), 34, true), 0, Qt::AlignVCenter);
-    auto* label = new ToolKit::FrostLabel(QString::fromUtf8(text), ToolKit::FrostText::detail,
-                                          ToolKit::Frost::Token::secondary);
-    label->setMaximumLines(0);
-    row->addWidget(label, 1, Qt::AlignVCenter);
-    return page;
+    return new ToolKit::FrostHelpRow(QString::fromLatin1(symbol), QString::fromUtf8(text));
 }
 
 } // namespace
