@@ -4,12 +4,15 @@
 #include "Inkwen/InkwenTool.h"
 #include "Inkwen/Views/CanvasView.h"
 #include "Platform/Clipboard/Clipboard.h"
+#include "Platform/Motion/Curve.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostDivider.h"
 #include "ToolKit/Design/Controls/FrostKey.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Messages/FrostDropZone.h"
+#include "ToolKit/Design/Messages/FrostNoticePill.h"
+#include "ToolKit/Design/Rows/FrostStack.h"
 #include "ToolKit/Keys/KeyText.h"
 
 #include <QHBoxLayout>
@@ -35,14 +38,15 @@ CanvasPane::CanvasPane(Editor* editor, Platform::Clipboard* clipboard, QWidget* 
     m_canvas = new CanvasView(editor, clipboard);
     column->addWidget(m_canvas, 1);
     column->addWidget(new ToolKit::FrostDivider);
-    auto* bar = new QWidget;
-    bar->setFixedHeight(48);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(12, 0, 12, 0);
-    row->setSpacing(8);
+    m_bar = new QWidget;
+    m_bar->setFixedHeight(48);
+    auto* row = new QHBoxLayout(m_bar);
+    row->setContentsMargins(barMargin, 0, barMargin, 0);
+    row->setSpacing(barSpacing);
     m_size = new ToolKit::FrostLabel(QString(), ToolKit::FrostText::detail, Frost::Token::secondary);
+    m_size->setMonospacedDigits(true);
     row->addWidget(m_size);
-    row->addStretch(1);
+    ToolKit::FrostStack::addFlexibleSpace(row, barSpacing);
     m_zoomOut = new ToolKit::FrostIconButton(QStringLiteral("minus"), ToolKit::KeyText::help(QStringLiteral("Zoom out"), QStringLiteral("⌘−")));
     m_zoom = new ToolKit::FrostLabel(QString(), ToolKit::FrostText::label, Frost::Token::text);
     m_zoom->setFixedWidth(46);
@@ -52,10 +56,10 @@ CanvasPane::CanvasPane(Editor* editor, Platform::Clipboard* clipboard, QWidget* 
     fit->setToolTip(ToolKit::KeyText::help(QStringLiteral("Show the whole picture"), QStringLiteral("⌘9")));
     auto* actual = new ToolKit::FrostButton(QStringLiteral("100%"), ToolKit::FrostButtonStyle::frostSmall());
     actual->setToolTip(ToolKit::KeyText::help(QStringLiteral("Actual size"), QStringLiteral("⌘0")));
-    for (QWidget* w : {static_cast<QWidget*>(m_zoomOut), static_cast<QWidget*>(m_zoom), static_cast<QWidget*>(m_zoomIn),
-                       static_cast<QWidget*>(fit), static_cast<QWidget*>(actual)})
+    m_zoomControls = {m_zoomOut, m_zoom, m_zoomIn, fit, actual};
+    for (QWidget* w : m_zoomControls)
         row->addWidget(w);
-    column->addWidget(bar);
+    column->addWidget(m_bar);
     connect(m_zoomOut, &ToolKit::FrostIconButton::clicked, this, [this] {
         if (m_editor)
             m_editor->zoomTo(CanvasPlacement::zoomStepBelow(m_editor->scale(m_editor->viewport())));
@@ -77,10 +81,15 @@ CanvasPane::CanvasPane(Editor* editor, Platform::Clipboard* clipboard, QWidget* 
     m_stack->addWidget(m_documentView);
     m_stack->addWidget(m_emptyState);
 
-    m_notice = new ToolKit::FrostLabel(QString(), ToolKit::FrostText::label, Frost::Token::text, this);
-    m_notice->setAlignment(Qt::AlignCenter);
-    m_notice->setAutoFillBackground(false);
+    m_notice = new ToolKit::FrostNoticePill(this);
     m_notice->hide();
+    // Both start out of sight, so their first change fades rather than jumps.
+    m_motion.jump(noticeKey, 0);
+    m_motion.jump(ringKey, 0);
+    connect(&m_motion, &Platform::Animator::frame, this, [this] {
+        showNoticeOpacity();
+        update();
+    });
 
     if (m_editor)
         connect(m_editor, &Editor::changed, this, &CanvasPane::refresh);
@@ -122,9 +131,13 @@ QWidget* CanvasPane::makeEmptyState(Platform::Clipboard* clipboard)
     shortcut->setContentsMargins(0, 0, 0, 0);
     shortcut->setSpacing(6);
     shortcut->addStretch(1);
-    shortcut->addWidget(new ToolKit::FrostKey(ToolKit::KeyText::fromGlyphs(InkwenTool::info().shortcut.value_or(QString()))));
-    shortcut->addWidget(new ToolKit::FrostLabel(QStringLiteral("opens the clipboard's picture from any app"),
-                                                ToolKit::FrostText::detail, Frost::Token::secondary));
+    shortcut->addWidget(new ToolKit::FrostKey(ToolKit::KeyText::fromGlyphs(InkwenTool::info().shortcut.value_or(QString()))),
+                        0, Qt::AlignVCenter);
+    // Beside a long key name the words go on to a second line rather than being cut.
+    auto* opens = new ToolKit::FrostLabel(QStringLiteral("opens the clipboard's picture from any app"),
+                                          ToolKit::FrostText::detail, Frost::Token::secondary);
+    opens->setMaximumLines(0);
+    shortcut->addWidget(opens, 0, Qt::AlignVCenter);
     shortcut->addStretch(1);
     column->addWidget(m_shortcutRow);
 
@@ -139,10 +152,41 @@ QWidget* CanvasPane::makeEmptyState(Platform::Clipboard* clipboard)
     return holder;
 }
 
+int CanvasPane::zoomControlsWidth() const
+{
+    int width = 2 * barMargin + barSpacing;  // the margins and the least flexible space
+    for (const QWidget* w : m_zoomControls)
+        width += barSpacing + w->sizeHint().width();
+    return width;
+}
+
+void CanvasPane::fitZoomBar()
+{
+    // The picture's size shows whole or not at all: in a narrow pane the
+    // zoom controls keep their room.
+    const int room = width() - m_stack->contentsMargins().left() - m_stack->contentsMargins().right();
+    const bool fits = zoomControlsWidth() + barSpacing + m_size->sizeHint().width() <= room;
+    if (fits == !m_size->isHidden())
+        return;
+    m_size->setVisible(fits);
+    m_bar->layout()->activate();
+}
+
+QSize CanvasPane::minimumSizeHint() const
+{
+    const QSize least = QWidget::minimumSizeHint();
+    const QMargins margins = m_stack->contentsMargins();
+    return {std::max(least.width(), zoomControlsWidth() + margins.left() + margins.right()), least.height()};
+}
+
 QString CanvasPane::zoomText() const { return m_zoom->text(); }
 QString CanvasPane::sizeText() const { return m_size->text(); }
+bool CanvasPane::showsSize() const { return !m_size->isHidden(); }
 bool CanvasPane::showsShortcutRow() const { return !m_shortcutRow->isHidden(); }
-QString CanvasPane::noticeText() const { return m_notice->isHidden() ? QString() : m_notice->text(); }
+QString CanvasPane::noticeText() const
+{
+    return m_editor && m_editor->notice() ? m_notice->text() : QString();
+}
 
 void CanvasPane::refresh()
 {
@@ -150,6 +194,7 @@ void CanvasPane::refresh()
     m_stack->setCurrentWidget(open ? m_documentView : m_emptyState);
     if (open) {
         m_size->setText(m_editor->document()->sheet().picture.summary());
+        fitZoomBar();
         m_zoom->setText(m_editor->zoomPercent());
         const double scale = m_editor->scale(m_editor->viewport());
         m_zoomOut->setEnabled(scale > 0.1);
@@ -159,15 +204,36 @@ void CanvasPane::refresh()
     // Where no global shortcut can be had (taken, or this desktop offers none) the row is left out.
     m_shortcutRow->setVisible(m_editor && !m_editor->shortcutTaken() && InkwenTool::info().shortcut);
     const auto& notice = m_editor ? m_editor->notice() : std::nullopt;
-    m_notice->setVisible(notice.has_value());
     if (notice) {
+        // A new notice replaces the words without the plate going away; a
+        // notice going away keeps its words while it fades.
         m_notice->setText(*notice);
-        m_notice->adjustSize();
-        const int w = m_notice->sizeHint().width() + 28, h = int(Frost::design().controlHeight);
-        m_notice->setGeometry((width() - w) / 2, height() - 62 - h, w, h);
         m_notice->raise();
     }
+    const QSize plate = m_notice->sizeHint();
+    const int w = std::min(plate.width(), width());
+    m_notice->setGeometry((width() - w) / 2, height() - 62 - plate.height(), w, plate.height());
+    fade(noticeKey, notice ? 1 : 0, noticeSeconds);
+    fade(ringKey, m_editor && m_editor->dropTargeted() && open ? 1 : 0, ringSeconds);
+    showNoticeOpacity();
     update();
+}
+
+void CanvasPane::fade(int key, double target, double seconds)
+{
+    if (m_motion.target(key) == target)
+        return;
+    if (isVisible())
+        m_motion.animate(key, target, Platform::Curve::ease(seconds));
+    else
+        m_motion.jump(key, target);
+}
+
+void CanvasPane::showNoticeOpacity()
+{
+    const double opacity = m_motion.value(noticeKey);
+    m_notice->setOpacity(opacity);
+    m_notice->setVisible(opacity > 0 && !m_notice->text().isEmpty());
 }
 
 void CanvasPane::resizeEvent(QResizeEvent* event)
@@ -185,14 +251,9 @@ void CanvasPane::paintEvent(QPaintEvent*)
     p.setPen(QPen(Frost::border(), Frost::borderWidth()));
     p.setBrush(Frost::well());
     p.drawRoundedRect(box, r, r);
-    if (!m_notice->isHidden()) {
-        const QRectF plate = QRectF(m_notice->geometry());
-        p.setPen(QPen(Frost::border(), Frost::borderWidth()));
-        p.setBrush(Frost::surfaceRaised());
-        p.drawRoundedRect(plate, Frost::controlRadius(), Frost::controlRadius());
-    }
-    if (m_editor && m_editor->dropTargeted() && m_editor->document()) {
+    if (const double ring = ringOpacity(); ring > 0) {
         const double w = Frost::design().selectedBorderWidth;
+        p.setOpacity(ring);
         p.setPen(QPen(Frost::accent(), w));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(rect()).adjusted(w / 2, w / 2, -w / 2, -w / 2), r, r);

@@ -2,6 +2,7 @@
 
 #include "Inkwen/Drawing/TextLayout.h"
 #include "Inkwen/Editor/Editor.h"
+#include "Inkwen/Views/TypingBox.h"
 #include "Platform/Clipboard/Clipboard.h"
 #include "ToolKit/Design/Frost/Frost.h"
 
@@ -370,12 +371,7 @@ void CanvasView::syncTextBox()
     const auto& e = m_editor ? m_editor->editing() : std::nullopt;
     if (e && m_editor->document()) {
         if (!m_textBox) {
-            m_textBox = new QPlainTextEdit(this);
-            m_textBox->setFrameShape(QFrame::NoFrame);
-            m_textBox->setLineWrapMode(QPlainTextEdit::NoWrap);
-            m_textBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            m_textBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            m_textBox->document()->setDocumentMargin(0);
+            m_textBox = new TypingBox(this);
             m_textBox->viewport()->setAutoFillBackground(false);
             m_textBox->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
             m_textBox->installEventFilter(this);

@@ -11,14 +11,18 @@
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Messages/FrostCallout.h"
 #include "ToolKit/Design/Rows/EmbeddableHeader.h"
+#include "ToolKit/Design/Rows/FrostHelpRow.h"
+#include "ToolKit/Design/Rows/FrostRow.h"
 #include "ToolKit/Design/Rows/FrostSection.h"
 #include "ToolKit/Design/Scrolling/FrostScrollBar.h"
 #include "ToolKit/Keys/KeyText.h"
 #include "ToolKit/Layout/LayoutClearing.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QJsonDocument>
 #include <QHBoxLayout>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -69,10 +73,11 @@ private:
     std::function<void()> m_action;
 };
 
-ToolKit::FrostLabel* help(const QString& text)
+// The words beside a section's title: the detail style, digits of one width.
+ToolKit::FrostLabel* trailing(const QString& text)
 {
     auto* label = new ToolKit::FrostLabel(text, ToolKit::FrostText::detail, Frost::Token::secondary);
-    label->setMaximumLines(0);
+    label->setMonospacedDigits(true);
     return label;
 }
 
@@ -119,6 +124,7 @@ Sidebar::Sidebar(Editor* editor, bool embedded, Platform::Clipboard* clipboard, 
     column->addWidget(m_callout);
 
     auto* scroll = new QScrollArea;
+    m_scroll = scroll;
     ToolKit::FrostScrollBar::install(scroll);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -128,6 +134,18 @@ Sidebar::Sidebar(Editor* editor, bool embedded, Platform::Clipboard* clipboard, 
     m_sections->setAutoFillBackground(false);
     new QVBoxLayout(m_sections);
     scroll->setWidget(m_sections);
+    // Drawn through a mask, the area paints nothing of its own: the window shows through.
+    scroll->setAttribute(Qt::WA_TranslucentBackground);
+    QPalette clear = scroll->palette();
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window})
+        clear.setColor(role, Qt::transparent);
+    for (QWidget* widget : {static_cast<QWidget*>(scroll), scroll->viewport(), m_sections})
+        widget->setPalette(clear);
+    // The foot of the sections fades out as it scrolls under the bottom block.
+    m_fade = new QGraphicsOpacityEffect(scroll);
+    m_fade->setOpacity(1);
+    scroll->setGraphicsEffect(m_fade);
+    scroll->installEventFilter(this);
     column->addWidget(scroll, 1);
 
     m_bottom = new QWidget;
@@ -162,6 +180,29 @@ Sidebar::Sidebar(Editor* editor, bool embedded, Platform::Clipboard* clipboard, 
     if (m_editor)
         connect(m_editor, &Editor::changed, this, &Sidebar::refresh);
     refresh();
+}
+
+QBrush Sidebar::fadeMask() const { return m_fade->opacityMask(); }
+
+bool Sidebar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll && event->type() == QEvent::Resize)
+        updateFade();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Sidebar::updateFade()
+{
+    const qreal height = m_scroll->height();
+    if (height <= scrollFade) {
+        m_fade->setOpacityMask(Qt::transparent);
+        return;
+    }
+    QLinearGradient mask(0, 0, 0, height);
+    mask.setColorAt(0, Qt::black);
+    mask.setColorAt(1 - scrollFade / height, Qt::black);
+    mask.setColorAt(1, Qt::transparent);
+    m_fade->setOpacityMask(mask);
 }
 
 QString Sidebar::signature() const
@@ -215,13 +256,13 @@ void Sidebar::rebuildSections()
 
 void Sidebar::addCropSection(QVBoxLayout* column)
 {
-    auto* section = new ToolKit::FrostSection(QStringLiteral("Crop"), std::nullopt, 12);
     const auto& crop = m_editor->cropRect();
-    if (crop)
-        section->addRow(new ToolKit::FrostLabel(QStringLiteral("%1 × %2 px").arg(qint64(crop->width())).arg(qint64(crop->height())),
-                                                ToolKit::FrostText::detail, Frost::Token::secondary));
-    section->addRow(help(crop ? QStringLiteral("Drag the handles to adjust. The marks stay where they are on what is kept.")
-                              : QStringLiteral("Drag on the picture to choose the part to keep.")));
+    auto* section = new ToolKit::FrostSection(
+        QStringLiteral("Crop"), std::nullopt, 12,
+        crop ? trailing(QStringLiteral("%1 × %2 px").arg(qint64(crop->width())).arg(qint64(crop->height()))) : nullptr);
+    section->addRow(new ToolKit::FrostHelpRow(
+        QStringLiteral("crop"), crop ? QStringLiteral("Drag the handles to adjust. The marks stay where they are on what is kept.")
+                                     : QStringLiteral("Drag on the picture to choose the part to keep.")));
     auto* row = new QWidget;
     auto* buttons = new QHBoxLayout(row);
     buttons->setContentsMargins(0, 0, 0, 0);
@@ -247,19 +288,21 @@ void Sidebar::addCropSection(QVBoxLayout* column)
 
 void Sidebar::addStyleSection(QVBoxLayout* column)
 {
-    auto* section = new ToolKit::FrostSection(QStringLiteral("Style"), std::nullopt, 12);
     const auto kind = m_editor->styleKind();
     const MarkStyle s = m_editor->shownStyle();
+    const bool selected = m_editor->selectedMark() || m_editor->editing();
+    auto* section = new ToolKit::FrostSection(
+        QStringLiteral("Style"), std::nullopt, 12,
+        kind ? trailing((selected ? QStringLiteral("Selected: ") : QString()) + MarkKinds::label(*kind)) : nullptr);
     if (!kind) {
-        section->addRow(help(QStringLiteral("Click a mark to move it, resize it or change how it looks. Double-click text to reword it.")));
+        section->addRow(new ToolKit::FrostHelpRow(
+            QStringLiteral("cursorarrow.click"),
+            QStringLiteral("Click a mark to move it, resize it or change how it looks. Double-click text to reword it.")));
         column->addWidget(section);
         return;
     }
-    const bool selected = m_editor->selectedMark() || m_editor->editing();
-    section->addRow(new ToolKit::FrostLabel((selected ? QStringLiteral("Selected: ") : QString()) + MarkKinds::label(*kind),
-                                            ToolKit::FrostText::detail, Frost::Token::secondary));
     if (MarkKinds::hides(*kind)) {
-        section->addRow(help(hiddenHelp()));
+        section->addRow(new ToolKit::FrostHelpRow(QStringLiteral("eye.slash"), hiddenHelp()));
         column->addWidget(section);
         return;
     }
@@ -303,13 +346,18 @@ void Sidebar::addStyleSection(QVBoxLayout* column)
                 editor->setThickness(Thicknesses::fromRawValue(v.toString()).value_or(Thickness::medium));
         }));
     }
-    if (MarkKinds::canFill(*kind))
-        section->addRow(segmented(QStringLiteral("Shape"),
-                                  {ToolKit::FrostOption(false, QStringLiteral("Outline")), ToolKit::FrostOption(true, QStringLiteral("Filled"))},
-                                  s.filled, [editor](const QVariant& v) {
-                                      if (editor)
-                                          editor->setFilled(v.toBool());
-                                  }));
+    if (MarkKinds::canFill(*kind)) {
+        auto* shape = new ToolKit::FrostSegmented(
+            {ToolKit::FrostOption(false, QStringLiteral("Outline")), ToolKit::FrostOption(true, QStringLiteral("Filled"))},
+            s.filled, false);
+        shape->setFixedWidth(shapeWidth);
+        shape->setAccessibleName(QStringLiteral("Shape"));
+        connect(shape, &ToolKit::FrostSegmented::selectionChanged, this, [editor](const QVariant& v) {
+            if (v.isValid() && editor)
+                editor->setFilled(v.toBool());
+        });
+        section->addRow(new ToolKit::FrostRow(QStringLiteral("Shape"), std::nullopt, ToolKit::FrostTone::plain, std::nullopt, shape));
+    }
     if (MarkKinds::usesTextSize(*kind)) {
         QList<ToolKit::FrostOption> options;
         for (TextSize t : TextSizes::all())

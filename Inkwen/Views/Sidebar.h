@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QBrush>
 #include <QPointer>
 #include <QWidget>
 
+class QGraphicsOpacityEffect;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace Platform {
@@ -26,6 +29,10 @@ class Sidebar : public QWidget {
     Q_OBJECT
 public:
     static constexpr int columnWidth = 290;
+    // The width of the Outline / Filled picker beside "Shape".
+    static constexpr int shapeWidth = 156;
+    // How far the foot of the scrolling sections fades out.
+    static constexpr int scrollFade = 12;
 
     Sidebar(Editor* editor, bool embedded, Platform::Clipboard* clipboard, QWidget* parent = nullptr);
 
@@ -39,6 +46,13 @@ public:
     // The help line of the hidden regions.
     static QString hiddenHelp();
 
+    QScrollArea* scrollArea() const { return m_scroll; }
+    // The mask the scrolling sections are drawn through (opaque down to their last points).
+    QBrush fadeMask() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refresh();
     QString signature() const;
@@ -46,11 +60,14 @@ private:
     void addStyleSection(QVBoxLayout* column);
     void addArrangeSection(QVBoxLayout* column);
     void addCropSection(QVBoxLayout* column);
+    void updateFade();
 
     QPointer<Editor> m_editor;
     ToolKit::EmbeddableHeader* m_header;
     QWidget* m_callout;
     QWidget* m_sections;
+    QScrollArea* m_scroll;
+    QGraphicsOpacityEffect* m_fade;
     QWidget* m_bottom;
     DragRow* m_dragRow;
     QString m_signature;

@@ -14,11 +14,11 @@
 #include "ToolKit/Design/Controls/FrostToggle.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Rows/EmbeddableHeader.h"
+#include "ToolKit/Design/Rows/FrostHelpRow.h"
 #include "ToolKit/Design/Rows/FrostRow.h"
 #include "ToolKit/Design/Scrolling/FrostScrollBar.h"
 #include "ToolKit/Keys/KeyText.h"
 #include "ToolKit/Design/Rows/FrostSection.h"
-#include "ToolKit/Design/Surfaces/FrostIcon.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -48,16 +48,7 @@ const SliderKind kSliders[] = {
 
 QWidget* explanation(const char* symbol, const char* text)
 {
-    auto* page = new QWidget;
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addWidget(new ToolKit::FrostIcon(QString::fromLatin1(symbol), 34, true), 0, Qt::AlignVCenter);
-    auto* label = new ToolKit::FrostLabel(QString::fromUtf8(text), ToolKit::FrostText::detail,
-                                          ToolKit::Frost::Token::secondary);
-    label->setMaximumLines(0);
-    row->addWidget(label, 1, Qt::AlignVCenter);
-    return page;
+    return new ToolKit::FrostHelpRow(QString::fromLatin1(symbol), QString::fromUtf8(text));
 }
 
 } // namespace
@@ -191,6 +182,9 @@ QWidget* ControlsPane::makeBackground()
     m_pages->addWidget(explanation("camera.filters", "A soft, out-of-focus copy of the screenshot fills the background."));
     m_pages->addWidget(
         explanation("square.dashed", "No background. A PNG keeps see-through corners; a JPEG fills them with white."));
+    // The page on show is chosen before the stack joins the section, so the
+    // section measures the page it shows (a wrapping sentence) from the start.
+    m_pages->setCurrentIndex(int(m_model->settings().backgroundKind));
     section->addRow(m_pages);
 
     QList<ToolKit::FrostOption> shapes;

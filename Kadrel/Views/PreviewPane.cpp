@@ -1,7 +1,6 @@
 #include "Kadrel/Views/PreviewPane.h"
 
 #include "Kadrel/Model/AppModel.h"
-#include "Kadrel/Views/NoticePill.h"
 #include "Kadrel/Views/PreviewPicture.h"
 #include "Platform/Motion/Curve.h"
 #include "Platform/Time/Clock.h"
@@ -10,6 +9,7 @@
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Messages/FrostDropZone.h"
+#include "ToolKit/Design/Messages/FrostNoticePill.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
 #include "ToolKit/Keys/KeyText.h"
 
@@ -44,7 +44,9 @@ PreviewPane::PreviewPane(AppModel* model, const MotionContext& motion, QWidget* 
     m_sizeLine = new ToolKit::FrostLabel(QString(), ToolKit::FrostText::detail, ToolKit::Frost::Token::secondary,
                                          m_pictureColumn);
     m_sizeLine->setMonospacedDigits(true);
-    m_sizeLine->setAlignment(Qt::AlignCenter);
+    // In a narrow pane the line wraps rather than losing the output size.
+    m_sizeLine->setMaximumLines(0);
+    m_sizeLine->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     column->addWidget(m_picture, 1);
     column->addWidget(m_sizeLine, 0, Qt::AlignHCenter);
     stack->addWidget(m_pictureColumn, 1);
@@ -72,9 +74,10 @@ PreviewPane::PreviewPane(AppModel* model, const MotionContext& motion, QWidget* 
     actionStack->addLayout(buttons);
     m_dropZone = new ToolKit::FrostDropZone(QStringLiteral("photo.badge.plus"), QStringLiteral("Drop a screenshot here"),
                                             QStringLiteral("PNG, JPEG, HEIC or TIFF"), false, actions, this);
-    stack->addWidget(m_dropZone, 1);
+    // The zone stands at its own size in the middle of the well.
+    stack->addWidget(m_dropZone, 1, Qt::AlignCenter);
 
-    m_pill = new NoticePill(this);
+    m_pill = new ToolKit::FrostNoticePill(this);
     m_pill->hide();
 
     connect(m_open, &ToolKit::FrostButton::clicked, this, [this] {
@@ -104,7 +107,10 @@ void PreviewPane::sync()
     m_pictureColumn->setVisible(picture);
     m_dropZone->setVisible(!picture);
     m_dropZone->setTargeted(m_model->dropTargeted());
-    m_sizeLine->setText(m_model->statusText());
+    // A measure ("1802 × 1202 px") stays on one line when the line wraps.
+    QString status = m_model->statusText();
+    status.replace(QStringLiteral(" × "), QStringLiteral("\u00A0×\u00A0")).replace(QStringLiteral(" px"), QStringLiteral("\u00A0px"));
+    m_sizeLine->setText(status);
     if (m_model->notice()) {
         // A new notice replaces the text without the pill going away.
         m_pill->setText(*m_model->notice());

@@ -10,12 +10,12 @@ namespace ToolKit {
 class FrostDropZone;
 class FrostLabel;
 class FrostButton;
+class FrostNoticePill;
 }
 
 namespace Kadrel {
 
 class AppModel;
-class NoticePill;
 class PreviewPicture;
 
 // The left of the framer: the framed preview with its size line, or before
@@ -33,7 +33,7 @@ public:
     ToolKit::FrostDropZone* dropZone() const { return m_dropZone; }
     PreviewPicture* picture() const { return m_picture; }
     ToolKit::FrostLabel* sizeLine() const { return m_sizeLine; }
-    NoticePill* noticePill() const { return m_pill; }
+    ToolKit::FrostNoticePill* noticePill() const { return m_pill; }
     ToolKit::FrostButton* openButton() const { return m_open; }
     ToolKit::FrostButton* pasteButton() const { return m_paste; }
     double noticeOpacity() const { return m_motion.value(noticeKey); }
@@ -59,7 +59,7 @@ private:
     ToolKit::FrostDropZone* m_dropZone;
     ToolKit::FrostButton* m_open;
     ToolKit::FrostButton* m_paste;
-    NoticePill* m_pill;
+    ToolKit::FrostNoticePill* m_pill;
     MotionContext m_context;  // keeps a given display link alive
     Platform::Animator m_motion;
 };

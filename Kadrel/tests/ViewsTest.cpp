@@ -3,7 +3,6 @@
 #include "Kadrel/Views/ContentView.h"
 #include "Kadrel/Views/ControlsPane.h"
 #include "ToolKit/Design/Rows/EmbeddableHeader.h"
-#include "Kadrel/Views/NoticePill.h"
 #include "Kadrel/Views/PreviewPane.h"
 #include "Kadrel/Views/Swatch.h"
 #include "Kadrel/Views/SliderText.h"
@@ -18,8 +17,11 @@
 #include "ToolKit/Design/Controls/FrostSegmented.h"
 #include "ToolKit/Design/Controls/FrostSlider.h"
 #include "ToolKit/Design/Messages/FrostDropZone.h"
+#include "ToolKit/Design/Messages/FrostNoticePill.h"
 #include "ToolKit/Design/Rows/FrostRow.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
+
+#include <optional>
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -284,4 +286,93 @@ TEST_F(ViewsTest, NoticeFadesOnTheClock)
     EXPECT_LT(pane.outlineOpacity(), 1);
     clock.advance(0.08);
     EXPECT_EQ(pane.outlineOpacity(), 1);
+}
+
+namespace {
+
+// Shows a view off screen at a size and lets its layouts settle.
+void showAt(QWidget& view, const QSize& size)
+{
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(size);
+    view.show();
+    for (int pass = 0; pass < 4; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Notes the height a widget has each time its window is first painted.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(const QWidget* watched) : m_watched(watched) { QCoreApplication::instance()->installEventFilter(this); }
+    ~FirstPaint() override { QCoreApplication::instance()->removeEventFilter(this); }
+    std::optional<int> height;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (!height && event->type() == QEvent::Paint && object->isWidgetType() &&
+            static_cast<QWidget*>(object)->window() == m_watched->window())
+            height = m_watched->height();
+        return false;
+    }
+
+private:
+    const QWidget* m_watched;
+};
+
+} // namespace
+
+TEST_F(ViewsTest, TheEmptyDropZoneStandsAtItsOwnSizeInTheMiddleOfTheWell)
+{
+    for (const bool embedded : {false, true}) {
+        SCOPED_TRACE(embedded ? "embedded" : "window");
+        ContentView view(model.get(), embedded, {}, MotionContext::still());
+        showAt(view, embedded ? ContentView::leastSize(true) : QSize(1100, 720));
+        const PreviewPane* pane = view.previewPane();
+        const ToolKit::FrostDropZone* zone = pane->dropZone();
+        ASSERT_TRUE(zone->isVisible());
+        const QRect shown(zone->mapTo(pane, QPoint(0, 0)), zone->size());
+        EXPECT_NEAR(shown.center().x(), pane->rect().center().x(), 1);
+        EXPECT_NEAR(shown.center().y(), pane->rect().center().y(), 1);
+        const int own = zone->hasHeightForWidth() ? zone->heightForWidth(zone->width()) : zone->sizeHint().height();
+        EXPECT_EQ(zone->height(), own) << "not stretched to the well's height";
+        EXPECT_LT(zone->height(), pane->height() - 52);
+        EXPECT_EQ(zone->plate()->height(), zone->height());
+    }
+}
+
+TEST_F(ViewsTest, TheBorderColourRowHasItsHeightFromTheFirstPaintAtTheSmallestWindow)
+{
+    set([](FrameSettings& s) { s.backgroundKind = BackgroundKind::none; });
+    model->loadNow(shotOf(filled(1600, 1000, Qt::red)));
+    ContentView view(model.get(), false, {}, MotionContext::still());
+    const ToolKit::FrostSegmented* colours = view.controlsPane()->borderColours();
+    FirstPaint first(colours);
+    showAt(view, QSize(820, 600));
+    ASSERT_TRUE(first.height.has_value());
+    EXPECT_GE(*first.height, colours->minimumSizeHint().height());
+    EXPECT_EQ(colours->height(), colours->minimumSizeHint().height());
+    // Switching the kind while shown keeps the row whole too.
+    set([](FrameSettings& s) { s.backgroundKind = BackgroundKind::gradient; });
+    showAt(view, QSize(820, 600));
+    EXPECT_EQ(colours->height(), colours->minimumSizeHint().height());
+}
+
+TEST_F(ViewsTest, TheSizeLineWrapsBetweenMeasuresInANarrowPane)
+{
+    model->loadNow(shotOf(filled(1600, 1000, Qt::red), 2));
+    ContentView view(model.get(), true, {}, MotionContext::still());
+    showAt(view, ContentView::leastSize(true));
+    const ToolKit::FrostLabel* line = view.previewPane()->sizeLine();
+    const QStringList lines = line->linesAt(line->width());
+    ASSERT_GE(lines.size(), 2) << "the pane is too narrow for one line";
+    EXPECT_GE(line->height(), line->heightForWidth(line->width()));
+    for (const QString& shown : lines)
+        EXPECT_FALSE(shown.endsWith(u'×') || shown.startsWith(u'×') || shown.startsWith(QStringLiteral("px")))
+            << shown.toStdString();
+    QString all = lines.join(u' ');
+    all.replace(QChar(0x00A0), u' ');
+    EXPECT_EQ(all.simplified(), model->statusText().simplified());
 }

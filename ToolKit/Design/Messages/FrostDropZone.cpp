@@ -7,7 +7,10 @@
 
 #include "Platform/Drawing/ContinuousCorners.h"
 
+#include <QLayout>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace ToolKit {
 
@@ -35,6 +38,60 @@ protected:
 private:
     const FrostDropZone* m_zone;
 };
+
+namespace {
+
+// Holds a zone's panel in the middle of the zone: as wide as the panel may
+// be (narrower only when less is offered) and as tall as its content at that
+// width. A box layout would ask the panel for its height at the zone's whole
+// width, too little for a panel whose lines wrap at its own narrower width.
+class PlateRoom : public QLayout {
+public:
+    explicit PlateRoom(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
+    ~PlateRoom() override { delete m_item; }
+
+    void addItem(QLayoutItem* item) override
+    {
+        delete m_item;
+        m_item = item;
+    }
+    int count() const override { return m_item ? 1 : 0; }
+    QLayoutItem* itemAt(int index) const override { return index == 0 ? m_item : nullptr; }
+    QLayoutItem* takeAt(int index) override
+    {
+        if (index != 0)
+            return nullptr;
+        QLayoutItem* item = m_item;
+        m_item = nullptr;
+        return item;
+    }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return m_item && m_item->hasHeightForWidth(); }
+    int heightForWidth(int width) const override { return m_item ? heightAt(plateWidth(width)) : -1; }
+    QSize sizeHint() const override { return m_item ? m_item->sizeHint() : QSize(); }
+    QSize minimumSize() const override { return m_item ? m_item->minimumSize() : QSize(); }
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        if (!m_item)
+            return;
+        const int width = plateWidth(rect.width());
+        const int height = std::min(rect.height(), heightAt(width));
+        m_item->setGeometry(QRect(rect.x() + (rect.width() - width) / 2, rect.y() + (rect.height() - height) / 2,
+                                  width, height));
+    }
+
+private:
+    int plateWidth(int offered) const { return std::min(offered, m_item->maximumSize().width()); }
+    int heightAt(int width) const
+    {
+        return m_item->hasHeightForWidth() ? m_item->heightForWidth(width) : m_item->sizeHint().height();
+    }
+
+    QLayoutItem* m_item = nullptr;
+};
+
+} // namespace
 
 FrostDropZone::FrostDropZone(const QString& symbol, const QString& title, const QString& detail, bool targeted,
                              QWidget* actions, QWidget* parent)
@@ -64,8 +121,8 @@ FrostDropZone::FrostDropZone(const QString& symbol, const QString& title, const 
         column->addWidget(actions, 0, Qt::AlignHCenter);
 
     // Centred in whatever room the zone is given, however its caller lays it out.
-    QVBoxLayout* room = FrostStack::column(0, this);
-    room->addWidget(m_plate, 0, Qt::AlignCenter);
+    auto* room = new PlateRoom(this);
+    room->addWidget(m_plate);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 

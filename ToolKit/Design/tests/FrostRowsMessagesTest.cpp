@@ -389,3 +389,36 @@ TEST(FrostFlowRows, PlacesWidgetsInALayout)
     delete flow->takeAt(0);
     EXPECT_EQ(flow->count(), 2);
 }
+
+TEST_F(RowsAndMessages, DropZoneActionsThatWrapAtThePanelsWidthGetAllTheirLinesInAWideWell)
+{
+    // Words that take one line across the well but two across the panel.
+    auto* actions = new QWidget;
+    auto* column = new QVBoxLayout(actions);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* words = new FrostLabel(QStringLiteral("opens the clipboard's picture from any app, wherever it was copied from"),
+                                 FrostText::detail, Frost::Token::secondary);
+    words->setMaximumLines(0);
+    column->addWidget(words);
+    auto* button = new FrostButton(QStringLiteral("Open a File…"));
+    column->addWidget(button, 0, Qt::AlignHCenter);
+
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addStretch(1);
+    auto* zone = new FrostDropZone("photo.badge.plus", "Drop a screenshot here", "", false, actions);
+    layout->addWidget(zone, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(1100, 700);
+    window.show();
+    for (int pass = 0; pass < 4; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    ASSERT_EQ(zone->plate()->width(), FrostDropZone::maximumZoneWidth);
+    ASSERT_GE(words->linesAt(words->width()).size(), 2);
+    EXPECT_GE(words->height(), words->heightForWidth(words->width()));
+    EXPECT_GE(button->height(), button->minimumSizeHint().height());
+    EXPECT_EQ(zone->plate()->height(), zone->plate()->heightForWidth(zone->plate()->width()));
+    EXPECT_TRUE(LayoutWalker::walk(window).isEmpty());
+}

@@ -2,13 +2,14 @@
 
 #include "ToolKit/Design/Controls/FrostWidget.h"
 
-namespace Kadrel {
+namespace ToolKit {
 
-// A short message on a plate, drawn at the opacity it is given.
-class NoticePill : public ToolKit::FrostWidget {
+// A short message on a plate, drawn at the opacity it is given (its
+// owner fades it in and out). Clicks pass through it.
+class FrostNoticePill : public FrostWidget {
     Q_OBJECT
 public:
-    explicit NoticePill(QWidget* parent = nullptr);
+    explicit FrostNoticePill(QWidget* parent = nullptr);
 
     void setText(const QString& text);
     QString text() const { return m_text; }
@@ -24,4 +25,4 @@ private:
     double m_opacity = 1;
 };
 
-} // namespace Kadrel
+} // namespace ToolKit
