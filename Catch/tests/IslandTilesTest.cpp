@@ -169,6 +169,34 @@ TEST_F(IslandTiles, AShortTitleLeavesTwoLinesForTheHint)
     EXPECT_TRUE(oneLine.ways.isEmpty());
 }
 
+TEST_F(IslandTiles, TheTilesOfARowKeepTheirTitlesAndTheLinesUnderThemLevelWhenATitleWraps)
+{
+    // Jobs with hints of their own, one of them with a title too long for one line.
+    const auto alone = [](const char* tool, const char* id, const QString& title) {
+        return NotchChoice(IslandFixtures::job(QString::fromLatin1(tool), QString::fromLatin1(id), title, "photo"), {});
+    };
+    model.setChoices({alone("photrel", "jpg", QStringLiteral("Make it a JPG")),
+                      alone("photrel", "shrink", QStringLiteral("Shrink it")),
+                      alone("lexmond", "read", QStringLiteral("Read the words")),
+                      alone("photrel", "cutout", QStringLiteral("Remove the background and keep the subject")),
+                      alone("kadrel", "open", QStringLiteral("Frame it"))});
+    const GridFace::Layout grid = GridFace::layout(model, &device);
+    ASSERT_EQ(grid.tiles.size(), 5);
+    ASSERT_EQ(grid.tiles[3].titleLines.size(), 2) << "the long title wraps";
+    ASSERT_EQ(grid.tiles[0].titleLines.size(), 1);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const TileView::Layout& tile = grid.tiles[i];
+        EXPECT_DOUBLE_EQ(tile.title.top(), grid.tiles[3].title.top()) << "titles start level";
+        EXPECT_DOUBLE_EQ(tile.titleRow, grid.tiles[3].titleRow);
+        ASSERT_FALSE(tile.hint.isEmpty());
+        EXPECT_DOUBLE_EQ(tile.hint.top(), grid.tiles[3].hint.top()) << "the lines under the titles start level";
+        EXPECT_LT(tile.hint.top(), tile.frame.bottom());
+    }
+    // The next row is its own: a row of one-line titles keeps its own height.
+    EXPECT_LT(grid.tiles[4].titleRow, grid.tiles[3].titleRow);
+}
+
 TEST_F(IslandTiles, AnAimedWayNamesTheTileAndPlaysItsPreview)
 {
     model.setHovered(4);
