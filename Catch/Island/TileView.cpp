@@ -229,7 +229,8 @@ TileView::Layout TileView::layout(const NotchModel& model, int index, const QRec
     l.titleRow = std::max(ownHeight, titleRow);
 
     // Level with the row; a family's ways, which need their full height,
-    // never go lower than the card lets them stand.
+    // never go lower than the card lets them stand, and a hint keeps to the
+    // lines that fit in the card.
     const qreal levelTop = rowTop + l.titleRow + kSpacing;
     const qreal floor = frame.bottom();
     if (choice.ways.size() >= 2) {
@@ -238,7 +239,9 @@ TileView::Layout TileView::layout(const NotchModel& model, int index, const QRec
     } else {
         l.hintFont = IslandText::font(kHintSize, QFont::Normal, device);
         const qreal line = IslandText::lineHeight(l.hintFont, device);
-        const int lines = title.size() < kShortTitle ? 2 : 1;
+        // Never more lines than the card has room for below a row's wrapped title.
+        const int room = std::max(1, int(std::floor((floor - levelTop) / line + 1e-6)));
+        const int lines = std::min(title.size() < kShortTitle ? 2 : 1, room);
         l.hintLines = IslandText::wrapped(NotchCatalog::hint(choice.job), l.hintFont, device, rowWidth, lines);
         l.hint = QRectF(rowLeft, levelTop, rowWidth, l.hintLines.size() * line);
     }

@@ -159,14 +159,22 @@ TEST_F(IslandTiles, AShortTitleLeavesTwoLinesForTheHint)
         model.setChoices({NotchChoice(IslandFixtures::job("loopra", "m4a", title, "waveform"), {})});
         return layout(0);
     };
-    const QString seventeen = QStringLiteral("Make it a new M4A");
+    // Narrow letters: seventeen of them stand on one line.
+    const QString seventeen = QStringLiteral("Tilt it a little!");
     ASSERT_EQ(seventeen.size(), 17);
     const TileView::Layout twoLines = with(seventeen);
+    ASSERT_EQ(twoLines.titleLines.size(), 1);
     EXPECT_EQ(twoLines.hintLines.size(), 2) << twoLines.hintLines.join('|').toStdString();
-    const TileView::Layout oneLine = with(seventeen + "s");
+    EXPECT_LE(twoLines.hint.bottom(), twoLines.frame.bottom());
+    const TileView::Layout oneLine = with(seventeen + "!");
     EXPECT_EQ(oneLine.hintLines.size(), 1);
     EXPECT_TRUE(oneLine.hintLines.first().endsWith(u'…'));
     EXPECT_TRUE(oneLine.ways.isEmpty());
+    // A short title that wraps leaves the card room for one line only.
+    const TileView::Layout wrapped = with(QStringLiteral("Make it a new M4A"));
+    ASSERT_EQ(wrapped.titleLines.size(), 2);
+    EXPECT_EQ(wrapped.hintLines.size(), 1);
+    EXPECT_LE(wrapped.hint.bottom(), wrapped.frame.bottom());
 }
 
 TEST_F(IslandTiles, TheTilesOfARowKeepTheirTitlesAndTheLinesUnderThemLevelWhenATitleWraps)
@@ -191,7 +199,7 @@ TEST_F(IslandTiles, TheTilesOfARowKeepTheirTitlesAndTheLinesUnderThemLevelWhenAT
         EXPECT_DOUBLE_EQ(tile.titleRow, grid.tiles[3].titleRow);
         ASSERT_FALSE(tile.hint.isEmpty());
         EXPECT_DOUBLE_EQ(tile.hint.top(), grid.tiles[3].hint.top()) << "the lines under the titles start level";
-        EXPECT_LT(tile.hint.top(), tile.frame.bottom());
+        EXPECT_LE(tile.hint.bottom(), tile.frame.bottom()) << "the hint stays in its card";
     }
     // The next row is its own: a row of one-line titles keeps its own height.
     EXPECT_LT(grid.tiles[4].titleRow, grid.tiles[3].titleRow);
