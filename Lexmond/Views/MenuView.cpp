@@ -166,27 +166,43 @@ MenuView::MenuView(AppModel& model, Settings& settings, GrabHistory& history, bo
     connect(&m_model, &AppModel::changed, this, &MenuView::scheduleRebuild);
     connect(&m_settings, &Settings::valuesChanged, this, &MenuView::scheduleRebuild);
     connect(&m_history, &GrabHistory::changed, this, &MenuView::scheduleRebuild);
+    m_measuredFor = m_model.shortcutsUnavailable();
     m_fitted = measure();
     rebuild();
 }
 
 QSize MenuView::measure()
 {
-    // The widest and tallest the panel gets: the options tab with the
-    // shortcut warning, every title whole and each row at the height its
-    // words need at the panel's width.
-    QWidget probe;
-    auto* column = new QVBoxLayout(&probe);
-    column->setContentsMargins(m_layout->contentsMargins());
-    column->setSpacing(m_layout->spacing());
-    if (!m_embedded)
-        column->addWidget(makeHeader());
-    column->addWidget(new ToolKit::FrostSegmented({ToolKit::FrostOption(0, QStringLiteral("Grab"))}, 0, false));
-    column->addWidget(makeOptions(true));
-    column->addWidget(makeFooter());
-    const int width = std::max(panelSize.width(), column->minimumSize().width());
-    const int height = column->hasHeightForWidth() ? column->heightForWidth(width) : column->sizeHint().height();
-    return QSize(width, std::max(panelSize.height(), height));
+    // The widest and tallest the panel gets: the options tab with a shortcut
+    // warning (the longest of them), every title whole and each row at the
+    // height its words need at the panel's width.
+    QStringList warnings;
+    for (const HotKeyPreset& preset : HotKeyPreset::all())
+        warnings << takenWarning(preset.displayText());
+    if (!m_model.shortcutsUnavailable().isEmpty())
+        warnings << m_model.shortcutsUnavailable();
+    QSize fitted = panelSize;
+    for (const QString& warning : warnings) {
+        QWidget probe;
+        auto* column = new QVBoxLayout(&probe);
+        column->setContentsMargins(m_layout->contentsMargins());
+        column->setSpacing(m_layout->spacing());
+        if (!m_embedded)
+            column->addWidget(makeHeader());
+        // The tab picker's height; its words are never the widest.
+        column->addWidget(new ToolKit::FrostSegmented({ToolKit::FrostOption(0, QStringLiteral("Grab"))}, 0, false));
+        column->addWidget(makeOptions(warning));
+        column->addWidget(makeFooter());
+        const int width = std::max(fitted.width(), column->minimumSize().width());
+        const int height = column->hasHeightForWidth() ? column->heightForWidth(width) : column->sizeHint().height();
+        fitted = QSize(width, std::max(fitted.height(), height));
+    }
+    return fitted;
+}
+
+QString MenuView::takenWarning(const QString& shortcut)
+{
+    return QStringLiteral("Another app is using ") + shortcut + QStringLiteral(". Pick another.");
 }
 
 QWidget* MenuView::makeHeader()
@@ -231,6 +247,16 @@ void MenuView::scheduleRebuild()
 void MenuView::rebuild()
 {
     m_rebuildPending = false;
+    // A desktop that turns out to have no global shortcuts says so under the
+    // shortcut: the panel makes room for those words too.
+    if (m_model.shortcutsUnavailable() != m_measuredFor) {
+        m_measuredFor = m_model.shortcutsUnavailable();
+        const QSize fitted = measure();
+        if (fitted != m_fitted) {
+            m_fitted = fitted;
+            updateGeometry();
+        }
+    }
     // Hidden at once: the old pieces are freed only when the event loop comes round.
     ToolKit::LayoutClearing::clear(m_layout);
     if (!m_embedded)
@@ -252,7 +278,11 @@ void MenuView::rebuild()
         else
             m_layout->addStretch(1);
     } else {
-        m_layout->addWidget(makeOptions(m_model.hotKeyTaken()));
+        const QString unavailable = m_model.shortcutsUnavailable();
+        const QString warning = !unavailable.isEmpty() ? unavailable
+                                : m_model.hotKeyTaken() ? takenWarning(m_settings.preset().displayText())
+                                                        : QString();
+        m_layout->addWidget(makeOptions(warning));
         m_layout->addStretch(1);
     }
     m_layout->addWidget(makeFooter());
@@ -379,7 +409,7 @@ QWidget* MenuView::makeRecent()
     return holder;
 }
 
-QWidget* MenuView::makeOptions(bool showWarning)
+QWidget* MenuView::makeOptions(const QString& warning)
 {
     auto* holder = new QWidget;
     holder->setObjectName(QStringLiteral("options"));
@@ -455,14 +485,8 @@ QWidget* MenuView::makeOptions(bool showWarning)
         m_settings.setValues(changed);
     });
     shortcut->addRow(picker);
-    const QString unavailable = m_model.shortcutsUnavailable();
-    if (!unavailable.isEmpty() || showWarning) {
-        const QString text = !unavailable.isEmpty()
-                                 ? unavailable
-                                 : QStringLiteral("Another app is using ") + m_settings.preset().displayText() +
-                                       QStringLiteral(". Pick another.");
-        shortcut->addRow(warningLine(text));
-    }
+    if (!warning.isEmpty())
+        shortcut->addRow(warningLine(warning));
     column->addWidget(shortcut);
     return holder;
 }

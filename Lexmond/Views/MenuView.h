@@ -56,7 +56,9 @@ private:
     QWidget* makeCard();
     QWidget* makeGrabButtons();
     QWidget* makeRecent();
-    QWidget* makeOptions(bool showWarning);
+    // The options, with a warning under the shortcut when one is given.
+    QWidget* makeOptions(const QString& warning);
+    static QString takenWarning(const QString& shortcut);
     QWidget* makeHeader();
     QSize measure();
     QWidget* makeFooter();
@@ -71,6 +73,7 @@ private:
     QWidget* m_highlight;
     bool m_rebuildPending = false;
     QSize m_fitted = panelSize;
+    QString m_measuredFor;  // the shortcut message the size was measured with
 };
 
 } // namespace Lexmond
