@@ -10,8 +10,11 @@
 #include "Catch/Panel/NotchMotion.h"
 #include "Catch/Panel/NotchResult.h"
 
+#include "Platform/Files/ByteCount.h"
+
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QSaveFile>
 
@@ -31,15 +34,22 @@ int firstOf(const QList<NotchChoice>& choices, Kind kind)
     return -1;
 }
 
-NotchResult sampleResult(const Picture& picture)
+} // namespace
+
+NotchResult NotchPictures::sampleResult(const FileFacts& facts)
 {
-    return {QStringLiteral("IMG_2041 under 200 KB.jpg"),
-            QStringLiteral("3 MB → 193 KB"),
+    // The photo the header shows, by its own name and size, made 193 KB.
+    const QString base = facts.name.isEmpty() ? QStringLiteral("IMG_2041") : QFileInfo(facts.name).completeBaseName();
+    const QString before = facts.bytes > 0 ? Platform::ByteCount::format(facts.bytes) + QStringLiteral(" → ") : QString();
+    return {base + QStringLiteral(" under 200 KB.jpg"),
+            before + Platform::ByteCount::format(193'000),
             QStringLiteral("Under 200 KB, ready to upload"),
             {QUrl::fromLocalFile(QStringLiteral("/tmp/x.jpg"))},
-            picture,
+            facts.picture,
             false};
 }
+
+namespace {
 
 } // namespace
 
@@ -119,7 +129,7 @@ QList<NotchPictures::Moment> NotchPictures::moments(const QList<NotchChoice>& ch
          [done](NotchModel& model, NotchMotion& motion) {
              model.setFace(NotchModel::Face::done);
              model.setPhase(NotchModel::Phase::done);
-             model.setResult(sampleResult(model.facts().picture));
+             model.setResult(sampleResult(model.facts()));
              motion.place(done.width(), done.height(), std::nullopt);
          },
          std::nullopt},

@@ -2,6 +2,7 @@
 
 #include "Catch/Engine/FileFacts.h"
 #include "Catch/Engine/NotchChoice.h"
+#include "Catch/Panel/NotchResult.h"
 
 #include <QImage>
 #include <QList>
@@ -51,6 +52,9 @@ struct NotchPictures {
     // second (or the last). -1 without choices.
     static int leanTile(const QList<NotchChoice>& choices);
     static int countTile(const QList<NotchChoice>& choices);
+    // The done face's result for the caught file: its name and the size the
+    // header shows, made a 193 KB JPEG.
+    static NotchResult sampleResult(const FileFacts& facts);
     // A tile's centre in the open island, in the picture's points.
     static QPointF tileCentre(int index);
 };

@@ -193,7 +193,8 @@ TileView::Look TileView::look(const NotchModel& model, int index, IslandTime& ti
     return look;
 }
 
-TileView::Layout TileView::layout(const NotchModel& model, int index, const QRectF& frame, const QPaintDevice* device)
+TileView::Layout TileView::layout(const NotchModel& model, int index, const QRectF& frame, const QPaintDevice* device,
+                                  qreal titleRow)
 {
     Layout l;
     l.index = index;
@@ -222,18 +223,27 @@ TileView::Layout TileView::layout(const NotchModel& model, int index, const QRec
     }
     l.titleLines = IslandText::wrapped(title, l.titleFont, device, textWidth, 2);
     const qreal titleHeight = l.titleLines.size() * IslandText::lineHeight(l.titleFont, device);
-    const qreal rowHeight = std::max(kSymbolSize, titleHeight);
-    l.title = QRectF(textLeft, rowTop + (rowHeight - titleHeight) / 2, textWidth, titleHeight);
-    l.symbol = QRectF(rowLeft, rowTop + (rowHeight - kSymbolSize) / 2, kSymbolSize, kSymbolSize);
+    const qreal ownHeight = std::max(kSymbolSize, titleHeight);
+    l.title = QRectF(textLeft, rowTop + (ownHeight - titleHeight) / 2, textWidth, titleHeight);
+    l.symbol = QRectF(rowLeft, rowTop + (ownHeight - kSymbolSize) / 2, kSymbolSize, kSymbolSize);
+    l.titleRow = std::max(ownHeight, titleRow);
 
-    const qreal bottomTop = rowTop + rowHeight + kSpacing;
+    // Level with the row; a family's ways, which need their full height,
+    // never go lower than the card lets them stand, and a hint keeps to the
+    // lines that fit in the card.
+    const qreal levelTop = rowTop + l.titleRow + kSpacing;
+    const qreal floor = frame.bottom();
     if (choice.ways.size() >= 2) {
+        const qreal bottomTop = std::min(levelTop, std::max(rowTop + ownHeight + kSpacing, floor - Ways::height));
         l.ways = Ways::frames(QRectF(frame.left() + inset, bottomTop, width, Ways::height), int(choice.ways.size()));
     } else {
         l.hintFont = IslandText::font(kHintSize, QFont::Normal, device);
-        const int lines = title.size() < kShortTitle ? 2 : 1;
+        const qreal line = IslandText::lineHeight(l.hintFont, device);
+        // Never more lines than the card has room for below a row's wrapped title.
+        const int room = std::max(1, int(std::floor((floor - levelTop) / line + 1e-6)));
+        const int lines = std::min(title.size() < kShortTitle ? 2 : 1, room);
         l.hintLines = IslandText::wrapped(NotchCatalog::hint(choice.job), l.hintFont, device, rowWidth, lines);
-        l.hint = QRectF(rowLeft, bottomTop, rowWidth, l.hintLines.size() * IslandText::lineHeight(l.hintFont, device));
+        l.hint = QRectF(rowLeft, levelTop, rowWidth, l.hintLines.size() * line);
     }
     return l;
 }

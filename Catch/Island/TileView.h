@@ -68,8 +68,13 @@ struct TileView {
         QStringList hintLines;
         QFont hintFont;
         QList<QRectF> ways;  // one per way of a family of two or more, else none
+        qreal titleRow = 0;  // the height of the symbol and title row
     };
-    static Layout layout(const NotchModel& model, int index, const QRectF& frame, const QPaintDevice* device);
+    // The tiles of one row share the height of their title rows (titleRow,
+    // the tallest of theirs), so that their titles and the lines under them
+    // stand at the same heights whether a title wraps or not.
+    static Layout layout(const NotchModel& model, int index, const QRectF& frame, const QPaintDevice* device,
+                         qreal titleRow = 0);
 
     // The card's movement (tilt, rise, room, drop-in, scale) as one transform
     // of panel coordinates, without the blur; the frame stays where it is.

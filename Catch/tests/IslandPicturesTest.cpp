@@ -121,3 +121,22 @@ TEST(IslandPictures, ASecondWriteReplacesThePictures)
     EXPECT_TRUE(report.ok());
     EXPECT_EQ(QImage(dir.filePath("notch-6-done.png")).size(), QSize(1720, 1120));
 }
+
+// The done picture tells one story with the header: the photo by its own name
+// and the very size the header shows, made 193 KB.
+TEST(IslandPictures, TheDoneFaceNamesTheCaughtPhotoAndTheSizeItsHeaderShows)
+{
+    const struct {
+        qint64 bytes;
+        const char* summary;
+    } cases[] = {{2'200'000, "2.2 MB → 193 KB"}, {3'000'000, "3 MB → 193 KB"}, {0, "193 KB"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.summary);
+        Catch::FileFacts facts = IslandFixtures::photoFacts();
+        facts.bytes = c.bytes;
+        const Catch::NotchResult result = NotchPictures::sampleResult(facts);
+        EXPECT_EQ(result.summary, QString::fromUtf8(c.summary));
+        EXPECT_EQ(result.title, QStringLiteral("IMG_2041 under 200 KB.jpg"));
+        EXPECT_EQ(result.picture, facts.picture);
+    }
+}

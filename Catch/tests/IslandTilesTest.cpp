@@ -159,14 +159,50 @@ TEST_F(IslandTiles, AShortTitleLeavesTwoLinesForTheHint)
         model.setChoices({NotchChoice(IslandFixtures::job("loopra", "m4a", title, "waveform"), {})});
         return layout(0);
     };
-    const QString seventeen = QStringLiteral("Make it a new M4A");
+    // Narrow letters: seventeen of them stand on one line.
+    const QString seventeen = QStringLiteral("Tilt it a little!");
     ASSERT_EQ(seventeen.size(), 17);
     const TileView::Layout twoLines = with(seventeen);
+    ASSERT_EQ(twoLines.titleLines.size(), 1);
     EXPECT_EQ(twoLines.hintLines.size(), 2) << twoLines.hintLines.join('|').toStdString();
-    const TileView::Layout oneLine = with(seventeen + "s");
+    EXPECT_LE(twoLines.hint.bottom(), twoLines.frame.bottom());
+    const TileView::Layout oneLine = with(seventeen + "!");
     EXPECT_EQ(oneLine.hintLines.size(), 1);
     EXPECT_TRUE(oneLine.hintLines.first().endsWith(u'…'));
     EXPECT_TRUE(oneLine.ways.isEmpty());
+    // A short title that wraps leaves the card room for one line only.
+    const TileView::Layout wrapped = with(QStringLiteral("Make it a new M4A"));
+    ASSERT_EQ(wrapped.titleLines.size(), 2);
+    EXPECT_EQ(wrapped.hintLines.size(), 1);
+    EXPECT_LE(wrapped.hint.bottom(), wrapped.frame.bottom());
+}
+
+TEST_F(IslandTiles, TheTilesOfARowKeepTheirTitlesAndTheLinesUnderThemLevelWhenATitleWraps)
+{
+    // Jobs with hints of their own, one of them with a title too long for one line.
+    const auto alone = [](const char* tool, const char* id, const QString& title) {
+        return NotchChoice(IslandFixtures::job(QString::fromLatin1(tool), QString::fromLatin1(id), title, "photo"), {});
+    };
+    model.setChoices({alone("photrel", "jpg", QStringLiteral("Make it a JPG")),
+                      alone("photrel", "shrink", QStringLiteral("Shrink it")),
+                      alone("lexmond", "read", QStringLiteral("Read the words")),
+                      alone("photrel", "cutout", QStringLiteral("Remove the background and keep the subject")),
+                      alone("kadrel", "open", QStringLiteral("Frame it"))});
+    const GridFace::Layout grid = GridFace::layout(model, &device);
+    ASSERT_EQ(grid.tiles.size(), 5);
+    ASSERT_EQ(grid.tiles[3].titleLines.size(), 2) << "the long title wraps";
+    ASSERT_EQ(grid.tiles[0].titleLines.size(), 1);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const TileView::Layout& tile = grid.tiles[i];
+        EXPECT_DOUBLE_EQ(tile.title.top(), grid.tiles[3].title.top()) << "titles start level";
+        EXPECT_DOUBLE_EQ(tile.titleRow, grid.tiles[3].titleRow);
+        ASSERT_FALSE(tile.hint.isEmpty());
+        EXPECT_DOUBLE_EQ(tile.hint.top(), grid.tiles[3].hint.top()) << "the lines under the titles start level";
+        EXPECT_LE(tile.hint.bottom(), tile.frame.bottom()) << "the hint stays in its card";
+    }
+    // The next row is its own: a row of one-line titles keeps its own height.
+    EXPECT_LT(grid.tiles[4].titleRow, grid.tiles[3].titleRow);
 }
 
 TEST_F(IslandTiles, AnAimedWayNamesTheTileAndPlaysItsPreview)

@@ -17,12 +17,14 @@
 namespace CatchApp {
 namespace {
 
-// A view as its window shows it, at twice the density, drawn off screen.
-QImage pictureOf(QWidget& view, const QSize& size)
+// A view as its window shows it, at twice the density, drawn off screen; a
+// view whose words need more than the size asked for keeps what it needs.
+QImage pictureOf(QWidget& view, const QSize& asked)
 {
     view.setAttribute(Qt::WA_DontShowOnScreen);
-    view.resize(size);
+    view.resize(asked.expandedTo(view.minimumSize()));
     view.show();
+    const QSize size = view.size();
     // Wrapping texts settle their heights once their widths are known: let the layouts run until they rest.
     for (int pass = 0; pass < 4; ++pass)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

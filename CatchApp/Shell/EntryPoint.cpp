@@ -7,6 +7,7 @@
 #include "Platform/App/Bundle.h"
 #include "Platform/App/HeapPolicy.h"
 #include "ToolKit/Design/Theme/ThemeStore.h"
+#include "ToolKit/Host/ToolHost.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -66,6 +67,8 @@ int EntryPoint::run(int argc, char** argv)
     QApplication::setApplicationVersion(Platform::Bundle::version());
     // The desktop knows the program by this id (its windows, its .desktop entry).
     QGuiApplication::setDesktopFileName(Platform::Bundle::identifier());
+    // The tools name their host by this in every text and picture, in every mode.
+    ToolKit::ToolHost::shared().appName = Platform::Bundle::name();
     QApplication::setQuitOnLastWindowClosed(false);
 
     // A theme named on the command line holds for this run only.

@@ -26,8 +26,11 @@ void Window::show()
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         auto* layout = new QVBoxLayout(window);
         layout->setContentsMargins(0, 0, 0, 0);
+        // A view whose words need more than the designed size keeps what it needs.
+        QSize size = m_size;
         if (QWidget* content = m_make ? m_make() : nullptr) {
-            content->setFixedSize(m_size);
+            size = size.expandedTo(content->minimumSize());
+            content->setFixedSize(size);
             layout->addWidget(content);
             m_content = content;
         }
@@ -38,10 +41,10 @@ void Window::show()
             menuHeight = m_menuBar->sizeHint().height();
         }
         // The window keeps its size whatever the view would like; the menus sit above the content.
-        window->setFixedSize(m_size.width(), m_size.height() + menuHeight);
+        window->setFixedSize(size.width(), size.height() + menuHeight);
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->availableGeometry();
-            window->move(area.center() - QPoint(m_size.width() / 2, m_size.height() / 2));
+            window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
         }
         window->installEventFilter(this);
         m_window = window;

@@ -18,6 +18,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace CatchApp {
@@ -96,7 +97,6 @@ WelcomeView::WelcomeView(std::optional<QUrl> sample, LoginBinding opensAtLogin, 
         m_animator.drive(*m_motion.clock, m_motion.link.get(), m_motion.reduce);
     m_animator.jump(kLift, 0);
     connect(&m_animator, &Platform::Animator::frame, this, &WelcomeView::place);
-    setFixedSize(contentSize);
 
     auto* content = new QWidget();
     auto* stack = new QVBoxLayout(content);
@@ -164,6 +164,10 @@ WelcomeView::WelcomeView(std::optional<QUrl> sample, LoginBinding opensAtLogin, 
     body->addLayout(bottom);
 
     setContent(content);
+    // As wide as designed, and as tall as its words need at that width
+    // (wrapped lines, the type's own line height), never less than designed.
+    const int needed = stack->hasHeightForWidth() ? stack->heightForWidth(contentSize.width()) : stack->sizeHint().height();
+    setFixedSize(contentSize.width(), std::max(contentSize.height(), needed));
 }
 
 WelcomeView::~WelcomeView() = default;

@@ -1,6 +1,8 @@
 #include "CatchApp/SelfTest/AppChecks.h"
 #include "CatchApp/Shell/DrawnAppIcon.h"
 #include "CatchApp/Shell/AppAppearance.h"
+#include "CatchApp/Windows/WelcomeView.h"
+#include "ToolKit/Design/Frost/FrostContext.h"
 
 #include "ToolKit/Design/Theme/ThemeStore.h"
 #include "TestSupport/OwnTemporaryFolder.h"
@@ -148,11 +150,17 @@ TEST(PictureCommands, SnapshotWritesEveryPictureAndEachToolsFolder)
     const std::pair<const char*, QSize> pictures[] = {
         {"notch-1-reach.png", {1720, 1120}}, {"notch-2-pour.png", {1720, 1120}}, {"notch-3-lean.png", {1720, 1120}},
         {"notch-4-count.png", {1720, 1120}}, {"notch-5-fill.png", {1720, 1120}}, {"notch-6-done.png", {1720, 1120}},
-        {"welcome.png", {1120, 1240}},       {"settings-default.png", {1040, 1280}}, {"icon.png", {1024, 1024}},
+        {"settings-default.png", {1040, 1280}}, {"icon.png", {1024, 1024}},
     };
     const QDir written(folder);
     for (const auto& [name, size] : pictures)
         EXPECT_EQ(QImage(written.filePath(name)).size(), size) << name;
+    // The welcome window is as wide as designed and as tall as its words need, at least as designed.
+    const QImage welcome(written.filePath("welcome.png"));
+    EXPECT_EQ(welcome.width(), 1120);
+    EXPECT_GE(welcome.height(), 1240);
+    WelcomeView view(WelcomeView::samplePhoto(), LoginBinding::alwaysOn(), [] {}, ToolKit::FrostContext::snapshot(), ViewMotion::still());
+    EXPECT_EQ(welcome.height(), 2 * view.height());
     EXPECT_TRUE(QFile::exists(written.filePath("drawer/drawer-main.png")));
     EXPECT_FALSE(written.exists("quiet"));
     const QStringList names = written.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);

@@ -51,7 +51,14 @@ TEST(WelcomeWindow, OpensWithTheTryItCardAndReturnPressesGotIt)
     EXPECT_TRUE(window->widget()->isVisible());
     auto* view = qobject_cast<WelcomeView*>(window->content());
     ASSERT_TRUE(view);
-    EXPECT_EQ(view->size(), QSize(560, 620));
+    // As wide as designed; as tall as designed or as its words need, whichever is more.
+    EXPECT_EQ(view->width(), 560);
+    EXPECT_GE(view->height(), 620);
+    EXPECT_GE(window->widget()->height(), view->height());
+    ASSERT_TRUE(view->sampleFile());
+    const QRect sample(view->sampleFile()->mapTo(view, QPoint(0, 0)), view->sampleFile()->size());
+    EXPECT_GE(view->sampleFile()->height(), view->sampleFile()->minimumSizeHint().height()) << "the photo is not squeezed";
+    EXPECT_TRUE(view->rect().contains(sample));
 
     ASSERT_TRUE(view->sampleFile());
     EXPECT_TRUE(view->sampleFile()->name() == "Sunset.heic" || view->sampleFile()->name() == "Sunset.png")

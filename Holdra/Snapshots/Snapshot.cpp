@@ -59,6 +59,15 @@ class Backdrop : public QWidget {
 public:
     Backdrop(bool desk, bool dockLeft, qreal menuBar) : m_desk(desk), m_dockLeft(dockLeft), m_menuBar(menuBar) {}
 
+    // A window on this desk, as the screen shows it: whatever of it lies past
+    // the screen's edges (the shelf's shadow band) is not on the screen.
+    void placeWindow(const QImage& picture, const QPointF& at)
+    {
+        m_window = picture;
+        m_windowAt = at;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -73,9 +82,13 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor::fromRgbF(0.92f, 0.92f, 0.92f, 0.5f));
         painter.drawRoundedRect(dock, 18, 18);
+        if (!m_window.isNull())
+            painter.drawImage(m_windowAt, m_window);
     }
 
 private:
+    QImage m_window;
+    QPointF m_windowAt;
     bool m_desk;
     bool m_dockLeft;
     qreal m_menuBar;
@@ -224,12 +237,23 @@ bool Snapshot::renderDesk(Scene& scene, const QString& path, Edge edge, ShelfSiz
     scene.configure(edge, size, false, {}, false);
     const QRectF visible = dockLeft ? kDockAtLeft : kDockAtBottom;
     const QRectF window = shelfRect(visible, edge, size, int(scene.store->items().size())).adjusted(-24, -24, 24, 24);
+    // The shelf is a window of its own: drawn as such, then put on the desk
+    // where the screen shows it (from the y-up frame of the screen to the picture's).
+    const QRect frame = ScreenShape::toQt(window, 900).toRect();
+    ShelfView view(*scene.store, scene.prefs, scene.state, ShelfActions(), ToolKit::FrostContext::snapshot());
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.setFixedSize(frame.size());
+    view.show();
+    settle();
+    const QImage shelf = ToolKit::WindowPicture::of(view);
+    view.hide();
+    if (shelf.isNull()) {
+        print(QStringLiteral("Failed to render ") + path);
+        return false;
+    }
     Backdrop desk(true, dockLeft, 900 - visible.bottom());
     desk.setFixedSize(1440, 900);
-    auto* view = new ShelfView(*scene.store, scene.prefs, scene.state, ShelfActions(), ToolKit::FrostContext::snapshot(),
-                               &desk);
-    // From the y-up frame of the screen to the picture's.
-    view->setGeometry(ScreenShape::toQt(window, 900).toRect());
+    desk.placeWindow(shelf, frame.topLeft());
     return render(desk, path, QStringLiteral("screen 1440 × 900 pt"));
 }
 

@@ -219,8 +219,11 @@ void AppDelegate::showWindow()
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         auto* layout = new QVBoxLayout(window);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(makePanel(false));
-        window->setFixedSize(windowSize);
+        QWidget* panel = makePanel(false);
+        layout->addWidget(panel);
+        // As designed, or as tall as the panel's options need with the desktop's type.
+        const QSize size = panel->sizeHint().expandedTo(windowSize);
+        window->setFixedSize(size);
         window->setAcceptDrops(true);
         window->installEventFilter(this);
         ToolKit::Frost::style(window);
@@ -230,9 +233,11 @@ void AppDelegate::showWindow()
         if (!place || !window->restoreGeometry(*place)) {
             if (const QScreen* screen = QGuiApplication::primaryScreen()) {
                 const QRect area = screen->availableGeometry();
-                window->move(area.center() - QPoint(windowSize.width() / 2, windowSize.height() / 2));
+                window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
             }
         }
+        // Its place comes back; its size is the panel's now.
+        window->setFixedSize(size);
         m_window = window;
     }
     m_window->show();
@@ -285,8 +290,9 @@ void AppDelegate::showPopup()
         popup->setAttribute(Qt::WA_DeleteOnClose, false);
         auto* layout = new QVBoxLayout(popup);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(makePanel(false));
-        popup->setFixedSize(windowSize);
+        QWidget* panel = makePanel(false);
+        layout->addWidget(panel);
+        popup->setFixedSize(panel->sizeHint().expandedTo(windowSize));
         // Its hint offers drops, so it takes them as the window does.
         popup->setAcceptDrops(true);
         ToolKit::Frost::follow(popup);
@@ -298,12 +304,12 @@ void AppDelegate::showPopup()
     const QRect icon = m_tray->geometry();
     QPoint corner;
     if (icon.isValid() && !icon.isEmpty()) {
-        corner = QPoint(icon.center().x() - windowSize.width() / 2, icon.bottom() + 4);
+        corner = QPoint(icon.center().x() - m_popup->width() / 2, icon.bottom() + 4);
     } else if (const QScreen* screen = QGuiApplication::screenAt(QCursor::pos())
                                           ? QGuiApplication::screenAt(QCursor::pos())
                                           : QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        corner = QPoint(area.right() - windowSize.width() - 8, area.top() + 8);
+        corner = QPoint(area.right() - m_popup->width() - 8, area.top() + 8);
     }
     m_popup->move(corner);
     m_popup->show();

@@ -5,7 +5,7 @@ namespace Lexmond {
 QString StatusText::make(const QString& shortcut, bool taken, bool hasAccess, const QString& shortcutsUnavailable)
 {
     if (!hasAccess)
-        return QStringLiteral("Needs Screen Recording");
+        return QStringLiteral("Needs screen capture");
     if (!shortcutsUnavailable.isEmpty())
         return shortcutsUnavailable;
     if (taken)

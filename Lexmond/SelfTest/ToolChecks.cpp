@@ -83,7 +83,7 @@ void Checks::tool(Report& report)
     report.expect(QStringLiteral("tool: status line when ready"), StatusText::make(label, false, true),
                   QStringLiteral("Ready · ") + label);
     report.expect(QStringLiteral("tool: status line without the permission"), StatusText::make(label, true, false),
-                  QStringLiteral("Needs Screen Recording"));
+                  QStringLiteral("Needs screen capture"));
     report.expect(QStringLiteral("tool: status line when the shortcut is taken"), StatusText::make(QStringLiteral("⇧⌘2"), true, true),
                   QStringLiteral("⇧⌘2 is taken"));
 

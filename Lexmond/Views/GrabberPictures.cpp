@@ -3,6 +3,7 @@
 #include "Lexmond/Controller/AppModel.h"
 #include "Lexmond/Controller/StatusText.h"
 #include "Lexmond/History/GrabHistory.h"
+#include "Lexmond/Hud/HUD.h"
 #include "Lexmond/Hud/HUDView.h"
 #include "Lexmond/Overlay/OverlayArt.h"
 #include "Lexmond/Settings/Settings.h"
@@ -26,6 +27,8 @@ namespace {
 using ToolKit::Snapshotting;
 
 constexpr QSize sceneSize{1280, 800};
+// The paragraph dragged over in the pictures, in the scene's points.
+constexpr QRectF sampleSelection{282, 236, 706, 118};
 
 // Draws in the built-in light theme whatever the current one, then puts the current one back.
 class LightTheme {
@@ -108,7 +111,8 @@ bool GrabberPictures::renderPanel(AppModel& model, const Preferences& preference
     view->setTab(tab);
     view->rebuild();
     window.setContent(view);
-    const QSize size = window.sizeHint().boundedTo(MenuView::panelSize).expandedTo(MenuView::panelSize);
+    // The panel's own size: as designed, or as tall as its options need.
+    const QSize size = view->fittedSize();
     window.setFixedSize(size);
     window.show();
     Snapshotting::settle(0.4);
@@ -128,6 +132,18 @@ QImage GrabberPictures::overlayScene(const std::optional<QRectF>& selection, con
     return scene;
 }
 
+QRectF GrabberPictures::selection() { return sampleSelection; }
+
+QRectF GrabberPictures::noteFrame(const QSizeF& note, const QRectF& selection)
+{
+    // Placed as the note is on a screen, whose frame counts upwards from its
+    // bottom edge, then turned back to the picture's.
+    const qreal height = sceneSize.height();
+    const auto upwards = [height](const QRectF& r) { return QRectF(r.x(), height - r.bottom(), r.width(), r.height()); };
+    const QPointF origin = HUD::origin(note, upwards(selection), {upwards(QRectF(QPointF(), QSizeF(sceneSize)))});
+    return QRectF(QPointF(origin.x(), height - origin.y() - note.height()), note);
+}
+
 QImage GrabberPictures::copiedScene()
 {
     const LightTheme light;
@@ -138,8 +154,8 @@ QImage GrabberPictures::copiedScene()
     root.setContent(note);
     root.adjustSize();
     QPainter painter(&scene);
-    const QPoint centre(635, 382);
-    root.render(&painter, centre - QPoint(root.width() / 2, root.height() / 2), QRegion(), QWidget::DrawChildren);
+    root.render(&painter, noteFrame(QSizeF(root.size()), sampleSelection).topLeft().toPoint(), QRegion(),
+                QWidget::DrawChildren);
     return scene;
 }
 
@@ -231,7 +247,7 @@ bool GrabberPictures::snapshot(const QString& directory)
         return written;
     };
     all = scene(overlayScene(std::nullopt, QPointF(282, 236)), "overlay-start.png") && all;
-    all = scene(overlayScene(QRectF(282, 236, 706, 118), std::nullopt), "overlay-selecting.png") && all;
+    all = scene(overlayScene(sampleSelection, std::nullopt), "overlay-selecting.png") && all;
     all = scene(copiedScene(), "overlay-copied.png") && all;
     all = scene(hudSheet(), "hud.png") && all;
     return all;

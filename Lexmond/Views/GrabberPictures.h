@@ -28,6 +28,10 @@ struct GrabberPictures {
     // Scenes at exactly 1280 × 800, in the built-in light theme.
     static QImage overlayScene(const std::optional<QRectF>& selection, const std::optional<QPointF>& cursor);
     static QImage copiedScene();
+    // The paragraph the pictures grab, and where the note about it shows:
+    // under it, as the real note is placed, never over the words it copied.
+    static QRectF selection();
+    static QRectF noteFrame(const QSizeF& note, const QRectF& selection);
     // The four notes one under another, at twice their size.
     static QImage hudSheet();
 };

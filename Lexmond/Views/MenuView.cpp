@@ -8,7 +8,6 @@
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostKey.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
-#include "ToolKit/Design/Controls/FrostMenu.h"
 #include "ToolKit/Design/Controls/FrostOption.h"
 #include "ToolKit/Design/Controls/FrostSegmented.h"
 #include "ToolKit/Design/Controls/FrostSymbol.h"
@@ -82,6 +81,57 @@ QWidget* row(QList<QWidget*> items, int spacing)
     return holder;
 }
 
+// A wide grab button whose face is a row from its leading edge: the symbol
+// in an 18-point frame, the title, then (after at least 6 points) whatever
+// trails it. The face is laid over an untitled button and lets every click
+// through to it.
+ToolKit::FrostButton* grabButton(const QString& symbolName, const QString& title, ToolKit::FrostButtonStyle::Kind kind,
+                                 QWidget* trailing)
+{
+    const bool prominent = kind == ToolKit::FrostButtonStyle::Kind::prominent;
+    const ToolKit::Frost::Token ink = prominent ? ToolKit::Frost::Token::onAccent : ToolKit::Frost::Token::text;
+    auto* button = new ToolKit::FrostButton(QString(), ToolKit::FrostButtonStyle{kind, false, true});
+    button->setAccessibleName(title);
+    auto* face = new QHBoxLayout(button);
+    face->setContentsMargins(14, 0, trailing ? 8 : 14, 0);
+    face->setSpacing(9);
+    auto* symbol = new ToolKit::FrostSymbol(symbolName, 13, ink);
+    symbol->setFrameWidth(18);
+    auto* words = new ToolKit::FrostLabel(title, ToolKit::FrostText::bodyStrong, ink);
+    words->setObjectName(QStringLiteral("grabTitle"));
+    if (trailing)
+        words->setMinimumScale(0.8);  // the desktop's key names leave less room than glyphs would
+    face->addWidget(symbol);
+    face->addWidget(words);
+    face->addStretch(1);
+    face->addSpacing(6);
+    if (trailing)
+        face->addWidget(trailing);
+    for (QWidget* part : {static_cast<QWidget*>(symbol), static_cast<QWidget*>(words), trailing})
+        if (part)
+            part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return button;
+}
+
+// A warning under a control: the triangle, then the words in the detail
+// style and the warning colour, wrapping.
+QWidget* warningLine(const QString& text)
+{
+    auto* line = new QWidget;
+    line->setObjectName(QStringLiteral("hotKeyWarning"));
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    auto* symbol = new ToolKit::FrostSymbol(QStringLiteral("exclamationmark.triangle.fill"), 11, ToolKit::Frost::Token::warning);
+    auto* words = new ToolKit::FrostLabel(text, ToolKit::FrostText::detail, ToolKit::Frost::Token::warning);
+    words->setObjectName(QStringLiteral("hotKeyWarningText"));
+    words->setMaximumLines(0);
+    words->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    layout->addWidget(symbol, 0, Qt::AlignTop);
+    layout->addWidget(words, 1);
+    return line;
+}
+
 // The panel's width is fixed, so wrapped texts take their lines from the start.
 void fitWrappedLabels(QWidget* holder, qreal width)
 {
@@ -116,7 +166,48 @@ MenuView::MenuView(AppModel& model, Settings& settings, GrabHistory& history, bo
     connect(&m_model, &AppModel::changed, this, &MenuView::scheduleRebuild);
     connect(&m_settings, &Settings::valuesChanged, this, &MenuView::scheduleRebuild);
     connect(&m_history, &GrabHistory::changed, this, &MenuView::scheduleRebuild);
+    m_measuredFor = m_model.shortcutsUnavailable();
+    m_fitted = measure();
     rebuild();
+}
+
+QSize MenuView::measure()
+{
+    // The widest and tallest the panel gets: the options tab with a shortcut
+    // warning (the longest of them), every title whole and each row at the
+    // height its words need at the panel's width.
+    QStringList warnings;
+    for (const HotKeyPreset& preset : HotKeyPreset::all())
+        warnings << takenWarning(preset.displayText());
+    if (!m_model.shortcutsUnavailable().isEmpty())
+        warnings << m_model.shortcutsUnavailable();
+    QSize fitted = panelSize;
+    for (const QString& warning : warnings) {
+        QWidget probe;
+        auto* column = new QVBoxLayout(&probe);
+        column->setContentsMargins(m_layout->contentsMargins());
+        column->setSpacing(m_layout->spacing());
+        if (!m_embedded)
+            column->addWidget(makeHeader());
+        // The tab picker's height; its words are never the widest.
+        column->addWidget(new ToolKit::FrostSegmented({ToolKit::FrostOption(0, QStringLiteral("Grab"))}, 0, false));
+        column->addWidget(makeOptions(warning));
+        column->addWidget(makeFooter());
+        const int width = std::max(fitted.width(), column->minimumSize().width());
+        const int height = column->hasHeightForWidth() ? column->heightForWidth(width) : column->sizeHint().height();
+        fitted = QSize(width, std::max(fitted.height(), height));
+    }
+    return fitted;
+}
+
+QString MenuView::takenWarning(const QString& shortcut)
+{
+    return QStringLiteral("Another app is using ") + shortcut + QStringLiteral(". Pick another.");
+}
+
+QWidget* MenuView::makeHeader()
+{
+    return new ToolKit::FrostHeader(QStringLiteral("text.viewfinder"), toolName, m_statusLine ? m_statusLine() : QString());
 }
 
 QString MenuView::footerText(const QString& appName, const QString& version)
@@ -156,11 +247,20 @@ void MenuView::scheduleRebuild()
 void MenuView::rebuild()
 {
     m_rebuildPending = false;
+    // A desktop that turns out to have no global shortcuts says so under the
+    // shortcut: the panel makes room for those words too.
+    if (m_model.shortcutsUnavailable() != m_measuredFor) {
+        m_measuredFor = m_model.shortcutsUnavailable();
+        const QSize fitted = measure();
+        if (fitted != m_fitted) {
+            m_fitted = fitted;
+            updateGeometry();
+        }
+    }
     // Hidden at once: the old pieces are freed only when the event loop comes round.
     ToolKit::LayoutClearing::clear(m_layout);
     if (!m_embedded)
-        m_layout->addWidget(new ToolKit::FrostHeader(QStringLiteral("text.viewfinder"), toolName,
-                                                      m_statusLine ? m_statusLine() : QString()));
+        m_layout->addWidget(makeHeader());
     auto* tabs = new ToolKit::FrostSegmented(
         {ToolKit::FrostOption(int(Tab::grab), QStringLiteral("Grab"), QStringLiteral("text.viewfinder")),
          ToolKit::FrostOption(int(Tab::options), QStringLiteral("Options"), QStringLiteral("slider.horizontal.3"))},
@@ -178,7 +278,11 @@ void MenuView::rebuild()
         else
             m_layout->addStretch(1);
     } else {
-        m_layout->addWidget(makeOptions());
+        const QString unavailable = m_model.shortcutsUnavailable();
+        const QString warning = !unavailable.isEmpty() ? unavailable
+                                : m_model.hotKeyTaken() ? takenWarning(m_settings.preset().displayText())
+                                                        : QString();
+        m_layout->addWidget(makeOptions(warning));
         m_layout->addStretch(1);
     }
     m_layout->addWidget(makeFooter());
@@ -188,35 +292,39 @@ void MenuView::rebuild()
 
 QWidget* MenuView::makeCard()
 {
+    // What the desktop needs: on X11 nothing (programs read the screen there,
+    // so the card only shows when the display cannot be read); on Wayland the
+    // screenshot portal hands over a picture once the user allows the program.
     const QString app = ToolKit::ToolHost::shared().appName;
     const bool asked = m_model.askedForAccess();
     const QString reason = m_model.accessUnavailable();
     QString message;
     if (!reason.isEmpty())
-        message = reason;  // no settings page to send anyone to: the message says why
+        message = reason;  // nothing to allow or to open: the message says why
     else if (asked)
-        message = QStringLiteral("Switch ") + app +
-                  QStringLiteral(" on in the list, then quit and reopen it. It only looks at the area you drag over, "
-                                 "when you grab. Image files work without this.");
+        message = QStringLiteral("Allow ") + app +
+                  QStringLiteral(" to take screenshots in the desktop's privacy settings, then check again. It only looks "
+                                 "at the area you drag over, when you grab. Image files work without this.");
     else
         message = QStringLiteral("To read text in other apps' windows, ") + app +
-                  QStringLiteral(" needs to see the screen. It only looks at the area you drag over, and nothing "
-                                 "leaves your computer. Image files work without this.");
+                  QStringLiteral(" needs a screenshot from the desktop's screenshot portal, which asks you once. It only "
+                                 "looks at the area you drag over, and nothing leaves your computer. Image files work "
+                                 "without this.");
     QWidget* actions = nullptr;
     if (reason.isEmpty()) {
         auto* button = new ToolKit::FrostButton(
-            asked ? QStringLiteral("Open Screen Recording Settings") : QStringLiteral("Allow Screen Recording…"),
+            asked ? QStringLiteral("Check Again") : QStringLiteral("Allow Screenshots…"),
             ToolKit::FrostButtonStyle{ToolKit::FrostButtonStyle::Kind::prominent, true, false});
         button->setObjectName(QStringLiteral("accessButton"));
-        if (asked)
-            button->setToolTip(QStringLiteral("Switch ") + app + QStringLiteral(" on in the list, then quit and reopen it"));
+        button->setToolTip(asked ? QStringLiteral("Looks again whether ") + app + QStringLiteral(" may take screenshots")
+                                 : QStringLiteral("The desktop asks you to confirm"));
         connect(button, &ToolKit::FrostButton::clicked, this, [this] { m_model.requestAccess(); });
         actions = row({button, nullptr}, 0);
     }
-    auto* card = new ToolKit::FrostCallout(QStringLiteral("lock.shield.fill"), QStringLiteral("Screen Recording is off"),
+    auto* card = new ToolKit::FrostCallout(QStringLiteral("lock.shield.fill"), QStringLiteral("Screen capture is off"),
                                            message, ToolKit::FrostTone::warning, {}, actions);
     card->setObjectName(QStringLiteral("accessCard"));
-    fitWrappedLabels(card, panelSize.width() - 2 * ToolKit::Frost::gap() - 80);
+    fitWrappedLabels(card, m_fitted.width() - 2 * ToolKit::Frost::gap() - 80);
     return card;
 }
 
@@ -227,34 +335,15 @@ QWidget* MenuView::makeGrabButtons()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     const QString shortcut = m_settings.preset().displayText();
-    // The key cap sits inside the button, after its title: the label is laid out
-    // over an untitled button and lets every click through to it.
-    auto* screen = new ToolKit::FrostButton(QString(),
-                                            ToolKit::FrostButtonStyle{ToolKit::FrostButtonStyle::Kind::prominent, false, true});
-    screen->setObjectName(QStringLiteral("grabScreen"));
-    screen->setAccessibleName(QStringLiteral("Grab text from screen"));
-    connect(screen, &ToolKit::FrostButton::clicked, this, [this] { m_model.grabFromScreen(); });
-    auto* face = new QHBoxLayout(screen);
-    face->setContentsMargins(14, 0, 8, 0);
-    face->setSpacing(9);
-    auto* symbol = new ToolKit::FrostSymbol(QStringLiteral("text.viewfinder"), 13, ToolKit::Frost::Token::onAccent);
-    symbol->setFrameWidth(18);
-    auto* title = new ToolKit::FrostLabel(QStringLiteral("Grab text from screen"), ToolKit::FrostText::bodyStrong,
-                                          ToolKit::Frost::Token::onAccent);
-    title->setMinimumScale(0.8);  // the desktop's key names leave less room than glyphs would
     auto* key = new ToolKit::FrostKey(shortcut);
     key->setObjectName(QStringLiteral("shortcutKey"));
-    for (QWidget* part : {static_cast<QWidget*>(symbol), static_cast<QWidget*>(title), static_cast<QWidget*>(key)})
-        part->setAttribute(Qt::WA_TransparentForMouseEvents);
-    face->addWidget(symbol);
-    face->addWidget(title);
-    face->addStretch(1);
-    face->addSpacing(6);
-    face->addWidget(key);
+    auto* screen = grabButton(QStringLiteral("text.viewfinder"), QStringLiteral("Grab text from screen"),
+                              ToolKit::FrostButtonStyle::Kind::prominent, key);
+    screen->setObjectName(QStringLiteral("grabScreen"));
+    connect(screen, &ToolKit::FrostButton::clicked, this, [this] { m_model.grabFromScreen(); });
     column->addWidget(screen);
-    auto* file = new ToolKit::FrostButton(QStringLiteral("Grab text from image file…"),
-                                          ToolKit::FrostButtonStyle{ToolKit::FrostButtonStyle::Kind::glass, false, true},
-                                          QStringLiteral("photo"));
+    auto* file = grabButton(QStringLiteral("photo"), QStringLiteral("Grab text from image file…"),
+                            ToolKit::FrostButtonStyle::Kind::glass, nullptr);
     file->setObjectName(QStringLiteral("grabFile"));
     connect(file, &ToolKit::FrostButton::clicked, this, [this] { m_model.grabFromFile(); });
     column->addWidget(file);
@@ -294,7 +383,7 @@ QWidget* MenuView::makeRecent()
             QStringLiteral("Press ") + m_settings.preset().displayText() + QStringLiteral(" and drag over some text."),
             m_model.dropTargeted());
         zone->setObjectName(QStringLiteral("emptyState"));
-        fitWrappedLabels(zone, panelSize.width() - 2 * ToolKit::Frost::gap() - 2 * ToolKit::FrostDropZone::padding);
+        fitWrappedLabels(zone, m_fitted.width() - 2 * ToolKit::Frost::gap() - 2 * ToolKit::FrostDropZone::padding);
         column->addWidget(zone, 1);
         return holder;
     }
@@ -320,7 +409,7 @@ QWidget* MenuView::makeRecent()
     return holder;
 }
 
-QWidget* MenuView::makeOptions()
+QWidget* MenuView::makeOptions(const QString& warning)
 {
     auto* holder = new QWidget;
     holder->setObjectName(QStringLiteral("options"));
@@ -368,6 +457,8 @@ QWidget* MenuView::makeOptions()
     };
     for (const auto& entry : rows) {
         auto* toggle = new ToolKit::FrostToggleRow(QString::fromUtf8(entry.title), std::nullopt, std::nullopt, entry.on);
+        // The title is never shortened: the panel is made as wide as it needs.
+        toggle->titleLabel()->setMinimumWidth(toggle->titleLabel()->sizeHint().width());
         toggle->setToolTip(entry.help);
         auto field = entry.field;
         connect(toggle->toggle(), &ToolKit::FrostToggle::toggled, this, [this, field](bool on) {
@@ -383,27 +474,19 @@ QWidget* MenuView::makeOptions()
     QList<ToolKit::FrostOption> presets;
     for (const HotKeyPreset& preset : HotKeyPreset::all())
         presets.append(ToolKit::FrostOption(preset.id, preset.displayText()));
-    // A menu rather than four segments: the desktop's key names ("Ctrl+Alt+Super+T")
-    // are too long for four segments side by side in the panel's width.
-    auto* picker = new ToolKit::FrostMenu(presets, values.hotKey);
+    // The desktop's key names ("Ctrl+Alt+Super+T") are too long for four
+    // segments side by side: two rows of two.
+    auto* picker = new ToolKit::FrostSegmented(presets, values.hotKey, false);
+    picker->setColumns(2);
     picker->setObjectName(QStringLiteral("hotKey"));
-    connect(picker, &ToolKit::FrostMenu::selectionChanged, this, [this](const QVariant& value) {
+    connect(picker, &ToolKit::FrostSegmented::selectionChanged, this, [this](const QVariant& value) {
         Preferences changed = m_settings.values();
         changed.hotKey = value.toString();
         m_settings.setValues(changed);
     });
     shortcut->addRow(picker);
-    const QString unavailable = m_model.shortcutsUnavailable();
-    if (!unavailable.isEmpty() || m_model.hotKeyTaken()) {
-        const QString text = !unavailable.isEmpty()
-                                 ? unavailable
-                                 : QStringLiteral("Another app is using ") + m_settings.preset().displayText() +
-                                       QStringLiteral(". Pick another.");
-        auto* warning = new ToolKit::FrostNotice(QStringLiteral("exclamationmark.triangle.fill"), text,
-                                                 ToolKit::FrostTone::warning);
-        warning->setObjectName(QStringLiteral("hotKeyWarning"));
-        shortcut->addRow(warning);
-    }
+    if (!warning.isEmpty())
+        shortcut->addRow(warningLine(warning));
     column->addWidget(shortcut);
     return holder;
 }

@@ -20,6 +20,8 @@ class MenuView : public QWidget {
     Q_OBJECT
 public:
     enum class Tab { grab, options };
+    // The panel as designed. With the desktop's type and key names its
+    // options may need more room; the panel then takes what they need.
     static constexpr QSize panelSize{340, 592};
 
     MenuView(AppModel& model, Settings& settings, GrabHistory& history, bool embedded,
@@ -34,7 +36,14 @@ public:
     static QString footerText(const QString& appName, const QString& version);
     static QString modeExplanation(int mode);
 
-    QSize sizeHint() const override { return panelSize; }
+    // The designed size, or wider and taller where the options tab (with the
+    // shortcut warning, its tallest state) needs more; the same on either
+    // tab, so a window keeps one size.
+    QSize fittedSize() const { return m_fitted; }
+    QSize sizeHint() const override { return m_fitted; }
+    QSize minimumSizeHint() const override { return m_fitted; }
+    // A frame of its own size: its height does not follow its width.
+    bool hasHeightForWidth() const override { return false; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -47,7 +56,11 @@ private:
     QWidget* makeCard();
     QWidget* makeGrabButtons();
     QWidget* makeRecent();
-    QWidget* makeOptions();
+    // The options, with a warning under the shortcut when one is given.
+    QWidget* makeOptions(const QString& warning);
+    static QString takenWarning(const QString& shortcut);
+    QWidget* makeHeader();
+    QSize measure();
     QWidget* makeFooter();
 
     AppModel& m_model;
@@ -59,6 +72,8 @@ private:
     QVBoxLayout* m_layout;
     QWidget* m_highlight;
     bool m_rebuildPending = false;
+    QSize m_fitted = panelSize;
+    QString m_measuredFor;  // the shortcut message the size was measured with
 };
 
 } // namespace Lexmond

@@ -1,5 +1,7 @@
 #include "GrabberFixture.h"
 
+#include "Lexmond/Views/MenuView.h"
+
 #include "Lexmond/Capture/ScreenAccess.h"
 #include "Lexmond/Hud/HUDView.h"
 #include "Lexmond/LexmondTool.h"
@@ -80,7 +82,7 @@ TEST_F(GrabberControllerTest, statusLineSaysWhatMatters)
     controller->model().setHotKeyTaken(true);
     EXPECT_EQ(controller->statusLine(), QStringLiteral("Ctrl+Alt+Super+T is taken"));
     controller->model().setHasScreenAccess(false);
-    EXPECT_EQ(controller->statusLine(), QStringLiteral("Needs Screen Recording"));
+    EXPECT_EQ(controller->statusLine(), QStringLiteral("Needs screen capture"));
     controller->model().setHasScreenAccess(true);
     controller->model().setShortcutsUnavailable(QStringLiteral("This desktop gives programs no global shortcuts."));
     EXPECT_EQ(controller->statusLine(), QStringLiteral("This desktop gives programs no global shortcuts."));
@@ -216,7 +218,12 @@ TEST_F(GrabberControllerTest, openingFilesReadsThePictureAmongThem)
     ASSERT_NE(controller->window(), nullptr);
     EXPECT_TRUE(controller->window()->isVisible());
     EXPECT_EQ(controller->window()->windowTitle(), QStringLiteral("Copy Text from Screen"));
-    EXPECT_EQ(controller->window()->size(), QSize(340, 592));
+    // As designed, or as big as the panel's options need with the desktop's type and key names.
+    EXPECT_GE(controller->window()->width(), 340);
+    EXPECT_GE(controller->window()->height(), 592);
+    const auto* panel = controller->window()->findChild<MenuView*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(controller->window()->size(), panel->fittedSize());
     EXPECT_EQ(ToolKit::ToolHost::owner(controller->window()), std::optional<QString>(owner));
 }
 

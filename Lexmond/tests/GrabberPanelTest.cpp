@@ -8,15 +8,18 @@
 
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
-#include "ToolKit/Design/Controls/FrostMenu.h"
+#include "ToolKit/Design/Controls/FrostSymbol.h"
+#include "ToolKit/Design/Controls/FrostToggle.h"
 #include "ToolKit/Design/Controls/FrostSegmented.h"
 #include "ToolKit/Design/Messages/FrostCallout.h"
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
+#include "ToolKit/Host/ToolHost.h"
 
 #include "Platform/Time/ManualDisplayLink.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTest>
 #include <QVBoxLayout>
 
 using namespace Lexmond;
@@ -76,7 +79,7 @@ protected:
         auto root = std::make_unique<ToolKit::FrostRoot>(ToolKit::FrostRoot::Kind::window, ToolKit::FrostContext::snapshot());
         view = new MenuView(model, settings, history, false, [] { return QStringLiteral("Ready · Ctrl+Alt+Super+T"); });
         root->setContent(view);
-        root->setFixedSize(MenuView::panelSize);
+        root->setFixedSize(view->fittedSize());
         return root;
     }
 
@@ -100,7 +103,7 @@ protected:
         settle();
         QDir().mkpath(QStringLiteral(KESP_LEXMOND_PICTURES));
         const QImage image = root->grab().toImage();
-        EXPECT_EQ(image.size(), MenuView::panelSize);
+        EXPECT_EQ(image.size(), view->fittedSize());
         EXPECT_TRUE(image.save(QStringLiteral(KESP_LEXMOND_PICTURES "/%1").arg(QString::fromUtf8(name))));
 #else
         Q_UNUSED(root);
@@ -127,12 +130,25 @@ TEST_F(GrabberPanelTest, grabTabShowsTheCardButtonsAndRecentGrabs)
     settle();
     ASSERT_NE(named<ToolKit::FrostCallout>("accessCard"), nullptr);
     EXPECT_EQ(named<QWidget>("recent"), nullptr);
-    EXPECT_EQ(named<ToolKit::FrostButton>("accessButton")->title(), QStringLiteral("Allow Screen Recording…"));
+    // The card says what this desktop has: a screenshot portal to allow, no Screen Recording list.
+    EXPECT_EQ(named<ToolKit::FrostCallout>("accessCard")->titleLabel()->text(), QStringLiteral("Screen capture is off"));
+    EXPECT_EQ(named<ToolKit::FrostButton>("accessButton")->title(), QStringLiteral("Allow Screenshots…"));
+    const QString app = ToolKit::ToolHost::shared().appName;
+    EXPECT_TRUE(labels().join(u'|').contains(app + QStringLiteral(" needs a screenshot from the desktop's screenshot portal")));
     EXPECT_TRUE(labels().join(u'|').contains(QStringLiteral("nothing leaves your computer")));
     model.setAskedForAccess(true);
     settle();
-    EXPECT_EQ(named<ToolKit::FrostButton>("accessButton")->title(), QStringLiteral("Open Screen Recording Settings"));
-    EXPECT_TRUE(labels().join(u'|').contains(QStringLiteral("on in the list, then quit and reopen it")));
+    EXPECT_EQ(named<ToolKit::FrostButton>("accessButton")->title(), QStringLiteral("Check Again"));
+    EXPECT_EQ(named<ToolKit::FrostButton>("accessButton")->toolTip(),
+              QStringLiteral("Looks again whether ") + app + QStringLiteral(" may take screenshots"));
+    EXPECT_TRUE(labels().join(u'|').contains(QStringLiteral("Allow ") + app +
+                                             QStringLiteral(" to take screenshots in the desktop's privacy settings")));
+    int requested = 0;
+    model.requestAccess = [&] { ++requested; };
+    QTest::mouseClick(named<ToolKit::FrostButton>("accessButton"), Qt::LeftButton);
+    EXPECT_EQ(requested, 1);
+    for (const QString& text : labels())
+        EXPECT_FALSE(text.contains(QStringLiteral("Screen Recording"))) << text.toStdString();
     // Without a screenshot portal there is nothing to press; the card says why.
     model.setAccessUnavailable(QStringLiteral("No screenshot portal on this desktop."));
     settle();
@@ -167,21 +183,37 @@ TEST_F(GrabberPanelTest, optionsEditTheSettingsAndWarnOfATakenShortcut)
     auto root = panel(model);
     view->setTab(MenuView::Tab::options);
     settle();
-    auto* picker = named<ToolKit::FrostMenu>("hotKey");
+    // The shortcut is a segmented control of the four presets, two rows of two.
+    auto* picker = named<ToolKit::FrostSegmented>("hotKey");
     ASSERT_NE(picker, nullptr);
+    ASSERT_EQ(picker->options().size(), 4);
+    EXPECT_EQ(picker->rows(), 2);
+    EXPECT_EQ(picker->options().at(2).title, QStringLiteral("Shift+Super+2"));
     EXPECT_EQ(named<QWidget>("hotKeyWarning"), nullptr);
-    emit picker->selectionChanged(QStringLiteral("shift-cmd-2"));
+    QTest::mouseClick(picker, Qt::LeftButton, {}, picker->segmentRects(picker->width()).at(2).center().toPoint());
     EXPECT_EQ(settings.values().hotKey, QStringLiteral("shift-cmd-2"));
     model.setHotKeyTaken(true);
     settle();
-    auto* warning = named<ToolKit::FrostNotice>("hotKeyWarning");
-    ASSERT_NE(warning, nullptr);
-    EXPECT_EQ(warning->textLabel()->text(), QStringLiteral("Another app is using Shift+Super+2. Pick another."));
+    ASSERT_NE(named<QWidget>("hotKeyWarning"), nullptr);
+    EXPECT_EQ(named<ToolKit::FrostLabel>("hotKeyWarningText")->text(),
+              QStringLiteral("Another app is using Shift+Super+2. Pick another."));
+    // With the warning the options still fit the panel: every switch, the picker and the warning whole.
+    root->show();
+    settle();
+    const QRect inside = view->rect();
+    // The panel was built again: the picker is a new one.
+    for (QWidget* part : {named<QWidget>("options"), named<QWidget>("hotKeyWarning"), named<QWidget>("hotKey")}) {
+        ASSERT_NE(part, nullptr);
+        EXPECT_TRUE(inside.contains(QRect(part->mapTo(view, QPoint(0, 0)), part->size()))) << part->objectName().toStdString();
+    }
+    for (ToolKit::FrostToggle* toggle : view->findChildren<ToolKit::FrostToggle*>())
+        EXPECT_GE(toggle->height(), toggle->minimumSizeHint().height()) << "a switch is never squeezed";
+    const auto* words = named<ToolKit::FrostLabel>("hotKeyWarningText");
+    EXPECT_GE(words->height(), words->heightForWidth(words->width()));
     // A desktop without global shortcuts says so instead of blaming another app.
     model.setShortcutsUnavailable(QStringLiteral("Global shortcuts need an X11 session."));
     settle();
-    EXPECT_EQ(named<ToolKit::FrostNotice>("hotKeyWarning")->textLabel()->text(),
-              QStringLiteral("Global shortcuts need an X11 session."));
+    EXPECT_EQ(named<ToolKit::FrostLabel>("hotKeyWarningText")->text(), QStringLiteral("Global shortcuts need an X11 session."));
     model.setShortcutsUnavailable({});
     settle();
     auto* modes = named<ToolKit::FrostSegmented>("joinMode");
@@ -280,6 +312,52 @@ TEST_F(GrabberPanelTest, theNoteFadesOnTheSharedMotionClockAndNotUnderReduceMoti
     }
 }
 
+TEST_F(GrabberPanelTest, bothGrabButtonsAreRowsFromTheirLeadingEdge)
+{
+    AppModel model;
+    int fromScreen = 0;
+    int fromFile = 0;
+    model.grabFromScreen = [&] { ++fromScreen; };
+    model.grabFromFile = [&] { ++fromFile; };
+    auto root = panel(model);
+    root->show();
+    settle();
+    auto* screen = named<ToolKit::FrostButton>("grabScreen");
+    auto* file = named<ToolKit::FrostButton>("grabFile");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(screen->width(), file->width()) << "both wide";
+    const auto* screenSymbol = screen->findChild<ToolKit::FrostSymbol*>();
+    const auto* fileSymbol = file->findChild<ToolKit::FrostSymbol*>();
+    const auto* fileTitle = file->findChild<ToolKit::FrostLabel*>(QStringLiteral("grabTitle"));
+    ASSERT_TRUE(screenSymbol && fileSymbol && fileTitle);
+    EXPECT_EQ(fileTitle->text(), QStringLiteral("Grab text from image file…"));
+    EXPECT_EQ(fileSymbol->x(), screenSymbol->x()) << "the symbols stand at the same leading inset";
+    EXPECT_EQ(fileTitle->x(), screen->findChild<ToolKit::FrostLabel*>(QStringLiteral("grabTitle"))->x());
+    EXPECT_LT(fileTitle->x() + fileTitle->width(), file->width() - 6) << "the title leads; the room is after it";
+    // Clicks on the words go to the buttons.
+    QTest::mouseClick(file, Qt::LeftButton, {}, fileTitle->geometry().center());
+    QTest::mouseClick(screen, Qt::LeftButton, {}, QPoint(8, screen->height() / 2));
+    EXPECT_EQ(fromFile, 1);
+    EXPECT_EQ(fromScreen, 1);
+}
+
+TEST(GrabberPictures, theCopiedNoteStandsUnderTheWordsItCopied)
+{
+    const QRectF selection = GrabberPictures::selection();
+    const QSizeF note(150, 40);
+    const QRectF frame = GrabberPictures::noteFrame(note, selection);
+    EXPECT_EQ(frame.size(), note);
+    EXPECT_FALSE(frame.intersects(selection)) << "the last copied line stays in view";
+    EXPECT_DOUBLE_EQ(frame.top(), selection.bottom());
+    EXPECT_DOUBLE_EQ(frame.center().x(), selection.center().x());
+    // Near the bottom of the screen it goes above instead, still clear of the words.
+    const QRectF low(282, 740, 706, 50);
+    const QRectF above = GrabberPictures::noteFrame(note, low);
+    EXPECT_FALSE(above.intersects(low));
+    EXPECT_DOUBLE_EQ(above.bottom(), low.top());
+}
+
 #ifdef KESP_LEXMOND_PICTURES
 TEST_F(GrabberPanelTest, notePictures)
 {
@@ -330,9 +408,15 @@ TEST(GrabberPictures, everyPictureIsWrittenOrTheRunSaysSo)
     for (const auto& p : pictures) {
         SCOPED_TRACE(p.file);
         const QImage image(QDir(directory).filePath(QString::fromLatin1(p.file)));
-        // The panel is drawn at twice the density; the overlay scenes at one pixel a point.
+        // The panel is drawn at twice the density, as designed or as big as its options need; the
+        // overlay scenes at one pixel a point.
         const bool panel = QByteArray(p.file).startsWith("panel");
-        EXPECT_EQ(image.size(), panel ? p.size * 2 : p.size);
+        if (panel) {
+            EXPECT_GE(image.width(), 2 * p.size.width());
+            EXPECT_GE(image.height(), 2 * p.size.height());
+        } else {
+            EXPECT_EQ(image.size(), p.size);
+        }
     }
     const QImage hud(QDir(directory).filePath(QStringLiteral("hud.png")));
     EXPECT_FALSE(hud.isNull());

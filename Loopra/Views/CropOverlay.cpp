@@ -25,6 +25,17 @@ CropOverlay::CropOverlay(ClipModel* model, QWidget* parent) : QWidget(parent), m
     connect(model, &ClipModel::changed, this, qOverload<>(&QWidget::update));
 }
 
+QRect CropOverlay::frameFor(const QRectF& picture)
+{
+    const QRect whole(QPoint(qRound(picture.x()), qRound(picture.y())), QSize(qRound(picture.width()), qRound(picture.height())));
+    return whole.adjusted(-reach, -reach, reach, reach);
+}
+
+QSizeF CropOverlay::pictureSize() const
+{
+    return QSizeF(std::max(1, width() - 2 * reach), std::max(1, height() - 2 * reach));
+}
+
 void CropOverlay::press(const QPointF& at)
 {
     m_pressed = at;
@@ -40,9 +51,9 @@ void CropOverlay::moveTo(const QPointF& at)
         if (std::hypot(step.x(), step.y()) < CropGestures::dragThreshold)
             return;
         m_before = m_model->selection().crop;
-        m_drag = CropGestures::begin(m_before, *m_pressed, size());
+        m_drag = CropGestures::begin(m_before, *m_pressed, pictureSize());
     }
-    m_model->setCrop(CropGestures::follow(*m_drag, at, step, size(), CropPresets::aspect(m_model->cropPreset()),
+    m_model->setCrop(CropGestures::follow(*m_drag, at, step, pictureSize(), CropPresets::aspect(m_model->cropPreset()),
                                           m_model->clip()->orientedSize));
     update();
 }
@@ -61,13 +72,13 @@ void CropOverlay::release()
 void CropOverlay::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        press(event->position());
+        press(event->position() - QPointF(reach, reach));
 }
 
 void CropOverlay::mouseMoveEvent(QMouseEvent* event)
 {
     if (event->buttons() & Qt::LeftButton)
-        moveTo(event->position());
+        moveTo(event->position() - QPointF(reach, reach));
 }
 
 void CropOverlay::mouseReleaseEvent(QMouseEvent* event)
@@ -86,13 +97,15 @@ void CropOverlay::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF shown = CropGestures::onScreen(crop, size());
+    // Drawn in the picture's points; the handles may reach past its edges.
+    painter.translate(reach, reach);
+    const QRectF shown = CropGestures::onScreen(crop, pictureSize());
     const double line = Frost::design().selectedBorderWidth;
 
     // Everything outside the crop is darkened.
     QPainterPath dim;
     dim.setFillRule(Qt::OddEvenFill);
-    dim.addRect(QRectF(rect()));
+    dim.addRect(QRectF(QPointF(0, 0), pictureSize()));
     dim.addRect(shown);
     painter.fillPath(dim, QColor(0, 0, 0, 153));
 

@@ -11,17 +11,24 @@ namespace Loopra {
 
 class ClipModel;
 
-// Lies exactly over the picture in the preview: darkens what the crop leaves
-// out, frames the crop with four corner handles and its size in pixels, and
-// lets the pointer draw a new crop, pull a corner or move it. The shape of
-// the chosen crop preset holds while drawing.
+// Lies over the picture in the preview, reaching a little past it on every
+// side so that a corner handle on the picture's edge shows whole: darkens
+// what the crop leaves out, frames the crop with four corner handles and its
+// size in pixels, and lets the pointer draw a new crop, pull a corner or move
+// it. The shape of the chosen crop preset holds while drawing.
 class CropOverlay : public QWidget {
     Q_OBJECT
 public:
     explicit CropOverlay(ClipModel* model, QWidget* parent = nullptr);
 
+    // How far the overlay reaches past the picture on each side: half a handle and its shadow.
+    static constexpr int reach = 9;
+    // The overlay's frame for a picture's frame, and the picture's size in it.
+    static QRect frameFor(const QRectF& picture);
+    QSizeF pictureSize() const;
+
     bool dragging() const { return m_drag.has_value(); }
-    // The pointer's steps, in the overlay's points (tests call them directly).
+    // The pointer's steps, in the picture's points (tests call them directly).
     void press(const QPointF& at);
     void moveTo(const QPointF& at);
     void release();

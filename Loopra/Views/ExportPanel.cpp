@@ -14,6 +14,7 @@
 #include "ToolKit/Design/Controls/FrostSegmented.h"
 #include "ToolKit/Design/Controls/FrostSlider.h"
 #include "ToolKit/Design/Controls/FrostSpinner.h"
+#include "ToolKit/Design/Controls/FrostSymbol.h"
 #include "ToolKit/Design/Controls/FrostToggle.h"
 #include "ToolKit/Design/Messages/FrostCallout.h"
 #include "ToolKit/Design/Rows/FrostRow.h"
@@ -32,6 +33,9 @@ namespace Loopra {
 namespace {
 
 using ToolKit::FrostOption;
+
+constexpr qreal kWarningSymbol = 11;
+constexpr int kWarningGap = 5;
 
 QString qualityRaw(GIFSettings::Quality q) { return GIFSettings::text(q); }
 
@@ -193,13 +197,25 @@ ExportPanel::ExportPanel(ClipModel* model, WindowActions actions, EditorContext 
     figureRow->addStretch(1);
     m_summary = new FrostLabel(QString(), FrostText::detail, Frost::Token::secondary, estimate);
     m_summary->setMonospacedDigits(true);
-    m_warning = new FrostLabel(QString(), FrostText::detail, Frost::Token::warning, estimate);
+    // The warning: the triangle, then its words, wrapping.
+    m_warningLine = new QWidget(estimate);
+    auto* warningRow = new QHBoxLayout(m_warningLine);
+    warningRow->setContentsMargins(0, 0, 0, 0);
+    warningRow->setSpacing(kWarningGap);
+    auto* triangle = new FrostSymbol(QStringLiteral("exclamationmark.triangle.fill"), kWarningSymbol, Frost::Token::warning,
+                                     m_warningLine);
+    triangle->setObjectName(QStringLiteral("warningSymbol"));
+    m_warning = new FrostLabel(QString(), FrostText::detail, Frost::Token::warning, m_warningLine);
     m_warning->setMaximumLines(0);
+    m_warning->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    warningRow->addWidget(triangle, 0, Qt::AlignTop);
+    warningRow->addWidget(m_warning, 1);
     lines->addWidget(m_estimateTitle);
     lines->addLayout(figureRow);
     lines->addWidget(m_summary);
     lines->addSpacing(3);
-    lines->addWidget(m_warning);
+    lines->addWidget(m_warningLine);
+    m_estimateCard = estimate;
     stack->addWidget(estimate);
     stack->addStretch(1);
 
@@ -340,7 +356,7 @@ QString ExportPanel::estimateTitle() const { return m_estimateTitle->text(); }
 QString ExportPanel::estimateText() const { return m_estimate->text(); }
 double ExportPanel::estimateOpacity() const { return m_estimate->isEnabled() ? 1.0 : m_estimate->disabledOpacity(); }
 bool ExportPanel::showsSpinner() const { return m_spinner && !m_spinner->isHidden(); }
-QString ExportPanel::warningText() const { return m_warning->isHidden() ? QString() : m_warning->text(); }
+QString ExportPanel::warningText() const { return m_warningLine->isHidden() ? QString() : m_warning->text(); }
 QString ExportPanel::progressText() const { return m_percent->text(); }
 QString ExportPanel::audioHelp() const { return m_audioRow->toolTip(); }
 bool ExportPanel::audioSwitchEnabled() const { return m_audioRow->isEnabled(); }
@@ -376,8 +392,16 @@ void ExportPanel::fitSettings()
     QWidget* settings = m_scroll->widget();
     const bool fits = settings->sizeHint().height() <= m_scroll->viewport()->height();
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (fits)
+    if (fits) {
         m_scroll->verticalScrollBar()->setValue(0);
+        return;
+    }
+    // Beside a finished export the estimate for these settings stays in view,
+    // to be read against the result; the settings above it scroll.
+    if (m_model && m_model->exportState().which == ExportState::Case::done) {
+        settings->layout()->activate();
+        m_scroll->ensureWidgetVisible(m_estimateCard, 0, 0);
+    }
 }
 
 void ExportPanel::refresh()
@@ -427,9 +451,10 @@ void ExportPanel::refresh()
     m_summary->setText(m.outputSummary());
     const QString warning = sizeWarning(m);
     m_warning->setText(warning);
-    m_warning->setVisible(!warning.isEmpty());
-    // Never cut short: the warning takes the height its wrapped lines need.
-    m_warning->setMinimumHeight(m_warning->heightForWidth(columnWidth - 2 * 12));
+    m_warningLine->setVisible(!warning.isEmpty());
+    // Never cut short: the warning takes the height its wrapped lines need beside the triangle.
+    const int triangle = m_warningLine->layout()->itemAt(0)->sizeHint().width();
+    m_warning->setMinimumHeight(m_warning->heightForWidth(columnWidth - 2 * 12 - triangle - kWarningGap));
 
     // The action area.
     const QString word = gif ? QStringLiteral("GIF") : QStringLiteral("MP4");

@@ -58,6 +58,10 @@ public:
     double estimateOpacity() const;
     bool showsSpinner() const;
     QString warningText() const;
+    // The warning's line: the triangle, then the words.
+    QWidget* warningLine() const { return m_warningLine; }
+    QWidget* estimateCard() const { return m_estimateCard; }
+    QScrollArea* settingsScroll() const { return m_scroll; }
     QString progressText() const;
     QString audioHelp() const;
     bool audioSwitchEnabled() const;
@@ -108,6 +112,8 @@ private:
     ToolKit::FrostSpinner* m_spinner = nullptr;
     ToolKit::FrostLabel* m_summary;
     ToolKit::FrostLabel* m_warning;
+    QWidget* m_warningLine;
+    QWidget* m_estimateCard;
     ToolKit::FrostButton* m_export;
     ToolKit::FrostCard* m_running;
     ToolKit::FrostProgress* m_progress;

@@ -123,6 +123,12 @@ MainView::MainView(ClipModel* model, WindowActions actions, EditorContext contex
     refresh();
 }
 
+QSize MainView::minimumSizeHint() const
+{
+    const QSize designed = m_context.embedded ? QSize(640, 500) : QSize(900, 600);
+    return designed.expandedTo(QWidget::minimumSizeHint());
+}
+
 ClipModel* MainView::model() const { return m_model; }
 
 QString MainView::emptyTitle() const { return m_zone->titleLabel()->text(); }

@@ -52,7 +52,9 @@ public:
     bool acceptDrop(const QList<QUrl>& files);
 
     // Smaller in a host's pane than in its own window.
-    QSize minimumSizeHint() const override { return m_context.embedded ? QSize(640, 500) : QSize(900, 600); }
+    // As designed (640 × 500 in a host's pane, 900 × 600 in the window), or
+    // more where the content's own least size needs it.
+    QSize minimumSizeHint() const override;
     QSize sizeHint() const override { return QSize(1060, 680); }
 
 protected:

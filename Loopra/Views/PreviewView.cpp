@@ -36,7 +36,7 @@ void PreviewView::place()
 {
     // The overlay and the picture share one frame, also while resizing.
     const QRectF video = videoRect();
-    m_overlay->setGeometry(QRect(QPoint(qRound(video.x()), qRound(video.y())), QSize(qRound(video.width()), qRound(video.height()))));
+    m_overlay->setGeometry(CropOverlay::frameFor(video));
 }
 
 void PreviewView::resizeEvent(QResizeEvent*)

@@ -118,7 +118,8 @@ void ResultCard::refresh()
     column->addLayout(hintRow);
     m_card = new FrostCallout(QStringLiteral("checkmark.circle.fill"), QFileInfo(outcome.url.toLocalFile()).fileName(),
                               QString(), FrostTone::success, {}, actions, this);
-    // A long file name keeps its start and its extension.
+    // One line: a long file name keeps its start and its extension.
+    m_card->titleLabel()->setMaximumLines(1);
     m_card->titleLabel()->setElideMode(Qt::ElideMiddle);
     layout()->addWidget(m_card);
     connect(m_copy, &FrostButton::clicked, this, &ResultCard::copy);

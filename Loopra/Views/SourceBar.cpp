@@ -24,6 +24,8 @@ SourceBar::SourceBar(ClipModel* model, WindowActions actions, QWidget* parent) :
     m_name->setElideMode(Qt::ElideMiddle);
     m_facts = new FrostLabel(QString(), FrostText::detail, Frost::Token::secondary, card);
     m_facts->setMonospacedDigits(true);
+    // In a narrow pane the facts go on to a second line rather than being cut.
+    m_facts->setMaximumLines(0);
     m_open = new FrostButton(QStringLiteral("Open…"), FrostButtonStyle::frostSmall(), QString(), card);
     m_open->setToolTip(QStringLiteral("Choose another video (Ctrl+O), or drop one on the window"));
     auto* texts = new QVBoxLayout;

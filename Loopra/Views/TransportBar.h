@@ -15,7 +15,9 @@ namespace Loopra {
 class ClipModel;
 
 // The row above the trim bar: play or pause, loop, the selected range and
-// its length, and the crop shape.
+// its length, and the crop shape. Where the row is too narrow for all of
+// it, the crop shape goes to a line of its own below, at the trailing edge,
+// and a hint still too long for its room goes on to a second line.
 class TransportBar : public QWidget {
     Q_OBJECT
 public:
@@ -26,8 +28,25 @@ public:
     QString loopHelp() const;
     ToolKit::FrostSegmented* cropPicker() const { return m_crop; }
     ToolKit::FrostIconToggle* loopToggle() const { return m_loop; }
+    // Whether the crop shape stands on a line of its own at this width.
+    bool cropBelowAt(int width) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct Placement {
+        QRect play, loop, range, selected, symbol, crop;
+        int height = 0;
+    };
+    Placement place(int width) const;
+    int leadingWidth() const;
+    int cropGroupWidth() const;
     void refresh();
 
     QPointer<ClipModel> m_model;
@@ -37,6 +56,7 @@ private:
     ToolKit::FrostLabel* m_range;
     ToolKit::FrostLabel* m_selected;
     ToolKit::FrostSegmented* m_crop;
+    QWidget* m_cropSymbol;
 };
 
 } // namespace Loopra

@@ -17,9 +17,14 @@
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostOption.h"
 #include "ToolKit/Design/Controls/FrostSegmented.h"
+#include "ToolKit/Design/Controls/FrostLabel.h"
+#include "ToolKit/Design/Controls/FrostSegmented.h"
+#include "ToolKit/Design/Controls/FrostSymbol.h"
+#include "ToolKit/Design/Messages/FrostCallout.h"
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
 
 #include <QDir>
+#include <QScrollArea>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -341,6 +346,19 @@ TEST_F(EditorViewsTest, ThePanelFollowsTheExportAndWritesOnlyTheChosenSpeed)
     picture(window.get(), QStringLiteral("editor-done.png"));
 
     EXPECT_EQ(panel->resultCard()->titleShown(), QStringLiteral("out.gif"));
+    // At the smallest window the estimate for these settings stays in view beside the result.
+    window->resize(900, 600);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    const QWidget* viewport = panel->settingsScroll()->viewport();
+    const QRect card(panel->estimateCard()->mapTo(viewport, QPoint(0, 0)), panel->estimateCard()->size());
+    EXPECT_TRUE(viewport->rect().contains(card)) << card.y() << " in " << viewport->height();
+    // The result's title is one line, a long name shortened in its middle.
+    const auto* title = panel->resultCard()->findChild<ToolKit::FrostCallout*>()->titleLabel();
+    EXPECT_EQ(title->maximumLines(), 1);
+    EXPECT_EQ(title->elideMode(), Qt::ElideMiddle);
+    EXPECT_EQ(title->height(), title->heightForWidth(title->width()));
     EXPECT_EQ(panel->resultCard()->detailShown(), QStringLiteral("1 KB · 480 × 270 · 45 frames · 3.0 s"));
 
     // Copy, pressed again a second later, still reads "Copy" 1.5 s after the first press.
@@ -463,7 +481,8 @@ TEST_F(EditorViewsTest, TheCropOverlayDrawsMovesAndSnapsBack)
     model->didLoad(clipOf(1920, 1080, 12, 30, true));
     // The overlay alone, the size of a 16:9 picture on screen.
     CropOverlay own(model.get());
-    own.resize(400, 225);
+    own.resize(400 + 2 * CropOverlay::reach, 225 + 2 * CropOverlay::reach);
+    ASSERT_EQ(own.pictureSize(), QSizeF(400, 225));
     CropOverlay* overlay = &own;
     // A press that moves less than 3 points does nothing.
     overlay->press({100, 50});
@@ -488,6 +507,86 @@ TEST_F(EditorViewsTest, TheCropOverlayDrawsMovesAndSnapsBack)
     overlay->moveTo({600, 100});
     overlay->release();
     expectRect(model->selection().crop, QRectF(0.5, before.y(), 0.5, before.height()));
+}
+
+TEST_F(EditorViewsTest, TheCropHandlesOnThePicturesEdgesShowWhole)
+{
+    makeModel();
+    model->didLoad(clipOf(1920, 1080, 12, 30, true));
+    model->setCrop(QRectF(0, 0, 0.5, 1));
+    auto window = editor(EditorContext{true, false, false}, QSize(900, 600));
+    const auto* overlay = window->findChild<CropOverlay*>();
+    ASSERT_NE(overlay, nullptr);
+    const QRectF picture = view->preview()->videoRect();
+    // The overlay reaches past the picture on every side by half a handle and its shadow, inside the preview.
+    EXPECT_EQ(overlay->geometry(), CropOverlay::frameFor(picture));
+    EXPECT_TRUE(view->preview()->rect().contains(overlay->geometry()));
+    QImage image(overlay->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const_cast<CropOverlay*>(overlay)->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    // The top-left handle sits on the picture's corner: its outer half, past the picture, is drawn too.
+    const int r = CropOverlay::reach;
+    for (const QPoint outside : {QPoint(r - 5, r), QPoint(r, r - 5)}) {
+        SCOPED_TRACE(outside.x() * 100 + outside.y());
+        EXPECT_GT(qAlpha(image.pixel(outside)), 200);
+    }
+    // The bottom-left one as well, on the picture's lower edge.
+    EXPECT_GT(qAlpha(image.pixel(r, overlay->height() - r + 4)), 200);
+}
+
+TEST_F(EditorViewsTest, TheTransportBarPutsTheCropShapeBelowWhenTheHintNeedsTheRoom)
+{
+    makeModel();
+    model->didLoad(clipOf(1920, 1080, 12, 30, true));
+    model->setEnd(5.2);
+    model->setStart(1.4);
+    for (const int width : {900, 950, 1060, 1400}) {
+        SCOPED_TRACE(width);
+        auto window = editor(EditorContext{true, false, false}, QSize(width, 680));
+        TransportBar* bar = view->transport();
+        const auto* hint = bar->findChildren<ToolKit::FrostLabel*>().value(1);
+        ASSERT_NE(hint, nullptr);
+        ASSERT_EQ(hint->text(), bar->selectedShown());
+        // The hint is whole, on one line, and nothing of the bar overlaps or leaves it.
+        EXPECT_EQ(hint->linesAt(hint->width()), QStringList{hint->text()});
+        const QRect crop = bar->cropPicker()->geometry();
+        EXPECT_TRUE(bar->rect().contains(crop));
+        EXPECT_FALSE(crop.intersects(hint->geometry()));
+        EXPECT_EQ(bar->cropBelowAt(bar->width()), crop.top() > hint->geometry().top());
+        EXPECT_EQ(crop.right(), bar->rect().right()) << "the shapes keep to the trailing edge";
+        EXPECT_GE(bar->height(), bar->heightForWidth(bar->width()));
+        if (width >= 1400)
+            EXPECT_FALSE(bar->cropBelowAt(bar->width())) << "with room, one line";
+        if (width == 900)
+            EXPECT_TRUE(bar->cropBelowAt(bar->width()));
+    }
+    // The crop shapes still pick from their own line.
+    auto window = editor(EditorContext{true, false, false}, QSize(900, 600));
+    TransportBar* bar = view->transport();
+    const QList<QRectF> segments = bar->cropPicker()->segmentRects(bar->cropPicker()->width());
+    QTest::mouseClick(bar->cropPicker(), Qt::LeftButton, {}, segments.at(4).center().toPoint());
+    EXPECT_EQ(model->cropPreset(), CropPreset::square);
+}
+
+TEST_F(EditorViewsTest, TheSizeWarningShowsItsTriangle)
+{
+    makeModel();
+    model->didLoad(clipOf(1920, 1080, 12, 30, true));
+    model->stage(estimated(SizeEstimate::ready(10'000'001)));
+    auto window = editor();
+    ExportPanel* panel = view->exportPanel();
+    ASSERT_FALSE(panel->warningText().isEmpty());
+    ASSERT_TRUE(panel->warningLine()->isVisible());
+    const auto* triangle = panel->warningLine()->findChild<ToolKit::FrostSymbol*>(QStringLiteral("warningSymbol"));
+    ASSERT_NE(triangle, nullptr);
+    EXPECT_TRUE(triangle->isVisible());
+    EXPECT_EQ(triangle->name(), QStringLiteral("exclamationmark.triangle.fill"));
+    const auto* words = panel->warningLine()->findChild<ToolKit::FrostLabel*>();
+    ASSERT_NE(words, nullptr);
+    EXPECT_LT(triangle->geometry().right(), words->geometry().left()) << "the triangle, then the words";
+    EXPECT_GE(words->height(), words->heightForWidth(words->width()));
+    model->stage(estimated(SizeEstimate::ready(10'000'000)));
+    EXPECT_FALSE(panel->warningLine()->isVisible());
 }
 
 TEST_F(EditorViewsTest, ADropOpensTheFirstFileAndIsRefusedDuringAnExport)

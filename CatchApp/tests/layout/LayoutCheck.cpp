@@ -10,6 +10,8 @@
 #include "ToolKit/Design/Theme/ThemeStore.h"
 #include "ToolKit/Embedding/EmbedSizing.h"
 #include "ToolKit/Embedding/EmbeddingCheck.h"
+#include "ToolKit/Host/ToolHost.h"
+#include "Platform/App/Bundle.h"
 #include "ToolKit/SelfTest/WindowPicture.h"
 
 #include <QApplication>
@@ -49,6 +51,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The tools' texts name the host as the program does.
+    ToolKit::ToolHost::shared().appName = Platform::Bundle::name();
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList arguments = QCoreApplication::arguments();

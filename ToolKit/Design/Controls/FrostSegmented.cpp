@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int leftKey = 0;
 constexpr int rightKey = 1;
+constexpr int topKey = 2;
 int amountKey(int index)
 {
     return 100 + index;
@@ -62,7 +64,38 @@ void FrostSegmented::settle()
         const QRectF target = segmentRects(width()).at(chosen);
         motion().jump(leftKey, target.left());
         motion().jump(rightKey, target.right());
+        motion().jump(topKey, target.top());
     }
+}
+
+void FrostSegmented::setColumns(int columns)
+{
+    m_columns = std::max(0, columns);
+    updateGeometry();
+    settle();
+    update();
+}
+
+int FrostSegmented::columns() const
+{
+    const int n = static_cast<int>(m_options.size());
+    if (m_fitted || m_columns <= 0)
+        return std::max(1, n);
+    return std::max(1, std::min(m_columns, n));
+}
+
+int FrostSegmented::rows() const
+{
+    const int n = static_cast<int>(m_options.size());
+    return std::max(1, (n + columns() - 1) / columns());
+}
+
+qreal FrostSegmented::widestSegment() const
+{
+    qreal widest = 0;
+    for (int i = 0; i < m_options.size(); ++i)
+        widest = std::max(widest, contentWidth(i) + 2 * segmentPadding());
+    return widest;
 }
 
 std::optional<QRectF> FrostSegmented::highlightRect() const
@@ -71,11 +104,12 @@ std::optional<QRectF> FrostSegmented::highlightRect() const
     if (chosen < 0)
         return std::nullopt;
     const QRectF target = segmentRects(width()).at(chosen);
-    if (!motion().moving(leftKey) && !motion().moving(rightKey))
+    if (!motion().moving(leftKey) && !motion().moving(rightKey) && !motion().moving(topKey))
         return target;  // also after a resize
     const qreal left = motion().value(leftKey);
     const qreal right = motion().value(rightKey);
-    return QRectF(left, target.top(), std::max<qreal>(0, right - left), target.height());
+    const qreal top = rows() > 1 ? motion().value(topKey, target.top()) : target.top();
+    return QRectF(left, top, std::max<qreal>(0, right - left), target.height());
 }
 
 qreal FrostSegmented::chosenAmount(int index) const
@@ -119,11 +153,14 @@ QList<QRectF> FrostSegmented::segmentRects(qreal width) const
     QList<QRectF> rects;
     const int n = static_cast<int>(m_options.size());
     const qreal h = segmentHeight();
+    const int perRow = columns();
     qreal x = padding;
-    const qreal share = n > 0 ? (width - 2 * padding - spacing * (n - 1)) / n : 0;
+    const qreal share = n > 0 ? (width - 2 * padding - spacing * (perRow - 1)) / perRow : 0;
     for (int i = 0; i < n; ++i) {
+        if (i > 0 && i % perRow == 0)
+            x = padding;
         const qreal w = m_fitted ? contentWidth(i) + 2 * segmentPadding() : std::max<qreal>(share, 0);
-        rects << QRectF(x, padding, w, h);
+        rects << QRectF(x, padding + (i / perRow) * (h + spacing), w, h);
         x += w + spacing;
     }
     return rects;
@@ -137,12 +174,18 @@ QSize FrostSegmented::sizeHint() const
     qreal width = 2 * padding + spacing * (n - 1);
     for (int i = 0; i < n; ++i)
         width += contentWidth(i) + 2 * segmentPadding();
-    return QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(segmentHeight() + 2 * padding)));
+    if (rows() > 1) {
+        // A grid: every segment as wide as the widest, rows one above the other.
+        const int perRow = columns();
+        width = 2 * padding + spacing * (perRow - 1) + perRow * widestSegment();
+    }
+    const qreal height = rows() * segmentHeight() + (rows() - 1) * spacing + 2 * padding;
+    return QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
 }
 
 QSize FrostSegmented::minimumSizeHint() const
 {
-    if (m_fitted)
+    if (m_fitted || rows() > 1)
         return sizeHint();
     const int n = static_cast<int>(m_options.size());
     const qreal width = 2 * padding + std::max(0, n - 1) * spacing + n * 2 * segmentPadding();
@@ -171,17 +214,20 @@ void FrostSegmented::pick(int index)
             updateGeometry();
         const Platform::Curve spring = Platform::Curve::spring(springResponse, springDamping);
         const QRectF target = segmentRects(width()).at(index);
-        if (from && !motion().moving(leftKey) && !motion().moving(rightKey)) {
+        if (from && !motion().moving(leftKey) && !motion().moving(rightKey) && !motion().moving(topKey)) {
             motion().jump(leftKey, from->left());
             motion().jump(rightKey, from->right());
+            motion().jump(topKey, from->top());
         }
         if (!from) {
             // Nothing to slide from: the highlight shows at its place.
             motion().jump(leftKey, target.left());
             motion().jump(rightKey, target.right());
+            motion().jump(topKey, target.top());
         }
         animate(leftKey, target.left(), spring);
         animate(rightKey, target.right(), spring);
+        animate(topKey, target.top(), spring);
         for (int i = 0; i < m_options.size(); ++i)
             animate(amountKey(i), m_options.at(i).value == value ? 1 : 0, spring);
         FrostAccessible::announce(this);
@@ -214,6 +260,18 @@ void FrostSegmented::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Right:
         pick(chosen < 0 ? 0 : std::min<int>(static_cast<int>(m_options.size()) - 1, chosen + 1));
         break;
+    case Qt::Key_Up:
+        if (rows() > 1)
+            pick(chosen < 0 ? 0 : (chosen >= columns() ? chosen - columns() : chosen));
+        else
+            FrostWidget::keyPressEvent(event);
+        break;
+    case Qt::Key_Down:
+        if (rows() > 1)
+            pick(chosen < 0 ? 0 : (chosen + columns() < m_options.size() ? chosen + columns() : chosen));
+        else
+            FrostWidget::keyPressEvent(event);
+        break;
     default:
         FrostWidget::keyPressEvent(event);
     }
@@ -223,8 +281,21 @@ void FrostSegmented::paint(QPainter& painter)
 {
     const QRectF area = rect();
     const FrostPill pill;
-    pill.fill(painter, area, Frost::well());
-    pill.innerBorder(painter, area, Frost::borderWidth(), Frost::border());
+    if (rows() > 1) {
+        // A grid's well: its corners follow the round ends of the segments in it.
+        const qreal radius = segmentHeight() / 2 + padding;
+        QPainterPath well;
+        well.addRoundedRect(area, radius, radius);
+        painter.fillPath(well, Frost::well());
+        const qreal border = Frost::borderWidth();
+        QPainterPath edge;
+        edge.addRoundedRect(area.adjusted(border / 2, border / 2, -border / 2, -border / 2), radius - border / 2,
+                            radius - border / 2);
+        painter.strokePath(edge, QPen(Frost::border(), border));
+    } else {
+        pill.fill(painter, area, Frost::well());
+        pill.innerBorder(painter, area, Frost::borderWidth(), Frost::border());
+    }
 
     if (const std::optional<QRectF> highlight = highlightRect())
         pill.fill(painter, *highlight, Frost::selected());

@@ -10,6 +10,9 @@ namespace ToolKit {
 // A row of pill-shaped segments on a well, with one highlight on the chosen
 // segment. Fitted: each segment as wide as its content and the control as
 // wide as its segments; otherwise the segments share the width offered.
+// Segments too wide to stand side by side in the room a panel has can stand
+// in a grid instead (setColumns): rows of equal segments, each at least as
+// wide as the widest content, the highlight moving between rows as well.
 class FrostSegmented : public FrostWidget {
     Q_OBJECT
 public:
@@ -26,6 +29,11 @@ public:
     // Shows a selection without announcing it.
     void setSelection(const QVariant& selection);
     bool fitted() const { return m_fitted; }
+    // The segments per row of a control that is not fitted; 0 (the default)
+    // puts them all in one row.
+    void setColumns(int columns);
+    int columns() const;
+    int rows() const;
     // The index of the chosen segment, or -1 when no option has the selection's value.
     int chosenIndex() const;
 
@@ -63,8 +71,11 @@ private:
     qreal segmentHeight() const;
     // Puts the highlight and the colours at the selection at once.
     void settle();
+    // The widest content of any segment, with its padding.
+    qreal widestSegment() const;
 
     QList<FrostOption> m_options;
+    int m_columns = 0;
     QVariant m_selection;
     bool m_fitted;
     int m_pressed = -1;

@@ -140,6 +140,26 @@ TEST_F(ControlMotion, SliderThumbGrowsAndShrinksWithAnEaseOut)
     EXPECT_FALSE(link.isRunning());
 }
 
+TEST_F(ControlMotion, SegmentedGridHighlightMovesAcrossAndDownToThePickedSegment)
+{
+    FrostSegmented picker({{"a", "One"}, {"b", "Two"}, {"c", "Three"}, {"d", "Four"}}, "a", false);
+    picker.setColumns(2);
+    show(picker);
+    picker.resize(240, picker.sizeHint().height());
+    const QList<QRectF> segments = picker.segmentRects(240);
+    ASSERT_EQ(picker.highlightRect(), segments.at(0));
+
+    picker.pick(3);
+    at(0.08);
+    const QRectF moving = *picker.highlightRect();
+    EXPECT_GT(moving.top(), segments.at(0).top() + 2) << "on its way down";
+    EXPECT_LT(moving.top(), segments.at(3).top() - 2);
+    EXPECT_GT(moving.left(), segments.at(0).left() + 2) << "and across";
+    at(1.5);
+    EXPECT_EQ(picker.highlightRect(), segments.at(3));
+    EXPECT_FALSE(link.isRunning());
+}
+
 TEST_F(ControlMotion, SegmentedHighlightSlidesToThePickedSegment)
 {
     FrostSegmented picker({{"jpg", "JPG"}, {"png", "PNG"}, {"heic", "HEIC"}}, "jpg", false);

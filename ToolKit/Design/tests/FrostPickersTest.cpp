@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace ToolKit;
 using namespace ToolKit::Testing;
@@ -100,6 +101,50 @@ TEST_F(Pickers, SegmentedWithoutAMatchShowsNoHighlight)
     QSignalSpy picked(&picker, &FrostSegmented::selectionChanged);
     click(picker, picker.segmentRects(picker.width()).at(1).center());
     EXPECT_EQ(picker.chosenIndex(), 1);
+}
+
+TEST_F(Pickers, SegmentedInAGridStandsInRowsThatGiveEverySegmentItsWords)
+{
+    const QList<FrostOption> keys{{"a", "Ctrl+Alt+Super+T"}, {"b", "Ctrl+Alt+Super+G"}, {"c", "Shift+Super+2"},
+                                  {"d", "Ctrl+Shift+Super+T"}};
+    FrostSegmented picker(keys, "a", false);
+    const int oneRow = picker.sizeHint().height();
+    picker.setColumns(2);
+    EXPECT_EQ(picker.columns(), 2);
+    EXPECT_EQ(picker.rows(), 2);
+    EXPECT_EQ(picker.sizeHint().height(), 2 * (oneRow - 6) + 2 + 6) << "two rows of segments, 2 apart";
+    EXPECT_EQ(picker.minimumSizeHint(), picker.sizeHint()) << "a grid is never squeezed";
+    qreal widest = 0;
+    for (int i = 0; i < keys.size(); ++i)
+        widest = std::max(widest, picker.contentWidth(i));
+    const QImage image = grab(picker, picker.sizeHint());
+    const QList<QRectF> segments = picker.segmentRects(picker.width());
+    ASSERT_EQ(segments.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(segments.at(i).width() + 0.5, widest + 2 * picker.segmentPadding()) << "every title has its room";
+        EXPECT_TRUE(QRectF(picker.rect()).contains(segments.at(i)));
+    }
+    EXPECT_DOUBLE_EQ(segments.at(2).left(), segments.at(0).left());
+    EXPECT_DOUBLE_EQ(segments.at(2).top(), segments.at(0).bottom() + 2);
+    EXPECT_DOUBLE_EQ(segments.at(1).top(), segments.at(0).top());
+    EXPECT_TRUE(near(image.pixelColor(qRound(segments.at(0).left() + 6), qRound(segments.at(0).center().y())),
+                     Frost::selected()));
+    EXPECT_TRUE(near(image.pixelColor(qRound(segments.at(3).left() + 6), qRound(segments.at(3).center().y())),
+                     Frost::well()));
+
+    // A click in the second row picks there, and the highlight ends up on it.
+    QSignalSpy picked(&picker, &FrostSegmented::selectionChanged);
+    click(picker, segments.at(3).center());
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_EQ(picked.at(0).at(0), QVariant("d"));
+    // Up and down move a row; left and right along the options.
+    QTest::keyClick(&picker, Qt::Key_Up);
+    EXPECT_EQ(picker.selection(), QVariant("b"));
+    QTest::keyClick(&picker, Qt::Key_Left);
+    EXPECT_EQ(picker.selection(), QVariant("a"));
+    QTest::keyClick(&picker, Qt::Key_Down);
+    EXPECT_EQ(picker.selection(), QVariant("c"));
 }
 
 TEST_F(Pickers, MenuButtonShowsTheCurrentOptionOrChoose)
