@@ -12,6 +12,8 @@
 #include "ToolKit/Design/Layout/LayoutWalker.h"
 
 #include <QCoreApplication>
+#include "ToolKit/Snapshot/Snapshotting.h"
+
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -24,17 +26,7 @@ class WindowFit : public EditorFixture {
 protected:
     Platform::MemoryClipboard clipboard;
 
-    // Shows the view off screen at a size and lets its layouts settle.
-    static void showAt(QWidget& view, const QSize& size)
-    {
-        view.setAttribute(Qt::WA_DontShowOnScreen);
-        view.resize(size);
-        view.show();
-        for (int pass = 0; pass < 4; ++pass) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            QCoreApplication::processEvents();
-        }
-    }
+    static void showAt(QWidget& view, const QSize& size) { ToolKit::Snapshotting::showOffscreen(view, size); }
 
     static QStringList findings(const QWidget& view)
     {

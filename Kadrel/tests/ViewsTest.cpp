@@ -18,6 +18,7 @@
 #include "ToolKit/Design/Controls/FrostSlider.h"
 #include "ToolKit/Design/Messages/FrostDropZone.h"
 #include "ToolKit/Design/Messages/FrostNoticePill.h"
+#include "ToolKit/Snapshot/Snapshotting.h"
 #include "ToolKit/Design/Rows/FrostRow.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
 
@@ -290,17 +291,7 @@ TEST_F(ViewsTest, NoticeFadesOnTheClock)
 
 namespace {
 
-// Shows a view off screen at a size and lets its layouts settle.
-void showAt(QWidget& view, const QSize& size)
-{
-    view.setAttribute(Qt::WA_DontShowOnScreen);
-    view.resize(size);
-    view.show();
-    for (int pass = 0; pass < 4; ++pass) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-    }
-}
+void showAt(QWidget& view, const QSize& size) { ToolKit::Snapshotting::showOffscreen(view, size); }
 
 // Notes the height a widget has each time its window is first painted.
 class FirstPaint : public QObject {

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSaveFile>
+#include <QWidget>
 
 #include <cstdio>
 
@@ -22,6 +23,18 @@ void Snapshotting::settle(double seconds)
     clock.start();
     while (clock.elapsed() < seconds * 1000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void Snapshotting::showOffscreen(QWidget& view, const QSize& size)
+{
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(size);
+    view.show();
+    // A layout pass can start another (a label wrapping at its new width).
+    for (int pass = 0; pass < 4; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
 }
 
 bool Snapshotting::writePng(const QImage& picture, const QString& path)

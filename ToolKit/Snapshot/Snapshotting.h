@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
+
+class QWidget;
 
 namespace ToolKit {
 
@@ -14,6 +17,9 @@ struct Snapshotting {
     // Lets timers, layouts and deferred work run for the given time, as a
     // window does before it is seen.
     static void settle(double seconds);
+    // Shows a view off screen at a size and lets every layout pass it
+    // started run, so it stands as a window of that size would.
+    static void showOffscreen(QWidget& view, const QSize& size);
     // The picture as a PNG at path, written whole or not at all.
     static bool writePng(const QImage& picture, const QString& path);
 };

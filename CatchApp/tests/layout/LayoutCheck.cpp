@@ -13,6 +13,7 @@
 #include "ToolKit/Host/ToolHost.h"
 #include "Platform/App/Bundle.h"
 #include "ToolKit/SelfTest/WindowPicture.h"
+#include "ToolKit/Snapshot/Snapshotting.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,13 +35,7 @@ void drawEmbeddedPane(const ToolKit::ToolType& type)
     if (const auto* sizing = dynamic_cast<const ToolKit::EmbedSizing*>(pane.get()))
         size = sizing->sizeThatFits(ToolKit::EmbeddingCheck::tinyProposal).toSize();
     ToolKit::LayoutWatch::setPictureName(pane.get(), QStringLiteral("embedded pane at its least size"));
-    pane->setAttribute(Qt::WA_DontShowOnScreen);
-    pane->resize(size);
-    pane->show();
-    for (int pass = 0; pass < 4; ++pass) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-    }
+    ToolKit::Snapshotting::showOffscreen(*pane, size);
     ToolKit::WindowPicture::of(*pane);
 }
 
