@@ -124,7 +124,7 @@ void AppDelegate::refreshStatus()
     ToolKit::ToolHost::shared().statusChanged(LoopraTool::info().id);
 }
 
-QWidget* AppDelegate::makeWindow()
+WindowActions AppDelegate::editorActions()
 {
     WindowActions actions;
     const QPointer<AppDelegate> self(this);
@@ -136,7 +136,12 @@ QWidget* AppDelegate::makeWindow()
         if (self)
             self->chooseExportPlace();
     };
-    auto* window = new MainWindow(new MainView(m_model.get(), actions, EditorContext{}), menu());
+    return actions;
+}
+
+QWidget* AppDelegate::makeWindow()
+{
+    auto* window = new MainWindow(new MainView(m_model.get(), editorActions(), EditorContext{}), menu());
     connect(window, &MainWindow::closing, this, &AppDelegate::windowWillClose);
     return window;
 }
@@ -304,18 +309,8 @@ QWidget* AppDelegate::makeEmbeddedController(ClipModel* model, WindowActions act
 
 QWidget* AppDelegate::makeEmbedded()
 {
-    WindowActions actions;
-    const QPointer<AppDelegate> self(this);
-    actions.open = [self] {
-        if (self)
-            self->chooseVideo();
-    };
-    actions.exportClip = [self] {
-        if (self)
-            self->chooseExportPlace();
-    };
     MainView* view = nullptr;
-    QWidget* pane = makeEmbeddedController(m_model.get(), actions, false, &view);
+    QWidget* pane = makeEmbeddedController(m_model.get(), editorActions(), false, &view);
     m_embedded.removeAll(nullptr);
     m_embedded.append(view);
     return pane;

@@ -78,6 +78,8 @@ protected:
     void showFromMenu() override { showMainWindow(); }
 
 private:
+    // The editor's open and export buttons, for the window and each embedded editor.
+    WindowActions editorActions();
     void refreshStatus();
     bool holdsEditor(QWidget* window) const;
     bool editsText() const;
