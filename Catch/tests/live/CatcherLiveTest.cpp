@@ -9,6 +9,7 @@
 #include "Platform/X11/InputRegion.h"
 #include "Platform/X11/XcbAtoms.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
+#include "DrawnPhoto.h"
 #include "TestSupport/Live/EventWait.h"
 #include "TestSupport/Live/OtherProgram.h"
 #include "TestSupport/Live/WindowManager.h"
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -79,15 +79,8 @@ protected:
 
     QString drawPhoto(const QString& name)
     {
-        QImage image(320, 200, QImage::Format_RGB32);
-        image.fill(QColor(236, 232, 226));
-        QPainter painter(&image);
-        painter.setBrush(QColor(220, 120, 40));
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QPointF(160, 100), 60, 60);
-        painter.end();
         const QString path = dir.filePath(name);
-        EXPECT_TRUE(image.save(path));
+        EXPECT_TRUE(saveDrawnPhoto(path, QColor(220, 120, 40)));
         return path;
     }
 

@@ -10,6 +10,7 @@
 #include "CatchApp/Registry/Rack.h"
 #include "Platform/X11/XcbAtoms.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
+#include "DrawnPhoto.h"
 #include "TestSupport/Live/EventWait.h"
 #include "TestSupport/Live/OtherProgram.h"
 #include "TestSupport/Live/WindowManager.h"
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -55,15 +55,8 @@ protected:
 
     QString drawPhoto(const QString& name)
     {
-        QImage image(320, 200, QImage::Format_RGB32);
-        image.fill(QColor(236, 232, 226));
-        QPainter painter(&image);
-        painter.setBrush(QColor(40, 120, 220));
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QPointF(160, 100), 60, 60);
-        painter.end();
         const QString path = dir.filePath(name);
-        EXPECT_TRUE(image.save(path));
+        EXPECT_TRUE(saveDrawnPhoto(path, QColor(40, 120, 220)));
         return path;
     }
 
