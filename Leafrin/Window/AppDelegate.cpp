@@ -17,7 +17,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QThread>
-#include <QVBoxLayout>
 
 namespace Leafrin {
 
@@ -85,17 +84,11 @@ void AppDelegate::openWindow()
 
 QWidget* AppDelegate::makeWindow()
 {
-    auto* window = new QWidget(nullptr, Qt::Window);
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
     ViewContext context;
     context.thumbnails = m_thumbnails.get();
     m_view = new MainView(m_model.get(), false, false, context);
     m_view->setMinimumSize(minimumContentSize);
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(menu());
-    layout->addWidget(m_view, 1);
+    QWidget* window = windowAround(m_view);
     ToolKit::Frost::style(window);
     window->installEventFilter(this);
     return window;

@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QVBoxLayout>
 
 namespace Relabo {
 namespace {
@@ -152,15 +151,9 @@ void AppDelegate::addFiles()
 
 QWidget* AppDelegate::makeWindow()
 {
-    auto* window = new QWidget(nullptr, Qt::Window);
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_view = new MainView(m_model.get(), false, renameAction());
     m_view->setMinimumSize(minimumContentSize);
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(menu());
-    layout->addWidget(m_view, 1);
+    QWidget* window = windowAround(m_view);
     ToolKit::Frost::style(window);
     window->installEventFilter(this);
     return window;

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace ToolKit {
@@ -60,6 +61,18 @@ void WindowShell::closeShell()
 {
     closeWindow();
     delete m_menu;
+}
+
+QWidget* WindowShell::windowAround(QWidget* content)
+{
+    auto* window = new QWidget(nullptr, Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menu());
+    layout->addWidget(content, 1);
+    return window;
 }
 
 void WindowShell::addCloseWindow(QMenu* file)

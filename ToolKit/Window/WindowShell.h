@@ -86,6 +86,9 @@ protected:
     // Closes the window for good and deletes the menu bar: the tool stops.
     // A tool's destructor calls it while the tool's own parts are still there.
     void closeShell();
+    // A plain window holding menu() above the content, which takes all the
+    // room; closing it only hides it.
+    QWidget* windowAround(QWidget* content);
     // The File menu's last item: "Close Window" (Ctrl+W) closes the window.
     void addCloseWindow(QMenu* file);
 

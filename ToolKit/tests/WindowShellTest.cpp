@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -20,7 +19,7 @@ using namespace ToolKit;
 namespace {
 
 // A tool's controller as the tools write theirs: one menu of its own and a
-// plain window holding the menu bar.
+// plain window holding the menu bar above its content.
 class Shell : public WindowShell {
 public:
     explicit Shell(std::shared_ptr<MemoryDefaults> settings)
@@ -52,12 +51,7 @@ protected:
     QWidget* makeWindow() override
     {
         ++made;
-        auto* window = new QWidget(nullptr, Qt::Window);
-        auto* layout = new QVBoxLayout(window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setMenuBar(menu());
-        layout->addWidget(new QWidget, 1);
-        return window;
+        return windowAround(new QWidget);
     }
 };
 
@@ -122,6 +116,7 @@ TEST_F(WindowShellTest, TheWindowsItemMakesTheWindowOnceSizedUnderTheMenuBar)
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Sample Tool"));
+    EXPECT_EQ(shell.menu()->parentWidget(), window) << "the menu bar sits in the window";
     EXPECT_EQ(ToolHost::owner(window), QStringLiteral("sample"));
     const int bar = shell.menu()->sizeHint().height();
     EXPECT_EQ(window->size(), QSize(640, 400 + bar));
