@@ -185,14 +185,13 @@ void AppDelegate::chooseOutputFolder(QWidget* presenting)
     // The tool may be turned off while the panel waits: the prompts object
     // lives through the question, and nothing here is touched after it
     // unless this controller is still there.
-    const QPointer<AppDelegate> self(this);
     const std::shared_ptr<Prompts> prompts = m_prompts;
-    const auto folder = prompts->chooseFolder(presenting, m_model->settings().outputFolder);
-    if (!self || !folder)
+    const auto answer = ask([&] { return prompts->chooseFolder(presenting, m_model->settings().outputFolder); });
+    if (!answer || !*answer)
         return;
     // Two assignments, each through the model's change rule: the folder, then the destination.
     ConvertSettings settings = m_model->settings();
-    settings.outputFolder = *folder;
+    settings.outputFolder = **answer;
     m_model->apply(settings);
     settings = m_model->settings();
     settings.destination = Destination::folder;
@@ -233,11 +232,11 @@ void AppDelegate::startConversion(QWidget* presenting)
             return;
         break;
     case Destination::replace: {
-        const QPointer<AppDelegate> self(this);
         const std::shared_ptr<Prompts> prompts = m_prompts;
-        const bool replace =
-            prompts->confirmReplace(presenting, replaceMessage(m_model->pendingCount()), replaceInformative());
-        if (!self || !replace)
+        const auto replace = ask([&] {
+            return prompts->confirmReplace(presenting, replaceMessage(m_model->pendingCount()), replaceInformative());
+        });
+        if (!replace || !*replace)
             return;
         break;
     }
