@@ -1,12 +1,9 @@
 #include "Holdra/Shelf/ShelfStore.h"
 
-#include "Platform/Files/SetAside.h"
-
 #include "Holdra/Shelf/FileBookmark.h"
 #include "Holdra/Shelf/FileLookups.h"
 #include "Holdra/Shelf/KeptNames.h"
 #include "Holdra/Shelf/PictureData.h"
-#include "Holdra/Shelf/ShelfFile.h"
 #include "Platform/Digest/Sha256.h"
 #include "Platform/Files/FileTypes.h"
 #include "Platform/Files/Paths.h"
@@ -16,20 +13,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QLoggingCategory>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QtConcurrent>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <sys/stat.h>
 
 namespace Holdra {
 namespace {
-
-Q_LOGGING_CATEGORY(shelfLog, "com.tavrel.holdra")
 
 // A folder that stands for one thing, the way the other platform's bundles
 // do (a folder copied from such a system stays whole): what it is, in words.
@@ -54,28 +43,10 @@ QString describedKind(const QString& path, bool folder)
     return FileLookups::kindDescription(path, folder);
 }
 
-bool readsAsUuid(const QString& name)
-{
-    static const QRegularExpression form(
-        QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
-    return form.match(name).hasMatch();
-}
-
 bool isDirectory(const QString& path)
 {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-void removeAnything(const QString& path)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return;
-    if (S_ISDIR(st.st_mode))
-        QDir(path).removeRecursively();
-    else
-        QFile::remove(path);
 }
 
 QString plural(int count, const QString& word)
@@ -88,7 +59,7 @@ QString plural(int count, const QString& word)
 ShelfStore::ShelfStore(const QString& folder, bool immediate, QObject* parent)
     : QObject(parent), m_folder(QDir::cleanPath(folder)),
       m_thumbnails(QDir(QDir::cleanPath(folder)).filePath(QStringLiteral("Thumbs")), immediate),
-      m_immediate(immediate)
+      m_list(QDir::cleanPath(folder)), m_kept(QDir::cleanPath(folder)), m_immediate(immediate)
 {
     load();
 }
@@ -96,10 +67,6 @@ ShelfStore::ShelfStore(const QString& folder, bool immediate, QObject* parent)
 bool ShelfStore::desktopBin(const QString& path) { return Platform::Trash::move(path).has_value(); }
 
 QString ShelfStore::standardFolder() { return Platform::Paths::dataHome() + QStringLiteral("/Lumbet/Holdra"); }
-
-QString ShelfStore::listPath() const { return QDir(m_folder).filePath(QStringLiteral("items.json")); }
-QString ShelfStore::unreadablePath() const { return QDir(m_folder).filePath(QStringLiteral("items-unreadable.json")); }
-QString ShelfStore::keptFolder() const { return QDir(m_folder).filePath(QStringLiteral("Kept")); }
 
 void ShelfStore::setItems(const QList<ShelfItem>& items)
 {
@@ -120,76 +87,19 @@ void ShelfStore::insertAtTop(const QList<ShelfItem>& items)
 
 void ShelfStore::load()
 {
-    m_carried.clear();
-    m_version = ShelfFile::currentVersion;
-    m_extra = {};
-    m_listLocked = false;
     setItems({});
-    QFile file(listPath());
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QList<ShelfItem>> items = m_list.read();
+    if (!items)
         return;
-    const QByteArray bytes = file.readAll();
-    file.close();
-
-    const std::optional<ShelfFile> list = ShelfFile::decoded(bytes);
-    if (!list) {
-        m_foundUnreadable = true;
-        // Set aside under a free name, never over an earlier one. If it
-        // cannot be moved aside, it is never written over: the shelf works
-        // on, but only in memory.
-        // The newest damaged list takes "items-unreadable.json" (what one
-        // looks at first); an older one moves on to the next free number.
-        if (QFileInfo::exists(unreadablePath())) {
-            int n = 2;
-            QString older;
-            do
-                older = QDir(m_folder).filePath(QStringLiteral("items-unreadable %1.json").arg(n++));
-            while (QFileInfo::exists(older));
-            QFile::rename(unreadablePath(), older);
-        }
-        if (!Platform::SetAside::move(listPath(), QFileInfo(unreadablePath()).fileName())) {
-            m_listLocked = true;
-            qCWarning(shelfLog, "Holdra couldn't set its unreadable list aside: %s", std::strerror(errno));
-        }
-        return;
-    }
-    m_carried = list->carried;
-    m_version = list->version;
-    m_extra = list->extra;
-    setItems(list->items);
+    setItems(*items);
     refresh();
     tidy();
 }
 
 void ShelfStore::save()
 {
-    const auto fail = [](const QString& why) {
-        qCWarning(shelfLog, "Holdra couldn't save its list: %s", qUtf8Printable(why));
-    };
-    if (!m_saving)
-        return;
-    if (m_listLocked) {
-        fail(QStringLiteral("the unreadable list in its place could not be set aside"));
-        return;
-    }
-    if (!QDir().mkpath(m_folder)) {
-        fail(QStringLiteral("its folder could not be made"));
-        return;
-    }
-    ShelfFile list;
-    list.items = m_items;
-    list.carried = m_carried;
-    list.version = m_version;
-    list.extra = m_extra;
-    const QByteArray bytes = list.encoded();
-    QSaveFile file(listPath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        fail(file.errorString());
-        file.cancelWriting();
-        return;
-    }
-    if (!file.commit())
-        fail(file.errorString());
+    if (m_saving)
+        m_list.write(m_items);
 }
 
 void ShelfStore::tidy()
@@ -197,7 +107,7 @@ void ShelfStore::tidy()
     // Folders of entries this version could not read are theirs all the
     // same; an entry whose folder cannot be told means nothing is tidied.
     QSet<QString> inUse;
-    for (const QJsonObject& entry : std::as_const(m_carried)) {
+    for (const QJsonObject& entry : m_list.carried()) {
         const QString path = entry.value(QStringLiteral("path")).toString();
         if (path.isEmpty())
             return;
@@ -207,22 +117,14 @@ void ShelfStore::tidy()
         if (item.kept)
             inUse.insert(FileLookups::canonicalPath(QFileInfo(item.path).path()));
 
-    const QDir kept(keptFolder());
-    if (kept.exists()) {
-        const QStringList names = kept.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QString& name : names) {
-            const QString path = kept.filePath(name);
-            if (isKeptItemFolder(path) && !inUse.contains(FileLookups::canonicalPath(path)))
-                QDir(path).removeRecursively();
-        }
-    }
+    m_kept.removeUnused(inUse);
 
     QSet<QUuid> ids;
     for (const ShelfItem& item : std::as_const(m_items))
         ids.insert(item.id);
-    for (const QJsonObject& entry : std::as_const(m_carried)) {
+    for (const QJsonObject& entry : m_list.carried()) {
         const QString id = entry.value(QStringLiteral("id")).toString();
-        if (readsAsUuid(id))
+        if (KeptFolder::readsAsId(id))
             ids.insert(QUuid::fromString(id));
     }
     m_thumbnails.tidy(ids);
@@ -420,18 +322,7 @@ QList<QUuid> ShelfStore::presentIDs() const
     return ids;
 }
 
-bool ShelfStore::isKeptPath(const QString& path) const
-{
-    return FileLookups::canonicalPath(path).startsWith(FileLookups::canonicalPath(keptFolder()) + u'/');
-}
-
-bool ShelfStore::isKept(const QUrl& url) const { return url.isLocalFile() && isKeptPath(url.toLocalFile()); }
-
-bool ShelfStore::isKeptItemFolder(const QString& path) const
-{
-    return readsAsUuid(QFileInfo(path).fileName())
-           && FileLookups::canonicalPath(QFileInfo(path).path()) == FileLookups::canonicalPath(keptFolder());
-}
+bool ShelfStore::isKept(const QUrl& url) const { return url.isLocalFile() && m_kept.contains(url.toLocalFile()); }
 
 DragOperations ShelfStore::dragOperations(const QList<QUuid>& ids) const
 {
@@ -442,7 +333,7 @@ DragOperations ShelfStore::dragOperations(const QList<QUuid>& ids) const
     if (dragged.isEmpty())
         return {};
     const bool allOwn = std::all_of(dragged.begin(), dragged.end(),
-                                    [this](const ShelfItem& item) { return item.kept && isKeptPath(item.path); });
+                                    [this](const ShelfItem& item) { return item.kept && m_kept.contains(item.path); });
     if (allOwn)
         return {DragOperations::copy};
     return {DragOperations::copy | DragOperations::link | DragOperations::generic | DragOperations::move};
@@ -456,23 +347,8 @@ void ShelfStore::deleteKeptFile(const ShelfItem& item)
         return;
     const std::optional<FileLookups::Resolution> found = FileLookups::resolve(item, m_usualFolders);
     const QString path = found ? found->path : item.path;
-    if (!isKeptPath(path))
-        return;
-    // Often the only copy of what was dropped: it goes to the bin, so a slip
-    // can be undone from the file manager. A bin that refuses it leaves the
-    // old way, deleting it, rather than a file nothing points at.
-    if (!QFileInfo::exists(path) || !m_bin(path)) {
-        if (QFileInfo::exists(path))
-            qWarning("The shelf's own file %s could not go to the bin; it was deleted.", qPrintable(path));
-        removeAnything(path);
-    }
-    const QString parent = QFileInfo(path).path();
-    if (isKeptItemFolder(parent)) {
-        const QDir folder(parent);
-        if (folder.exists()
-            && folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty())
-            QDir().rmdir(parent);
-    }
+    if (m_kept.contains(path))
+        m_kept.discard(path, m_bin);
 }
 
 void ShelfStore::remove(const QSet<QUuid>& ids, bool keepingFiles)
@@ -517,39 +393,18 @@ std::optional<ShelfItem> ShelfStore::sameSnippet(const QString& fingerprint)
     return std::nullopt;
 }
 
-std::optional<ShelfStore::Written> ShelfStore::writeKept(const QString& baseName, const QString& extension,
-                                                         const QByteArray& bytes)
+std::optional<KeptFolder::Written> ShelfStore::writeKept(const QString& baseName, const QString& extension,
+                                                        const QByteArray& bytes)
 {
     QSet<QString> taken;
     for (const ShelfItem& item : std::as_const(m_items))
         if (item.kept)
             taken.insert(item.name.toLower());
-
-    Written written;
-    written.id = QUuid::createUuid();
-    const QString folder = QDir(keptFolder()).filePath(ShelfItem::idText(written.id));
-    written.path = QDir(folder).filePath(KeptNames::freeName(baseName, extension, taken));
-    const auto fail = [&]() -> std::optional<Written> {
-        QDir(folder).removeRecursively();
-        return std::nullopt;
-    };
-    if (!QDir().mkpath(folder))
-        return fail();
-    QSaveFile file(written.path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return fail();
-    }
-    if (!file.commit())
-        return fail();
-    const std::optional<QByteArray> bookmark = FileBookmark::make(written.path);
-    if (!bookmark)
-        return fail();
-    written.bookmark = *bookmark;
-    return written;
+    return m_kept.write(baseName, extension, bytes, taken);
 }
 
-ShelfItem ShelfStore::keep(const Written& written, ItemKind kind, const QString& detail, const QString& fingerprint)
+ShelfItem ShelfStore::keep(const KeptFolder::Written& written, ItemKind kind, const QString& detail,
+                           const QString& fingerprint)
 {
     ShelfItem item;
     item.id = written.id;
@@ -581,7 +436,7 @@ std::optional<ShelfItem> ShelfStore::addText(const QString& text)
     refresh();
     if (std::optional<ShelfItem> same = sameSnippet(fingerprint))
         return same;
-    const std::optional<Written> written = writeKept(base, QStringLiteral("txt"), bytes);
+    const std::optional<KeptFolder::Written> written = writeKept(base, QStringLiteral("txt"), bytes);
     if (!written)
         return std::nullopt;
     return keep(*written, ItemKind::text, QStringLiteral("Text · ") + plural(characters, QStringLiteral("character")),
@@ -599,7 +454,8 @@ std::optional<ShelfItem> ShelfStore::addImage(const QByteArray& bytes)
     refresh();
     if (std::optional<ShelfItem> same = sameSnippet(fingerprint))
         return same;
-    const std::optional<Written> written = writeKept(QStringLiteral("Image"), picture->extension, picture->bytes);
+    const std::optional<KeptFolder::Written> written =
+        writeKept(QStringLiteral("Image"), picture->extension, picture->bytes);
     if (!written)
         return std::nullopt;
     return keep(*written, ItemKind::image,
@@ -630,7 +486,7 @@ std::optional<ShelfItem> ShelfStore::addLink(const QUrl& address)
     refresh();
     if (std::optional<ShelfItem> same = sameSnippet(fingerprint))
         return same;
-    const std::optional<Written> written = writeKept(base, QStringLiteral("webloc"), contents);
+    const std::optional<KeptFolder::Written> written = writeKept(base, QStringLiteral("webloc"), contents);
     if (!written)
         return std::nullopt;
     return keep(*written, ItemKind::link, detail, fingerprint);
@@ -672,10 +528,7 @@ QList<ShelfItem> ShelfStore::add(const QList<Incoming>& drop)
 
 std::optional<QUrl> ShelfStore::newKeptFolder()
 {
-    const QString folder = QDir(keptFolder()).filePath(ShelfItem::idText(QUuid::createUuid()));
-    if (!QDir().mkpath(folder))
-        return std::nullopt;
-    return QUrl::fromLocalFile(folder + u'/');
+    return m_kept.newItemFolder();
 }
 
 std::optional<ShelfItem> ShelfStore::adoptPromised(const QUrl& file)

@@ -3,11 +3,12 @@
 #include "Holdra/Shelf/DragOperations.h"
 #include "Holdra/Shelf/FileLookups.h"
 #include "Holdra/Shelf/Incoming.h"
+#include "Holdra/Shelf/KeptFolder.h"
+#include "Holdra/Shelf/SavedList.h"
 #include "Holdra/Shelf/ShelfItem.h"
 #include "Holdra/Shelf/Thumbnails.h"
 
 #include <QHash>
-#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -63,7 +64,7 @@ public:
     QString folder() const { return m_folder; }
     Thumbnails& thumbnails() { return m_thumbnails; }
     // The saved list existed but could not be read (it was set aside).
-    bool foundUnreadable() const { return m_foundUnreadable; }
+    bool foundUnreadable() const { return m_list.foundUnreadable(); }
 
     // Reads the saved list afresh, as at a start.
     void load();
@@ -121,14 +122,9 @@ signals:
     void itemsChanged();
 
 private:
-    QString listPath() const;
-    QString unreadablePath() const;
-    QString keptFolder() const;
     void setItems(const QList<ShelfItem>& items);
     void insertAtTop(const QList<ShelfItem>& items);
     void tidy();
-    bool isKeptPath(const QString& path) const;
-    bool isKeptItemFolder(const QString& path) const;
     void deleteKeptFile(const ShelfItem& item);
     static bool follow(ShelfItem& item, const FileLookups::Resolution& found);
     void lookFor(const ShelfItem& item, const QString& stamp);
@@ -136,26 +132,19 @@ private:
 
     // The steps kept snippets share.
     std::optional<ShelfItem> sameSnippet(const QString& fingerprint);
-    struct Written {
-        QUuid id;
-        QString path;
-        QByteArray bookmark;
-    };
-    std::optional<Written> writeKept(const QString& baseName, const QString& extension, const QByteArray& bytes);
-    ShelfItem keep(const Written& written, ItemKind kind, const QString& detail, const QString& fingerprint);
+    std::optional<KeptFolder::Written> writeKept(const QString& baseName, const QString& extension,
+                                                 const QByteArray& bytes);
+    ShelfItem keep(const KeptFolder::Written& written, ItemKind kind, const QString& detail,
+                   const QString& fingerprint);
 
     QString m_folder;
     Thumbnails m_thumbnails;
+    SavedList m_list;
+    KeptFolder m_kept;
     QList<ShelfItem> m_items;
-    QList<QJsonObject> m_carried;
-    int m_version = 1;         // the version the saved list was written with
-    QJsonObject m_extra;       // its top-level keys this version does not know
-    QStringList m_usualFolders;  // entries of the saved list this version cannot read
-    bool m_foundUnreadable = false;
+    QStringList m_usualFolders;
     Bin m_bin = &ShelfStore::desktopBin;
     bool m_saving = true;
-    // An unreadable list that could not be set aside is never written over.
-    bool m_listLocked = false;
     bool m_immediate = false;
     QHash<QUuid, QString> m_searched;  // searches that found nothing, by the folder's stamp then
     QSet<QUuid> m_searching;

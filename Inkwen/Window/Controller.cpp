@@ -12,6 +12,7 @@
 #include "ToolKit/Dialogs/ModalDialog.h"
 #include "ToolKit/Host/ToolHost.h"
 #include "ToolKit/Keys/KeyText.h"
+#include "ToolKit/Window/WindowShell.h"
 
 #include <QAbstractSpinBox>
 #include <QActionGroup>
@@ -420,17 +421,9 @@ QMenuBar* Controller::makeMenu()
         add(view, QStringLiteral("Actual Size"), QKeySequence(QStringLiteral("Ctrl+0")), [editor] { if (editor) editor->zoomTo(1); }),
         add(view, QStringLiteral("Zoom to Fit"), QKeySequence(QStringLiteral("Ctrl+9")), [editor] { if (editor) editor->zoomToFit(); })};
 
-    QMenu* windowMenu = bar->addMenu(QStringLiteral("Window"));
-    add(windowMenu, QStringLiteral("Minimize"), QKeySequence(QStringLiteral("Ctrl+M")), [self] {
-        if (self && self->m_window)
-            self->m_window->showMinimized();
-    });
-    add(windowMenu, QStringLiteral("Zoom"), {}, [self] {
-        if (self && self->m_window)
-            self->m_window->isMaximized() ? self->m_window->showNormal() : self->m_window->showMaximized();
-    });
-    windowMenu->addSeparator();
-    add(windowMenu, InkwenTool::info().name, {}, [self] { if (self) self->showMainWindow(); });
+    ToolKit::WindowShell::addWindowMenu(
+        bar, bar, [self]() -> QWidget* { return self ? self->window() : nullptr; }, InkwenTool::info().name, {},
+        [self] { if (self) self->showMainWindow(); });
 
     const auto refresh = [editor, save, undo, redo, copy, duplicate, remove, forward, backward, front, back, toolItems, crop, zooms] {
         const bool open = editor && editor->document();

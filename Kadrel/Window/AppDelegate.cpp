@@ -10,25 +10,23 @@
 #include "ToolKit/Settings/DefaultsStore.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QTextEdit>
 #include <QPlainTextEdit>
 
 namespace Kadrel {
-namespace {
 
-const QString kGeometryKey = QStringLiteral("Kadrel.MainWindow");
-
-std::shared_ptr<ToolKit::DefaultsStore> suite() { return ToolKit::ToolStore::defaults(QStringLiteral("com.tavrel.kadrel")); }
-
-} // namespace
-
-AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_model(new AppModel(true, this))
+AppDelegate::AppDelegate(QObject* parent)
+    : WindowShell({KadrelTool::info().id, KadrelTool::info().name, QSize(contentWidth, contentHeight),
+                   QSize(leastWidth, leastHeight), QKeySequence(Qt::CTRL | Qt::Key_0),
+                   [] { return ToolKit::ToolStore::defaults(QStringLiteral("com.tavrel.kadrel")); },
+                   QStringLiteral("Kadrel.MainWindow")},
+                  parent)
+    , m_model(new AppModel(true, this))
 {
     // Panels over no window until there is one, so the menu's commands work
     // before the window was ever shown.
@@ -40,8 +38,7 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_model(new AppMode
 
 AppDelegate::~AppDelegate()
 {
-    closeWindow();
-    delete m_menu;
+    closeShell();
 }
 
 QWidget* AppDelegate::editedTextField() const
@@ -61,69 +58,25 @@ QWidget* AppDelegate::editedTextField() const
     return nullptr;
 }
 
-QMenuBar* AppDelegate::menu()
+void AppDelegate::fillMenu(QMenuBar* bar)
 {
-    if (m_menu)
-        return m_menu;
-    m_menu = new QMenuBar;
-    auto& host = ToolKit::ToolHost::shared();
-    // The builder may set the name, so it runs first.
-    QMenu* application = host.appMenuBuilder ? host.appMenuBuilder() : new QMenu;
-    application->setTitle(host.appName);
-    application->setParent(m_menu, application->windowFlags());
-    m_menu->addMenu(application);
-
-    const auto add = [this](QMenu* menu, const QString& title, const QKeySequence& keys, auto slot) {
-        QAction* action = menu->addAction(title);
-        action->setShortcut(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-    QMenu* file = m_menu->addMenu(QStringLiteral("File"));
-    add(file, QStringLiteral("Open…"), QKeySequence(Qt::CTRL | Qt::Key_O), &AppDelegate::openFile);
+    QMenu* file = bar->addMenu(QStringLiteral("File"));
+    file->addAction(QStringLiteral("Open…"), QKeySequence(Qt::CTRL | Qt::Key_O), this, &AppDelegate::openFile);
     file->addSeparator();
-    add(file, QStringLiteral("Save Image…"), QKeySequence(Qt::CTRL | Qt::Key_S), &AppDelegate::saveImage);
+    file->addAction(QStringLiteral("Save Image…"), QKeySequence(Qt::CTRL | Qt::Key_S), this, &AppDelegate::saveImage);
     file->addSeparator();
-    add(file, QStringLiteral("Close Window"), QKeySequence(Qt::CTRL | Qt::Key_W), [this] {
-        if (m_window)
-            m_window->close();
-    });
+    addCloseWindow(file);
 
-    QMenu* edit = m_menu->addMenu(QStringLiteral("Edit"));
-    add(edit, QStringLiteral("Copy Image"), QKeySequence(Qt::CTRL | Qt::Key_C), &AppDelegate::copyImage);
-    add(edit, QStringLiteral("Paste Screenshot"), QKeySequence(Qt::CTRL | Qt::Key_V), &AppDelegate::pasteImage);
+    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+    edit->addAction(QStringLiteral("Copy Image"), QKeySequence(Qt::CTRL | Qt::Key_C), this, &AppDelegate::copyImage);
+    edit->addAction(QStringLiteral("Paste Screenshot"), QKeySequence(Qt::CTRL | Qt::Key_V), this,
+                    &AppDelegate::pasteImage);
     edit->addSeparator();
-    add(edit, QStringLiteral("Reset All Settings"), QKeySequence(), &AppDelegate::resetSettings);
+    edit->addAction(QStringLiteral("Reset All Settings"), QKeySequence(), this, &AppDelegate::resetSettings);
 
-    QMenu* window = m_menu->addMenu(QStringLiteral("Window"));
-    add(window, QStringLiteral("Minimize"), QKeySequence(Qt::CTRL | Qt::Key_M), [this] {
-        if (m_window)
-            m_window->showMinimized();
-    });
-    add(window, QStringLiteral("Zoom"), QKeySequence(), [this] {
-        if (m_window)
-            m_window->isMaximized() ? m_window->showNormal() : m_window->showMaximized();
-    });
-    window->addSeparator();
-    add(window, KadrelTool::info().name, QKeySequence(Qt::CTRL | Qt::Key_0), &AppDelegate::showMainWindow);
-
-    for (QMenu* menu : {file, edit, window})
+    for (QMenu* menu : {file, edit})
         connect(menu, &QMenu::aboutToShow, this, &AppDelegate::validate);
     validate();
-    return m_menu;
-}
-
-QAction* AppDelegate::action(const QString& title) const
-{
-    if (!m_menu)
-        return nullptr;
-    for (QAction* top : m_menu->actions())
-        if (top->menu())
-            for (QAction* item : top->menu()->actions())
-                if (item->text() == title)
-                    return item;
-    return nullptr;
 }
 
 void AppDelegate::validate()
@@ -135,48 +88,17 @@ void AppDelegate::validate()
         copy->setEnabled(loaded || editedTextField());
 }
 
+QWidget* AppDelegate::makeWindow()
+{
+    auto* window = new MainWindow(m_model, menu());
+    connect(window, &MainWindow::closing, this, &AppDelegate::saveGeometry);
+    m_model->setPanels(std::make_shared<DialogPanels>(window));
+    return window;
+}
+
 void AppDelegate::showMainWindow()
 {
-    if (!m_window) {
-        auto* window = new MainWindow(m_model, menu());
-        window->setWindowTitle(KadrelTool::info().name);
-        // The sizes are the content's; the menu bar sits above it.
-        const int bar = menu()->sizeHint().height();
-        window->resize(contentWidth, contentHeight + bar);
-        window->setMinimumSize(leastWidth, leastHeight + bar);
-        if (const auto stored = suite()->data(kGeometryKey); stored && window->restoreGeometry(*stored)) {
-        } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            window->move(area.center() - QPoint(contentWidth / 2, contentHeight / 2));
-        }
-        connect(window, &MainWindow::closing, this, &AppDelegate::saveGeometry);
-        m_model->setPanels(std::make_shared<DialogPanels>(window));
-        ToolKit::ToolHost::adopt(window, KadrelTool::info().id);
-        m_window = window;
-    }
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
-}
-
-void AppDelegate::saveGeometry()
-{
-    if (m_window)
-        suite()->set(m_window->saveGeometry(), kGeometryKey);
-}
-
-void AppDelegate::closeWindow()
-{
-    if (!m_window)
-        return;
-    saveGeometry();
-    // The menu bar outlives the window it sits in.
-    if (m_menu)
-        m_menu->setParent(nullptr);
-    QWidget* window = m_window;
-    m_window = nullptr;
-    window->hide();
-    delete window;
+    showWindow();
 }
 
 void AppDelegate::openFile()

@@ -1,11 +1,7 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
-#include <memory>
+#include "ToolKit/Window/WindowShell.h"
 
-class QAction;
-class QMenuBar;
 class QWidget;
 
 namespace Kadrel {
@@ -15,7 +11,7 @@ class AppModel;
 // The framer's window controller: its persisting model, its one main window
 // (made on first show, hidden when closed, shown again as it was) and its
 // menu bar.
-class AppDelegate : public QObject {
+class AppDelegate : public ToolKit::WindowShell {
     Q_OBJECT
 public:
     static constexpr int contentWidth = 1100;
@@ -27,14 +23,12 @@ public:
     ~AppDelegate() override;
 
     AppModel* model() const { return m_model; }
-    QWidget* window() const { return m_window; }
-    // Made on first use and kept.
-    QMenuBar* menu();
+    QWidget* window() const { return shellWindow(); }
 
     void showMainWindow();
     // Closes the window for good; the next show makes a new one where the
     // last one was.
-    void closeWindow();
+    void closeWindow() { WindowShell::closeWindow(); }
 
     // The menu commands.
     void openFile();
@@ -45,15 +39,15 @@ public:
     // Enables the items from the model's state and the focused field.
     void validate();
 
-    QAction* action(const QString& title) const;
+protected:
+    void fillMenu(QMenuBar* bar) override;
+    QWidget* makeWindow() override;
+    void showFromMenu() override { showMainWindow(); }
 
 private:
     QWidget* editedTextField() const;
-    void saveGeometry();
 
     AppModel* m_model;
-    QPointer<QWidget> m_window;
-    QPointer<QMenuBar> m_menu;
 };
 
 } // namespace Kadrel

@@ -2,15 +2,13 @@
 
 #include "Leafrin/Model/AppModel.h"
 #include "ToolKit/Settings/DefaultsStore.h"
+#include "ToolKit/Window/WindowShell.h"
 
-#include <QObject>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
 
 #include <memory>
-
-class QMenuBar;
 
 namespace Leafrin {
 
@@ -21,7 +19,7 @@ class ThumbnailCache;
 // workbench's menu once, makes and shows the one "PDF Tools" window (closing
 // it only hides it), hands out embedded views of the same model and ends
 // everything when the tool stops.
-class AppDelegate : public QObject {
+class AppDelegate : public ToolKit::WindowShell {
     Q_OBJECT
 public:
     // The window's place is kept in the settings under windowKey.
@@ -35,11 +33,9 @@ public:
     AppModel* model() const { return m_model.get(); }
     void setModel(std::unique_ptr<AppModel> model);
     // The window once made; none before the first openWindow() and after close().
-    QWidget* window() const { return m_window; }
+    QWidget* window() const { return shellWindow(); }
     MainView* mainView() const;
     ThumbnailCache* thumbnails() const { return m_thumbnails.get(); }
-    // The workbench's menu, built on first use; the same object afterwards.
-    QMenuBar* menu();
 
     // Shows the window, making it first; nothing without a model.
     void openWindow();
@@ -53,17 +49,17 @@ public:
     // "Open…": the window, then the model's file question.
     void openFiles();
 
+protected:
+    void fillMenu(QMenuBar* bar) override;
+    QWidget* makeWindow() override;
+    void showFromMenu() override { openWindow(); }
+
 private:
-    void buildMenu();
-    void buildWindow();
-    void saveGeometry();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::shared_ptr<ToolKit::DefaultsStore> m_settings;
     std::unique_ptr<AppModel> m_model;
-    QPointer<QWidget> m_window;
     QPointer<MainView> m_view;
-    std::unique_ptr<QMenuBar> m_menu;
     std::unique_ptr<ThumbnailCache> m_thumbnails;
 };
 

@@ -13,15 +13,14 @@
 #include "ToolKit/Keys/KeyText.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QTextEdit>
 
 #include <cmath>
@@ -29,8 +28,6 @@
 namespace Loopra {
 
 namespace {
-
-const QString kGeometryKey = QStringLiteral("Loopra.MainWindow");
 
 QString formatWord(ExportFormat format) { return format == ExportFormat::mp4 ? QStringLiteral("MP4") : QStringLiteral("GIF"); }
 
@@ -58,14 +55,19 @@ AppDelegate::EditorKey AppDelegate::editorKey(int key, Qt::KeyboardModifiers mod
 }
 
 AppDelegate::AppDelegate(std::shared_ptr<ClipModel> model, std::shared_ptr<Questions> questions, QObject* parent)
-    : QObject(parent), m_model(std::move(model)), m_questions(std::move(questions))
+    : WindowShell({LoopraTool::info().id, LoopraTool::info().name, QSize(contentWidth, contentHeight),
+                   QSize(leastWidth, leastHeight), QKeySequence(Qt::CTRL | Qt::Key_0), [] { return toolDefaults(); },
+                   QStringLiteral("Loopra.MainWindow")},
+                  parent)
+    , m_model(std::move(model))
+    , m_questions(std::move(questions))
 {
 }
 
 AppDelegate::~AppDelegate()
 {
     stop();
-    delete m_menu;
+    closeShell();
 }
 
 void AppDelegate::start()
@@ -89,20 +91,9 @@ void AppDelegate::stop()
     }
     // A question still waiting ends as cancelled, so what it would start never starts.
     m_questions->endOpenQuestion();
-    if (m_window) {
-        saveGeometry();
-        if (m_menu)
-            m_menu->setParent(nullptr);
-        MainWindow* window = m_window;
-        m_window = nullptr;
-        window->hide();
-        // A question's wait is still on the stack, under code of the window's
-        // own (the button that asked): the window goes once it has unwound.
-        if (m_asking > 0)
-            window->deleteLater();
-        else
-            delete window;
-    }
+    // A question's wait is still on the stack, under code of the window's
+    // own (the button that asked): the window goes once it has unwound.
+    closeWindow(isAsking());
 }
 
 QString AppDelegate::statusLine() const
@@ -133,36 +124,31 @@ void AppDelegate::refreshStatus()
     ToolKit::ToolHost::shared().statusChanged(LoopraTool::info().id);
 }
 
+WindowActions AppDelegate::editorActions()
+{
+    WindowActions actions;
+    const QPointer<AppDelegate> self(this);
+    actions.open = [self] {
+        if (self)
+            self->chooseVideo();
+    };
+    actions.exportClip = [self] {
+        if (self)
+            self->chooseExportPlace();
+    };
+    return actions;
+}
+
+QWidget* AppDelegate::makeWindow()
+{
+    auto* window = new MainWindow(new MainView(m_model.get(), editorActions(), EditorContext{}), menu());
+    connect(window, &MainWindow::closing, this, &AppDelegate::windowWillClose);
+    return window;
+}
+
 void AppDelegate::showMainWindow()
 {
-    if (!m_window) {
-        WindowActions actions;
-        const QPointer<AppDelegate> self(this);
-        actions.open = [self] {
-            if (self)
-                self->chooseVideo();
-        };
-        actions.exportClip = [self] {
-            if (self)
-                self->chooseExportPlace();
-        };
-        auto* window = new MainWindow(new MainView(m_model.get(), actions, EditorContext{}), menu());
-        window->setWindowTitle(LoopraTool::info().name);
-        const int bar = menu()->sizeHint().height();
-        window->resize(contentWidth, contentHeight + bar);
-        window->setMinimumSize(leastWidth, leastHeight + bar);
-        const auto stored = toolDefaults()->data(kGeometryKey);
-        if (!(stored && window->restoreGeometry(*stored))) {
-            if (QScreen* screen = QGuiApplication::primaryScreen())
-                window->move(screen->availableGeometry().center() - QPoint(contentWidth / 2, (contentHeight + bar) / 2));
-        }
-        connect(window, &MainWindow::closing, this, &AppDelegate::windowWillClose);
-        ToolKit::ToolHost::adopt(window, LoopraTool::info().id);
-        m_window = window;
-    }
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    showWindow();
     validate();
 }
 
@@ -174,30 +160,8 @@ void AppDelegate::windowWillClose()
         m_model->togglePlay();
 }
 
-void AppDelegate::saveGeometry()
+void AppDelegate::fillMenu(QMenuBar* bar)
 {
-    if (m_window)
-        toolDefaults()->set(m_window->saveGeometry(), kGeometryKey);
-}
-
-QMenuBar* AppDelegate::menu()
-{
-    if (m_menu)
-        return m_menu;
-    m_menu = new QMenuBar;
-    auto& host = ToolKit::ToolHost::shared();
-    QMenu* application = host.makeAppMenu();
-    application->setTitle(host.appName);
-    application->setParent(m_menu, application->windowFlags());
-    m_menu->addMenu(application);
-
-    const auto add = [this](QMenu* menu, const QString& title, const QKeySequence& keys, auto slot) {
-        QAction* action = menu->addAction(title);
-        action->setShortcut(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
     // The bare keys are the key filter's: shown beside the item, never a
     // shortcut that would take a letter from a text field.
     const auto clipItem = [this](QMenu* menu, const QString& title, const QString& keys, auto slot) {
@@ -208,19 +172,18 @@ QMenuBar* AppDelegate::menu()
     };
     ClipModel* model = m_model.get();
 
-    QMenu* file = m_menu->addMenu(QStringLiteral("File"));
-    add(file, QStringLiteral("Open Video…"), QKeySequence(Qt::CTRL | Qt::Key_O), &AppDelegate::chooseVideo);
+    QMenu* file = bar->addMenu(QStringLiteral("File"));
+    file->addAction(QStringLiteral("Open Video…"), QKeySequence(Qt::CTRL | Qt::Key_O), this, &AppDelegate::chooseVideo);
     file->addSeparator();
-    add(file, QStringLiteral("Export…"), QKeySequence(Qt::CTRL | Qt::Key_E), &AppDelegate::chooseExportPlace);
+    file->addAction(QStringLiteral("Export…"), QKeySequence(Qt::CTRL | Qt::Key_E), this,
+                    &AppDelegate::chooseExportPlace);
     file->addSeparator();
-    add(file, QStringLiteral("Close Window"), QKeySequence(Qt::CTRL | Qt::Key_W), [this] {
-        if (m_window)
-            m_window->close();
-    });
+    addCloseWindow(file);
 
-    QMenu* clip = m_menu->addMenu(QStringLiteral("Clip"));
+    QMenu* clip = bar->addMenu(QStringLiteral("Clip"));
     clipItem(clip, QStringLiteral("Play / Pause"), QStringLiteral("Space"), [model] { model->togglePlay(); });
-    QAction* loop = add(clip, QStringLiteral("Loop the Selection"), QKeySequence(Qt::CTRL | Qt::Key_L), &AppDelegate::toggleLoop);
+    QAction* loop = clip->addAction(QStringLiteral("Loop the Selection"), QKeySequence(Qt::CTRL | Qt::Key_L), this,
+                                    &AppDelegate::toggleLoop);
     loop->setCheckable(true);
     clip->addSeparator();
     clipItem(clip, QStringLiteral("Start Here"), QStringLiteral("I"), [model] { model->setStart(model->playhead()); });
@@ -231,34 +194,9 @@ QMenuBar* AppDelegate::menu()
     clipItem(clip, QStringLiteral("Back Ten Frames"), QStringLiteral("⇧Left"), [model] { model->nudge(-10); });
     clipItem(clip, QStringLiteral("Forward Ten Frames"), QStringLiteral("⇧Right"), [model] { model->nudge(10); });
 
-    QMenu* window = m_menu->addMenu(QStringLiteral("Window"));
-    add(window, QStringLiteral("Minimize"), QKeySequence(Qt::CTRL | Qt::Key_M), [this] {
-        if (m_window)
-            m_window->showMinimized();
-    });
-    add(window, QStringLiteral("Zoom"), QKeySequence(), [this] {
-        if (m_window)
-            m_window->isMaximized() ? m_window->showNormal() : m_window->showMaximized();
-    });
-    window->addSeparator();
-    add(window, LoopraTool::info().name, QKeySequence(Qt::CTRL | Qt::Key_0), &AppDelegate::showMainWindow);
-
-    for (QMenu* menu : {file, clip, window})
+    for (QMenu* menu : {file, clip})
         connect(menu, &QMenu::aboutToShow, this, &AppDelegate::validate);
     validate();
-    return m_menu;
-}
-
-QAction* AppDelegate::action(const QString& title) const
-{
-    if (!m_menu)
-        return nullptr;
-    for (QAction* top : m_menu->actions())
-        if (top->menu())
-            for (QAction* item : top->menu()->actions())
-                if (item->text() == title || item->data().toString() == title)
-                    return item;
-    return nullptr;
 }
 
 bool AppDelegate::editsText() const
@@ -270,8 +208,6 @@ bool AppDelegate::editsText() const
 
 void AppDelegate::validate()
 {
-    if (!m_menu)
-        return;
     const bool running = m_model->exportState().isRunning();
     const bool clip = m_model->clip().has_value();
     const auto enable = [this](const QString& title, bool on) {
@@ -281,7 +217,7 @@ void AppDelegate::validate()
     enable(QStringLiteral("Open Video…"), !running);
     enable(QStringLiteral("Export…"), clip && !running);
     // The bare keys act on the editor window when it is the active one.
-    const bool editing = clip && !running && m_window && m_window->isActiveWindow() && !editsText()
+    const bool editing = clip && !running && window() && window()->isActiveWindow() && !editsText()
                          && !QApplication::activeModalWidget();
     for (const char* title : {"Play / Pause", "Start Here", "End Here", "Back One Frame", "Forward One Frame",
                               "Back Ten Frames", "Forward Ten Frames"})
@@ -301,8 +237,8 @@ void AppDelegate::toggleLoop()
 
 QWidget* AppDelegate::questionParent() const
 {
-    if (m_window && m_window->isActiveWindow())
-        return m_window;
+    if (window() && window()->isActiveWindow())
+        return window();
     QWidget* first = nullptr;
     for (const QPointer<QWidget>& view : m_embedded) {
         if (!view)
@@ -315,24 +251,21 @@ QWidget* AppDelegate::questionParent() const
     }
     if (first)
         return first;
-    return m_window;
+    return window();
 }
 
 void AppDelegate::chooseVideo()
 {
     if (m_model->exportState().isRunning())
         return;
-    const QPointer<AppDelegate> self(this);
     // The question may outlive this controller (the tool is turned off while
     // it waits): it keeps its own questions object, and nothing of the
     // controller is touched afterwards unless the controller is still there.
     const std::shared_ptr<Questions> questions = m_questions;
-    ++m_asking;
-    const auto url = questions->chooseVideo(questionParent());
-    if (!self)
+    const auto answer = ask([&] { return questions->chooseVideo(questionParent()); });
+    if (!answer)
         return;
-    --m_asking;
-    if (url && !m_model->isShutDown())
+    if (const auto& url = *answer; url && !m_model->isShutDown())
         m_model->open(*url);
 }
 
@@ -342,15 +275,14 @@ void AppDelegate::chooseExportPlace()
         return;
     if (m_model->isPlaying())
         m_model->togglePlay();
-    const QPointer<AppDelegate> self(this);
     const std::shared_ptr<Questions> questions = m_questions;
-    ++m_asking;
-    const auto url = questions->chooseExportPlace(questionParent(), m_model->format(), m_model->suggestedName(),
-                                                  m_model->clip()->path());
-    if (!self)
+    const auto answer = ask([&] {
+        return questions->chooseExportPlace(questionParent(), m_model->format(), m_model->suggestedName(),
+                                            m_model->clip()->path());
+    });
+    if (!answer)
         return;
-    --m_asking;
-    if (url && !m_model->isShutDown())
+    if (const auto& url = *answer; url && !m_model->isShutDown())
         m_model->startExport(*url);
 }
 
@@ -358,12 +290,10 @@ bool AppDelegate::confirmQuit()
 {
     if (!m_model->exportState().isRunning())
         return true;
-    const QPointer<AppDelegate> self(this);
     const std::shared_ptr<Questions> questions = m_questions;
-    ++m_asking;
-    const bool quit = questions->confirmQuit(questionParent(), m_model->format());
-    if (self)
-        --m_asking;
+    // The answer holds even when the tool went while the question waited.
+    bool quit = false;
+    ask([&] { return quit = questions->confirmQuit(questionParent(), m_model->format()); });
     return quit;
 }
 
@@ -379,18 +309,8 @@ QWidget* AppDelegate::makeEmbeddedController(ClipModel* model, WindowActions act
 
 QWidget* AppDelegate::makeEmbedded()
 {
-    WindowActions actions;
-    const QPointer<AppDelegate> self(this);
-    actions.open = [self] {
-        if (self)
-            self->chooseVideo();
-    };
-    actions.exportClip = [self] {
-        if (self)
-            self->chooseExportPlace();
-    };
     MainView* view = nullptr;
-    QWidget* pane = makeEmbeddedController(m_model.get(), actions, false, &view);
+    QWidget* pane = makeEmbeddedController(m_model.get(), editorActions(), false, &view);
     m_embedded.removeAll(nullptr);
     m_embedded.append(view);
     return pane;
@@ -398,7 +318,7 @@ QWidget* AppDelegate::makeEmbedded()
 
 bool AppDelegate::holdsEditor(QWidget* window) const
 {
-    if (window == m_window)
+    if (window == this->window())
         return true;
     for (const QPointer<QWidget>& view : m_embedded)
         if (view && view->window() == window)

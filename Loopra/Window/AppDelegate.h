@@ -2,15 +2,13 @@
 
 #include "Loopra/Views/WindowActions.h"
 #include "Loopra/Window/MainWindow.h"
+#include "ToolKit/Window/WindowShell.h"
 
 #include <QList>
-#include <QObject>
 #include <QPointer>
 
 #include <memory>
 
-class QAction;
-class QMenuBar;
 class QWidget;
 
 namespace Loopra {
@@ -23,7 +21,7 @@ class Questions;
 // The editor's window controller: the editor window with its menus, the
 // editor keys, the open and save questions, the status line and the quit
 // question; the embedded editors it made share its model.
-class AppDelegate : public QObject {
+class AppDelegate : public ToolKit::WindowShell {
     Q_OBJECT
 public:
     static constexpr int contentWidth = 1060;
@@ -40,7 +38,7 @@ public:
     ~AppDelegate() override;
 
     ClipModel* model() const { return m_model.get(); }
-    MainWindow* window() const { return m_window; }
+    MainWindow* window() const { return static_cast<MainWindow*>(shellWindow()); }
     Questions& questions() const { return *m_questions; }
     // Tests and the self-test answer the questions themselves.
     void setQuestions(std::shared_ptr<Questions> questions) { m_questions = std::move(questions); }
@@ -52,11 +50,8 @@ public:
     void showMainWindow();
     // The window is closing: the preview stops, the clip and its trim stay.
     void windowWillClose();
-    QMenuBar* menu();
     QString statusLine() const;
     bool confirmQuit();
-    // True while one of the questions waits for its answer.
-    bool isAsking() const { return m_asking > 0; }
     // A new editor over the same model for a host's pane.
     QWidget* makeEmbedded();
     // The editor for a host's pane over a model: drawn still or live; the
@@ -70,7 +65,6 @@ public:
     void toggleLoop();
     // Works out which menu items can be used now.
     void validate();
-    QAction* action(const QString& title) const;
     // The window a question goes over: the editor's if active, else the host
     // window holding an embedded editor that is active, else the first.
     QWidget* questionParent() const;
@@ -79,21 +73,22 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void fillMenu(QMenuBar* bar) override;
+    QWidget* makeWindow() override;
+    void showFromMenu() override { showMainWindow(); }
 
 private:
+    // The editor's open and export buttons, for the window and each embedded editor.
+    WindowActions editorActions();
     void refreshStatus();
     bool holdsEditor(QWidget* window) const;
     bool editsText() const;
-    void saveGeometry();
 
     std::shared_ptr<ClipModel> m_model;
     std::shared_ptr<Questions> m_questions;
-    QPointer<MainWindow> m_window;
-    QPointer<QMenuBar> m_menu;
     QList<QPointer<QWidget>> m_embedded;
     QString m_lastStatus;
     bool m_started = false;
-    int m_asking = 0;
 };
 
 } // namespace Loopra

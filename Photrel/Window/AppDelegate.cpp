@@ -8,16 +8,13 @@
 #include "ToolKit/Host/ToolHost.h"
 #include "ToolKit/Settings/DefaultsStore.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 
 namespace Photrel {
 namespace {
-
-const QString kGeometryKey = QStringLiteral("Photrel.MainWindow");
 
 // Sends an editing command to the focused widget, as the first responder gets it.
 void toFocus(const char* method)
@@ -29,22 +26,21 @@ void toFocus(const char* method)
 } // namespace
 
 AppDelegate::AppDelegate(BatchModel* model, std::shared_ptr<Prompts> prompts, QObject* parent)
-    : QObject(parent), m_model(model), m_prompts(std::move(prompts))
+    : WindowShell({PhotrelTool::info().id, PhotrelTool::info().name,
+                   QSize(MainWindow::contentWidth, MainWindow::contentHeight),
+                   QSize(MainWindow::leastWidth, MainWindow::leastHeight), QKeySequence(Qt::CTRL | Qt::Key_0),
+                   [] { return PhotrelTool::defaults(); }, QStringLiteral("Photrel.MainWindow")},
+                  parent)
+    , m_model(model)
+    , m_prompts(std::move(prompts))
 {
     connect(model, &BatchModel::changed, this, &AppDelegate::validate);
 }
 
 AppDelegate::~AppDelegate()
 {
-    if (m_window) {
-        if (m_menu)
-            m_menu->setParent(nullptr);
-        delete m_window;
-    }
-    delete m_menu;
+    closeShell();
 }
-
-QWidget* AppDelegate::window() const { return m_window; }
 
 void AppDelegate::watchProgress()
 {
@@ -53,84 +49,41 @@ void AppDelegate::watchProgress()
                          [] { ToolKit::ToolHost::shared().statusChanged(PhotrelTool::info().id); });
 }
 
-QMenuBar* AppDelegate::menu()
+void AppDelegate::fillMenu(QMenuBar* bar)
 {
-    if (m_menu)
-        return m_menu;
-    m_menu = new QMenuBar;
-    auto& host = ToolKit::ToolHost::shared();
-    QMenu* application = host.makeAppMenu();
-    application->setTitle(host.appName);
-    application->setParent(m_menu, application->windowFlags());
-    m_menu->addMenu(application);
+    QMenu* file = bar->addMenu(QStringLiteral("File"));
+    file->addAction(QStringLiteral("Add Images…"), QKeySequence(Qt::CTRL | Qt::Key_O), this, &AppDelegate::addImages);
+    file->addSeparator();
+    file->addAction(QStringLiteral("Convert"), QKeySequence(Qt::CTRL | Qt::Key_Return), this, &AppDelegate::convert);
+    file->addAction(QStringLiteral("Show Converted Images in File Manager"),
+                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), this, &AppDelegate::reveal);
+    file->addSeparator();
+    file->addAction(QStringLiteral("Clear List"), QKeySequence(Qt::CTRL | Qt::Key_Backspace), this,
+                    &AppDelegate::clearList);
+    file->addSeparator();
+    addCloseWindow(file);
 
-    const auto add = [this](QMenu* menu, const QString& title, const QKeySequence& keys, auto slot) {
-        QAction* action = menu->addAction(title);
-        action->setShortcut(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-    QMenu* file = m_menu->addMenu(QStringLiteral("File"));
-    add(file, QStringLiteral("Add Images…"), QKeySequence(Qt::CTRL | Qt::Key_O), &AppDelegate::addImages);
-    file->addSeparator();
-    add(file, QStringLiteral("Convert"), QKeySequence(Qt::CTRL | Qt::Key_Return), &AppDelegate::convert);
-    add(file, QStringLiteral("Show Converted Images in File Manager"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
-        &AppDelegate::reveal);
-    file->addSeparator();
-    add(file, QStringLiteral("Clear List"), QKeySequence(Qt::CTRL | Qt::Key_Backspace), &AppDelegate::clearList);
-    file->addSeparator();
-    add(file, QStringLiteral("Close Window"), QKeySequence(Qt::CTRL | Qt::Key_W), [] {
-        if (QWidget* active = QApplication::activeWindow())
-            active->close();
-    });
-
-    QMenu* edit = m_menu->addMenu(QStringLiteral("Edit"));
-    add(edit, QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), [] { toFocus("undo"); });
-    add(edit, QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [] { toFocus("redo"); });
+    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+    edit->addAction(QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), this, [] { toFocus("undo"); });
+    edit->addAction(QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this,
+                    [] { toFocus("redo"); });
     edit->addSeparator();
-    add(edit, QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), [] { toFocus("cut"); });
-    add(edit, QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), [] { toFocus("copy"); });
-    add(edit, QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), [] { toFocus("paste"); });
-    add(edit, QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A), [] { toFocus("selectAll"); });
+    edit->addAction(QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), this, [] { toFocus("cut"); });
+    edit->addAction(QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), this, [] { toFocus("copy"); });
+    edit->addAction(QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), this, [] { toFocus("paste"); });
+    edit->addAction(QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A), this,
+                    [] { toFocus("selectAll"); });
 
-    QMenu* window = m_menu->addMenu(QStringLiteral("Window"));
-    add(window, QStringLiteral("Minimize"), QKeySequence(Qt::CTRL | Qt::Key_M), [] {
-        if (QWidget* active = QApplication::activeWindow())
-            active->showMinimized();
-    });
-    add(window, QStringLiteral("Zoom"), QKeySequence(), [] {
-        if (QWidget* active = QApplication::activeWindow())
-            active->isMaximized() ? active->showNormal() : active->showMaximized();
-    });
-    window->addSeparator();
-    add(window, PhotrelTool::info().name, QKeySequence(Qt::CTRL | Qt::Key_0), &AppDelegate::showMainWindow);
-
-    for (QMenu* each : {file, edit, window})
+    for (QMenu* each : {file, edit})
         connect(each, &QMenu::aboutToShow, this, &AppDelegate::validate);
     validate();
-    return m_menu;
-}
-
-QAction* AppDelegate::action(const QString& title) const
-{
-    if (!m_menu)
-        return nullptr;
-    for (QAction* top : m_menu->actions())
-        if (top->menu())
-            for (QAction* item : top->menu()->actions())
-                if (item->text() == title)
-                    return item;
-    return nullptr;
 }
 
 void AppDelegate::validate()
 {
-    if (!m_menu)
-        return;
     const bool running = m_model->isRunning();
     if (QAction* add = action(QStringLiteral("Add Images…")))
-        add->setEnabled(!m_window.isNull());
+        add->setEnabled(window() != nullptr);
     if (QAction* start = action(QStringLiteral("Convert")))
         start->setEnabled(!running && m_model->pendingCount() > 0);
     if (QAction* show = action(QStringLiteral("Show Converted Images in File Manager")))
@@ -158,44 +111,26 @@ WindowActions AppDelegate::actionsFor(std::function<QWidget*()> presenting)
     return actions;
 }
 
+QWidget* AppDelegate::makeWindow()
+{
+    const QPointer<AppDelegate> self(this);
+    auto* window = new MainWindow(m_model, menu(),
+                                  actionsFor([self]() -> QWidget* { return self ? self->window() : nullptr; }));
+    connect(window, &MainWindow::closing, this, [this] {
+        m_windowWasClosed = true;
+        saveGeometry();
+    });
+    return window;
+}
+
 void AppDelegate::showMainWindow()
 {
     // A replace destination never survives the window being closed and opened again.
     if (m_windowWasClosed)
         m_model->forgetReplaceDestination();
     m_windowWasClosed = false;
-    if (!m_window) {
-        const QPointer<AppDelegate> self(this);
-        auto* window = new MainWindow(m_model, menu(), actionsFor([self]() -> QWidget* { return self ? self->window() : nullptr; }));
-        window->setWindowTitle(PhotrelTool::info().name);
-        // The sizes are the content's; the menu bar sits above it.
-        const int bar = menu()->sizeHint().height();
-        window->resize(MainWindow::contentWidth, MainWindow::contentHeight + bar);
-        window->setMinimumSize(MainWindow::leastWidth, MainWindow::leastHeight + bar);
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
-        }
-        // A remembered place wins over the centred one.
-        if (const auto stored = PhotrelTool::defaults()->data(kGeometryKey))
-            window->restoreGeometry(*stored);
-        connect(window, &MainWindow::closing, this, [this] {
-            m_windowWasClosed = true;
-            saveGeometry();
-        });
-        ToolKit::ToolHost::adopt(window, PhotrelTool::info().id);
-        m_window = window;
+    if (showWindow())
         validate();
-    }
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
-}
-
-void AppDelegate::saveGeometry()
-{
-    if (m_window)
-        PhotrelTool::defaults()->set(m_window->saveGeometry(), kGeometryKey);
 }
 
 QString AppDelegate::statusLine() const
@@ -223,16 +158,7 @@ void AppDelegate::tearDown()
 {
     disconnect(m_progress);
     m_model->tearDown();
-    if (m_window) {
-        saveGeometry();
-        // The menu bar outlives the window it sits in.
-        if (m_menu)
-            m_menu->setParent(nullptr);
-        QWidget* window = m_window;
-        m_window = nullptr;
-        window->hide();
-        delete window;
-    }
+    closeWindow();
 }
 
 void AppDelegate::addImages() { chooseImages(window()); }
@@ -259,14 +185,13 @@ void AppDelegate::chooseOutputFolder(QWidget* presenting)
     // The tool may be turned off while the panel waits: the prompts object
     // lives through the question, and nothing here is touched after it
     // unless this controller is still there.
-    const QPointer<AppDelegate> self(this);
     const std::shared_ptr<Prompts> prompts = m_prompts;
-    const auto folder = prompts->chooseFolder(presenting, m_model->settings().outputFolder);
-    if (!self || !folder)
+    const auto answer = ask([&] { return prompts->chooseFolder(presenting, m_model->settings().outputFolder); });
+    if (!answer || !*answer)
         return;
     // Two assignments, each through the model's change rule: the folder, then the destination.
     ConvertSettings settings = m_model->settings();
-    settings.outputFolder = *folder;
+    settings.outputFolder = **answer;
     m_model->apply(settings);
     settings = m_model->settings();
     settings.destination = Destination::folder;
@@ -307,11 +232,11 @@ void AppDelegate::startConversion(QWidget* presenting)
             return;
         break;
     case Destination::replace: {
-        const QPointer<AppDelegate> self(this);
         const std::shared_ptr<Prompts> prompts = m_prompts;
-        const bool replace =
-            prompts->confirmReplace(presenting, replaceMessage(m_model->pendingCount()), replaceInformative());
-        if (!self || !replace)
+        const auto replace = ask([&] {
+            return prompts->confirmReplace(presenting, replaceMessage(m_model->pendingCount()), replaceInformative());
+        });
+        if (!replace || !*replace)
             return;
         break;
     }

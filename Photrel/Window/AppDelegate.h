@@ -3,14 +3,11 @@
 #include "Photrel/Embedding/EmbeddedViews.h"
 #include "Photrel/MainView/WindowActions.h"
 #include "Photrel/Window/MainWindow.h"
+#include "ToolKit/Window/WindowShell.h"
 
-#include <QObject>
-#include <QPointer>
 #include <functional>
 #include <memory>
 
-class QAction;
-class QMenuBar;
 class QWidget;
 
 namespace Photrel {
@@ -22,7 +19,7 @@ class Prompts;
 // window (made on first show, kept while closed), its menu bar, the panels
 // that add images and choose the output folder, the questions before
 // originals are replaced or the program quits mid-batch, and the status line.
-class AppDelegate : public QObject {
+class AppDelegate : public ToolKit::WindowShell {
     Q_OBJECT
 public:
     AppDelegate(BatchModel* model, std::shared_ptr<Prompts> prompts, QObject* parent = nullptr);
@@ -30,16 +27,13 @@ public:
 
     BatchModel* model() const { return m_model; }
     Prompts& prompts() const { return *m_prompts; }
-    QWidget* window() const;
-    MainWindow* mainWindow() const { return m_window; }
+    QWidget* window() const { return shellWindow(); }
+    MainWindow* mainWindow() const { return static_cast<MainWindow*>(shellWindow()); }
     bool windowWasClosed() const { return m_windowWasClosed; }
     EmbeddedViews& embedded() { return m_embedded; }
 
     // Tells the host whenever the progress changes.
     void watchProgress();
-    // Made on first use and kept.
-    QMenuBar* menu();
-    QAction* action(const QString& title) const;
 
     void showMainWindow();
     QString statusLine() const;
@@ -71,17 +65,19 @@ public:
     static QString replaceMessage(qint64 pending);
     static QString replaceInformative();
 
+protected:
+    void fillMenu(QMenuBar* bar) override;
+    QWidget* makeWindow() override;
+    void showFromMenu() override { showMainWindow(); }
+
 private:
     WindowActions actionsFor(std::function<QWidget*()> presenting);
-    void saveGeometry();
 
     BatchModel* m_model;
     std::shared_ptr<Prompts> m_prompts;
-    QPointer<MainWindow> m_window;
     bool m_windowWasClosed = false;
     QMetaObject::Connection m_progress;
     EmbeddedViews m_embedded;
-    QPointer<QMenuBar> m_menu;
 };
 
 } // namespace Photrel

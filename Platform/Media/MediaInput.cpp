@@ -14,6 +14,38 @@ extern "C" {
 
 namespace Platform {
 
+CodecContextOwner MediaInput::openDecoder(AVStream* stream, const QString& kind, int threads, QString* error)
+{
+    auto fail = [&](const QString& text) {
+        if (error)
+            *error = text;
+        return CodecContextOwner();
+    };
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!codec)
+        return fail(QStringLiteral("No decoder for %1 %2.")
+                        .arg(QString::fromUtf8(avcodec_get_name(stream->codecpar->codec_id)), kind));
+    CodecContextOwner context(avcodec_alloc_context3(codec));
+    if (!context)
+        return fail(QStringLiteral("Out of memory."));
+    if (const int code = avcodec_parameters_to_context(context.get(), stream->codecpar); code < 0)
+        return fail(mediaErrorText(code));
+    context->pkt_timebase = stream->time_base;
+    if (threads > 0)
+        context->thread_count = threads;
+    if (const int code = avcodec_open2(context.get(), codec, nullptr); code < 0)
+        return fail(mediaErrorText(code));
+    return context;
+}
+
+void MediaInput::readOnly(int index)
+{
+    for (unsigned i = 0; i < m_format->nb_streams; ++i) {
+        if (static_cast<int>(i) != index)
+            m_format->streams[i]->discard = AVDISCARD_ALL;
+    }
+}
+
 std::optional<MediaInput> MediaInput::open(const QString& path, QString* error)
 {
     auto fail = [&](const QString& text) -> std::optional<MediaInput> {

@@ -15,6 +15,13 @@ class MediaInput {
 public:
     // Opens and reads the stream headers; none with FFmpeg's words on failure.
     static std::optional<MediaInput> open(const QString& path, QString* error);
+    // A decoder opened for one of the file's streams; none, with the reason,
+    // when it can't be had. kind names the stream in that reason ("video",
+    // "sound"); threads 0 leaves the decoder's own count.
+    static CodecContextOwner openDecoder(AVStream* stream, const QString& kind, int threads, QString* error);
+
+    // Has the demuxer skip every stream but one instead of reading and dropping them.
+    void readOnly(int index);
 
     AVFormatContext* format() const { return m_format.get(); }
     // Stream indexes; -1 when the file has none of that kind.

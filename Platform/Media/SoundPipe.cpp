@@ -31,29 +31,21 @@ std::unique_ptr<SoundPipe> SoundPipe::open(const QString& path, const Shape& sha
     AVStream* stream = input->audioStream();
     if (!stream)
         return fail(QStringLiteral("The file has no sound."));
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    CodecContextOwner codec = MediaInput::openDecoder(stream, QStringLiteral("sound"), 0, error);
     if (!codec)
-        return fail(QStringLiteral("No decoder for %1 sound.").arg(QString::fromUtf8(avcodec_get_name(stream->codecpar->codec_id))));
+        return nullptr;
 
     std::unique_ptr<SoundPipe> pipe(new SoundPipe(std::move(*input)));
-    pipe->m_codec.reset(avcodec_alloc_context3(codec));
+    pipe->m_codec = std::move(codec);
     AVCodecContext* context = pipe->m_codec.get();
-    if (const int code = avcodec_parameters_to_context(context, stream->codecpar); code < 0)
-        return fail(mediaErrorText(code));
-    context->pkt_timebase = stream->time_base;
-    if (const int code = avcodec_open2(context, codec, nullptr); code < 0)
-        return fail(mediaErrorText(code));
     if (context->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
         const int count = context->ch_layout.nb_channels;
         av_channel_layout_uninit(&context->ch_layout);
         av_channel_layout_default(&context->ch_layout, count);
     }
 
+    pipe->m_input.readOnly(pipe->m_input.audioIndex());
     AVFormatContext* format = pipe->m_input.format();
-    for (unsigned i = 0; i < format->nb_streams; ++i) {
-        if (static_cast<int>(i) != pipe->m_input.audioIndex())
-            format->streams[i]->discard = AVDISCARD_ALL;
-    }
     if (shape.from > 0.5) {
         // Land at or before the start; the trim filter cuts the rest exactly.
         av_seek_frame(format, pipe->m_input.audioIndex(), pipe->m_input.ticks(shape.from - 0.5, stream->time_base),

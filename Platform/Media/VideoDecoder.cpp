@@ -27,25 +27,15 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const QString& path, QString* e
     AVStream* stream = input->videoStream();
     if (!stream)
         return fail(QStringLiteral("The file has no video stream."));
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    CodecContextOwner codec =
+        MediaInput::openDecoder(stream, QStringLiteral("video"), std::clamp(QThread::idealThreadCount(), 1, 8), error);
     if (!codec)
-        return fail(QStringLiteral("No decoder for %1 video.").arg(QString::fromUtf8(avcodec_get_name(stream->codecpar->codec_id))));
+        return nullptr;
 
     std::unique_ptr<VideoDecoder> decoder(new VideoDecoder(std::move(*input)));
-    decoder->m_codec.reset(avcodec_alloc_context3(codec));
-    AVCodecContext* context = decoder->m_codec.get();
-    if (const int code = avcodec_parameters_to_context(context, stream->codecpar); code < 0)
-        return fail(mediaErrorText(code));
-    context->pkt_timebase = stream->time_base;
-    context->thread_count = std::clamp(QThread::idealThreadCount(), 1, 8);
-    if (const int code = avcodec_open2(context, codec, nullptr); code < 0)
-        return fail(mediaErrorText(code));
+    decoder->m_codec = std::move(codec);
     // Every other stream is skipped by the demuxer, not read and dropped.
-    AVFormatContext* format = decoder->m_input.format();
-    for (unsigned i = 0; i < format->nb_streams; ++i) {
-        if (static_cast<int>(i) != decoder->m_input.videoIndex())
-            format->streams[i]->discard = AVDISCARD_ALL;
-    }
+    decoder->m_input.readOnly(decoder->m_input.videoIndex());
     return decoder;
 }
 

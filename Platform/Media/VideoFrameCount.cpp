@@ -22,18 +22,10 @@ std::optional<qint64> VideoFrameCount::count(const QString& path, QString* error
     AVStream* stream = input->videoStream();
     if (!stream)
         return fail(QStringLiteral("The file has no video stream."));
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    if (!codec)
-        return fail(QStringLiteral("No decoder for %1 video.").arg(QString::fromUtf8(avcodec_get_name(stream->codecpar->codec_id))));
-    CodecContextOwner context(avcodec_alloc_context3(codec));
+    const CodecContextOwner context = MediaInput::openDecoder(
+        stream, QStringLiteral("video"), std::clamp(QThread::idealThreadCount(), 1, 4), error);
     if (!context)
-        return fail(QStringLiteral("Out of memory."));
-    if (const int code = avcodec_parameters_to_context(context.get(), stream->codecpar); code < 0)
-        return fail(mediaErrorText(code));
-    context->pkt_timebase = stream->time_base;
-    context->thread_count = std::clamp(QThread::idealThreadCount(), 1, 4);
-    if (const int code = avcodec_open2(context.get(), codec, nullptr); code < 0)
-        return fail(mediaErrorText(code));
+        return std::nullopt;
 
     PacketOwner packet = makePacket();
     FrameOwner frame = makeFrame();

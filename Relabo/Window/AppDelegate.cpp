@@ -12,8 +12,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QScreen>
-#include <QVBoxLayout>
 
 namespace Relabo {
 namespace {
@@ -32,7 +30,9 @@ void sendToFocus(const char* slot)
 
 AppDelegate::AppDelegate(std::unique_ptr<AppModel> model, std::shared_ptr<ToolKit::DefaultsStore> settings,
                          QObject* parent)
-    : QObject(parent)
+    : WindowShell({toolId, toolName, contentSize, QSize(), QKeySequence(Qt::CTRL | Qt::Key_0),
+                   [this] { return m_settings; }, windowKey()},
+                  parent)
     , m_model(std::move(model))
     , m_settings(std::move(settings))
 {
@@ -46,17 +46,10 @@ AppDelegate::AppDelegate(std::unique_ptr<AppModel> model, std::shared_ptr<ToolKi
 AppDelegate::~AppDelegate()
 {
     close();
-    m_menu.reset();
+    closeShell();
 }
 
 MainView* AppDelegate::mainView() const { return m_view.data(); }
-
-QMenuBar* AppDelegate::menu()
-{
-    if (!m_menu)
-        buildMenu();
-    return m_menu.get();
-}
 
 QAction* AppDelegate::renameAction()
 {
@@ -66,28 +59,14 @@ QAction* AppDelegate::renameAction()
 
 QAction* AppDelegate::menuItem(const QString& title)
 {
-    for (QAction* top : menu()->actions()) {
-        if (!top->menu())
-            continue;
-        for (QAction* item : top->menu()->actions()) {
-            if (item->text() == title)
-                return item;
-        }
-    }
-    return nullptr;
+    menu();
+    return action(title);
 }
 
-void AppDelegate::buildMenu()
+void AppDelegate::fillMenu(QMenuBar* bar)
 {
-    m_menu = std::make_unique<QMenuBar>();
-    ToolKit::Frost::follow(m_menu.get());
-    ToolKit::ToolHost& host = ToolKit::ToolHost::shared();
-    QMenu* app = host.makeAppMenu();
-    app->setTitle(host.appName);
-    app->setParent(m_menu.get(), app->windowFlags());
-    m_menu->addMenu(app);
-
-    QMenu* file = m_menu->addMenu(QStringLiteral("File"));
+    ToolKit::Frost::follow(bar);
+    QMenu* file = bar->addMenu(QStringLiteral("File"));
     m_addFiles = file->addAction(QStringLiteral("Add Files…"), QKeySequence(Qt::CTRL | Qt::Key_O), this,
                                  &AppDelegate::addFiles);
     m_clearList = file->addAction(QStringLiteral("Clear List"), QKeySequence(Qt::CTRL | Qt::Key_K), m_model.get(),
@@ -98,12 +77,9 @@ void AppDelegate::buildMenu()
     m_undoRename = file->addAction(QStringLiteral("Undo Last Rename"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z),
                                    m_model.get(), &AppModel::undoLastRename);
     file->addSeparator();
-    file->addAction(QStringLiteral("Close Window"), QKeySequence(Qt::CTRL | Qt::Key_W), this, [this] {
-        if (m_window)
-            m_window->close();
-    });
+    addCloseWindow(file);
 
-    QMenu* edit = m_menu->addMenu(QStringLiteral("Edit"));
+    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
     edit->addAction(QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), this, [] { sendToFocus("undo"); });
     edit->addAction(QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this,
                     [] { sendToFocus("redo"); });
@@ -114,18 +90,6 @@ void AppDelegate::buildMenu()
     edit->addAction(QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A), this,
                     [] { sendToFocus("selectAll"); });
 
-    QMenu* window = m_menu->addMenu(QStringLiteral("Window"));
-    window->addAction(QStringLiteral("Minimize"), QKeySequence(Qt::CTRL | Qt::Key_M), this, [this] {
-        if (m_window)
-            m_window->showMinimized();
-    });
-    window->addAction(QStringLiteral("Zoom"), this, [this] {
-        if (m_window)
-            m_window->isMaximized() ? m_window->showNormal() : m_window->showMaximized();
-    });
-    window->addSeparator();
-    window->addAction(toolName, QKeySequence(Qt::CTRL | Qt::Key_0), this, &AppDelegate::showWindow);
-
     // The commands' enabled states follow the model, so their shortcuts obey them too.
     connect(m_model.get(), &AppModel::previewChanged, this, &AppDelegate::updateEnabled);
     connect(m_model.get(), &AppModel::itemsChanged, this, &AppDelegate::updateEnabled);
@@ -135,7 +99,7 @@ void AppDelegate::buildMenu()
 
 void AppDelegate::updateEnabled()
 {
-    if (!m_menu)
+    if (!m_rename)
         return;
     m_rename->setEnabled(m_model->changeCount() >= 1 && m_model->problemCount() == 0);
     m_undoRename->setEnabled(m_model->lastBatch().has_value());
@@ -162,15 +126,9 @@ void AppDelegate::close()
         disconnect(m_activation);
         m_activation = {};
     }
-    if (m_window) {
-        saveGeometry();
-        m_window->removeEventFilter(this);
-        // The menu bar outlives the window: the tool hands it out until it stops.
-        if (m_menu)
-            m_menu->setParent(nullptr);
-        delete m_window.data();
-    }
-    m_window = nullptr;
+    if (QWidget* window = this->window())
+        window->removeEventFilter(this);
+    closeWindow();
     m_view = nullptr;
 }
 
@@ -185,57 +143,26 @@ void AppDelegate::open(const QList<QUrl>& files)
     showWindow();
 }
 
-void AppDelegate::showWindow()
-{
-    if (!m_window)
-        buildWindow();
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
-}
-
 void AppDelegate::addFiles()
 {
     showWindow();
     m_model->chooseFiles();
 }
 
-void AppDelegate::buildWindow()
+QWidget* AppDelegate::makeWindow()
 {
-    auto* window = new QWidget(nullptr, Qt::Window);
-    window->setWindowTitle(toolName);
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_view = new MainView(m_model.get(), false, renameAction());
     m_view->setMinimumSize(minimumContentSize);
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(menu());
-    layout->addWidget(m_view, 1);
+    QWidget* window = windowAround(m_view);
     ToolKit::Frost::style(window);
-
-    const int menuHeight = menu()->sizeHint().height();
-    window->resize(contentSize.width(), contentSize.height() + menuHeight);
-    const std::optional<QByteArray> saved = m_settings ? m_settings->data(windowKey()) : std::nullopt;
-    if (!saved || !window->restoreGeometry(*saved)) {
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            window->move(screen->availableGeometry().center() - window->rect().center());
-    }
-    ToolKit::ToolHost::adopt(window, toolId);
     window->installEventFilter(this);
-    m_window = window;
-}
-
-void AppDelegate::saveGeometry()
-{
-    if (m_window && m_settings)
-        m_settings->set(m_window->saveGeometry(), windowKey());
+    return window;
 }
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
 {
     // Closing the window only hides it: that is when its place is kept.
-    if (watched == m_window && event->type() == QEvent::Hide)
+    if (watched == window() && event->type() == QEvent::Hide)
         saveGeometry();
     return QObject::eventFilter(watched, event);
 }

@@ -2,16 +2,13 @@
 
 #include "Relabo/Model/AppModel.h"
 #include "ToolKit/Settings/DefaultsStore.h"
+#include "ToolKit/Window/WindowShell.h"
 
-#include <QObject>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
 
 #include <memory>
-
-class QAction;
-class QMenuBar;
 
 namespace Relabo {
 
@@ -23,7 +20,7 @@ class MainView;
 // window's menu bar with its enabled states following the model, and has
 // the model look at the listed folders again whenever the application
 // becomes active.
-class AppDelegate : public QObject {
+class AppDelegate : public ToolKit::WindowShell {
     Q_OBJECT
 public:
     // The window's place is kept in the settings under windowKey.
@@ -37,10 +34,8 @@ public:
 
     AppModel* model() const { return m_model.get(); }
     // The window once built; none before the first showWindow() and after close().
-    QWidget* window() const { return m_window; }
+    QWidget* window() const { return shellWindow(); }
     MainView* mainView() const;
-    // The main menu, built on first use; the same object afterwards.
-    QMenuBar* menu();
     // The window's Rename command, which owns Ctrl+Return.
     QAction* renameAction();
     // An item of the menu by its title, or none.
@@ -54,23 +49,23 @@ public:
     // Keeps the file URLs among these, adds them at the end of the list and shows the window.
     void open(const QList<QUrl>& files);
     // Builds the window when needed and brings it to the front.
-    void showWindow();
+    void showWindow() { WindowShell::showWindow(); }
     // "Add Files…": the window first, then the open panel over it.
     void addFiles();
 
+protected:
+    void fillMenu(QMenuBar* bar) override;
+    QWidget* makeWindow() override;
+    void showFromMenu() override { showWindow(); }
+
 private:
-    void buildMenu();
-    void buildWindow();
     void updateEnabled();
-    void saveGeometry();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<AppModel> m_model;
     std::shared_ptr<ToolKit::DefaultsStore> m_settings;
-    QPointer<QWidget> m_window;
     QPointer<MainView> m_view;
     QMetaObject::Connection m_activation;
-    std::unique_ptr<QMenuBar> m_menu;
     QAction* m_addFiles = nullptr;
     QAction* m_clearList = nullptr;
     QAction* m_rename = nullptr;

@@ -9,15 +9,16 @@
 #include "Platform/X11/InputRegion.h"
 #include "Platform/X11/XcbAtoms.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
-#include "../../../Platform/tests/support/XTestPointer.h"
+#include "DrawnPhoto.h"
+#include "TestSupport/Live/EventWait.h"
+#include "TestSupport/Live/OtherProgram.h"
+#include "TestSupport/Live/WindowManager.h"
+#include "TestSupport/Live/XTestInput.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
-#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -30,39 +31,10 @@
 #include <cstdlib>
 
 using namespace Catch;
+using TestSupport::pump;
+using TestSupport::waitFor;
 
 namespace {
-
-template <typename Condition>
-bool waitFor(Condition condition, int ms = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
-}
-
-void pump(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-// Whether a window manager has said it runs (EWMH's supporting-window check).
-bool windowManagerRuns()
-{
-    xcb_connection_t* connection = Platform::X11::qtConnection();
-    const xcb_atom_t check = Platform::X11::internAtom(connection, "_NET_SUPPORTING_WM_CHECK");
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, Platform::X11::qtRootWindow(), check, XCB_ATOM_WINDOW, 0, 1),
-        nullptr);
-    const bool runs = reply && xcb_get_property_value_length(reply) >= 4;
-    std::free(reply);
-    return runs;
-}
 
 // The input shape's rectangles of a window, in device pixels.
 QList<QRect> inputShape(QWindow* window)
@@ -85,25 +57,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Platform::X11::qtConnection()) << "needs an X11 display";
-        if (!windowManagerRuns()) {
-            windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-            ASSERT_TRUE(windowManager.waitForStarted()) << "openbox is needed";
-            ASSERT_TRUE(waitFor(windowManagerRuns));
-        }
+        ASSERT_TRUE(windowManager.ensure()) << "openbox is needed";
         QDir().mkpath(QDir::homePath() + QStringLiteral("/.local/share"));
     }
 
     void TearDown() override
     {
-        if (source.state() != QProcess::NotRunning) {
-            source.kill();
-            source.waitForFinished();
-        }
+        source.stop();
         catcher.reset();
-        if (windowManager.state() != QProcess::NotRunning) {
-            windowManager.kill();
-            windowManager.waitForFinished();
-        }
+        windowManager.stop();
     }
 
     void makeCatcher()
@@ -117,45 +79,17 @@ protected:
 
     QString drawPhoto(const QString& name)
     {
-        QImage image(320, 200, QImage::Format_RGB32);
-        image.fill(QColor(236, 232, 226));
-        QPainter painter(&image);
-        painter.setBrush(QColor(220, 120, 40));
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QPointF(160, 100), 60, 60);
-        painter.end();
         const QString path = dir.filePath(name);
-        EXPECT_TRUE(image.save(path));
+        EXPECT_TRUE(saveDrawnPhoto(path, QColor(220, 120, 40)));
         return path;
     }
 
-    bool startSource(const QString& file)
-    {
-        source.setProgram(QString::fromUtf8(KESP_DRAG_SOURCE));
-        source.setArguments({file});
-        source.start();
-        if (!source.waitForStarted())
-            return false;
-        QByteArray output;
-        return waitFor([&] {
-            output += source.readAllStandardOutput();
-            return output.contains("ready");
-        });
-    }
-
-    // Moves the pointer in small steps, as a hand would.
-    void glide(QPoint from, QPoint to, int steps)
-    {
-        for (int step = 1; step <= steps; ++step) {
-            pointer.moveTo(from + (to - from) * step / steps);
-            pump(12);
-        }
-    }
+    bool startSource(const QString& file) { return source.startDragSource({file}); }
 
     QTemporaryDir dir;
-    QProcess windowManager;
-    QProcess source;
-    XTestPointer pointer;
+    TestSupport::WindowManager windowManager;
+    TestSupport::OtherProgram source;
+    TestSupport::XTestInput pointer;
     std::unique_ptr<NotchCatcher> catcher;
 };
 
@@ -175,7 +109,7 @@ TEST_F(CatcherLive, ADraggedPhotoDroppedOnMakeItAJpgBecomesAJpgBesideItAndUndoBi
     pump(50);
     pointer.press();
     pump(30);
-    glide({200, 200}, {400, 300}, 12);
+    pointer.glide({200, 200}, {400, 300}, 12);
     ASSERT_TRUE(waitFor([&] { return catcher->session() == 1; })) << "the drag was not spotted";
     ASSERT_TRUE(waitFor([&] { return firstFrame >= 0; }));
     QTextStream(stdout) << "INFO  the panel's first frame came " << QString::number(firstFrame * 1000, 'f', 1)
@@ -185,7 +119,7 @@ TEST_F(CatcherLive, ADraggedPhotoDroppedOnMakeItAJpgBecomesAJpgBesideItAndUndoBi
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QPoint notch(screen.center().x() + 1, 40);
-    glide({400, 300}, notch, 16);
+    pointer.glide({400, 300}, notch, 16);
     ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::open; }));
     ASSERT_EQ(catcher->panel()->geometry().topLeft(), QPoint(screen.center().x() + 1 - 430, 0));
 
@@ -199,7 +133,7 @@ TEST_F(CatcherLive, ADraggedPhotoDroppedOnMakeItAJpgBecomesAJpgBesideItAndUndoBi
         << "the island reported no frame for the tile";
     const QRectF frame = catcher->model().frames().value(NotchModel::Target::tileAt(tile));
     const QPoint target = catcher->panel()->geometry().topLeft() + frame.center().toPoint();
-    glide(notch, target, 10);
+    pointer.glide(notch, target, 10);
     ASSERT_TRUE(waitFor([&] { return catcher->model().hovered() == tile; }));
     pump(100);  // lets the drag source hear that the panel takes the drop here
     pointer.release();
@@ -238,11 +172,11 @@ TEST_F(CatcherLive, AFlickOntoTheNeighbouringTileRunsTheNeighboursJob)
     pump(50);
     pointer.press();
     pump(30);
-    glide({200, 200}, {400, 300}, 12);
+    pointer.glide({200, 200}, {400, 300}, 12);
     ASSERT_TRUE(waitFor([&] { return catcher->session() == 1; })) << "the drag was not spotted";
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QPoint notch(screen.center().x() + 1, 40);
-    glide({400, 300}, notch, 16);
+    pointer.glide({400, 300}, notch, 16);
     ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::open; }));
 
     const int tiles = static_cast<int>(catcher->model().choices().size());
@@ -257,7 +191,7 @@ TEST_F(CatcherLive, AFlickOntoTheNeighbouringTileRunsTheNeighboursJob)
         return catcher->model().frames().contains(NotchModel::Target::tileAt(rested)) &&
                catcher->model().frames().contains(NotchModel::Target::tileAt(neighbour));
     }));
-    glide(notch, centre(rested), 10);
+    pointer.glide(notch, centre(rested), 10);
     ASSERT_TRUE(waitFor([&] { return catcher->model().hovered() == rested; }));
     pump(100);  // the drag source hears that the resting tile takes the drop
 

@@ -10,66 +10,34 @@
 #include "CatchApp/Registry/Rack.h"
 #include "Platform/X11/XcbAtoms.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
-#include "../../../Platform/tests/support/XTestPointer.h"
+#include "DrawnPhoto.h"
+#include "TestSupport/Live/EventWait.h"
+#include "TestSupport/Live/OtherProgram.h"
+#include "TestSupport/Live/WindowManager.h"
+#include "TestSupport/Live/XTestInput.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
-#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 using namespace Catch;
+using TestSupport::pump;
+using TestSupport::waitFor;
 
 namespace {
-
-template <typename Condition>
-bool waitFor(Condition condition, int ms = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
-}
-
-void pump(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-bool windowManagerRuns()
-{
-    xcb_connection_t* connection = Platform::X11::qtConnection();
-    const xcb_atom_t check = Platform::X11::internAtom(connection, "_NET_SUPPORTING_WM_CHECK");
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, Platform::X11::qtRootWindow(), check, XCB_ATOM_WINDOW, 0, 1),
-        nullptr);
-    const bool runs = reply && xcb_get_property_value_length(reply) >= 4;
-    std::free(reply);
-    return runs;
-}
 
 class SidePanelLive : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(Platform::X11::qtConnection()) << "needs an X11 display";
-        if (!windowManagerRuns()) {
-            windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-            ASSERT_TRUE(windowManager.waitForStarted()) << "openbox is needed";
-            ASSERT_TRUE(waitFor(windowManagerRuns));
-        }
+        ASSERT_TRUE(windowManager.ensure()) << "openbox is needed";
         QDir().mkpath(QDir::homePath() + QStringLiteral("/.local/share"));
         auto rack = std::make_shared<CatchApp::Rack>([] {}, [] {});
         catcher = std::make_unique<Catcher>(rack, std::make_shared<ToolKit::MemoryDefaults>(),
@@ -80,60 +48,27 @@ protected:
 
     void TearDown() override
     {
-        if (source.state() != QProcess::NotRunning) {
-            source.kill();
-            source.waitForFinished();
-        }
+        source.stop();
         catcher.reset();
-        if (windowManager.state() != QProcess::NotRunning) {
-            windowManager.kill();
-            windowManager.waitForFinished();
-        }
+        windowManager.stop();
     }
 
     QString drawPhoto(const QString& name)
     {
-        QImage image(320, 200, QImage::Format_RGB32);
-        image.fill(QColor(236, 232, 226));
-        QPainter painter(&image);
-        painter.setBrush(QColor(40, 120, 220));
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QPointF(160, 100), 60, 60);
-        painter.end();
         const QString path = dir.filePath(name);
-        EXPECT_TRUE(image.save(path));
+        EXPECT_TRUE(saveDrawnPhoto(path, QColor(40, 120, 220)));
         return path;
     }
 
-    bool startSource(const QString& file)
-    {
-        source.setProgram(QString::fromUtf8(KESP_DRAG_SOURCE));
-        source.setArguments({file});
-        source.start();
-        if (!source.waitForStarted())
-            return false;
-        QByteArray output;
-        return waitFor([&] {
-            output += source.readAllStandardOutput();
-            return output.contains("ready");
-        });
-    }
-
-    void glide(QPoint from, QPoint to, int steps)
-    {
-        for (int step = 1; step <= steps; ++step) {
-            pointer.moveTo(from + (to - from) * step / steps);
-            pump(12);
-        }
-    }
+    bool startSource(const QString& file) { return source.startDragSource({file}); }
 
     // The panel has slid all the way in.
     bool settled() const { return catcher->model().shown() && catcher->stage() && catcher->stage()->offset() == 0; }
 
     QTemporaryDir dir;
-    QProcess windowManager;
-    QProcess source;
-    XTestPointer pointer;
+    TestSupport::WindowManager windowManager;
+    TestSupport::OtherProgram source;
+    TestSupport::XTestInput pointer;
     std::unique_ptr<Catcher> catcher;
 };
 
@@ -147,7 +82,7 @@ TEST_F(SidePanelLive, ADraggedPhotoDroppedOnMakeItAJpgBecomesAJpgAndUndoBinsIt)
     pump(50);
     pointer.press();
     pump(30);
-    glide({200, 200}, {400, 300}, 12);
+    pointer.glide({200, 200}, {400, 300}, 12);
     ASSERT_TRUE(waitFor([&] { return catcher->session() == 1; })) << "the drag was not spotted";
     ASSERT_TRUE(waitFor([&] { return settled(); })) << "the panel did not come in";
     EXPECT_EQ(catcher->model().files, QList<QUrl>{QUrl::fromLocalFile(photo)});
@@ -175,11 +110,11 @@ TEST_F(SidePanelLive, ADraggedPhotoDroppedOnMakeItAJpgBecomesAJpgAndUndoBinsIt)
 
     // Towards the face: the spots come out.
     const QPoint face = frame.topLeft() + catcher->model().faceFrame.center().toPoint();
-    glide({400, 300}, face, 16);
+    pointer.glide({400, 300}, face, 16);
     ASSERT_TRUE(waitFor([&] { return catcher->model().stage() == CatchModel::Stage::near(); }));
     ASSERT_TRUE(waitFor([&] { return settled() && catcher->model().spotFrames.contains(jpg); }));
     const QPoint card = frame.topLeft() + catcher->model().spotFrames.value(jpg).center().toPoint();
-    glide(face, card, 10);
+    pointer.glide(face, card, 10);
     ASSERT_TRUE(waitFor([&] { return catcher->model().hovered() == jpg; }));
     pump(100);  // the drag source hears that the panel takes the drop here
     pointer.release();

@@ -3,7 +3,9 @@
 // keys (pressed through XTEST), then the application told to quit while the
 // dialog waits. The program must leave in order, with status 0, and write
 // nothing beside the files it was given.
-#include "Platform/tests/support/XTestPointer.h"
+#include "TestSupport/Live/Desktop.h"
+#include "TestSupport/Live/WindowManager.h"
+#include "TestSupport/Live/XTestInput.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,120 +13,17 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
-#include <xcb/xcb_keysyms.h>
 
 #include <X11/keysym.h>
 
-#include <cstdlib>
 #include <functional>
 
 namespace {
 
-// The X server as the tests see it: window titles, the active window, keys.
-class Desk {
-public:
-    Desk() : m_connection(xcb_connect(nullptr, nullptr))
-    {
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-    }
-    ~Desk() { xcb_disconnect(m_connection); }
+using TestSupport::Desktop;
 
-    bool isUsable() const { return !xcb_connection_has_error(m_connection); }
-
-    bool windowManagerRuns() { return !windows("_NET_SUPPORTING_WM_CHECK").isEmpty(); }
-
-    // The title of the window the window manager calls active; empty when none.
-    QString activeTitle()
-    {
-        const QList<xcb_window_t> active = windows("_NET_ACTIVE_WINDOW");
-        return active.isEmpty() || active.first() == XCB_WINDOW_NONE ? QString() : title(active.first());
-    }
-
-    // The process that owns the active window; 0 when unknown.
-    qint64 activeProcess()
-    {
-        const QList<xcb_window_t> active = windows("_NET_ACTIVE_WINDOW");
-        if (active.isEmpty() || active.first() == XCB_WINDOW_NONE)
-            return 0;
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, active.first(), atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1),
-            nullptr);
-        qint64 pid = 0;
-        if (reply && xcb_get_property_value_length(reply) >= 4)
-            pid = *static_cast<const uint32_t*>(xcb_get_property_value(reply));
-        std::free(reply);
-        return pid;
-    }
-
-    QStringList titles()
-    {
-        QStringList all;
-        for (xcb_window_t window : windows("_NET_CLIENT_LIST"))
-            all << title(window);
-        return all;
-    }
-
-    // Presses the keys together, then lets them go in the reverse order.
-    void press(const QList<xcb_keysym_t>& symbols)
-    {
-        XTestPointer keyboard;
-        xcb_key_symbols_t* table = xcb_key_symbols_alloc(keyboard.connection());
-        QList<xcb_keycode_t> codes;
-        for (xcb_keysym_t symbol : symbols) {
-            xcb_keycode_t* found = xcb_key_symbols_get_keycode(table, symbol);
-            ASSERT_NE(found, nullptr);
-            codes.append(found[0]);
-            std::free(found);
-        }
-        xcb_key_symbols_free(table);
-        for (xcb_keycode_t code : codes)
-            keyboard.key(code, true);
-        for (auto it = codes.rbegin(); it != codes.rend(); ++it)
-            keyboard.key(*it, false);
-    }
-
-private:
-    xcb_atom_t atom(const char* name)
-    {
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name), nullptr);
-        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return found;
-    }
-
-    QList<xcb_window_t> windows(const char* property)
-    {
-        QList<xcb_window_t> found;
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, m_root, atom(property), XCB_ATOM_WINDOW, 0, 1024), nullptr);
-        if (reply) {
-            const auto* values = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
-            const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_window_t));
-            for (int i = 0; i < count; ++i)
-                found << values[i];
-        }
-        std::free(reply);
-        return found;
-    }
-
-    QString title(xcb_window_t window)
-    {
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            m_connection,
-            xcb_get_property(m_connection, 0, window, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 1024), nullptr);
-        QString text;
-        if (reply)
-            text = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply)),
-                                     xcb_get_property_value_length(reply));
-        std::free(reply);
-        return text;
-    }
-
-    xcb_connection_t* m_connection;
-    xcb_window_t m_root;
-};
-
+// Polls without running this program's event loop: the windows it waits
+// for are another program's.
 bool waitFor(const std::function<bool()>& condition, int ms = 30000)
 {
     QElapsedTimer timer;
@@ -135,6 +34,12 @@ bool waitFor(const std::function<bool()>& condition, int ms = 30000)
         QThread::msleep(50);
     }
     return true;
+}
+
+// Presses the keys together through XTEST, as a person would.
+void pressKeys(const QList<xcb_keysym_t>& keys)
+{
+    EXPECT_TRUE(TestSupport::XTestInput().pressKeys(keys)) << "a key has no keycode";
 }
 
 // The inputs a tool is opened with, made by the test in its folder.
@@ -176,30 +81,17 @@ class ToolQuitLive : public ::testing::TestWithParam<Case> {
 protected:
     static void SetUpTestSuite()
     {
-        Desk desk;
-        if (desk.isUsable() && !desk.windowManagerRuns()) {
-            windowManager = new QProcess;
-            windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-            windowManager->waitForStarted();
-            waitFor([&] { return desk.windowManagerRuns(); });
-        }
+        windowManager = std::make_unique<TestSupport::WindowManager>();
+        (void)windowManager->ensure();  // each case asserts that one runs
     }
-    static void TearDownTestSuite()
-    {
-        if (windowManager) {
-            windowManager->kill();
-            windowManager->waitForFinished();
-            delete windowManager;
-            windowManager = nullptr;
-        }
-    }
-    static inline QProcess* windowManager = nullptr;
+    static void TearDownTestSuite() { windowManager.reset(); }
+    static inline std::unique_ptr<TestSupport::WindowManager> windowManager;
 };
 
 TEST_P(ToolQuitLive, QuittingWithTheDialogUpLeavesInOrderAndWritesNothing)
 {
     const Case& c = GetParam();
-    Desk desk;
+    Desktop desk;
     ASSERT_TRUE(desk.isUsable()) << "needs an X11 display";
     ASSERT_TRUE(desk.windowManagerRuns()) << "openbox is needed";
 
@@ -238,7 +130,7 @@ TEST_P(ToolQuitLive, QuittingWithTheDialogUpLeavesInOrderAndWritesNothing)
     ASSERT_TRUE(waitFor([&] {
         if (desk.activeTitle().startsWith(c.dialog))
             return true;
-        desk.press(c.keys);
+        pressKeys(c.keys);
         return waitFor([&] { return desk.activeTitle().startsWith(c.dialog); }, 3000);
     }, 45000)) << "no dialog; active: " << desk.activeTitle().toStdString()
                 << "; windows: " << desk.titles().join(", ").toStdString();
@@ -253,7 +145,7 @@ TEST_P(ToolQuitLive, QuittingWithTheDialogUpLeavesInOrderAndWritesNothing)
         // (a sanitizer build on a busy machine can take many seconds).
         QThread::msleep(300);
         for (int press = 0; press < 8 && !host.waitForFinished(press == 0 ? 0 : 5000); ++press)
-            desk.press({XK_Control_L, XK_q});
+            pressKeys({XK_Control_L, XK_q});
         break;
     }
     ASSERT_TRUE(host.state() == QProcess::NotRunning || host.waitForFinished(30000))

@@ -13,81 +13,41 @@
 #include "Holdra/Window/ShelfPanel.h"
 #include "Holdra/Window/ShelfPanelController.h"
 #include "Platform/X11/XcbAtoms.h"
-#include "../../../Platform/tests/support/XTestPointer.h"
+#include "TestSupport/Live/EventWait.h"
+#include "TestSupport/Live/OtherProgram.h"
+#include "TestSupport/Live/ScreenPicture.h"
+#include "TestSupport/Live/WindowManager.h"
+#include "TestSupport/Live/XTestInput.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <xcb/xcb_keysyms.h>
+#include <X11/keysym.h>
 
 #include <QDrag>
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 using namespace Holdra;
+using TestSupport::pump;
+using TestSupport::waitFor;
+using TestSupport::XTestInput;
 
 namespace {
-
-template <typename Condition>
-bool waitFor(Condition condition, int ms = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
-}
-
-void pump(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-bool windowManagerRuns()
-{
-    xcb_connection_t* connection = Platform::X11::qtConnection();
-    const xcb_atom_t check = Platform::X11::internAtom(connection, "_NET_SUPPORTING_WM_CHECK");
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, Platform::X11::qtRootWindow(), check, XCB_ATOM_WINDOW, 0, 1),
-        nullptr);
-    const bool runs = reply && xcb_get_property_value_length(reply) >= 4;
-    std::free(reply);
-    return runs;
-}
-
-xcb_keycode_t keycodeOf(xcb_connection_t* connection, quint32 keysym)
-{
-    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection);
-    xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym);
-    const xcb_keycode_t code = codes ? codes[0] : 0;
-    std::free(codes);
-    xcb_key_symbols_free(symbols);
-    return code;
-}
 
 class ShelfLive : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(Platform::X11::qtConnection()) << "needs an X11 display";
-        if (!windowManagerRuns()) {
-            windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-            ASSERT_TRUE(windowManager.waitForStarted()) << "openbox is needed";
-            ASSERT_TRUE(waitFor(windowManagerRuns));
-        }
+        ASSERT_TRUE(windowManager.ensure()) << "openbox is needed";
         controller = std::make_unique<ShelfController>(shelf.path(), std::make_unique<MemoryStore>(),
                                                        ShelfServices::system());
         controller->start(false, false);
@@ -95,54 +55,10 @@ protected:
 
     void TearDown() override
     {
-        for (QProcess* helper : {&source, &target}) {
-            if (helper->state() != QProcess::NotRunning) {
-                helper->kill();
-                helper->waitForFinished();
-            }
-        }
+        source.stop();
+        target.stop();
         controller.reset();
-        if (windowManager.state() != QProcess::NotRunning) {
-            windowManager.kill();
-            windowManager.waitForFinished();
-        }
-    }
-
-    bool startSource(const QString& file)
-    {
-        source.setProgram(QString::fromUtf8(KESP_DRAG_SOURCE));
-        source.setArguments({file});
-        source.start();
-        if (!source.waitForStarted())
-            return false;
-        QByteArray output;
-        return waitFor([&] {
-            output += source.readAllStandardOutput();
-            return output.contains("ready");
-        });
-    }
-
-    // Another program's window that takes drops and prints what they carried.
-    bool startTarget(const QRect& frame)
-    {
-        target.setProgram(QString::fromUtf8(KESP_DROP_TARGET));
-        target.setArguments({QString::number(frame.x()), QString::number(frame.y()), QString::number(frame.width()),
-                             QString::number(frame.height())});
-        target.start();
-        if (!target.waitForStarted())
-            return false;
-        return waitFor([&] {
-            targetOutput += target.readAllStandardOutput();
-            return targetOutput.contains("ready");
-        });
-    }
-
-    void glide(QPoint from, QPoint to, int steps)
-    {
-        for (int step = 1; step <= steps; ++step) {
-            pointer.moveTo(from + (to - from) * step / steps);
-            pump(12);
-        }
+        windowManager.stop();
     }
 
     // Waits while the hand holding the drag trembles a little, as a person's
@@ -160,23 +76,13 @@ protected:
         return condition();
     }
 
-    void shortcut()
-    {
-        xcb_connection_t* c = pointer.connection();
-        const xcb_keycode_t keys[] = {keycodeOf(c, 0xffe3), keycodeOf(c, 0xffe9), keycodeOf(c, 0xffeb),
-                                      keycodeOf(c, 'i')};
-        for (const xcb_keycode_t key : keys)
-            pointer.key(key, true);
-        for (int i = 3; i >= 0; --i)
-            pointer.key(keys[i], false);
-    }
+    bool shortcut() { return pointer.pressKeys({XK_Control_L, XK_Alt_L, XK_Super_L, XK_i}); }
 
     QTemporaryDir dir, shelf;
-    QProcess windowManager;
-    QProcess source;
-    QProcess target;
-    QByteArray targetOutput;
-    XTestPointer pointer;
+    TestSupport::WindowManager windowManager;
+    TestSupport::OtherProgram source;
+    TestSupport::OtherProgram target;
+    XTestInput pointer;
     std::unique_ptr<ShelfController> controller;
 };
 
@@ -190,13 +96,13 @@ TEST_F(ShelfLive, ADragRaisesTheShelfADropKeepsTheFileAndTheShortcutTogglesIt)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("notes");
     file.close();
-    ASSERT_TRUE(startSource(path));
+    ASSERT_TRUE(source.startDragSource({path}));
 
     pointer.moveTo({200, 200});
     pump(50);
     pointer.press();
     pump(30);
-    glide({200, 200}, {400, 300}, 12);
+    pointer.glide({200, 200}, {400, 300}, 12);
     ASSERT_TRUE(waitWhileHolding({400, 300}, [&] { return controller->isShowing(); })) << "the drag did not raise the shelf";
     ShelfPanel* panel = controller->shelf().panel();
     ASSERT_TRUE(panel);
@@ -205,26 +111,23 @@ TEST_F(ShelfLive, ADragRaisesTheShelfADropKeepsTheFileAndTheShortcutTogglesIt)
     EXPECT_EQ(panel->geometry().right(), screen.right() - 12 + 24) << "at the right edge";
 
     const QPoint target = panel->geometry().center();
-    glide({400, 300}, target, 16);
+    pointer.glide({400, 300}, target, 16);
     pump(150);
     pointer.release();
     ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 1; })) << "the drop was not kept";
     EXPECT_EQ(controller->store().items().first().path, path);
     pump(300);
-    const QImage picture = QGuiApplication::primaryScreen()->grabWindow(0, panel->x(), panel->y(), panel->width(),
-                                                                       panel->height()).toImage();
-    QDir().mkpath(QStringLiteral(KESP_HOLDRA_PICTURES));
-    EXPECT_TRUE(picture.save(QStringLiteral(KESP_HOLDRA_PICTURES "/shelf-live.png")));
+    EXPECT_TRUE(TestSupport::saveScreenPicture(QStringLiteral(KESP_HOLDRA_PICTURES "/shelf-live.png"), panel->geometry()));
     pump(600);
     EXPECT_TRUE(controller->isShowing()) << "a shelf that took a drop stays";
 
     if (controller->state().shortcutTaken()) {
         ADD_FAILURE() << "the shortcut could not be had";
     } else {
-        shortcut();
+        ASSERT_TRUE(shortcut());
         ASSERT_TRUE(waitFor([&] { return !controller->isShowing(); }, 3000));
         ASSERT_TRUE(waitFor([&] { return !panel->isVisible(); }, 3000));
-        shortcut();
+        ASSERT_TRUE(shortcut());
         ASSERT_TRUE(waitFor([&] { return controller->isShowing() && panel->isVisible(); }, 3000));
     }
 
@@ -236,10 +139,10 @@ TEST_F(ShelfLive, ADragRaisesTheShelfADropKeepsTheFileAndTheShortcutTogglesIt)
     pump(50);
     pointer.press();
     pump(30);
-    glide({200, 200}, {400, 300}, 12);
+    pointer.glide({200, 200}, {400, 300}, 12);
     ASSERT_TRUE(waitWhileHolding({400, 300}, [&] { return controller->isShowing(); }))
         << "the second drag did not raise the shelf";
-    glide({400, 300}, {600, 600}, 8);
+    pointer.glide({400, 300}, {600, 600}, 8);
     pointer.release();
     QElapsedTimer since;
     since.start();
@@ -299,7 +202,7 @@ TEST_F(ShelfLive, OneClickPicksOneADragOutDeliversThatFileAndADoubleClickPreview
 
     // The picked item dragged onto another program's window: it gets exactly that file.
     const QRect frame(80, 120, 360, 300);
-    ASSERT_TRUE(startTarget(frame));
+    ASSERT_TRUE(target.startDropTarget(frame));
     const QPoint from = centre(ids[2]);
     const QPoint to = frame.center();
     // The real drag, noted once its own loop runs (by then it holds the
@@ -314,7 +217,7 @@ TEST_F(ShelfLive, OneClickPicksOneADragOutDeliversThatFileAndADoubleClickPreview
     };
     // The drag runs its own loop on this thread; the hand moves on another.
     std::thread hand([from, to, began] {
-        XTestPointer own;
+        XTestInput own;
         own.moveTo(from);
         std::this_thread::sleep_for(std::chrono::milliseconds(80));
         own.press();
@@ -337,20 +240,13 @@ TEST_F(ShelfLive, OneClickPicksOneADragOutDeliversThatFileAndADoubleClickPreview
             own.moveTo(to + QPoint(2 + i % 2, 0));
         }
     });
-    const bool dropped = waitFor([&] {
-        targetOutput += target.readAllStandardOutput();
-        return targetOutput.contains("dropped");
-    });
+    const bool dropped = waitFor([&] { return target.output().contains("dropped"); });
     hand.join();
     EXPECT_TRUE(began->load()) << "the item's drag never began";
-    ASSERT_TRUE(dropped) << "nothing reached the other program: " << targetOutput.toStdString();
-    QStringList uris;
-    for (const QByteArray& line : targetOutput.split('\n'))
-        if (line.startsWith("uri "))
-            uris << QString::fromUtf8(line.mid(4));
-    EXPECT_EQ(uris.join(u' ').toStdString(), fileOf(ids[2]).toString(QUrl::FullyEncoded).toStdString())
-        << targetOutput.toStdString();
-    EXPECT_TRUE(targetOutput.contains("dropped 1"));
+    ASSERT_TRUE(dropped) << "nothing reached the other program: " << target.output().toStdString();
+    EXPECT_EQ(target.droppedUris().join(u' ').toStdString(), fileOf(ids[2]).toString(QUrl::FullyEncoded).toStdString())
+        << target.output().toStdString();
+    EXPECT_TRUE(target.output().contains("dropped 1"));
     pump(500);
 
     // A double click opens the preview of that item.

@@ -10,14 +10,14 @@
 #include "Leafrin/Views/Sidebar.h"
 #include "Leafrin/Window/AppDelegate.h"
 #include "Platform/X11/XcbAtoms.h"
-#include "Platform/tests/support/XTestPointer.h"
+#include "TestSupport/Live/EventWait.h"
+#include "TestSupport/Live/ScreenPicture.h"
+#include "TestSupport/Live/WindowManager.h"
+#include "TestSupport/Live/XTestInput.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QWindow>
@@ -27,41 +27,13 @@
 #define KESP_LEAFRIN_PICTURES "pictures/leafrin"
 #endif
 
-namespace {
-
-template <typename Condition>
-bool waitFor(Condition condition, int ms = 30000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
-}
-
-bool windowManagerRuns()
-{
-    xcb_connection_t* connection = Platform::X11::qtConnection();
-    const xcb_atom_t check = Platform::X11::internAtom(connection, "_NET_SUPPORTING_WM_CHECK");
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, Platform::X11::qtRootWindow(), check, XCB_ATOM_WINDOW, 0, 1),
-        nullptr);
-    const bool runs = reply && xcb_get_property_value_length(reply) >= 4;
-    std::free(reply);
-    return runs;
-}
-
-} // namespace
+using TestSupport::waitFor;
 
 TEST(WorkbenchLive, TheWindowOpensWithThePdfAndAClickShowsItsPages)
 {
     ASSERT_TRUE(Platform::X11::qtConnection()) << "needs an X11 display";
-    QProcess windowManager;
-    if (!windowManagerRuns()) {
-        windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        ASSERT_TRUE(windowManager.waitForStarted()) << "openbox is needed";
-        ASSERT_TRUE(waitFor(windowManagerRuns));
-    }
+    TestSupport::WindowManager windowManager;
+    ASSERT_TRUE(windowManager.ensure()) << "openbox is needed";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QFile pdf(QDir(dir.path()).filePath(QStringLiteral("Contract.pdf")));
@@ -96,7 +68,7 @@ TEST(WorkbenchLive, TheWindowOpensWithThePdfAndAClickShowsItsPages)
     // afresh at the row's place on screen until a click lands.
     const auto organiseShown = [&] { return qobject_cast<Leafrin::OrganiseView*>(view->pane()) != nullptr; };
     for (int attempt = 0; attempt < 10 && !organiseShown(); ++attempt) {
-        XTestPointer pointer;
+        TestSupport::XTestInput pointer;
         pointer.moveTo(organise->mapToGlobal(organise->rect().center()));
         waitFor([&] { return organise->hovering(); }, 1000);
         pointer.press();
@@ -110,9 +82,6 @@ TEST(WorkbenchLive, TheWindowOpensWithThePdfAndAClickShowsItsPages)
     EXPECT_EQ(pages->grid()->cells().size(), 3);
     QCoreApplication::processEvents();
 
-    const QRect frame = window->frameGeometry();
-    const QImage shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
-    QDir().mkpath(QStringLiteral(KESP_LEAFRIN_PICTURES));
-    EXPECT_TRUE(shot.save(QStringLiteral(KESP_LEAFRIN_PICTURES "/window-live.png")));
+    EXPECT_TRUE(TestSupport::saveWindowPicture(window, QStringLiteral(KESP_LEAFRIN_PICTURES "/window-live.png")));
     tool.stop();
 }

@@ -5,22 +5,18 @@
 #include "Lexmond/Controller/AppDelegate.h"
 #include "Lexmond/Hud/HUDView.h"
 #include "Lexmond/LexmondTool.h"
-#include "LiveDesktop.h"
-
-#include "Platform/tests/support/XTestPointer.h"
+#include "Platform/X11/XcbAtoms.h"
+#include "TestSupport/Live/EventWait.h"
+#include "TestSupport/Live/ScreenPicture.h"
+#include "TestSupport/Live/WindowManager.h"
+#include "TestSupport/Live/XTestInput.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QPainter>
-#include <QProcess>
-#include <QScreen>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
-
-#include <xcb/xcb_keysyms.h>
 
 #include <X11/keysym.h>
 
@@ -32,25 +28,8 @@ namespace {
 
 const QString sentence = QStringLiteral("The quick brown fox jumps over the lazy dog");
 
-using LiveDesktop::pause;
-using LiveDesktop::waitFor;
-
-void press(XTestPointer& keyboard, const QList<xcb_keysym_t>& symbols)
-{
-    xcb_key_symbols_t* table = xcb_key_symbols_alloc(keyboard.connection());
-    QList<xcb_keycode_t> codes;
-    for (xcb_keysym_t symbol : symbols) {
-        xcb_keycode_t* found = xcb_key_symbols_get_keycode(table, symbol);
-        ASSERT_NE(found, nullptr);
-        codes.append(found[0]);
-        std::free(found);
-    }
-    xcb_key_symbols_free(table);
-    for (xcb_keycode_t code : codes)
-        keyboard.key(code, true);
-    for (auto it = codes.rbegin(); it != codes.rend(); ++it)
-        keyboard.key(*it, false);
-}
+using TestSupport::pump;
+using TestSupport::waitFor;
 
 // A plain page with one sentence in 24-pixel type.
 class Page : public QWidget {
@@ -72,17 +51,17 @@ protected:
 TEST(GrabberLive, TheShortcutAndADragCopyTheSentence)
 {
     ASSERT_TRUE(Platform::X11::qtConnection()) << "needs an X11 display";
-    QProcess windowManager;
-    ASSERT_TRUE(LiveDesktop::ensureWindowManager(windowManager)) << "openbox is needed";
+    TestSupport::WindowManager windowManager;
+    ASSERT_TRUE(windowManager.ensure()) << "openbox is needed";
     Page page;
     page.setWindowTitle(QStringLiteral("A page"));
     page.resize(760, 140);
     page.move(200, 200);
     page.show();
-    ASSERT_TRUE(waitFor([&] { return page.windowHandle() && page.windowHandle()->isExposed(); }, 5000))
+    ASSERT_TRUE(TestSupport::waitForExposed(&page, 5000))
         << QGuiApplication::platformName().toStdString() << " visible " << page.isVisible() << " handle "
         << (page.windowHandle() ? page.windowHandle()->isVisible() : -1);
-    pause(300);
+    pump(300);
     const QRect pageFrame(page.mapToGlobal(QPoint(0, 0)), page.size());
 
     Lexmond::LexmondTool tool;
@@ -91,29 +70,24 @@ TEST(GrabberLive, TheShortcutAndADragCopyTheSentence)
     ASSERT_NE(controller, nullptr);
     ASSERT_FALSE(controller->model().hotKeyTaken()) << "the shortcut could not be grabbed";
 
-    XTestPointer pointer;
+    TestSupport::XTestInput pointer;
     pointer.moveTo(pageFrame.topLeft() + QPoint(10, 10));
-    press(pointer, {XK_Control_L, XK_Alt_L, XK_Super_L, XK_t});
+    ASSERT_TRUE(pointer.pressKeys({XK_Control_L, XK_Alt_L, XK_Super_L, XK_t}));
     ASSERT_TRUE(waitFor([&] { return controller->overlay().isShowing(); })) << "the shortcut brought up no overlay";
     QWidget* overlay = controller->overlay().picker().windows().value(0);
     ASSERT_NE(overlay, nullptr);
-    ASSERT_TRUE(waitFor([&] { return overlay->windowHandle() && overlay->windowHandle()->isExposed(); }));
-    pause(200);
+    ASSERT_TRUE(TestSupport::waitForExposed(overlay));
+    pump(200);
 
     const QPoint from = pageFrame.topLeft() + QPoint(25, 30);
     const QPoint to = pageFrame.topLeft() + QPoint(720, 95);
     pointer.moveTo(from);
-    pause(100);
+    pump(100);
     pointer.press();
-    pause(100);
-    for (int step = 1; step <= 10; ++step) {
-        pointer.moveTo(from + (to - from) * step / 10);
-        pause(30);
-    }
-    pause(200);
-    QDir().mkpath(QStringLiteral(KESP_LEXMOND_PICTURES));
-    const QImage during = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    EXPECT_TRUE(during.save(QStringLiteral(KESP_LEXMOND_PICTURES "/overlay-live.png")));
+    pump(100);
+    pointer.glide(from, to, 10, 30);
+    pump(200);
+    EXPECT_TRUE(TestSupport::saveScreenPicture(QStringLiteral(KESP_LEXMOND_PICTURES "/overlay-live.png")));
     pointer.release();
 
     QClipboard* clipboard = QGuiApplication::clipboard();

@@ -1,20 +1,8 @@
-#include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
+// The grabber's live tests drive the real clipboard and the real screen
+// capture of the run's X server.
+#include "TestSupport/TestRun.h"
 
-// The live test talks to a real X server; home, settings and the history
-// live in a folder of the run's own, and sounds are not played.
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
-    qputenv("KESP_SOUND", "memory");
-    QDir().mkpath(home.path() + QStringLiteral("/.local/share"));
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return TestSupport::runTests(argc, argv, {.platform = "xcb", .realClipboard = true, .realScreenCapture = true});
 }

@@ -10,12 +10,13 @@
 #include "Lexmond/Hud/HUDView.h"
 #include "Lexmond/LexmondTool.h"
 #include "Lexmond/Sound/SoundBox.h"
-#include "LiveDesktop.h"
 
 #include "ToolKit/Design/Controls/FrostButton.h"
 
 #include "Platform/X11/XcbAtoms.h"
-#include "Platform/tests/support/XTestPointer.h"
+#include "TestSupport/Live/EventWait.h"
+#include "TestSupport/Live/WindowManager.h"
+#include "TestSupport/Live/XTestInput.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -26,16 +27,17 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProcess>
 #include <QSystemTrayIcon>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
-using LiveDesktop::pause;
-using LiveDesktop::waitFor;
+using TestSupport::pump;
+using TestSupport::waitFor;
 
 // A window that counts the presses it is given, and where.
 class Target : public QWidget {
@@ -57,13 +59,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Platform::X11::qtConnection()) << "needs an X11 display";
-        ASSERT_TRUE(LiveDesktop::ensureWindowManager(windowManager)) << "openbox is needed";
+        ASSERT_TRUE(windowManager.ensure()) << "openbox is needed";
         target.setWindowTitle(QStringLiteral("Under the note"));
         target.resize(700, 300);
         target.move(200, 200);
         target.show();
-        ASSERT_TRUE(waitFor([&] { return target.windowHandle() && target.windowHandle()->isExposed(); }, 5000));
-        pause(300);
+        ASSERT_TRUE(TestSupport::waitForExposed(&target, 5000));
+        pump(300);
         tool.start(false);
         controller = tool.controller();
         ASSERT_NE(controller, nullptr);
@@ -71,10 +73,7 @@ protected:
     void TearDown() override
     {
         tool.stop();
-        if (windowManager.state() != QProcess::NotRunning) {
-            windowManager.terminate();
-            windowManager.waitForFinished(3000);
-        }
+        windowManager.stop();
     }
 
     // Shows a note centred over the target window and waits until the X
@@ -90,16 +89,16 @@ protected:
         QWidget* note = controller->hud().panel();
         if (!note)
             return nullptr;
-        if (!waitFor([&] { return note->windowHandle() && note->windowHandle()->isExposed(); }, 5000))
+        if (!TestSupport::waitForExposed(note, 5000))
             return nullptr;
         return note;
     }
 
-    QProcess windowManager;
+    TestSupport::WindowManager windowManager;
     Target target;
     Lexmond::LexmondTool tool;
     Lexmond::AppDelegate* controller = nullptr;
-    XTestPointer pointer;
+    TestSupport::XTestInput pointer;
 };
 
 TEST_F(NoteLive, aClickOnANoteWithoutAButtonReachesTheWindowUnderIt)
@@ -139,9 +138,9 @@ TEST_F(NoteLive, aNoteWithAButtonTakesTheClickOnItsButton)
     ASSERT_NE(button, nullptr);
     const QPoint spot = button->mapToGlobal(button->rect().center());
     pointer.moveTo(spot);
-    pause(500);
+    pump(500);
     pointer.press();
-    pause(50);
+    pump(50);
     pointer.release();
     ASSERT_TRUE(waitFor([&] { return offered > 0; }, 3000)) << "the button never saw the click";
     EXPECT_EQ(offered, 1);
@@ -209,7 +208,7 @@ TEST(NoteLivePopup, theTrayPopupTakesAPictureDroppedOnIt)
     emit controller->trayItem()->activated(QSystemTrayIcon::Trigger);
     QWidget* popup = controller->popup();
     ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(waitFor([&] { return popup->windowHandle() && popup->windowHandle()->isExposed(); }, 5000));
+    ASSERT_TRUE(TestSupport::waitForExposed(popup, 5000));
 
     const QString sentence = QStringLiteral("The quick brown fox jumps over the lazy dog");
     QMimeData data;

@@ -8,17 +8,17 @@
 #include "Loopra/Window/Questions.h"
 #include "Platform/Media/RawMovieWriter.h"
 #include "Platform/X11/XcbAtoms.h"
-#include "Platform/tests/support/XTestPointer.h"
+#include "TestSupport/Live/EventWait.h"
+#include "TestSupport/Live/ScreenPicture.h"
+#include "TestSupport/Live/WindowManager.h"
+#include "TestSupport/Live/XTestInput.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <gtest/gtest.h>
-#include <xcb/xcb_keysyms.h>
 
 #include <X11/keysym.h>
 
@@ -26,46 +26,9 @@
 #define KESP_LOOPRA_PICTURES "pictures/loopra"
 #endif
 
+using TestSupport::waitFor;
+
 namespace {
-
-template <typename Condition>
-bool waitFor(Condition condition, int ms = 30000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
-}
-
-bool windowManagerRuns()
-{
-    xcb_connection_t* connection = Platform::X11::qtConnection();
-    const xcb_atom_t check = Platform::X11::internAtom(connection, "_NET_SUPPORTING_WM_CHECK");
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, Platform::X11::qtRootWindow(), check, XCB_ATOM_WINDOW, 0, 1),
-        nullptr);
-    const bool runs = reply && xcb_get_property_value_length(reply) >= 4;
-    std::free(reply);
-    return runs;
-}
-
-void press(XTestPointer& keyboard, const QList<xcb_keysym_t>& symbols)
-{
-    xcb_key_symbols_t* table = xcb_key_symbols_alloc(keyboard.connection());
-    QList<xcb_keycode_t> codes;
-    for (xcb_keysym_t symbol : symbols) {
-        xcb_keycode_t* found = xcb_key_symbols_get_keycode(table, symbol);
-        ASSERT_NE(found, nullptr);
-        codes.append(found[0]);
-        std::free(found);
-    }
-    xcb_key_symbols_free(table);
-    for (xcb_keycode_t code : codes)
-        keyboard.key(code, true);
-    for (auto it = codes.rbegin(); it != codes.rend(); ++it)
-        keyboard.key(*it, false);
-}
 
 // A 3-second movie whose every frame has a colour of its own.
 bool writeMovie(const QString& path)
@@ -104,12 +67,8 @@ int framesIn(const QString& path)
 TEST(EditorLive, KeysPlayTrimAndExportAGIF)
 {
     ASSERT_TRUE(Platform::X11::qtConnection()) << "needs an X11 display";
-    QProcess windowManager;
-    if (!windowManagerRuns()) {
-        windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        ASSERT_TRUE(windowManager.waitForStarted()) << "openbox is needed";
-        ASSERT_TRUE(waitFor(windowManagerRuns));
-    }
+    TestSupport::WindowManager windowManager;
+    ASSERT_TRUE(windowManager.ensure()) << "openbox is needed";
     QTemporaryDir dir;
     const QString movie = QDir(dir.path()).filePath(QStringLiteral("Screen Recording.mp4"));
     ASSERT_TRUE(writeMovie(movie));
@@ -126,41 +85,34 @@ TEST(EditorLive, KeysPlayTrimAndExportAGIF)
         Loopra::ClipModel* model = controller->model();
         QWidget* window = controller->window();
         ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(waitFor([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
+        ASSERT_TRUE(TestSupport::waitForExposed(window));
         EXPECT_EQ(window->windowHandle()->title(), QStringLiteral("Video to GIF"));
         ASSERT_TRUE(waitFor([&] { return model->clip().has_value(); }));
         window->activateWindow();
         ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == window; }));
 
-        XTestPointer keyboard;
-        press(keyboard, {XK_space});
+        TestSupport::XTestInput keyboard;
+        ASSERT_TRUE(keyboard.pressKeys({XK_space}));
         ASSERT_TRUE(waitFor([&] { return model->isPlaying(); }));
         ASSERT_TRUE(waitFor([&] { return model->playhead() > 0.3; }));
-        press(keyboard, {XK_space});
+        ASSERT_TRUE(keyboard.pressKeys({XK_space}));
         ASSERT_TRUE(waitFor([&] { return !model->isPlaying(); }));
         model->seek(0.5);
-        press(keyboard, {XK_i});
+        ASSERT_TRUE(keyboard.pressKeys({XK_i}));
         ASSERT_TRUE(waitFor([&] { return std::abs(model->selection().start - 0.5) < 1e-9; }));
         model->seek(2.0);
-        press(keyboard, {XK_o});
+        ASSERT_TRUE(keyboard.pressKeys({XK_o}));
         ASSERT_TRUE(waitFor([&] { return std::abs(model->selection().end - 2.04) < 1e-9; }));
 
         QCoreApplication::processEvents();
-        const QRect frame = window->frameGeometry();
-        const QImage shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
-        QDir().mkpath(QStringLiteral(KESP_LOOPRA_PICTURES));
-        EXPECT_TRUE(shot.save(QStringLiteral(KESP_LOOPRA_PICTURES "/window-live.png")));
+        EXPECT_TRUE(TestSupport::saveWindowPicture(window, QStringLiteral(KESP_LOOPRA_PICTURES "/window-live.png")));
 
         const Loopra::GIFPlan plan =
             Loopra::GIFPlan::make(*model->clip(), model->selection(), model->gif().fps, model->gif().width, model->gif().speed);
-        press(keyboard, {XK_Control_L, XK_e});
+        ASSERT_TRUE(keyboard.pressKeys({XK_Control_L, XK_e}));
         ASSERT_TRUE(waitFor([&] { return model->exportState().which == Loopra::ExportState::Case::done; }, 60000))
             << model->exportState().message.toStdString();
         EXPECT_EQ(framesIn(gif), plan.frameCount());
         tool.stop();
-    }
-    if (windowManager.state() != QProcess::NotRunning) {
-        windowManager.kill();
-        windowManager.waitForFinished();
     }
 }

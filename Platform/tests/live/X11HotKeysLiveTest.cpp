@@ -1,40 +1,22 @@
 // Runs under Xvfb: a grabbed shortcut is delivered on press and release, and
 // a combination another client holds is refused.
 #include "Platform/X11/X11HotKeyBackend.h"
-#include "XTestPointer.h"
+#include "TestSupport/Live/EventWait.h"
+#include "TestSupport/Live/XTestInput.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
-#include <xcb/xcb_keysyms.h>
+#include <X11/keysym.h>
 
 #include <cstdlib>
 
 using Platform::X11::X11HotKeyBackend;
+using TestSupport::waitFor;
+using TestSupport::XTestInput;
 
 namespace {
 
 constexpr quint32 kControlOptionCommand = 6400;
-
-xcb_keycode_t keycodeOf(xcb_connection_t* connection, quint32 keysym)
-{
-    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection);
-    xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym);
-    const xcb_keycode_t code = codes ? codes[0] : 0;
-    std::free(codes);
-    xcb_key_symbols_free(symbols);
-    return code;
-}
-
-bool waitFor(const std::function<bool()>& condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
-}
 
 } // namespace
 
@@ -46,16 +28,9 @@ TEST(X11HotKeysLive, GrabbedShortcutIsDeliveredOnPressAndRelease)
     backend.delivered = [&](quint32 id, bool pressed) { seen.append({id, pressed}); };
     ASSERT_TRUE(backend.grab(7, 34, kControlOptionCommand));
 
-    XTestPointer input;
-    const xcb_keycode_t control = keycodeOf(input.connection(), 0xffe3);  // Control_L
-    const xcb_keycode_t alt = keycodeOf(input.connection(), 0xffe9);      // Alt_L
-    const xcb_keycode_t super = keycodeOf(input.connection(), 0xffeb);    // Super_L
-    const xcb_keycode_t i = keycodeOf(input.connection(), 'i');
-    for (const xcb_keycode_t key : {control, alt, super, i})
-        input.key(key, true);
-    for (const xcb_keycode_t key : {i, super, alt, control})
-        input.key(key, false);
-    ASSERT_TRUE(waitFor([&] { return seen.size() >= 2; }));
+    XTestInput input;
+    ASSERT_TRUE(input.pressKeys({XK_Control_L, XK_Alt_L, XK_Super_L, XK_i}));
+    ASSERT_TRUE(waitFor([&] { return seen.size() >= 2; }, 3000));
     EXPECT_EQ(seen.at(0), std::make_pair(7u, true));
     EXPECT_EQ(seen.at(1), std::make_pair(7u, false));
     backend.ungrab(7);
@@ -63,8 +38,8 @@ TEST(X11HotKeysLive, GrabbedShortcutIsDeliveredOnPressAndRelease)
 
 TEST(X11HotKeysLive, CombinationHeldByAnotherClientIsRefused)
 {
-    XTestPointer other;
-    const xcb_keycode_t e = keycodeOf(other.connection(), 'e');
+    XTestInput other;
+    const xcb_keycode_t e = other.keycode(XK_e);
     const quint16 mods = X11HotKeyBackend::xModifiersFor(kControlOptionCommand);
     xcb_grab_key(other.connection(), 1, other.root(), mods, e, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     // A round trip, so the grab is in place before ours is tried.

@@ -2,23 +2,13 @@
 // them, and shown windows are listed with their frames.
 #include "Platform/Capture/X11ScreenCapture.h"
 
+#include "TestSupport/Live/EventWait.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
-namespace {
-
-bool waitFor(const std::function<bool()>& condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
-}
-
-} // namespace
+using TestSupport::waitFor;
 
 TEST(X11ScreenCaptureLive, FreezesEveryScreenWithWhatIsShown)
 {

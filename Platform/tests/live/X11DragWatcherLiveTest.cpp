@@ -1,37 +1,20 @@
 // Runs under Xvfb: a real drag from another program is spotted, its files
 // read, and its end seen; a click is not taken for a drag.
 #include "Platform/X11/DragWatcher.h"
-#include "XTestPointer.h"
+#include "TestSupport/Live/EventWait.h"
+#include "TestSupport/Live/OtherProgram.h"
+#include "TestSupport/Live/XTestInput.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
 using Platform::X11::DragWatcher;
+using TestSupport::pump;
+using TestSupport::waitFor;
 
 namespace {
-
-void pump(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-template <typename Condition>
-bool waitFor(Condition condition, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
-}
 
 class DragWatcherLive : public ::testing::Test {
 protected:
@@ -39,28 +22,19 @@ protected:
     {
         ASSERT_TRUE(watcher.start()) << watcher.unavailableReason().toStdString();
         photo = dir.filePath("a photo.png");
-        source.setProgram(QString::fromUtf8(KESP_DRAG_SOURCE));
-        source.setArguments({photo});
-        source.start();
-        ASSERT_TRUE(source.waitForStarted());
-        QByteArray output;
-        ASSERT_TRUE(waitFor([&] {
-            output += source.readAllStandardOutput();
-            return output.contains("ready");
-        }));
+        ASSERT_TRUE(source.startDragSource({photo}));
     }
     void TearDown() override
     {
-        source.kill();
-        source.waitForFinished();
+        source.stop();
         watcher.stop();
     }
 
     QTemporaryDir dir;
     QString photo;
-    QProcess source;
+    TestSupport::OtherProgram source;
     DragWatcher watcher;
-    XTestPointer pointer;
+    TestSupport::XTestInput pointer;
 };
 
 } // namespace

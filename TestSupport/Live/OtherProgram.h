@@ -1,0 +1,42 @@
+#pragma once
+
+// Another program on the test's X server, beside the one under test: a drag
+// source that starts a real XDND drag of its files when the left button is
+// pressed in its window and moved (it prints "dropped <action>" when the drag
+// ends), or a drop target that takes drops over XDND and prints what each
+// carried ("uri <uri>" lines, then "dropped <count>"). Both print "ready"
+// once their window is up. The program ends with this object.
+#include <QByteArray>
+#include <QProcess>
+#include <QRect>
+#include <QStringList>
+
+namespace TestSupport {
+
+class OtherProgram {
+public:
+    OtherProgram() = default;
+    ~OtherProgram();
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    // A drag source for the files, its window at 100,100 sized 240 x 240;
+    // whether it started and said it is ready.
+    [[nodiscard]] bool startDragSource(const QStringList& files);
+    // A drop target whose window has the frame; whether it started and said it is ready.
+    [[nodiscard]] bool startDropTarget(const QRect& frame);
+
+    // All the program has printed so far.
+    QByteArray output();
+    // The URIs a drop target was given, in order, as they were printed.
+    QStringList droppedUris();
+    void stop();
+
+private:
+    bool start(const QString& program, const QStringList& arguments);
+
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+} // namespace TestSupport

@@ -1,0 +1,87 @@
+#include "XTestInput.h"
+
+#include "EventWait.h"
+
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+
+namespace TestSupport {
+
+XTestInput::XTestInput()
+    : m_connection(xcb_connect(nullptr, nullptr))
+{
+    m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+}
+
+XTestInput::~XTestInput()
+{
+    xcb_disconnect(m_connection);
+}
+
+void XTestInput::moveTo(QPoint point)
+{
+    xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, static_cast<int16_t>(point.x()),
+                        static_cast<int16_t>(point.y()), 0);
+    xcb_flush(m_connection);
+}
+
+void XTestInput::press()
+{
+    button(XCB_BUTTON_PRESS);
+}
+
+void XTestInput::release()
+{
+    button(XCB_BUTTON_RELEASE);
+}
+
+void XTestInput::glide(QPoint from, QPoint to, int steps, int msPerStep)
+{
+    for (int step = 1; step <= steps; ++step) {
+        moveTo(from + (to - from) * step / steps);
+        pump(msPerStep);
+    }
+}
+
+void XTestInput::key(xcb_keycode_t keycode, bool down)
+{
+    xcb_test_fake_input(m_connection, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME,
+                        XCB_WINDOW_NONE, 0, 0, 0);
+    xcb_flush(m_connection);
+}
+
+xcb_keycode_t XTestInput::keycode(xcb_keysym_t symbol) const
+{
+    xcb_key_symbols_t* table = xcb_key_symbols_alloc(m_connection);
+    xcb_keycode_t* codes = xcb_key_symbols_get_keycode(table, symbol);
+    const xcb_keycode_t code = codes ? codes[0] : 0;
+    std::free(codes);
+    xcb_key_symbols_free(table);
+    return code;
+}
+
+bool XTestInput::pressKeys(const QList<xcb_keysym_t>& symbols)
+{
+    QList<xcb_keycode_t> codes;
+    for (const xcb_keysym_t symbol : symbols) {
+        const xcb_keycode_t code = keycode(symbol);
+        if (code == 0)
+            return false;
+        codes.append(code);
+    }
+    for (const xcb_keycode_t code : codes)
+        key(code, true);
+    for (auto it = codes.rbegin(); it != codes.rend(); ++it)
+        key(*it, false);
+    return true;
+}
+
+void XTestInput::button(uint8_t type)
+{
+    xcb_test_fake_input(m_connection, type, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    xcb_flush(m_connection);
+}
+
+} // namespace TestSupport
