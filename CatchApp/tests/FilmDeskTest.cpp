@@ -87,7 +87,7 @@ TEST(FilmDeskState, EqualityIgnoresNamesSizesAndPicturesButNotProgressOrOrder)
 {
     DeskState base;
     base.selected = {QUrl::fromLocalFile("/tmp/a.jpg")};
-    base.delivered = Delivered{QStringLiteral("a.jpg"), QStringLiteral("1 MB"), QImage(), 0.5};
+    base.delivered = Delivered{QStringLiteral("a.jpg"), QStringLiteral("1 MB"), QImage(), 0.5, std::nullopt};
     base.made = {madeItem("/tmp/x.jpg"), madeItem("/tmp/y.jpg")};
 
     struct Case {

@@ -63,7 +63,7 @@ TEST_F(FilmPicturesTest, TheUploadDeskEmptyHoveredAndDelivered)
 
     state.hover = false;
     state.selected.clear();
-    state.delivered = Delivered{"IMG_2041.jpg", "412 KB", FilmSamples::trip(3, 256, 192), 1.0};
+    state.delivered = Delivered{"IMG_2041.jpg", "412 KB", FilmSamples::trip(3, 256, 192), 1.0, std::nullopt};
     state.made = {{QUrl::fromLocalFile("/nonexistent/film/IMG_2041.jpg"), FilmSamples::trip(3, 256, 192), true}};
     const QImage delivered = drawn(layout, state, "desk-upload-delivered.png");
 

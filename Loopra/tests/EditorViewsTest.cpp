@@ -555,10 +555,12 @@ TEST_F(EditorViewsTest, TheTransportBarPutsTheCropShapeBelowWhenTheHintNeedsTheR
         EXPECT_EQ(bar->cropBelowAt(bar->width()), crop.top() > hint->geometry().top());
         EXPECT_EQ(crop.right(), bar->rect().right()) << "the shapes keep to the trailing edge";
         EXPECT_GE(bar->height(), bar->heightForWidth(bar->width()));
-        if (width >= 1400)
+        if (width >= 1400) {
             EXPECT_FALSE(bar->cropBelowAt(bar->width())) << "with room, one line";
-        if (width == 900)
+        }
+        if (width == 900) {
             EXPECT_TRUE(bar->cropBelowAt(bar->width()));
+        }
     }
     // The crop shapes still pick from their own line.
     auto window = editor(EditorContext{true, false, false}, QSize(900, 600));
