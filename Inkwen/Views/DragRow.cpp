@@ -2,7 +2,7 @@
 
 #include "Inkwen/Editor/Editor.h"
 #include "Inkwen/Export/Exporter.h"
-#include "Inkwen/Views/DragStarter.h"
+#include "ToolKit/Export/DragStarter.h"
 #include "ToolKit/Design/Frost/Frost.h"
 
 #include <QLineF>
@@ -16,7 +16,7 @@
 namespace Inkwen {
 
 DragRow::DragRow(Editor* editor, QWidget* parent)
-    : QWidget(parent), m_editor(editor), m_starter(std::make_shared<QtDragStarter>()), m_folder(Exporter::dragFolder())
+    : QWidget(parent), m_editor(editor), m_starter(std::make_shared<ToolKit::QtDragStarter>()), m_folder(Exporter::dragFolder())
 {
     setFixedHeight(50);
     setMinimumWidth(200);
@@ -27,7 +27,7 @@ DragRow::DragRow(Editor* editor, QWidget* parent)
 
 DragRow::~DragRow() = default;
 
-void DragRow::setStarter(std::shared_ptr<DragStarter> starter)
+void DragRow::setStarter(std::shared_ptr<ToolKit::DragStarter> starter)
 {
     if (starter)
         m_starter = std::move(starter);

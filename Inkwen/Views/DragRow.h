@@ -5,9 +5,12 @@
 #include <memory>
 #include <optional>
 
+namespace ToolKit {
+class DragStarter;
+}
+
 namespace Inkwen {
 
-class DragStarter;
 class Editor;
 
 // "Drag into another app": a press and more than 4 points of travel write
@@ -21,7 +24,7 @@ public:
     explicit DragRow(Editor* editor, QWidget* parent = nullptr);
     ~DragRow() override;
 
-    void setStarter(std::shared_ptr<DragStarter> starter);
+    void setStarter(std::shared_ptr<ToolKit::DragStarter> starter);
     // The folder the drag files go in ("Inkwen-drags" in the private temporary folder).
     void setFolder(const QString& folder) { m_folder = folder; }
     // The drag picture's size for a picture of that many pixels.
@@ -39,7 +42,7 @@ private:
     void beginDrag();
 
     QPointer<Editor> m_editor;
-    std::shared_ptr<DragStarter> m_starter;
+    std::shared_ptr<ToolKit::DragStarter> m_starter;
     QString m_folder;
     std::optional<QPointF> m_pressed;
     bool m_hovering = false;

@@ -5,7 +5,7 @@
 #include "Inkwen/Views/CanvasView.h"
 #include "Inkwen/Views/ContentView.h"
 #include "Inkwen/Views/DragRow.h"
-#include "Inkwen/Views/DragStarter.h"
+#include "ToolKit/Export/DragStarter.h"
 #include "Inkwen/Views/Sidebar.h"
 #include "Inkwen/Views/ToolStrip.h"
 #include "Inkwen/Window/Controller.h"
@@ -46,7 +46,7 @@ using InkwenTest::EditorFixture;
 namespace {
 
 // Records drags instead of running the window system's drag loop.
-class RecordingStarter : public DragStarter {
+class RecordingStarter : public ToolKit::DragStarter {
 public:
     QList<QList<QUrl>> drags;
     QSize pictureSize;

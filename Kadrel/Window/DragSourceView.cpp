@@ -2,7 +2,7 @@
 
 #include "Kadrel/Export/Exporter.h"
 #include "Kadrel/Model/AppModel.h"
-#include "Kadrel/Window/DragStarter.h"
+#include "ToolKit/Export/DragStarter.h"
 
 #include <QContextMenuEvent>
 #include <QLineF>
@@ -16,7 +16,7 @@
 
 namespace Kadrel {
 
-DragSourceView::DragSourceView(QWidget* parent) : QWidget(parent), m_starter(std::make_shared<QtDragStarter>())
+DragSourceView::DragSourceView(QWidget* parent) : QWidget(parent), m_starter(std::make_shared<ToolKit::QtDragStarter>())
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAccessibleName(QStringLiteral("Framed picture"));
@@ -25,7 +25,7 @@ DragSourceView::DragSourceView(QWidget* parent) : QWidget(parent), m_starter(std
 
 DragSourceView::~DragSourceView() = default;
 
-void DragSourceView::setStarter(std::shared_ptr<DragStarter> starter)
+void DragSourceView::setStarter(std::shared_ptr<ToolKit::DragStarter> starter)
 {
     if (starter)
         m_starter = std::move(starter);

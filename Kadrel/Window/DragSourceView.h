@@ -7,10 +7,13 @@
 
 class QMenu;
 
+namespace ToolKit {
+class DragStarter;
+}
+
 namespace Kadrel {
 
 class AppModel;
-class DragStarter;
 
 // Laid over the preview: dragging it out hands the full-size framed picture
 // to another program as a PNG file; its context menu copies or saves it.
@@ -27,7 +30,7 @@ public:
 
     void setModel(AppModel* model) { m_model = model; }
     AppModel* model() const { return m_model; }
-    void setStarter(std::shared_ptr<DragStarter> starter);
+    void setStarter(std::shared_ptr<ToolKit::DragStarter> starter);
 
     // The drag picture's size for a view of this size: the view's shape, at
     // most pictureWidth across.
@@ -45,7 +48,7 @@ private:
     void beginDrag();
 
     QPointer<AppModel> m_model;
-    std::shared_ptr<DragStarter> m_starter;
+    std::shared_ptr<ToolKit::DragStarter> m_starter;
     std::optional<QPointF> m_pressed;  // in window coordinates
 };
 

@@ -1,7 +1,7 @@
 #include "Kadrel/Export/Exporter.h"
 #include "Kadrel/Model/AppModel.h"
 #include "Kadrel/Window/DragSourceView.h"
-#include "Kadrel/Window/DragStarter.h"
+#include "ToolKit/Export/DragStarter.h"
 #include "Kadrel/Window/FormatPicker.h"
 #include "Kadrel/Window/SavePanel.h"
 #include "Kadrel/tests/ModelDoubles.h"
@@ -24,7 +24,7 @@ using namespace KadrelTest;
 namespace {
 
 // Records each drag instead of running the window system's drag loop.
-class RecordingStarter : public DragStarter {
+class RecordingStarter : public ToolKit::DragStarter {
 public:
     struct Drag {
         QList<QUrl> urls;
@@ -35,10 +35,11 @@ public:
     QList<Drag> drags;
     QPointer<AppModel> model;
 
-    void start(QWidget*, QMimeData* data, const QPixmap& picture, const QPoint& hotSpot) override
+    bool start(QWidget*, QMimeData* data, const QPixmap& picture, const QPoint& hotSpot) override
     {
         drags.append({data->urls(), picture.deviceIndependentSize(), hotSpot, model && model->isDraggingOut()});
         delete data;
+        return true;
     }
 };
 
