@@ -3,6 +3,7 @@
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 #include "Platform/Cutout/SubjectCutout.h"
+#include "Platform/Files/NoReplace.h"
 #include "Platform/Files/PartialFile.h"
 #include "Platform/Files/PlainReason.h"
 #include "Platform/Image/ImageBridge.h"
@@ -16,8 +17,6 @@
 #include <QUuid>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace Photrel {
 namespace {
@@ -37,32 +36,6 @@ FileJobError notSaved(int error)
     return FileJobError(error ? kNotSaved + u' ' + Platform::PlainReason::of(error) : kNotSaved);
 }
 
-// Writes all of the bytes; 0, or the error of the call that failed.
-int writeAll(const QString& path, const QByteArray& bytes)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return errno;
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    int error = 0;
-    while (left > 0) {
-        const ssize_t wrote = ::write(fd, data, static_cast<size_t>(left));
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0) {
-            error = wrote < 0 ? errno : ENOSPC;
-            break;
-        }
-        data += wrote;
-        left -= wrote;
-    }
-    // A file system that delays its writes reports a full disk at the close.
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    return error;
-}
-
 QUrl save(const QByteArray& png, const QString& name, const QUrl& folder)
 {
     // Noted in the journal of partial files before it is made, so a kill
@@ -71,8 +44,8 @@ QUrl save(const QByteArray& png, const QString& name, const QUrl& folder)
         QDir(folder.toLocalFile())
             .filePath(QStringLiteral(".photrel-") + QUuid::createUuid().toString(QUuid::WithoutBraces)
                       + QStringLiteral(".tmp")));
-    if (const int error = writeAll(partial.path(), png))
-        throw notSaved(error);
+    if (!Platform::NoReplace::writeFile(partial.path(), png))
+        throw notSaved(errno);
     if (partial.withdrawn())
         throw FileJobError(kNotSaved);
     // Whatever was not published is removed with the partial.

@@ -65,6 +65,31 @@ bool NoReplace::createFile(const QString& path)
     return true;
 }
 
+bool NoReplace::writeFile(const QString& path, const QByteArray& bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    int error = 0;
+    while (left > 0 && error == 0) {
+        const ssize_t wrote = ::write(fd, data, static_cast<size_t>(left));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0) {
+            error = wrote < 0 ? errno : ENOSPC;
+            break;
+        }
+        data += wrote;
+        left -= wrote;
+    }
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    errno = error;
+    return error == 0;
+}
+
 bool NoReplace::createFolder(const QString& path)
 {
     return ::mkdir(QFile::encodeName(path).constData(), 0755) == 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace Platform {
@@ -10,6 +11,11 @@ namespace Platform {
 struct NoReplace {
     // Creates an empty file at the path only when nothing is there yet.
     static bool createFile(const QString& path);
+    // Writes the bytes into a new file at the path, only when nothing is
+    // there yet. A failed write (a full disk may first show at the close)
+    // leaves errno of the call that failed; what was written stays, for the
+    // caller to remove.
+    static bool writeFile(const QString& path, const QByteArray& bytes);
     // Creates a folder at the path only when nothing is there yet.
     static bool createFolder(const QString& path);
     // Renames a file or folder; fails when the target exists. Works across a
