@@ -190,12 +190,15 @@ int idle(const QStringList& programs, int rounds)
 // glibc as it is; a trim after the job alone; each of the settings a main
 // could make, with the trim; and the program's own (HeapPolicy).
 const QStringList heapSettings = {QStringLiteral("glibc"),  QStringLiteral("trim"),   QStringLiteral("arenas"),
-                                  QStringLiteral("mmap"),   QStringLiteral("toppad"), QStringLiteral("kesp")};
+                                  QStringLiteral("arena"),  QStringLiteral("mmap"),   QStringLiteral("toppad"),
+                                  QStringLiteral("kesp")};
 
 void applyHeapSetting(const QString& setting)
 {
     if (setting == u"arenas")
         mallopt(M_ARENA_MAX, 3);
+    else if (setting == u"arena")
+        mallopt(M_ARENA_MAX, 1);
     else if (setting == u"mmap")
         mallopt(M_MMAP_THRESHOLD, 256 << 20);
     else if (setting == u"toppad")

@@ -13,10 +13,12 @@ void HeapPolicy::setUp()
     const char* tunables = std::getenv("GLIBC_TUNABLES");
     if (tunables && std::strstr(tunables, "glibc.malloc."))
         return;
-    // Three heaps for all threads instead of one per busy thread: the first
-    // PDF shrink (bench/start_bench --pdf) peaked at 91 MiB instead of 101
-    // and took 1.3 s instead of 2.2.
-    mallopt(M_ARENA_MAX, 3);
+    // One heap for all threads instead of one per busy thread. The first PDF
+    // shrink (bench/start_bench --pdf, 5 rounds, medians) took 0.49 s and
+    // peaked at 72 MiB with it, against 0.67 s and 94 MiB with glibc's own
+    // setting and 0.59 s and 91 MiB with three heaps; photo jobs ran as fast
+    // either way (bench/peers_bench, paired runs).
+    mallopt(M_ARENA_MAX, 1);
 }
 
 void HeapPolicy::giveBack()

@@ -69,12 +69,12 @@ int heapsAfterEightThreads()
     return heapCount();
 }
 
-// In a fresh process: eight threads share the three heaps.
-[[noreturn]] void threadsShareThreeHeaps()
+// In a fresh process: eight threads share the one heap.
+[[noreturn]] void threadsShareOneHeap()
 {
     HeapPolicy::setUp();
-    if (const int heaps = heapsAfterEightThreads(); heaps != 3)
-        endFreshProcess(QStringLiteral("Eight threads used %1 heaps, not 3").arg(heaps));
+    if (const int heaps = heapsAfterEightThreads(); heaps != 1)
+        endFreshProcess(QStringLiteral("Eight threads used %1 heaps, not 1").arg(heaps));
     endFreshProcess({});
 }
 
@@ -108,7 +108,7 @@ int heapsAfterEightThreads()
 {
     setenv("GLIBC_TUNABLES", "glibc.malloc.check=0", 1);
     HeapPolicy::setUp();
-    if (const int heaps = heapsAfterEightThreads(); heaps <= 3)
+    if (const int heaps = heapsAfterEightThreads(); heaps <= 1)
         endFreshProcess(QStringLiteral("Eight threads shared %1 heaps over the user's GLIBC_TUNABLES").arg(heaps));
     endFreshProcess({});
 }
@@ -124,9 +124,9 @@ protected:
     }
 };
 
-TEST_F(HeapPolicyTest, ThreadsShareThreeHeaps)
+TEST_F(HeapPolicyTest, ThreadsShareOneHeap)
 {
-    EXPECT_EXIT(threadsShareThreeHeaps(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(threadsShareOneHeap(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(HeapPolicyTest, AJobsFreedMemoryGoesBack)
