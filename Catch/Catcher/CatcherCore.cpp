@@ -165,25 +165,22 @@ void CatcherCore::wire(CatcherActions& actions)
         if (reveal)
             reveal(files);
     };
-    actions.undo = [self] {
-        if (self)
-            self->undo();
-    };
-    actions.mute = [self] {
-        if (self)
-            self->muteStartedIn();
-    };
-    actions.pause = [self] {
-        if (self)
-            self->pauseForAnHour();
-    };
-    actions.settings = [self] {
-        if (self)
-            self->goToSettings();
-    };
+    actions.undo = calling(&CatcherCore::undo);
+    actions.mute = calling(&CatcherCore::muteStartedIn);
+    actions.pause = calling(&CatcherCore::pauseForAnHour);
+    actions.settings = calling(&CatcherCore::goToSettings);
     actions.draggingOut = [self] {
         if (self)
             self->m_draggingOut = true;
+    };
+}
+
+std::function<void()> CatcherCore::calling(void (CatcherCore::*action)())
+{
+    QPointer<CatcherCore> self(this);
+    return [self, action] {
+        if (self)
+            (self->*action)();
     };
 }
 

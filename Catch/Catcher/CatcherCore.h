@@ -107,6 +107,9 @@ protected:
     // Sets the actions of the face's views to this catcher's; each does
     // nothing once the catcher has gone.
     void wire(CatcherActions& actions);
+    // An action that calls the catcher's own (the face's, when it is virtual)
+    // while the catcher is there.
+    std::function<void()> calling(void (CatcherCore::*action)());
     void pauseForAnHour();
     void goToSettings();
 

@@ -12,11 +12,6 @@ class CatchChecks : public CheckSuite {
 public:
     explicit CatchChecks(QTextStream& out);
 
-    // Runs every check on standard output (or the stream), prints the count
-    // line and returns true when nothing failed.
-    static bool run() { return runSuite<CatchChecks>(); }
-    static bool run(QTextStream& out) { return runSuite<CatchChecks>(out); }
-
 private:
     // The four groups in order.
     void groups() override;

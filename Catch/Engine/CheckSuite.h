@@ -25,18 +25,19 @@ public:
 
     CheckTally& tally() { return m_tally; }
 
-    // Runs a whole suite on the stream, or on standard output.
+    // Runs every check of a suite on the stream (or standard output),
+    // prints the count line and returns true when nothing failed.
     template <typename Suite>
-    static bool runSuite(QTextStream& out)
+    static bool run(QTextStream& out)
     {
         Suite suite(out);
         return suite.runAll();
     }
     template <typename Suite>
-    static bool runSuite()
+    static bool run()
     {
         QTextStream out(stdout);
-        return runSuite<Suite>(out);
+        return run<Suite>(out);
     }
 
 protected:

@@ -11,11 +11,6 @@ class NotchChecks : public CheckSuite {
 public:
     explicit NotchChecks(QTextStream& out);
 
-    // Runs every check on standard output (or the stream), prints the count
-    // line and returns true when nothing failed.
-    static bool run() { return runSuite<NotchChecks>(); }
-    static bool run(QTextStream& out) { return runSuite<NotchChecks>(out); }
-
 private:
     void groups() override;
     void geometry();

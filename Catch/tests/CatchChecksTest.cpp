@@ -32,7 +32,7 @@ TEST(CatchChecksTest, ARunLeavesNoScratchFolderBehind)
     const QStringList before = temporary.entryList({"catch-check-*"}, QDir::AllEntries);
     QString text;
     QTextStream out(&text);
-    CatchChecks::run(out);
+    CheckSuite::run<CatchChecks>(out);
     EXPECT_EQ(temporary.entryList({"catch-check-*"}, QDir::AllEntries), before);
 }
 

@@ -130,8 +130,8 @@ TEST_P(CheckSuitesTest, PrintsEveryNamedCheckInOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Suites, CheckSuitesTest,
-    ::testing::Values(SuiteCase{"catch", [](QTextStream& out) { return CatchChecks::run(out); }, catchCheckNames()},
-                      SuiteCase{"notch", [](QTextStream& out) { return NotchChecks::run(out); }, notchCheckNames()}),
+    ::testing::Values(SuiteCase{"catch", &CheckSuite::run<CatchChecks>, catchCheckNames()},
+                      SuiteCase{"notch", &CheckSuite::run<NotchChecks>, notchCheckNames()}),
     [](const ::testing::TestParamInfo<SuiteCase>& info) { return info.param.area; });
 
 namespace {
