@@ -137,10 +137,11 @@ CatcherCore::Handed CatcherCore::handOver(const CatchJob& job, const QList<QUrl>
     }
     const qint64 session = m_session;
     QPointer<CatcherCore> self(this);
-    m_jobs.run(type->runFileJob, job.job.id, files, [self, session, ended = std::move(ended)](const JobOutcome& outcome) {
-        if (self)
-            ended(session, outcome);
-    });
+    m_jobs.run(type->runFileJob, job.job.id, files,
+               [self, session, ended = std::move(ended)](const JobOutcome& outcome) {
+                   if (self)
+                       ended(session, outcome);
+               });
     return Handed::running;
 }
 

@@ -55,7 +55,8 @@ bool NotchCatcher::drop(const Platform::Pasteboard& dragged, const QPointF& at)
         return false;
     const int index = hit->tile;
     startWorking(index);
-    receivePromised(dragged, [this, job, index](const QList<QUrl>& received) { promisesArrived(received, job, index); });
+    receivePromised(dragged,
+                    [this, job, index](const QList<QUrl>& received) { promisesArrived(received, job, index); });
     return true;
 }
 

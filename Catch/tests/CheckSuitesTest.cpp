@@ -166,9 +166,8 @@ TEST(CheckSuiteTest, RunsItsGroupsThenTheCountLineAndSaysWhetherAllPassed)
         TwoGroups suite(out, secondPasses);
         EXPECT_EQ(suite.runAll(), secondPasses);
         EXPECT_EQ(suite.ran, (QStringList{"first", "second"}));
-        const QStringList expected = secondPasses
-                                         ? QStringList{"PASS sample: one", "PASS sample: two", "All 2 sample checks passed"}
-                                         : QStringList{"PASS sample: one", "FAIL sample: two (why)", "1 of 2 sample checks failed"};
-        EXPECT_EQ(checkLines(text), expected);
+        const QString second = secondPasses ? "PASS sample: two" : "FAIL sample: two (why)";
+        const QString count = secondPasses ? "All 2 sample checks passed" : "1 of 2 sample checks failed";
+        EXPECT_EQ(checkLines(text), (QStringList{"PASS sample: one", second, count}));
     }
 }
