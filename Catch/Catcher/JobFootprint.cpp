@@ -1,5 +1,6 @@
 #include "Catch/Catcher/JobFootprint.h"
 
+#include "Catch/Catcher/LocalPath.h"
 #include "Platform/Files/Paths.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 
@@ -23,14 +24,6 @@ QString folderOf(const QString& path)
 {
     const QString canonical = QDir(path).canonicalPath();
     return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
-}
-
-QString localPath(const QUrl& url)
-{
-    QString path = url.toLocalFile();
-    if (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    return path;
 }
 
 } // namespace

@@ -1,22 +1,12 @@
 #include "Catch/Catcher/JobUndo.h"
 
+#include "Catch/Catcher/LocalPath.h"
 #include "Platform/Files/NoReplace.h"
 #include "Platform/Files/Trash.h"
 
 #include <QFileInfo>
 
 namespace Catch {
-namespace {
-
-QString localPath(const QUrl& url)
-{
-    QString path = url.toLocalFile();
-    if (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    return path;
-}
-
-} // namespace
 
 QList<QUrl> JobUndo::undo(const ToolKit::FileJobResult& result, const JobFootprint& footprint)
 {

@@ -1,14 +1,10 @@
 #pragma once
 
-#include "Catch/Catcher/CatcherServices.h"
-#include "Catch/Catcher/CatcherSettings.h"
+#include "Catch/Catcher/CatcherCore.h"
 #include "Catch/Catcher/FillTween.h"
 #include "Catch/Catcher/JobFootprint.h"
 #include "Catch/Catcher/JobOutcome.h"
-#include "Catch/Catcher/JobRunner.h"
 #include "Catch/Engine/CatchJob.h"
-#include "Catch/Engine/CatchProvider.h"
-#include "Catch/Engine/DragSpotter.h"
 #include "Catch/Engine/PreviewCache.h"
 #include "Catch/Panel/NotchModel.h"
 #include "Catch/Panel/NotchMotion.h"
@@ -18,7 +14,6 @@
 #include "ToolKit/Jobs/FileJobResult.h"
 
 #include <QElapsedTimer>
-#include <QObject>
 #include <QPointer>
 #include <QRectF>
 #include <memory>
@@ -30,36 +25,18 @@ namespace Catch {
 // drag pasteboard; when files are dragged it ranks what the tools offer for
 // them and grows the island out of the notch, follows the pointer, runs the
 // job the files are dropped on (off the main thread), shows the result and
-// undoes it. Main thread only.
+// undoes it; the watching, settings and job running it shares with the side
+// panel (CatcherCore). Main thread only.
 //
-// Every catch is a session: the counter goes up for each, and delayed work or
-// a late answer that belongs to an older session does nothing to the new one.
-class NotchCatcher : public QObject {
+// Delayed work or a late answer that belongs to an older session does nothing
+// to the new one.
+class NotchCatcher : public CatcherCore {
     Q_OBJECT
 public:
-    using Event = Platform::MouseMonitor::Event;
-
     NotchCatcher(std::shared_ptr<CatchProvider> provider, std::shared_ptr<ToolKit::DefaultsStore> defaults,
                  QString enabledKey, CatcherServices services = CatcherServices::system(), QObject* parent = nullptr);
     ~NotchCatcher() override;
 
-    // Installs the mouse monitors when catching is on and they are not yet
-    // installed. On a desktop that cannot be watched (Wayland) nothing is
-    // installed and unavailableReason() says why.
-    void start();
-    // Removes the monitors and collapses the panel.
-    void stop();
-    bool isStarted() const { return m_monitors > 0; }
-    int monitors() const { return m_monitors; }
-    QString unavailableReason() const { return m_unavailable; }
-
-    // Setting catching on starts it, off stops it.
-    bool enabled() const { return m_settings.enabled(); }
-    void setEnabled(bool on);
-    QStringList mutedApps() const { return m_settings.mutedApps(); }
-    void setMutedApps(const QStringList& identifiers) { m_settings.setMutedApps(identifiers); }
-    std::optional<QDateTime> pausedUntil() const { return m_settings.pausedUntil(); }
-    void setPausedUntil(const std::optional<QDateTime>& until) { m_settings.setPausedUntil(until); }
     bool softFocus() const { return m_settings.softFocus(); }
     void setSoftFocus(bool on) { m_settings.setSoftFocus(on); }
     static bool isMuted(const QString& identifier, const QStringList& in) { return in.contains(identifier); }
@@ -70,15 +47,12 @@ public:
     NotchPanel* panel() const { return m_panel; }
     FocusWindow* focus() const { return m_focus; }
 
-    qint64 session() const { return m_session; }
     bool isDragging() const { return m_dragging; }
     const QList<QUrl>& files() const { return m_files; }
     bool promised() const { return m_promised; }
-    // The result undo would reverse.
-    const std::optional<ToolKit::FileJobResult>& lastResult() const { return m_jobs.lastResult(); }
 
     // The monitors' common body.
-    void handle(Event event);
+    void handle(Event event) override;
     // Closes the island; pulling tears the drop off towards the pointer.
     void collapse(bool pulling);
     // Opens the island for the files without a drag, lights the first tile
@@ -87,7 +61,7 @@ public:
     // A drop on the panel at an island point; whether it was taken.
     bool drop(const Platform::Pasteboard& dragged, const QPointF& at);
     // Reverses the last result.
-    void undo();
+    void undo() override;
 
     // The island's rectangle now (its animated size), in panel coordinates.
     QRectF islandRect() const;
@@ -100,8 +74,6 @@ signals:
     // The panel's first frame of a catch reached the screen, this long after
     // the drag was spotted.
     void panelShown(double seconds);
-    // Catching could not start on this desktop (the reason is in unavailableReason()).
-    void unavailable();
 
 private:
     // The session road.
@@ -137,9 +109,11 @@ private:
     // The end of an undo that ran off the main thread: what could not be put back.
     void undone(qint64 session, const QList<QUrl>& left, const Picture& picture);
 
-    // The model's actions.
-    void mute();
-    void pause();
+    // The core's hooks: the island collapses; the windows are made before
+    // the first catch; the app the drag began in is muted.
+    void putAway() override { collapse(false); }
+    void beforeWatching() override { makeWindows(); }
+    void muteStartedIn() override;
 
     // The panel with its drop view and stage, and the soft focus; made once.
     void makeWindows();
@@ -148,13 +122,9 @@ private:
     // Where a drop lands on the island: the pointer's real place when it is over a tile.
     QPointF dropPoint(const QPointF& told) const;
     // Delayed work on the main thread that does nothing once the catcher is
-    // gone, or (with a session) once the session has moved on.
-    Platform::Scheduler::Ticket later(double seconds, std::function<void()> work);
+    // gone or the session has moved on.
     Platform::Scheduler::Ticket laterInSession(double seconds, std::function<void()> work);
 
-    std::shared_ptr<CatchProvider> m_provider;
-    CatcherSettings m_settings;
-    CatcherServices m_services;
     NotchModel m_model;
     NotchMotion m_motion;
     QPointer<NotchPanel> m_panel;
@@ -162,18 +132,11 @@ private:
     QPointer<NotchDropView> m_dropView;
     QPointer<QWidget> m_stage;
     bool m_composited = true;
-    int m_monitors = 0;
-    QString m_unavailable;
-    DragSpotter m_spotter;
     QList<QUrl> m_files;
     bool m_promised = false;
     bool m_dragging = false;
-    bool m_draggingOut = false;
-    qint64 m_session = 0;
     std::shared_ptr<PreviewCache> m_previews = std::make_shared<PreviewCache>();
     std::optional<Platform::Scheduler::Ticket> m_collapsing;
-    // Runs the dropped jobs and keeps the last result for undo.
-    JobRunner m_jobs;
     // The application the drag began in: what "Not while I'm in …" mutes.
     std::optional<Platform::FrontmostApp::App> m_startedIn;
     QRectF m_panelFrame;

@@ -4,7 +4,6 @@
 #include "Catch/Engine/Promises.h"
 #include "Catch/Panel/NotchLayout.h"
 #include "Catch/Windows/NotchPanel.h"
-#include "ToolKit/Jobs/FileJobPlace.h"
 
 #include <QtConcurrent>
 
@@ -56,14 +55,8 @@ bool NotchCatcher::drop(const Platform::Pasteboard& dragged, const QPointF& at)
         return false;
     const int index = hit->tile;
     startWorking(index);
-    QPointer<NotchCatcher> self(this);
-    Promises::Receiving how{ToolKit::FileJobPlace::holding(), m_services.scheduler.get(), Promises::waitLimit};
-    Promises::receive(dragged,
-                      [self, job, index](const QList<QUrl>& received) {
-                          if (self)
-                              self->promisesArrived(received, job, index);
-                      },
-                      how);
+    receivePromised(dragged,
+                    [this, job, index](const QList<QUrl>& received) { promisesArrived(received, job, index); });
     return true;
 }
 
@@ -89,25 +82,12 @@ void NotchCatcher::startWorking(int tile)
 void NotchCatcher::run(const CatchJob& job, int tile, const QList<QUrl>& files)
 {
     startWorking(tile);
-    const auto type = m_provider->tool(job.tool);
-    if (!type) {
-        finish(std::nullopt, QString(), ResultWords::jobGone);
-        return;
-    }
-    if (job.job.opens) {
-        collapse(false);
-        // Promised files wait in the holding folder, which is tidied: a tool
-        // that keeps them gets them from Downloads instead.
-        m_provider->open(job, Promises::keep(files));
-        return;
-    }
     const double started = m_services.scheduler->clock().seconds();
-    const qint64 session = m_session;
-    QPointer<NotchCatcher> self(this);
-    m_jobs.run(type->runFileJob, job.job.id, files, [self, job, session, started](const JobOutcome& outcome) {
-        if (self)
-            self->jobEnded(job, session, started, outcome);
+    const Handed handed = handOver(job, files, [this, job, started](qint64 session, const JobOutcome& outcome) {
+        jobEnded(job, session, started, outcome);
     });
+    if (handed == Handed::gone)
+        finish(std::nullopt, QString(), ResultWords::jobGone);
 }
 
 void NotchCatcher::jobEnded(const CatchJob& job, qint64 session, double started, const JobOutcome& outcome)
@@ -142,10 +122,7 @@ void NotchCatcher::showLate(const CatchJob& job, const JobOutcome& outcome)
         auto screen = screenAt(m_services.screens->pointer());
         if (screen) {
             ++m_session;
-            if (m_collapsing) {
-                m_services.scheduler->cancel(*m_collapsing);
-                m_collapsing.reset();
-            }
+            cancel(m_collapsing);
             m_files = outcome.result ? outcome.result->files : QList<QUrl>();
             m_promised = false;
             open(*screen, {}, std::nullopt);
@@ -224,10 +201,7 @@ void NotchCatcher::undo()
     // it runs off the main thread while the island says it is at work and
     // stays up until it can say how it went.
     m_model.setResult(NotchResult::undoing(picture));
-    if (m_collapsing) {
-        m_services.scheduler->cancel(*m_collapsing);
-        m_collapsing.reset();
-    }
+    cancel(m_collapsing);
     const qint64 session = m_session;
     QPointer<NotchCatcher> self(this);
     m_jobs.undoOffThread([self, session, picture](const QList<QUrl>& left) {

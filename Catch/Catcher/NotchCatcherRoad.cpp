@@ -1,8 +1,6 @@
 #include "Catch/Catcher/NotchCatcher.h"
 
-#include "Catch/Engine/CatchRanker.h"
 #include "Catch/Engine/NotchChoice.h"
-#include "Catch/Engine/Promises.h"
 #include "Catch/Panel/NotchLayout.h"
 #include "Catch/Panel/NotchMath.h"
 #include "Catch/Panel/NotchPlacement.h"
@@ -61,36 +59,22 @@ void NotchCatcher::dragBegan()
     }
     if (m_model.phase() == Phase::working)
         return;
-    const QDateTime now = m_services.scheduler->clock().now();
-    if (const auto until = m_settings.pausedUntil(); until && *until > now)
-        return;
     const auto frontmost = m_services.frontmost->current();
-    if (frontmost && !frontmost->identifier.isEmpty() && isMuted(frontmost->identifier, m_settings.mutedApps()))
+    if (quietFor(frontmost))
         return;
 
-    const Platform::Pasteboard& board = *m_services.pasteboard;
-    QList<QUrl> files = Platform::Pasteboard::fileURLs(board);
-    if (!files.isEmpty()) {
-        m_promised = false;
-    } else {
-        m_promised = Promises::present(board);
-        if (m_promised)
-            files = Promises::standIns(board);
-    }
-    m_files = files;
+    const Dragged dragged = this->dragged();
+    m_promised = dragged.promised;
+    m_files = dragged.files;
     if (m_files.isEmpty())
         return;
 
-    const QList<CatchJob> ranked =
-        CatchRanker::ranked(m_provider->jobs(m_files), m_files, std::nullopt, CatchRanker::defaultOrder());
+    const QList<CatchJob> ranked = rank(m_files);
     if (ranked.isEmpty())
         return;
 
     ++m_session;
-    if (m_collapsing) {
-        m_services.scheduler->cancel(*m_collapsing);
-        m_collapsing.reset();
-    }
+    cancel(m_collapsing);
     const auto screen = screenAt(m_services.screens->pointer());
     if (!screen)
         return;
@@ -277,10 +261,7 @@ void NotchCatcher::letGo()
 
 void NotchCatcher::collapse(bool pulling)
 {
-    if (m_collapsing) {
-        m_services.scheduler->cancel(*m_collapsing);
-        m_collapsing.reset();
-    }
+    cancel(m_collapsing);
     m_model.setPhase(Phase::idle);
     m_model.setHovered(std::nullopt);
     m_model.setWay(std::nullopt);
@@ -304,8 +285,7 @@ void NotchCatcher::collapse(bool pulling)
 
 void NotchCatcher::collapseAfter(double seconds)
 {
-    if (m_collapsing)
-        m_services.scheduler->cancel(*m_collapsing);
+    cancel(m_collapsing);
     m_collapsing = later(seconds, [this] {
         m_collapsing.reset();
         collapseIfIdle();
@@ -388,8 +368,7 @@ std::optional<Platform::Screens::Screen> NotchCatcher::screenAt(const QPointF& p
 void NotchCatcher::tryOut(const QList<QUrl>& files)
 {
     m_spottedAt.start();
-    const QList<CatchJob> ranked =
-        CatchRanker::ranked(m_provider->jobs(files), files, std::nullopt, CatchRanker::defaultOrder());
+    const QList<CatchJob> ranked = rank(files);
     if (ranked.isEmpty())
         return;
     m_files = files;

@@ -1,5 +1,7 @@
 #include "Catch/Catcher/ResultWords.h"
 
+#include "Catch/Catcher/LocalPath.h"
+
 #include <QFileInfo>
 
 namespace Catch {
@@ -11,10 +13,7 @@ const QString ResultWords::stoppedSilently = QStringLiteral("The job stopped wit
 
 QString ResultWords::shownName(const QUrl& file)
 {
-    QString path = file.toLocalFile();
-    if (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    return QFileInfo(path).fileName();
+    return QFileInfo(localPath(file)).fileName();
 }
 
 QString ResultWords::stillThere(const QList<QUrl>& left)

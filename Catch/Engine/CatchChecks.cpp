@@ -15,8 +15,6 @@
 #include <QSet>
 #include <QUuid>
 
-#include <cstdio>
-
 namespace Catch {
 namespace {
 
@@ -75,30 +73,14 @@ QString standardised(const QUrl& folder) { return QDir::cleanPath(folder.toLocal
 
 } // namespace
 
-CatchChecks::CatchChecks(QTextStream& out) : m_tally(QStringLiteral("catch"), out) {}
+CatchChecks::CatchChecks(QTextStream& out) : CheckSuite(QStringLiteral("catch"), out) {}
 
-bool CatchChecks::run()
-{
-    QTextStream out(stdout);
-    return run(out);
-}
-
-bool CatchChecks::run(QTextStream& out)
-{
-    CatchChecks checks(out);
-    return checks.runAll();
-}
-
-void CatchChecks::check(const QString& name, bool passed, const QString& detail) { m_tally.check(name, passed, detail); }
-
-bool CatchChecks::runAll()
+void CatchChecks::groups()
 {
     ranking();
     heldOutAndFullList();
     dragSpotting();
     placementPromisesAndFacts();
-    m_tally.summary();
-    return m_tally.allPassed();
 }
 
 void CatchChecks::ranking()

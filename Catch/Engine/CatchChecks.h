@@ -1,8 +1,6 @@
 #pragma once
 
-#include "Catch/Engine/CheckTally.h"
-
-#include <QTextStream>
+#include "Catch/Engine/CheckSuite.h"
 
 namespace Catch {
 
@@ -10,30 +8,17 @@ namespace Catch {
 // full list, drag spotting, output placement, promised files and file facts.
 // They work on made-up jobs and facts, never on the real tools, and leave
 // nothing behind.
-class CatchChecks {
+class CatchChecks : public CheckSuite {
 public:
     explicit CatchChecks(QTextStream& out);
 
-    // Runs every check on standard output, prints the count line and returns
-    // true when nothing failed.
-    static bool run();
-    static bool run(QTextStream& out);
-
-    // Counts and prints one check line.
-    void check(const QString& name, bool passed, const QString& detail = {});
-
-    // The four groups in order, then the count line; true when nothing failed.
-    bool runAll();
-
-    CheckTally& tally() { return m_tally; }
-
 private:
+    // The four groups in order.
+    void groups() override;
     void ranking();
     void heldOutAndFullList();
     void dragSpotting();
     void placementPromisesAndFacts();
-
-    CheckTally m_tally;
 };
 
 } // namespace Catch

@@ -7,10 +7,8 @@
 #include "Catch/Panel/NotchSpot.h"
 
 #include <QGuiApplication>
-#include <QSet>
-
-#include <cstdio>
 #include <QScreen>
+#include <QSet>
 
 namespace Catch {
 namespace {
@@ -59,29 +57,13 @@ CatchJob catalogSample(const QString& tool, const QString& id, const QString& sy
 
 } // namespace
 
-NotchChecks::NotchChecks(QTextStream& out) : m_tally(QStringLiteral("notch"), out) {}
+NotchChecks::NotchChecks(QTextStream& out) : CheckSuite(QStringLiteral("notch"), out) {}
 
-bool NotchChecks::run()
-{
-    QTextStream out(stdout);
-    return run(out);
-}
-
-bool NotchChecks::run(QTextStream& out)
-{
-    NotchChecks checks(out);
-    return checks.runAll();
-}
-
-void NotchChecks::check(const QString& name, bool passed, const QString& detail) { m_tally.check(name, passed, detail); }
-
-bool NotchChecks::runAll()
+void NotchChecks::groups()
 {
     geometry();
     choice();
     catalog();
-    m_tally.summary();
-    return m_tally.allPassed();
 }
 
 void NotchChecks::geometry()

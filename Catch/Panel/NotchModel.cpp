@@ -1,5 +1,6 @@
 #include "Catch/Panel/NotchModel.h"
 
+#include "Catch/Catcher/PublishField.h"
 #include "Platform/Geometry/HalfOpen.h"
 
 namespace Catch {
@@ -10,9 +11,7 @@ template <typename T>
 void NotchModel::publish(T& field, const T& value, void (NotchModel::*signal)())
 {
     emit willChange();
-    field = value;
-    emit(this->*signal)();
-    emit changed();
+    publishField(*this, field, value, signal);
 }
 
 void NotchModel::setPhase(Phase phase) { publish(m_phase, phase, &NotchModel::phaseChanged); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Catch/Catcher/CatcherActions.h"
 #include "Catch/Engine/CatchJob.h"
 #include "Catch/Engine/FileFacts.h"
 #include "Catch/Engine/NotchChoice.h"
@@ -12,7 +13,6 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
-#include <functional>
 #include <optional>
 
 namespace Catch {
@@ -24,7 +24,8 @@ namespace Catch {
 //
 // Every published field signals willChange() before it changes and its own
 // signal (and changed()) after, also when the new value equals the old one.
-class NotchModel : public QObject {
+// The actions (CatcherActions) are the views' to call; the catcher sets them.
+class NotchModel : public QObject, public CatcherActions {
     Q_OBJECT
 public:
     // In this order: the catcher treats idle, sensing and open together as
@@ -89,14 +90,6 @@ public:
     std::optional<Hit> hit(const QPointF& point) const;
     // The job a drop at this moment would run.
     std::optional<CatchJob> aimedJob() const;
-
-    // Actions the views call; the catcher replaces them. Each does nothing by default.
-    std::function<void(const QList<QUrl>&)> reveal = [](const QList<QUrl>&) {};
-    std::function<void()> undo = [] {};
-    std::function<void()> mute = [] {};
-    std::function<void()> pause = [] {};
-    std::function<void()> settings = [] {};
-    std::function<void()> draggingOut = [] {};
 
 signals:
     void willChange();

@@ -1,5 +1,7 @@
 #include "Catch/Side/CatchModel.h"
 
+#include "Catch/Catcher/PublishField.h"
+
 namespace Catch {
 
 CatchModel::CatchModel(QObject* parent) : QObject(parent) {}
@@ -19,27 +21,34 @@ std::unique_ptr<CatchModel> CatchModel::preview(const Stage& stage, const CatchF
     return model;
 }
 
-// Every write signals, equal or not: the views rebuild from each.
-#define KESP_SIDE_WRITE(field, value, signal) \
-    field = value;                            \
-    emit signal();                            \
-    emit changed();
-
-void CatchModel::setStage(const Stage& stage) { KESP_SIDE_WRITE(m_stage, stage, stageChanged) }
-void CatchModel::setFace(const std::optional<CatchFace>& face) { KESP_SIDE_WRITE(m_face, face, faceChanged) }
-void CatchModel::setSpots(const QList<CatchJob>& spots) { KESP_SIDE_WRITE(m_spots, spots, spotsChanged) }
-void CatchModel::setRows(const QList<CatchRanker::Row>& rows) { KESP_SIDE_WRITE(m_rows, rows, rowsChanged) }
-void CatchModel::setHovered(std::optional<int> hovered) { KESP_SIDE_WRITE(m_hovered, hovered, hoveredChanged) }
-void CatchModel::setOverFace(bool over) { KESP_SIDE_WRITE(m_overFace, over, overFaceChanged) }
-void CatchModel::setShown(bool shown) { KESP_SIDE_WRITE(m_shown, shown, shownChanged) }
-void CatchModel::setSide(Side side) { KESP_SIDE_WRITE(m_side, side, sideChanged) }
-void CatchModel::setLook(CatchLook look) { KESP_SIDE_WRITE(m_look, look, lookChanged) }
-void CatchModel::setNote(const std::optional<ToolKit::ChipNote>& note) { KESP_SIDE_WRITE(m_note, note, noteChanged) }
+void CatchModel::setStage(const Stage& stage) { publishField(*this, m_stage, stage, &CatchModel::stageChanged); }
+void CatchModel::setFace(const std::optional<CatchFace>& face)
+{
+    publishField(*this, m_face, face, &CatchModel::faceChanged);
+}
+void CatchModel::setSpots(const QList<CatchJob>& spots)
+{
+    publishField(*this, m_spots, spots, &CatchModel::spotsChanged);
+}
+void CatchModel::setRows(const QList<CatchRanker::Row>& rows)
+{
+    publishField(*this, m_rows, rows, &CatchModel::rowsChanged);
+}
+void CatchModel::setHovered(std::optional<int> hovered)
+{
+    publishField(*this, m_hovered, hovered, &CatchModel::hoveredChanged);
+}
+void CatchModel::setOverFace(bool over) { publishField(*this, m_overFace, over, &CatchModel::overFaceChanged); }
+void CatchModel::setShown(bool shown) { publishField(*this, m_shown, shown, &CatchModel::shownChanged); }
+void CatchModel::setSide(Side side) { publishField(*this, m_side, side, &CatchModel::sideChanged); }
+void CatchModel::setLook(CatchLook look) { publishField(*this, m_look, look, &CatchModel::lookChanged); }
+void CatchModel::setNote(const std::optional<ToolKit::ChipNote>& note)
+{
+    publishField(*this, m_note, note, &CatchModel::noteChanged);
+}
 void CatchModel::setStartedIn(const std::optional<StartedIn>& startedIn)
 {
-    KESP_SIDE_WRITE(m_startedIn, startedIn, startedInChanged)
+    publishField(*this, m_startedIn, startedIn, &CatchModel::startedInChanged);
 }
-
-#undef KESP_SIDE_WRITE
 
 } // namespace Catch

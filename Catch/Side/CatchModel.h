@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Catch/Catcher/CatcherActions.h"
 #include "Catch/Engine/CatchFace.h"
 #include "Catch/Engine/CatchJob.h"
 #include "Catch/Engine/CatchLook.h"
@@ -23,8 +24,9 @@ namespace Catch {
 // is its only writer; the views read it and call its actions. Each published
 // field signals on every write, also of an equal value, because the views
 // rebuild from every write; the frames and the files are plain and signal
-// nothing. Main thread only.
-class CatchModel : public QObject {
+// nothing. The actions (CatcherActions, and run and close of its own) are the
+// views' to call; the catcher sets them. Main thread only.
+class CatchModel : public QObject, public CatcherActions {
     Q_OBJECT
 public:
     struct Stage {
@@ -99,15 +101,9 @@ public:
     QRectF contentFrame;
     QList<QUrl> files;
 
-    // The actions; each does nothing until the catcher sets it.
+    // The panel's own actions; each does nothing until the catcher sets it.
     std::function<void(const CatchJob&)> run = [](const CatchJob&) {};
-    std::function<void(const QList<QUrl>&)> reveal = [](const QList<QUrl>&) {};
     std::function<void()> close = [] {};
-    std::function<void()> undo = [] {};
-    std::function<void()> mute = [] {};
-    std::function<void()> pause = [] {};
-    std::function<void()> settings = [] {};
-    std::function<void()> draggingOut = [] {};
 
 signals:
     void stageChanged();

@@ -1,7 +1,6 @@
 #include "Catch/Side/Catcher.h"
 
 #include "Catch/Engine/CatchRanker.h"
-#include "Catch/Engine/Promises.h"
 #include "Catch/Side/CatchHost.h"
 #include "Catch/Side/CatchPanel.h"
 #include "Catch/Side/CatchStage.h"
@@ -10,7 +9,6 @@
 #include "Platform/Geometry/HalfOpen.h"
 #include "Platform/Motion/ReduceMotion.h"
 #include "Platform/Drawing/ContinuousCorners.h"
-#include "Platform/Pasteboard/PasteboardType.h"
 #include "Platform/X11/Compositing.h"
 
 namespace Catch {
@@ -26,7 +24,6 @@ constexpr double kLingerStep = 1.5;
 constexpr double kAfterDragOut = 1.2;
 constexpr double kTryOutLight = 0.6;
 constexpr double kTryOutRunAfter = 0.5;
-constexpr double kHourOff = 3600;
 
 // How far around the face and spots the pointer counts as near.
 constexpr qreal kNearReach = 150;
@@ -35,11 +32,7 @@ constexpr qreal kNearReach = 150;
 
 Catcher::Catcher(std::shared_ptr<CatchProvider> provider, std::shared_ptr<ToolKit::DefaultsStore> defaults,
                  QString enabledKey, CatcherServices services, QObject* parent)
-    : QObject(parent),
-      m_provider(std::move(provider)),
-      m_settings(std::move(defaults), std::move(enabledKey)),
-      m_services(std::move(services)),
-      m_jobs(m_services.scheduler)
+    : CatcherCore(std::move(provider), std::move(defaults), std::move(enabledKey), std::move(services), parent)
 {
     m_model.setLook(m_settings.look());
     QPointer<Catcher> self(this);
@@ -47,92 +40,27 @@ Catcher::Catcher(std::shared_ptr<CatchProvider> provider, std::shared_ptr<ToolKi
         if (self)
             self->run(job);
     };
-    m_model.reveal = [reveal = m_services.reveal](const QList<QUrl>& files) {
-        if (reveal)
-            reveal(files);
-    };
     m_model.close = [self] {
         if (self)
             self->hide();
     };
-    m_model.undo = [self] {
-        if (self)
-            self->undo();
-    };
-    m_model.mute = [self] {
-        if (self)
-            self->muteStartedIn();
-    };
-    m_model.pause = [self] {
-        if (self)
-            self->pauseForAnHour();
-    };
-    m_model.settings = [self] {
-        if (self)
-            self->goToSettings();
-    };
-    m_model.draggingOut = [self] {
-        if (self)
-            self->m_dragOutActive = true;
-    };
+    wire(m_model);
 }
 
 Catcher::~Catcher()
 {
     cancel(m_leaving);
     cancel(m_appearing);
-    m_services.global->remove();
-    m_services.local->remove();
+    removeMonitors();
     delete m_panel.data();
 }
 
-// Settings and lifecycle
-
-void Catcher::setEnabled(bool on)
-{
-    m_settings.setEnabled(on);
-    if (on)
-        start();
-    else
-        stop();
-}
+// Settings
 
 void Catcher::setLook(CatchLook look)
 {
     m_settings.setLook(look);
     m_model.setLook(look);
-}
-
-void Catcher::start()
-{
-    if (!enabled() || m_monitors > 0)
-        return;
-    const QString reason = m_services.global->unavailableReason();
-    if (!reason.isEmpty()) {
-        // Without a view of other programs' drags there is nothing to catch.
-        m_unavailable = reason;
-        emit unavailable();
-        return;
-    }
-    m_unavailable.clear();
-    Promises::tidy();
-    QPointer<Catcher> self(this);
-    const auto handler = [self](Event event) {
-        if (self)
-            self->handle(event);
-    };
-    for (const auto& monitor : {m_services.global, m_services.local}) {
-        if (monitor->install(handler))
-            ++m_monitors;
-    }
-}
-
-void Catcher::stop()
-{
-    m_services.global->remove();
-    m_services.local->remove();
-    m_monitors = 0;
-    hide();
 }
 
 QList<QUrl> Catcher::fileURLs(const Platform::Pasteboard& on) { return Platform::Pasteboard::fileURLs(on); }
@@ -141,27 +69,23 @@ QList<QUrl> Catcher::fileURLs(const Platform::Pasteboard& on) { return Platform:
 
 void Catcher::handle(Event event)
 {
-    const Platform::Pasteboard& board = *m_services.pasteboard;
+    const DragSpotter::Change change = spot(event);
     switch (event) {
     case Event::leftDown:
-        m_spotter.down(board.changeCount());
         if (m_model.shown() && m_model.stage().is(StageKind::choosing) && !pointerOverPanel())
             hide();
         break;
-    case Event::leftDragged: {
-        const bool hasFiles =
-            board.types().contains(Platform::PasteboardType::fileURL()) || Promises::present(board);
-        if (m_spotter.dragged(board.changeCount(), hasFiles) == DragSpotter::Change::started)
+    case Event::leftDragged:
+        if (change == DragSpotter::Change::started)
             dragBegan();
         if (m_model.shown())
             track(panelPoint(m_services.screens->pointer()));
         break;
-    }
     case Event::leftUp:
-        if (m_spotter.up() == DragSpotter::Change::ended)
+        if (change == DragSpotter::Change::ended)
             letGo();
-        if (m_dragOutActive) {
-            m_dragOutActive = false;
+        if (m_draggingOut) {
+            m_draggingOut = false;
             leave(kAfterDragOut);
         }
         break;
@@ -175,16 +99,11 @@ void Catcher::dragBegan()
     // While a job is chosen, received, run or shown the panel stays as it is.
     if (m_model.shown() && !m_model.stage().beforeDrop())
         return;
-    if (const auto until = pausedUntil(); until && *until > m_services.scheduler->clock().now())
-        return;
     const auto frontmost = m_services.frontmost->current();
-    if (frontmost && !frontmost->identifier.isEmpty() && mutedApps().contains(frontmost->identifier))
+    if (quietFor(frontmost))
         return;
 
-    const Platform::Pasteboard& board = *m_services.pasteboard;
-    QList<QUrl> files = fileURLs(board);
-    if (files.isEmpty() && Promises::present(board))
-        files = Promises::standIns(board);
+    const QList<QUrl> files = dragged().files;
     const QList<CatchJob> ranked = rank(files);
     if (ranked.isEmpty())
         return;
@@ -195,13 +114,6 @@ void Catcher::dragBegan()
     else
         m_model.setStartedIn(std::nullopt);
     appear(files, ranked);
-}
-
-QList<CatchJob> Catcher::rank(const QList<QUrl>& files) const
-{
-    if (files.isEmpty())
-        return {};
-    return CatchRanker::ranked(m_provider->jobs(files), files, std::nullopt, CatchRanker::defaultOrder());
 }
 
 void Catcher::appear(const QList<QUrl>& files, const QList<CatchJob>& jobs)
@@ -318,7 +230,7 @@ void Catcher::leave(double seconds)
 void Catcher::lingerOrHide()
 {
     m_leaving.reset();
-    if (m_dragOutActive || pointerOverPanel())
+    if (m_draggingOut || pointerOverPanel())
         leave(kLingerStep);
     else
         hide();
@@ -449,18 +361,6 @@ void Catcher::muteStartedIn()
     hide();
 }
 
-void Catcher::pauseForAnHour()
-{
-    setPausedUntil(m_services.scheduler->clock().now().addSecs(qint64(kHourOff)));
-    hide();
-}
-
-void Catcher::goToSettings()
-{
-    hide();
-    m_provider->openSettings();
-}
-
 // The panel
 
 void Catcher::makePanel()
@@ -491,22 +391,6 @@ void Catcher::makePanel()
                    m_services.reduceMotion.value_or(Platform::ReduceMotion::system()));
     m_panel->place(m_frame);
     m_panel->prepare();
-}
-
-Platform::Scheduler::Ticket Catcher::later(double seconds, std::function<void()> work)
-{
-    QPointer<Catcher> self(this);
-    return m_services.scheduler->after(seconds, [self, work = std::move(work)] {
-        if (self)
-            work();
-    });
-}
-
-void Catcher::cancel(std::optional<Platform::Scheduler::Ticket>& ticket)
-{
-    if (ticket)
-        m_services.scheduler->cancel(*ticket);
-    ticket.reset();
 }
 
 } // namespace Catch

@@ -4,7 +4,6 @@
 #include "Catch/Engine/CatchRanker.h"
 #include "Catch/Engine/Promises.h"
 #include "Platform/Geometry/HalfOpen.h"
-#include "ToolKit/Jobs/FileJobPlace.h"
 
 // The side-panel catcher's catch road: files dropped on the panel, the job
 // they go to run, its result or failure shown, and undo.
@@ -65,14 +64,7 @@ bool Catcher::dropped(const Platform::Pasteboard& board)
     if (!Promises::present(board))
         return false;
     m_model.setStage(SideStage::receiving());
-    QPointer<Catcher> self(this);
-    Promises::Receiving how{ToolKit::FileJobPlace::holding(), m_services.scheduler.get(), Promises::waitLimit};
-    Promises::receive(board,
-                      [self, aimed](const QList<QUrl>& received) {
-                          if (self)
-                              self->promisesArrived(received, aimed);
-                      },
-                      how);
+    receivePromised(board, [this, aimed](const QList<QUrl>& received) { promisesArrived(received, aimed); });
     return true;
 }
 
@@ -118,25 +110,13 @@ void Catcher::fail(const QString& message, double linger)
 
 void Catcher::run(const CatchJob& job)
 {
-    const auto type = m_provider->tool(job.tool);
-    if (!type) {
-        fail(ResultWords::jobGone, kFailHold);
-        return;
-    }
-    if (job.job.opens) {
-        hide();
-        // Received files wait in the holding folder, which is tidied: a tool
-        // that keeps them gets them from Downloads instead.
-        m_provider->open(job, Promises::keep(m_model.files));
-        return;
-    }
-    m_model.setStage(SideStage::working(job.job.title));
-    const qint64 session = m_session;
-    QPointer<Catcher> self(this);
-    m_jobs.run(type->runFileJob, job.job.id, m_model.files, [self, session](const JobOutcome& outcome) {
-        if (self)
-            self->jobEnded(session, outcome);
+    const Handed handed = handOver(job, m_model.files, [this](qint64 session, const JobOutcome& outcome) {
+        jobEnded(session, outcome);
     });
+    if (handed == Handed::gone)
+        fail(ResultWords::jobGone, kFailHold);
+    else if (handed == Handed::running)
+        m_model.setStage(SideStage::working(job.job.title));
 }
 
 void Catcher::jobEnded(qint64 session, const JobOutcome& outcome)

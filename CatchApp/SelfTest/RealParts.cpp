@@ -12,8 +12,8 @@ namespace CatchApp {
 AppChecks::Parts AppChecks::realParts()
 {
     Parts parts;
-    parts.catchChecks = [] { return Catch::CatchChecks::run(); };
-    parts.notchChecks = [] { return Catch::NotchChecks::run(); };
+    parts.catchChecks = [] { return Catch::CheckSuite::run<Catch::CatchChecks>(); };
+    parts.notchChecks = [] { return Catch::CheckSuite::run<Catch::NotchChecks>(); };
     parts.jobChecks = [](ToolKit::SelfTestLog& log) { jobChecks(log); };
     parts.bundleChecks = [](ToolKit::SelfTestLog& log) {
         bundleChecks(log, Platform::Bundle::isInstalled() ? Platform::Bundle::resourcesFolder() : QString(),
