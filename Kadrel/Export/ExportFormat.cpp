@@ -1,43 +1,40 @@
 #include "Kadrel/Export/ExportFormat.h"
 
-#include "Platform/Settings/RawTable.h"
-
-using Platform::RawTable;
-
 namespace Kadrel {
-namespace {
-
-struct FormatFacts {
-    ExportFormat value;
-    const char* raw;
-    const char* type;
-    const char* extension;
-    const char* title;
-};
-
-constexpr FormatFacts kExportFormats[] = {
-    {ExportFormat::png, "png", "public.png", "png", "PNG (sharpest, keeps transparency)"},
-    {ExportFormat::jpeg, "jpeg", "public.jpeg", "jpg", "JPEG (smaller file)"},
-};
-
-const FormatFacts& facts(ExportFormat format) { return RawTable::entry(kExportFormats, format); }
-
-} // namespace
 
 const QList<ExportFormat>& ExportFormats::all()
 {
-    static const QList<ExportFormat> formats = RawTable::values(kExportFormats);
+    static const QList<ExportFormat> formats = {ExportFormat::png, ExportFormat::jpeg};
     return formats;
 }
 
-QString ExportFormats::raw(ExportFormat format) { return RawTable::raw(kExportFormats, format); }
+QString ExportFormats::raw(ExportFormat format)
+{
+    return format == ExportFormat::jpeg ? QStringLiteral("jpeg") : QStringLiteral("png");
+}
 
-std::optional<ExportFormat> ExportFormats::fromRaw(const QString& raw) { return RawTable::from(kExportFormats, raw); }
+std::optional<ExportFormat> ExportFormats::fromRaw(const QString& raw)
+{
+    for (ExportFormat format : all())
+        if (ExportFormats::raw(format) == raw)
+            return format;
+    return std::nullopt;
+}
 
-QString ExportFormats::type(ExportFormat format) { return QString::fromUtf8(facts(format).type); }
+QString ExportFormats::type(ExportFormat format)
+{
+    return format == ExportFormat::jpeg ? QStringLiteral("public.jpeg") : QStringLiteral("public.png");
+}
 
-QString ExportFormats::extension(ExportFormat format) { return QString::fromUtf8(facts(format).extension); }
+QString ExportFormats::extension(ExportFormat format)
+{
+    return format == ExportFormat::jpeg ? QStringLiteral("jpg") : QStringLiteral("png");
+}
 
-QString ExportFormats::title(ExportFormat format) { return QString::fromUtf8(facts(format).title); }
+QString ExportFormats::title(ExportFormat format)
+{
+    return format == ExportFormat::jpeg ? QStringLiteral("JPEG (smaller file)")
+                                        : QStringLiteral("PNG (sharpest, keeps transparency)");
+}
 
 } // namespace Kadrel
