@@ -1,9 +1,16 @@
 #include "Holdra/Settings/Prefs.h"
 
+#include "Platform/Settings/RawTable.h"
+
 #include <QMetaType>
+
+using Platform::RawTable;
 
 namespace Holdra {
 namespace {
+
+constexpr RawTable::Entry<Edge> kEdges[] = {{Edge::left, "left"}, {Edge::right, "right"}, {Edge::bottom, "bottom"}};
+constexpr RawTable::Entry<ShelfSize> kShelfSizes[] = {{ShelfSize::compact, "compact"}, {ShelfSize::roomy, "roomy"}};
 
 std::optional<QString> textOf(const QVariant& value)
 {
@@ -21,30 +28,13 @@ std::optional<bool> booleanOf(const QVariant& value)
 
 } // namespace
 
-QList<Edge> Edges::all() { return {Edge::left, Edge::right, Edge::bottom}; }
+QList<Edge> Edges::all() { return RawTable::values(kEdges); }
 
-QString Edges::raw(Edge edge)
-{
-    switch (edge) {
-    case Edge::left:
-        return QStringLiteral("left");
-    case Edge::right:
-        return QStringLiteral("right");
-    case Edge::bottom:
-        return QStringLiteral("bottom");
-    }
-    return {};
-}
+QString Edges::raw(Edge edge) { return RawTable::raw(kEdges, edge); }
 
-std::optional<Edge> Edges::from(const QString& raw)
-{
-    for (Edge edge : all())
-        if (Edges::raw(edge) == raw)
-            return edge;
-    return std::nullopt;
-}
+std::optional<Edge> Edges::from(const QString& raw) { return RawTable::from(kEdges, raw); }
 
-QList<ShelfSize> ShelfSizes::all() { return {ShelfSize::compact, ShelfSize::roomy}; }
+QList<ShelfSize> ShelfSizes::all() { return RawTable::values(kShelfSizes); }
 
 QString Edges::title(Edge edge)
 {
@@ -60,22 +50,16 @@ QString ShelfSizes::title(ShelfSize size)
     return word.left(1).toUpper() + word.mid(1);
 }
 
-QString ShelfSizes::raw(ShelfSize size) { return size == ShelfSize::roomy ? QStringLiteral("roomy") : QStringLiteral("compact"); }
+QString ShelfSizes::raw(ShelfSize size) { return RawTable::raw(kShelfSizes, size); }
 
-std::optional<ShelfSize> ShelfSizes::from(const QString& raw)
-{
-    for (ShelfSize size : all())
-        if (ShelfSizes::raw(size) == raw)
-            return size;
-    return std::nullopt;
-}
+std::optional<ShelfSize> ShelfSizes::from(const QString& raw) { return RawTable::from(kShelfSizes, raw); }
 
 Prefs::Prefs(KeyValueStore& store, QObject* parent) : QObject(parent), m_store(store)
 {
     if (const auto text = textOf(store.value(QStringLiteral("edge"))))
         m_edge = Edges::from(*text).value_or(Edge::right);
     if (const auto text = textOf(store.value(QStringLiteral("size"))))
-        m_size = *text == u"roomy" ? ShelfSize::roomy : ShelfSize::compact;
+        m_size = ShelfSizes::from(*text).value_or(ShelfSize::compact);
     m_appearOnDrag = booleanOf(store.value(QStringLiteral("appearOnDrag"))).value_or(true);
     m_removeAfterDrag = booleanOf(store.value(QStringLiteral("removeAfterDrag"))).value_or(false);
 }

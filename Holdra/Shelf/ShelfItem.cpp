@@ -2,40 +2,35 @@
 
 #include "Holdra/Shelf/Incoming.h"
 #include "Platform/Pasteboard/PasteboardType.h"
+#include "Platform/Settings/RawTable.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+using Platform::RawTable;
+
 namespace Holdra {
 namespace {
 
-struct KindName {
-    ItemKind kind;
+struct KindFacts {
+    ItemKind value;
     const char* raw;
+    const char* symbol;
 };
 
-constexpr KindName kKinds[] = {
-    {ItemKind::file, "file"}, {ItemKind::folder, "folder"}, {ItemKind::text, "text"},
-    {ItemKind::image, "image"}, {ItemKind::link, "link"},
+constexpr KindFacts kItemKinds[] = {
+    {ItemKind::file, "file", "doc"},           {ItemKind::folder, "folder", "folder"},
+    {ItemKind::text, "text", "text.alignleft"}, {ItemKind::image, "image", "photo"},
+    {ItemKind::link, "link", "link"},
 };
 
 } // namespace
 
-QString ItemKinds::raw(ItemKind kind)
-{
-    for (const KindName& entry : kKinds)
-        if (entry.kind == kind)
-            return QString::fromLatin1(entry.raw);
-    return {};
-}
+QString ItemKinds::raw(ItemKind kind) { return RawTable::raw(kItemKinds, kind); }
 
-std::optional<ItemKind> ItemKinds::from(const QString& raw)
-{
-    for (const KindName& entry : kKinds)
-        if (raw == QLatin1String(entry.raw))
-            return entry.kind;
-    return std::nullopt;
-}
+std::optional<ItemKind> ItemKinds::from(const QString& raw) { return RawTable::from(kItemKinds, raw); }
+
+QString ItemKinds::symbol(ItemKind kind) { return QString::fromUtf8(RawTable::entry(kItemKinds, kind).symbol); }
 
 QString ShelfItem::title() const
 {

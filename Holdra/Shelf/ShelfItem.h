@@ -21,6 +21,8 @@ struct ItemKinds {
     // The stored word: "file", "folder", "text", "image", "link".
     static QString raw(ItemKind kind);
     static std::optional<ItemKind> from(const QString& raw);
+    // The symbol drawn for an item of the kind that has no picture.
+    static QString symbol(ItemKind kind);
 };
 
 // One thing on the shelf.

@@ -56,22 +56,7 @@ void drawPicture(QPainter& painter, const ShelfItem& item, const QImage& image, 
 
 } // namespace
 
-QString ItemView::symbol(ItemKind kind)
-{
-    switch (kind) {
-    case ItemKind::file:
-        return QStringLiteral("doc");
-    case ItemKind::folder:
-        return QStringLiteral("folder");
-    case ItemKind::text:
-        return QStringLiteral("text.alignleft");
-    case ItemKind::image:
-        return QStringLiteral("photo");
-    case ItemKind::link:
-        return QStringLiteral("link");
-    }
-    return QStringLiteral("doc");
-}
+QString ItemView::symbol(ItemKind kind) { return ItemKinds::symbol(kind); }
 
 QString ItemView::handleHelp(bool missing)
 {

@@ -1,10 +1,14 @@
 #include "Inkwen/Model/EditorTool.h"
 
+#include "Platform/Settings/RawTable.h"
+
+using Platform::RawTable;
+
 namespace Inkwen {
 namespace {
 
 struct ToolFacts {
-    EditorTool tool;
+    EditorTool value;
     const char* raw;
     const char* label;
     const char* symbol;
@@ -12,7 +16,7 @@ struct ToolFacts {
     const char* key;
 };
 
-constexpr ToolFacts kFacts[] = {
+constexpr ToolFacts kEditorTools[] = {
     {EditorTool::select, "select", "Select", "cursorarrow", "Select, move and resize marks", "V"},
     {EditorTool::arrow, "arrow", "Arrow", "arrow.up.right", "Drag to draw an arrow", "A"},
     {EditorTool::line, "line", "Line", "line.diagonal", "Drag to draw a line", "L"},
@@ -27,30 +31,19 @@ constexpr ToolFacts kFacts[] = {
     {EditorTool::crop, "crop", "Crop", "crop", "Drag to choose what to keep", "C"},
 };
 
-const ToolFacts& facts(EditorTool tool) { return kFacts[static_cast<int>(tool)]; }
+const ToolFacts& facts(EditorTool tool) { return RawTable::entry(kEditorTools, tool); }
 
 } // namespace
 
 const QList<EditorTool>& EditorTools::all()
 {
-    static const QList<EditorTool> tools = [] {
-        QList<EditorTool> list;
-        for (const auto& f : kFacts)
-            list.append(f.tool);
-        return list;
-    }();
+    static const QList<EditorTool> tools = RawTable::values(kEditorTools);
     return tools;
 }
 
-QString EditorTools::rawValue(EditorTool tool) { return QString::fromLatin1(facts(tool).raw); }
+QString EditorTools::rawValue(EditorTool tool) { return RawTable::raw(kEditorTools, tool); }
 
-std::optional<EditorTool> EditorTools::fromRawValue(const QString& raw)
-{
-    for (const auto& f : kFacts)
-        if (raw == QLatin1String(f.raw))
-            return f.tool;
-    return std::nullopt;
-}
+std::optional<EditorTool> EditorTools::fromRawValue(const QString& raw) { return RawTable::from(kEditorTools, raw); }
 
 QString EditorTools::label(EditorTool tool) { return QString::fromLatin1(facts(tool).label); }
 QString EditorTools::symbol(EditorTool tool) { return QString::fromLatin1(facts(tool).symbol); }

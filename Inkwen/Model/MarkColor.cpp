@@ -1,48 +1,41 @@
 #include "Inkwen/Model/MarkColor.h"
 
+#include "Platform/Settings/RawTable.h"
+
 #include <QColorSpace>
+
+using Platform::RawTable;
 
 namespace Inkwen {
 namespace {
 
 struct ColorFacts {
-    MarkColor color;
+    MarkColor value;
     const char* raw;
     quint32 rgb;
     bool light;
 };
 
-constexpr ColorFacts kFacts[] = {
+constexpr ColorFacts kMarkColors[] = {
     {MarkColor::red, "red", 0xFF3B30, false},       {MarkColor::orange, "orange", 0xFF9500, true},
     {MarkColor::yellow, "yellow", 0xFFCC00, true},  {MarkColor::green, "green", 0x28B94A, true},
     {MarkColor::blue, "blue", 0x007AFF, false},     {MarkColor::purple, "purple", 0xAF52DE, false},
     {MarkColor::black, "black", 0x111111, false},   {MarkColor::white, "white", 0xFFFFFF, true},
 };
 
-const ColorFacts& facts(MarkColor color) { return kFacts[static_cast<int>(color)]; }
+const ColorFacts& facts(MarkColor color) { return RawTable::entry(kMarkColors, color); }
 
 } // namespace
 
 const QList<MarkColor>& MarkColors::all()
 {
-    static const QList<MarkColor> colors = [] {
-        QList<MarkColor> list;
-        for (const auto& f : kFacts)
-            list.append(f.color);
-        return list;
-    }();
+    static const QList<MarkColor> colors = RawTable::values(kMarkColors);
     return colors;
 }
 
-QString MarkColors::rawValue(MarkColor color) { return QString::fromLatin1(facts(color).raw); }
+QString MarkColors::rawValue(MarkColor color) { return RawTable::raw(kMarkColors, color); }
 
-std::optional<MarkColor> MarkColors::fromRawValue(const QString& raw)
-{
-    for (const auto& f : kFacts)
-        if (raw == QLatin1String(f.raw))
-            return f.color;
-    return std::nullopt;
-}
+std::optional<MarkColor> MarkColors::fromRawValue(const QString& raw) { return RawTable::from(kMarkColors, raw); }
 
 QString MarkColors::label(MarkColor color)
 {

@@ -1,16 +1,20 @@
 #include "Inkwen/Model/MarkKind.h"
 
+#include "Platform/Settings/RawTable.h"
+
+using Platform::RawTable;
+
 namespace Inkwen {
 namespace {
 
 struct KindFacts {
-    MarkKind kind;
+    MarkKind value;
     const char* raw;
     const char* label;
     bool color, thickness, fill, textSize, straight, hides;
 };
 
-constexpr KindFacts kFacts[] = {
+constexpr KindFacts kMarkKinds[] = {
     {MarkKind::arrow, "arrow", "Arrow", true, true, false, false, true, false},
     {MarkKind::line, "line", "Line", true, true, false, false, true, false},
     {MarkKind::rectangle, "rectangle", "Rectangle", true, true, true, false, false, false},
@@ -23,30 +27,19 @@ constexpr KindFacts kFacts[] = {
     {MarkKind::pixelate, "pixelate", "Pixelate", false, false, false, false, false, true},
 };
 
-const KindFacts& facts(MarkKind kind) { return kFacts[static_cast<int>(kind)]; }
+const KindFacts& facts(MarkKind kind) { return RawTable::entry(kMarkKinds, kind); }
 
 } // namespace
 
 const QList<MarkKind>& MarkKinds::all()
 {
-    static const QList<MarkKind> kinds = [] {
-        QList<MarkKind> list;
-        for (const auto& f : kFacts)
-            list.append(f.kind);
-        return list;
-    }();
+    static const QList<MarkKind> kinds = RawTable::values(kMarkKinds);
     return kinds;
 }
 
-QString MarkKinds::rawValue(MarkKind kind) { return QString::fromLatin1(facts(kind).raw); }
+QString MarkKinds::rawValue(MarkKind kind) { return RawTable::raw(kMarkKinds, kind); }
 
-std::optional<MarkKind> MarkKinds::fromRawValue(const QString& raw)
-{
-    for (const auto& f : kFacts)
-        if (raw == QLatin1String(f.raw))
-            return f.kind;
-    return std::nullopt;
-}
+std::optional<MarkKind> MarkKinds::fromRawValue(const QString& raw) { return RawTable::from(kMarkKinds, raw); }
 
 QString MarkKinds::label(MarkKind kind) { return QString::fromLatin1(facts(kind).label); }
 bool MarkKinds::usesColor(MarkKind kind) { return facts(kind).color; }

@@ -1,49 +1,39 @@
 #include "Inkwen/Model/TextSize.h"
 
+#include "Platform/Settings/RawTable.h"
+
+using Platform::RawTable;
+
 namespace Inkwen {
+namespace {
+
+struct TextSizeFacts {
+    TextSize value;
+    const char* raw;
+    double fontSize;
+    double stepRadius;
+};
+
+constexpr TextSizeFacts kTextSizes[] = {
+    {TextSize::small, "small", 14, 11},
+    {TextSize::medium, "medium", 20, 15},
+    {TextSize::large, "large", 30, 21},
+};
+
+} // namespace
 
 const QList<TextSize>& TextSizes::all()
 {
-    static const QList<TextSize> list{TextSize::small, TextSize::medium, TextSize::large};
+    static const QList<TextSize> list = RawTable::values(kTextSizes);
     return list;
 }
 
-QString TextSizes::rawValue(TextSize size)
-{
-    switch (size) {
-    case TextSize::small: return QStringLiteral("small");
-    case TextSize::medium: return QStringLiteral("medium");
-    case TextSize::large: return QStringLiteral("large");
-    }
-    return {};
-}
+QString TextSizes::rawValue(TextSize size) { return RawTable::raw(kTextSizes, size); }
 
-std::optional<TextSize> TextSizes::fromRawValue(const QString& raw)
-{
-    for (TextSize s : all())
-        if (rawValue(s) == raw)
-            return s;
-    return std::nullopt;
-}
+std::optional<TextSize> TextSizes::fromRawValue(const QString& raw) { return RawTable::from(kTextSizes, raw); }
 
-double TextSizes::fontSize(TextSize size)
-{
-    switch (size) {
-    case TextSize::small: return 14;
-    case TextSize::medium: return 20;
-    case TextSize::large: return 30;
-    }
-    return 20;
-}
+double TextSizes::fontSize(TextSize size) { return RawTable::entry(kTextSizes, size).fontSize; }
 
-double TextSizes::stepRadius(TextSize size)
-{
-    switch (size) {
-    case TextSize::small: return 11;
-    case TextSize::medium: return 15;
-    case TextSize::large: return 21;
-    }
-    return 15;
-}
+double TextSizes::stepRadius(TextSize size) { return RawTable::entry(kTextSizes, size).stepRadius; }
 
 } // namespace Inkwen

@@ -1,49 +1,42 @@
 #include "Inkwen/Model/Thickness.h"
 
+#include "Platform/Settings/RawTable.h"
+
+using Platform::RawTable;
+
 namespace Inkwen {
+namespace {
+
+struct ThicknessFacts {
+    Thickness value;
+    const char* raw;
+    double lineWidth;
+    double highlighterWidth;
+};
+
+constexpr ThicknessFacts kThicknesses[] = {
+    {Thickness::thin, "thin", 2, 12},
+    {Thickness::medium, "medium", 4, 18},
+    {Thickness::thick, "thick", 7, 28},
+};
+
+} // namespace
 
 const QList<Thickness>& Thicknesses::all()
 {
-    static const QList<Thickness> list{Thickness::thin, Thickness::medium, Thickness::thick};
+    static const QList<Thickness> list = RawTable::values(kThicknesses);
     return list;
 }
 
-QString Thicknesses::rawValue(Thickness thickness)
-{
-    switch (thickness) {
-    case Thickness::thin: return QStringLiteral("thin");
-    case Thickness::medium: return QStringLiteral("medium");
-    case Thickness::thick: return QStringLiteral("thick");
-    }
-    return {};
-}
+QString Thicknesses::rawValue(Thickness thickness) { return RawTable::raw(kThicknesses, thickness); }
 
-std::optional<Thickness> Thicknesses::fromRawValue(const QString& raw)
-{
-    for (Thickness t : all())
-        if (rawValue(t) == raw)
-            return t;
-    return std::nullopt;
-}
+std::optional<Thickness> Thicknesses::fromRawValue(const QString& raw) { return RawTable::from(kThicknesses, raw); }
 
-double Thicknesses::lineWidth(Thickness thickness)
-{
-    switch (thickness) {
-    case Thickness::thin: return 2;
-    case Thickness::medium: return 4;
-    case Thickness::thick: return 7;
-    }
-    return 4;
-}
+double Thicknesses::lineWidth(Thickness thickness) { return RawTable::entry(kThicknesses, thickness).lineWidth; }
 
 double Thicknesses::highlighterWidth(Thickness thickness)
 {
-    switch (thickness) {
-    case Thickness::thin: return 12;
-    case Thickness::medium: return 18;
-    case Thickness::thick: return 28;
-    }
-    return 18;
+    return RawTable::entry(kThicknesses, thickness).highlighterWidth;
 }
 
 } // namespace Inkwen

@@ -1,31 +1,32 @@
 #include "Kadrel/Settings/BackgroundKind.h"
 
+#include "Platform/Settings/RawTable.h"
+
+using Platform::RawTable;
+
 namespace Kadrel {
+namespace {
+
+constexpr RawTable::Entry<BackgroundKind> kBackgroundKinds[] = {
+    {BackgroundKind::gradient, "gradient"},
+    {BackgroundKind::solid, "solid"},
+    {BackgroundKind::blur, "blur"},
+    {BackgroundKind::none, "none"},
+};
+
+} // namespace
 
 const QList<BackgroundKind>& BackgroundKinds::all()
 {
-    static const QList<BackgroundKind> kinds = {BackgroundKind::gradient, BackgroundKind::solid, BackgroundKind::blur,
-                                                BackgroundKind::none};
+    static const QList<BackgroundKind> kinds = RawTable::values(kBackgroundKinds);
     return kinds;
 }
 
-QString BackgroundKinds::raw(BackgroundKind kind)
-{
-    switch (kind) {
-    case BackgroundKind::gradient: return QStringLiteral("gradient");
-    case BackgroundKind::solid: return QStringLiteral("solid");
-    case BackgroundKind::blur: return QStringLiteral("blur");
-    case BackgroundKind::none: return QStringLiteral("none");
-    }
-    return {};
-}
+QString BackgroundKinds::raw(BackgroundKind kind) { return RawTable::raw(kBackgroundKinds, kind); }
 
 std::optional<BackgroundKind> BackgroundKinds::fromRaw(const QString& raw)
 {
-    for (BackgroundKind kind : all())
-        if (BackgroundKinds::raw(kind) == raw)
-            return kind;
-    return std::nullopt;
+    return RawTable::from(kBackgroundKinds, raw);
 }
 
 } // namespace Kadrel

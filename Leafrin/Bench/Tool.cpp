@@ -1,28 +1,23 @@
 #include "Leafrin/Bench/Tool.h"
 
+#include "Platform/Settings/RawTable.h"
+
+using Platform::RawTable;
+
 namespace Leafrin {
+namespace {
 
-QList<Tool> Tools::all() { return {Tool::merge, Tool::split, Tool::organise, Tool::compress, Tool::sign}; }
+constexpr RawTable::Entry<Tool> kTools[] = {
+    {Tool::merge, "merge"}, {Tool::split, "split"}, {Tool::organise, "organise"},
+    {Tool::compress, "compress"}, {Tool::sign, "sign"},
+};
 
-QString Tools::raw(Tool tool)
-{
-    switch (tool) {
-    case Tool::merge: return QStringLiteral("merge");
-    case Tool::split: return QStringLiteral("split");
-    case Tool::organise: return QStringLiteral("organise");
-    case Tool::compress: return QStringLiteral("compress");
-    case Tool::sign: return QStringLiteral("sign");
-    }
-    return {};
-}
+} // namespace
 
-std::optional<Tool> Tools::from(const QString& raw)
-{
-    for (Tool tool : all()) {
-        if (Tools::raw(tool) == raw)
-            return tool;
-    }
-    return std::nullopt;
-}
+QList<Tool> Tools::all() { return RawTable::values(kTools); }
+
+QString Tools::raw(Tool tool) { return RawTable::raw(kTools, tool); }
+
+std::optional<Tool> Tools::from(const QString& raw) { return RawTable::from(kTools, raw); }
 
 } // namespace Leafrin

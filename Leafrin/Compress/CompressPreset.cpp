@@ -1,61 +1,49 @@
 #include "Leafrin/Compress/CompressPreset.h"
 
+#include "Platform/Settings/RawTable.h"
+
+using Platform::RawTable;
+
 namespace Leafrin {
+namespace {
 
-QList<CompressPreset> CompressPresets::all()
-{
-    return {CompressPreset::screen, CompressPreset::ebook, CompressPreset::print};
-}
+struct PresetFacts {
+    CompressPreset value;
+    const char* raw;
+    double quality;
+    int largestSide;
+    const char* filterSuffix;
+};
 
-QString CompressPresets::raw(CompressPreset preset)
-{
-    switch (preset) {
-    case CompressPreset::screen: return QStringLiteral("screen");
-    case CompressPreset::ebook: return QStringLiteral("ebook");
-    case CompressPreset::print: return QStringLiteral("print");
-    }
-    return {};
-}
+constexpr PresetFacts kCompressPresets[] = {
+    {CompressPreset::screen, "screen", 0.35, 1100, "Screen"},
+    {CompressPreset::ebook, "ebook", 0.55, 1750, "Ebook"},
+    {CompressPreset::print, "print", 0.75, 3000, "Print"},
+};
+
+} // namespace
+
+QList<CompressPreset> CompressPresets::all() { return RawTable::values(kCompressPresets); }
+
+QString CompressPresets::raw(CompressPreset preset) { return RawTable::raw(kCompressPresets, preset); }
 
 std::optional<CompressPreset> CompressPresets::from(const QString& raw)
 {
-    for (CompressPreset preset : all()) {
-        if (CompressPresets::raw(preset) == raw)
-            return preset;
-    }
-    return std::nullopt;
+    return RawTable::from(kCompressPresets, raw);
 }
 
-double CompressPresets::quality(CompressPreset preset)
-{
-    switch (preset) {
-    case CompressPreset::screen: return 0.35;
-    case CompressPreset::ebook: return 0.55;
-    case CompressPreset::print: return 0.75;
-    }
-    return 0.55;
-}
+double CompressPresets::quality(CompressPreset preset) { return RawTable::entry(kCompressPresets, preset).quality; }
 
 int CompressPresets::largestSide(CompressPreset preset)
 {
-    switch (preset) {
-    case CompressPreset::screen: return 1100;
-    case CompressPreset::ebook: return 1750;
-    case CompressPreset::print: return 3000;
-    }
-    return 1750;
+    return RawTable::entry(kCompressPresets, preset).largestSide;
 }
 
 int CompressPresets::smallestSide(CompressPreset) { return 64; }
 
 QString CompressPresets::filterSuffix(CompressPreset preset)
 {
-    switch (preset) {
-    case CompressPreset::screen: return QStringLiteral("Screen");
-    case CompressPreset::ebook: return QStringLiteral("Ebook");
-    case CompressPreset::print: return QStringLiteral("Print");
-    }
-    return {};
+    return QString::fromUtf8(RawTable::entry(kCompressPresets, preset).filterSuffix);
 }
 
 } // namespace Leafrin

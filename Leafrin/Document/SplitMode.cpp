@@ -1,26 +1,21 @@
 #include "Leafrin/Document/SplitMode.h"
 
+#include "Platform/Settings/RawTable.h"
+
+using Platform::RawTable;
+
 namespace Leafrin {
+namespace {
 
-QList<SplitMode> SplitModes::all() { return {SplitMode::oneFile, SplitMode::perRange, SplitMode::perPage}; }
+constexpr RawTable::Entry<SplitMode> kSplitModes[] = {
+    {SplitMode::oneFile, "oneFile"}, {SplitMode::perRange, "perRange"}, {SplitMode::perPage, "perPage"}};
 
-QString SplitModes::raw(SplitMode mode)
-{
-    switch (mode) {
-    case SplitMode::oneFile: return QStringLiteral("oneFile");
-    case SplitMode::perRange: return QStringLiteral("perRange");
-    case SplitMode::perPage: return QStringLiteral("perPage");
-    }
-    return {};
-}
+} // namespace
 
-std::optional<SplitMode> SplitModes::from(const QString& raw)
-{
-    for (SplitMode mode : all()) {
-        if (SplitModes::raw(mode) == raw)
-            return mode;
-    }
-    return std::nullopt;
-}
+QList<SplitMode> SplitModes::all() { return RawTable::values(kSplitModes); }
+
+QString SplitModes::raw(SplitMode mode) { return RawTable::raw(kSplitModes, mode); }
+
+std::optional<SplitMode> SplitModes::from(const QString& raw) { return RawTable::from(kSplitModes, raw); }
 
 } // namespace Leafrin

@@ -1,21 +1,21 @@
 #include "Leafrin/Signatures/InkColor.h"
 
+#include "Platform/Settings/RawTable.h"
+
+using Platform::RawTable;
+
 namespace Leafrin {
+namespace {
 
-QList<InkColor> InkColors::all() { return {InkColor::black, InkColor::blue}; }
+constexpr RawTable::Entry<InkColor> kInkColors[] = {{InkColor::black, "black"}, {InkColor::blue, "blue"}};
 
-QString InkColors::raw(InkColor ink)
-{
-    return ink == InkColor::blue ? QStringLiteral("blue") : QStringLiteral("black");
-}
+} // namespace
 
-std::optional<InkColor> InkColors::from(const QString& raw)
-{
-    for (const InkColor ink : all())
-        if (InkColors::raw(ink) == raw)
-            return ink;
-    return std::nullopt;
-}
+QList<InkColor> InkColors::all() { return RawTable::values(kInkColors); }
+
+QString InkColors::raw(InkColor ink) { return RawTable::raw(kInkColors, ink); }
+
+std::optional<InkColor> InkColors::from(const QString& raw) { return RawTable::from(kInkColors, raw); }
 
 QColor InkColors::color(InkColor ink)
 {

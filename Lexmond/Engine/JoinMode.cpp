@@ -1,28 +1,21 @@
 #include "Lexmond/Engine/JoinMode.h"
 
+#include "Platform/Settings/RawTable.h"
+
+using Platform::RawTable;
+
 namespace Lexmond {
+namespace {
 
-QList<JoinMode> JoinModes::all() { return {JoinMode::lines, JoinMode::smart, JoinMode::paragraph}; }
+constexpr RawTable::Entry<JoinMode> kJoinModes[] = {
+    {JoinMode::lines, "lines"}, {JoinMode::smart, "smart"}, {JoinMode::paragraph, "paragraph"}};
 
-QString JoinModes::raw(JoinMode mode)
-{
-    switch (mode) {
-    case JoinMode::lines:
-        return QStringLiteral("lines");
-    case JoinMode::smart:
-        return QStringLiteral("smart");
-    case JoinMode::paragraph:
-        return QStringLiteral("paragraph");
-    }
-    return {};
-}
+} // namespace
 
-std::optional<JoinMode> JoinModes::from(const QString& raw)
-{
-    for (JoinMode mode : all())
-        if (JoinModes::raw(mode) == raw)
-            return mode;
-    return std::nullopt;
-}
+QList<JoinMode> JoinModes::all() { return RawTable::values(kJoinModes); }
+
+QString JoinModes::raw(JoinMode mode) { return RawTable::raw(kJoinModes, mode); }
+
+std::optional<JoinMode> JoinModes::from(const QString& raw) { return RawTable::from(kJoinModes, raw); }
 
 } // namespace Lexmond

@@ -1,5 +1,7 @@
 #include "Loopra/Gif/GIFSettings.h"
 
+#include "Platform/Settings/RawTable.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
@@ -8,9 +10,23 @@
 #include <cmath>
 #include <limits>
 
+using Platform::RawTable;
+
 namespace Loopra {
 
 namespace {
+
+struct GifQualityFacts {
+    GIFSettings::Quality value;
+    const char* raw;
+    int colors;
+};
+
+constexpr GifQualityFacts kGifQualities[] = {
+    {GIFSettings::Quality::small, "small", 96},
+    {GIFSettings::Quality::good, "good", 255},
+    {GIFSettings::Quality::best, "best", 255},
+};
 
 // A whole number as the settings store it: a JSON number without a fraction.
 // Anything else present (text, a fraction, an absurd size) is the wrong kind.
@@ -38,36 +54,16 @@ bool present(const QJsonValue& value)
 
 } // namespace
 
-QList<GIFSettings::Quality> GIFSettings::allQualities()
-{
-    return {Quality::small, Quality::good, Quality::best};
-}
+QList<GIFSettings::Quality> GIFSettings::allQualities() { return RawTable::values(kGifQualities); }
 
-QString GIFSettings::text(Quality quality)
-{
-    switch (quality) {
-    case Quality::small:
-        return QStringLiteral("small");
-    case Quality::good:
-        return QStringLiteral("good");
-    case Quality::best:
-        return QStringLiteral("best");
-    }
-    return QStringLiteral("good");
-}
+QString GIFSettings::text(Quality quality) { return RawTable::raw(kGifQualities, quality); }
 
 std::optional<GIFSettings::Quality> GIFSettings::qualityNamed(const QString& text)
 {
-    for (Quality quality : allQualities())
-        if (GIFSettings::text(quality) == text)
-            return quality;
-    return std::nullopt;
+    return RawTable::from(kGifQualities, text);
 }
 
-int GIFSettings::colors(Quality quality)
-{
-    return quality == Quality::small ? 96 : 255;
-}
+int GIFSettings::colors(Quality quality) { return RawTable::entry(kGifQualities, quality).colors; }
 
 QByteArray GIFSettings::toJson() const
 {

@@ -1,54 +1,39 @@
 #include "Loopra/Video/CropPreset.h"
 
+#include "Platform/Settings/RawTable.h"
+
+using Platform::RawTable;
+
 namespace Loopra {
+namespace {
+
+struct CropFacts {
+    CropPreset value;
+    const char* raw;
+    std::optional<double> aspect;
+};
+
+constexpr CropFacts kCropPresets[] = {
+    {CropPreset::original, "original", std::nullopt},
+    {CropPreset::free, "free", std::nullopt},
+    {CropPreset::wide, "wide", 16.0 / 9.0},
+    {CropPreset::classic, "classic", 4.0 / 3.0},
+    {CropPreset::square, "square", 1.0},
+};
+
+} // namespace
 
 const QList<CropPreset>& CropPresets::all()
 {
-    static const QList<CropPreset> presets{CropPreset::original, CropPreset::free, CropPreset::wide,
-                                           CropPreset::classic, CropPreset::square};
+    static const QList<CropPreset> presets = RawTable::values(kCropPresets);
     return presets;
 }
 
-QString CropPresets::raw(CropPreset preset)
-{
-    switch (preset) {
-    case CropPreset::original:
-        return QStringLiteral("original");
-    case CropPreset::free:
-        return QStringLiteral("free");
-    case CropPreset::wide:
-        return QStringLiteral("wide");
-    case CropPreset::classic:
-        return QStringLiteral("classic");
-    case CropPreset::square:
-        return QStringLiteral("square");
-    }
-    return QStringLiteral("original");
-}
+QString CropPresets::raw(CropPreset preset) { return RawTable::raw(kCropPresets, preset); }
 
-std::optional<CropPreset> CropPresets::fromRaw(const QString& raw)
-{
-    for (CropPreset preset : all())
-        if (CropPresets::raw(preset) == raw)
-            return preset;
-    return std::nullopt;
-}
+std::optional<CropPreset> CropPresets::fromRaw(const QString& raw) { return RawTable::from(kCropPresets, raw); }
 
-std::optional<double> CropPresets::aspect(CropPreset preset)
-{
-    switch (preset) {
-    case CropPreset::wide:
-        return 16.0 / 9.0;
-    case CropPreset::classic:
-        return 4.0 / 3.0;
-    case CropPreset::square:
-        return 1.0;
-    case CropPreset::original:
-    case CropPreset::free:
-        break;
-    }
-    return std::nullopt;
-}
+std::optional<double> CropPresets::aspect(CropPreset preset) { return RawTable::entry(kCropPresets, preset).aspect; }
 
 QRectF CropPresets::unitRect(double aspect, double width, double height)
 {

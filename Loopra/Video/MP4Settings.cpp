@@ -1,44 +1,28 @@
 #include "Loopra/Video/MP4Settings.h"
 
+#include "Platform/Settings/RawTable.h"
+
 #include <QJsonDocument>
 #include <QJsonValue>
 
 #include <algorithm>
 #include <cmath>
 
+using Platform::RawTable;
+
 namespace Loopra {
 namespace {
 
-template <typename Enum, size_t N>
-std::optional<Enum> lookUp(const QString& raw, const std::pair<Enum, const char*> (&table)[N])
-{
-    for (const auto& [value, name] : table) {
-        if (raw == QLatin1String(name))
-            return value;
-    }
-    return std::nullopt;
-}
-
-template <typename Enum, size_t N>
-QString nameOf(Enum value, const std::pair<Enum, const char*> (&table)[N])
-{
-    for (const auto& [entry, name] : table) {
-        if (entry == value)
-            return QString::fromLatin1(name);
-    }
-    return {};
-}
-
 using S = MP4Settings;
-const std::pair<S::Codec, const char*> kCodecs[] = {{S::Codec::h264, "h264"}, {S::Codec::hevc, "hevc"}};
-const std::pair<S::Mode, const char*> kModes[] = {{S::Mode::quality, "quality"}, {S::Mode::fit, "fit"}};
-const std::pair<S::Quality, const char*> kQualities[] = {
+constexpr RawTable::Entry<S::Codec> kCodecs[] = {{S::Codec::h264, "h264"}, {S::Codec::hevc, "hevc"}};
+constexpr RawTable::Entry<S::Mode> kModes[] = {{S::Mode::quality, "quality"}, {S::Mode::fit, "fit"}};
+constexpr RawTable::Entry<S::Quality> kQualities[] = {
     {S::Quality::small, "small"}, {S::Quality::good, "good"}, {S::Quality::best, "best"}};
-const std::pair<S::Resolution, const char*> kResolutions[] = {{S::Resolution::automatic, "automatic"},
-                                                              {S::Resolution::original, "original"},
-                                                              {S::Resolution::p1080, "p1080"},
-                                                              {S::Resolution::p720, "p720"},
-                                                              {S::Resolution::p480, "p480"}};
+constexpr RawTable::Entry<S::Resolution> kResolutions[] = {{S::Resolution::automatic, "automatic"},
+                                                           {S::Resolution::original, "original"},
+                                                           {S::Resolution::p1080, "p1080"},
+                                                           {S::Resolution::p720, "p720"},
+                                                           {S::Resolution::p480, "p480"}};
 
 bool absent(const QJsonValue& value) { return value.isUndefined() || value.isNull(); }
 
@@ -53,16 +37,22 @@ Enum named(const QJsonValue& value, std::optional<Enum> (*from)(const QString&),
 
 } // namespace
 
-QString MP4Settings::raw(Codec value) { return nameOf(value, kCodecs); }
-QString MP4Settings::raw(Mode value) { return nameOf(value, kModes); }
-QString MP4Settings::raw(Quality value) { return nameOf(value, kQualities); }
-QString MP4Settings::raw(Resolution value) { return nameOf(value, kResolutions); }
-std::optional<MP4Settings::Codec> MP4Settings::codecFrom(const QString& raw) { return lookUp(raw, kCodecs); }
-std::optional<MP4Settings::Mode> MP4Settings::modeFrom(const QString& raw) { return lookUp(raw, kModes); }
-std::optional<MP4Settings::Quality> MP4Settings::qualityFrom(const QString& raw) { return lookUp(raw, kQualities); }
+QList<MP4Settings::Codec> MP4Settings::allCodecs() { return RawTable::values(kCodecs); }
+QList<MP4Settings::Quality> MP4Settings::allQualities() { return RawTable::values(kQualities); }
+QList<MP4Settings::Resolution> MP4Settings::allResolutions() { return RawTable::values(kResolutions); }
+QString MP4Settings::raw(Codec value) { return RawTable::raw(kCodecs, value); }
+QString MP4Settings::raw(Mode value) { return RawTable::raw(kModes, value); }
+QString MP4Settings::raw(Quality value) { return RawTable::raw(kQualities, value); }
+QString MP4Settings::raw(Resolution value) { return RawTable::raw(kResolutions, value); }
+std::optional<MP4Settings::Codec> MP4Settings::codecFrom(const QString& raw) { return RawTable::from(kCodecs, raw); }
+std::optional<MP4Settings::Mode> MP4Settings::modeFrom(const QString& raw) { return RawTable::from(kModes, raw); }
+std::optional<MP4Settings::Quality> MP4Settings::qualityFrom(const QString& raw)
+{
+    return RawTable::from(kQualities, raw);
+}
 std::optional<MP4Settings::Resolution> MP4Settings::resolutionFrom(const QString& raw)
 {
-    return lookUp(raw, kResolutions);
+    return RawTable::from(kResolutions, raw);
 }
 
 QJsonObject MP4Settings::toJson() const

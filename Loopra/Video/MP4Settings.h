@@ -30,12 +30,9 @@ struct MP4Settings {
 
     friend bool operator==(const MP4Settings&, const MP4Settings&) = default;
 
-    static QList<Codec> allCodecs() { return {Codec::h264, Codec::hevc}; }
-    static QList<Quality> allQualities() { return {Quality::small, Quality::good, Quality::best}; }
-    static QList<Resolution> allResolutions()
-    {
-        return {Resolution::automatic, Resolution::original, Resolution::p1080, Resolution::p720, Resolution::p480};
-    }
+    static QList<Codec> allCodecs();
+    static QList<Quality> allQualities();
+    static QList<Resolution> allResolutions();
 
     // The stored strings, and back (exactly these strings, case and all).
     static QString raw(Codec value);

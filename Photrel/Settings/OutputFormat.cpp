@@ -1,34 +1,25 @@
 #include "Photrel/Settings/OutputFormat.h"
 
 #include "Platform/Image/ImageEncoder.h"
+#include "Platform/Settings/RawTable.h"
+
+using Platform::RawTable;
 
 namespace Photrel {
+namespace {
 
-QList<OutputFormat> OutputFormats::all()
-{
-    return {OutputFormat::jpeg, OutputFormat::png, OutputFormat::heic, OutputFormat::webp, OutputFormat::avif};
-}
+constexpr RawTable::Entry<OutputFormat> kOutputFormats[] = {
+    {OutputFormat::jpeg, "jpeg"}, {OutputFormat::png, "png"}, {OutputFormat::heic, "heic"},
+    {OutputFormat::webp, "webp"}, {OutputFormat::avif, "avif"},
+};
 
-QString OutputFormats::raw(OutputFormat format)
-{
-    switch (format) {
-    case OutputFormat::jpeg: return QStringLiteral("jpeg");
-    case OutputFormat::png: return QStringLiteral("png");
-    case OutputFormat::heic: return QStringLiteral("heic");
-    case OutputFormat::webp: return QStringLiteral("webp");
-    case OutputFormat::avif: return QStringLiteral("avif");
-    }
-    return {};
-}
+} // namespace
 
-std::optional<OutputFormat> OutputFormats::from(const QString& raw)
-{
-    for (OutputFormat format : all()) {
-        if (OutputFormats::raw(format) == raw)
-            return format;
-    }
-    return std::nullopt;
-}
+QList<OutputFormat> OutputFormats::all() { return RawTable::values(kOutputFormats); }
+
+QString OutputFormats::raw(OutputFormat format) { return RawTable::raw(kOutputFormats, format); }
+
+std::optional<OutputFormat> OutputFormats::from(const QString& raw) { return RawTable::from(kOutputFormats, raw); }
 
 QString OutputFormats::name(OutputFormat format)
 {

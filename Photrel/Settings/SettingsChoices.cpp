@@ -1,110 +1,51 @@
 #include "Photrel/Settings/SettingsChoices.h"
 
+#include "Platform/Settings/RawTable.h"
+
+using Platform::RawTable;
+
 namespace Photrel {
+namespace {
 
-QString raw(ResizeMode value)
-{
-    switch (value) {
-    case ResizeMode::none: return QStringLiteral("none");
-    case ResizeMode::width: return QStringLiteral("width");
-    case ResizeMode::height: return QStringLiteral("height");
-    case ResizeMode::longest: return QStringLiteral("longest");
-    case ResizeMode::percent: return QStringLiteral("percent");
-    case ResizeMode::exact: return QStringLiteral("exact");
-    }
-    return {};
-}
+constexpr RawTable::Entry<ResizeMode> kResizeModes[] = {
+    {ResizeMode::none, "none"},       {ResizeMode::width, "width"},     {ResizeMode::height, "height"},
+    {ResizeMode::longest, "longest"}, {ResizeMode::percent, "percent"}, {ResizeMode::exact, "exact"},
+};
+constexpr RawTable::Entry<ExactFit> kExactFits[] = {
+    {ExactFit::crop, "crop"}, {ExactFit::fit, "fit"}, {ExactFit::stretch, "stretch"}};
+constexpr RawTable::Entry<CropShape> kCropShapes[] = {
+    {CropShape::none, "none"},         {CropShape::square, "square"},           {CropShape::fourThree, "fourThree"},
+    {CropShape::threeTwo, "threeTwo"}, {CropShape::sixteenNine, "sixteenNine"}, {CropShape::custom, "custom"},
+};
+constexpr RawTable::Entry<CropAnchor> kCropAnchors[] = {
+    {CropAnchor::center, "center"}, {CropAnchor::top, "top"},     {CropAnchor::bottom, "bottom"},
+    {CropAnchor::left, "left"},     {CropAnchor::right, "right"},
+};
+constexpr RawTable::Entry<SizeUnit> kSizeUnits[] = {{SizeUnit::kb, "kb"}, {SizeUnit::mb, "mb"}};
+constexpr RawTable::Entry<Destination> kDestinations[] = {
+    {Destination::subfolder, "subfolder"}, {Destination::folder, "folder"}, {Destination::replace, "replace"}};
 
-QString raw(ExactFit value)
-{
-    switch (value) {
-    case ExactFit::crop: return QStringLiteral("crop");
-    case ExactFit::fit: return QStringLiteral("fit");
-    case ExactFit::stretch: return QStringLiteral("stretch");
-    }
-    return {};
-}
+} // namespace
 
-QString raw(CropShape value)
-{
-    switch (value) {
-    case CropShape::none: return QStringLiteral("none");
-    case CropShape::square: return QStringLiteral("square");
-    case CropShape::fourThree: return QStringLiteral("fourThree");
-    case CropShape::threeTwo: return QStringLiteral("threeTwo");
-    case CropShape::sixteenNine: return QStringLiteral("sixteenNine");
-    case CropShape::custom: return QStringLiteral("custom");
-    }
-    return {};
-}
+QString raw(ResizeMode value) { return RawTable::raw(kResizeModes, value); }
+QString raw(ExactFit value) { return RawTable::raw(kExactFits, value); }
+QString raw(CropShape value) { return RawTable::raw(kCropShapes, value); }
+QString raw(CropAnchor value) { return RawTable::raw(kCropAnchors, value); }
+QString raw(SizeUnit value) { return RawTable::raw(kSizeUnits, value); }
+QString raw(Destination value) { return RawTable::raw(kDestinations, value); }
 
-QString raw(CropAnchor value)
-{
-    switch (value) {
-    case CropAnchor::center: return QStringLiteral("center");
-    case CropAnchor::top: return QStringLiteral("top");
-    case CropAnchor::bottom: return QStringLiteral("bottom");
-    case CropAnchor::left: return QStringLiteral("left");
-    case CropAnchor::right: return QStringLiteral("right");
-    }
-    return {};
-}
+template <> QList<ResizeMode> allCases<ResizeMode>() { return RawTable::values(kResizeModes); }
+template <> QList<ExactFit> allCases<ExactFit>() { return RawTable::values(kExactFits); }
+template <> QList<CropShape> allCases<CropShape>() { return RawTable::values(kCropShapes); }
+template <> QList<CropAnchor> allCases<CropAnchor>() { return RawTable::values(kCropAnchors); }
+template <> QList<SizeUnit> allCases<SizeUnit>() { return RawTable::values(kSizeUnits); }
+template <> QList<Destination> allCases<Destination>() { return RawTable::values(kDestinations); }
 
-QString raw(SizeUnit value)
-{
-    switch (value) {
-    case SizeUnit::kb: return QStringLiteral("kb");
-    case SizeUnit::mb: return QStringLiteral("mb");
-    }
-    return {};
-}
-
-QString raw(Destination value)
-{
-    switch (value) {
-    case Destination::subfolder: return QStringLiteral("subfolder");
-    case Destination::folder: return QStringLiteral("folder");
-    case Destination::replace: return QStringLiteral("replace");
-    }
-    return {};
-}
-
-template <>
-QList<ResizeMode> allCases<ResizeMode>()
-{
-    return {ResizeMode::none, ResizeMode::width, ResizeMode::height,
-            ResizeMode::longest, ResizeMode::percent, ResizeMode::exact};
-}
-
-template <>
-QList<ExactFit> allCases<ExactFit>()
-{
-    return {ExactFit::crop, ExactFit::fit, ExactFit::stretch};
-}
-
-template <>
-QList<CropShape> allCases<CropShape>()
-{
-    return {CropShape::none, CropShape::square, CropShape::fourThree,
-            CropShape::threeTwo, CropShape::sixteenNine, CropShape::custom};
-}
-
-template <>
-QList<CropAnchor> allCases<CropAnchor>()
-{
-    return {CropAnchor::center, CropAnchor::top, CropAnchor::bottom, CropAnchor::left, CropAnchor::right};
-}
-
-template <>
-QList<SizeUnit> allCases<SizeUnit>()
-{
-    return {SizeUnit::kb, SizeUnit::mb};
-}
-
-template <>
-QList<Destination> allCases<Destination>()
-{
-    return {Destination::subfolder, Destination::folder, Destination::replace};
-}
+template <> std::optional<ResizeMode> fromRaw<ResizeMode>(const QString& text) { return RawTable::from(kResizeModes, text); }
+template <> std::optional<ExactFit> fromRaw<ExactFit>(const QString& text) { return RawTable::from(kExactFits, text); }
+template <> std::optional<CropShape> fromRaw<CropShape>(const QString& text) { return RawTable::from(kCropShapes, text); }
+template <> std::optional<CropAnchor> fromRaw<CropAnchor>(const QString& text) { return RawTable::from(kCropAnchors, text); }
+template <> std::optional<SizeUnit> fromRaw<SizeUnit>(const QString& text) { return RawTable::from(kSizeUnits, text); }
+template <> std::optional<Destination> fromRaw<Destination>(const QString& text) { return RawTable::from(kDestinations, text); }
 
 } // namespace Photrel

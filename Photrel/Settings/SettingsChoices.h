@@ -42,13 +42,12 @@ template <> QList<Destination> allCases<Destination>();
 
 // The case whose raw value is exactly the text, or none.
 template <typename Choice>
-std::optional<Choice> fromRaw(const QString& text)
-{
-    for (Choice each : allCases<Choice>()) {
-        if (raw(each) == text)
-            return each;
-    }
-    return std::nullopt;
-}
+std::optional<Choice> fromRaw(const QString& text);
+template <> std::optional<ResizeMode> fromRaw<ResizeMode>(const QString& text);
+template <> std::optional<ExactFit> fromRaw<ExactFit>(const QString& text);
+template <> std::optional<CropShape> fromRaw<CropShape>(const QString& text);
+template <> std::optional<CropAnchor> fromRaw<CropAnchor>(const QString& text);
+template <> std::optional<SizeUnit> fromRaw<SizeUnit>(const QString& text);
+template <> std::optional<Destination> fromRaw<Destination>(const QString& text);
 
 } // namespace Photrel

@@ -1,36 +1,23 @@
 #include "Relabo/Engine/SortKey.h"
 
+#include "Platform/Settings/RawTable.h"
+
+using Platform::RawTable;
+
 namespace Relabo {
+namespace {
 
-QList<SortKey> SortKeys::all()
-{
-    return {SortKey::name, SortKey::created, SortKey::modified, SortKey::size, SortKey::manual};
-}
+constexpr RawTable::Entry<SortKey> kSortKeys[] = {
+    {SortKey::name, "name"}, {SortKey::created, "created"}, {SortKey::modified, "modified"},
+    {SortKey::size, "size"}, {SortKey::manual, "manual"},
+};
 
-QString SortKeys::raw(SortKey key)
-{
-    switch (key) {
-    case SortKey::name:
-        return QStringLiteral("name");
-    case SortKey::created:
-        return QStringLiteral("created");
-    case SortKey::modified:
-        return QStringLiteral("modified");
-    case SortKey::size:
-        return QStringLiteral("size");
-    case SortKey::manual:
-        return QStringLiteral("manual");
-    }
-    return {};
-}
+} // namespace
 
-std::optional<SortKey> SortKeys::from(const QString& raw)
-{
-    for (const SortKey key : all()) {
-        if (SortKeys::raw(key) == raw)
-            return key;
-    }
-    return std::nullopt;
-}
+QList<SortKey> SortKeys::all() { return RawTable::values(kSortKeys); }
+
+QString SortKeys::raw(SortKey key) { return RawTable::raw(kSortKeys, key); }
+
+std::optional<SortKey> SortKeys::from(const QString& raw) { return RawTable::from(kSortKeys, raw); }
 
 } // namespace Relabo

@@ -1,32 +1,32 @@
 #include "Relabo/Rules/RuleEnums.h"
 
-#include <array>
-#include <utility>
+#include "Platform/Settings/RawTable.h"
+
+#include <type_traits>
+
+using Platform::RawTable;
 
 namespace Relabo {
 namespace {
 
-template <typename E, std::size_t N>
-using Table = std::array<std::pair<E, const char*>, N>;
-
-constexpr Table<Placement, 4> placements{{{Placement::prefix, "prefix"},
-                                          {Placement::suffix, "suffix"},
-                                          {Placement::position, "position"},
-                                          {Placement::replace, "replace"}}};
-constexpr Table<DateSource, 3> dateSources{
-    {{DateSource::created, "created"}, {DateSource::modified, "modified"}, {DateSource::captured, "captured"}}};
-constexpr Table<RemoveMode, 3> removeModes{
-    {{RemoveMode::first, "first"}, {RemoveMode::last, "last"}, {RemoveMode::range, "range"}}};
-constexpr Table<CaseMode, 5> caseModes{{{CaseMode::lower, "lower"},
-                                        {CaseMode::upper, "upper"},
-                                        {CaseMode::title, "title"},
-                                        {CaseMode::snake, "snake"},
-                                        {CaseMode::kebab, "kebab"}}};
-constexpr Table<ExtensionMode, 5> extensionModes{{{ExtensionMode::keep, "keep"},
-                                                  {ExtensionMode::lower, "lower"},
-                                                  {ExtensionMode::upper, "upper"},
-                                                  {ExtensionMode::replace, "replace"},
-                                                  {ExtensionMode::remove, "remove"}}};
+constexpr RawTable::Entry<Placement> placements[] = {{Placement::prefix, "prefix"},
+                                                     {Placement::suffix, "suffix"},
+                                                     {Placement::position, "position"},
+                                                     {Placement::replace, "replace"}};
+constexpr RawTable::Entry<DateSource> dateSources[] = {
+    {DateSource::created, "created"}, {DateSource::modified, "modified"}, {DateSource::captured, "captured"}};
+constexpr RawTable::Entry<RemoveMode> removeModes[] = {
+    {RemoveMode::first, "first"}, {RemoveMode::last, "last"}, {RemoveMode::range, "range"}};
+constexpr RawTable::Entry<CaseMode> caseModes[] = {{CaseMode::lower, "lower"},
+                                                   {CaseMode::upper, "upper"},
+                                                   {CaseMode::title, "title"},
+                                                   {CaseMode::snake, "snake"},
+                                                   {CaseMode::kebab, "kebab"}};
+constexpr RawTable::Entry<ExtensionMode> extensionModes[] = {{ExtensionMode::keep, "keep"},
+                                                             {ExtensionMode::lower, "lower"},
+                                                             {ExtensionMode::upper, "upper"},
+                                                             {ExtensionMode::replace, "replace"},
+                                                             {ExtensionMode::remove, "remove"}};
 
 template <typename E>
 constexpr const auto& tableOf()
@@ -48,30 +48,19 @@ constexpr const auto& tableOf()
 template <typename E>
 QList<E> RawValues<E>::all()
 {
-    QList<E> values;
-    for (const auto& [value, name] : tableOf<E>())
-        values.append(value);
-    return values;
+    return RawTable::values(tableOf<E>());
 }
 
 template <typename E>
 QString RawValues<E>::raw(E value)
 {
-    for (const auto& [candidate, name] : tableOf<E>()) {
-        if (candidate == value)
-            return QString::fromLatin1(name);
-    }
-    return {};
+    return RawTable::raw(tableOf<E>(), value);
 }
 
 template <typename E>
 std::optional<E> RawValues<E>::from(const QString& raw)
 {
-    for (const auto& [value, name] : tableOf<E>()) {
-        if (raw == QLatin1String(name))
-            return value;
-    }
-    return std::nullopt;
+    return RawTable::from(tableOf<E>(), raw);
 }
 
 template struct RawValues<Placement>;

@@ -1,62 +1,46 @@
 #include "ToolKit/Contract/ToolGroup.h"
 
+#include "Platform/Settings/RawTable.h"
+
+using Platform::RawTable;
+
 namespace ToolKit {
+namespace {
 
-QList<ToolGroup> ToolGroups::all()
-{
-    return {ToolGroup::feel, ToolGroup::show, ToolGroup::desk, ToolGroup::focus, ToolGroup::text, ToolGroup::files};
-}
+constexpr RawTable::Entry<ToolGroup> kToolGroups[] = {
+    {ToolGroup::feel, "Feel"},
+    {ToolGroup::show, "Show and present"},
+    {ToolGroup::desk, "Desktop"},
+    {ToolGroup::focus, "Focus and wellbeing"},
+    {ToolGroup::text, "Text and keyboard"},
+    {ToolGroup::files, "Files"},
+};
 
-QString ToolGroups::raw(ToolGroup group)
-{
-    switch (group) {
-    case ToolGroup::feel: return QStringLiteral("Feel");
-    case ToolGroup::show: return QStringLiteral("Show and present");
-    case ToolGroup::desk: return QStringLiteral("Desktop");
-    case ToolGroup::focus: return QStringLiteral("Focus and wellbeing");
-    case ToolGroup::text: return QStringLiteral("Text and keyboard");
-    case ToolGroup::files: return QStringLiteral("Files");
-    }
-    return {};
-}
+constexpr RawTable::Entry<ToolPermission> kToolPermissions[] = {
+    {ToolPermission::accessibility, "Accessibility"},
+    {ToolPermission::inputMonitoring, "Input Monitoring"},
+    {ToolPermission::screenRecording, "Screen Recording"},
+    {ToolPermission::camera, "Camera"},
+    {ToolPermission::microphone, "Microphone"},
+    {ToolPermission::speechRecognition, "Speech Recognition"},
+    {ToolPermission::automation, "Automation"},
+};
 
-std::optional<ToolGroup> ToolGroups::from(const QString& raw)
-{
-    for (ToolGroup group : all()) {
-        if (ToolGroups::raw(group) == raw)
-            return group;
-    }
-    return std::nullopt;
-}
+} // namespace
 
-QList<ToolPermission> ToolPermissions::all()
-{
-    return {ToolPermission::accessibility, ToolPermission::inputMonitoring, ToolPermission::screenRecording,
-            ToolPermission::camera,        ToolPermission::microphone,      ToolPermission::speechRecognition,
-            ToolPermission::automation};
-}
+QList<ToolGroup> ToolGroups::all() { return RawTable::values(kToolGroups); }
 
-QString ToolPermissions::raw(ToolPermission permission)
-{
-    switch (permission) {
-    case ToolPermission::accessibility: return QStringLiteral("Accessibility");
-    case ToolPermission::inputMonitoring: return QStringLiteral("Input Monitoring");
-    case ToolPermission::screenRecording: return QStringLiteral("Screen Recording");
-    case ToolPermission::camera: return QStringLiteral("Camera");
-    case ToolPermission::microphone: return QStringLiteral("Microphone");
-    case ToolPermission::speechRecognition: return QStringLiteral("Speech Recognition");
-    case ToolPermission::automation: return QStringLiteral("Automation");
-    }
-    return {};
-}
+QString ToolGroups::raw(ToolGroup group) { return RawTable::raw(kToolGroups, group); }
+
+std::optional<ToolGroup> ToolGroups::from(const QString& raw) { return RawTable::from(kToolGroups, raw); }
+
+QList<ToolPermission> ToolPermissions::all() { return RawTable::values(kToolPermissions); }
+
+QString ToolPermissions::raw(ToolPermission permission) { return RawTable::raw(kToolPermissions, permission); }
 
 std::optional<ToolPermission> ToolPermissions::from(const QString& raw)
 {
-    for (ToolPermission permission : all()) {
-        if (ToolPermissions::raw(permission) == raw)
-            return permission;
-    }
-    return std::nullopt;
+    return RawTable::from(kToolPermissions, raw);
 }
 
 } // namespace ToolKit
