@@ -12,6 +12,8 @@
 #include "Platform/Image/ImageBridge.h"
 #include "Platform/Image/VipsRuntime.h"
 
+#include "bench/support/RunBenchmarks.h"
+
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -106,10 +108,5 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     Platform::VipsRuntime::ensureStarted();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -5,6 +5,8 @@
 #include "Leafrin/Compress/Compressor.h"
 #include "Leafrin/SelfTest/SampleDocuments.h"
 
+#include "bench/support/RunBenchmarks.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -90,10 +92,5 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

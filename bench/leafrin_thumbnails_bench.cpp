@@ -6,6 +6,8 @@
 #include "Leafrin/SelfTest/SampleDocuments.h"
 #include "Leafrin/Views/ThumbnailCache.h"
 
+#include "bench/support/RunBenchmarks.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
@@ -96,10 +98,5 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

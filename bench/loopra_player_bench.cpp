@@ -8,17 +8,16 @@
 // The movie is drawn and encoded once per run in a temporary folder.
 
 #include "Platform/Media/FfmpegMediaPlayer.h"
-#include "Platform/Media/RawMovieWriter.h"
+
+#include "bench/support/BenchMovie.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -28,17 +27,9 @@ constexpr int kFps = 25;
 constexpr int kSeconds = 60;
 constexpr int kSeeks = 20;
 
-struct Source {
-    QTemporaryDir folder;
-    QString path;
-    bool ready = false;
-};
-
-Source& source()
+BenchMovie& source()
 {
-    static Source made = [] {
-        Source s;
-        s.path = s.folder.filePath(QStringLiteral("clip.mp4"));
+    static BenchMovie made = [] {
         Platform::RawMovieSpec spec;
         spec.width = kWidth;
         spec.height = kHeight;
@@ -46,23 +37,11 @@ Source& source()
         spec.timeScale = kFps;
         // libx264's own key frame interval is 250 frames.
         spec.videoPreset = QStringLiteral("veryfast");
-        QString error;
-        auto writer = Platform::RawMovieWriter::create(s.path, spec, &error);
-        if (!writer) {
-            std::fprintf(stderr, "cannot write the movie: %s\n", qPrintable(error));
-            return s;
-        }
-        QImage picture(kWidth, kHeight, QImage::Format_RGBX8888);
-        for (int i = 0; i < kSeconds * kFps; ++i) {
+        return BenchMovie(QStringLiteral("clip.mp4"), spec, kSeconds * kFps, [](int i, QImage& picture) {
             QPainter painter(&picture);
             picture.fill(QColor::fromHsv((i * 3) % 360, 150, 180));
             painter.fillRect((i * 7) % (kWidth - 200), (i * 5) % (kHeight - 200), 200, 200, Qt::white);
-            painter.end();
-            if (!writer->addFrame(picture, i))
-                return s;
-        }
-        s.ready = writer->finish(&error);
-        return s;
+        });
     }();
     return made;
 }

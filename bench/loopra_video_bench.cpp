@@ -9,18 +9,17 @@
 #include "Loopra/Video/Clip.h"
 #include "Loopra/Video/MP4Export.h"
 
-#include "Platform/Media/RawMovieWriter.h"
 #include "Platform/Media/VideoFrameReader.h"
+
+#include "bench/support/BenchMovie.h"
 
 #include <QGuiApplication>
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -35,18 +34,10 @@ int seconds()
     return value > 0 ? value : 60;
 }
 
-struct Source {
-    QTemporaryDir folder;
-    QString path;
-    bool ready = false;
-};
-
 // A moving gradient with a bouncing block and a ticking counter, over a tone.
-Source& source()
+BenchMovie& source()
 {
-    static Source made = [] {
-        Source s;
-        s.path = s.folder.filePath(QStringLiteral("minute.mov"));
+    static BenchMovie made = [] {
         Platform::RawMovieSpec spec;
         spec.width = kWidth;
         spec.height = kHeight;
@@ -55,16 +46,7 @@ Source& source()
         spec.videoPreset = QStringLiteral("veryfast");
         spec.sampleRate = 44100;
         spec.channels = 2;
-        QString error;
-        auto writer = Platform::RawMovieWriter::create(s.path, spec, &error);
-        if (!writer) {
-            std::fprintf(stderr, "cannot write the source movie: %s\n", qPrintable(error));
-            return s;
-        }
-        QImage picture(kWidth, kHeight, QImage::Format_RGBX8888);
-        const int samplesPerFrame = 44100 / kFps;
-        std::vector<float> tone(static_cast<size_t>(samplesPerFrame) * 2);
-        for (int i = 0; i < seconds() * kFps; ++i) {
+        const auto draw = [](int i, QImage& picture) {
             QPainter painter(&picture);
             QLinearGradient gradient(0, 0, kWidth, kHeight);
             gradient.setColorAt(0, QColor::fromHsv((i * 2) % 360, 160, 200));
@@ -76,20 +58,15 @@ Source& source()
             painter.setPen(Qt::black);
             painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 80));
             painter.drawText(QRect(x, y, 300, 300), Qt::AlignCenter, QString::number(i));
-            painter.end();
+        };
+        const auto tone = [](int i, std::vector<float>& samples) {
+            const int samplesPerFrame = static_cast<int>(samples.size() / 2);
             for (int k = 0; k < samplesPerFrame; ++k) {
                 const double t = static_cast<double>(i * samplesPerFrame + k) / 44100;
-                tone[2 * k] = tone[2 * k + 1] = static_cast<float>(0.2 * std::sin(2 * M_PI * 440 * t));
+                samples[2 * k] = samples[2 * k + 1] = static_cast<float>(0.2 * std::sin(2 * M_PI * 440 * t));
             }
-            if (!writer->addFrame(picture, i) || !writer->addSound(tone.data(), samplesPerFrame)) {
-                std::fprintf(stderr, "cannot write the source movie: %s\n", qPrintable(writer->lastError()));
-                return s;
-            }
-        }
-        s.ready = writer->finish(&error);
-        if (!s.ready)
-            std::fprintf(stderr, "cannot finish the source movie: %s\n", qPrintable(error));
-        return s;
+        };
+        return BenchMovie(QStringLiteral("minute.mov"), spec, seconds() * kFps, draw, tone);
     }();
     return made;
 }
@@ -98,7 +75,7 @@ Loopra::MP4Settings settings() { return Loopra::LoopraTool::mp4Settings(); }
 
 void engineMp4(benchmark::State& state)
 {
-    Source& s = source();
+    BenchMovie& s = source();
     if (!s.ready) {
         state.SkipWithError("no source movie");
         return;
@@ -125,7 +102,7 @@ void engineMp4(benchmark::State& state)
 
 void ffmpegCommand(benchmark::State& state)
 {
-    Source& s = source();
+    BenchMovie& s = source();
     if (!s.ready) {
         state.SkipWithError("no source movie");
         return;
@@ -167,7 +144,7 @@ void ffmpegCommand(benchmark::State& state)
 // The GIF side's way in: 48 upright pictures at 480 wide, in order.
 void frameReader(benchmark::State& state)
 {
-    Source& s = source();
+    BenchMovie& s = source();
     if (!s.ready) {
         state.SkipWithError("no source movie");
         return;

@@ -7,6 +7,8 @@
 #include "Platform/Image/VipsRuntime.h"
 #include "ToolKit/Jobs/FileJobError.h"
 
+#include "bench/support/RunBenchmarks.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -88,10 +90,5 @@ BENCHMARK(Fit200Kb)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -19,6 +19,7 @@
 #include "Catch/Side/Thumbnail.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -47,6 +48,25 @@ W* shown(W* widget)
     widget->show();
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     return widget;
+}
+
+// A picture file of one colour in the folder; its path, or none when it could
+// not be written.
+QString writePicture(const QTemporaryDir& dir, const QString& name, QSize size, Qt::GlobalColor colour)
+{
+    const QString path = dir.filePath(name);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image.save(path) ? path : QString();
+}
+
+// A text file in the folder; its path, or none when it could not be written.
+QString writeText(const QTemporaryDir& dir, const QString& name, const char* words)
+{
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(words) < 0)
+        return QString();
+    return file.fileName();
 }
 
 // Lets the pictures read on worker threads come in.
@@ -215,10 +235,8 @@ TEST(SidePanelCards, TheDoneCardShowsWhatTheResultHolds)
     QTemporaryDir dir;
     QList<QUrl> files;
     for (int i = 0; i < 3; ++i) {
-        const QString path = dir.filePath(QStringLiteral("made-%1.png").arg(i));
-        QImage image(40, 30, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        ASSERT_TRUE(image.save(path));
+        const QString path = writePicture(dir, QStringLiteral("made-%1.png").arg(i), QSize(40, 30), Qt::darkCyan);
+        ASSERT_FALSE(path.isEmpty());
         files << QUrl::fromLocalFile(path);
     }
     const QUrl moved = QUrl::fromLocalFile(dir.filePath("moved.png"));
@@ -269,15 +287,10 @@ TEST(SidePanelCards, TheDoneCardShowsWhatTheResultHolds)
 TEST(SidePanelCards, AThumbnailShowsItsGlyphFirstThenThePictureAndKeepsTheGlyphForAFileItCannotPicture)
 {
     QTemporaryDir dir;
-    const QString photo = dir.filePath("photo.png");
-    QImage image(300, 200, QImage::Format_RGB32);
-    image.fill(Qt::darkRed);
-    ASSERT_TRUE(image.save(photo));
-    const QString text = dir.filePath("notes.txt");
-    QFile file(text);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("words");
-    file.close();
+    const QString photo = writePicture(dir, QStringLiteral("photo.png"), QSize(300, 200), Qt::darkRed);
+    ASSERT_FALSE(photo.isEmpty());
+    const QString text = writeText(dir, QStringLiteral("notes.txt"), "words");
+    ASSERT_FALSE(text.isEmpty());
 
     SidePictures pictures;
     Thumbnail picture(QUrl::fromLocalFile(photo), pictures);
@@ -324,15 +337,10 @@ TEST(SidePanelCards, EachNoteButtonCallsItsClosureThenClose)
 TEST(SidePanelCards, ANoteReadsItsAttachmentOnceOffTheMainThread)
 {
     QTemporaryDir dir;
-    const QString tall = dir.filePath("tall.png");
-    QImage image(100, 400, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    ASSERT_TRUE(image.save(tall));
-    const QString text = dir.filePath("letter.txt");
-    QFile file(text);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Dear");
-    file.close();
+    const QString tall = writePicture(dir, QStringLiteral("tall.png"), QSize(100, 400), Qt::darkGreen);
+    ASSERT_FALSE(tall.isEmpty());
+    const QString text = writeText(dir, QStringLiteral("letter.txt"), "Dear");
+    ASSERT_FALSE(text.isEmpty());
 
     SidePictures pictures;
     ToolKit::ChipNote note;

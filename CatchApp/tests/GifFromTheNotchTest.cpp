@@ -1,16 +1,13 @@
+#include "FromTheNotch.h"
+
 #include "CatchApp/Registry/Rack.h"
 #include "Loopra/LoopraTool.h"
 #include "Loopra/Model/ClipModel.h"
 #include "Loopra/Window/AppDelegate.h"
 #include "Platform/Media/RawMovieWriter.h"
-#include "ToolKit/Host/ToolHost.h"
 
-#include <QApplication>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QImage>
-#include <QTemporaryDir>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 using CatchApp::Rack;
@@ -35,12 +32,7 @@ TEST(GifFromTheNotch, TheRegistryOpensTheEditorWithTheVideo)
         ASSERT_TRUE(writer->finish());
     }
     const QList<QUrl> files{QUrl::fromLocalFile(path)};
-    const std::optional<ToolKit::ToolType> type = Rack::toolType(QStringLiteral("loopra"));
-    ASSERT_TRUE(type.has_value());
-    std::optional<ToolKit::FileJob> gif;
-    for (const ToolKit::FileJob& job : type->fileJobs(files))
-        if (job.title == QStringLiteral("Make a GIF"))
-            gif = job;
+    const auto gif = FromTheNotch::job(QStringLiteral("loopra"), files, QStringLiteral("Make a GIF"));
     ASSERT_TRUE(gif.has_value());
     ASSERT_TRUE(gif->opens);
 
@@ -56,13 +48,9 @@ TEST(GifFromTheNotch, TheRegistryOpensTheEditorWithTheVideo)
     ASSERT_TRUE(model->clip().has_value());
     EXPECT_EQ(model->clip()->path(), path);
 
-    QWidget* shown = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && ToolKit::ToolHost::owner(window) == QStringLiteral("loopra"))
-            shown = window;
+    QWidget* shown = FromTheNotch::shownWindow(QStringLiteral("loopra"));
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->windowTitle(), QStringLiteral("Video to GIF"));
     rack.stopAll();
-    for (QWidget* window : QApplication::topLevelWidgets())
-        EXPECT_FALSE(window->isVisible() && ToolKit::ToolHost::owner(window) == QStringLiteral("loopra"));
+    EXPECT_EQ(FromTheNotch::shownWindow(QStringLiteral("loopra")), nullptr);
 }

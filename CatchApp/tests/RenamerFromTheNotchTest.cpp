@@ -1,14 +1,10 @@
+#include "FromTheNotch.h"
+
 #include "CatchApp/Registry/Rack.h"
 #include "Relabo/RelaboTool.h"
 #include "Relabo/Window/AppDelegate.h"
-#include "ToolKit/Host/ToolHost.h"
 
-#include <QApplication>
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 using CatchApp::Rack;
@@ -18,13 +14,8 @@ TEST(RenamerFromTheNotch, TheRegistryOpensTheWindowListingTheFiles)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QList<QUrl> files;
-    for (const char* name : {"b.txt", "a.txt"}) {
-        QFile file(QDir(dir.path()).filePath(QLatin1String(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(name);
-        files.append(QUrl::fromLocalFile(file.fileName()));
-    }
+    const QList<QUrl> files = FromTheNotch::writeFiles(dir, {"b.txt", "a.txt"});
+    ASSERT_EQ(files.size(), 2);
     const std::optional<ToolKit::ToolType> type = Rack::toolType(QStringLiteral("relabo"));
     ASSERT_TRUE(type.has_value());
     const QList<ToolKit::FileJob> jobs = type->fileJobs(files);
@@ -40,11 +31,7 @@ TEST(RenamerFromTheNotch, TheRegistryOpensTheWindowListingTheFiles)
     while (tool->model()->scanning() && !safety.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 
-    QWidget* shown = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && ToolKit::ToolHost::owner(window) == QStringLiteral("relabo"))
-            shown = window;
-    }
+    QWidget* shown = FromTheNotch::shownWindow(QStringLiteral("relabo"));
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->windowTitle(), QStringLiteral("Batch Rename"));
     QStringList names;
@@ -52,6 +39,5 @@ TEST(RenamerFromTheNotch, TheRegistryOpensTheWindowListingTheFiles)
         names.append(item.name);
     EXPECT_EQ(names, (QStringList{"a.txt", "b.txt"}));
     rack.stopAll();
-    for (QWidget* window : QApplication::topLevelWidgets())
-        EXPECT_FALSE(window->isVisible() && ToolKit::ToolHost::owner(window) == QStringLiteral("relabo"));
+    EXPECT_EQ(FromTheNotch::shownWindow(QStringLiteral("relabo")), nullptr);
 }

@@ -1,14 +1,10 @@
+#include "FromTheNotch.h"
+
 #include "CatchApp/Registry/Rack.h"
 #include "Holdra/HoldraTool.h"
 #include "Holdra/Panel/ShelfController.h"
 #include "Holdra/Views/ItemView.h"
-#include "ToolKit/Host/ToolHost.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 using CatchApp::Rack;
@@ -18,20 +14,10 @@ TEST(ShelfFromTheNotch, TheRegistryShowsTheShelfListingTheFiles)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QList<QUrl> files;
-    for (const char* name : {"first.txt", "second.txt"}) {
-        QFile file(QDir(dir.path()).filePath(QLatin1String(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(name);
-        files.append(QUrl::fromLocalFile(file.fileName()));
-    }
-    const std::optional<ToolKit::ToolType> type = Rack::toolType(QStringLiteral("holdra"));
-    ASSERT_TRUE(type.has_value());
-    const QList<ToolKit::FileJob> jobs = type->fileJobs(files);
-    const auto keep = std::find_if(jobs.begin(), jobs.end(), [](const ToolKit::FileJob& job) {
-        return job.title == QStringLiteral("Keep it on the shelf");
-    });
-    ASSERT_NE(keep, jobs.end());
+    const QList<QUrl> files = FromTheNotch::writeFiles(dir, {"first.txt", "second.txt"});
+    ASSERT_EQ(files.size(), 2);
+    const auto keep = FromTheNotch::job(QStringLiteral("holdra"), files, QStringLiteral("Keep it on the shelf"));
+    ASSERT_TRUE(keep.has_value());
 
     Rack rack{[] {}, [] {}};
     rack.open(Catch::CatchJob(QStringLiteral("holdra"), *keep, 0), files);
@@ -40,10 +26,7 @@ TEST(ShelfFromTheNotch, TheRegistryShowsTheShelfListingTheFiles)
     ASSERT_NE(tool->controller(), nullptr);
     QCoreApplication::processEvents();
 
-    QWidget* shown = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && ToolKit::ToolHost::owner(window) == QStringLiteral("holdra"))
-            shown = window;
+    QWidget* shown = FromTheNotch::shownWindow(QStringLiteral("holdra"));
     ASSERT_NE(shown, nullptr);
     QStringList names;
     for (const Holdra::ItemView* row : shown->findChildren<Holdra::ItemView*>())

@@ -1,14 +1,10 @@
+#include "FromTheNotch.h"
+
 #include "CatchApp/Registry/Rack.h"
 #include "Leafrin/LeafrinTool.h"
 #include "Leafrin/Model/AppModel.h"
 #include "Leafrin/SelfTest/SampleDocuments.h"
-#include "ToolKit/Host/ToolHost.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 using CatchApp::Rack;
@@ -24,12 +20,7 @@ TEST(WorkbenchFromTheNotch, TheRegistryOpensTheWindowWithThePdf)
     file.close();
     const QList<QUrl> files{QUrl::fromLocalFile(file.fileName())};
 
-    const std::optional<ToolKit::ToolType> type = Rack::toolType(QStringLiteral("leafrin"));
-    ASSERT_TRUE(type.has_value());
-    std::optional<ToolKit::FileJob> signOrSplit;
-    for (const ToolKit::FileJob& job : type->fileJobs(files))
-        if (job.title == QStringLiteral("Sign or split"))
-            signOrSplit = job;
+    const auto signOrSplit = FromTheNotch::job(QStringLiteral("leafrin"), files, QStringLiteral("Sign or split"));
     ASSERT_TRUE(signOrSplit.has_value());
 
     Rack rack{[] {}, [] {}};
@@ -38,10 +29,7 @@ TEST(WorkbenchFromTheNotch, TheRegistryOpensTheWindowWithThePdf)
     ASSERT_NE(tool, nullptr);
     ASSERT_NE(tool->model(), nullptr);
 
-    QWidget* shown = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && ToolKit::ToolHost::owner(window) == QStringLiteral("leafrin"))
-            shown = window;
+    QWidget* shown = FromTheNotch::shownWindow(QStringLiteral("leafrin"));
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->windowTitle(), QStringLiteral("PDF Tools"));
     // With the merge tool chosen (a fresh start) the PDF joins the merge
@@ -51,6 +39,5 @@ TEST(WorkbenchFromTheNotch, TheRegistryOpensTheWindowWithThePdf)
     const bool opened = model->file() && model->file()->url == files.first();
     EXPECT_TRUE(inMerge || opened);
     rack.stopAll();
-    for (QWidget* window : QApplication::topLevelWidgets())
-        EXPECT_FALSE(window->isVisible() && ToolKit::ToolHost::owner(window) == QStringLiteral("leafrin"));
+    EXPECT_EQ(FromTheNotch::shownWindow(QStringLiteral("leafrin")), nullptr);
 }

@@ -88,13 +88,13 @@ ItemView::Line ItemView::fit(const QString& text, const QFont& font, qreal width
 
 ItemView::ItemView(Layout layout, const ShelfItem& item, ShelfSize size, bool selected, const QImage& thumbnail,
                    const ShelfActions& actions, QWidget* parent)
-    : QWidget(parent), m_layout(layout), m_item(item), m_size(size), m_selected(selected), m_thumbnail(thumbnail)
+    : ToolKit::FrostWidget(parent), m_layout(layout), m_item(item), m_size(size), m_selected(selected),
+      m_thumbnail(thumbnail)
 {
     m_handle = new ItemHandle(item.id, handleHelp(!item.present()), actions.handle, this);
     auto* remove = new RemoveButton(item.title(), this);
     connect(remove, &QAbstractButton::clicked, this, [remove = actions.remove, id = item.id] { remove(id); });
     m_remove = remove;
-    setAttribute(Qt::WA_Hover);
     setSize(size);
     describe();
 }
@@ -153,25 +153,9 @@ void ItemView::resizeEvent(QResizeEvent* event)
     m_remove->raise();
 }
 
-void ItemView::enterEvent(QEnterEvent* event)
+void ItemView::paint(QPainter& painter)
 {
-    m_hovering = true;
-    update();
-    QWidget::enterEvent(event);
-}
-
-void ItemView::leaveEvent(QEvent* event)
-{
-    m_hovering = false;
-    update();
-    QWidget::leaveEvent(event);
-}
-
-void ItemView::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    ToolKit::FrostSurface::selectable(painter, QRectF(rect()), Frost::controlRadius(), m_selected, m_hovering);
+    ToolKit::FrostSurface::selectable(painter, QRectF(rect()), Frost::controlRadius(), m_selected, hovering());
 
     const QFont titleFont = Frost::font(FrostText::label);
     const QFont captionFont = Frost::font(FrostText::caption);
@@ -220,14 +204,13 @@ void ItemView::paintEvent(QPaintEvent*)
                      Qt::AlignHCenter | Qt::AlignVCenter, secondLine.text);
 }
 
-DragAllHandle::DragAllHandle(const HandleActions& actions, bool wide, QWidget* parent) : QWidget(parent)
+DragAllHandle::DragAllHandle(const HandleActions& actions, bool wide, QWidget* parent) : ToolKit::FrostWidget(parent)
 {
     m_handle = new ItemHandle(std::nullopt, QStringLiteral("Drag from here to take everything on the shelf at once"),
                               actions, this);
     setAccessibleName(QStringLiteral("Drag everything on the shelf"));
     setFixedHeight(int(Frost::design().smallControlHeight));
     setSizePolicy(wide ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAttribute(Qt::WA_Hover);
 }
 
 QSize DragAllHandle::sizeHint() const
@@ -243,25 +226,9 @@ void DragAllHandle::resizeEvent(QResizeEvent* event)
     m_handle->setGeometry(rect());
 }
 
-void DragAllHandle::enterEvent(QEnterEvent* event)
+void DragAllHandle::paint(QPainter& painter)
 {
-    m_hovering = true;
-    update();
-    QWidget::enterEvent(event);
-}
-
-void DragAllHandle::leaveEvent(QEvent* event)
-{
-    m_hovering = false;
-    update();
-    QWidget::leaveEvent(event);
-}
-
-void DragAllHandle::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    ToolKit::FrostSurface::selectable(painter, QRectF(rect()), Frost::smallRadius(), false, m_hovering);
+    ToolKit::FrostSurface::selectable(painter, QRectF(rect()), Frost::smallRadius(), false, hovering());
     const QFont font = Frost::font(FrostText::label);
     const qreal symbol = Frost::symbolSide(11);
     const qreal textWidth = QFontMetricsF(font).horizontalAdvance(QStringLiteral("Drag all"));

@@ -3,9 +3,9 @@
 #include "Holdra/Panel/ShelfActions.h"
 #include "Holdra/Settings/Prefs.h"
 #include "Holdra/Shelf/ShelfItem.h"
+#include "ToolKit/Design/Controls/FrostWidget.h"
 
 #include <QImage>
-#include <QWidget>
 
 namespace Holdra {
 
@@ -15,7 +15,7 @@ class ItemHandle;
 // strip at the bottom. It draws the picture (thumbnail or kind symbol), the
 // name and second line, the pick and hover look, and the small cross; its
 // handle, laid over it, takes the mouse.
-class ItemView : public QWidget {
+class ItemView : public ToolKit::FrostWidget {
     Q_OBJECT
 public:
     enum class Layout { row, tile };
@@ -57,10 +57,8 @@ public:
     void setThumbnail(const QImage& thumbnail);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paint(QPainter& painter) override;
     void resizeEvent(QResizeEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     void describe();
@@ -69,14 +67,13 @@ private:
     ShelfItem m_item;
     ShelfSize m_size;
     bool m_selected;
-    bool m_hovering = false;
     QImage m_thumbnail;
     ItemHandle* m_handle;
     QWidget* m_remove;
 };
 
 // The "Drag all" control: takes everything on the shelf at once.
-class DragAllHandle : public QWidget {
+class DragAllHandle : public ToolKit::FrostWidget {
     Q_OBJECT
 public:
     DragAllHandle(const HandleActions& actions, bool wide, QWidget* parent = nullptr);
@@ -84,14 +81,11 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paint(QPainter& painter) override;
     void resizeEvent(QResizeEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     ItemHandle* m_handle;
-    bool m_hovering = false;
 };
 
 } // namespace Holdra

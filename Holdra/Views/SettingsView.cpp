@@ -31,6 +31,23 @@ QString shortcutText()
     return glyphs.isEmpty() ? QString() : ToolKit::KeyText::fromGlyphs(glyphs);
 }
 
+// A segmented control over every case of one of the shelf's settings, named
+// for assistive tools; a pick goes to `picked`.
+template <typename Value, typename Title, typename Picked>
+ToolKit::FrostSegmented* caseChoice(const QList<Value>& cases, Title title, Value current, const QString& name,
+                                    Picked picked)
+{
+    QList<ToolKit::FrostOption> options;
+    for (const Value value : cases)
+        options.append({QVariant(int(value)), title(value)});
+    auto* control = new ToolKit::FrostSegmented(options, QVariant(int(current)), false);
+    control->setFixedWidth(216);
+    control->setAccessibleName(name);
+    QObject::connect(control, &ToolKit::FrostSegmented::selectionChanged, control,
+                     [picked = std::move(picked)](const QVariant& value) { picked(static_cast<Value>(value.toInt())); });
+    return control;
+}
+
 } // namespace
 
 QString SettingsView::shelfSummary(const QList<ShelfItem>& items)
@@ -76,30 +93,17 @@ SettingsView::SettingsView(Prefs& prefs, ShelfStore& store, ShelfState& state, S
     stack->addWidget(m_header);
 
     auto* where = new FrostSection(QStringLiteral("Where it sits"), std::nullopt, 14);
-    QList<FrostOption> edges;
-    for (const Edge edge : Edges::all())
-        edges.append({QVariant(int(edge)), Edges::title(edge)});
-    m_edge = new FrostSegmented(edges, QVariant(int(prefs.edge())), false);
-    m_edge->setFixedWidth(216);
-    m_edge->setAccessibleName(QStringLiteral("Screen edge"));
-    connect(m_edge, &FrostSegmented::selectionChanged, this,
-            [this](const QVariant& value) {
-                if (m_prefs)
-                    m_prefs->setEdge(static_cast<Edge>(value.toInt()));
-            });
+    m_edge = caseChoice(Edges::all(), &Edges::title, prefs.edge(), QStringLiteral("Screen edge"), [this](Edge edge) {
+        if (m_prefs)
+            m_prefs->setEdge(edge);
+    });
     where->addRow(new FrostRow(QStringLiteral("Screen edge"), std::nullopt, FrostTone::plain,
                                QStringLiteral("sidebar.right"), m_edge));
-    QList<FrostOption> sizes;
-    for (const ShelfSize size : ShelfSizes::all())
-        sizes.append({QVariant(int(size)), ShelfSizes::title(size)});
-    m_size = new FrostSegmented(sizes, QVariant(int(prefs.size())), false);
-    m_size->setFixedWidth(216);
-    m_size->setAccessibleName(QStringLiteral("Size"));
-    connect(m_size, &FrostSegmented::selectionChanged, this,
-            [this](const QVariant& value) {
-                if (m_prefs)
-                    m_prefs->setSize(static_cast<ShelfSize>(value.toInt()));
-            });
+    m_size = caseChoice(ShelfSizes::all(), &ShelfSizes::title, prefs.size(), QStringLiteral("Size"),
+                        [this](ShelfSize size) {
+                            if (m_prefs)
+                                m_prefs->setSize(size);
+                        });
     where->addRow(new FrostRow(QStringLiteral("Size"), std::nullopt, FrostTone::plain,
                                QStringLiteral("arrow.up.left.and.arrow.down.right"), m_size));
     stack->addWidget(where);

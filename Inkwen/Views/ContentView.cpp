@@ -7,7 +7,6 @@
 #include "Inkwen/Views/ToolStrip.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
-#include "ToolKit/Drops/DropRouting.h"
 
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
@@ -18,7 +17,7 @@ namespace Inkwen {
 
 ContentView::ContentView(Editor* editor, bool embedded, Platform::Clipboard* clipboard, QWidget* parent,
                          ToolKit::FrostContext context)
-    : QWidget(parent), m_editor(editor), m_embedded(embedded)
+    : ToolKit::DropTargetView(parent), m_editor(editor), m_embedded(embedded)
 {
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -47,7 +46,6 @@ ContentView::ContentView(Editor* editor, bool embedded, Platform::Clipboard* cli
 
     setMinimumSize(leastSize(embedded));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setAcceptDrops(true);
 }
 
 QSize ContentView::leastSize(bool embedded) { return embedded ? QSize(660, 480) : QSize(900, 572); }
@@ -60,20 +58,12 @@ bool ContentView::takes(const QDropEvent& event) const
     return m_editor->acceptsDrop(*event.mimeData());
 }
 
-ToolKit::DropRouting ContentView::routing()
+void ContentView::setDropTargeted(bool targeted)
 {
-    QPointer<Editor> editor = m_editor;
-    return {[this](const QDropEvent& event) { return takes(event); },
-            [editor](bool targeted) {
-                if (editor)
-                    editor->setDropTargeted(targeted);
-            },
-            [editor](const QMimeData& data) { return editor && editor->drop(data); }};
+    if (m_editor)
+        m_editor->setDropTargeted(targeted);
 }
 
-void ContentView::dragEnterEvent(QDragEnterEvent* event) { routing().enter(event); }
-void ContentView::dragMoveEvent(QDragMoveEvent* event) { routing().move(event); }
-void ContentView::dragLeaveEvent(QDragLeaveEvent* event) { routing().leave(event); }
-void ContentView::dropEvent(QDropEvent* event) { routing().drop(event); }
+bool ContentView::receive(const QMimeData& data) { return m_editor && m_editor->drop(data); }
 
 } // namespace Inkwen

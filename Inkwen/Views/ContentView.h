@@ -1,16 +1,12 @@
 #pragma once
 
 #include "ToolKit/Design/Frost/FrostContext.h"
+#include "ToolKit/Drops/DropTargetView.h"
 
 #include <QPointer>
-#include <QWidget>
 
 namespace Platform {
 class Clipboard;
-}
-
-namespace ToolKit {
-struct DropRouting;
 }
 
 namespace Inkwen {
@@ -24,7 +20,7 @@ class ToolStrip;
 // the sidebar beside them, on the design system's root. The whole of it takes
 // dropped picture files and pictures. The same view fills the editor's own
 // window and, embedded, a host's pane.
-class ContentView : public QWidget {
+class ContentView : public ToolKit::DropTargetView {
     Q_OBJECT
 public:
     // The context says how the design system draws it (flat for pictures).
@@ -38,15 +34,11 @@ public:
     static QSize leastSize(bool embedded);
 
 protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    bool takes(const QDropEvent& event) const override;
+    void setDropTargeted(bool targeted) override;
+    bool receive(const QMimeData& data) override;
 
 private:
-    bool takes(const QDropEvent& event) const;
-    ToolKit::DropRouting routing();
-
     QPointer<Editor> m_editor;
     bool m_embedded;
     ToolStrip* m_strip;

@@ -6,7 +6,6 @@
 #include "Kadrel/Window/DragSourceView.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
-#include "ToolKit/Drops/DropRouting.h"
 
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
@@ -16,7 +15,7 @@ namespace Kadrel {
 
 ContentView::ContentView(AppModel* model, bool embedded, ToolKit::FrostContext context, MotionContext motion,
                          QWidget* parent)
-    : QWidget(parent), m_model(model), m_embedded(embedded)
+    : ToolKit::DropTargetView(parent), m_model(model), m_embedded(embedded)
 {
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -37,7 +36,6 @@ ContentView::ContentView(AppModel* model, bool embedded, ToolKit::FrostContext c
 
     setMinimumSize(leastSize(embedded));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setAcceptDrops(true);
 }
 
 AppModel* ContentView::model() const { return m_model; }
@@ -65,20 +63,12 @@ bool ContentView::takes(const QDropEvent& event) const
     return false;
 }
 
-ToolKit::DropRouting ContentView::routing()
+void ContentView::setDropTargeted(bool targeted)
 {
-    QPointer<AppModel> model = m_model;
-    return {[this](const QDropEvent& event) { return takes(event); },
-            [model](bool targeted) {
-                if (model)
-                    model->setDropTargeted(targeted);
-            },
-            [model](const QMimeData& data) { return model && model->receive(data); }};
+    if (m_model)
+        m_model->setDropTargeted(targeted);
 }
 
-void ContentView::dragEnterEvent(QDragEnterEvent* event) { routing().enter(event); }
-void ContentView::dragMoveEvent(QDragMoveEvent* event) { routing().move(event); }
-void ContentView::dragLeaveEvent(QDragLeaveEvent* event) { routing().leave(event); }
-void ContentView::dropEvent(QDropEvent* event) { routing().drop(event); }
+bool ContentView::receive(const QMimeData& data) { return m_model && m_model->receive(data); }
 
 } // namespace Kadrel

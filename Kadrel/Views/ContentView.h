@@ -2,13 +2,12 @@
 
 #include "Kadrel/Views/MotionContext.h"
 #include "ToolKit/Design/Frost/FrostContext.h"
+#include "ToolKit/Drops/DropTargetView.h"
 
 #include <QPointer>
-#include <QWidget>
 
 namespace ToolKit {
 class FrostRoot;
-struct DropRouting;
 }
 
 namespace Kadrel {
@@ -21,7 +20,7 @@ class PreviewPane;
 // controls column, on the design system's root. The whole of it takes
 // dropped files and pictures. The same view fills the framer's own window and,
 // embedded, a host's pane.
-class ContentView : public QWidget {
+class ContentView : public ToolKit::DropTargetView {
     Q_OBJECT
 public:
     ContentView(AppModel* model, bool embedded, ToolKit::FrostContext context = {}, MotionContext motion = {},
@@ -35,15 +34,11 @@ public:
     static QSize leastSize(bool embedded);
 
 protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    bool takes(const QDropEvent& event) const override;
+    void setDropTargeted(bool targeted) override;
+    bool receive(const QMimeData& data) override;
 
 private:
-    bool takes(const QDropEvent& event) const;
-    ToolKit::DropRouting routing();
-
     QPointer<AppModel> m_model;
     bool m_embedded;
     ToolKit::FrostRoot* m_root;

@@ -28,6 +28,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace Loopra {
 
 namespace {
@@ -38,6 +40,22 @@ constexpr qreal kWarningSymbol = 11;
 constexpr int kWarningGap = 5;
 
 QString qualityRaw(GIFSettings::Quality q) { return GIFSettings::text(q); }
+
+// An option writes back its one field of the GIF or MP4 settings; the
+// settings' other fields stay as they are.
+void changeGIF(ClipModel* model, const std::function<void(GIFSettings&)>& change)
+{
+    GIFSettings settings = model->gif();
+    change(settings);
+    model->setGIF(settings);
+}
+
+void changeMP4(ClipModel* model, const std::function<void(MP4Settings&)>& change)
+{
+    MP4Settings settings = model->mp4();
+    change(settings);
+    model->setMP4(settings);
+}
 
 // A row of the options card: the title, then the control at the trailing end.
 ToolKit::FrostRow* optionRow(const QString& title, QWidget* control)
@@ -267,54 +285,40 @@ ExportPanel::ExportPanel(ClipModel* model, WindowActions actions, EditorContext 
     });
     connect(m_fps, &FrostSlider::valueChanged, this, &ExportPanel::pickFps);
     connect(m_plays, &FrostMenu::selectionChanged, model, [model](const QVariant& v) {
-        GIFSettings s = model->gif();
-        s.plays = v.toInt();
-        model->setGIF(s);
+        changeGIF(model, [&](GIFSettings& s) { s.plays = v.toInt(); });
     });
     connect(m_resolution, &FrostMenu::selectionChanged, model, [model](const QVariant& v) {
-        MP4Settings s = model->mp4();
-        s.resolution = MP4Settings::resolutionFrom(v.toString()).value_or(s.resolution);
-        model->setMP4(s);
+        changeMP4(model, [&](MP4Settings& s) {
+            s.resolution = MP4Settings::resolutionFrom(v.toString()).value_or(s.resolution);
+        });
     });
     connect(m_width, &FrostMenu::selectionChanged, model, [model](const QVariant& v) {
-        GIFSettings s = model->gif();
-        s.width = v.toInt();
-        model->setGIF(s);
+        changeGIF(model, [&](GIFSettings& s) { s.width = v.toInt(); });
     });
     connect(m_gifQuality, &FrostSegmented::selectionChanged, model, [model](const QVariant& v) {
-        GIFSettings s = model->gif();
-        s.quality = GIFSettings::qualityNamed(v.toString()).value_or(s.quality);
-        model->setGIF(s);
+        changeGIF(model, [&](GIFSettings& s) {
+            s.quality = GIFSettings::qualityNamed(v.toString()).value_or(s.quality);
+        });
     });
     connect(m_dither, &FrostToggle::toggled, model, [model](bool on) {
-        GIFSettings s = model->gif();
-        s.dither = on;
-        model->setGIF(s);
+        changeGIF(model, [&](GIFSettings& s) { s.dither = on; });
     });
     connect(m_mode, &FrostSegmented::selectionChanged, model, [model](const QVariant& v) {
-        MP4Settings s = model->mp4();
-        s.mode = MP4Settings::modeFrom(v.toString()).value_or(s.mode);
-        model->setMP4(s);
+        changeMP4(model, [&](MP4Settings& s) { s.mode = MP4Settings::modeFrom(v.toString()).value_or(s.mode); });
     });
     connect(m_mp4Quality, &FrostMenu::selectionChanged, model, [model](const QVariant& v) {
-        MP4Settings s = model->mp4();
-        s.quality = MP4Settings::qualityFrom(v.toString()).value_or(s.quality);
-        model->setMP4(s);
+        changeMP4(model, [&](MP4Settings& s) {
+            s.quality = MP4Settings::qualityFrom(v.toString()).value_or(s.quality);
+        });
     });
     connect(m_limit, &FrostMenu::selectionChanged, model, [model](const QVariant& v) {
-        MP4Settings s = model->mp4();
-        s.fitMegabytes = v.toInt();
-        model->setMP4(s);
+        changeMP4(model, [&](MP4Settings& s) { s.fitMegabytes = v.toInt(); });
     });
     connect(m_codec, &FrostSegmented::selectionChanged, model, [model](const QVariant& v) {
-        MP4Settings s = model->mp4();
-        s.codec = MP4Settings::codecFrom(v.toString()).value_or(s.codec);
-        model->setMP4(s);
+        changeMP4(model, [&](MP4Settings& s) { s.codec = MP4Settings::codecFrom(v.toString()).value_or(s.codec); });
     });
     connect(m_removeAudio, &FrostToggle::toggled, model, [model](bool on) {
-        MP4Settings s = model->mp4();
-        s.removeAudio = on;
-        model->setMP4(s);
+        changeMP4(model, [&](MP4Settings& s) { s.removeAudio = on; });
     });
     for (FrostMenu* speed : {m_gifSpeed, m_mp4Speed})
         connect(speed, &FrostMenu::selectionChanged, this, [this](const QVariant& v) { pickSpeed(v.toDouble()); });

@@ -1,6 +1,7 @@
 #include "ToolKit/Design/Controls/FrostSlider.h"
 
 #include "ToolKit/Design/Access/FrostAccessible.h"
+#include "ToolKit/Design/Controls/StepByArrowKey.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Surfaces/FrostPill.h"
 #include "ToolKit/Design/Surfaces/FrostShadow.h"
@@ -155,18 +156,8 @@ void FrostSlider::mouseReleaseEvent(QMouseEvent* event)
 
 void FrostSlider::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-        accessibleIncrement();
-        break;
-    case Qt::Key_Left:
-    case Qt::Key_Down:
-        accessibleDecrement();
-        break;
-    default:
+    if (!stepByArrowKey(*event, [this] { accessibleIncrement(); }, [this] { accessibleDecrement(); }))
         FrostWidget::keyPressEvent(event);
-    }
 }
 
 void FrostSlider::resetViewState()

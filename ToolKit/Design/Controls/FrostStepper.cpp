@@ -1,5 +1,6 @@
 #include "ToolKit/Design/Controls/FrostStepper.h"
 
+#include "ToolKit/Design/Controls/StepByArrowKey.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Frost/MonoDigits.h"
 #include "ToolKit/Design/Surfaces/FrostPill.h"
@@ -143,18 +144,8 @@ void FrostStepper::mouseReleaseEvent(QMouseEvent* event)
 
 void FrostStepper::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-        stepUp();
-        break;
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-        stepDown();
-        break;
-    default:
+    if (!stepByArrowKey(*event, [this] { stepUp(); }, [this] { stepDown(); }))
         FrostWidget::keyPressEvent(event);
-    }
 }
 
 void FrostStepper::paint(QPainter& painter)

@@ -2,9 +2,11 @@
 
 #include "ToolKit/Design/Controls/FrostCheckbox.h"
 #include "ToolKit/Design/Controls/FrostSlider.h"
+#include "ToolKit/Design/Controls/FrostStepper.h"
 #include "ToolKit/Design/Controls/FrostToggle.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace ToolKit;
 using namespace ToolKit::Testing;
@@ -34,6 +36,21 @@ const SliderCase kSliderCases[] = {
     {"a negative step is ignored", 0, 0, 10, -1, 220, 60, 2.5},
     {"one point of travel", 0, 0, 10, std::nullopt, 15, 10.5, 5},
     {"single point range", 1, 3, 3, std::nullopt, 100, 70, 3},
+};
+
+// The arrow keys on a control that holds one value: how many steps it moves.
+struct ArrowCase {
+    const char* name;
+    Qt::Key key;
+    int steps;
+};
+
+const ArrowCase kArrowCases[] = {
+    {"up", Qt::Key_Up, 1},
+    {"right", Qt::Key_Right, 1},
+    {"down", Qt::Key_Down, -1},
+    {"left", Qt::Key_Left, -1},
+    {"another key", Qt::Key_Home, 0},
 };
 
 } // namespace
@@ -189,6 +206,19 @@ TEST_F(ValueControls, SliderAccessibleAdjustmentsStepWithoutSnapping)
     EXPECT_EQ(editing.count(), 0);
     FrostSlider point(3, 3, 3);
     EXPECT_DOUBLE_EQ(point.accessibleDelta(), 0);
+}
+
+TEST_F(ValueControls, ArrowKeysStepSlidersAndSteppersUpAndDown)
+{
+    for (const ArrowCase& c : kArrowCases) {
+        SCOPED_TRACE(c.name);
+        FrostSlider slider(50, 0, 100);
+        QTest::keyClick(&slider, c.key);
+        EXPECT_DOUBLE_EQ(slider.value(), 50 + 5 * c.steps);
+        FrostStepper stepper(5, 1, 10, 3, QString());
+        QTest::keyClick(&stepper, c.key);
+        EXPECT_EQ(stepper.value(), 5 + 3 * c.steps);
+    }
 }
 
 TEST_F(ValueControls, SliderIsDrawnToTheThumb)

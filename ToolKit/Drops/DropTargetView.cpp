@@ -1,21 +1,26 @@
-#include "ToolKit/Drops/DropRouting.h"
+#include "ToolKit/Drops/DropTargetView.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
 
 namespace ToolKit {
 
-void DropRouting::enter(QDragEnterEvent* event) const
+DropTargetView::DropTargetView(QWidget* parent) : QWidget(parent)
+{
+    setAcceptDrops(true);
+}
+
+void DropTargetView::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!takes(*event)) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
-    setTargeted(true);
+    setDropTargeted(true);
 }
 
-void DropRouting::move(QDragMoveEvent* event) const
+void DropTargetView::dragMoveEvent(QDragMoveEvent* event)
 {
     if (takes(*event))
         event->acceptProposedAction();
@@ -23,15 +28,15 @@ void DropRouting::move(QDragMoveEvent* event) const
         event->ignore();
 }
 
-void DropRouting::leave(QDragLeaveEvent* event) const
+void DropTargetView::dragLeaveEvent(QDragLeaveEvent* event)
 {
-    setTargeted(false);
+    setDropTargeted(false);
     event->accept();
 }
 
-void DropRouting::drop(QDropEvent* event) const
+void DropTargetView::dropEvent(QDropEvent* event)
 {
-    setTargeted(false);
+    setDropTargeted(false);
     if (takes(*event) && event->mimeData() && receive(*event->mimeData()))
         event->acceptProposedAction();
     else
