@@ -19,6 +19,22 @@ public:
 
     void show(qint64 start, qint64 step, qint64 padding, bool perFolder);
 
+    // Hands every edit on to an editor of a rule that counts (one with start,
+    // step, padding and perFolder): change is called with the edit to make,
+    // as the editor's own change() takes it.
+    template <typename Rule, typename Change>
+    void editInto(QObject* context, Change change)
+    {
+        connect(this, &CountingFields::startChanged, context,
+                [change](qint64 v) { change([v](Rule& r) { r.start = v; }); });
+        connect(this, &CountingFields::stepChanged, context,
+                [change](qint64 v) { change([v](Rule& r) { r.step = v; }); });
+        connect(this, &CountingFields::paddingChanged, context,
+                [change](qint64 v) { change([v](Rule& r) { r.padding = v; }); });
+        connect(this, &CountingFields::perFolderChanged, context,
+                [change](bool on) { change([on](Rule& r) { r.perFolder = on; }); });
+    }
+
     ToolKit::FrostNumberField* startField() const { return m_start; }
     ToolKit::FrostNumberField* stepField() const { return m_step; }
     ToolKit::FrostNumberField* paddingField() const { return m_padding; }

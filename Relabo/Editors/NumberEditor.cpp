@@ -23,14 +23,7 @@ NumberEditor::NumberEditor(Write write, QWidget* parent)
     stack()->addWidget(m_placement);
     stack()->addWidget(m_separatorRow);
 
-    connect(m_counting, &CountingFields::startChanged, this,
-            [this](qint64 v) { change([&](NumberRule& r) { r.start = v; }); });
-    connect(m_counting, &CountingFields::stepChanged, this,
-            [this](qint64 v) { change([&](NumberRule& r) { r.step = v; }); });
-    connect(m_counting, &CountingFields::paddingChanged, this,
-            [this](qint64 v) { change([&](NumberRule& r) { r.padding = v; }); });
-    connect(m_counting, &CountingFields::perFolderChanged, this,
-            [this](bool on) { change([&](NumberRule& r) { r.perFolder = on; }); });
+    m_counting->editInto<NumberRule>(this, [this](auto edit) { change(edit); });
     connect(m_placement, &PlacementPicker::placementPicked, this,
             [this](Placement p) { change([&](NumberRule& r) { r.placement = p; }); });
     connect(m_placement, &PlacementPicker::indexChanged, this,

@@ -43,14 +43,7 @@ TemplateEditor::TemplateEditor(Write write, QWidget* parent)
     stack()->addWidget(m_counting);
     stack()->addWidget(m_date);
 
-    connect(m_counting, &CountingFields::startChanged, this,
-            [this](qint64 v) { change([&](TemplateRule& r) { r.start = v; }); });
-    connect(m_counting, &CountingFields::stepChanged, this,
-            [this](qint64 v) { change([&](TemplateRule& r) { r.step = v; }); });
-    connect(m_counting, &CountingFields::paddingChanged, this,
-            [this](qint64 v) { change([&](TemplateRule& r) { r.padding = v; }); });
-    connect(m_counting, &CountingFields::perFolderChanged, this,
-            [this](bool on) { change([&](TemplateRule& r) { r.perFolder = on; }); });
+    m_counting->editInto<TemplateRule>(this, [this](auto edit) { change(edit); });
     connect(m_date, &DateFields::sourcePicked, this,
             [this](DateSource s) { change([&](TemplateRule& r) { r.dateSource = s; }); });
     connect(m_date, &DateFields::formatChanged, this,
