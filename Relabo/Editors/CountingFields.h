@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Relabo/Editors/EditOn.h"
+
 #include <QWidget>
 
 namespace ToolKit {
@@ -25,14 +27,10 @@ public:
     template <typename Rule, typename Change>
     void editInto(QObject* context, Change change)
     {
-        connect(this, &CountingFields::startChanged, context,
-                [change](qint64 v) { change([v](Rule& r) { r.start = v; }); });
-        connect(this, &CountingFields::stepChanged, context,
-                [change](qint64 v) { change([v](Rule& r) { r.step = v; }); });
-        connect(this, &CountingFields::paddingChanged, context,
-                [change](qint64 v) { change([v](Rule& r) { r.padding = v; }); });
-        connect(this, &CountingFields::perFolderChanged, context,
-                [change](bool on) { change([on](Rule& r) { r.perFolder = on; }); });
+        editOn(this, &CountingFields::startChanged, context, &Rule::start, change);
+        editOn(this, &CountingFields::stepChanged, context, &Rule::step, change);
+        editOn(this, &CountingFields::paddingChanged, context, &Rule::padding, change);
+        editOn(this, &CountingFields::perFolderChanged, context, &Rule::perFolder, change);
     }
 
     ToolKit::FrostNumberField* startField() const { return m_start; }
