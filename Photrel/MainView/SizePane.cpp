@@ -56,7 +56,8 @@ constexpr Titled<ResizeMode> kResizeTitles[] = {
     {ResizeMode::percent, "Scale by percent"}, {ResizeMode::exact, "Exact width and height"},
 };
 
-constexpr Titled<ExactFit> kFitTitles[] = {{ExactFit::crop, "Fill"}, {ExactFit::fit, "Fit"}, {ExactFit::stretch, "Stretch"}};
+constexpr Titled<ExactFit> kFitTitles[] = {
+    {ExactFit::crop, "Fill"}, {ExactFit::fit, "Fit"}, {ExactFit::stretch, "Stretch"}};
 
 // The hint under the fit's segments, and its longer help.
 struct FitHint {

@@ -258,7 +258,8 @@ void AppModel::add(const QList<QUrl>& urls, std::optional<qsizetype> index)
         emit scanningChanged();
         insertScanned(result, index);
     });
-    watcher->setFuture(QtConcurrent::run([urls, asItems, subfolders] { return FolderScan::of(urls, asItems, subfolders); }));
+    watcher->setFuture(
+        QtConcurrent::run([urls, asItems, subfolders] { return FolderScan::of(urls, asItems, subfolders); }));
 }
 
 void AppModel::addNow(const QList<QUrl>& urls)
