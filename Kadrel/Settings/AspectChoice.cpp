@@ -1,44 +1,63 @@
 #include "Kadrel/Settings/AspectChoice.h"
 
-#include "Platform/Settings/RawTable.h"
-
-using Platform::RawTable;
-
 namespace Kadrel {
-namespace {
-
-// A shape's stored word, the shape menu's words for it and its ratio.
-struct AspectFacts {
-    AspectChoice value;
-    const char* raw;
-    const char* label;
-    std::optional<double> ratio;
-};
-
-constexpr AspectFacts kAspects[] = {
-    {AspectChoice::automatic, "auto", "Auto (fits the screenshot)", std::nullopt},
-    {AspectChoice::wide, "wide", "16:9", 16.0 / 9.0},
-    {AspectChoice::classic, "classic", "4:3", 4.0 / 3.0},
-    {AspectChoice::square, "square", "1:1", 1.0},
-    {AspectChoice::portrait, "portrait", "4:5", 0.8},
-    {AspectChoice::twitter, "twitter", "Twitter 16:9", 16.0 / 9.0},
-    {AspectChoice::linkedin, "linkedin", "LinkedIn 1.91:1", 1.91},
-};
-
-} // namespace
 
 const QList<AspectChoice>& AspectChoices::all()
 {
-    static const QList<AspectChoice> choices = RawTable::values(kAspects);
+    static const QList<AspectChoice> choices = {AspectChoice::automatic, AspectChoice::wide,     AspectChoice::classic,
+                                                AspectChoice::square,    AspectChoice::portrait, AspectChoice::twitter,
+                                                AspectChoice::linkedin};
     return choices;
 }
 
-QString AspectChoices::raw(AspectChoice choice) { return RawTable::raw(kAspects, choice); }
+QString AspectChoices::raw(AspectChoice choice)
+{
+    switch (choice) {
+    case AspectChoice::automatic: return QStringLiteral("auto");
+    case AspectChoice::wide: return QStringLiteral("wide");
+    case AspectChoice::classic: return QStringLiteral("classic");
+    case AspectChoice::square: return QStringLiteral("square");
+    case AspectChoice::portrait: return QStringLiteral("portrait");
+    case AspectChoice::twitter: return QStringLiteral("twitter");
+    case AspectChoice::linkedin: return QStringLiteral("linkedin");
+    }
+    return {};
+}
 
-std::optional<AspectChoice> AspectChoices::fromRaw(const QString& raw) { return RawTable::from(kAspects, raw); }
+std::optional<AspectChoice> AspectChoices::fromRaw(const QString& raw)
+{
+    for (AspectChoice choice : all())
+        if (AspectChoices::raw(choice) == raw)
+            return choice;
+    return std::nullopt;
+}
 
-QString AspectChoices::label(AspectChoice choice) { return QString::fromUtf8(RawTable::entry(kAspects, choice).label); }
+QString AspectChoices::label(AspectChoice choice)
+{
+    switch (choice) {
+    case AspectChoice::automatic: return QStringLiteral("Auto (fits the screenshot)");
+    case AspectChoice::wide: return QStringLiteral("16:9");
+    case AspectChoice::classic: return QStringLiteral("4:3");
+    case AspectChoice::square: return QStringLiteral("1:1");
+    case AspectChoice::portrait: return QStringLiteral("4:5");
+    case AspectChoice::twitter: return QStringLiteral("Twitter 16:9");
+    case AspectChoice::linkedin: return QStringLiteral("LinkedIn 1.91:1");
+    }
+    return {};
+}
 
-std::optional<double> AspectChoices::ratio(AspectChoice choice) { return RawTable::entry(kAspects, choice).ratio; }
+std::optional<double> AspectChoices::ratio(AspectChoice choice)
+{
+    switch (choice) {
+    case AspectChoice::automatic: return std::nullopt;
+    case AspectChoice::wide:
+    case AspectChoice::twitter: return 16.0 / 9.0;
+    case AspectChoice::classic: return 4.0 / 3.0;
+    case AspectChoice::square: return 1.0;
+    case AspectChoice::portrait: return 0.8;
+    case AspectChoice::linkedin: return 1.91;
+    }
+    return std::nullopt;
+}
 
 } // namespace Kadrel
