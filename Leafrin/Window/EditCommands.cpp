@@ -1,5 +1,7 @@
 #include "Leafrin/Window/EditCommands.h"
 
+#include "ToolKit/Window/EditCommand.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
@@ -10,12 +12,6 @@
 
 namespace Leafrin {
 namespace {
-
-struct Command {
-    const char* title;
-    QKeySequence key;
-    const char* slot;
-};
 
 // The focused widget's own slot of that name, if it has one.
 std::optional<QMetaMethod> slotOf(QWidget* widget, const char* slot)
@@ -35,21 +31,12 @@ EditCommands* EditCommands::fill(QMenu* menu) { return new EditCommands(menu); }
 
 EditCommands::EditCommands(QMenu* menu) : QObject(menu)
 {
-    const QList<Command> commands{
-        {"Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), "undo"},
-        {"Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), "redo"},
-        {nullptr, {}, nullptr},
-        {"Cut", QKeySequence(Qt::CTRL | Qt::Key_X), "cut"},
-        {"Copy", QKeySequence(Qt::CTRL | Qt::Key_C), "copy"},
-        {"Paste", QKeySequence(Qt::CTRL | Qt::Key_V), "paste"},
-        {"Select All", QKeySequence(Qt::CTRL | Qt::Key_A), "selectAll"},
-    };
-    for (const Command& command : commands) {
+    for (const ToolKit::EditCommand& command : ToolKit::EditCommand::all()) {
         if (!command.title) {
             menu->addSeparator();
             continue;
         }
-        QAction* action = menu->addAction(QString::fromUtf8(command.title), command.key);
+        QAction* action = menu->addAction(QString::fromUtf8(command.title), command.keys);
         action->setData(QByteArray(command.slot));
         connect(action, &QAction::triggered, this, [slot = command.slot] {
             QWidget* focus = QApplication::focusWidget();

@@ -1,45 +1,36 @@
 #include "Photrel/MainView/SettingsTab.h"
 
+#include "Platform/Settings/RawTable.h"
+
+using Platform::RawTable;
+
 namespace Photrel {
+namespace {
 
-QList<SettingsTab> SettingsTabs::all() { return {SettingsTab::format, SettingsTab::size, SettingsTab::save}; }
+// A tab's stored word, its title and its symbol.
+struct TabWords {
+    SettingsTab value;
+    const char* raw;
+    const char* title;
+    const char* symbol;
+};
 
-QString SettingsTabs::raw(SettingsTab tab)
-{
-    switch (tab) {
-    case SettingsTab::format: return QStringLiteral("format");
-    case SettingsTab::size: return QStringLiteral("size");
-    case SettingsTab::save: return QStringLiteral("save");
-    }
-    return {};
-}
+constexpr TabWords kSettingsTabs[] = {
+    {SettingsTab::format, "format", "Format", "photo"},
+    {SettingsTab::size, "size", "Size", "crop"},
+    {SettingsTab::save, "save", "Save", "folder"},
+};
 
-std::optional<SettingsTab> SettingsTabs::from(const QString& raw)
-{
-    for (SettingsTab tab : all())
-        if (SettingsTabs::raw(tab) == raw)
-            return tab;
-    return std::nullopt;
-}
+} // namespace
 
-QString SettingsTabs::title(SettingsTab tab)
-{
-    switch (tab) {
-    case SettingsTab::format: return QStringLiteral("Format");
-    case SettingsTab::size: return QStringLiteral("Size");
-    case SettingsTab::save: return QStringLiteral("Save");
-    }
-    return {};
-}
+QList<SettingsTab> SettingsTabs::all() { return RawTable::values(kSettingsTabs); }
 
-QString SettingsTabs::symbol(SettingsTab tab)
-{
-    switch (tab) {
-    case SettingsTab::format: return QStringLiteral("photo");
-    case SettingsTab::size: return QStringLiteral("crop");
-    case SettingsTab::save: return QStringLiteral("folder");
-    }
-    return {};
-}
+QString SettingsTabs::raw(SettingsTab tab) { return RawTable::raw(kSettingsTabs, tab); }
+
+std::optional<SettingsTab> SettingsTabs::from(const QString& raw) { return RawTable::from(kSettingsTabs, raw); }
+
+QString SettingsTabs::title(SettingsTab tab) { return QString::fromUtf8(RawTable::entry(kSettingsTabs, tab).title); }
+
+QString SettingsTabs::symbol(SettingsTab tab) { return QString::fromUtf8(RawTable::entry(kSettingsTabs, tab).symbol); }
 
 } // namespace Photrel

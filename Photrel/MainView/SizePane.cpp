@@ -1,6 +1,7 @@
 #include "Photrel/MainView/SizePane.h"
 
 #include "Photrel/Batch/BatchModel.h"
+#include "Platform/Settings/RawTable.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostMenu.h"
 #include "ToolKit/Design/Controls/FrostNumberField.h"
@@ -21,6 +22,7 @@ namespace Photrel {
 namespace {
 
 using namespace ToolKit;
+using Platform::RawTable;
 
 template <typename Choice>
 QList<FrostOption> options(QString (*title)(Choice))
@@ -31,24 +33,47 @@ QList<FrostOption> options(QString (*title)(Choice))
     return list;
 }
 
-struct FitWords {
+// A choice and the words its menu shows for it.
+template <typename Choice>
+struct Titled {
+    Choice value;
+    const char* title;
+};
+
+constexpr Titled<CropShape> kShapeTitles[] = {
+    {CropShape::none, "Don't crop"}, {CropShape::square, "Square (1:1)"}, {CropShape::fourThree, "4:3"},
+    {CropShape::threeTwo, "3:2"}, {CropShape::sixteenNine, "16:9"}, {CropShape::custom, "A shape I choose"},
+};
+
+constexpr Titled<CropAnchor> kAnchorTitles[] = {
+    {CropAnchor::center, "The middle"}, {CropAnchor::top, "The top"}, {CropAnchor::bottom, "The bottom"},
+    {CropAnchor::left, "The left"}, {CropAnchor::right, "The right"},
+};
+
+constexpr Titled<ResizeMode> kResizeTitles[] = {
+    {ResizeMode::none, "Keep original size"}, {ResizeMode::width, "Limit width"},
+    {ResizeMode::height, "Limit height"}, {ResizeMode::longest, "Limit longest side"},
+    {ResizeMode::percent, "Scale by percent"}, {ResizeMode::exact, "Exact width and height"},
+};
+
+constexpr Titled<ExactFit> kFitTitles[] = {
+    {ExactFit::crop, "Fill"}, {ExactFit::fit, "Fit"}, {ExactFit::stretch, "Stretch"}};
+
+// The hint under the fit's segments, and its longer help.
+struct FitHint {
+    ExactFit value;
     const char* hint;
     const char* help;
 };
 
-FitWords fitWords(ExactFit fit)
-{
-    switch (fit) {
-    case ExactFit::crop:
-        return {"Fill it, cropping the edges", "Every picture comes out at exactly this size. Smaller pictures are enlarged."};
-    case ExactFit::fit:
-        return {"Fit inside it, nothing cut off",
-                "Every picture ends up no bigger than this, with its proportions kept. Smaller pictures are enlarged."};
-    case ExactFit::stretch:
-        return {"Stretch to it", "Every picture comes out at exactly this size. Smaller pictures are enlarged."};
-    }
-    return {"", ""};
-}
+constexpr FitHint kFitHints[] = {
+    {ExactFit::crop, "Fill it, cropping the edges",
+     "Every picture comes out at exactly this size. Smaller pictures are enlarged."},
+    {ExactFit::fit, "Fit inside it, nothing cut off",
+     "Every picture ends up no bigger than this, with its proportions kept. Smaller pictures are enlarged."},
+    {ExactFit::stretch, "Stretch to it",
+     "Every picture comes out at exactly this size. Smaller pictures are enlarged."},
+};
 
 // A group kept at its natural size: two fields and a sign between them.
 QWidget* pair(QWidget* first, const QString& sign, QWidget* second)
@@ -68,53 +93,16 @@ QWidget* pair(QWidget* first, const QString& sign, QWidget* second)
 
 SizePane::SizePane(BatchModel* model, QWidget* parent) : SettingsPane(model, parent) { refresh(); }
 
-QString SizePane::shapeTitle(CropShape shape)
-{
-    switch (shape) {
-    case CropShape::none: return QStringLiteral("Don't crop");
-    case CropShape::square: return QStringLiteral("Square (1:1)");
-    case CropShape::fourThree: return QStringLiteral("4:3");
-    case CropShape::threeTwo: return QStringLiteral("3:2");
-    case CropShape::sixteenNine: return QStringLiteral("16:9");
-    case CropShape::custom: return QStringLiteral("A shape I choose");
-    }
-    return {};
-}
+QString SizePane::shapeTitle(CropShape shape) { return QString::fromUtf8(RawTable::entry(kShapeTitles, shape).title); }
 
 QString SizePane::anchorTitle(CropAnchor anchor)
 {
-    switch (anchor) {
-    case CropAnchor::center: return QStringLiteral("The middle");
-    case CropAnchor::top: return QStringLiteral("The top");
-    case CropAnchor::bottom: return QStringLiteral("The bottom");
-    case CropAnchor::left: return QStringLiteral("The left");
-    case CropAnchor::right: return QStringLiteral("The right");
-    }
-    return {};
+    return QString::fromUtf8(RawTable::entry(kAnchorTitles, anchor).title);
 }
 
-QString SizePane::resizeTitle(ResizeMode mode)
-{
-    switch (mode) {
-    case ResizeMode::none: return QStringLiteral("Keep original size");
-    case ResizeMode::width: return QStringLiteral("Limit width");
-    case ResizeMode::height: return QStringLiteral("Limit height");
-    case ResizeMode::longest: return QStringLiteral("Limit longest side");
-    case ResizeMode::percent: return QStringLiteral("Scale by percent");
-    case ResizeMode::exact: return QStringLiteral("Exact width and height");
-    }
-    return {};
-}
+QString SizePane::resizeTitle(ResizeMode mode) { return QString::fromUtf8(RawTable::entry(kResizeTitles, mode).title); }
 
-QString SizePane::fitTitle(ExactFit fit)
-{
-    switch (fit) {
-    case ExactFit::crop: return QStringLiteral("Fill");
-    case ExactFit::fit: return QStringLiteral("Fit");
-    case ExactFit::stretch: return QStringLiteral("Stretch");
-    }
-    return {};
-}
+QString SizePane::fitTitle(ExactFit fit) { return QString::fromUtf8(RawTable::entry(kFitTitles, fit).title); }
 
 qint64 SizePane::percentOf(double sliderValue)
 {
@@ -243,7 +231,7 @@ void SizePane::build(const ConvertSettings& s, QVBoxLayout* column)
                 edit([fit](ConvertSettings& c) { c.exactFit = *fit; });
         });
         stack->addWidget(m_fit);
-        const FitWords words = fitWords(s.exactFit);
+        const FitHint& words = RawTable::entry(kFitHints, s.exactFit);
         stack->addWidget(new FrostHint(QString::fromUtf8(words.hint), QString::fromUtf8(words.help)));
         resize->addRow(fits);
         break;

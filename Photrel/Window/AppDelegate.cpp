@@ -9,21 +9,10 @@
 #include "ToolKit/Settings/DefaultsStore.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 
 namespace Photrel {
-namespace {
-
-// Sends an editing command to the focused widget, as the first responder gets it.
-void toFocus(const char* method)
-{
-    if (QWidget* focus = QApplication::focusWidget())
-        QMetaObject::invokeMethod(focus, method);
-}
-
-} // namespace
 
 AppDelegate::AppDelegate(BatchModel* model, std::shared_ptr<Prompts> prompts, QObject* parent)
     : WindowShell({PhotrelTool::info().id, PhotrelTool::info().name,
@@ -63,16 +52,7 @@ void AppDelegate::fillMenu(QMenuBar* bar)
     file->addSeparator();
     addCloseWindow(file);
 
-    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
-    edit->addAction(QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), this, [] { toFocus("undo"); });
-    edit->addAction(QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this,
-                    [] { toFocus("redo"); });
-    edit->addSeparator();
-    edit->addAction(QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), this, [] { toFocus("cut"); });
-    edit->addAction(QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), this, [] { toFocus("copy"); });
-    edit->addAction(QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), this, [] { toFocus("paste"); });
-    edit->addAction(QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A), this,
-                    [] { toFocus("selectAll"); });
+    QMenu* edit = addEditMenu(bar);
 
     for (QMenu* each : {file, edit})
         connect(each, &QMenu::aboutToShow, this, &AppDelegate::validate);

@@ -14,10 +14,7 @@ AddEditor::AddEditor(Write write, QWidget* parent)
 {
     stack()->addWidget(new Row(QStringLiteral("Text"), m_text));
     stack()->addWidget(m_placement);
-    connect(m_placement, &PlacementPicker::placementPicked, this,
-            [this](Placement placement) { change([&](AddRule& r) { r.placement = placement; }); });
-    connect(m_placement, &PlacementPicker::indexChanged, this,
-            [this](qint64 index) { change([&](AddRule& r) { r.index = index; }); });
+    m_placement->editInto<AddRule>(this, edits());
     refresh();
 }
 

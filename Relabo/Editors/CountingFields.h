@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Relabo/Editors/EditOn.h"
+
 #include <QWidget>
 
 namespace ToolKit {
@@ -18,6 +20,18 @@ public:
     explicit CountingFields(QWidget* parent = nullptr);
 
     void show(qint64 start, qint64 step, qint64 padding, bool perFolder);
+
+    // Hands every edit on to an editor of a rule that counts (one with start,
+    // step, padding and perFolder): change is called with the edit to make,
+    // as the editor's own change() takes it.
+    template <typename Rule, typename Change>
+    void editInto(QObject* context, Change change)
+    {
+        editOn(this, &CountingFields::startChanged, context, &Rule::start, change);
+        editOn(this, &CountingFields::stepChanged, context, &Rule::step, change);
+        editOn(this, &CountingFields::paddingChanged, context, &Rule::padding, change);
+        editOn(this, &CountingFields::perFolderChanged, context, &Rule::perFolder, change);
+    }
 
     ToolKit::FrostNumberField* startField() const { return m_start; }
     ToolKit::FrostNumberField* stepField() const { return m_step; }

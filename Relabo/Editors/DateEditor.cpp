@@ -1,9 +1,9 @@
 #include "Relabo/Editors/DateEditor.h"
 
 #include "Relabo/Editors/DateFields.h"
+#include "Relabo/Editors/EditOn.h"
 #include "Relabo/Editors/PlacementPicker.h"
-#include "Relabo/Editors/Row.h"
-#include "Relabo/Editors/TextField.h"
+#include "Relabo/Editors/SeparatorRow.h"
 
 namespace Relabo {
 
@@ -12,26 +12,18 @@ DateEditor::DateEditor(Write write, QWidget* parent)
     , m_date(new DateFields)
     , m_placement(
           new PlacementPicker({Placement::prefix, Placement::suffix, Placement::position, Placement::replace}))
-    , m_separator(new TextField(QStringLiteral("None"), [this](const QString& text) {
-        change([&](DateRule& r) { r.separator = text; });
-    }))
+    , m_separator(new SeparatorRow(
+          [this](const QString& text) { change([&](DateRule& r) { r.separator = text; }); }))
 {
-    m_separator->setFixedWidth(70);
-    m_separatorRow = new Row(QStringLiteral("Separator"), m_separator, false);
     stack()->addWidget(m_date);
     stack()->addWidget(m_placement);
-    stack()->addWidget(m_separatorRow);
+    stack()->addWidget(m_separator);
 
-    connect(m_date, &DateFields::sourcePicked, this,
-            [this](DateSource s) { change([&](DateRule& r) { r.source = s; }); });
-    connect(m_date, &DateFields::formatChanged, this,
-            [this](const QString& f) { change([&](DateRule& r) { r.format = f; }); });
-    connect(m_date, &DateFields::fallbackChanged, this,
-            [this](bool on) { change([&](DateRule& r) { r.fallback = on; }); });
-    connect(m_placement, &PlacementPicker::placementPicked, this,
-            [this](Placement p) { change([&](DateRule& r) { r.placement = p; }); });
-    connect(m_placement, &PlacementPicker::indexChanged, this,
-            [this](qint64 v) { change([&](DateRule& r) { r.index = v; }); });
+    const auto edit = edits();
+    editOn(m_date, &DateFields::sourcePicked, this, &DateRule::source, edit);
+    editOn(m_date, &DateFields::formatChanged, this, &DateRule::format, edit);
+    editOn(m_date, &DateFields::fallbackChanged, this, &DateRule::fallback, edit);
+    m_placement->editInto<DateRule>(this, edit);
     refresh();
 }
 
@@ -40,8 +32,7 @@ void DateEditor::refresh()
     const DateRule& r = rule();
     m_date->show(r.source, r.format, r.fallback);
     m_placement->show(r.placement, r.index);
-    m_separator->show(r.separator);
-    m_separatorRow->setVisible(r.placement == Placement::prefix || r.placement == Placement::suffix);
+    m_separator->show(r.separator, r.placement);
 }
 
 } // namespace Relabo

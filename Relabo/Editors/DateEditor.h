@@ -1,14 +1,13 @@
 #pragma once
 
 #include "Relabo/Editors/KindEditor.h"
+#include "Relabo/Editors/SeparatorRow.h"
 #include "Relabo/Rules/RulePayloads.h"
 
 namespace Relabo {
 
 class DateFields;
 class PlacementPicker;
-class Row;
-class TextField;
 
 // One of the file's dates in a chosen format, placed like a counter.
 class DateEditor : public KindEditor<DateRule> {
@@ -17,7 +16,7 @@ public:
 
     DateFields* dateFields() const { return m_date; }
     PlacementPicker* placement() const { return m_placement; }
-    Row* separatorRow() const { return m_separatorRow; }
+    SeparatorRow* separatorRow() const { return m_separator; }
 
 protected:
     void refresh() override;
@@ -25,8 +24,7 @@ protected:
 private:
     DateFields* m_date;
     PlacementPicker* m_placement;
-    TextField* m_separator;
-    Row* m_separatorRow;
+    SeparatorRow* m_separator;
 };
 
 } // namespace Relabo

@@ -52,6 +52,12 @@ protected:
         m_write(next);
     }
 
+    // change() as a value, for the fields that hand their edits on themselves.
+    auto edits()
+    {
+        return [this](auto edit) { change(edit); };
+    }
+
 private:
     Settings m_rule;
     Write m_write;

@@ -2,8 +2,7 @@
 
 #include "Relabo/Editors/CountingFields.h"
 #include "Relabo/Editors/PlacementPicker.h"
-#include "Relabo/Editors/Row.h"
-#include "Relabo/Editors/TextField.h"
+#include "Relabo/Editors/SeparatorRow.h"
 
 namespace Relabo {
 
@@ -12,29 +11,17 @@ NumberEditor::NumberEditor(Write write, QWidget* parent)
     , m_counting(new CountingFields)
     , m_placement(
           new PlacementPicker({Placement::prefix, Placement::suffix, Placement::position, Placement::replace}))
-    , m_separator(new TextField(QStringLiteral("None"), [this](const QString& text) {
-        change([&](NumberRule& r) { r.separator = text; });
-    }))
+    , m_separator(new SeparatorRow(
+          [this](const QString& text) { change([&](NumberRule& r) { r.separator = text; }); }))
 {
     setToolTip(QStringLiteral("Numbers follow the order of the list."));
-    m_separator->setFixedWidth(70);
-    m_separatorRow = new Row(QStringLiteral("Separator"), m_separator, false);
     stack()->addWidget(m_counting);
     stack()->addWidget(m_placement);
-    stack()->addWidget(m_separatorRow);
+    stack()->addWidget(m_separator);
 
-    connect(m_counting, &CountingFields::startChanged, this,
-            [this](qint64 v) { change([&](NumberRule& r) { r.start = v; }); });
-    connect(m_counting, &CountingFields::stepChanged, this,
-            [this](qint64 v) { change([&](NumberRule& r) { r.step = v; }); });
-    connect(m_counting, &CountingFields::paddingChanged, this,
-            [this](qint64 v) { change([&](NumberRule& r) { r.padding = v; }); });
-    connect(m_counting, &CountingFields::perFolderChanged, this,
-            [this](bool on) { change([&](NumberRule& r) { r.perFolder = on; }); });
-    connect(m_placement, &PlacementPicker::placementPicked, this,
-            [this](Placement p) { change([&](NumberRule& r) { r.placement = p; }); });
-    connect(m_placement, &PlacementPicker::indexChanged, this,
-            [this](qint64 v) { change([&](NumberRule& r) { r.index = v; }); });
+    const auto edit = edits();
+    m_counting->editInto<NumberRule>(this, edit);
+    m_placement->editInto<NumberRule>(this, edit);
     refresh();
 }
 
@@ -43,8 +30,7 @@ void NumberEditor::refresh()
     const NumberRule& r = rule();
     m_counting->show(r.start, r.step, r.padding, r.perFolder);
     m_placement->show(r.placement, r.index);
-    m_separator->show(r.separator);
-    m_separatorRow->setVisible(r.placement == Placement::prefix || r.placement == Placement::suffix);
+    m_separator->show(r.separator, r.placement);
 }
 
 } // namespace Relabo

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "Relabo/Editors/KindEditor.h"
+#include "Relabo/Editors/SeparatorRow.h"
 #include "Relabo/Rules/RulePayloads.h"
 
 namespace Relabo {
 
 class CountingFields;
 class PlacementPicker;
-class Row;
 class TextField;
 
 // A counter placed before, after, inside or instead of the name.
@@ -17,8 +17,8 @@ public:
 
     CountingFields* counting() const { return m_counting; }
     PlacementPicker* placement() const { return m_placement; }
-    Row* separatorRow() const { return m_separatorRow; }
-    TextField* separatorField() const { return m_separator; }
+    SeparatorRow* separatorRow() const { return m_separator; }
+    TextField* separatorField() const { return m_separator->field(); }
 
 protected:
     void refresh() override;
@@ -26,8 +26,7 @@ protected:
 private:
     CountingFields* m_counting;
     PlacementPicker* m_placement;
-    TextField* m_separator;
-    Row* m_separatorRow;
+    SeparatorRow* m_separator;
 };
 
 } // namespace Relabo

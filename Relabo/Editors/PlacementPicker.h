@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Relabo/Editors/EditOn.h"
 #include "Relabo/Rules/RuleEnums.h"
 
 #include <QWidget>
@@ -23,6 +24,16 @@ public:
     static constexpr qint64 largestIndex = 255;
 
     void show(Placement placement, qint64 index);
+
+    // Hands every pick on to an editor of a rule with a placement and an
+    // index: change is called with the edit to make, as the editor's own
+    // change() takes it.
+    template <typename Rule, typename Change>
+    void editInto(QObject* context, Change change)
+    {
+        editOn(this, &PlacementPicker::placementPicked, context, &Rule::placement, change);
+        editOn(this, &PlacementPicker::indexChanged, context, &Rule::index, change);
+    }
 
     ToolKit::FrostMenu* whereMenu() const { return m_where; }
     Row* afterRow() const { return m_afterRow; }

@@ -2,6 +2,7 @@
 
 #include "Relabo/Editors/CountingFields.h"
 #include "Relabo/Editors/DateFields.h"
+#include "Relabo/Editors/EditOn.h"
 #include "Relabo/Editors/Row.h"
 #include "Relabo/Editors/TextField.h"
 #include "Relabo/Editors/TokenButton.h"
@@ -43,20 +44,11 @@ TemplateEditor::TemplateEditor(Write write, QWidget* parent)
     stack()->addWidget(m_counting);
     stack()->addWidget(m_date);
 
-    connect(m_counting, &CountingFields::startChanged, this,
-            [this](qint64 v) { change([&](TemplateRule& r) { r.start = v; }); });
-    connect(m_counting, &CountingFields::stepChanged, this,
-            [this](qint64 v) { change([&](TemplateRule& r) { r.step = v; }); });
-    connect(m_counting, &CountingFields::paddingChanged, this,
-            [this](qint64 v) { change([&](TemplateRule& r) { r.padding = v; }); });
-    connect(m_counting, &CountingFields::perFolderChanged, this,
-            [this](bool on) { change([&](TemplateRule& r) { r.perFolder = on; }); });
-    connect(m_date, &DateFields::sourcePicked, this,
-            [this](DateSource s) { change([&](TemplateRule& r) { r.dateSource = s; }); });
-    connect(m_date, &DateFields::formatChanged, this,
-            [this](const QString& f) { change([&](TemplateRule& r) { r.dateFormat = f; }); });
-    connect(m_date, &DateFields::fallbackChanged, this,
-            [this](bool on) { change([&](TemplateRule& r) { r.fallback = on; }); });
+    const auto edit = edits();
+    m_counting->editInto<TemplateRule>(this, edit);
+    editOn(m_date, &DateFields::sourcePicked, this, &TemplateRule::dateSource, edit);
+    editOn(m_date, &DateFields::formatChanged, this, &TemplateRule::dateFormat, edit);
+    editOn(m_date, &DateFields::fallbackChanged, this, &TemplateRule::fallback, edit);
     refresh();
 }
 

@@ -1,6 +1,10 @@
 #include "Relabo/Editors/Titles.h"
 
+#include "Platform/Settings/RawTable.h"
+
 #include <array>
+
+using Platform::RawTable;
 
 namespace Relabo {
 namespace {
@@ -23,62 +27,58 @@ constexpr std::array<KindWords, 8> kindWords{{
 }};
 static_assert(std::variant_size_v<Rule::Kind> == kindWords.size());
 
+// A setting's case and the words the editors show for it.
+template <typename Choice>
+struct Titled {
+    Choice value;
+    const char* title;
+};
+
+constexpr Titled<Placement> kPlacements[] = {
+    {Placement::prefix, "Before the name"},
+    {Placement::suffix, "After the name"},
+    {Placement::position, "At a position"},
+    {Placement::replace, "Instead of the name"},
+};
+
+constexpr Titled<DateSource> kDateSources[] = {
+    {DateSource::created, "Date created"},
+    {DateSource::modified, "Date modified"},
+    {DateSource::captured, "Date the photo was taken"},
+};
+
+constexpr Titled<RemoveMode> kRemoveModes[] = {
+    {RemoveMode::first, "First characters"},
+    {RemoveMode::last, "Last characters"},
+    {RemoveMode::range, "A range"},
+};
+
+constexpr Titled<CaseMode> kCaseModes[] = {
+    {CaseMode::lower, "lowercase"}, {CaseMode::upper, "UPPERCASE"}, {CaseMode::title, "Title Case"},
+    {CaseMode::snake, "snake_case"}, {CaseMode::kebab, "kebab-case"},
+};
+
+constexpr Titled<ExtensionMode> kExtensionModes[] = {
+    {ExtensionMode::keep, "Keep as it is"},
+    {ExtensionMode::lower, "Make lowercase"},
+    {ExtensionMode::upper, "Make UPPERCASE"},
+    {ExtensionMode::replace, "Replace with…"},
+    {ExtensionMode::remove, "Remove"},
+};
+
+template <typename Row, std::size_t N>
+QString titleIn(const Row (&table)[N], decltype(Row::value) value)
+{
+    return QString::fromUtf8(RawTable::entry(table, value).title);
+}
+
 } // namespace
 
-QString Titles::of(Placement placement)
-{
-    switch (placement) {
-    case Placement::prefix: return QStringLiteral("Before the name");
-    case Placement::suffix: return QStringLiteral("After the name");
-    case Placement::position: return QStringLiteral("At a position");
-    case Placement::replace: return QStringLiteral("Instead of the name");
-    }
-    return {};
-}
-
-QString Titles::of(DateSource source)
-{
-    switch (source) {
-    case DateSource::created: return QStringLiteral("Date created");
-    case DateSource::modified: return QStringLiteral("Date modified");
-    case DateSource::captured: return QStringLiteral("Date the photo was taken");
-    }
-    return {};
-}
-
-QString Titles::of(RemoveMode mode)
-{
-    switch (mode) {
-    case RemoveMode::first: return QStringLiteral("First characters");
-    case RemoveMode::last: return QStringLiteral("Last characters");
-    case RemoveMode::range: return QStringLiteral("A range");
-    }
-    return {};
-}
-
-QString Titles::of(CaseMode mode)
-{
-    switch (mode) {
-    case CaseMode::lower: return QStringLiteral("lowercase");
-    case CaseMode::upper: return QStringLiteral("UPPERCASE");
-    case CaseMode::title: return QStringLiteral("Title Case");
-    case CaseMode::snake: return QStringLiteral("snake_case");
-    case CaseMode::kebab: return QStringLiteral("kebab-case");
-    }
-    return {};
-}
-
-QString Titles::of(ExtensionMode mode)
-{
-    switch (mode) {
-    case ExtensionMode::keep: return QStringLiteral("Keep as it is");
-    case ExtensionMode::lower: return QStringLiteral("Make lowercase");
-    case ExtensionMode::upper: return QStringLiteral("Make UPPERCASE");
-    case ExtensionMode::replace: return QStringLiteral("Replace with…");
-    case ExtensionMode::remove: return QStringLiteral("Remove");
-    }
-    return {};
-}
+QString Titles::of(Placement placement) { return titleIn(kPlacements, placement); }
+QString Titles::of(DateSource source) { return titleIn(kDateSources, source); }
+QString Titles::of(RemoveMode mode) { return titleIn(kRemoveModes, mode); }
+QString Titles::of(CaseMode mode) { return titleIn(kCaseModes, mode); }
+QString Titles::of(ExtensionMode mode) { return titleIn(kExtensionModes, mode); }
 
 QString Titles::title(const Rule::Kind& kind) { return QString::fromLatin1(kindWords[kind.index()].title); }
 QString Titles::symbol(const Rule::Kind& kind) { return QString::fromLatin1(kindWords[kind.index()].symbol); }

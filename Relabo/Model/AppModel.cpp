@@ -4,11 +4,12 @@
 #include "Relabo/Engine/Characters.h"
 #include "Relabo/Engine/FileOrder.h"
 #include "Relabo/Engine/NameFold.h"
-#include "Relabo/Scan/FileIdentity.h"
 #include "Relabo/Scan/FolderCase.h"
 #include "Relabo/Engine/RenameEngine.h"
 #include "Platform/Desktop/FileViewer.h"
+#include "Relabo/Model/ItemsAfterUndo.h"
 #include "Relabo/Model/OpenPanel.h"
+#include "Relabo/Model/RenamePlan.h"
 #include "Relabo/Rules/RuleJson.h"
 #include "Relabo/Scan/Scanner.h"
 
@@ -32,35 +33,6 @@ QString countText(qsizetype count)
     return count == 1 ? QStringLiteral("1 file") : QString::number(count) + QStringLiteral(" files");
 }
 
-// Why listed files were not renamed: another file took their place.
-QString swappedText(const QStringList& names)
-{
-    if (names.isEmpty())
-        return {};
-    QStringList quoted;
-    for (const QString& name : names)
-        quoted.append(QStringLiteral("\u201C") + name + QStringLiteral("\u201D"));
-    if (names.size() == 1)
-        return quoted.first() + QStringLiteral(" was left alone: another file took its place after it was listed.");
-    return quoted.join(QStringLiteral(", ")) +
-           QStringLiteral(" were left alone: other files took their places after they were listed.");
-}
-
-QString joined(const QString& directory, const QString& name)
-{
-    return directory.endsWith(QLatin1Char('/')) ? directory + name : directory + QLatin1Char('/') + name;
-}
-
-QSet<QString> foldersOf(const QList<FileItem>& items)
-{
-    QSet<QString> folders;
-    for (const FileItem& item : items)
-        folders.insert(item.directory);
-    return folders;
-}
-
-int pathDepth(const QString& path) { return int(path.count(QLatin1Char('/'))); }
-
 // Preset names in the file manager's order: capitals ignored, numbers by value.
 void sortByName(QList<Preset>& presets)
 {
@@ -68,29 +40,6 @@ void sortByName(QList<Preset>& presets)
     std::stable_sort(presets.begin(), presets.end(), [&collator](const Preset& a, const Preset& b) {
         return collator.compare(a.name, b.name) < 0;
     });
-}
-
-
-// Why a rename with problems changed nothing. A name that now clashes with a
-// file on disk means the folder changed since the list was read; any other
-// problem is the rules' doing, and the banner says which.
-QString refusal(const QList<Proposal>& preview)
-{
-    const auto clash = std::find_if(preview.cbegin(), preview.cend(), [](const Proposal& proposal) {
-        return proposal.problem && proposal.problem->kind == Problem::Kind::exists;
-    });
-    if (clash != preview.cend())
-        return QStringLiteral("Nothing was renamed: the folder changed and some new names now clash.");
-    const auto first = std::find_if(preview.cbegin(), preview.cend(),
-                                    [](const Proposal& proposal) { return proposal.problem.has_value(); });
-    if (first == preview.cend())
-        return QStringLiteral("Nothing was renamed.");
-    const auto others = std::count_if(first + 1, preview.cend(),
-                                      [](const Proposal& proposal) { return proposal.problem.has_value(); });
-    QString which = QStringLiteral("\u201C%1\u201D").arg(first->originalName);
-    if (others > 0)
-        which += QStringLiteral(" and %1 more").arg(others);
-    return QStringLiteral("Nothing was renamed. %1 (%2).").arg(first->problem->message(), which);
 }
 
 } // namespace
@@ -262,7 +211,7 @@ void AppModel::setCaseRules(QHash<QString, bool> rules)
 
 void AppModel::refreshExisting(const QList<FileItem>& items)
 {
-    const QSet<QString> folders = foldersOf(items);
+    const QSet<QString> folders = FolderScan::foldersOf(items);
     m_existing = Scanner::names(folders);
     // A folder's file system is asked once; folders no longer listed are forgotten.
     QSet<QString> unknown;
@@ -288,16 +237,6 @@ void AppModel::recheckFolders()
 
 // Adding -----------------------------------------------------------------------
 
-AppModel::Scan AppModel::scan(const QList<QUrl>& urls, bool foldersAsItems, bool includeSubfolders)
-{
-    Scan result;
-    result.items = Scanner::items(urls, foldersAsItems, includeSubfolders);
-    const QSet<QString> folders = foldersOf(result.items);
-    result.listings = Scanner::names(folders);
-    result.caseRules = FolderCase::rules(folders);
-    return result;
-}
-
 void AppModel::add(const QList<QUrl>& urls, std::optional<qsizetype> index)
 {
     if (urls.isEmpty())
@@ -311,22 +250,23 @@ void AppModel::add(const QList<QUrl>& urls, std::optional<qsizetype> index)
     // event loop (a watcher posts its news even for a scan that is already
     // done). Overlapping scans are counted, so "scanning" lasts until the last
     // one is in.
-    auto* watcher = new QFutureWatcher<Scan>(this);
+    auto* watcher = new QFutureWatcher<FolderScan>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, index] {
-        const Scan result = watcher->result();
+        const FolderScan result = watcher->result();
         watcher->deleteLater();
         --m_scansRunning;
         emit scanningChanged();
         insertScanned(result, index);
     });
-    watcher->setFuture(QtConcurrent::run([urls, asItems, subfolders] { return scan(urls, asItems, subfolders); }));
+    watcher->setFuture(
+        QtConcurrent::run([urls, asItems, subfolders] { return FolderScan::of(urls, asItems, subfolders); }));
 }
 
 void AppModel::addNow(const QList<QUrl>& urls)
 {
     if (urls.isEmpty())
         return;
-    insertScanned(scan(urls, m_foldersAsItems, m_includeSubfolders), std::nullopt);
+    insertScanned(FolderScan::of(urls, m_foldersAsItems, m_includeSubfolders), std::nullopt);
 }
 
 void AppModel::chooseFiles()
@@ -337,7 +277,7 @@ void AppModel::chooseFiles()
         add(*chosen, std::nullopt);
 }
 
-void AppModel::insertScanned(const Scan& scan, std::optional<qsizetype> index)
+void AppModel::insertScanned(const FolderScan& scan, std::optional<qsizetype> index)
 {
     for (auto it = scan.listings.cbegin(); it != scan.listings.cend(); ++it)
         m_existing.insert(it.key(), it.value());
@@ -518,25 +458,9 @@ void AppModel::rename()
 {
     recheckFolders();
     if (changeCount() >= 1 && problemCount() == 0) {
-        QHash<QUuid, FileIdentity> scanned;
-        for (const FileItem& item : std::as_const(m_items))
-            scanned.insert(item.id, item.identity);
-        QList<Move> moves;
-        QStringList swapped;
-        for (const Proposal& proposal : std::as_const(m_preview)) {
-            if (NameFold::same(proposal.newName, proposal.originalName))
-                continue;
-            const QString from = joined(proposal.directory, proposal.originalName);
-            // Renamed only while the name still holds the file that was listed.
-            const FileIdentity listed = scanned.value(proposal.id);
-            const auto now = FileIdentity::of(from);
-            if (listed.known() && now && *now != listed) {
-                swapped.append(proposal.originalName);
-                continue;
-            }
-            moves.append(Move{from, joined(proposal.directory, proposal.newName)});
-        }
-        const QString leftAlone = swappedText(swapped);
+        const RenamePlan plan = RenamePlan::from(m_preview, m_items);
+        const QList<Move>& moves = plan.moves;
+        const QString leftAlone = plan.leftAloneText();
         if (moves.isEmpty()) {
             setBanner(Banner::failure(QStringLiteral("Nothing was renamed. ") + leftAlone));
             return;
@@ -573,35 +497,7 @@ void AppModel::rename()
         return;
     }
     if (problemCount() >= 1)
-        setBanner(Banner::failure(refusal(m_preview)));
-}
-
-QList<FileItem> AppModel::itemsAfterUndo(const Batch& batch) const
-{
-    // The undo puts the shallowest paths back first; a listed path follows the
-    // same steps, so a row inside a renamed folder gets its old folder back too.
-    QList<Move> back;
-    for (const Move& move : batch.moves)
-        back.append(Move{move.to, move.from});
-    std::stable_sort(back.begin(), back.end(),
-                     [](const Move& a, const Move& b) { return pathDepth(a.from) < pathDepth(b.from); });
-
-    QList<FileItem> rebuilt = m_items;
-    for (FileItem& item : rebuilt) {
-        QString path = item.path();
-        for (const Move& step : std::as_const(back)) {
-            if (path == step.from)
-                path = step.to;
-            else if (path.startsWith(step.from + QLatin1Char('/')))
-                path = step.to + path.mid(step.from.size());
-        }
-        if (path == item.path())
-            continue;
-        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        item.directory = slash <= 0 ? QStringLiteral("/") : path.left(slash);
-        item.name = path.mid(slash + 1);
-    }
-    return rebuilt;
+        setBanner(Banner::failure(RenamePlan::refusal(m_preview)));
 }
 
 void AppModel::undoLastRename()
@@ -621,7 +517,7 @@ void AppModel::undoLastRename()
 
     QList<FileItem> rebuilt;
     if (!m_items.isEmpty()) {
-        rebuilt = itemsAfterUndo(batch);
+        rebuilt = itemsAfterUndo(batch, m_items);
     } else if (m_itemsBeforeRename) {
         rebuilt = *m_itemsBeforeRename;
     } else {

@@ -3,6 +3,7 @@
 #include "Relabo/Engine/Proposal.h"
 #include "Relabo/Engine/SortKey.h"
 #include "Relabo/Model/Banner.h"
+#include "Relabo/Model/FolderScan.h"
 #include "Relabo/Presets/PresetStore.h"
 #include "Relabo/Renamer/Batch.h"
 #include "Relabo/Renamer/UndoStore.h"
@@ -141,16 +142,9 @@ signals:
     void scanningChanged();
 
 private:
-    struct Scan {
-        QList<FileItem> items;
-        QHash<QString, QSet<QString>> listings;
-        QHash<QString, bool> caseRules;
-    };
-    static Scan scan(const QList<QUrl>& urls, bool foldersAsItems, bool includeSubfolders);
-    void insertScanned(const Scan& scan, std::optional<qsizetype> index);
+    void insertScanned(const FolderScan& scan, std::optional<qsizetype> index);
     void setPresets(QList<Preset> presets);
     void refreshExisting(const QList<FileItem>& items);
-    QList<FileItem> itemsAfterUndo(const Batch& batch) const;
 
     QList<FileItem> m_items;
     QList<Rule> m_rules;

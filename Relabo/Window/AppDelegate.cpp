@@ -6,7 +6,6 @@
 #include "ToolKit/Host/ToolHost.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -18,13 +17,6 @@ namespace {
 
 const QString toolId = QStringLiteral("relabo");
 const QString toolName = QStringLiteral("Batch Rename");
-
-// Edit commands go to the field that has the keyboard focus.
-void sendToFocus(const char* slot)
-{
-    if (QWidget* focus = QApplication::focusWidget())
-        QMetaObject::invokeMethod(focus, slot);
-}
 
 } // namespace
 
@@ -79,16 +71,7 @@ void AppDelegate::fillMenu(QMenuBar* bar)
     file->addSeparator();
     addCloseWindow(file);
 
-    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
-    edit->addAction(QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), this, [] { sendToFocus("undo"); });
-    edit->addAction(QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this,
-                    [] { sendToFocus("redo"); });
-    edit->addSeparator();
-    edit->addAction(QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), this, [] { sendToFocus("cut"); });
-    edit->addAction(QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), this, [] { sendToFocus("copy"); });
-    edit->addAction(QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), this, [] { sendToFocus("paste"); });
-    edit->addAction(QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A), this,
-                    [] { sendToFocus("selectAll"); });
+    addEditMenu(bar);
 
     // The commands' enabled states follow the model, so their shortcuts obey them too.
     connect(m_model.get(), &AppModel::previewChanged, this, &AppDelegate::updateEnabled);

@@ -19,6 +19,7 @@
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostMenu.h"
 #include "ToolKit/Design/Controls/FrostNumberField.h"
+#include "ToolKit/Design/Controls/FrostToggle.h"
 #include "ToolKit/Design/Messages/FrostCallout.h"
 #include "ToolKit/Design/Rows/FrostRow.h"
 #include "Fixtures.h"
@@ -106,6 +107,64 @@ TEST_F(EditorTest, EveryKindShowsItsEditorAndAnEditKeepsTheKind)
             ADD_FAILURE() << "no editor of this kind";
         }
         EXPECT_EQ(writes.last().index(), kind.index());
+    }
+}
+
+// The counter's, the date's, the placement's and the separator's fields
+// each write their own member of the rule they edit.
+TEST_F(EditorTest, SharedFieldsWriteTheMembersOfEachRule)
+{
+    {
+        SCOPED_TRACE("numbering");
+        auto editor = editorFor(NumberRule{});
+        auto* e = editor->editorAs<NumberEditor>();
+        enter(e->counting()->stepField(), 5);
+        EXPECT_EQ(last<NumberRule>().step, 5);
+        enter(e->counting()->paddingField(), 4);
+        EXPECT_EQ(last<NumberRule>().padding, 4);
+        emit e->counting()->perFolderRow()->toggle()->toggled(true);
+        EXPECT_TRUE(last<NumberRule>().perFolder);
+        emit e->placement()->whereMenu()->selectionChanged(static_cast<int>(Placement::position));
+        enter(e->placement()->afterField(), 3);
+        EXPECT_EQ(last<NumberRule>().placement, Placement::position);
+        EXPECT_EQ(last<NumberRule>().index, 3);
+        emit e->placement()->whereMenu()->selectionChanged(static_cast<int>(Placement::prefix));
+        type(e->separatorField(), QStringLiteral("_"));
+        EXPECT_EQ(last<NumberRule>().separator, QStringLiteral("_"));
+        EXPECT_EQ(last<NumberRule>().step, 5) << "every edit keeps the others";
+    }
+    {
+        SCOPED_TRACE("template");
+        auto editor = editorFor(TemplateRule{});
+        auto* e = editor->editorAs<TemplateEditor>();
+        enter(e->counting()->startField(), 7);
+        enter(e->counting()->stepField(), 2);
+        enter(e->counting()->paddingField(), 5);
+        emit e->counting()->perFolderRow()->toggle()->toggled(true);
+        emit e->dateFields()->sourceMenu()->selectionChanged(static_cast<int>(DateSource::modified));
+        type(e->dateFields()->formatField(), QStringLiteral("yyyy"));
+        emit e->dateFields()->fallbackRow()->toggle()->toggled(false);
+        const TemplateRule written = last<TemplateRule>();
+        EXPECT_EQ(written.start, 7);
+        EXPECT_EQ(written.step, 2);
+        EXPECT_EQ(written.padding, 5);
+        EXPECT_TRUE(written.perFolder);
+        EXPECT_EQ(written.dateSource, DateSource::modified);
+        EXPECT_EQ(written.dateFormat, QStringLiteral("yyyy"));
+        EXPECT_FALSE(written.fallback);
+    }
+    {
+        SCOPED_TRACE("date");
+        auto editor = editorFor(DateRule{});
+        auto* e = editor->editorAs<DateEditor>();
+        emit e->dateFields()->sourceMenu()->selectionChanged(static_cast<int>(DateSource::modified));
+        emit e->dateFields()->fallbackRow()->toggle()->toggled(false);
+        emit e->placement()->whereMenu()->selectionChanged(static_cast<int>(Placement::suffix));
+        const DateRule written = last<DateRule>();
+        EXPECT_EQ(written.source, DateSource::modified);
+        EXPECT_FALSE(written.fallback);
+        EXPECT_EQ(written.placement, Placement::suffix);
+        EXPECT_TRUE(shows(e->separatorRow(), editor.get()));
     }
 }
 

@@ -1,8 +1,10 @@
 #include "ToolKit/Window/WindowShell.h"
 
 #include "ToolKit/Host/ToolHost.h"
+#include "ToolKit/Window/EditCommand.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -81,6 +83,22 @@ void WindowShell::addCloseWindow(QMenu* file)
         if (m_window)
             m_window->close();
     });
+}
+
+QMenu* WindowShell::addEditMenu(QMenuBar* bar)
+{
+    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+    for (const EditCommand& command : EditCommand::all()) {
+        if (!command.title) {
+            edit->addSeparator();
+            continue;
+        }
+        edit->addAction(QString::fromLatin1(command.title), command.keys, this, [slot = command.slot] {
+            if (QWidget* focus = QApplication::focusWidget())
+                QMetaObject::invokeMethod(focus, slot);
+        });
+    }
+    return edit;
 }
 
 QAction* WindowShell::action(const QString& title) const

@@ -91,6 +91,9 @@ protected:
     QWidget* windowAround(QWidget* content);
     // The File menu's last item: "Close Window" (Ctrl+W) closes the window.
     void addCloseWindow(QMenu* file);
+    // The Edit menu: Undo, Redo, Cut, Copy, Paste and Select All, each sent
+    // to the widget with the keyboard focus as its own slot of that name.
+    QMenu* addEditMenu(QMenuBar* bar);
 
     // Asks a question that waits in a loop of its own. The answer comes back
     // only while this controller is still there afterwards: the tool may be

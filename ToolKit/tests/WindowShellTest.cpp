@@ -7,6 +7,8 @@
 #include "ToolKit/Window/WindowShell.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
@@ -52,6 +54,29 @@ protected:
     {
         ++made;
         return windowAround(new QWidget);
+    }
+};
+
+// A controller whose window is one text field, with the shared Edit menu.
+class EditingShell : public WindowShell {
+public:
+    EditingShell()
+        : WindowShell({QStringLiteral("notes"), QStringLiteral("Notes"), QSize(400, 200), QSize(), QKeySequence(),
+                       nullptr, QString()},
+                      nullptr)
+    {
+    }
+    ~EditingShell() override { closeShell(); }
+
+    using WindowShell::showWindow;
+    QPointer<QLineEdit> field;
+
+protected:
+    void fillMenu(QMenuBar* bar) override { addEditMenu(bar); }
+    QWidget* makeWindow() override
+    {
+        field = new QLineEdit(QStringLiteral("hello"));
+        return windowAround(field);
     }
 };
 
@@ -104,6 +129,42 @@ TEST_F(WindowShellTest, TheMenuBarHasTheApplicationsMenuTheToolsAndWindowOnce)
     EXPECT_EQ(shell.action(QStringLiteral("Nothing")), nullptr);
     shell.action(QStringLiteral("Open…"))->trigger();
     EXPECT_EQ(shell.opened, 1);
+}
+
+// The Edit menu's commands, with their keys, reach the field that has the keyboard focus.
+TEST_F(WindowShellTest, TheEditMenusCommandsGoToTheFocusedField)
+{
+    EditingShell shell;
+    const QList<QAction*> top = shell.menu()->actions();
+    ASSERT_EQ(top.size(), 3);
+    EXPECT_EQ(top[1]->text(), QStringLiteral("Edit"));
+    EXPECT_EQ(titles(top[1]->menu()->actions()),
+              (QStringList{"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Select All"}));
+    const struct {
+        const char* title;
+        QKeySequence keys;
+    } keys[] = {{"Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)}, {"Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+                {"Cut", QKeySequence(Qt::CTRL | Qt::Key_X)},  {"Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
+                {"Paste", QKeySequence(Qt::CTRL | Qt::Key_V)}, {"Select All", QKeySequence(Qt::CTRL | Qt::Key_A)}};
+    for (const auto& each : keys) {
+        SCOPED_TRACE(each.title);
+        ASSERT_NE(shell.action(QString::fromUtf8(each.title)), nullptr);
+        EXPECT_EQ(shell.action(QString::fromUtf8(each.title))->shortcut(), each.keys);
+    }
+
+    shell.showWindow();
+    ASSERT_NE(shell.field, nullptr);
+    QApplication::setActiveWindow(shell.field->window());
+    shell.field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), shell.field.data());
+    shell.action(QStringLiteral("Select All"))->trigger();
+    EXPECT_EQ(shell.field->selectedText(), QStringLiteral("hello"));
+    shell.action(QStringLiteral("Cut"))->trigger();
+    EXPECT_EQ(shell.field->text(), QString());
+    shell.action(QStringLiteral("Undo"))->trigger();
+    EXPECT_EQ(shell.field->text(), QStringLiteral("hello"));
+    shell.action(QStringLiteral("Redo"))->trigger();
+    EXPECT_EQ(shell.field->text(), QString());
 }
 
 TEST_F(WindowShellTest, TheWindowsItemMakesTheWindowOnceSizedUnderTheMenuBar)
