@@ -16,8 +16,9 @@ void HeapPolicy::setUp()
     // One heap for all threads instead of one per busy thread. The first PDF
     // shrink (bench/start_bench --pdf, 5 rounds, medians) took 0.49 s and
     // peaked at 72 MiB with it, against 0.67 s and 94 MiB with glibc's own
-    // setting and 0.59 s and 91 MiB with three heaps; photo jobs ran as fast
-    // either way (bench/peers_bench, paired runs).
+    // setting and 0.59 s and 91 MiB with three heaps. Photo, archive, GIF
+    // and MP4 jobs ran as fast either way (peers_bench and the loopra
+    // benches, one heap against three in paired runs: 0.94 to 1.02).
     mallopt(M_ARENA_MAX, 1);
 }
 
