@@ -8,6 +8,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
+
+#include <dirent.h>
 
 #include <csignal>
 #include <poll.h>
@@ -30,6 +33,45 @@ struct ChildLimits {
     bool killedAtLimit = false;
 };
 
+// How many threads this process has now; 0 when /proc cannot say.
+inline int threadCount()
+{
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (!tasks)
+        return 0;
+    int count = 0;
+    while (const dirent* entry = ::readdir(tasks))
+        count += entry->d_name[0] != '.';
+    ::closedir(tasks);
+    return count;
+}
+
+// Waits (at most 5 s) until no thread is on its way out. A thread that a
+// test has just joined through Qt (a pool's waitForDone, QThread::wait) may
+// still be ending: its last step hands its cached memory back to the
+// allocator under the allocator's lock, and a child forked at that moment
+// inherits the lock held by a thread it does not have. AddressSanitizer's
+// allocator is not made safe for that at fork: under it the child hung in
+// its first allocation, once in three runs at load 12. A count that holds
+// for half a second is taken as settled.
+inline void letEndingThreadsGo()
+{
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    int last = threadCount();
+    auto steadySince = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+        const int now = threadCount();
+        if (now != last) {
+            last = now;
+            steadySince = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - steadySince >= 500ms) {
+            return;
+        }
+    }
+}
+
 // Runs step in a forked child and waits for it at most bound (a child that
 // takes longer is killed and counts as not exited).
 inline ChildOutcome runInChild(std::function<std::string()> step, ChildLimits limits = {},
@@ -39,6 +81,7 @@ inline ChildOutcome runInChild(std::function<std::string()> step, ChildLimits li
     int pipe[2];
     if (::pipe(pipe) != 0)
         return outcome;
+    letEndingThreadsGo();
     const pid_t child = ::fork();
     if (child < 0)
         return outcome;
