@@ -71,7 +71,7 @@ QList<QUrl> fileUrls(const QMimeData& data)
 
 MainView::MainView(BatchModel* model, WindowActions actions, SettingsTab tab, const QList<OutputFormat>& formats,
                    bool embedded, ToolKit::FrostContext context, QWidget* parent)
-    : QWidget(parent), m_model(model), m_actions(std::move(actions)), m_embedded(embedded)
+    : ToolKit::DropTargetView(parent), m_model(model), m_actions(std::move(actions)), m_embedded(embedded)
 {
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -122,7 +122,6 @@ MainView::MainView(BatchModel* model, WindowActions actions, SettingsTab tab, co
 
     setMinimumSize(leastSize(embedded));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setAcceptDrops(true);
     connect(model, &BatchModel::changed, this, &MainView::refresh);
     refresh();
 }
@@ -163,36 +162,9 @@ bool MainView::acceptDrop(const QMimeData& data)
     return true;
 }
 
-void MainView::dragEnterEvent(QDragEnterEvent* event)
+bool MainView::takes(const QDropEvent& event) const
 {
-    if (!event->mimeData() || !event->mimeData()->hasUrls()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    setDropTargeted(true);
-}
-
-void MainView::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (event->mimeData() && event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void MainView::dragLeaveEvent(QDragLeaveEvent* event)
-{
-    setDropTargeted(false);
-    event->accept();
-}
-
-void MainView::dropEvent(QDropEvent* event)
-{
-    setDropTargeted(false);
-    if (event->mimeData())
-        acceptDrop(*event->mimeData());
-    event->acceptProposedAction();
+    return event.mimeData() && event.mimeData()->hasUrls();
 }
 
 void MainView::resizeEvent(QResizeEvent* event)

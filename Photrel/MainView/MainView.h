@@ -4,8 +4,7 @@
 #include "Photrel/MainView/WindowActions.h"
 #include "Photrel/Settings/OutputFormat.h"
 #include "ToolKit/Design/Frost/FrostContext.h"
-
-#include <QWidget>
+#include "ToolKit/Drops/DropTargetView.h"
 
 class QMimeData;
 class QStackedLayout;
@@ -26,7 +25,7 @@ class StatusBar;
 // The converter's window content, and the same view in a host's pane: the
 // list of pictures (or a drop zone while it is empty) over a status bar, and
 // the settings column. Files and folders dropped anywhere on it join the list.
-class MainView : public QWidget {
+class MainView : public ToolKit::DropTargetView {
     Q_OBJECT
 public:
     MainView(BatchModel* model, WindowActions actions, SettingsTab tab, const QList<OutputFormat>& formats,
@@ -37,7 +36,7 @@ public:
     BatchModel* model() const { return m_model; }
     bool embedded() const { return m_embedded; }
     bool dropTargeted() const { return m_dropTargeted; }
-    void setDropTargeted(bool targeted);
+    void setDropTargeted(bool targeted) override;
 
     // Takes a drop of files and folders, in their order; always taken. A drop
     // that yields no file says so.
@@ -52,10 +51,9 @@ public:
     QWidget* dropHighlight() const { return m_highlight; }
 
 protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    // Any drag that carries addresses; what they name is sorted out when added.
+    bool takes(const QDropEvent& event) const override;
+    bool receive(const QMimeData& data) override { return acceptDrop(data); }
     void resizeEvent(QResizeEvent* event) override;
 
 private:
