@@ -13,6 +13,8 @@
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 
+#include <QCoreApplication>
+#include <QDragEnterEvent>
 #include <QMimeData>
 
 using namespace Photrel;
@@ -197,6 +199,46 @@ TEST_F(MainViewDrop, AFolderDroppedJoinsTheListAndClearLeavesTheFiles)
     view.statusBar()->clearButton()->click();
     EXPECT_TRUE(model.items().isEmpty());
     EXPECT_EQ(QDir(path(QStringLiteral("trip"))).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(MainViewDrop, ADragOfFilesLightsTheViewAndItsDropAddsThem)
+{
+    TestPictures::noisyPhoto(path(QStringLiteral("a.jpg")), 40, 30);
+    BatchModel model(ConvertSettings(), false);
+    MainView view(&model, {}, SettingsTab::format, OutputFormats::writable(), false);
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(960, 680);
+    view.show();
+    const QPoint middle = view.rect().center();
+
+    // Words alone are not taken, and the view stays as it was.
+    QMimeData words;
+    words.setText(QStringLiteral("just words"));
+    QDragEnterEvent wordsEnter(middle, Qt::CopyAction, &words, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &wordsEnter);
+    EXPECT_FALSE(wordsEnter.isAccepted());
+    EXPECT_FALSE(view.dropTargeted());
+
+    // Files light the view while they hover, and going away puts it out.
+    QMimeData files;
+    files.setUrls({url(QStringLiteral("a.jpg"))});
+    QDragEnterEvent enter(middle, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(view.dropTargeted());
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(&view, &leave);
+    EXPECT_FALSE(view.dropTargeted());
+
+    // Back again and dropped: the file joins the list and the light goes out.
+    QDragEnterEvent again(middle, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &again);
+    QDropEvent drop(QPointF(middle), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_FALSE(view.dropTargeted());
+    ASSERT_TRUE(settleUntil([&] { return model.items().size() == 1; }));
+    EXPECT_EQ(model.items()[0].url.fileName(), u"a.jpg");
 }
 
 TEST_F(MainViewDrop, TheListMakesRowsOnlyForWhatIsInView)
