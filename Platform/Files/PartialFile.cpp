@@ -12,10 +12,17 @@
 #include <QLoggingCategory>
 #include <QUuid>
 
-#include <filesystem>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <functional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 Q_LOGGING_CATEGORY(partialLog, "kesp.partials")
 
@@ -67,18 +74,162 @@ bool exists(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-void removeAll(const QString& path)
+// The hidden names the jobs give what they write before it gets its real
+// name. Nothing of another name is ever removed, whatever a note says.
+struct Form {
+    QRegularExpression name;
+    bool mayBeFolder;  // a job also writes a folder under this name
+};
+
+const QList<Form>& forms()
 {
-    std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(path).toStdString()), ignored);
+    static const QString uuid = QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
+    static const QList<Form> all{
+        // PDF writing and the workbench's working folders.
+        {QRegularExpression(QStringLiteral("^\\.kesp-[0-9a-f]{16}\\.part$")), true},
+        // Copies and encodes beside their target: ".<name>.<12 hex>.part".
+        {QRegularExpression(QStringLiteral("^\\..+\\.[0-9a-f]{12}\\.part$")), false},
+        // Converted pictures and cut-outs.
+        {QRegularExpression(QStringLiteral("^\\.photrel-%1\\.tmp$").arg(uuid)), false},
+        // The video tool's sound and frames.
+        {QRegularExpression(QStringLiteral("^\\.loopra-[0-9a-f]{32}\\.[A-Za-z0-9]{1,8}$")), false},
+        // The shelf's copies (a file or a folder), unpacked archives and zips.
+        {QRegularExpression(QStringLiteral("^\\.holdra-%1$").arg(uuid)), true},
+        {QRegularExpression(QStringLiteral("^\\.holdra-%1\\.zip$").arg(uuid)), false},
+    };
+    return all;
 }
 
-// Only hidden names that a job gave are ever removed: a note that was
-// tampered with cannot point the sweep at the user's own files.
-bool removable(const QString& path)
+const Form* formOf(const QString& path)
 {
-    return QDir::isAbsolutePath(path) && QDir::cleanPath(path) == path && QFileInfo(path).fileName().startsWith(u'.')
-           && QFileInfo(path).fileName().size() > 2;
+    if (!QDir::isAbsolutePath(path) || QDir::cleanPath(path) != path)
+        return nullptr;
+    const QString name = QFileInfo(path).fileName();
+    for (const Form& form : forms()) {
+        if (form.name.match(name).hasMatch())
+            return &form;
+    }
+    return nullptr;
+}
+
+bool isDotName(const char* name) { return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0; }
+
+// A folder a job made goes with all it holds. Links and special files inside
+// go as entries; no link is followed.
+bool removeTree(int parent, const char* name)
+{
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    DIR* folder = ::fdopendir(fd);
+    if (!folder) {
+        ::close(fd);
+        return false;
+    }
+    std::vector<std::string> entries;
+    while (const dirent* entry = ::readdir(folder)) {
+        if (!isDotName(entry->d_name))
+            entries.emplace_back(entry->d_name);
+    }
+    for (const std::string& entry : entries) {
+        struct stat st {};
+        if (::fstatat(fd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode))
+            removeTree(fd, entry.c_str());
+        else
+            ::unlinkat(fd, entry.c_str(), 0);
+    }
+    ::closedir(folder);
+    return ::unlinkat(parent, name, AT_REMOVEDIR) == 0;
+}
+
+enum class FolderRule {
+    // The path came from a note: the folder it lies in must be the user's too.
+    usersOwn,
+    // The path is this run's own, kept in memory since it was made.
+    any,
+};
+
+// Removes a partial: a name of a job's form, a regular file (or a folder
+// where the form has one) that the user owns, never through a link.
+bool removePartial(const QString& path, FolderRule rule)
+{
+    const Form* form = formOf(path);
+    if (!form)
+        return false;
+    const QFileInfo info(path);
+    const int parent = ::open(QFile::encodeName(info.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0)
+        return false;
+    bool removed = false;
+    struct stat folder {};
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(info.fileName());
+    if (::fstat(parent, &folder) == 0 && (rule == FolderRule::any || folder.st_uid == ::getuid())
+        && ::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_uid == ::getuid()) {
+        if (S_ISREG(st.st_mode))
+            removed = ::unlinkat(parent, name.constData(), 0) == 0;
+        else if (S_ISDIR(st.st_mode) && form->mayBeFolder)
+            removed = removeTree(parent, name.constData());
+    }
+    ::close(parent);
+    return removed;
+}
+
+// A folder of the user's own, not a link, that nobody else may write into.
+// One of ours that others may write into (made under a permissive umask) is
+// closed first; one of another user's is never taken.
+bool isOwnClosedFolder(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool own = ::fstat(fd, &st) == 0 && st.st_uid == ::getuid();
+    if (own && (st.st_mode & 022) != 0)
+        own = ::fchmod(fd, st.st_mode & 07755) == 0;
+    ::close(fd);
+    return own;
+}
+
+// The journal folder, made when missing, or nothing when it is not safe to
+// use: a journal that another user can write into (a shared state folder)
+// could name any file of ours for the sweep.
+QString usableJournal(const QString& folder)
+{
+    const QString parent = QFileInfo(folder).path();
+    const QString grandparent = QFileInfo(parent).path();
+    if (!QFileInfo::exists(grandparent) && !QDir().mkpath(grandparent))
+        return {};
+    for (const QString& path : {parent, folder}) {
+        if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
+            return {};
+    }
+    if (!isOwnClosedFolder(parent) || !isOwnClosedFolder(folder)) {
+        qCWarning(partialLog, "The journal of partial files in %s is not used: it is not this user's own",
+                  qPrintable(folder));
+        return {};
+    }
+    return folder;
+}
+
+// A note is a small regular file of the user's; anything else in its place
+// is never opened (a pipe would block the read).
+QByteArray readNote(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray text;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid()) {
+        text.resize(4096);
+        const ssize_t got = ::read(fd, text.data(), text.size());
+        text.resize(got > 0 ? got : 0);
+    }
+    ::close(fd);
+    return text.trimmed();
 }
 
 struct Note {
@@ -90,11 +241,14 @@ struct Note {
 QList<Note> notes()
 {
     QList<Note> found;
-    const QDir folder(PartialFile::journalFolder());
+    const QString journal = usableJournal(PartialFile::journalFolder());
+    if (journal.isEmpty())
+        return found;
+    const QDir folder(journal);
     for (const QString& name : folder.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Hidden)) {
         Note note;
         note.file = folder.filePath(name);
-        const QJsonObject object = QJsonDocument::fromJson(readSmall(note.file)).object();
+        const QJsonObject object = QJsonDocument::fromJson(readNote(note.file)).object();
         note.partial = object.value(QStringLiteral("path")).toString();
         note.run.pid = object.value(QStringLiteral("pid")).toInteger();
         note.run.started = object.value(QStringLiteral("started")).toString().toUtf8();
@@ -110,10 +264,8 @@ QStringList removeWhere(const std::function<bool(const Note&)>& wanted)
     for (const Note& note : notes()) {
         if (!wanted(note))
             continue;
-        if (removable(note.partial) && exists(note.partial)) {
-            removeAll(note.partial);
+        if (removePartial(note.partial, FolderRule::usersOwn))
             removed << note.partial;
-        }
         QFile::remove(note.file);
     }
     return removed;
@@ -131,9 +283,13 @@ PartialFile::PartialFile(const QString& path)
 PartialFile::PartialFile(const QString& path, const QString& journal)
     : m_path(QDir::cleanPath(path))
 {
-    const QString folder = journal;
-    if (!QDir().mkpath(folder)) {
-        qCWarning(partialLog, "The journal of partial files can't be made in %s", qPrintable(folder));
+    if (!formOf(m_path)) {
+        qCWarning(partialLog, "%s is not a name a job gives its partial files; it is not noted", qPrintable(m_path));
+        return;
+    }
+    const QString folder = usableJournal(journal);
+    if (folder.isEmpty()) {
+        qCWarning(partialLog, "The journal of partial files can't be used in %s", qPrintable(journal));
         return;
     }
     const RunId run = thisRun();
@@ -161,8 +317,8 @@ PartialFile::PartialFile(const QString& path, const QString& journal)
 
 PartialFile::~PartialFile()
 {
-    if (!m_path.isEmpty() && removable(m_path) && exists(m_path))
-        removeAll(m_path);
+    if (!m_path.isEmpty())
+        removePartial(m_path, FolderRule::any);
     if (!m_note.isEmpty())
         QFile::remove(m_note);
 }

@@ -13,10 +13,17 @@ namespace Platform {
 // whatever a run that is no longer running left behind; an orderly quit in
 // the middle of a job removes this run's own at once, and the job, which
 // asks withdrawn() as it goes, stops.
+//
+// A note is never trusted further than this: only a name of the forms the
+// jobs give, a regular file (or, for the forms a job writes as a folder,
+// that folder) owned by the user, in a folder of the user's, reached without
+// following a link at the end, is removed. A journal folder that is not the
+// user's own is neither read nor written.
 class PartialFile {
 public:
     // Notes the path; make the partial only after this. A journal that
-    // cannot be written is logged and the job goes on.
+    // cannot be written, or a path of no job's form, is logged and the job
+    // goes on without a note.
     explicit PartialFile(const QString& path);
     // The same with the note kept in another journal folder: for checks
     // that must leave the user's state folder alone. The start's sweep and

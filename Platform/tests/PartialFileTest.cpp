@@ -4,11 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Platform::PartialFile;
 
@@ -40,6 +45,20 @@ protected:
     }
     QStringList notes() const { return QDir(PartialFile::journalFolder()).entryList({"*.json"}, QDir::Files); }
 
+    // A note as a run that died long ago would have left it.
+    static void plant(const QString& journal, const QString& partial)
+    {
+        ASSERT_TRUE(QDir().mkpath(journal));
+        QJsonObject note;
+        note.insert("path", partial);
+        note.insert("pid", 1);
+        note.insert("started", "0");
+        note.insert("boot", "a boot long past");
+        QFile file(QDir(journal).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + ".json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(note).toJson());
+    }
+
     // A run that notes a partial, makes it and dies without clearing either.
     void dieHalfWay(const QString& partial)
     {
@@ -58,18 +77,19 @@ protected:
 TEST_F(PartialFileTest, TheNextStartRemovesWhatAKilledRunLeft)
 {
     ASSERT_TRUE(write(at("work/photo.jpg")));
-    dieHalfWay(at("work/.photo.jpg.1234.part"));
-    ASSERT_TRUE(QDir().mkpath(at("work/.holdra-folder/inside")));
-    ASSERT_TRUE(write(at("work/.holdra-folder/inside/unpacked.txt")));
+    dieHalfWay(at("work/.photo.jpg.0123456789ab.part"));
+    const QString unpacking = ".holdra-00112233-4455-6677-8899-aabbccddeeff";
+    ASSERT_TRUE(QDir().mkpath(at("work/" + unpacking + "/inside")));
+    ASSERT_TRUE(write(at("work/" + unpacking + "/inside/unpacked.txt")));
     // A folder partial goes whole.
     {
         const auto outcome = TestSupport::runInChild([&] {
-            new PartialFile(at("work/.holdra-folder"));
+            new PartialFile(at("work/" + unpacking));
             return std::string("noted");
         });
         ASSERT_EQ(outcome.answer, "noted");
     }
-    EXPECT_EQ(work(), (QStringList{".holdra-folder", ".photo.jpg.1234.part", "photo.jpg"}));
+    EXPECT_EQ(work(), (QStringList{unpacking, ".photo.jpg.0123456789ab.part", "photo.jpg"}));
 
     const QStringList removed = PartialFile::sweep();
     EXPECT_EQ(removed.size(), 2);
@@ -79,12 +99,12 @@ TEST_F(PartialFileTest, TheNextStartRemovesWhatAKilledRunLeft)
 
 TEST_F(PartialFileTest, ALiveRunKeepsItsPartialsUntilItQuits)
 {
-    const QString path = at("work/.kesp-live.part");
+    const QString path = at("work/.kesp-0123456789abcdef.part");
     PartialFile partial(path);
     ASSERT_TRUE(write(path));
     EXPECT_FALSE(partial.withdrawn());
     EXPECT_TRUE(PartialFile::sweep().isEmpty());
-    EXPECT_EQ(work(), QStringList{".kesp-live.part"});
+    EXPECT_EQ(work(), QStringList{".kesp-0123456789abcdef.part"});
 
     // Quitting in the middle of the job: the partial goes and the job learns
     // to stop.
@@ -97,12 +117,12 @@ TEST_F(PartialFileTest, ALiveRunKeepsItsPartialsUntilItQuits)
 TEST_F(PartialFileTest, AFinishedJobLeavesNoNoteAndAFailedOneNoPartial)
 {
     {
-        PartialFile partial(at("work/.done.part"));
+        PartialFile partial(at("work/.done.txt.0123456789ab.part"));
         ASSERT_TRUE(write(partial.path()));
         ASSERT_TRUE(QFile::rename(partial.path(), at("work/done.txt")));
     }
     {
-        PartialFile partial(at("work/.failed.part"));
+        PartialFile partial(at("work/.failed.txt.0123456789ab.part"));
         ASSERT_TRUE(write(partial.path()));
     }
     EXPECT_EQ(work(), QStringList{"done.txt"});
@@ -111,13 +131,102 @@ TEST_F(PartialFileTest, AFinishedJobLeavesNoNoteAndAFailedOneNoPartial)
 
 TEST_F(PartialFileTest, ANoteNeverLeadsTheSweepToTheUsersOwnFiles)
 {
-    // Only hidden names are partials; a note naming anything else is dropped
-    // with the file left alone.
+    // Only the names jobs give their partials are noted or swept; anything
+    // else is left alone.
     ASSERT_TRUE(write(at("work/letter.txt")));
     dieHalfWay(at("work/letter.txt"));
     EXPECT_TRUE(PartialFile::sweep().isEmpty());
     EXPECT_EQ(work(), QStringList{"letter.txt"});
     EXPECT_TRUE(notes().isEmpty());
+}
+
+// A note can be planted or tampered with: the sweep removes only what a job
+// makes, by its name, as a regular file (or the job's own folder) of the
+// user's in a folder of the user's, and never follows a link.
+TEST_F(PartialFileTest, TheSweepRemovesOnlyAJobsOwnPartial)
+{
+    const bool root = ::geteuid() == 0;
+    const uid_t nobody = 65534;
+    ASSERT_TRUE(QDir().mkpath(at("work/.ssh")));
+    ASSERT_TRUE(write(at("work/.ssh/id_ed25519")));
+    ASSERT_TRUE(QDir().mkpath(at("work/.photo.jpg.aaaaaaaaaaaa.part/inside")));
+    ASSERT_TRUE(write(at("work/.photo.jpg.aaaaaaaaaaaa.part/inside/kept.txt")));
+    ASSERT_EQ(::symlink(QFile::encodeName(at("work/.ssh")).constData(),
+                        QFile::encodeName(at("work/.kesp-0123456789abcdef.part")).constData()),
+              0);
+    ASSERT_TRUE(write(at("work/.theirs.jpg.bbbbbbbbbbbb.part")));
+    ASSERT_TRUE(QDir().mkpath(at("theirs")));
+    ASSERT_TRUE(write(at("theirs/.kesp-fedcba9876543210.part")));
+    if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(at("work/.theirs.jpg.bbbbbbbbbbbb.part")).constData(), nobody, nobody), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(at("theirs")).constData(), nobody, nobody), 0);
+    }
+    const QString good = at("work/.holdra-00112233-4455-6677-8899-aabbccddeeff.zip");
+    ASSERT_TRUE(write(good));
+
+    const struct {
+        const char* what;
+        QString path;
+        bool needsRoot;
+    } kept[] = {
+        {"a hidden folder", at("work/.ssh"), false},
+        {"a link of a partial's name to it", at("work/.kesp-0123456789abcdef.part"), false},
+        {"a folder under a name that is only ever a file", at("work/.photo.jpg.aaaaaaaaaaaa.part"), false},
+        {"a file of the right name owned by another user", at("work/.theirs.jpg.bbbbbbbbbbbb.part"), true},
+        {"a name of the right form in a folder of another user", at("theirs/.kesp-fedcba9876543210.part"), true},
+    };
+    for (const auto& note : kept)
+        plant(PartialFile::journalFolder(), note.path);
+    plant(PartialFile::journalFolder(), good);
+
+    EXPECT_EQ(PartialFile::sweep(), QStringList{good});
+    EXPECT_FALSE(QFileInfo::exists(good));
+    for (const auto& note : kept) {
+        SCOPED_TRACE(note.what);
+        if (note.needsRoot && !root)
+            continue;  // another user's files can only be made by root
+        EXPECT_TRUE(QFileInfo(note.path).isSymLink() || QFileInfo::exists(note.path));
+    }
+    EXPECT_TRUE(QFileInfo::exists(at("work/.ssh/id_ed25519")));
+    EXPECT_TRUE(QFileInfo::exists(at("work/.photo.jpg.aaaaaaaaaaaa.part/inside/kept.txt")));
+    EXPECT_TRUE(notes().isEmpty());
+}
+
+// A state folder shared between users: a journal there that another user
+// made, open to all, is never read and never written to.
+TEST_F(PartialFileTest, AJournalOfAnotherUsersIsNeitherReadNorWritten)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's journal can only be made by root";
+    const QString journal = PartialFile::journalFolder();
+    const QString good = at("work/.kesp-0123456789abcdef.part");
+    ASSERT_TRUE(write(good));
+    plant(journal, good);
+    for (const QString& folder : {QFileInfo(journal).path(), journal}) {
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    }
+
+    EXPECT_TRUE(PartialFile::sweep().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(good));
+    {
+        PartialFile partial(at("work/.fedcba9876543210.txt.0123456789ab.part"));
+        EXPECT_EQ(notes().size(), 1);  // only the planted one
+    }
+}
+
+// A journal of the user's own that a permissive umask left open to the
+// group is closed and used.
+TEST_F(PartialFileTest, AnOpenJournalOfTheUsersOwnIsClosedAndUsed)
+{
+    const QString journal = PartialFile::journalFolder();
+    ASSERT_TRUE(QDir().mkpath(journal));
+    ASSERT_EQ(::chmod(QFile::encodeName(journal).constData(), 0775), 0);
+    PartialFile partial(at("work/.a.txt.0123456789ab.part"));
+    EXPECT_EQ(notes().size(), 1);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(journal).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 022, 0u);
 }
 
 TEST(PlainReason, SaysWhatWentWrongInPlainWords)
