@@ -2,12 +2,12 @@
 
 #include "Holdra/Shelf/ShelfFile.h"
 #include "Platform/Files/SetAside.h"
+#include "Platform/Files/StoreFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -34,13 +34,15 @@ std::optional<QList<ShelfItem>> SavedList::read()
     m_version = ShelfFile::currentVersion;
     m_extra = {};
     m_locked = false;
-    QFile file(listPath());
-    if (!file.open(QIODevice::ReadOnly))
+    m_toldLocked = false;
+    // Read without waiting and only so far: a pipe, a device, a folder or a
+    // file we may not read is no list, and is set aside as an unreadable one.
+    const Platform::StoreFile::Contents contents = Platform::StoreFile::read(listPath());
+    if (contents.state == Platform::StoreFile::State::missing)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    file.close();
-
-    const std::optional<ShelfFile> list = ShelfFile::decoded(bytes);
+    const std::optional<ShelfFile> list = contents.state == Platform::StoreFile::State::read
+                                              ? ShelfFile::decoded(contents.bytes)
+                                              : std::nullopt;
     if (!list) {
         m_foundUnreadable = true;
         // Set aside under a free name, never over an earlier one. If it
@@ -48,17 +50,23 @@ std::optional<QList<ShelfItem>> SavedList::read()
         // on, but only in memory.
         // The newest damaged list takes "items-unreadable.json" (what one
         // looks at first); an older one moves on to the next free number.
-        if (QFileInfo::exists(unreadablePath())) {
+        const auto taken = [](const QString& path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); };
+        if (taken(unreadablePath())) {
             int n = 2;
             QString older;
             do
                 older = QDir(m_folder).filePath(QStringLiteral("items-unreadable %1.json").arg(n++));
-            while (QFileInfo::exists(older));
+            while (taken(older));
             QFile::rename(unreadablePath(), older);
         }
         if (!Platform::SetAside::move(listPath(), QFileInfo(unreadablePath()).fileName())) {
             m_locked = true;
-            qCWarning(shelfLog, "Holdra couldn't set its unreadable list aside: %s", std::strerror(errno));
+            m_toldLocked = true;
+            qCWarning(shelfLog, "Holdra couldn't set its unreadable list aside (%s); the shelf is kept in memory only",
+                      std::strerror(errno));
+        } else {
+            qCWarning(shelfLog, "Holdra's list couldn't be read; it was set aside as %s",
+                      qUtf8Printable(QFileInfo(unreadablePath()).fileName()));
         }
         return std::nullopt;
     }
@@ -70,15 +78,11 @@ std::optional<QList<ShelfItem>> SavedList::read()
 
 void SavedList::write(const QList<ShelfItem>& items)
 {
-    const auto fail = [](const QString& why) {
-        qCWarning(shelfLog, "Holdra couldn't save its list: %s", qUtf8Printable(why));
-    };
+    // Said once, not at every change: the shelf works on in memory.
     if (m_locked) {
-        fail(QStringLiteral("the unreadable list in its place could not be set aside"));
-        return;
-    }
-    if (!QDir().mkpath(m_folder)) {
-        fail(QStringLiteral("its folder could not be made"));
+        if (!m_toldLocked)
+            qCWarning(shelfLog, "Holdra couldn't save its list: the unreadable list in its place could not be set aside");
+        m_toldLocked = true;
         return;
     }
     ShelfFile list;
@@ -86,15 +90,9 @@ void SavedList::write(const QList<ShelfItem>& items)
     list.carried = m_carried;
     list.version = m_version;
     list.extra = m_extra;
-    const QByteArray bytes = list.encoded();
-    QSaveFile file(listPath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        fail(file.errorString());
-        file.cancelWriting();
-        return;
-    }
-    if (!file.commit())
-        fail(file.errorString());
+    QString why;
+    if (!Platform::StoreFile::write(listPath(), list.encoded(), 0666, &why))
+        qCWarning(shelfLog, "Holdra couldn't save its list: %s", qUtf8Printable(why));
 }
 
 } // namespace Holdra

@@ -11,7 +11,9 @@
 namespace Holdra {
 
 // The shelf's list on disk: "items.json" in the shelf folder, written
-// atomically. A list that cannot be read is set aside at load as
+// atomically (a link in its place is replaced, never written through). A
+// list that cannot be read (not a list, a folder, a pipe, a file we may not
+// read or one past any size of ours) is set aside at load as
 // "items-unreadable.json" (an older one moving on to
 // "items-unreadable 2.json" and so on); one that cannot be set aside is
 // never written over. What the list holds that this version cannot read
@@ -42,6 +44,7 @@ private:
     bool m_foundUnreadable = false;
     // An unreadable list that could not be set aside is never written over.
     bool m_locked = false;
+    bool m_toldLocked = false;  // that it is only in memory has been said
 };
 
 } // namespace Holdra

@@ -2,6 +2,7 @@
 
 #include "Holdra/Shelf/FileIcon.h"
 #include "Holdra/Shelf/ShelfItem.h"
+#include "Platform/Files/StoreFile.h"
 #include "Platform/Thumbnails/ThumbnailService.h"
 
 #include <QBuffer>
@@ -62,8 +63,11 @@ QImage Thumbnails::image(const QUuid& id)
         return *cached;
     if (m_absent.contains(id))
         return {};
+    // Read as a store file is: what is no picture of ours is never waited on.
     QImage image;
-    if (!image.load(fileOf(id), "PNG") || image.isNull()) {
+    const Platform::StoreFile::Contents contents = Platform::StoreFile::read(fileOf(id));
+    if (contents.state != Platform::StoreFile::State::read || !image.loadFromData(contents.bytes, "PNG") ||
+        image.isNull()) {
         m_absent.insert(id);
         return {};
     }

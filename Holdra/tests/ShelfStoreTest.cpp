@@ -5,6 +5,7 @@
 #include "Platform/Files/Paths.h"
 #include "TestFiles.h"
 #include "TestSupport/BoundedRun.h"
+#include "TestSupport/NotAStore.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -304,6 +306,108 @@ TEST_F(ShelfStoreTest, AnUnreadableListThatCannotBeSetAsideIsNeverOverwritten)
     EXPECT_EQ(added.size(), 1);  // the shelf still works, in memory
     EXPECT_EQ(store->items().size(), 1);
     EXPECT_EQ(savedList(), garbage);
+}
+
+// What the shelf says of its list, as the program's log shows it.
+QStringList shelfWarnings;
+
+void collectShelfWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && context.category && QByteArray(context.category) == "com.tavrel.holdra")
+        shelfWarnings.append(text);
+}
+
+class ShelfWarnings {
+public:
+    ShelfWarnings() : m_previous(qInstallMessageHandler(collectShelfWarnings)) { shelfWarnings.clear(); }
+    ~ShelfWarnings() { qInstallMessageHandler(m_previous); }
+    ShelfWarnings(const ShelfWarnings&) = delete;
+    ShelfWarnings& operator=(const ShelfWarnings&) = delete;
+
+private:
+    QtMessageHandler m_previous;
+};
+
+// Whatever stands at the list's path that is no list is never waited on (a
+// hang fails the run by its time bound), is said once and set aside as an
+// unreadable list is, and the shelf then saves as it should.
+TEST_F(ShelfStoreTest, WhatIsNoListIsNeverWaitedOnSaidOnceAndSetAside)
+{
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> plant;
+        std::function<bool(const QString&)> isAt;
+    } cases[] = {
+        {"a folder", [](const QString& at) { return QDir().mkpath(at + "/inside"); },
+         [](const QString& at) { return QFileInfo::exists(at + "/inside"); }},
+        {"a list we may not read",
+         [](const QString& at) { return TestFiles::write(at, "{}") && ::chmod(QFile::encodeName(at).constData(), 0) == 0; },
+         [](const QString& at) { return QFileInfo(at).isFile() && !QFileInfo(at).isSymLink() && QFileInfo(at).size() == 2; }},
+        {TestSupport::NotAStore::pipe().name, [](const QString& at) { return TestSupport::NotAStore::pipe().plant(at); },
+         [](const QString& at) { return TestSupport::NotAStore::pipe().isAt(at); }},
+        {TestSupport::NotAStore::linkToZero().name,
+         [](const QString& at) { return TestSupport::NotAStore::linkToZero().plant(at); },
+         [](const QString& at) { return TestSupport::NotAStore::linkToZero().isAt(at); }},
+        {TestSupport::NotAStore::tooBig().name, [](const QString& at) { return TestSupport::NotAStore::tooBig().plant(at); },
+         [](const QString& at) { return TestSupport::NotAStore::tooBig().isAt(at); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(shelf()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(shelf()));
+        ASSERT_TRUE(c.plant(onShelf("items.json")));
+        const ShelfWarnings warnings;
+        {
+            TestSupport::WithoutPermissionOverride asAUser;
+            restart();
+        }
+        EXPECT_TRUE(store->foundUnreadable());
+        EXPECT_TRUE(store->items().isEmpty());
+        EXPECT_TRUE(c.isAt(onShelf("items-unreadable.json")));
+        store->addFiles({deskFile("after.txt")});
+        store->addFiles({deskFile("later.txt")});
+        const std::optional<ShelfFile> saved = ShelfFile::decoded(savedList());
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->items.size(), 2);
+        EXPECT_EQ(shelfWarnings.size(), 1) << shelfWarnings.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(ShelfStoreTest, AListThatCannotBeSetAsideIsSaidOnceNotAtEveryChange)
+{
+    ASSERT_TRUE(QDir().mkpath(onShelf("items.json")));
+    const QByteArray folder = QFile::encodeName(shelf());
+    const ShelfWarnings warnings;
+    {
+        TestSupport::WithoutPermissionOverride asAUser;
+        ASSERT_EQ(::chmod(folder.constData(), 0500), 0);
+        restart();
+        store->addFiles({deskFile("a.txt")});
+        store->addFiles({deskFile("b.txt")});
+        ASSERT_EQ(::chmod(folder.constData(), 0700), 0);
+    }
+    EXPECT_TRUE(store->foundUnreadable());
+    EXPECT_EQ(store->items().size(), 2);
+    EXPECT_TRUE(QFileInfo(onShelf("items.json")).isDir());
+    EXPECT_EQ(shelfWarnings.size(), 1) << shelfWarnings.join(u'\n').toStdString();
+}
+
+TEST_F(ShelfStoreTest, ALinkInTheListsPlaceIsReplacedNeverWrittenThrough)
+{
+    store->addFiles({deskFile("a.txt")});
+    const QByteArray theirs = savedList();
+    const QString outside = root.filePath("Elsewhere/their-list.json");
+    ASSERT_TRUE(TestFiles::write(outside, theirs));
+    ASSERT_TRUE(QFile::remove(onShelf("items.json")));
+    ASSERT_TRUE(QFile::link(outside, onShelf("items.json")));
+    restart();
+    EXPECT_EQ(names(), QStringList{"a.txt"});
+    store->addFiles({deskFile("b.txt")});
+    EXPECT_FALSE(QFileInfo(onShelf("items.json")).isSymLink());
+    const std::optional<ShelfFile> saved = ShelfFile::decoded(savedList());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->items.size(), 2);
+    EXPECT_EQ(TestFiles::read(outside), theirs);
 }
 
 // --- tidying at start ------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "Holdra/Shelf/Thumbnails.h"
+#include "TestSupport/NotAStore.h"
 
 #include "Platform/Media/RawMovieWriter.h"
 #include "Platform/Thumbnails/ThumbnailService.h"
@@ -197,6 +198,20 @@ TEST_F(ThumbnailsTest, AnItemNeverRequestedHasNoPictureAndIsNotReadTwice)
     QImage(8, 8, QImage::Format_ARGB32).save(thumbs() + "/" + id.toString(QUuid::WithoutBraces).toUpper() + ".png");
     EXPECT_TRUE(thumbnails.image(id).isNull());
     EXPECT_EQ(thumbnails.version(), 0);
+}
+
+// What stands in a thumbnail's place that is no picture of ours is never
+// waited on (a hang fails the run by its time bound): the item has none.
+TEST_F(ThumbnailsTest, WhatIsNoThumbnailIsNeverWaitedOn)
+{
+    QDir().mkpath(thumbs());
+    Thumbnails thumbnails(thumbs(), true);
+    for (const TestSupport::NotAStore& thing : TestSupport::notAStore) {
+        SCOPED_TRACE(thing.name);
+        const QUuid id = QUuid::createUuid();
+        ASSERT_TRUE(thing.plant(thumbs() + "/" + id.toString(QUuid::WithoutBraces).toUpper() + ".png"));
+        EXPECT_TRUE(thumbnails.image(id).isNull());
+    }
 }
 
 TEST_F(ThumbnailsTest, ForgetDropsThePictureFromMemoryAndDisk)

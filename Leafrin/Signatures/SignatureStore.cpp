@@ -1,11 +1,11 @@
 #include "Leafrin/Signatures/SignatureStore.h"
 
 #include "Platform/Files/Paths.h"
+#include "Platform/Files/StoreFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPainterPath>
@@ -123,9 +123,13 @@ QList<SavedSignature> SignatureStore::load() const
     QList<SavedSignature> signatures;
     for (const QString& name : names) {
         const QString path = dir.filePath(name);
-        QImageReader reader(path);
-        const QImage image = reader.read();
-        if (image.isNull())
+        // Read as a store file is: what is no picture of ours (a pipe, a
+        // device, a file past any size of ours) is passed over, never waited on.
+        const Platform::StoreFile::Contents contents = Platform::StoreFile::read(path);
+        if (contents.state != Platform::StoreFile::State::read)
+            continue;
+        QImage image;
+        if (!image.loadFromData(contents.bytes) || image.isNull())
             continue;
         signatures.append({name, QUrl::fromLocalFile(path), image});
     }

@@ -1,4 +1,5 @@
 #include "Leafrin/Signatures/SignatureStore.h"
+#include "TestSupport/NotAStore.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -210,4 +211,19 @@ TEST(SignatureFromStrokes, FarAwayPointsNeverAskForAGiantPicture)
     ASSERT_TRUE(drawn.has_value());
     EXPECT_EQ(std::max(drawn->width(), drawn->height()), SignatureStore::largestStrokeSide);
     EXPECT_NEAR(drawn->height(), SignatureStore::largestStrokeSide / 2, 2);
+}
+
+// What stands in the folder that is no picture of ours is passed over, never
+// waited on (a hang fails the run by its time bound); the saved signature
+// beside it lists.
+TEST_F(SignatureFolder, WhatIsNoSignatureIsPassedOverNeverWaitedOn)
+{
+    const SignatureStore store(folder());
+    const auto saved = store.save(inkOnPaper(QSize(60, 30), QRect(10, 10, 40, 10)));
+    ASSERT_TRUE(std::holds_alternative<SavedSignature>(saved));
+    for (const TestSupport::NotAStore& thing : TestSupport::notAStore)
+        ASSERT_TRUE(thing.plant(QDir(folder()).filePath(QStringLiteral("signature-9999999999-%1.png").arg(int(thing.kind)))));
+    const QList<SavedSignature> listed = store.load();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.first().id, std::get<SavedSignature>(saved).id);
 }

@@ -2,13 +2,12 @@
 
 #include "Platform/Files/Paths.h"
 #include "Platform/Files/SetAside.h"
+#include "Platform/Files/StoreFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace Lexmond {
 namespace {
@@ -87,41 +86,35 @@ void GrabHistory::save() const
 {
     if (!m_remembers || !m_file)
         return;
-    // Before the first write, a file that does not read as a history is
-    // kept aside under a free name; when it cannot be moved it is not
-    // written over.
+    // Before the first write, a file that does not read as a history (or is
+    // no file of ours at all: a pipe, a device, a folder, one past any size
+    // of ours) is kept aside under a free name; when it cannot be moved it
+    // is not written over.
     if (!m_checked) {
-        QFile existing(*m_file);
-        if (existing.exists()) {
-            const bool readable = existing.open(QIODevice::ReadOnly) && decoded(existing.readAll()).has_value();
-            existing.close();
-            if (!readable && !Platform::SetAside::damaged(*m_file))
-                return;
-        }
+        const Platform::StoreFile::Contents existing = Platform::StoreFile::read(*m_file);
+        const bool there = existing.state != Platform::StoreFile::State::missing || QFileInfo(*m_file).isSymLink();
+        const bool readable = existing.state == Platform::StoreFile::State::read && decoded(existing.bytes).has_value();
+        if (there && !readable && !Platform::SetAside::damaged(*m_file))
+            return;
         m_checked = true;
     }
     QJsonArray array;
     for (const Grab& grab : m_grabs)
         array.append(grab.toJson());
-    const QByteArray data = QJsonDocument(array).toJson(QJsonDocument::Compact);
-    QDir().mkpath(QFileInfo(*m_file).absolutePath());
     // Written whole under a temporary name and renamed: a crash leaves the
     // old file or the new one, never half of one.
     // Copied text may be a password: only the user may read the file.
-    QSaveFile out(*m_file);
-    if (out.open(QIODevice::WriteOnly) && out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-        out.write(data) == data.size())
-        out.commit();
+    Platform::StoreFile::write(*m_file, QJsonDocument(array).toJson(QJsonDocument::Compact), 0600);
 }
 
 void GrabHistory::load()
 {
     if (!m_file)
         return;
-    QFile in(*m_file);
-    if (!in.open(QIODevice::ReadOnly))
+    const Platform::StoreFile::Contents contents = Platform::StoreFile::read(*m_file);
+    if (contents.state != Platform::StoreFile::State::read)
         return;
-    std::optional<QList<Grab>> loaded = decoded(in.readAll());
+    std::optional<QList<Grab>> loaded = decoded(contents.bytes);
     if (!loaded)
         return;
     if (loaded->size() > limit)

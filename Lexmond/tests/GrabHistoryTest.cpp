@@ -1,6 +1,7 @@
 #include "Lexmond/History/GrabHistory.h"
 
 #include "QtPrinting.h"
+#include "TestSupport/NotAStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -263,6 +264,56 @@ TEST_F(GrabHistoryTest, aDamagedFileIsKeptAsideBeforeTheFirstWriteAndNeverReplac
         ASSERT_TRUE(first.open(QIODevice::ReadOnly));
         EXPECT_EQ(first.readAll(), damage.bytes);
     }
+}
+
+// What is no history file is never waited on (a hang fails the run by its
+// time bound): the list loads empty, and the thing is kept aside at the first
+// write, as a damaged file is.
+TEST_F(GrabHistoryTest, whatIsNoHistoryFileIsNeverWaitedOnAndIsKeptAside)
+{
+    const QString folder = QFileInfo(file()).absolutePath();
+    for (const TestSupport::NotAStore& thing : TestSupport::notAStore) {
+        SCOPED_TRACE(thing.name);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(thing.plant(file()));
+        GrabHistory started(file());
+        started.load();
+        EXPECT_TRUE(started.grabs().isEmpty());
+        started.setRemembers(true);
+        started.add(Grab::make(QStringLiteral("new")));
+        EXPECT_TRUE(thing.isAt(QDir(folder).filePath(QStringLiteral("history.damaged.json"))));
+        GrabHistory reread(file());
+        reread.load();
+        EXPECT_EQ(texts(reread), QStringList{QStringLiteral("new")});
+    }
+}
+
+TEST_F(GrabHistoryTest, aLinkInTheFilesPlaceIsReplacedNeverWrittenThrough)
+{
+    const QByteArray theirs = QJsonDocument(QJsonArray{entry(QStringLiteral("theirs"))}).toJson();
+    const QString outside = m_folder.filePath(QStringLiteral("Elsewhere/theirs.json"));
+    QDir().mkpath(QFileInfo(outside).absolutePath());
+    QDir().mkpath(QFileInfo(file()).absolutePath());
+    {
+        QFile out(outside);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(theirs);
+    }
+    ASSERT_TRUE(QFile::link(outside, file()));
+    GrabHistory linked(file());
+    linked.load();
+    EXPECT_EQ(texts(linked), QStringList{QStringLiteral("theirs")});
+    linked.setRemembers(true);
+    linked.add(Grab::make(QStringLiteral("mine")));
+    EXPECT_FALSE(QFileInfo(file()).isSymLink());
+    EXPECT_FALSE(QFileInfo(file()).permissions().testAnyFlags(QFileDevice::ReadOther | QFileDevice::ReadGroup));
+    GrabHistory reread(file());
+    reread.load();
+    EXPECT_EQ(texts(reread), (QStringList{QStringLiteral("mine"), QStringLiteral("theirs")}));
+    QFile kept(outside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), theirs);
 }
 
 TEST_F(GrabHistoryTest, restartingWhileRememberingRestoresTheList)

@@ -17,6 +17,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <thread>
 #include <vector>
@@ -320,6 +321,22 @@ QString utf8Name(const char* utf8, const char* raw)
     return raw ? QFile::decodeName(QByteArray(raw)) : QString();
 }
 
+// Why a link keeps the zip from being unpacked, in words that say what the link is.
+QString linkRefusal(ExtractPlaces::LinkFault fault, const QString& name)
+{
+    switch (fault) {
+    case ExtractPlaces::LinkFault::loop:
+        return QStringLiteral("This zip has links that lead round in a loop (%1), so nothing was unpacked.")
+            .arg(quoted(name));
+    case ExtractPlaces::LinkFault::empty:
+        return QStringLiteral("This zip has a link that leads nowhere (%1), so nothing was unpacked.").arg(quoted(name));
+    case ExtractPlaces::LinkFault::outside:
+        break;
+    }
+    return QStringLiteral("This zip has a link that points outside its folder (%1), so nothing was unpacked.")
+        .arg(quoted(name));
+}
+
 bool isMacResourceFork(const QStringList& parts) { return !parts.isEmpty() && parts.first() == QStringLiteral("__MACOSX"); }
 
 } // namespace
@@ -423,9 +440,8 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
                      .arg(english.toString(limits.maxBytes));
         return false;
     };
-    const auto outside = [&](const QString& name) {
-        *error = QStringLiteral("This zip has a link that points outside its folder (%1), so nothing was unpacked.")
-                     .arg(quoted(name));
+    const auto badLink = [&](ExtractPlaces::LinkFault fault, const QString& name) {
+        *error = linkRefusal(fault, name);
         return false;
     };
     // The disk writer's failure (it has ended the entry it was writing).
@@ -479,14 +495,14 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
             const std::optional<QStringList> targetPlace =
                 target.refusal.isEmpty() ? places.placeOfFile(target.parts) : std::nullopt;
             if (!targetPlace || targetPlace->isEmpty())
-                return outside(name);
+                return badLink(ExtractPlaces::LinkFault::outside, name);
             archive_entry_copy_hardlink(entry, QFile::encodeName(root + u'/' + targetPlace->join(u'/')).constData());
             place = places.place(segments.parts, false);
         } else if (type == AE_IFLNK) {
             const QString target = utf8Name(archive_entry_symlink_utf8(entry), archive_entry_symlink(entry));
             place = places.place(segments.parts, false);
-            if (!places.addLink(place, target))
-                return outside(name);
+            if (const auto fault = places.addLink(place, target))
+                return badLink(*fault, name);
             archive_entry_copy_symlink(entry, QFile::encodeName(target).constData());
         } else if (type == AE_IFREG || type == AE_IFDIR) {
             place = places.place(segments.parts, type == AE_IFDIR);
@@ -503,6 +519,21 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
         archive_entry_copy_pathname(entry, QFile::encodeName(root + u'/' + place.join(u'/')).constData());
         if (!disk.header(entry))
             return diskFailed();
+        // The disk writer keeps a file to the size its header gives and fails
+        // on a byte past it: a member that unpacks to another size than its
+        // header says is a damaged zip, and is called so before the disk is
+        // asked for what it must refuse.
+        const bool sized = archive_entry_size_is_set(entry);
+        qint64 unpacked = 0;
+        const auto damaged = [&] {
+            disk.finishEntry();
+            *error = kDamaged;
+            return false;
+        };
+        const auto fits = [&](la_int64_t offset, size_t size) {
+            unpacked = std::max<qint64>(unpacked, offset + static_cast<qint64>(size));
+            return !sized || unpacked <= declared;
+        };
         if (type == AE_IFREG && !hardlink) {
             for (;;) {
                 if (stop && stop()) {
@@ -524,6 +555,8 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
                         disk.finishEntry();
                         return tooBig();
                     }
+                    if (!fits(piece.offset, piece.bytes.size()))
+                        return damaged();
                     if (!disk.data(std::move(piece.bytes), piece.offset))
                         return diskFailed();
                     continue;
@@ -545,9 +578,13 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
                     disk.finishEntry();
                     return tooBig();
                 }
+                if (!fits(offset, size))
+                    return damaged();
                 if (!disk.data(block, size, offset))
                     return diskFailed();
             }
+            if (sized && unpacked != declared)
+                return damaged();
         }
         if (!disk.finishEntry())
             return diskFailed();
@@ -557,10 +594,8 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
         return false;
     }
     // A link made late can change where an earlier one leads.
-    if (!places.linksStayInside()) {
-        *error = QStringLiteral("This zip has a link that points outside its folder, so nothing was unpacked.");
-        return false;
-    }
+    if (const auto fault = places.linkFault())
+        return badLink(fault->first, fault->second.join(u'/'));
     if (const QString failure = disk.close(); !failure.isEmpty()) {
         *error = failure;
         return false;

@@ -78,7 +78,7 @@ std::optional<QStringList> ExtractPlaces::placeOfFile(const QStringList& parts) 
     return partsOf(*found);
 }
 
-std::optional<QStringList> ExtractPlaces::resolve(QStringList parts) const
+ExtractPlaces::Resolved ExtractPlaces::resolve(QStringList parts) const
 {
     QStringList done;
     int hops = 0;
@@ -88,7 +88,7 @@ std::optional<QStringList> ExtractPlaces::resolve(QStringList parts) const
             continue;
         if (segment == u"..") {
             if (done.isEmpty())
-                return std::nullopt;
+                return Resolved{{}, LinkFault::outside};
             done.removeLast();
             continue;
         }
@@ -96,32 +96,40 @@ std::optional<QStringList> ExtractPlaces::resolve(QStringList parts) const
         const auto link = m_links.constFind(keyOf(done));
         if (link == m_links.constEnd())
             continue;
-        if (++hops > kMaxHops || link->startsWith(u'/'))
-            return std::nullopt;
+        if (++hops > kMaxHops)
+            return Resolved{{}, LinkFault::loop};
+        if (link->startsWith(u'/'))
+            return Resolved{{}, LinkFault::outside};
         done.removeLast();
         parts = link->split(u'/', Qt::SkipEmptyParts) + parts;
     }
-    return done;
+    return Resolved{done, std::nullopt};
 }
 
-bool ExtractPlaces::addLink(const QStringList& place, const QString& target)
+std::optional<ExtractPlaces::LinkFault> ExtractPlaces::faultOf(const QStringList& place, const QString& target) const
+{
+    if (target.isEmpty())
+        return LinkFault::empty;
+    if (target.startsWith(u'/'))
+        return LinkFault::outside;
+    return resolve(place.mid(0, place.size() - 1) + target.split(u'/', Qt::SkipEmptyParts)).fault;
+}
+
+std::optional<ExtractPlaces::LinkFault> ExtractPlaces::addLink(const QStringList& place, const QString& target)
 {
     m_made.insert(keyOf(place), Kind::link);
     m_links.insert(keyOf(place), target);
-    if (target.isEmpty() || target.startsWith(u'/'))
-        return false;
-    return resolve(place.mid(0, place.size() - 1) + target.split(u'/', Qt::SkipEmptyParts)).has_value();
+    return faultOf(place, target);
 }
 
-bool ExtractPlaces::linksStayInside() const
+std::optional<std::pair<ExtractPlaces::LinkFault, QStringList>> ExtractPlaces::linkFault() const
 {
     for (auto link = m_links.constBegin(); link != m_links.constEnd(); ++link) {
         const QStringList place = partsOf(link.key());
-        if (link->isEmpty() || link->startsWith(u'/')
-            || !resolve(place.mid(0, place.size() - 1) + link->split(u'/', Qt::SkipEmptyParts)))
-            return false;
+        if (const std::optional<LinkFault> fault = faultOf(place, *link))
+            return std::pair(*fault, place);
     }
-    return true;
+    return std::nullopt;
 }
 
 } // namespace Platform

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace Platform {
 
@@ -28,18 +29,32 @@ public:
     // that repeats it; none when the archive made no such file.
     std::optional<QStringList> placeOfFile(const QStringList& parts) const;
 
-    // Records a link made at a place. False when its target, followed through
-    // the links made so far, leads out of the target folder.
-    bool addLink(const QStringList& place, const QString& target);
+    // What is wrong with a link, if anything.
+    enum class LinkFault {
+        outside,  // it leads out of the target folder, or is absolute
+        loop,     // followed, it comes round to itself and leads nowhere
+        empty,    // it names no target at all
+    };
 
-    // Whether every link still stays inside now that all are known (a link
-    // made later can change where an earlier one leads).
-    bool linksStayInside() const;
+    // Records a link made at a place; its fault when its target, followed
+    // through the links made so far, leads nowhere inside the target folder.
+    std::optional<LinkFault> addLink(const QStringList& place, const QString& target);
+
+    // The first fault of any link now that all are known (a link made later
+    // can change where an earlier one leads), with that link's place; none
+    // when every link stays inside.
+    std::optional<std::pair<LinkFault, QStringList>> linkFault() const;
 
 private:
     enum class Kind { folder, file, link };
 
-    std::optional<QStringList> resolve(QStringList parts) const;
+    // Where the segments lead once links are followed, or why they lead nowhere.
+    struct Resolved {
+        QStringList parts;
+        std::optional<LinkFault> fault;
+    };
+    Resolved resolve(QStringList parts) const;
+    std::optional<LinkFault> faultOf(const QStringList& place, const QString& target) const;
     QString freeName(const QStringList& parent, const QString& name, bool folder) const;
     QStringList folderPlace(const QStringList& parts);
 

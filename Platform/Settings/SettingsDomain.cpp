@@ -2,14 +2,13 @@
 
 #include "Platform/Files/Paths.h"
 #include "Platform/Files/SetAside.h"
+#include "Platform/Files/StoreFile.h"
 #include "Platform/Settings/TypedJson.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace Platform {
 
@@ -38,18 +37,20 @@ SettingsDomain::SettingsDomain(QString filePath)
 
 void SettingsDomain::load()
 {
-    QFile file(m_path);
-    if (!file.exists())
-        return;
     // Anything we cannot take whole counts as damaged: it is read as far as
     // it goes (unreadable values read as their defaults) and set aside
     // before the first write, so what the user had is never written over.
-    if (!file.open(QIODevice::ReadOnly)) {
+    // That holds for what is no settings file at all (a pipe, a device, a
+    // folder, a file past any size of ours) too: it is never waited on.
+    const StoreFile::Contents contents = StoreFile::read(m_path);
+    if (contents.state == StoreFile::State::missing)
+        return;
+    if (contents.state == StoreFile::State::refused) {
         m_damaged = true;
         return;
     }
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(contents.bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         m_damaged = true;
         return;
@@ -68,7 +69,7 @@ void SettingsDomain::load()
 
 bool SettingsDomain::save()
 {
-    if (m_damaged && QFileInfo::exists(m_path)) {
+    if (m_damaged && (QFileInfo::exists(m_path) || QFileInfo(m_path).isSymLink())) {
         if (!SetAside::damaged(m_path))
             return false;  // kept as it is; the change lives in memory only
     }
@@ -76,12 +77,7 @@ bool SettingsDomain::save()
     QJsonObject root;
     for (auto it = m_values.begin(); it != m_values.end(); ++it)
         root.insert(it.key(), TypedJson::encode(it.value()));
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-    return file.commit();
+    return StoreFile::write(m_path, QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
 
 QVariant SettingsDomain::value(const QString& key) const

@@ -15,6 +15,115 @@ using Platform::Archive;
 
 namespace {
 
+// One member of a zip written byte by byte, so its headers can say what the
+// member is not: sizes of the bytes as stored and as they unpack, each as the
+// local header and the central directory give it.
+struct HandMember {
+    QByteArray name;
+    QByteArray unpacked;      // what the member holds
+    bool deflated = false;
+    qint64 localStored = -1;  // -1: the true size
+    qint64 localUnpacked = -1;
+    qint64 centralStored = -1;
+    qint64 centralUnpacked = -1;
+    quint32 mode = 0100644;  // a link's target is what it holds
+    // Sizes after the data, as a writer that could not seek back gives
+    // them: the local header then says 0, and the sizes follow the data.
+    bool sizesAfter = false;
+    qint64 afterStored = -1;
+    qint64 afterUnpacked = -1;
+};
+
+void put16(QByteArray& out, quint32 value)
+{
+    out.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
+}
+
+void put32(QByteArray& out, quint32 value)
+{
+    put16(out, value & 0xFFFF);
+    put16(out, value >> 16);
+}
+
+quint32 crc32Of(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// Raw deflate: qCompress's zlib stream without its length, header and check.
+QByteArray rawDeflate(const QByteArray& bytes)
+{
+    const QByteArray zlib = qCompress(bytes, 9);
+    return zlib.mid(4 + 2, zlib.size() - 4 - 2 - 4);
+}
+
+QByteArray handMadeZip(const QList<HandMember>& members)
+{
+    QByteArray zip;
+    QByteArray central;
+    for (const HandMember& member : members) {
+        const QByteArray stored = member.deflated ? rawDeflate(member.unpacked) : member.unpacked;
+        const auto told = [](qint64 given, qsizetype real) { return quint32(given >= 0 ? given : real); };
+        const quint32 offset = quint32(zip.size());
+        const quint32 crc = crc32Of(member.unpacked);
+        const quint32 method = member.deflated ? 8 : 0;
+        put32(zip, 0x04034b50);
+        put16(zip, 20);
+        put16(zip, member.sizesAfter ? 0x08 : 0);
+        put16(zip, method);
+        put16(zip, 0);
+        put16(zip, 0x21);
+        put32(zip, member.sizesAfter ? 0 : crc);
+        put32(zip, member.sizesAfter ? 0 : told(member.localStored, stored.size()));
+        put32(zip, member.sizesAfter ? 0 : told(member.localUnpacked, member.unpacked.size()));
+        put16(zip, quint32(member.name.size()));
+        put16(zip, 0);
+        zip.append(member.name).append(stored);
+        if (member.sizesAfter) {
+            put32(zip, 0x08074b50);
+            put32(zip, crc);
+            put32(zip, told(member.afterStored, stored.size()));
+            put32(zip, told(member.afterUnpacked, member.unpacked.size()));
+        }
+
+        put32(central, 0x02014b50);
+        put16(central, 0x031e);
+        put16(central, 20);
+        put16(central, member.sizesAfter ? 0x08 : 0);
+        put16(central, method);
+        put16(central, 0);
+        put16(central, 0x21);
+        put32(central, crc);
+        put32(central, told(member.centralStored, stored.size()));
+        put32(central, told(member.centralUnpacked, member.unpacked.size()));
+        put16(central, quint32(member.name.size()));
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, 0);
+        put32(central, member.mode << 16);
+        put32(central, offset);
+        central.append(member.name);
+    }
+    const quint32 centralAt = quint32(zip.size());
+    zip.append(central);
+    put32(zip, 0x06054b50);
+    put16(zip, 0);
+    put16(zip, 0);
+    put16(zip, quint32(members.size()));
+    put16(zip, quint32(members.size()));
+    put32(zip, quint32(central.size()));
+    put32(zip, centralAt);
+    put16(zip, 0);
+    return zip;
+}
+
 class ArchiveUnzipTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -96,6 +205,97 @@ TEST_F(ArchiveUnzipTest, AnUnzipAskedToStopStopsWithItsOwnWords)
         EXPECT_FALSE(Archive::unzip(zipPath(), out, &error, Archive::Limits(), [&] { return ++asked > allowed; }));
         EXPECT_EQ(error, Archive::stoppedMessage);
         EXPECT_EQ(asked, allowed + 1);
+    }
+}
+
+// A zip whose headers lie about its members' sizes is a damaged zip, never a
+// disk that failed.
+TEST_F(ArchiveUnzipTest, AZipWhoseSizesLieIsCalledDamaged)
+{
+    // More than one piece of what is unpacked at a time, so pieces reach the
+    // disk before the member's end shows the lie.
+    const QByteArray words = QByteArray("words that fill a member of a zip. ").repeated(60000);
+    const QByteArray first = "the member before";
+    const struct {
+        const char* name;
+        HandMember member;
+    } cases[] = {
+        {"the true sizes", {.name = "b.txt", .unpacked = words, .deflated = true}},
+        {"stored, told smaller",
+         {.name = "b.txt", .unpacked = words, .localStored = 50, .localUnpacked = 50, .centralStored = 50, .centralUnpacked = 50}},
+        {"stored, told larger",
+         {.name = "b.txt", .unpacked = words, .localStored = 5000, .localUnpacked = 5000, .centralStored = 5000,
+          .centralUnpacked = 5000}},
+        {"deflated, unpacking to more than told",
+         {.name = "b.txt", .unpacked = words, .deflated = true, .localUnpacked = 50, .centralUnpacked = 50}},
+        {"deflated, unpacking to less than told",
+         {.name = "b.txt", .unpacked = words, .deflated = true, .localUnpacked = 10000000, .centralUnpacked = 10000000}},
+        {"local header and directory disagree",
+         {.name = "b.txt", .unpacked = words, .localStored = 50, .localUnpacked = 50}},
+        {"sizes after the data, the directory telling less",
+         {.name = "b.txt", .unpacked = words, .deflated = true, .centralUnpacked = 50, .sizesAfter = true}},
+        {"sizes after the data, the directory telling more",
+         {.name = "b.txt", .unpacked = words, .deflated = true, .centralUnpacked = 10000000, .sizesAfter = true}},
+        {"stored, sizes after the data, the directory telling less",
+         {.name = "b.txt", .unpacked = words, .centralStored = 50, .centralUnpacked = 50, .sizesAfter = true}},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString zip = m_dir.filePath(QStringLiteral("lying %1.zip").arg(++index));
+        QFile file(zip);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.write(handMadeZip({{.name = "a.txt", .unpacked = first}, c.member})) > 0);
+        file.close();
+        const QString out = newFolder(QStringLiteral("lying out %1").arg(index));
+        QString error;
+        const bool unpacked = Archive::unzip(zip, out, &error);
+        if (index == 1) {
+            ASSERT_TRUE(unpacked) << error.toStdString();
+            QFile back(QDir(out).filePath(QStringLiteral("b.txt")));
+            ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+            EXPECT_EQ(back.readAll(), words);
+            continue;
+        }
+        EXPECT_FALSE(unpacked);
+        EXPECT_EQ(error, QStringLiteral("This zip is damaged, so nothing was unpacked.")) << error.toStdString();
+    }
+}
+
+// A link that cannot be followed is refused in words that say what it is:
+// only one that leads out of the folder is said to point outside it.
+TEST_F(ArchiveUnzipTest, ALinkThatLeadsNowhereIsCalledWhatItIs)
+{
+    constexpr quint32 link = 0120777;
+    const struct {
+        const char* name;
+        QList<HandMember> members;
+        QString error;
+    } cases[] = {
+        {"a link to itself",
+         {{.name = "self", .unpacked = "self", .mode = link}},
+         QStringLiteral("This zip has links that lead round in a loop (“self”), so nothing was unpacked.")},
+        {"two links to each other",
+         {{.name = "a", .unpacked = "b", .mode = link}, {.name = "b", .unpacked = "a", .mode = link}},
+         QStringLiteral("This zip has links that lead round in a loop (“b”), so nothing was unpacked.")},
+        {"a link with no target",
+         {{.name = "nowhere", .unpacked = "", .mode = link}},
+         QStringLiteral("This zip has a link that leads nowhere (“nowhere”), so nothing was unpacked.")},
+        {"a link out of the folder",
+         {{.name = "up", .unpacked = "../..", .mode = link}},
+         QStringLiteral("This zip has a link that points outside its folder (“up”), so nothing was unpacked.")},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString zip = m_dir.filePath(QStringLiteral("links %1.zip").arg(++index));
+        QFile file(zip);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.write(handMadeZip(c.members)) > 0);
+        file.close();
+        QString error;
+        EXPECT_FALSE(Archive::unzip(zip, newFolder(QStringLiteral("links out %1").arg(index)), &error));
+        EXPECT_EQ(error, c.error);
     }
 }
 

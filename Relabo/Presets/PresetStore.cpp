@@ -1,16 +1,14 @@
 #include "Relabo/Presets/PresetStore.h"
 
 #include "Platform/Files/NoReplace.h"
+#include "Platform/Files/StoreFile.h"
 #include "Relabo/Rules/RuleJson.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace Relabo {
 
@@ -56,13 +54,15 @@ std::optional<QList<Preset>> PresetStore::decode(const QByteArray& data)
 
 std::optional<QList<Preset>> PresetStore::load()
 {
-    QFile file(m_path);
-    if (!file.exists())
+    // Read without waiting and only so far: what is no preset file (a pipe,
+    // a device, a folder, one past any size of ours) is set aside as an
+    // unreadable one is.
+    const Platform::StoreFile::Contents contents = Platform::StoreFile::read(m_path);
+    if (contents.state == Platform::StoreFile::State::missing)
         return std::nullopt;
-    if (file.open(QIODevice::ReadOnly)) {
-        if (auto presets = decode(file.readAll()))
+    if (contents.state == Platform::StoreFile::State::read) {
+        if (auto presets = decode(contents.bytes))
             return presets;
-        file.close();
     }
     const QFileInfo info(m_path);
     const QUrl folder = ToolKit::FileJobPlace::folderUrl(info.absolutePath());
@@ -76,12 +76,7 @@ void PresetStore::save(const QList<Preset>& presets) const
 {
     if (m_sealed)
         return;
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(encode(presets));
-    file.commit();
+    Platform::StoreFile::write(m_path, encode(presets));
 }
 
 QList<Preset> PresetStore::starters()

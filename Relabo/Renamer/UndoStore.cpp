@@ -1,28 +1,22 @@
 #include "Relabo/Renamer/UndoStore.h"
 
-#include <QDir>
+#include "Platform/Files/StoreFile.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace Relabo {
 
-void UndoStore::save(const Batch& batch) const
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(batch.toJson());
-    file.commit();
-}
+void UndoStore::save(const Batch& batch) const { Platform::StoreFile::write(path, batch.toJson()); }
 
 std::optional<Batch> UndoStore::load() const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // What is no record of a rename (a pipe, a device, a folder, a file past
+    // any size of ours) is never waited on; the next rename's record takes
+    // its place.
+    const Platform::StoreFile::Contents contents = Platform::StoreFile::read(path);
+    if (contents.state != Platform::StoreFile::State::read)
         return std::nullopt;
-    return Batch::fromJson(file.readAll());
+    return Batch::fromJson(contents.bytes);
 }
 
 Renamer::Outcome UndoStore::putBack(const Batch& batch) { return putBack(batch, &Renamer::move); }

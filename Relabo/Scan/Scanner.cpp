@@ -15,7 +15,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 namespace Relabo {
 namespace {
@@ -37,13 +36,11 @@ QDateTime fromStatx(const struct statx_timestamp& stamp)
 std::optional<Status> status(const QString& path)
 {
     struct statx st {};
-    const unsigned mask = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME | STATX_INO;
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, mask, &st) != 0)
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, FileIdentity::statusMask(), &st) != 0)
         return std::nullopt;
     Status result;
     result.isFolder = S_ISDIR(st.stx_mode);
-    // The same device number as lstat gives, so the two can be compared.
-    result.identity = FileIdentity{quint64(makedev(st.stx_dev_major, st.stx_dev_minor)), quint64(st.stx_ino)};
+    result.identity = FileIdentity::from(st);
     result.size = result.isFolder ? 0 : qint64(st.stx_size);
     if (st.stx_mask & STATX_BTIME)
         result.created = fromStatx(st.stx_btime);

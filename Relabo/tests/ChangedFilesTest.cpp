@@ -1,9 +1,11 @@
+#include "Relabo/Model/RenamePlan.h"
 #include "Relabo/Renamer/Renamer.h"
 #include "Relabo/Scan/FileIdentity.h"
 #include "Relabo/Scan/Scanner.h"
 #include "ModelFixture.h"
 
 #include <cstdio>
+#include <functional>
 
 using namespace Relabo;
 using RelaboTest::ModelTest;
@@ -74,6 +76,44 @@ TEST_F(ChangedFilesTest, AFileSwappedAfterTheScanIsSkippedWithItsReason)
         // The file put in a listed one's place keeps its name and contents.
         for (const QString& name : c.swapped)
             EXPECT_EQ(read(path(name)), "the other file");
+    }
+}
+
+TEST_F(ChangedFilesTest, ANameMadeAgainOnTheListedFilesInodeIsLeftAlone)
+{
+    // A file system hands a freed inode to the next file made, so each case
+    // deletes the listed file, puts something else under its name and gives
+    // the listing the newcomer's device and inode, as the file system would.
+    const QString elsewhere = write(QStringLiteral("elsewhere/kept.txt"), "listed");
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> replace;  // none: the listed file stays
+        bool leftAlone;
+    } cases[] = {
+        {"the listed file itself", nullptr, false},
+        {"another file", [this](const QString& at) { write(QFileInfo(at).fileName(), "another file"); }, true},
+        {"a link to a file elsewhere", [&](const QString& at) { ASSERT_TRUE(QFile::link(elsewhere, at)); }, true},
+        {"a folder", [](const QString& at) { ASSERT_TRUE(QDir().mkdir(at)); }, true},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("listed-%1.txt").arg(++index);
+        write(name, "listed");
+        std::optional<FileItem> item = Scanner::item(QUrl::fromLocalFile(path(name)));
+        ASSERT_TRUE(item);
+        if (c.replace) {
+            ASSERT_TRUE(QFile::remove(path(name)));
+            c.replace(path(name));
+        }
+        const auto now = FileIdentity::of(path(name));
+        ASSERT_TRUE(now);
+        item->identity.device = now->device;
+        item->identity.inode = now->inode;
+        const Proposal row{item->id, item->directory, name, QStringLiteral("renamed-") + name, std::nullopt};
+        const RenamePlan plan = RenamePlan::from({row}, {*item});
+        EXPECT_EQ(plan.swapped, c.leftAlone ? QStringList{name} : QStringList{});
+        EXPECT_EQ(plan.moves.size(), c.leftAlone ? 0 : 1);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Relabo/Engine/RenameEngine.h"
 #include "Relabo/Presets/PresetStore.h"
 #include "Fixtures.h"
+#include "TestSupport/NotAStore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -147,6 +148,39 @@ TEST_F(PresetStoreTest, AnUnreadableFileIsSetAsideNotWrittenOver)
     EXPECT_EQ(PresetStore(file()).load(), std::nullopt);
     EXPECT_EQ(read(path("Relabo/presets-unreadable 2.json")), "not json") << "an earlier copy is never replaced";
     EXPECT_EQ(read(path("Relabo/presets-unreadable.json")), damaged);
+}
+
+// What is no preset file is never waited on (a hang fails the run by its time
+// bound): the load gives none, the thing is set aside as an unreadable file
+// is, and the next save writes a file of its own.
+TEST_F(PresetStoreTest, WhatIsNoPresetFileIsNeverWaitedOnAndIsSetAside)
+{
+    for (const TestSupport::NotAStore& thing : TestSupport::notAStore) {
+        SCOPED_TRACE(thing.name);
+        QDir(path("Relabo")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(path("Relabo")));
+        ASSERT_TRUE(thing.plant(file()));
+        PresetStore store(file());
+        EXPECT_EQ(store.load(), std::nullopt);
+        EXPECT_TRUE(thing.isAt(path("Relabo/presets-unreadable.json")));
+        store.save(PresetStore::starters());
+        EXPECT_EQ(namesOf(PresetStore(file()).load().value_or(QList<Preset>())), namesOf(PresetStore::starters()));
+    }
+}
+
+TEST_F(PresetStoreTest, ALinkInTheFilesPlaceIsReplacedNeverWrittenThrough)
+{
+    const QString outside = path("Elsewhere/their-presets.json");
+    const QByteArray theirs = PresetStore::encode(PresetStore::starters());
+    write("Elsewhere/their-presets.json", theirs);
+    ASSERT_TRUE(QDir().mkpath(path("Relabo")));
+    ASSERT_TRUE(QFile::link(outside, file()));
+    PresetStore store(file());
+    ASSERT_TRUE(store.load());
+    store.save(everyKind());
+    EXPECT_FALSE(QFileInfo(file()).isSymLink());
+    EXPECT_EQ(namesOf(PresetStore(file()).load().value_or(QList<Preset>())), namesOf(everyKind()));
+    EXPECT_EQ(read(outside), theirs);
 }
 
 TEST_F(PresetStoreTest, StrictReading)

@@ -1,5 +1,6 @@
 #include "Relabo/Renamer/Renamer.h"
 #include "Relabo/Renamer/UndoStore.h"
+#include "TestSupport/NotAStore.h"
 #include "Fixtures.h"
 
 #include <QDirIterator>
@@ -381,6 +382,32 @@ TEST_F(RenamerTest, TheUndoStoreKeepsTheLastBatch)
         write("Relabo/last-rename.json", damaged);
         EXPECT_EQ(store.load(), std::nullopt);
     }
+}
+
+// What is no record of a rename is never waited on (a hang fails the run by
+// its time bound) and gives no undo; the next record takes its place, and a
+// link there is replaced, never written through.
+TEST_F(RenamerTest, TheUndoStoreNeverWaitsOnWhatIsNoRecord)
+{
+    const UndoStore store{path("Relabo/last-rename.json")};
+    const Batch batch{QDateTime(QDate(2024, 5, 1), QTime(9, 30), QTimeZone::utc()), {move("a", "b")}};
+    const QString outside = write("Elsewhere/theirs.json", "theirs");
+    for (const TestSupport::NotAStore& thing : TestSupport::notAStore) {
+        SCOPED_TRACE(thing.name);
+        QDir(path("Relabo")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(path("Relabo")));
+        ASSERT_TRUE(thing.plant(store.path));
+        EXPECT_EQ(store.load(), std::nullopt);
+        store.save(batch);
+        EXPECT_FALSE(QFileInfo(store.path).isSymLink());
+        EXPECT_EQ(store.load(), batch);
+    }
+    QFile::remove(store.path);
+    ASSERT_TRUE(QFile::link(outside, store.path));
+    store.save(batch);
+    EXPECT_FALSE(QFileInfo(store.path).isSymLink());
+    EXPECT_EQ(store.load(), batch);
+    EXPECT_EQ(read(outside), "theirs");
 }
 
 TEST_F(RenamerTest, PuttingBackStopsWhenAnOldNameWasTaken)

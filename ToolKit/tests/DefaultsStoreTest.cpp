@@ -2,10 +2,12 @@
 #include "ToolKit/Settings/MemoryDefaults.h"
 
 #include "Platform/Settings/SettingsDomain.h"
+#include "TestSupport/NotAStore.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -175,7 +177,7 @@ void writeAll(const QString& path, const QByteArray& bytes)
 
 QStringList setAside(const QString& folder)
 {
-    return QDir(folder).entryList({QStringLiteral("*.damaged*.json")}, QDir::Files, QDir::Name);
+    return QDir(folder).entryList({QStringLiteral("*.damaged*.json")}, QDir::Files | QDir::System, QDir::Name);
 }
 
 } // namespace
@@ -255,4 +257,51 @@ TEST(FileDefaults, AHealthyFileIsWrittenInPlaceWithNothingSetAside)
         store.set(true, "x");
     }
     EXPECT_EQ(setAside(dir.path()), QStringList());
+}
+
+// A pipe, a device or a file past any size of ours at the settings' path is
+// never waited on or taken in whole (a hang fails the run by its time bound):
+// the settings read as their defaults, and the thing is set aside at the
+// first change, as a damaged file is.
+TEST(FileDefaults, WhatIsNoSettingsFileIsNeverWaitedOnAndIsSetAsideAtTheFirstChange)
+{
+    for (const TestSupport::NotAStore& thing : TestSupport::notAStore) {
+        SCOPED_TRACE(thing.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("com.tavrel.test.json");
+        ASSERT_TRUE(thing.plant(path));
+        {
+            FileDefaults store(std::make_shared<Platform::SettingsDomain>(path));
+            EXPECT_FALSE(store.object("x").isValid());
+            EXPECT_TRUE(thing.isAt(path));
+            store.set(true, "x");
+        }
+        EXPECT_EQ(setAside(dir.path()), QStringList{QStringLiteral("com.tavrel.test.damaged.json")});
+        EXPECT_TRUE(thing.isAt(dir.filePath("com.tavrel.test.damaged.json")));
+        FileDefaults reread(std::make_shared<Platform::SettingsDomain>(path));
+        EXPECT_TRUE(reread.boolean("x"));
+    }
+}
+
+// A link in the settings' place is replaced by the file at the next change;
+// the file it led to is never written.
+TEST(FileDefaults, ALinkInTheSettingsPlaceIsReplacedNeverWrittenThrough)
+{
+    QTemporaryDir dir;
+    const QString outside = dir.filePath("theirs.json");
+    const QByteArray theirs = R"({"b": {"type": "string", "value": "theirs"}})";
+    writeAll(outside, theirs);
+    QDir().mkpath(dir.filePath("kesp"));
+    const QString path = dir.filePath("kesp/com.tavrel.test.json");
+    ASSERT_TRUE(QFile::link(outside, path));
+    {
+        FileDefaults store(std::make_shared<Platform::SettingsDomain>(path));
+        EXPECT_EQ(store.string("b"), std::optional<QString>("theirs"));
+        store.set(true, "x");
+    }
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(readAll(outside), theirs);
+    FileDefaults reread(std::make_shared<Platform::SettingsDomain>(path));
+    EXPECT_TRUE(reread.boolean("x"));
+    EXPECT_EQ(reread.string("b"), std::optional<QString>("theirs"));
 }

@@ -4,11 +4,11 @@
 
 #include "Platform/App/Bundle.h"
 #include "Platform/Files/Paths.h"
+#include "Platform/Files/StoreFile.h"
 #include "Platform/Settings/SettingsDomain.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QPalette>
 
 #include <algorithm>
@@ -16,11 +16,9 @@
 namespace ToolKit {
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+// What is no theme file (a pipe, a device, one past any size of ours) reads
+// as nothing, which no theme parses from: it is passed over, never waited on.
+QByteArray readAll(const QString& path) { return Platform::StoreFile::read(path).bytes; }
 
 QPalette paletteFor(const Theme& theme, ThemeStore& store)
 {

@@ -1,6 +1,7 @@
 #include "ToolKit/Design/Theme/ThemeStore.h"
 
 #include "Platform/Settings/SettingsDomain.h"
+#include "TestSupport/NotAStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -147,4 +148,19 @@ TEST_F(ThemeStoreTest, FollowedWindowsAreRestyledAndHeldOnce)
         store->follow(&gone);
     }
     EXPECT_EQ(store->followedCount(), 2);
+}
+
+// What is no theme file in the user's themes is passed over, never waited on
+// (a hang fails the run by its time bound); the good themes beside it load.
+TEST_F(ThemeStoreTest, WhatIsNoThemeFileIsPassedOverNeverWaitedOn)
+{
+    write(user.path(), "mine.json", themed("mine"));
+    int index = 0;
+    for (const TestSupport::NotAStore& thing : TestSupport::notAStore)
+        ASSERT_TRUE(thing.plant(QDir(user.path()).filePath(QStringLiteral("planted %1.json").arg(++index))));
+    auto store = make();
+    QStringList ids;
+    for (const Theme& theme : store->themes())
+        ids.append(theme.id);
+    EXPECT_EQ(ids, QStringList{"mine"});
 }
