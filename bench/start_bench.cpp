@@ -6,6 +6,7 @@
 //     its start to its idle event loop and its resident size there. Idle is
 //     the main thread asleep in poll() and spending no processor time for
 //     300 ms; the time is when that spell began, the size taken at its end.
+//     Then each is sent SIGTERM and the time until it has left is printed.
 //
 //   start_bench --pdf DOCUMENT [--rounds N]
 //     Runs the PDF shrink job in a fresh process, on a worker of the pool as
@@ -97,7 +98,28 @@ struct IdleRun {
     bool reached = false;
     double seconds = 0;
     qint64 residentKib = 0;
+    bool leftInOrder = false;  // with status 0, within 10 s of SIGTERM
+    double leaveSeconds = 0;
 };
+
+// Sends SIGTERM and waits for the process to end, for at most 10 s.
+void leave(pid_t pid, IdleRun& run)
+{
+    QElapsedTimer clock;
+    clock.start();
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    while (clock.elapsed() < 10'000) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            run.leaveSeconds = clock.nsecsElapsed() / 1e9;
+            run.leftInOrder = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            return;
+        }
+        QThread::usleep(200);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+}
 
 IdleRun startToIdle(const QString& program, const QString& home)
 {
@@ -145,7 +167,8 @@ IdleRun startToIdle(const QString& program, const QString& home)
             run.reached = true;
             run.seconds = quietSince / 1e9;
             run.residentKib = residentKib(pid);
-            break;
+            leave(pid, run);
+            return run;
         }
         QThread::usleep(500);
     }
@@ -161,6 +184,7 @@ int idle(const QStringList& programs, int rounds)
     QTemporaryDir scratch;
     QList<double> seconds[16];
     QList<double> resident[16];
+    QList<double> leaving[16];
     for (int round = 0; round < rounds; ++round) {
         for (qsizetype turn = 0; turn < programs.size(); ++turn) {
             // The programs take turns going first.
@@ -170,18 +194,26 @@ int idle(const QStringList& programs, int rounds)
                 out << programs[which] << ": no idle event loop within 20 s\n";
                 return 1;
             }
+            if (!run.leftInOrder) {
+                out << programs[which] << ": did not leave with status 0 within 10 s of SIGTERM\n";
+                return 1;
+            }
             seconds[which].append(run.seconds);
             resident[which].append(run.residentKib / 1024.0);
+            leaving[which].append(run.leaveSeconds);
         }
     }
     for (qsizetype i = 0; i < programs.size(); ++i)
-        out << QStringLiteral("%1\n  start to idle %2 ms (fastest %3), resident at idle %4 MiB (least %5), %6 starts\n")
+        out << QStringLiteral("%1\n  start to idle %2 ms (fastest %3), resident at idle %4 MiB (least %5), %6 starts\n"
+                              "  SIGTERM to gone %7 ms (slowest %8)\n")
                    .arg(programs[i])
                    .arg(median(seconds[i]) * 1000, 0, 'f', 1)
                    .arg(*std::min_element(seconds[i].begin(), seconds[i].end()) * 1000, 0, 'f', 1)
                    .arg(median(resident[i]), 0, 'f', 1)
                    .arg(*std::min_element(resident[i].begin(), resident[i].end()), 0, 'f', 1)
-                   .arg(rounds);
+                   .arg(rounds)
+                   .arg(median(leaving[i]) * 1000, 0, 'f', 1)
+                   .arg(*std::max_element(leaving[i].begin(), leaving[i].end()) * 1000, 0, 'f', 1);
     return 0;
 }
 

@@ -8,28 +8,16 @@
 #include "Inkwen/SelfTest/RenderProbes.h"
 #include "Inkwen/Settings/MemoryStore.h"
 #include "Platform/Clipboard/MemoryClipboard.h"
+#include "Platform/Time/ProcessorClock.h"
 #include "ToolKit/SelfTest/ValueText.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <unistd.h>
 
 namespace Inkwen::SelfTest {
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool exportTimesApply = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool exportTimesApply = false;
-#else
-constexpr bool exportTimesApply = true;
-#endif
-#else
-constexpr bool exportTimesApply = true;
-#endif
 
 const QRectF pixelated(300, 100, 200, 120);
 const QRectF blurred(300, 260, 200, 120);
@@ -257,15 +245,17 @@ void Exporting::dragging() const
                        QFileInfo::exists(named->toLocalFile()));
 }
 
-// Renders the editor's picture as an export does, in seconds.
+// Renders the editor's picture as an export does, with the processor
+// seconds it took (the whole process's: Qt spreads the scaling and format
+// conversions of a large picture over its pool), which a busy machine does
+// not stretch as it stretches the wall clock.
 std::pair<QSize, double> timedRender(Editor& editor)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const Platform::ProcessorClock clock(Platform::ProcessorClock::Scope::process);
     QSize size;
     if (auto job = editor.makeExportJob())
         size = job->sheet.render(*job->patches).size();
-    return {size, double(timer.nsecsElapsed()) / 1e9};
+    return {size, clock.seconds()};
 }
 
 void fiveK(CheckRecorder& recorder)
@@ -278,10 +268,10 @@ void fiveK(CheckRecorder& recorder)
     const auto [size, first] = timedRender(*editor);
     recorder.check(QStringLiteral("export: a 5K screenshot with marks and hidden regions renders at full size (%1 s)")
                        .arg(first, 0, 'f', 2),
-                   size == QSize(5120, 2880) && (!exportTimesApply || first < 8));
+                   size == QSize(5120, 2880) && Platform::ProcessorClock::within(first, 8));
     const double again = timedRender(*editor).second;
     recorder.check(QStringLiteral("export: …and again in %1 s, the hidden regions being kept from the first time").arg(again, 0, 'f', 2),
-                   !exportTimesApply || again < 5);
+                   Platform::ProcessorClock::within(again, 5));
     editor->clearNotice();
 }
 

@@ -44,11 +44,22 @@ void drawBackground(QPainter& painter, const QRectF& canvas, const Shot& shot, c
 
 // Two soft layers under the card: a wide one that grows with the setting and
 // a tight contact shadow. Sizes are in points of the screenshot.
+//
+// They are cast in the output's own pixels: a shadow layer is as fine as its
+// painter's device, which knows nothing of the scale the preview is drawn
+// at, so cast in layout points the contact shadow of a 5K preview was a
+// 4300 x 2700 layer blurred, then shrunk to a third. In output pixels the
+// 1800 px preview of a 5K screenshot takes 144 ms of the rendering thread's
+// processor time instead of 660 ms (bench/kadrel_bench, BM_FramePreview5K,
+// median of 5, measured at load 40 on 8 cores); full size is as before.
 void drawShadow(QPainter& painter, const Layout& layout, const Shot& shot, double shadow)
 {
     if (!(shadow > kNoShadow))
         return;
-    const QPainterPath shape = CardShape::card(layout);
+    const QTransform toOutput = painter.worldTransform();
+    const double sx = toOutput.m11();
+    const double sy = toOutput.m22();
+    const QPainterPath shape = toOutput.map(CardShape::card(layout));
     const double u = layout.unit;
     struct Cast {
         double opacity;
@@ -57,12 +68,15 @@ void drawShadow(QPainter& painter, const Layout& layout, const Shot& shot, doubl
     };
     const Cast casts[] = {{0.16 + 0.36 * shadow, (6 + 26 * shadow) * u, (14 + 56 * shadow) * u},
                           {0.10 + 0.12 * shadow, 1.5 * u, 4 * u}};
+    painter.save();
+    painter.resetTransform();
     for (const Cast& cast : casts) {
         // A blur of b spreads like a Gaussian of deviation b / 2.
-        Platform::DropShadow::draw(painter, shape, QColor::fromRgbF(0, 0, 0, float(cast.opacity)), cast.blur / 2,
-                                   QPointF(0, cast.down));
+        Platform::DropShadow::draw(painter, shape, QColor::fromRgbF(0, 0, 0, float(cast.opacity)), cast.blur / 2 * sx,
+                                   QPointF(0, cast.down * sy));
         painter.fillPath(shape, shot.edgeColor.toColor());
     }
+    painter.restore();
 }
 
 } // namespace

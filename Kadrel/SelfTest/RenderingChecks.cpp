@@ -6,8 +6,8 @@
 #include "Kadrel/SelfTest/CheckLog.h"
 #include "Kadrel/SelfTest/Notation.h"
 #include "Kadrel/SelfTest/SelfTestFixtures.h"
+#include "Platform/Time/ProcessorClock.h"
 
-#include <QElapsedTimer>
 #include <QSet>
 
 #include <algorithm>
@@ -18,13 +18,6 @@ namespace {
 
 using F = SelfTestFixtures;
 using N = Notation;
-
-// Sanitizer builds run many times slower; their times are shown, not judged.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kJudgeTimes = false;
-#else
-constexpr bool kJudgeTimes = true;
-#endif
 
 bool renders(CheckLog& log, const std::optional<F::Framed>& result, const QString& name)
 {
@@ -275,22 +268,25 @@ void fiveK(CheckLog& log)
     if (picture.isNull())
         return;
     const Shot shot = Shot::fromImage(picture, std::nullopt, 2);
-    QElapsedTimer clock;
-    clock.start();
+    // Each time is the processor time of the work (Qt spreads scaling and
+    // conversions over its pool, so the whole process's), which a busy
+    // machine does not stretch as it stretches the wall clock.
+    using Platform::ProcessorClock;
+    ProcessorClock clock(ProcessorClock::Scope::process);
     const QImage full = render(shot, F::fiveK(), 0, true);
-    const double renderSeconds = clock.nsecsElapsed() / 1e9;
+    const double renderSeconds = clock.seconds();
     log.check(QStringLiteral("a 5K screenshot exports at full size, 5734 × 3558 (rendered in %1 s)")
                   .arg(renderSeconds, 0, 'f', 2),
-              full.size() == QSize(5734, 3558) && (!kJudgeTimes || renderSeconds < 5),
+              full.size() == QSize(5734, 3558) && ProcessorClock::within(renderSeconds, 5),
               [&] { return N::size(full.isNull() ? QSize(0, 0) : full.size()); });
     if (full.isNull())
         return;
     clock.restart();
     const auto png = Exporter::data(full, ExportFormat::png, 2);
-    const double pngSeconds = clock.nsecsElapsed() / 1e9;
+    const double pngSeconds = clock.seconds();
     const double megabytes = png ? png->size() / 1048576.0 : 0;
     log.check(QStringLiteral("…and encodes to PNG (%1 MB in %2 s)").arg(megabytes, 0, 'f', 1).arg(pngSeconds, 0, 'f', 2),
-              png.has_value() && (!kJudgeTimes || pngSeconds < 10));
+              png.has_value() && ProcessorClock::within(pngSeconds, 10));
     // A live preview draws frame after frame: its time is that of a frame
     // once it runs, the best of a few, not the first frame's cold start.
     QImage live;
@@ -298,11 +294,11 @@ void fiveK(CheckLog& log)
     for (int frame = 0; frame < 3; ++frame) {
         clock.restart();
         live = render(shot, F::fiveK(), 1800, false);
-        const double seconds = clock.nsecsElapsed() / 1e9;
+        const double seconds = clock.seconds();
         previewSeconds = frame == 0 ? seconds : std::min(previewSeconds, seconds);
     }
     log.check(QStringLiteral("…while its live preview takes %1 ms per frame").arg(previewSeconds * 1000, 0, 'f', 0),
-              (!kJudgeTimes || previewSeconds < 1) && std::max(live.width(), live.height()) == 1800);
+              ProcessorClock::within(previewSeconds, 1) && std::max(live.width(), live.height()) == 1800);
 }
 
 } // namespace

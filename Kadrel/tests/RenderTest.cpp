@@ -189,3 +189,60 @@ TEST(RenderTest, BlurredBackgroundIsSmallOpaqueAndWithoutADarkRim)
     EXPECT_EQ(blurredBackground(picture, QSizeF(100, 4000)).size(), QSize(8, 320));
     EXPECT_TRUE(blurredBackground(QImage(), QSizeF(100, 100)).isNull());
 }
+
+// The preview is drawn at its own scale, not shrunk from a full-size
+// drawing; it must still look like the full-size picture scaled down: the
+// shadow, the card, the title bar and the background where they are there.
+TEST(RenderTest, APreviewLooksLikeTheFullSizePictureScaledDown)
+{
+    QImage picture = filled(2400, 1500, QColor(220, 50, 47));
+    {
+        QPainter painter(&picture);
+        painter.fillRect(1200, 0, 1200, 750, QColor(40, 160, 70));
+        painter.fillRect(0, 750, 1200, 750, QColor(38, 110, 230));
+        painter.fillRect(1200, 750, 1200, 750, QColor(245, 200, 40));
+    }
+    const Shot shot = shotOf(picture, 2);
+    struct Case {
+        const char* name;
+        FrameSettings settings;
+    };
+    FrameSettings titled;
+    titled.chrome = true;
+    FrameSettings bordered = plain(BackgroundKind::solid);
+    bordered.border = 4;
+    bordered.cornerRadius = 20;
+    bordered.shadow = 1;
+    FrameSettings floating = plain();
+    floating.shadow = 1;
+    floating.cornerRadius = 12;
+    const Case cases[] = {{"defaults", FrameSettings()}, {"title bar", titled}, {"solid, border, full shadow", bordered},
+                          {"shadow on nothing", floating}, {"blurred", plain(BackgroundKind::blur)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage preview = render(shot, c.settings, 600, false);
+        const QImage full = render(shot, c.settings, 0, true);
+        ASSERT_FALSE(preview.isNull());
+        ASSERT_FALSE(full.isNull());
+        const QImage shrunk = full.scaled(preview.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                  .convertToFormat(preview.format());
+        double total = 0;
+        int worst = 0;
+        qsizetype far = 0;
+        for (int y = 0; y < preview.height(); ++y) {
+            const uchar* a = preview.constScanLine(y);
+            const uchar* b = shrunk.constScanLine(y);
+            for (int i = 0; i < preview.width() * 4; ++i) {
+                const int d = std::abs(int(a[i]) - int(b[i]));
+                total += d;
+                worst = std::max(worst, d);
+                far += d > 24;
+            }
+        }
+        const double channels = double(preview.width()) * preview.height() * 4;
+        EXPECT_LT(total / channels, 1.0) << "worst " << worst;
+        // Only along sharp edges (the screenshot's own, drawn from its small
+        // copy) may a few pixels differ much.
+        EXPECT_LT(double(far) / channels, 0.012) << far << " channels far off, worst " << worst;
+    }
+}

@@ -220,7 +220,7 @@ void BatchModel::convertAll(const TrashAction& trash)
                 item.lastOutput.reset();
         }
         m_queue->start([self, stop = m_stop, reserver, trash, settings = m_runSettings, id = item.id, url = item.url,
-                       lastOutput = item.lastOutput] {
+                       lastOutput = item.lastOutput, converting = converting] {
             // The flag is read once, here: a conversion that has begun is
             // never cut short, so stopping leaves only whole files.
             if (stop->stopped()) {
@@ -228,6 +228,8 @@ void BatchModel::convertAll(const TrashAction& trash)
                 return;
             }
             onMain(self, [id](BatchModel* model) { model->markWorking(id); });
+            if (converting)
+                converting();
             auto outcome = convert(url, settings, *reserver, lastOutput, trash);
             onMain(self, [id, outcome = std::move(outcome)](BatchModel* model) { model->finish(id, outcome); });
         });

@@ -83,6 +83,9 @@ public:
     void revealOutputs() const;
     // Shows files selected in the file manager; tests put their own here.
     std::function<void(const QList<QUrl>&)> reveal;
+    // Called on the thread that converts, just before each conversion of a
+    // run started afterwards; the self-test counts those on the main thread.
+    std::function<void()> converting;
 
     // Raises the run's stop flag and waits, blocking, until no conversion is
     // under way: those already begun finish writing their files, the rest end

@@ -12,9 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 
 namespace Photrel::SelfTest {
 
@@ -31,18 +33,6 @@ bool waitWhile(const std::function<bool()>& holds, int boundMs)
 }
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kPauseSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-constexpr bool kPauseSanitized = true;
-#else
-constexpr bool kPauseSanitized = false;
-#endif
-#else
-constexpr bool kPauseSanitized = false;
-#endif
 
 constexpr int kBatchWaitMs = 180'000;
 
@@ -98,7 +88,16 @@ void runBatchChecks(const QString& scratch, const QUrl& photo, const QUrl& cutou
     log.check(QStringLiteral("batch: 121 files from a dropped folder are listed"), listed && model.items().size() == 121,
               QString::number(model.items().size()) + QStringLiteral(" listed"));
 
-    // 3. The first run, with the pause probe on the main thread.
+    // 3. The first run, with the pause probe on the main thread and every
+    // conversion's thread noted.
+    QThread* const mainThread = QThread::currentThread();
+    std::atomic<int> conversions = 0;
+    std::atomic<int> onMainThread = 0;
+    model.converting = [mainThread, &conversions, &onMainThread] {
+        ++conversions;
+        if (QThread::currentThread() == mainThread)
+            ++onMainThread;
+    };
     TickRecord probe;
     QTimer ticker;
     ticker.setInterval(10);
@@ -117,6 +116,8 @@ void runBatchChecks(const QString& scratch, const QUrl& photo, const QUrl& cutou
         kBatchWaitMs);
     most = std::max(most, workingCount(model));
     ticker.stop();
+    // Later runs go without the note: the counters are this step's.
+    model.converting = {};
     const double elapsed = double(clock.nsecsElapsed()) / 1e9;
     const qsizetype outputs = model.outputs().size();
     log.check(QStringLiteral("batch: finishes, 120 converted and the broken one reported, not fatal"),
@@ -126,11 +127,18 @@ void runBatchChecks(const QString& scratch, const QUrl& photo, const QUrl& cutou
     // 4 and 5.
     log.check(QStringLiteral("batch: several files convert at once"), most > 1,
               QStringLiteral("up to ") + QString::number(most) + QStringLiteral(" at a time"));
+    // The main thread stays free when no conversion runs on it and it never
+    // works a quarter of a second on end between two ticks; its own processor
+    // time is held to that, since on a busy machine the wall clock between
+    // two ticks also counts the waits for a core. The longest pause is shown.
     const double longestMs = double(probe.longestNs) / 1e6;
-    // A sanitizer slows every thread many times over: the pause is still shown, not held to the limit.
+    const double busiestMs = probe.busiest * 1000;
     log.check(QStringLiteral("batch: the main thread stays free while converting"),
-              (kPauseSanitized || longestMs < 250) && probe.ticks > 3,
-              QString::asprintf("longest pause %.0f ms over %d ticks", longestMs, probe.ticks));
+              conversions > 0 && onMainThread == 0 && Platform::ProcessorClock::within(probe.busiest, 0.25)
+                  && probe.ticks > 3,
+              QString::asprintf("longest pause %.0f ms over %d ticks; the main thread busy %.0f ms at most, "
+                                "%d of %d conversions on it",
+                                longestMs, probe.ticks, busiestMs, int(onMainThread), int(conversions)));
 
     // 6.
     const QSet<QString> firstPaths = outputPaths(model);

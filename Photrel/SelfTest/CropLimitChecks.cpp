@@ -6,10 +6,10 @@
 #include "Photrel/SelfTest/TestFiles.h"
 #include "Photrel/SelfTest/TestPhoto.h"
 #include "Platform/Files/ByteCount.h"
+#include "Platform/Time/ProcessorClock.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 
 #include <cmath>
 
@@ -274,10 +274,12 @@ void runLimitChecks(const QString& shape, const QUrl& photo, const QList<OutputF
     const auto bytesText = [](const ShapeOutput& output) { return Platform::ByteCount::format(output.result.bytes); };
 
     {
-        QElapsedTimer clock;
-        clock.start();
+        // The processor time of the conversion and the inspection (libvips
+        // works on a pool, so the whole process's): a busy machine stretches
+        // the wall clock, not the work.
+        const Platform::ProcessorClock clock(Platform::ProcessorClock::Scope::process);
         const ShapeOutput fitted = shapeConvert(big, base, jpegUnder(200, SizeUnit::kb));
-        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        const double seconds = clock.seconds();
         log.info(bigText + QStringLiteral(" → under 200 KB as JPEG: ") + bytesText(fitted) + QStringLiteral(", ")
                  + fitted.size() + QStringLiteral(", ") + QString::asprintf("%.2f", seconds) + QStringLiteral(" s"));
         const qint64 bytes = fitted.result.bytes;
@@ -292,7 +294,8 @@ void runLimitChecks(const QString& shape, const QUrl& photo, const QList<OutputF
                   fitted.size());
         log.check(QStringLiteral("JPEG under 200 KB: the reported size matches the file"),
                   fitted.result.pixelWidth == fitted.seen.width && fitted.result.pixelHeight == fitted.seen.height);
-        log.check(QStringLiteral("JPEG under 200 KB: done in a few seconds"), seconds < 6.0,
+        log.check(QStringLiteral("JPEG under 200 KB: done in a few seconds"),
+                  Platform::ProcessorClock::within(seconds, 6.0),
                   QString::asprintf("%.2f s", seconds));
     }
     {

@@ -7,8 +7,11 @@ namespace Photrel::SelfTest {
 void TickRecord::start()
 {
     clock.start();
+    own.restart();
     previousNs = 0;
     longestNs = 0;
+    previousBusy = 0;
+    busiest = 0;
     ticks = 0;
 }
 
@@ -17,6 +20,9 @@ void TickRecord::noteTick()
     const qint64 now = clock.nsecsElapsed();
     longestNs = std::max(longestNs, now - previousNs);
     previousNs = now;
+    const double busy = own.seconds();
+    busiest = std::max(busiest, busy - previousBusy);
+    previousBusy = busy;
     ++ticks;
 }
 

@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
+
+#include <atomic>
 
 using namespace Photrel;
 
@@ -229,6 +232,22 @@ TEST_F(Batch, ARunConvertsEveryWaitingItemAndReportsFailures)
     model.convertAll();
     EXPECT_FALSE(model.isRunning());
     EXPECT_EQ(model.runTotal(), 1);
+}
+
+TEST_F(Batch, EveryConversionRunsOffTheMainThread)
+{
+    addAndWait(model, pictures(3));
+    QThread* const mainThread = QThread::currentThread();
+    std::atomic<int> conversions = 0;
+    std::atomic<int> onMainThread = 0;
+    model.converting = [&] {
+        ++conversions;
+        if (QThread::currentThread() == mainThread)
+            ++onMainThread;
+    };
+    runAndWait(model);
+    EXPECT_EQ(conversions, 3);
+    EXPECT_EQ(onMainThread, 0);
 }
 
 TEST_F(Batch, StoppingLetsStartedConversionsFinishAndSendsTheRestBack)

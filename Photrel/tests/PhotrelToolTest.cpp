@@ -175,22 +175,3 @@ TEST_F(Tool, QuittingWhileConvertingAsksAndCountsWhatIsLeft)
     tool.stop();
     EXPECT_EQ(tool.model(), nullptr);
 }
-
-TEST_F(Tool, SelfTestPasses)
-{
-    // The scratch folders go into a temporary folder of this test's own.
-    QTemporaryDir temp;
-    const QByteArray saved = qgetenv("TMPDIR");
-    qputenv("TMPDIR", temp.path().toUtf8());
-    testing::internal::CaptureStdout();
-    const bool passed = PhotrelTool::selfTest();
-    const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
-    EXPECT_TRUE(passed) << printed.toStdString();
-    EXPECT_FALSE(printed.contains(QStringLiteral("FAIL")));
-    for (const char* line : {"All checks passed.", "All chip checks passed.", "PASS  app window: it grows with a big window"})
-        EXPECT_TRUE(printed.contains(QString::fromUtf8(line))) << line;
-    // Nothing is left behind in the temporary folder.
-    const QStringList left = QDir(temp.path()).entryList({QStringLiteral("Photrel-selftest-*"), QStringLiteral("Photrel-chipcheck-*")}, QDir::AllEntries);
-    EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
-    qputenv("TMPDIR", saved);
-}

@@ -12,6 +12,7 @@
 #include <QSemaphore>
 #include <QThread>
 
+#include <atomic>
 #include <thread>
 
 using namespace Photrel;
@@ -141,6 +142,31 @@ TEST(SelfTestHarness, ThePauseProbeKeepsTheLongestIntervalAndCountsTicks)
     EXPECT_GE(probe.longestNs, first);
     EXPECT_LE(probe.longestNs, probe.previousNs);
     EXPECT_GT(probe.previousNs, 0);
+}
+
+// Between two ticks the probe tells the ticking thread's own work from its
+// waits: a thread kept waiting (as for a core on a busy machine) shows a long
+// pause but no work; work it does itself shows in both.
+TEST(SelfTestHarness, ThePauseProbeTellsTheThreadsOwnWorkFromItsWaits)
+{
+    const auto spend = [](double seconds) {
+        const Platform::ProcessorClock own(Platform::ProcessorClock::Scope::thread);
+        std::atomic<unsigned> churn = 0;
+        while (own.seconds() < seconds)
+            churn.fetch_add(1, std::memory_order_relaxed);
+    };
+    TickRecord probe;
+    probe.start();
+    probe.noteTick();
+    std::thread other([&] { spend(0.3); });
+    other.join();
+    probe.noteTick();
+    EXPECT_GE(probe.longestNs, 300'000'000);
+    EXPECT_LT(probe.busiest, 0.1);
+    spend(0.3);
+    probe.noteTick();
+    EXPECT_GE(probe.busiest, 0.3);
+    EXPECT_EQ(probe.ticks, 3);
 }
 
 TEST_F(PhotrelFixture, InspectionAndFingerprintsReadFilesBack)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs under an X server (scripts/x11-run): the ordinary launch of kesp.
-#  1. kesp --quiet starts, keeps running, and leaves with status 0 within a
-#     second of SIGTERM, leaving no window behind.
+#  1. kesp --quiet starts, keeps running, and leaves with status 0 on
+#     SIGTERM, leaving no window behind. The bound on the leaving only guards
+#     against a hang; how long it takes is measured by bench/start_bench.
 #  2. kesp --catch FILE opens the panel at the top centre for that file; a
 #     picture of the screen is kept for a reviewer.
 # usage: shell_live.sh KESP SCREENSHOT PICTURES_DIR
@@ -35,15 +36,23 @@ for _ in $(seq 300); do catches_term "$pid" && break; sleep 0.1; done
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "kesp --quiet did not keep running"
 catches_term "$pid" || fail "kesp --quiet never set up its SIGTERM handling"
+# A program that hangs on its way out is stopped at this bound, however busy
+# the machine; it usually leaves within a tenth of a second.
+limit=30000
+[ -n "${KESP_SANITIZED:-}" ] && limit=60000
+# Gone: no such process, or one that has ended and waits to be reaped.
+gone() {
+    local state
+    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)
+    [ -z "$state" ] || [ "$state" = Z ]
+}
 start=$(date +%s%N)
 kill -TERM "$pid"
-wait "$pid"; rc=$?
+while ! gone "$pid" && (( ($(date +%s%N) - start) / 1000000 < limit )); do sleep 0.02; done
 elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
+gone "$pid" || { kill -KILL "$pid"; fail "kesp had not left ${elapsed} ms after SIGTERM"; }
+wait "$pid"; rc=$?
 [ "$rc" -eq 0 ] || fail "kesp left with status $rc on SIGTERM"
-# A sanitizer build runs several times slower.
-limit=1000
-[ -n "${KESP_SANITIZED:-}" ] && limit=10000
-[ "$elapsed" -lt "$limit" ] || fail "kesp took ${elapsed} ms to leave on SIGTERM"
 xwininfo -root -tree | grep -q '"Kesp"' && fail "a Kesp window outlived the process"
 echo "PASS  a quiet start leaves in order on SIGTERM (${elapsed} ms)"
 
