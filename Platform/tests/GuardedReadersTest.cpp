@@ -46,7 +46,7 @@ TEST_F(GuardedReaders, ThumbnailsComeOnlyFromRegularFilesAndNothingWaits)
     const struct {
         const char* name;
         QSize size;
-    } cases[] = {{"picture.png", QSize(64, 32)}, {"pipe.png", QSize()}, {"zero.png", QSize()}, {"folder.png", QSize()}};
+    } cases[] = {{"picture.png", QSize(64, 32)}, {"pipe.png", QSize(0, 0)}, {"zero.png", QSize(0, 0)}, {"folder.png", QSize(0, 0)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto picture = std::make_shared<QImage>();
