@@ -13,6 +13,9 @@ tools="$2"
 work=$(mktemp -d "${TMPDIR:-/tmp}/kesp-selftest-XXXXXXXX") || exit 1
 home="$work/home"
 mkdir -p "$home/.config/kesp" "$home/.local/share" "$home/.local/state" "$work/tmp"
+# A runtime folder, as a desktop session has: without one some libraries
+# (ORC, which libvips uses) make their scratch files in the home folder.
+mkdir -m 700 "$work/run"
 if [ "$tools" = leafrin ]; then
   printf '{"tool": ' > "$home/.config/kesp/com.tavrel.leafrin.json"
 else
@@ -31,6 +34,7 @@ HOME="$home" \
 XDG_CONFIG_HOME="$home/.config" \
 XDG_DATA_HOME="$home/.local/share" \
 XDG_STATE_HOME="$home/.local/state" \
+XDG_RUNTIME_DIR="$work/run" \
 TMPDIR="$work/tmp" \
 KESP_SELFTEST_TOOLS="$tools" \
   "$kesp" --selftest all
