@@ -9,13 +9,15 @@
 //     Then each is sent SIGTERM and the time until it has left is printed.
 //
 //   start_bench --pdf DOCUMENT [--rounds N]
-//     Runs the PDF shrink job in a fresh process, on a worker of the pool as
-//     the resident program runs its first one, under each heap setting alone
-//     and all together, and prints the median job time, the process's peak
-//     and what it holds after the job.
+//   start_bench --zip FOLDER [--rounds N]
+//     Runs the PDF shrink job (or the zip of a folder) in a fresh process, on
+//     a worker of the pool as the resident program runs its first one, under
+//     each heap setting alone and all together, and prints the median job
+//     time, the process's peak and what it holds after the job.
 
 #include "Leafrin/Jobs/ShrinkJob.h"
 #include "Platform/App/HeapPolicy.h"
+#include "Platform/Archive/Archive.h"
 #include "ToolKit/Jobs/FileJobError.h"
 
 #include <QCoreApplication>
@@ -217,7 +219,7 @@ int idle(const QStringList& programs, int rounds)
     return 0;
 }
 
-// ---------------------------------------------------------------- the PDF job
+// ------------------------------------------------------- the PDF and zip jobs
 
 // glibc as it is; a trim after the job alone; each of the settings a main
 // could make, with the trim; and the program's own (HeapPolicy).
@@ -239,24 +241,37 @@ void applyHeapSetting(const QString& setting)
         Platform::HeapPolicy::setUp();
 }
 
-int pdfChild(int argc, char** argv)
+// The job of `kind` ("pdf", "zip") on `input`, leaving nothing behind.
+QString runJob(const QString& kind, const QString& input)
 {
-    const QString setting = QString::fromLatin1(argv[2]);
+    if (kind == u"zip") {
+        QTemporaryDir out;
+        QString error;
+        if (!Platform::Archive::zip({{input, QFileInfo(input).fileName()}}, out.filePath(QStringLiteral("a.zip")), &error))
+            return error.isEmpty() ? QStringLiteral("the zip failed") : error;
+        return {};
+    }
+    try {
+        for (const QUrl& made : Leafrin::ShrinkJob::run({QUrl::fromLocalFile(input)}).files)
+            QFile::remove(made.toLocalFile());
+    } catch (const ToolKit::FileJobError& error) {
+        return error.message();
+    }
+    return {};
+}
+
+int jobChild(int argc, char** argv)
+{
+    const QString setting = QString::fromLatin1(argv[3]);
     applyHeapSetting(setting);
     QCoreApplication app(argc, argv);
-    const QString document = app.arguments()[3];
+    const QString kind = app.arguments()[2];
+    const QString input = app.arguments()[4];
     QElapsedTimer timer;
     timer.start();
     // On a worker of the pool, as the catcher runs a notch job.
     QString failure;
-    QThreadPool::globalInstance()->start([&] {
-        try {
-            for (const QUrl& made : Leafrin::ShrinkJob::run({QUrl::fromLocalFile(document)}).files)
-                QFile::remove(made.toLocalFile());
-        } catch (const ToolKit::FileJobError& error) {
-            failure = error.message();
-        }
-    });
+    QThreadPool::globalInstance()->start([&] { failure = runJob(kind, input); });
     QThreadPool::globalInstance()->waitForDone();
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (!failure.isEmpty()) {
@@ -274,25 +289,29 @@ int pdfChild(int argc, char** argv)
     return 0;
 }
 
-int pdf(const QString& document, int rounds)
+int jobs(const QString& kind, const QString& input, int rounds)
 {
+    // A zip is measured with glibc as it is, the heaps alone and the program's own.
+    const QStringList settings =
+        kind == u"zip" ? QStringList{QStringLiteral("glibc"), QStringLiteral("arena"), QStringLiteral("kesp")}
+                       : heapSettings;
     QTextStream out(stdout);
     QList<double> seconds[8];
     QList<double> peak[8];
     QList<double> held[8];
     for (int round = 0; round < rounds; ++round) {
-        for (qsizetype turn = 0; turn < heapSettings.size(); ++turn) {
-            const qsizetype which = (turn + round) % heapSettings.size();
+        for (qsizetype turn = 0; turn < settings.size(); ++turn) {
+            const qsizetype which = (turn + round) % settings.size();
             QProcess child;
             child.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--pdf-child"), heapSettings[which], document});
+                        {QStringLiteral("--job-child"), kind, settings[which], input});
             if (!child.waitForFinished(300'000) || child.exitCode() != 0) {
-                out << heapSettings[which] << ": the job failed: " << child.readAllStandardError() << "\n";
+                out << settings[which] << ": the job failed: " << child.readAllStandardError() << "\n";
                 return 1;
             }
             const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
             if (fields.size() != 6) {
-                out << heapSettings[which] << ": no figures\n";
+                out << settings[which] << ": no figures\n";
                 return 1;
             }
             seconds[which].append(fields[1].toDouble());
@@ -300,10 +319,12 @@ int pdf(const QString& document, int rounds)
             held[which].append(fields[5].toDouble() / 1024);
         }
     }
-    out << QStringLiteral("PDF shrink of %1, first job of a process, %2 rounds (medians)\n").arg(document).arg(rounds);
-    for (qsizetype i = 0; i < heapSettings.size(); ++i)
+    out << QStringLiteral("%1 of %2, first job of a process, %3 rounds (medians)\n")
+               .arg(kind == u"zip" ? QStringLiteral("Zip") : QStringLiteral("PDF shrink"), input)
+               .arg(rounds);
+    for (qsizetype i = 0; i < settings.size(); ++i)
         out << QStringLiteral("  %1 job %2 s  peak %3 MiB  held after %4 MiB\n")
-                   .arg(heapSettings[i], -7)
+                   .arg(settings[i], -7)
                    .arg(median(seconds[i]), 0, 'f', 3)
                    .arg(median(peak[i]), 0, 'f', 1)
                    .arg(median(held[i]), 0, 'f', 1);
@@ -314,8 +335,8 @@ int pdf(const QString& document, int rounds)
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::string_view(argv[1]) == "--pdf-child")
-        return pdfChild(argc, argv);
+    if (argc == 5 && std::string_view(argv[1]) == "--job-child")
+        return jobChild(argc, argv);
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
     int rounds = 9;
@@ -326,8 +347,9 @@ int main(int argc, char** argv)
     }
     if (arguments.size() >= 2 && arguments[0] == u"--idle" && arguments.size() <= 17)
         return idle(arguments.mid(1), rounds);
-    if (arguments.size() == 2 && arguments[0] == u"--pdf")
-        return pdf(arguments[1], rounds);
-    std::fprintf(stderr, "usage: start_bench --idle KESP [KESP...] [--rounds N] | --pdf DOCUMENT [--rounds N]\n");
+    if (arguments.size() == 2 && (arguments[0] == u"--pdf" || arguments[0] == u"--zip"))
+        return jobs(arguments[0].mid(2), arguments[1], rounds);
+    std::fprintf(stderr, "usage: start_bench --idle KESP [KESP...] [--rounds N] | --pdf DOCUMENT [--rounds N]"
+                         " | --zip FOLDER [--rounds N]\n");
     return 2;
 }

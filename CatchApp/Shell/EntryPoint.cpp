@@ -2,6 +2,7 @@
 
 #include "CatchApp/Film/Maker/FilmMaker.h"
 #include "CatchApp/SelfTest/AppChecks.h"
+#include "CatchApp/SelfTest/SelfTestHome.h"
 #include "CatchApp/Shell/AppDelegate.h"
 #include "CatchApp/Shell/CommandLine.h"
 #include "Platform/App/Bundle.h"
@@ -10,9 +11,11 @@
 #include "ToolKit/Host/ToolHost.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTextStream>
 
 #include <csignal>
+#include <optional>
 #include <cstdio>
 
 namespace CatchApp {
@@ -57,6 +60,17 @@ int EntryPoint::run(int argc, char** argv)
         return help();
     if (line.mode == CommandLine::Mode::usage)
         return refuse(line.problem);
+
+    // A self-test works in folders of its own, set before anything asks for them.
+    std::optional<SelfTestHome> selfTestHome;
+    if (line.mode == CommandLine::Mode::selfTest) {
+        selfTestHome.emplace();
+        if (!selfTestHome->isValid()) {
+            std::fprintf(stderr, "kesp: no folder of its own for the self-test in %s\n",
+                         qPrintable(QDir::tempPath()));
+            return 1;
+        }
+    }
 
     // The command-line modes draw nothing on screen: they need no display.
     if (line.mode != CommandLine::Mode::application && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

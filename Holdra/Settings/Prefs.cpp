@@ -10,7 +10,9 @@ namespace Holdra {
 namespace {
 
 constexpr RawTable::Entry<Edge> kEdges[] = {{Edge::left, "left"}, {Edge::right, "right"}, {Edge::bottom, "bottom"}};
+static_assert(RawTable::listsEveryCase(kEdges));
 constexpr RawTable::Entry<ShelfSize> kShelfSizes[] = {{ShelfSize::compact, "compact"}, {ShelfSize::roomy, "roomy"}};
+static_assert(RawTable::listsEveryCase(kShelfSizes));
 
 std::optional<QString> textOf(const QVariant& value)
 {

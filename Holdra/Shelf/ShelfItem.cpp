@@ -23,6 +23,7 @@ constexpr KindFacts kItemKinds[] = {
     {ItemKind::text, "text", "text.alignleft"}, {ItemKind::image, "image", "photo"},
     {ItemKind::link, "link", "link"},
 };
+static_assert(RawTable::listsEveryCase(kItemKinds));
 
 } // namespace
 

@@ -30,6 +30,7 @@ constexpr ToolFacts kEditorTools[] = {
     {EditorTool::pixelate, "pixelate", "Pixelate", "checkerboard.rectangle", "Drag over what should be pixelated", "X"},
     {EditorTool::crop, "crop", "Crop", "crop", "Drag to choose what to keep", "C"},
 };
+static_assert(RawTable::listsEveryCase(kEditorTools));
 
 const ToolFacts& facts(EditorTool tool) { return RawTable::entry(kEditorTools, tool); }
 

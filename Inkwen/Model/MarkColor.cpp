@@ -22,6 +22,7 @@ constexpr ColorFacts kMarkColors[] = {
     {MarkColor::blue, "blue", 0x007AFF, false},     {MarkColor::purple, "purple", 0xAF52DE, false},
     {MarkColor::black, "black", 0x111111, false},   {MarkColor::white, "white", 0xFFFFFF, true},
 };
+static_assert(RawTable::listsEveryCase(kMarkColors));
 
 const ColorFacts& facts(MarkColor color) { return RawTable::entry(kMarkColors, color); }
 

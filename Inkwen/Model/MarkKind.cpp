@@ -26,6 +26,7 @@ constexpr KindFacts kMarkKinds[] = {
     {MarkKind::blur, "blur", "Blur", false, false, false, false, false, true},
     {MarkKind::pixelate, "pixelate", "Pixelate", false, false, false, false, false, true},
 };
+static_assert(RawTable::listsEveryCase(kMarkKinds));
 
 const KindFacts& facts(MarkKind kind) { return RawTable::entry(kMarkKinds, kind); }
 

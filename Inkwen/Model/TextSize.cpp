@@ -19,6 +19,7 @@ constexpr TextSizeFacts kTextSizes[] = {
     {TextSize::medium, "medium", 20, 15},
     {TextSize::large, "large", 30, 21},
 };
+static_assert(RawTable::listsEveryCase(kTextSizes));
 
 } // namespace
 

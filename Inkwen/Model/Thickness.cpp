@@ -19,6 +19,7 @@ constexpr ThicknessFacts kThicknesses[] = {
     {Thickness::medium, "medium", 4, 18},
     {Thickness::thick, "thick", 7, 28},
 };
+static_assert(RawTable::listsEveryCase(kThicknesses));
 
 } // namespace
 

@@ -23,6 +23,7 @@ constexpr AspectFacts kAspectChoices[] = {
     {AspectChoice::twitter, "twitter", "Twitter 16:9", 16.0 / 9.0},
     {AspectChoice::linkedin, "linkedin", "LinkedIn 1.91:1", 1.91},
 };
+static_assert(RawTable::listsEveryCase(kAspectChoices));
 
 } // namespace
 

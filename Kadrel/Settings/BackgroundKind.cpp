@@ -13,6 +13,7 @@ constexpr RawTable::Entry<BackgroundKind> kBackgroundKinds[] = {
     {BackgroundKind::blur, "blur"},
     {BackgroundKind::none, "none"},
 };
+static_assert(RawTable::listsEveryCase(kBackgroundKinds));
 
 } // namespace
 

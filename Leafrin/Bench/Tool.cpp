@@ -11,6 +11,7 @@ constexpr RawTable::Entry<Tool> kTools[] = {
     {Tool::merge, "merge"}, {Tool::split, "split"}, {Tool::organise, "organise"},
     {Tool::compress, "compress"}, {Tool::sign, "sign"},
 };
+static_assert(RawTable::listsEveryCase(kTools));
 
 } // namespace
 

@@ -20,6 +20,7 @@ constexpr PresetFacts kCompressPresets[] = {
     {CompressPreset::ebook, "ebook", 0.55, 1750, "Ebook"},
     {CompressPreset::print, "print", 0.75, 3000, "Print"},
 };
+static_assert(RawTable::listsEveryCase(kCompressPresets));
 
 } // namespace
 

@@ -9,6 +9,7 @@ namespace {
 
 constexpr RawTable::Entry<SplitMode> kSplitModes[] = {
     {SplitMode::oneFile, "oneFile"}, {SplitMode::perRange, "perRange"}, {SplitMode::perPage, "perPage"}};
+static_assert(RawTable::listsEveryCase(kSplitModes));
 
 } // namespace
 

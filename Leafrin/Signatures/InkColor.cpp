@@ -8,6 +8,7 @@ namespace Leafrin {
 namespace {
 
 constexpr RawTable::Entry<InkColor> kInkColors[] = {{InkColor::black, "black"}, {InkColor::blue, "blue"}};
+static_assert(RawTable::listsEveryCase(kInkColors));
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 
 #include <cstring>
+#include <unistd.h>
 
 namespace Lexmond {
 namespace {
@@ -81,18 +82,36 @@ std::optional<QImage> loadWith(bool started, Open open, Thumbnail thumbnail, Ima
 
 std::optional<QImage> ImageLoader::load(const QString& path, Failure* failure)
 {
-    // A pipe or a device under a picture's name would be read for ever.
-    if (!Platform::RegularFile::is(path)) {
+    // Opened once and read only through that descriptor: a pipe or a device
+    // under a picture's name would be read for ever, and one swapped in
+    // after the check must not be read either.
+    const Platform::RegularFile::Opened file = Platform::RegularFile::open(path);
+    if (file.descriptor < 0) {
         if (failure)
             *failure = Failure::unreadable;
         return std::nullopt;
     }
-    if (std::optional<QImage> picture = PlainPng::read(path))
+    const auto close = qScopeGuard([fd = file.descriptor] { ::close(fd); });
+    if (std::optional<QImage> picture = PlainPng::read(file.descriptor))
         return picture;
-    const QByteArray name = QFile::encodeName(path);
-    return loadWith(Platform::VipsRuntime::ensureStartedFor(path),
-                    [&] { return VImage::new_from_file(name.constData(), VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)); },
-                    [&](vips::VOption* options) { return VImage::thumbnail(name.constData(), longestSide, options); },
+    char leading[16];
+    const ssize_t count = ::pread(file.descriptor, leading, sizeof leading, 0);
+    const bool started = Platform::VipsRuntime::ensureStartedFor(QByteArray(leading, count > 0 ? int(count) : 0));
+    // One source for the header and the picture, both read from the open
+    // file (libvips keeps a descriptor of its own).
+    VipsSource* raw = started && ::lseek(file.descriptor, 0, SEEK_SET) == 0
+                          ? vips_source_new_from_descriptor(file.descriptor)
+                          : nullptr;
+    if (!raw) {
+        vips_error_clear();
+        if (failure)
+            *failure = Failure::unreadable;
+        return std::nullopt;
+    }
+    const vips::VSource source(raw);
+    return loadWith(true,
+                    [&] { return VImage::new_from_source(source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)); },
+                    [&](vips::VOption* options) { return VImage::thumbnail_source(source, longestSide, options); },
                     failure);
 }
 

@@ -9,6 +9,7 @@ namespace {
 
 constexpr RawTable::Entry<JoinMode> kJoinModes[] = {
     {JoinMode::lines, "lines"}, {JoinMode::smart, "smart"}, {JoinMode::paragraph, "paragraph"}};
+static_assert(RawTable::listsEveryCase(kJoinModes));
 
 } // namespace
 

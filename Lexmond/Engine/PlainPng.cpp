@@ -81,12 +81,18 @@ std::optional<QImage> PlainPng::read(const QString& path)
 {
     // Only a regular file, opened without waiting on a pipe or a device.
     const int fd = Platform::RegularFile::openForReading(path);
-    QFile file;
-    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0)
-            ::close(fd);
+    if (fd < 0)
         return std::nullopt;
-    }
+    std::optional<QImage> picture = read(fd);
+    ::close(fd);
+    return picture;
+}
+
+std::optional<QImage> PlainPng::read(int descriptor)
+{
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || !file.seek(0))
+        return std::nullopt;
     const Kind kind = kindOf(file);
     if (kind == Kind::unfit)
         return std::nullopt;

@@ -21,6 +21,9 @@ struct PlainPng {
     // alpha channel), or none when the file does not qualify or does not
     // decode.
     static std::optional<QImage> read(const QString& path);
+    // The same from an open regular file, read from its start; the
+    // descriptor stays open.
+    static std::optional<QImage> read(int descriptor);
 };
 
 } // namespace Lexmond

@@ -4,17 +4,23 @@
 #include "Lexmond/Engine/PlainPng.h"
 
 #include "QtPrinting.h"
+#include "TestSupport/BoundedRun.h"
+#include "TestSupport/SwapOnOpen.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <sys/stat.h>
 
 using Lexmond::ImageLoader;
 using Lexmond::PlainPng;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -234,6 +240,53 @@ TEST_F(ImageLoaderTest, brokenPngsAreLeftToTheFullReader)
         EXPECT_FALSE(PlainPng::read(file).has_value());
     }
     EXPECT_TRUE(PlainPng::read(path(QStringLiteral("missing.png"))) == std::nullopt);
+}
+
+} // namespace
+
+namespace {
+
+class ImageLoaderFiles : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return m_folder.filePath(name); }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+TEST_F(ImageLoaderFiles, OnlyARegularFileIsReadAndNothingWaits)
+{
+    ASSERT_TRUE(QImage(40, 30, QImage::Format_RGB32).save(path(QStringLiteral("photo.jpg")), "JPG"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe.png"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path(QStringLiteral("zero.jpg"))));
+    ASSERT_TRUE(QDir(path(QString())).mkdir(QStringLiteral("folder.png")));
+    const struct {
+        const char* name;
+        bool read;
+    } cases[] = {{"photo.jpg", true}, {"pipe.png", false}, {"zero.jpg", false}, {"folder.png", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto picture = std::make_shared<std::optional<QImage>>();
+        ASSERT_TRUE(TestSupport::endsWithin(20s, [picture, file = path(QString::fromLatin1(c.name))] {
+            *picture = ImageLoader::load(file);
+        }));
+        EXPECT_EQ(picture->has_value(), c.read);
+    }
+}
+
+TEST_F(ImageLoaderFiles, APictureSwappedUnderItsNameAfterItIsOpenedIsNotRead)
+{
+    // A JPEG, which the plain PNG reader turns down, and another of other sides.
+    const QString photo = path(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(QImage(120, 60, QImage::Format_RGB32).save(photo, "JPG"));
+    ASSERT_TRUE(QImage(30, 30, QImage::Format_RGB32).save(path(QStringLiteral("other.jpg")), "JPG"));
+    TestSupport::SwapOnOpen swap(photo, path(QStringLiteral("other.jpg")));
+    if (!swap.ready())
+        GTEST_SKIP() << swap.why();
+    const std::optional<QImage> picture = ImageLoader::load(photo);
+    EXPECT_TRUE(swap.swapped());
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->size(), QSize(120, 60)) << "the picture put under the name was read";
 }
 
 } // namespace

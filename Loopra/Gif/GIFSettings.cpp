@@ -27,6 +27,7 @@ constexpr GifQualityFacts kGifQualities[] = {
     {GIFSettings::Quality::good, "good", 255},
     {GIFSettings::Quality::best, "best", 255},
 };
+static_assert(RawTable::listsEveryCase(kGifQualities));
 
 // A whole number as the settings store it: a JSON number without a fraction.
 // Anything else present (text, a fraction, an absurd size) is the wrong kind.

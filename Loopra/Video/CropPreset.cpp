@@ -20,6 +20,7 @@ constexpr CropFacts kCropPresets[] = {
     {CropPreset::classic, "classic", 4.0 / 3.0},
     {CropPreset::square, "square", 1.0},
 };
+static_assert(RawTable::listsEveryCase(kCropPresets));
 
 } // namespace
 

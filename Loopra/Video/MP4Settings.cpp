@@ -15,14 +15,18 @@ namespace {
 
 using S = MP4Settings;
 constexpr RawTable::Entry<S::Codec> kCodecs[] = {{S::Codec::h264, "h264"}, {S::Codec::hevc, "hevc"}};
+static_assert(RawTable::listsEveryCase(kCodecs));
 constexpr RawTable::Entry<S::Mode> kModes[] = {{S::Mode::quality, "quality"}, {S::Mode::fit, "fit"}};
+static_assert(RawTable::listsEveryCase(kModes));
 constexpr RawTable::Entry<S::Quality> kQualities[] = {
     {S::Quality::small, "small"}, {S::Quality::good, "good"}, {S::Quality::best, "best"}};
+static_assert(RawTable::listsEveryCase(kQualities));
 constexpr RawTable::Entry<S::Resolution> kResolutions[] = {{S::Resolution::automatic, "automatic"},
                                                            {S::Resolution::original, "original"},
                                                            {S::Resolution::p1080, "p1080"},
                                                            {S::Resolution::p720, "p720"},
                                                            {S::Resolution::p480, "p480"}};
+static_assert(RawTable::listsEveryCase(kResolutions));
 
 bool absent(const QJsonValue& value) { return value.isUndefined() || value.isNull(); }
 

@@ -20,6 +20,7 @@ constexpr TabWords kSettingsTabs[] = {
     {SettingsTab::size, "size", "Size", "crop"},
     {SettingsTab::save, "save", "Save", "folder"},
 };
+static_assert(RawTable::listsEveryCase(kSettingsTabs));
 
 } // namespace
 

@@ -44,20 +44,24 @@ constexpr Titled<CropShape> kShapeTitles[] = {
     {CropShape::none, "Don't crop"}, {CropShape::square, "Square (1:1)"}, {CropShape::fourThree, "4:3"},
     {CropShape::threeTwo, "3:2"}, {CropShape::sixteenNine, "16:9"}, {CropShape::custom, "A shape I choose"},
 };
+static_assert(RawTable::listsEveryCase(kShapeTitles));
 
 constexpr Titled<CropAnchor> kAnchorTitles[] = {
     {CropAnchor::center, "The middle"}, {CropAnchor::top, "The top"}, {CropAnchor::bottom, "The bottom"},
     {CropAnchor::left, "The left"}, {CropAnchor::right, "The right"},
 };
+static_assert(RawTable::listsEveryCase(kAnchorTitles));
 
 constexpr Titled<ResizeMode> kResizeTitles[] = {
     {ResizeMode::none, "Keep original size"}, {ResizeMode::width, "Limit width"},
     {ResizeMode::height, "Limit height"}, {ResizeMode::longest, "Limit longest side"},
     {ResizeMode::percent, "Scale by percent"}, {ResizeMode::exact, "Exact width and height"},
 };
+static_assert(RawTable::listsEveryCase(kResizeTitles));
 
 constexpr Titled<ExactFit> kFitTitles[] = {
     {ExactFit::crop, "Fill"}, {ExactFit::fit, "Fit"}, {ExactFit::stretch, "Stretch"}};
+static_assert(RawTable::listsEveryCase(kFitTitles));
 
 // The hint under the fit's segments, and its longer help.
 struct FitHint {
@@ -74,6 +78,7 @@ constexpr FitHint kFitHints[] = {
     {ExactFit::stretch, "Stretch to it",
      "Every picture comes out at exactly this size. Smaller pictures are enlarged."},
 };
+static_assert(RawTable::listsEveryCase(kFitHints));
 
 // A group kept at its natural size: two fields and a sign between them.
 QWidget* pair(QWidget* first, const QString& sign, QWidget* second)

@@ -12,6 +12,7 @@ constexpr RawTable::Entry<OutputFormat> kOutputFormats[] = {
     {OutputFormat::jpeg, "jpeg"}, {OutputFormat::png, "png"}, {OutputFormat::heic, "heic"},
     {OutputFormat::webp, "webp"}, {OutputFormat::avif, "avif"},
 };
+static_assert(RawTable::listsEveryCase(kOutputFormats));
 
 } // namespace
 

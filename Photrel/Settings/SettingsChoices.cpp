@@ -11,19 +11,25 @@ constexpr RawTable::Entry<ResizeMode> kResizeModes[] = {
     {ResizeMode::none, "none"},       {ResizeMode::width, "width"},     {ResizeMode::height, "height"},
     {ResizeMode::longest, "longest"}, {ResizeMode::percent, "percent"}, {ResizeMode::exact, "exact"},
 };
+static_assert(RawTable::listsEveryCase(kResizeModes));
 constexpr RawTable::Entry<ExactFit> kExactFits[] = {
     {ExactFit::crop, "crop"}, {ExactFit::fit, "fit"}, {ExactFit::stretch, "stretch"}};
+static_assert(RawTable::listsEveryCase(kExactFits));
 constexpr RawTable::Entry<CropShape> kCropShapes[] = {
     {CropShape::none, "none"},         {CropShape::square, "square"},           {CropShape::fourThree, "fourThree"},
     {CropShape::threeTwo, "threeTwo"}, {CropShape::sixteenNine, "sixteenNine"}, {CropShape::custom, "custom"},
 };
+static_assert(RawTable::listsEveryCase(kCropShapes));
 constexpr RawTable::Entry<CropAnchor> kCropAnchors[] = {
     {CropAnchor::center, "center"}, {CropAnchor::top, "top"},     {CropAnchor::bottom, "bottom"},
     {CropAnchor::left, "left"},     {CropAnchor::right, "right"},
 };
+static_assert(RawTable::listsEveryCase(kCropAnchors));
 constexpr RawTable::Entry<SizeUnit> kSizeUnits[] = {{SizeUnit::kb, "kb"}, {SizeUnit::mb, "mb"}};
+static_assert(RawTable::listsEveryCase(kSizeUnits));
 constexpr RawTable::Entry<Destination> kDestinations[] = {
     {Destination::subfolder, "subfolder"}, {Destination::folder, "folder"}, {Destination::replace, "replace"}};
+static_assert(RawTable::listsEveryCase(kDestinations));
 
 } // namespace
 

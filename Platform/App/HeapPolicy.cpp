@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 namespace Platform {
 
@@ -20,21 +19,23 @@ void HeapPolicy::setUp()
     // and MP4 jobs ran as fast either way (peers_bench and the loopra
     // benches, one heap against three in paired runs: 0.94 to 1.02).
     mallopt(M_ARENA_MAX, 1);
+    // Freed blocks stay in the heap up to these sizes, where glibc's starting
+    // thresholds hand the top of the heap back at every free of a few hundred
+    // KB and fault it in again at the next allocation: libarchive's deflater
+    // and inflater do exactly that at every entry of a zip. Zipping a folder
+    // of 2,000 files of 6 KB (bench/start_bench --zip, 3 rounds, medians)
+    // took 0.67 s with them against 1.13 s with glibc's own thresholds, with
+    // the same peak and the same size held after (35.5 MiB). These are the
+    // values glibc itself moves to after its first large free, which a zip's
+    // small blocks never make.
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
 }
 
 void HeapPolicy::giveBack()
 {
     // After the first PDF shrink the process held 54 MiB instead of 99.
     malloc_trim(0);
-}
-
-void HeapPolicy::keepFreedBlocks()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        mallopt(M_MMAP_THRESHOLD, 16 << 20);
-        mallopt(M_TRIM_THRESHOLD, 32 << 20);
-    });
 }
 
 } // namespace Platform

@@ -1,6 +1,5 @@
 #include "Platform/Archive/Archive.h"
 
-#include "Platform/App/HeapPolicy.h"
 #include "Platform/Archive/ArchiveReason.h"
 #include "Platform/Archive/DiskPipe.h"
 #include "Platform/Archive/ExtractPlaces.h"
@@ -379,7 +378,6 @@ bool Archive::zipInto(const QList<Item>& items, int fd, QString* error, const St
         return false;
     }
 
-    Platform::HeapPolicy::keepFreedBlocks();
     Sink sink{fd, 0};
     WriteHandle out;
     archive_write_set_format_zip(out.a);
@@ -418,7 +416,6 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
         return false;
     }
 
-    Platform::HeapPolicy::keepFreedBlocks();
     ReadHandle in;
     archive_read_support_format_zip(in.a);
     if (archive_read_open_filename(in.a, QFile::encodeName(archivePath).constData(), kZipReadBlock) != ARCHIVE_OK) {

@@ -24,20 +24,32 @@ RegularFile::Kind RegularFile::kind(const QString& path)
     return Kind::special;
 }
 
-int RegularFile::openForReading(const QString& path)
+RegularFile::Opened RegularFile::open(const QString& path)
 {
     // Opened without waiting (a pipe would otherwise hold the open until a
     // writer comes), then checked on the open file itself, so nothing can
     // be swapped in between the check and the read.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
+    if (fd < 0) {
+        const int error = errno;
+        return {-1, kind(path), error};
     }
-    return fd;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return {-1, Kind::missing, error};
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {-1, S_ISDIR(st.st_mode) ? Kind::folder : Kind::special, 0};
+    }
+    return {fd, Kind::regular, 0};
+}
+
+QString RegularFile::nameOf(int descriptor)
+{
+    return QStringLiteral("/proc/self/fd/") + QString::number(descriptor);
 }
 
 std::optional<QByteArray> RegularFile::read(const QString& path)

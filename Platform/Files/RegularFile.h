@@ -18,10 +18,26 @@ struct RegularFile {
     // Whether something is there that is neither a regular file nor a folder.
     static bool isSpecial(const QString& path) { return kind(path) == Kind::special; }
 
-    // A descriptor for reading the regular file at `path` (the caller
-    // closes it), opened without waiting and checked on the open file
-    // itself; -1 when it is not a regular file or cannot be opened.
-    static int openForReading(const QString& path);
+    // What opening a path for reading gave: a descriptor of a regular file
+    // (the caller closes it), or -1 with what the path leads to and errno.
+    struct Opened {
+        int descriptor = -1;
+        Kind kind = Kind::missing;
+        int error = 0;
+    };
+
+    // Opens the path once, without waiting on a pipe or a device, and checks
+    // the open file itself, so nothing swapped in under the name after the
+    // check is read: the caller reads from this descriptor only.
+    static Opened open(const QString& path);
+
+    // open(path)'s descriptor alone.
+    static int openForReading(const QString& path) { return open(path).descriptor; }
+
+    // A name for an open descriptor that leads to the very file it holds,
+    // whatever happens to the file's own name, for a library that takes
+    // only names.
+    static QString nameOf(int descriptor);
 
     // The whole file, read no further than the size it had when opened;
     // none when it is not a regular file or cannot be read.

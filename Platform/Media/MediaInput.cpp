@@ -1,5 +1,6 @@
 #include "Platform/Media/MediaInput.h"
 
+#include "Platform/Files/PlainReason.h"
 #include "Platform/Files/RegularFile.h"
 #include "Platform/Media/FfmpegLibraries.h"
 
@@ -11,6 +12,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <unistd.h>
 
 namespace Platform {
 
@@ -57,14 +59,23 @@ std::optional<MediaInput> MediaInput::open(const QString& path, QString* error)
         return fail(missing);
     quietMediaLogs();
 
-    // FFmpeg would wait on a named pipe for ever and read a device without end.
-    if (!RegularFile::is(path))
-        return fail(RegularFile::kind(path) == RegularFile::Kind::missing ? QStringLiteral("The file isn't there.")
-                                                                          : QStringLiteral("That isn't a regular file."));
+    // FFmpeg would wait on a named pipe for ever and read a device without
+    // end: the path is opened once and checked, and FFmpeg opens that very
+    // file through its descriptor, whatever is put under the name since.
+    const RegularFile::Opened file = RegularFile::open(path);
+    if (file.descriptor < 0) {
+        if (file.kind == RegularFile::Kind::missing)
+            return fail(QStringLiteral("The file isn't there."));
+        if (file.kind != RegularFile::Kind::regular)
+            return fail(QStringLiteral("That isn't a regular file."));
+        return fail(PlainReason::of(file.error));
+    }
     AVFormatContext* raw = nullptr;
-    const QByteArray name = QFile::encodeName(path);
-    if (const int code = avformat_open_input(&raw, name.constData(), nullptr, nullptr); code < 0)
-        return fail(mediaErrorText(code));
+    const QByteArray name = QFile::encodeName(RegularFile::nameOf(file.descriptor));
+    const int opened = avformat_open_input(&raw, name.constData(), nullptr, nullptr);
+    ::close(file.descriptor);
+    if (opened < 0)
+        return fail(mediaErrorText(opened));
     MediaInput input;
     input.m_format.reset(raw);
     if (const int code = avformat_find_stream_info(raw, nullptr); code < 0)

@@ -11,6 +11,9 @@
 #include "Platform/Pdf/PdfPages.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -72,13 +75,15 @@ QImage toQImage(VipsImage* image)
     return result;
 }
 
-QImage pictureThumbnail(const QString& path, int longSide)
+QImage pictureThumbnail(int descriptor, int longSide)
 {
-    if (!VipsRuntime::ensureStartedFor(path))
+    char leading[16];
+    const ssize_t count = ::pread(descriptor, leading, sizeof leading, 0);
+    if (!VipsRuntime::ensureStartedFor(QByteArray(leading, count > 0 ? int(count) : 0)))
         return {};
-    // A source rather than a file name: vips reads "[...]" in a name as options.
+    // The open file itself (libvips keeps a descriptor of its own).
     Owned<VipsSource> source;
-    source.object = vips_source_new_from_file(QFile::encodeName(path).constData());
+    source.object = vips_source_new_from_descriptor(descriptor);
     if (!source.object) {
         vips_error_clear();
         return {};
@@ -149,15 +154,21 @@ bool ThumbnailService::knows(const QString& path)
 
 QImage ThumbnailService::picture(const QString& path, int longSide)
 {
-    if (longSide <= 0 || !RegularFile::is(path))
+    if (longSide <= 0)
         return {};
+    // Opened once and checked: a pipe or a device would hold the reader for
+    // ever. Each reader reads this very file, whatever comes under its name.
+    const RegularFile::Opened file = RegularFile::open(path);
+    if (file.descriptor < 0)
+        return {};
+    const auto close = qScopeGuard([fd = file.descriptor] { ::close(fd); });
     const QString type = typeOf(path);
     if (FileTypes::conforms(type, QStringLiteral("public.image")))
-        return pictureThumbnail(path, longSide);
+        return pictureThumbnail(file.descriptor, longSide);
     if (type == QStringLiteral("com.adobe.pdf"))
-        return pdfThumbnail(path, longSide);
+        return pdfThumbnail(RegularFile::nameOf(file.descriptor), longSide);
     if (FileTypes::conforms(type, QStringLiteral("public.movie")))
-        return movieThumbnail(path, longSide);
+        return movieThumbnail(RegularFile::nameOf(file.descriptor), longSide);
     return {};
 }
 

@@ -3,10 +3,13 @@
 // Under AddressSanitizer its own allocator stands in for glibc's, and these
 // cases have nothing to look at.
 #include "Platform/App/HeapPolicy.h"
+#include "Platform/Archive/Archive.h"
 #include "TestSupport/FreshProcess.h"
 
+#include <QDir>
 #include <QFile>
 #include <QList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +116,41 @@ int heapsAfterEightThreads()
     endFreshProcess({});
 }
 
+// In a fresh process started with the user's own trim threshold of 128 KB
+// (GLIBC_TUNABLES): it holds through a zip on a worker thread, so 48 MB of
+// small blocks freed at the top of the heap are not kept there.
+[[noreturn]] void zipsLeaveTheUsersHeapAlone()
+{
+    HeapPolicy::setUp();
+    QString failure;
+    std::thread([&failure] {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir(QStringLiteral("folder"));
+        QFile file(dir.filePath(QStringLiteral("folder/words.txt")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(100'000, 'w')) != 100'000)
+            failure = QStringLiteral("no fixture");
+        file.close();
+        QString error;
+        if (!Platform::Archive::zip({{dir.filePath(QStringLiteral("folder")), QStringLiteral("folder")}},
+                                    dir.filePath(QStringLiteral("folder.zip")), &error))
+            failure = QStringLiteral("The zip failed: ") + error;
+    }).join();
+    if (!failure.isEmpty())
+        endFreshProcess(failure);
+    std::vector<char*> blocks;
+    for (int i = 0; i < 3072; ++i) {
+        blocks.push_back(static_cast<char*>(std::malloc(16 * 1024)));
+        std::memset(blocks.back(), 5, 16 * 1024);
+    }
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+        std::free(*it);
+    // The free space at the top of the heap that glibc keeps rather than give back.
+    const size_t kept = mallinfo2().keepcost;
+    if (kept > size_t(8 * kMiB))
+        endFreshProcess(QStringLiteral("After a zip the heap kept %1 MB of freed blocks").arg(kept / kMiB));
+    endFreshProcess({});
+}
+
 class HeapPolicyTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -137,6 +175,18 @@ TEST_F(HeapPolicyTest, AJobsFreedMemoryGoesBack)
 TEST_F(HeapPolicyTest, TheUsersAllocatorSettingsAreLeftAlone)
 {
     EXPECT_EXIT(usersTunablesAreLeftAlone(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(HeapPolicyTest, AZipLeavesTheUsersAllocatorSettingsAlone)
+{
+    // The fresh process starts with this environment, so glibc reads it.
+    const QByteArray before = qgetenv("GLIBC_TUNABLES");
+    setenv("GLIBC_TUNABLES", "glibc.malloc.trim_threshold=131072", 1);
+    EXPECT_EXIT(zipsLeaveTheUsersHeapAlone(), ::testing::ExitedWithCode(0), "");
+    if (before.isNull())
+        unsetenv("GLIBC_TUNABLES");
+    else
+        setenv("GLIBC_TUNABLES", before.constData(), 1);
 }
 
 } // namespace

@@ -40,23 +40,27 @@ constexpr Titled<Placement> kPlacements[] = {
     {Placement::position, "At a position"},
     {Placement::replace, "Instead of the name"},
 };
+static_assert(RawTable::listsEveryCase(kPlacements));
 
 constexpr Titled<DateSource> kDateSources[] = {
     {DateSource::created, "Date created"},
     {DateSource::modified, "Date modified"},
     {DateSource::captured, "Date the photo was taken"},
 };
+static_assert(RawTable::listsEveryCase(kDateSources));
 
 constexpr Titled<RemoveMode> kRemoveModes[] = {
     {RemoveMode::first, "First characters"},
     {RemoveMode::last, "Last characters"},
     {RemoveMode::range, "A range"},
 };
+static_assert(RawTable::listsEveryCase(kRemoveModes));
 
 constexpr Titled<CaseMode> kCaseModes[] = {
     {CaseMode::lower, "lowercase"}, {CaseMode::upper, "UPPERCASE"}, {CaseMode::title, "Title Case"},
     {CaseMode::snake, "snake_case"}, {CaseMode::kebab, "kebab-case"},
 };
+static_assert(RawTable::listsEveryCase(kCaseModes));
 
 constexpr Titled<ExtensionMode> kExtensionModes[] = {
     {ExtensionMode::keep, "Keep as it is"},
@@ -65,6 +69,7 @@ constexpr Titled<ExtensionMode> kExtensionModes[] = {
     {ExtensionMode::replace, "Replace with…"},
     {ExtensionMode::remove, "Remove"},
 };
+static_assert(RawTable::listsEveryCase(kExtensionModes));
 
 template <typename Row, std::size_t N>
 QString titleIn(const Row (&table)[N], decltype(Row::value) value)

@@ -11,6 +11,7 @@ constexpr RawTable::Entry<SortKey> kSortKeys[] = {
     {SortKey::name, "name"}, {SortKey::created, "created"}, {SortKey::modified, "modified"},
     {SortKey::size, "size"}, {SortKey::manual, "manual"},
 };
+static_assert(RawTable::listsEveryCase(kSortKeys));
 
 } // namespace
 

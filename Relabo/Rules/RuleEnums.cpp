@@ -13,20 +13,25 @@ constexpr RawTable::Entry<Placement> placements[] = {{Placement::prefix, "prefix
                                                      {Placement::suffix, "suffix"},
                                                      {Placement::position, "position"},
                                                      {Placement::replace, "replace"}};
+static_assert(RawTable::listsEveryCase(placements));
 constexpr RawTable::Entry<DateSource> dateSources[] = {
     {DateSource::created, "created"}, {DateSource::modified, "modified"}, {DateSource::captured, "captured"}};
+static_assert(RawTable::listsEveryCase(dateSources));
 constexpr RawTable::Entry<RemoveMode> removeModes[] = {
     {RemoveMode::first, "first"}, {RemoveMode::last, "last"}, {RemoveMode::range, "range"}};
+static_assert(RawTable::listsEveryCase(removeModes));
 constexpr RawTable::Entry<CaseMode> caseModes[] = {{CaseMode::lower, "lower"},
                                                    {CaseMode::upper, "upper"},
                                                    {CaseMode::title, "title"},
                                                    {CaseMode::snake, "snake"},
                                                    {CaseMode::kebab, "kebab"}};
+static_assert(RawTable::listsEveryCase(caseModes));
 constexpr RawTable::Entry<ExtensionMode> extensionModes[] = {{ExtensionMode::keep, "keep"},
                                                              {ExtensionMode::lower, "lower"},
                                                              {ExtensionMode::upper, "upper"},
                                                              {ExtensionMode::replace, "replace"},
                                                              {ExtensionMode::remove, "remove"}};
+static_assert(RawTable::listsEveryCase(extensionModes));
 
 template <typename E>
 constexpr const auto& tableOf()

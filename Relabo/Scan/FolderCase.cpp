@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QUuid>
 
 #include <cerrno>
@@ -48,9 +49,16 @@ QString FolderCase::otherCapitals(const QString& name)
 
 std::optional<bool> FolderCase::ignoresCase(const QString& folder)
 {
+    return ignoresCase(folder, FileSystemFacts::of(folder));
+}
+
+std::optional<bool> FolderCase::ignoresCase(const QString& folder, const FileSystemFacts& facts)
+{
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists() || !dir.isReadable())
         return std::nullopt;
+    if (const std::optional<bool> told = facts.ignoresCase())
+        return told;
     const QStringList entries =
         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     const QSet<QString> listed(entries.cbegin(), entries.cend());
@@ -77,10 +85,9 @@ std::optional<bool> FolderCase::ignoresCase(const QString& folder)
     const int file = ::open(probePath.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
     if (file < 0)
         return false;  // a folder we cannot write to: the usual Linux rule
+    const auto remove = qScopeGuard([&] { ::unlink(probePath.constData()); });
     ::close(file);
-    const bool caseless = lookUp(join(folder, otherCapitals(probe))) == Lookup::found;
-    ::unlink(probePath.constData());
-    return caseless;
+    return lookUp(join(folder, otherCapitals(probe))) == Lookup::found;
 }
 
 QHash<QString, bool> FolderCase::rules(const QSet<QString>& folders)

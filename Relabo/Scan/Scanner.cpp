@@ -9,12 +9,15 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTimeZone>
 
 #include "Platform/Image/Vips.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace Relabo {
 namespace {
@@ -157,13 +160,25 @@ QList<QUrl> Scanner::files(const QUrl& folder, bool includeSubfolders)
 
 std::optional<QDateTime> Scanner::captureDate(const QUrl& url)
 {
-    // A pipe or a device under a picture's name would hold the scan for ever.
-    if (!url.isLocalFile() || !Platform::RegularFile::is(url.toLocalFile()) ||
-        !Platform::VipsRuntime::ensureStartedFor(url.toLocalFile()))
+    // Opened once and read only through that descriptor: a pipe or a device
+    // under a picture's name would hold the scan for ever, and one swapped
+    // in after the check must not be read either.
+    if (!url.isLocalFile())
+        return std::nullopt;
+    const Platform::RegularFile::Opened file = Platform::RegularFile::open(url.toLocalFile());
+    if (file.descriptor < 0)
+        return std::nullopt;
+    const auto close = qScopeGuard([fd = file.descriptor] { ::close(fd); });
+    char leading[16];
+    const ssize_t count = ::pread(file.descriptor, leading, sizeof leading, 0);
+    if (!Platform::VipsRuntime::ensureStartedFor(QByteArray(leading, count > 0 ? int(count) : 0)))
         return std::nullopt;
     // Opening reads the header and its metadata only; no pixels are decoded.
-    const QByteArray path = QFile::encodeName(url.toLocalFile());
-    VipsImage* image = vips_image_new_from_file(path.constData(), "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
+    VipsSource* source = vips_source_new_from_descriptor(file.descriptor);
+    VipsImage* image =
+        source ? vips_image_new_from_source(source, "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr) : nullptr;
+    if (source)
+        g_object_unref(source);
     if (!image) {
         vips_error_clear();
         return std::nullopt;

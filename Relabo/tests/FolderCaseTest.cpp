@@ -4,6 +4,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace Relabo;
 using RelaboTest::ModelTest;
 
@@ -78,6 +81,22 @@ void touch(const QString& folder, const QString& name)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
 }
 
+// Sets the folder's modification time to a day long past, which anything
+// written into it moves to now.
+void ageFolder(const QString& folder)
+{
+    const timespec past[2] = {{978'307'200, 0}, {978'307'200, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), past, 0), 0);
+}
+
+qint64 modifiedAt(const QString& folder)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(folder).constData(), &status) != 0)
+        return -1;
+    return qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+}
+
 QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -103,9 +122,60 @@ TEST(FolderCase, OtherCapitalsSwapsTheLettersEveryCaselessSystemFolds)
 
 class FolderCaseTest : public ModelTest {};
 
+TEST_F(FolderCaseTest, TheFileSystemsFactsAnswerWithoutWritingInTheFolder)
+{
+    const struct {
+        const char* name;
+        FileSystemFacts facts;
+        bool ignores;
+    } cases[] = {
+        {"FAT", {QStringLiteral("vfat"), std::nullopt}, true},
+        {"exFAT", {QStringLiteral("exfat"), std::nullopt}, true},
+        {"NTFS", {QStringLiteral("ntfs"), std::nullopt}, true},
+        {"NTFS or exFAT through FUSE", {QStringLiteral("fuseblk"), std::nullopt}, true},
+        {"exFAT through FUSE by name", {QStringLiteral("fuse.exfat"), std::nullopt}, true},
+        {"a casefolded ext4 folder", {QStringLiteral("ext4"), true}, true},
+        {"a casefolded f2fs folder", {QStringLiteral("f2fs"), true}, true},
+        {"an ordinary ext4 folder", {QStringLiteral("ext4"), false}, false},
+        {"btrfs", {QStringLiteral("btrfs"), std::nullopt}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // An empty folder: no listed name could answer, only the facts or a probe.
+        const QString empty = folder(QString::fromLatin1(c.name));
+        ageFolder(empty);
+        const qint64 before = modifiedAt(empty);
+        EXPECT_EQ(FolderCase::ignoresCase(empty, c.facts), std::optional<bool>(c.ignores));
+        EXPECT_EQ(modifiedAt(empty), before) << "something was written into the folder";
+    }
+}
+
+TEST_F(FolderCaseTest, WhereTheFactsDoNotTellTheProbeAnswersAndGoes)
+{
+    for (const FileSystemFacts& silent : {FileSystemFacts{}, FileSystemFacts{QStringLiteral("fuse.sshfs"), std::nullopt},
+                                          FileSystemFacts{QStringLiteral("ext4"), std::nullopt}}) {
+        SCOPED_TRACE(silent.type.toStdString());
+        const QString empty = folder(QStringLiteral("silent ") + silent.type);
+        EXPECT_EQ(FolderCase::ignoresCase(empty, silent), std::optional<bool>(false));
+        EXPECT_TRUE(entries(empty).isEmpty()) << "the probe was left behind";
+    }
+}
+
+TEST_F(FolderCaseTest, AskingAboutAnOrdinaryFolderWritesNothingInIt)
+{
+    const QString empty = folder(QStringLiteral("empty"));
+    const FileSystemFacts facts = FileSystemFacts::of(empty);
+    if (!facts.ignoresCase())
+        GTEST_SKIP() << "the test folder's file system (" << facts.type.toStdString() << ") says nothing of capitals";
+    ageFolder(empty);
+    const qint64 before = modifiedAt(empty);
+    EXPECT_EQ(FolderCase::ignoresCase(empty), std::optional<bool>(false));
+    EXPECT_EQ(modifiedAt(empty), before) << "something was written into the folder";
+}
+
 TEST_F(FolderCaseTest, AnOrdinaryFolderTellsCapitalsApart)
 {
-    // Nothing to go by: the probe answers, and leaves nothing behind.
+    // Nothing listed to go by: the file system or the probe answers, and leaves nothing behind.
     const QString empty = folder(QStringLiteral("empty"));
     EXPECT_EQ(FolderCase::ignoresCase(empty), std::optional<bool>(false));
     EXPECT_TRUE(entries(empty).isEmpty());
@@ -128,6 +198,7 @@ TEST(FolderCaseFat, AFatFolderIgnoresCapitals)
     FatFolder fat;
     if (!fat.mounted())
         GTEST_SKIP() << fat.why();
+    EXPECT_EQ(FileSystemFacts::of(fat.path()).ignoresCase(), std::optional<bool>(true));
     EXPECT_EQ(FolderCase::ignoresCase(fat.path()), std::optional<bool>(true));
     EXPECT_TRUE(entries(fat.path()).isEmpty()) << "the probe was left behind";
     touch(fat.path(), QStringLiteral("Report.txt"));

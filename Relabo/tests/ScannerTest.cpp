@@ -1,16 +1,21 @@
 #include "Platform/Image/VipsRuntime.h"
 #include "Relabo/Scan/Scanner.h"
 #include "Fixtures.h"
+#include "TestSupport/BoundedRun.h"
+#include "TestSupport/SwapOnOpen.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTimeZone>
 
 // GLib names a struct member "signals", which Qt keeps as a keyword.
 #include "Platform/Image/Vips.h"
 
+#include <memory>
 #include <sys/stat.h>
 
 using namespace Relabo;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -162,6 +167,42 @@ TEST_F(ScannerTest, CaptureDatesComeFromExif)
     const auto entry = Scanner::item(QUrl::fromLocalFile(original));
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ(entry->captured, christmas);
+}
+
+TEST_F(ScannerTest, OnlyARegularFileIsReadForItsCaptureDateAndNothingWaits)
+{
+    const QDateTime christmas(QDate(2023, 12, 25), QTime(18, 0), QTimeZone::systemTimeZone());
+    const QString dated = photo("special/dated.jpg", {{"exif-ifd2-DateTimeOriginal", "2023:12:25 18:00:00"}});
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("special/pipe.jpg")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path("special/zero.jpg")));
+    QDir().mkpath(path("special/folder.jpg"));
+    const struct {
+        QString file;
+        std::optional<QDateTime> date;
+    } cases[] = {{dated, christmas},
+                 {path("special/pipe.jpg"), std::nullopt},
+                 {path("special/zero.jpg"), std::nullopt},
+                 {path("special/folder.jpg"), std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        auto date = std::make_shared<std::optional<QDateTime>>();
+        ASSERT_TRUE(TestSupport::endsWithin(20s, [date, url = QUrl::fromLocalFile(c.file)] {
+            *date = Scanner::captureDate(url);
+        }));
+        EXPECT_EQ(*date, c.date);
+    }
+}
+
+TEST_F(ScannerTest, APhotoSwappedUnderItsNameAfterItIsOpenedIsNotRead)
+{
+    const QDateTime christmas(QDate(2023, 12, 25), QTime(18, 0), QTimeZone::systemTimeZone());
+    const QString dated = photo("swap/dated.jpg", {{"exif-ifd2-DateTimeOriginal", "2023:12:25 18:00:00"}});
+    const QString other = photo("swap/other.jpg", {{"exif-ifd2-DateTimeOriginal", "2001:01:01 00:00:00"}});
+    TestSupport::SwapOnOpen swap(dated, other);
+    if (!swap.ready())
+        GTEST_SKIP() << swap.why();
+    EXPECT_EQ(Scanner::captureDate(QUrl::fromLocalFile(dated)), christmas) << "the photo put under the name was read";
+    EXPECT_TRUE(swap.swapped());
 }
 
 TEST_F(ScannerTest, NamesInFoldersKeepCapitalsAndAreComposed)

@@ -15,6 +15,7 @@ constexpr RawTable::Entry<ToolGroup> kToolGroups[] = {
     {ToolGroup::text, "Text and keyboard"},
     {ToolGroup::files, "Files"},
 };
+static_assert(RawTable::listsEveryCase(kToolGroups));
 
 constexpr RawTable::Entry<ToolPermission> kToolPermissions[] = {
     {ToolPermission::accessibility, "Accessibility"},
@@ -25,6 +26,7 @@ constexpr RawTable::Entry<ToolPermission> kToolPermissions[] = {
     {ToolPermission::speechRecognition, "Speech Recognition"},
     {ToolPermission::automation, "Automation"},
 };
+static_assert(RawTable::listsEveryCase(kToolPermissions));
 
 } // namespace
 
