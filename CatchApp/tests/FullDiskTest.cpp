@@ -22,6 +22,7 @@
 namespace {
 
 const QString kFull = QStringLiteral("There isn't enough space on the disk for that.");
+const int kLittleRoom = 16 << 10;
 
 // Jobs that write nothing of their own: a rename within the disk, the bin,
 // the clipboard. Every other job a tool offers for the files below is run.
@@ -85,6 +86,7 @@ bool writePdf(const QString& path, const QImage& picture)
 struct Row {
     QString name;
     QStringList arguments;  // for the runner; "@/" stands for the disk
+    int room = 0;           // bytes left free on the disk
 };
 
 // Every file the disk holds, below it.
@@ -109,6 +111,7 @@ protected:
             ASSERT_TRUE(QDir().mkpath(QDir(seed).filePath(QString::fromLatin1(folder))));
         const QImage picture = drawnPicture();
         ASSERT_TRUE(picture.save(at(QStringLiteral("Disc.png"))));
+        ASSERT_GT(QFileInfo(at(QStringLiteral("Disc.png"))).size(), 2 * kLittleRoom);
         ASSERT_TRUE(picture.save(at(QStringLiteral("Holiday/Beach.png"))));
         // Over every size the workbench fits PDFs to, so those jobs write too.
         ASSERT_TRUE(writePdf(at(QStringLiteral("Report.pdf")), noise(2600, 2000)));
@@ -155,8 +158,13 @@ protected:
                 for (const ToolKit::FileJob& job : type.fileJobs(files)) {
                     if (job.opens || kWritesNothing.contains(tool + u'/' + job.id))
                         continue;
-                    rows.append({tool + u'/' + job.id + QStringLiteral(" on ") + set.join(QStringLiteral(", ")),
-                                 QStringList{QStringLiteral("job"), tool, job.id} + onDisk});
+                    const QString name = tool + u'/' + job.id + QStringLiteral(" on ") + set.join(QStringLiteral(", "));
+                    const QStringList arguments = QStringList{QStringLiteral("job"), tool, job.id} + onDisk;
+                    rows.append({name, arguments});
+                    // A copy also meets a disk that takes part of it and then
+                    // no more: the write that stops short must say why.
+                    if (tool == u"holdra" && job.id.startsWith(QStringLiteral("copy-")))
+                        rows.append({name + QStringLiteral(", a little room left"), arguments, kLittleRoom});
                 }
             }
         }
@@ -191,8 +199,9 @@ TEST_F(FullDisk, EveryWriterSaysTheDiskIsFullAndLeavesNothing)
         "disk=\"$1\"; seed=\"$2\"; elsewhere=\"$3\"; shift 3\n"
         "mount -t tmpfs -o size=24m,mode=0700 tmpfs \"$disk\" || exit 90\n"
         "cp -a \"$seed\"/. \"$disk\"/ || exit 91\n"
+        "room=\"$1\"; runner=\"$2\"; shift 2\n"
         "cat /dev/zero > \"$disk/.filler\" 2>/dev/null\n"
-        "runner=\"$1\"; shift\n"
+        "[ \"$room\" -eq 0 ] || truncate -s -\"$room\" \"$disk/.filler\" || exit 92\n"
         "for a in \"$@\"; do case \"$a\" in @/*) a=\"$disk/${a#@/}\";; esac; set -- \"$@\" \"$a\"; shift; done\n"
         "HOME=\"$disk/home\" \"$runner\" \"$@\"; status=$?\n"
         "rm \"$disk/.filler\"; echo '--'\n"
@@ -214,7 +223,9 @@ TEST_F(FullDisk, EveryWriterSaysTheDiskIsFullAndLeavesNothing)
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("KESP_CLIPBOARD"), QStringLiteral("memory"));
         const TestSupport::ChildSaid said = TestSupport::runWithOwnMounts(
-            script, QStringList{disk, seed, elsewhere, QStringLiteral(KESP_FULL_DISK_RUN)} + row.arguments,
+            script,
+            QStringList{disk, seed, elsewhere, QString::number(row.room), QStringLiteral(KESP_FULL_DISK_RUN)}
+                + row.arguments,
             environment);
         ASSERT_TRUE(said.started) << said.problem.toStdString();
         ASSERT_NE(said.status, 90) << "this system cannot mount a small disk for the test: " << said.err.toStdString();
