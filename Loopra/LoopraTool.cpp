@@ -14,6 +14,7 @@
 #include "ToolKit/SelfTest/SelfTestWait.h"
 
 #include "Platform/Files/PartialFile.h"
+#include "Platform/Files/PlainReason.h"
 #include "Platform/Media/JpegStill.h"
 #include "Platform/Media/M4aWriter.h"
 #include "Platform/Media/MediaProbe.h"
@@ -48,6 +49,12 @@ const QString kCannotDoThat = QStringLiteral("Video to GIF can't do that.");
 QString fileName(const QUrl& file) { return QFileInfo(file.toLocalFile()).fileName(); }
 QString baseName(const QUrl& file) { return FileJobPlace::splitName(fileName(file)).first; }
 QString extension(const QUrl& file) { return FileJobPlace::splitName(fileName(file)).second; }
+
+// The words of a failure, followed by the system's reason when one is known.
+QString withReason(const QString& failure, int error)
+{
+    return error != 0 ? failure + u' ' + Platform::PlainReason::of(error) : failure;
+}
 
 // What a job has written so far; removed again when the job fails part-way,
 // so a failure leaves nothing of the job behind.
@@ -95,9 +102,10 @@ public:
     // Moves it to the first free name from `name` in `folder`, never replacing anything.
     QUrl publish(const QString& name, const QUrl& folder, const QString& failure)
     {
-        const auto published = FileJobPlace::publish(m_path, name, folder);
+        int error = 0;
+        const auto published = FileJobPlace::publish(m_path, name, folder, &error);
         if (!published)
-            throw FileJobError(failure);
+            throw FileJobError(withReason(failure, error));
         m_published = true;
         return *published;
     }
@@ -369,7 +377,7 @@ QUrl LoopraTool::exportSound(const QUrl& file, const QString& suffix)
     case Platform::M4aWriter::Failure::failed:
     case Platform::M4aWriter::Failure::cancelled:
         qCWarning(lcJobs) << "Sound not saved:" << outcome.detail;
-        throw FileJobError(QStringLiteral("The sound couldn't be saved."));
+        throw FileJobError(withReason(QStringLiteral("The sound couldn't be saved."), outcome.systemError));
     }
     return working.publish(baseName(file) + suffix + QStringLiteral(".m4a"), folder,
                            QStringLiteral("The sound couldn't be saved."));
@@ -387,9 +395,10 @@ QUrl LoopraTool::grabFrame(const QUrl& file)
     WorkingFile working(folder, QStringLiteral("jpg"));
     const QString failure = QStringLiteral("The picture couldn't be saved.");
     QString error;
-    if (!Platform::JpegStill::save(*picture, working.path(), 90, &error)) {
+    int systemError = 0;
+    if (!Platform::JpegStill::save(*picture, working.path(), 90, &error, &systemError)) {
         qCWarning(lcJobs) << "JPEG not written:" << error;
-        throw FileJobError(failure);
+        throw FileJobError(withReason(failure, systemError));
     }
     return working.publish(baseName(file) + QStringLiteral(" frame.jpg"), folder, failure);
 }

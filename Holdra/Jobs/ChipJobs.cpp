@@ -2,6 +2,7 @@
 
 #include "Platform/Archive/Archive.h"
 #include "Platform/Clipboard/Clipboard.h"
+#include "Platform/Files/FileCopy.h"
 #include "Platform/Files/NoReplace.h"
 #include "Platform/Files/PartialFile.h"
 #include "Platform/Files/Paths.h"
@@ -287,12 +288,8 @@ std::optional<QString> copyToFreeName(const QString& from, const QString& name, 
     // half-made copy never shows under the real name.
     const QString scratch = scratchPath(folder.toLocalFile());
     const Platform::PartialFile partial(scratch, journalOf(journal));
-    std::error_code code;
-    namespace fs = std::filesystem;
-    fs::copy(fs::path(QFile::encodeName(from).toStdString()), fs::path(QFile::encodeName(scratch).toStdString()),
-             fs::copy_options::recursive | fs::copy_options::copy_symlinks, code);
-    if (code) {
-        *why = reason(code.value());
+    if (const int error = Platform::FileCopy::tree(from, scratch)) {
+        *why = reason(error);
         removeAll(scratch);
         return std::nullopt;
     }

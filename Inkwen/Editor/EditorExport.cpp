@@ -5,6 +5,7 @@
 #include "Inkwen/Export/Exporter.h"
 #include "Inkwen/Geometry/Shapes.h"
 #include "Platform/Clipboard/Clipboard.h"
+#include "Platform/Files/PlainReason.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace Inkwen {
@@ -210,8 +212,21 @@ std::variant<QUrl, SaveError> Editor::save(const QUrl& url, ExportFormat format)
         return error;
     }
     QSaveFile file(url.toLocalFile());
-    if (!file.open(QIODevice::WriteOnly) || file.write(*data) != data->size() || !file.commit()) {
-        const SaveError error = SaveError::couldNotWrite(file.errorString());
+    // Qt keeps no error number of its own: the reason is taken from errno
+    // right after the step that failed (a full disk shows at the commit).
+    errno = 0;
+    bool saved = file.open(QIODevice::WriteOnly);
+    if (saved) {
+        errno = 0;
+        saved = file.write(*data) == data->size();
+    }
+    if (saved) {
+        errno = 0;
+        saved = file.commit();
+    }
+    if (!saved) {
+        const int cause = errno;
+        const SaveError error = SaveError::couldNotWrite(Platform::PlainReason::of(cause));
         flash(error.message());
         return error;
     }

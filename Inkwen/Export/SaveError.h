@@ -9,7 +9,7 @@ struct SaveError {
     enum class Kind { couldNotWrite, wouldReplaceOriginal, couldNotEncode };
 
     Kind kind = Kind::couldNotEncode;
-    QString description;  // the system's words, for couldNotWrite
+    QString description;  // why, as a plain sentence, for couldNotWrite
 
     static SaveError couldNotWrite(const QString& description) { return {Kind::couldNotWrite, description}; }
     static SaveError wouldReplaceOriginal() { return {Kind::wouldReplaceOriginal, {}}; }

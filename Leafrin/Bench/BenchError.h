@@ -10,20 +10,30 @@ class BenchError {
 public:
     enum class Kind { cannotWrite, cannotBuild };
 
-    static BenchError cannotWrite(const QString& fileName) { return BenchError(Kind::cannotWrite, fileName); }
+    // error: the system's error number of the step that failed, 0 when none
+    // is known; its plain sentence follows the file's name.
+    static BenchError cannotWrite(const QString& fileName, int error = 0)
+    {
+        return BenchError(Kind::cannotWrite, fileName, error);
+    }
     static BenchError cannotBuild() { return BenchError(Kind::cannotBuild, {}); }
 
     Kind kind() const { return m_kind; }
     // The file that could not be written (cannotWrite).
     QString fileName() const { return m_fileName; }
+    int error() const { return m_error; }
     QString description() const;
 
     friend bool operator==(const BenchError&, const BenchError&) = default;
 
 private:
-    BenchError(Kind kind, QString fileName) : m_kind(kind), m_fileName(std::move(fileName)) {}
+    BenchError(Kind kind, QString fileName, int error = 0)
+        : m_kind(kind), m_fileName(std::move(fileName)), m_error(error)
+    {
+    }
     Kind m_kind;
     QString m_fileName;
+    int m_error = 0;
 };
 
 } // namespace Leafrin

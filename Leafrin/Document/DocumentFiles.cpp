@@ -27,8 +27,9 @@ std::optional<BenchError> write(const Platform::PdfDocument& document, const QUr
     const auto bytes = built(document);
     if (const auto* error = std::get_if<BenchError>(&bytes))
         return *error;
-    if (!Platform::PdfFile::writeNew(std::get<QByteArray>(bytes), url.toLocalFile()))
-        return BenchError::cannotWrite(QFileInfo(url.toLocalFile()).fileName());
+    int error = 0;
+    if (!Platform::PdfFile::writeNew(std::get<QByteArray>(bytes), url.toLocalFile(), &error))
+        return BenchError::cannotWrite(QFileInfo(url.toLocalFile()).fileName(), error);
     return std::nullopt;
 }
 
@@ -44,13 +45,18 @@ std::variant<QUrl, BenchError> writeFree(const Platform::PdfDocument& document, 
 std::variant<QUrl, BenchError> writeFree(const QByteArray& bytes, const QUrl& folder, const QString& name)
 {
     std::optional<QUrl> placed;
-    Platform::PdfFile::writeThenPlace(bytes, folder.toLocalFile(), [&](const QString& temporary) {
-        placed = ToolKit::FileJobPlace::publish(temporary, name, folder);
-        return placed.has_value();
-    });
+    int placeError = 0;
+    int writeError = 0;
+    Platform::PdfFile::writeThenPlace(
+        bytes, folder.toLocalFile(),
+        [&](const QString& temporary) {
+            placed = ToolKit::FileJobPlace::publish(temporary, name, folder, &placeError);
+            return placed.has_value();
+        },
+        &writeError);
     if (placed)
         return *placed;
-    return BenchError::cannotWrite(name);
+    return BenchError::cannotWrite(name, writeError != 0 ? writeError : placeError);
 }
 
 std::variant<QList<QUrl>, BenchError> saveSplit(const QList<SplitOutput>& outputs,

@@ -1,6 +1,7 @@
 #include "Leafrin/Jobs/JobFiles.h"
 
 #include "Platform/Files/NoReplace.h"
+#include "Platform/Files/PlainReason.h"
 #include "Platform/Files/RegularFile.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+
+#include <cerrno>
 
 namespace Leafrin {
 
@@ -59,8 +62,10 @@ QString JobFiles::temporaryFolder(const QString& inFolder)
             QStringLiteral(".kesp-%1.part").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
         if (Platform::NoReplace::createFolder(path))
             return path;
+        const int error = errno;
         if (!QFileInfo::exists(path))
-            break;
+            throw FileJobError(QStringLiteral("The folder \u201C%1\u201D can't be written to. %2")
+                                   .arg(dir.dirName(), Platform::PlainReason::of(error)));
     }
     throw FileJobError(QStringLiteral("The folder \u201C%1\u201D can't be written to.").arg(dir.dirName()));
 }

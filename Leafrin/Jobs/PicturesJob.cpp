@@ -1,8 +1,10 @@
 #include "Leafrin/Jobs/PicturesJob.h"
 
+#include "Leafrin/Bench/BenchError.h"
 #include "Leafrin/Document/PageRender.h"
 #include "Leafrin/Jobs/JobFiles.h"
 #include "Leafrin/Pictures/VipsBridge.h"
+#include "Platform/Files/PlainReason.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 
@@ -37,16 +39,21 @@ ToolKit::FileJobResult PicturesJob::pagesToPictures(const QList<QUrl>& files)
             const QString name = base + QStringLiteral(" page ")
                                  + QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0'))
                                  + QStringLiteral(".jpg");
-            if (VipsBridge::saveJpeg(*image, QDir(staging).filePath(name), jpegQuality))
+            int error = 0;
+            if (VipsBridge::saveJpeg(*image, QDir(staging).filePath(name), jpegQuality, &error))
                 ++written;
+            else if (error != 0)  // the disk refused it: no folder of some of the pages
+                throw FileJobError(QStringLiteral("\u201C%1\u201D could not be written. %2")
+                                       .arg(name, Platform::PlainReason::of(error)));
         }
         if (written == 0) {
             QDir(staging).removeRecursively();
             continue;
         }
-        const auto published = FileJobPlace::publish(staging, base + QStringLiteral(" pages"), folder);
+        int error = 0;
+        const auto published = FileJobPlace::publish(staging, base + QStringLiteral(" pages"), folder, &error);
         if (!published)
-            throw FileJobError(QStringLiteral("\u201C%1 pages\u201D could not be written.").arg(base));
+            throw FileJobError(BenchError::cannotWrite(base + QStringLiteral(" pages"), error).description());
         outputs.moved(staging, published->toLocalFile());
         folders.append(FileJobPlace::folderUrl(published->toLocalFile()));
         pictures += written;

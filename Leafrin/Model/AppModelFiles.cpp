@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+
 namespace Leafrin {
 
 namespace {
@@ -59,8 +61,21 @@ void AppModel::saveNewFile(const QString& name, const QList<QUrl>& originals, co
     }
     QSaveFile file(chosen->toLocalFile());
     const QByteArray& bytes = std::get<QByteArray>(built);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        setNotice(Notice::error(BenchError::cannotWrite(chosenName).description()));
+    // Qt keeps no error number of its own: the reason is taken from errno
+    // right after the step that failed (a full disk shows at the commit).
+    errno = 0;
+    bool saved = file.open(QIODevice::WriteOnly);
+    if (saved) {
+        errno = 0;
+        saved = file.write(bytes) == bytes.size();
+    }
+    if (saved) {
+        errno = 0;
+        saved = file.commit();
+    }
+    if (!saved) {
+        const int error = errno;
+        setNotice(Notice::error(BenchError::cannotWrite(chosenName, error).description()));
         return;
     }
     setNotice(Notice::saved(QStringLiteral("Saved \u201C") + chosenName + QStringLiteral("\u201D") + afterSaved,

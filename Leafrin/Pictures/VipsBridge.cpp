@@ -1,10 +1,12 @@
 #include "Leafrin/Pictures/VipsBridge.h"
 
+#include "Platform/Files/NoReplace.h"
 #include "Platform/Image/VipsRuntime.h"
 
 #include <QFile>
 #include <QPainter>
 
+#include <cerrno>
 #include <glib.h>
 
 namespace Leafrin {
@@ -94,21 +96,28 @@ std::optional<QByteArray> VipsBridge::jpeg(const vips::VImage& image, int qualit
     }
 }
 
-bool VipsBridge::saveJpeg(const vips::VImage& image, const QString& path, int quality)
+bool VipsBridge::saveJpeg(const vips::VImage& image, const QString& path, int quality, int* error)
 {
+    if (error)
+        *error = 0;
     const auto bytes = jpeg(image, quality);
     if (!bytes)
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool written = file.write(*bytes) == bytes->size();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    const int failed = Platform::NoReplace::writeFile(path, *bytes);
+    if (failed != 0) {
+        // What was begun goes; a file that was there already is not ours.
+        if (failed != EEXIST)
+            QFile::remove(path);
+        if (error)
+            *error = failed;
+    }
+    return failed == 0;
 }
 
-bool VipsBridge::saveJpeg(const QImage& image, const QString& path, int quality)
+bool VipsBridge::saveJpeg(const QImage& image, const QString& path, int quality, int* error)
 {
+    if (error)
+        *error = 0;
     if (!ready() || image.isNull())
         return false;
     QImage opaque = image;
@@ -137,7 +146,7 @@ bool VipsBridge::saveJpeg(const QImage& image, const QString& path, int quality)
         && opaque.format() != QImage::Format_ARGB32_Premultiplied)
         opaque = opaque.convertToFormat(QImage::Format_RGB32);
     if (opaque.bytesPerLine() != opaque.width() * 4)
-        return saveJpeg(*fromQImage(opaque), path, quality);
+        return saveJpeg(*fromQImage(opaque), path, quality, error);
     try {
         // 32-bit pixels lie in memory as blue, green, red, alpha.
         const vips::VImage bgra = vips::VImage::new_from_memory(
@@ -146,7 +155,7 @@ bool VipsBridge::saveJpeg(const QImage& image, const QString& path, int quality)
         const vips::VImage rgb = bgra.extract_band(2)
                                      .bandjoin({bgra.extract_band(1), bgra.extract_band(0)})
                                      .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
-        return saveJpeg(rgb, path, quality);
+        return saveJpeg(rgb, path, quality, error);
     } catch (const vips::VError&) {
         return false;
     }

@@ -27,11 +27,14 @@ struct VipsBridge {
     static std::optional<vips::VImage> resized(const vips::VImage& image, int width, int height);
     // JPEG bytes at a quality from 1 to 100, without metadata.
     static std::optional<QByteArray> jpeg(const vips::VImage& image, int quality);
-    // Writes a JPEG file; false when it could not be written.
-    static bool saveJpeg(const vips::VImage& image, const QString& path, int quality);
+    // Writes a JPEG into a new file (never replacing one); false when it could
+    // not be written. error (when given) gets the system's error of the
+    // write that failed, or 0 when the picture would not encode.
+    static bool saveJpeg(const vips::VImage& image, const QString& path, int quality, int* error = nullptr);
     // Writes an opaque picture (transparency is laid on white) as a JPEG file,
-    // reading its pixels where they are rather than copying them first.
-    static bool saveJpeg(const QImage& image, const QString& path, int quality);
+    // reading its pixels where they are rather than copying them first; error
+    // as above.
+    static bool saveJpeg(const QImage& image, const QString& path, int quality, int* error = nullptr);
 };
 
 } // namespace Leafrin

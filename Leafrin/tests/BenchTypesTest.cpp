@@ -8,6 +8,7 @@
 #include "Leafrin/Document/SplitMode.h"
 #include "Leafrin/SelfTest/SampleDocuments.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace Leafrin;
@@ -148,6 +149,8 @@ TEST(BenchErrorTest, Descriptions)
 {
     EXPECT_EQ(BenchError::cannotWrite(QStringLiteral("a.pdf")).description(),
               QStringLiteral("\u201Ca.pdf\u201D could not be written."));
+    EXPECT_EQ(BenchError::cannotWrite(QStringLiteral("a.pdf"), ENOSPC).description(),
+              QStringLiteral("\u201Ca.pdf\u201D could not be written. There isn't enough space on the disk for that."));
     EXPECT_EQ(BenchError::cannotBuild().description(), QStringLiteral("The PDF could not be put together."));
 }
 

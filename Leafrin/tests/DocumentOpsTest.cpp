@@ -11,6 +11,8 @@
 #include "TestSupport/CraftedPng.h"
 
 #include <QBuffer>
+
+#include <cerrno>
 #include <QPainter>
 
 using namespace Leafrin;
@@ -387,7 +389,7 @@ TEST_F(DocumentFilesTest, WriteRefusesEmptyDocumentsAndTakenNames)
     EXPECT_EQ(write(PdfDocument::open(QByteArrayLiteral("junk")), target), BenchError::cannotBuild());
     EXPECT_EQ(write(numbered(1), target), std::nullopt);
     EXPECT_EQ(pageTexts(read(target)), QStringList{"Page 1"});
-    EXPECT_EQ(write(numbered(2), target), BenchError::cannotWrite(QStringLiteral("out.pdf")));
+    EXPECT_EQ(write(numbered(2), target), BenchError::cannotWrite(QStringLiteral("out.pdf"), EEXIST));
     EXPECT_EQ(pageCount(read(target)), 1);
     EXPECT_EQ(entries(), QStringList{QStringLiteral("out.pdf")});
 }

@@ -297,7 +297,8 @@ TEST_F(WorkbenchSplit, AFailedSplitNamesTheFileAndLeavesNothing)
     questions->folders.enqueue(QUrl::fromLocalFile(dir().filePath("no such folder") + "/"));
     const QString firstName = model->splitOutputs().first().name;
     model->saveSplit();
-    EXPECT_EQ(noticeText(*model), QStringLiteral("\u201C%1\u201D could not be written.").arg(firstName));
+    EXPECT_EQ(noticeText(*model),
+              QStringLiteral("\u201C%1\u201D could not be written. The file isn't there any more.").arg(firstName));
     EXPECT_TRUE(model->notice()->isError);
     EXPECT_FALSE(QDir(dir().filePath("no such folder")).exists());
 }
@@ -395,6 +396,6 @@ TEST_F(SaveQuestion, AnotherExistingFileIsReplacedWholeAndAFailedWriteIsReported
 
     questions->saveAnswers.enqueue(QUrl::fromLocalFile(dir().filePath("missing/new.pdf")));
     model->saveOrganised();
-    EXPECT_EQ(noticeText(*model), "\u201Cnew.pdf\u201D could not be written.");
+    EXPECT_EQ(noticeText(*model), "\u201Cnew.pdf\u201D could not be written. The file isn't there any more.");
     EXPECT_FALSE(model->notice()->reveal.has_value());
 }

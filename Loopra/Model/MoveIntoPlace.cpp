@@ -1,5 +1,8 @@
 #include "Loopra/Model/MoveIntoPlace.h"
 
+#include "Platform/Files/FileCopy.h"
+#include "Platform/Files/PlainReason.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,18 +10,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace Loopra {
-
-namespace {
-
-QString errnoText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-} // namespace
 
 std::optional<QString> moveIntoPlace(const QString& source, const QString& destination)
 {
@@ -27,23 +20,19 @@ std::optional<QString> moveIntoPlace(const QString& source, const QString& desti
     if (std::rename(from.constData(), to.constData()) == 0)
         return std::nullopt;
     if (errno != EXDEV)
-        return errnoText(errno);
+        return Platform::PlainReason::of(errno);
 
     // Another file system: a whole copy first, beside the destination, so
     // the last step is again one rename.
     const QFileInfo target(destination);
     const QString staging = target.dir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".")
                                                   + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".part"));
-    QFile in(source);
-    if (!in.copy(staging)) {
-        const QString words = in.errorString();
-        QFile::remove(staging);
-        return words;
-    }
+    if (const int error = Platform::FileCopy::file(source, staging))
+        return Platform::PlainReason::of(error);
     if (std::rename(QFile::encodeName(staging).constData(), to.constData()) != 0) {
-        const QString words = errnoText(errno);
+        const int error = errno;
         QFile::remove(staging);
-        return words;
+        return Platform::PlainReason::of(error);
     }
     QFile::remove(source);
     return std::nullopt;

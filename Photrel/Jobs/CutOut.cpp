@@ -16,8 +16,6 @@
 #include <QFileInfo>
 #include <QUuid>
 
-#include <cerrno>
-
 namespace Photrel {
 namespace {
 
@@ -44,8 +42,8 @@ QUrl save(const QByteArray& png, const QString& name, const QUrl& folder)
         QDir(folder.toLocalFile())
             .filePath(QStringLiteral(".photrel-") + QUuid::createUuid().toString(QUuid::WithoutBraces)
                       + QStringLiteral(".tmp")));
-    if (!Platform::NoReplace::writeFile(partial.path(), png))
-        throw notSaved(errno);
+    if (const int error = Platform::NoReplace::writeFile(partial.path(), png))
+        throw notSaved(error);
     if (partial.withdrawn())
         throw FileJobError(kNotSaved);
     // Whatever was not published is removed with the partial.

@@ -2,6 +2,7 @@
 
 #include "Photrel/Jobs/ScratchJobs.h"
 #include "Platform/Files/Paths.h"
+#include "TestSupport/OwnMounts.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -32,31 +33,12 @@ protected:
     }
 };
 
-// What a shell script said, run in a child with mounts of its own (a mount
-// it makes goes with it) and a private folder of its own.
-struct ChildSaid {
-    bool started = false;
-    int status = -1;
-    QString out;
-    QString err;
-    QString problem; // why the child did not start or end
-};
-ChildSaid runWithOwnMounts(const QString& script, const QStringList& arguments, const QString& runtime)
+// A child with mounts of its own, and a private folder of its own.
+TestSupport::ChildSaid runWithOwnMounts(const QString& script, const QStringList& arguments, const QString& runtime)
 {
-    QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_RUNTIME_DIR", runtime);
-    child.setProcessEnvironment(environment);
-    child.start(QStringLiteral("unshare"), QStringList{QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
-                                                       QStringLiteral("sh"), QStringLiteral("-c"), script,
-                                                       QStringLiteral("own-mounts")} + arguments);
-    ChildSaid said;
-    said.started = child.waitForStarted() && child.waitForFinished(60000);
-    said.status = child.exitCode();
-    said.out = QString::fromUtf8(child.readAllStandardOutput());
-    said.err = QString::fromUtf8(child.readAllStandardError());
-    said.problem = child.errorString();
-    return said;
+    return TestSupport::runWithOwnMounts(script, arguments, environment);
 }
 
 } // namespace
@@ -179,7 +161,7 @@ TEST_F(ScratchFolder, AFullDiskIsToldAsSuchAndLeavesNothing)
             "echo '--'\n"
             "cd \"$1\" && find . -mindepth 1 | sort\n"
             "exit $status\n");
-        const ChildSaid said = runWithOwnMounts(
+        const TestSupport::ChildSaid said = runWithOwnMounts(
             script, {disk, photo, QStringLiteral(KESP_PHOTREL_JOB_CHILD),
                      row.scratchOnTheFullDisk ? QStringLiteral("scratch") : QStringLiteral("elsewhere")},
             runtime);
@@ -222,7 +204,7 @@ TEST_F(ScratchFolder, ACutOutOnAFullDiskSaysWhyAndLeavesNothing)
         "exit $status\n");
     const QString runtime = QDir(work.path()).filePath(QStringLiteral("runtime"));
     ASSERT_TRUE(QDir().mkpath(runtime));
-    const ChildSaid said = runWithOwnMounts(script, {disk, photo, QStringLiteral(KESP_PHOTREL_JOB_CHILD)}, runtime);
+    const TestSupport::ChildSaid said = runWithOwnMounts(script, {disk, photo, QStringLiteral(KESP_PHOTREL_JOB_CHILD)}, runtime);
     ASSERT_TRUE(said.started) << said.problem.toStdString();
     const QString& out = said.out;
     const QString& err = said.err;

@@ -1,7 +1,8 @@
 #include "Platform/Files/NoReplace.h"
 
+#include "Platform/Files/FileCopy.h"
+
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -24,36 +25,6 @@ bool exists(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-// The error of a Qt file step that just failed; Qt keeps no error number of
-// its own, so errno is cleared before the step and read as it returns.
-template <typename Step>
-int errorOf(Step step)
-{
-    errno = 0;
-    if (step())
-        return 0;
-    return errno != 0 ? errno : EIO;
-}
-
-// Copies a file, link or folder tree; 0, or the error of the step that failed.
-int copyTree(const QString& from, const QString& to)
-{
-    const QFileInfo source(from);
-    if (source.isSymLink())
-        return errorOf([&] { return QFile::link(source.symLinkTarget(), to); });
-    if (!source.isDir())
-        return errorOf([&] { return QFile::copy(from, to); });
-    if (!NoReplace::createFolder(to))
-        return errno;
-    const QDir dir(from);
-    const auto entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : entries) {
-        if (const int error = copyTree(dir.filePath(name), QDir(to).filePath(name)))
-            return error;
-    }
-    return 0;
-}
-
 } // namespace
 
 bool NoReplace::createFile(const QString& path)
@@ -65,11 +36,11 @@ bool NoReplace::createFile(const QString& path)
     return true;
 }
 
-bool NoReplace::writeFile(const QString& path, const QByteArray& bytes)
+int NoReplace::writeFile(const QString& path, const QByteArray& bytes)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
-        return false;
+        return errno;
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
     int error = 0;
@@ -86,8 +57,7 @@ bool NoReplace::writeFile(const QString& path, const QByteArray& bytes)
     }
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    errno = error;
-    return error == 0;
+    return error;
 }
 
 bool NoReplace::createFolder(const QString& path)
@@ -131,7 +101,7 @@ bool NoReplace::move(const QString& from, const QString& to)
         errno = EEXIST;
         return false;
     }
-    if (const int error = copyTree(from, to)) {
+    if (const int error = FileCopy::tree(from, to)) {
         // The clean-up below makes calls of its own: the copy's error is
         // what the caller is told.
         QFileInfo(to).isDir() && !QFileInfo(to).isSymLink() ? (void)QDir(to).removeRecursively()

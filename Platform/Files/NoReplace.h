@@ -7,15 +7,16 @@ namespace Platform {
 
 // File-system steps that never overwrite what is already there, so two writers
 // can never take the same name. A step that fails leaves the error of the
-// call that failed in errno (EEXIST when the target is there).
+// call that failed in errno (EEXIST when the target is there); writeFile,
+// which makes several calls, gives that error as its answer instead.
 struct NoReplace {
     // Creates an empty file at the path only when nothing is there yet.
     static bool createFile(const QString& path);
     // Writes the bytes into a new file at the path, only when nothing is
-    // there yet. A failed write (a full disk may first show at the close)
-    // leaves errno of the call that failed; what was written stays, for the
-    // caller to remove.
-    static bool writeFile(const QString& path, const QByteArray& bytes);
+    // there yet. 0, or the error of the call that failed (a full disk may
+    // first show at the close); what was written stays, for the caller to
+    // remove.
+    [[nodiscard]] static int writeFile(const QString& path, const QByteArray& bytes);
     // Creates a folder at the path only when nothing is there yet.
     static bool createFolder(const QString& path);
     // Renames a file or folder; fails when the target exists. Works across a

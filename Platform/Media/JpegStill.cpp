@@ -2,14 +2,20 @@
 
 #include "Platform/Media/JpegStill.h"
 
+#include "Platform/Files/NoReplace.h"
+#include "Platform/Files/PlainReason.h"
 #include "Platform/Image/VipsRuntime.h"
 
 #include <QFile>
 
+#include <cerrno>
+
 namespace Platform {
 
-bool JpegStill::save(const QImage& picture, const QString& path, int quality, QString* error)
+bool JpegStill::save(const QImage& picture, const QString& path, int quality, QString* error, int* systemError)
 {
+    if (systemError)
+        *systemError = 0;
     auto fail = [&](const QString& text) {
         if (error)
             *error = text;
@@ -31,14 +37,26 @@ bool JpegStill::save(const QImage& picture, const QString& path, int quality, QS
     if (!image)
         return fail(QString::fromUtf8(vips_error_buffer()));
     image->Type = VIPS_INTERPRETATION_sRGB;
-    const QByteArray name = QFile::encodeName(path);
-    const int code = vips_jpegsave(image, name.constData(), "Q", quality, "strip", TRUE, nullptr);
+    // Encoded in memory and written by our own call, so a disk that refuses
+    // the bytes is told by its error, which libvips's writer does not keep.
+    void* encoded = nullptr;
+    size_t length = 0;
+    const int code = vips_jpegsave_buffer(image, &encoded, &length, "Q", quality, "strip", TRUE, nullptr);
     g_object_unref(image);
     if (code != 0) {
         const QString text = QString::fromUtf8(vips_error_buffer());
         vips_error_clear();
-        QFile::remove(path);
         return fail(text);
+    }
+    const QByteArray bytes(static_cast<const char*>(encoded), static_cast<qsizetype>(length));
+    g_free(encoded);
+    if (const int written = NoReplace::writeFile(path, bytes)) {
+        // What was begun goes; a file that was there already is not ours.
+        if (written != EEXIST)
+            QFile::remove(path);
+        if (systemError)
+            *systemError = written;
+        return fail(PlainReason::of(written));
     }
     return true;
 }

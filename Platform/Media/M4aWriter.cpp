@@ -33,13 +33,26 @@ M4aWriter::Outcome M4aWriter::write(const QString& source, const QString& output
 {
     OutputFormatOwner muxer;
     bool fileMade = false;
+    int systemError = 0;
+    // FFmpeg carries the system's error numbers negated; its own codes lie far beyond them.
+    auto noteWrite = [&](int code) {
+        const int error = AVUNERROR(code);
+        if (code < 0 && error > 0 && error < 4096 && systemError == 0)
+            systemError = error;
+        return code;
+    };
     auto finish = [&](Failure failure, const QString& detail) {
+        // Writes go through FFmpeg's buffered output, which keeps the first
+        // failure of the disk for later.
+        if (failure != Failure::none && muxer && muxer->pb && muxer->pb->error < 0)
+            noteWrite(muxer->pb->error);
         muxer.reset();
         if (fileMade && failure != Failure::none)
             QFile::remove(output);
         Outcome outcome;
         outcome.failure = failure;
         outcome.detail = detail;
+        outcome.systemError = failure == Failure::failed ? systemError : 0;
         return outcome;
     };
 
@@ -87,12 +100,12 @@ M4aWriter::Outcome M4aWriter::write(const QString& source, const QString& output
         return finish(Failure::failed, mediaErrorText(AVERROR(ENOMEM)));
     out->time_base = context->time_base;
     avcodec_parameters_from_context(out->codecpar, context);
-    if (const int code = avio_open(&raw->pb, name.constData(), AVIO_FLAG_WRITE); code < 0)
+    if (const int code = noteWrite(avio_open(&raw->pb, name.constData(), AVIO_FLAG_WRITE)); code < 0)
         return finish(Failure::failed, mediaErrorText(code));
     fileMade = true;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "movflags", "+faststart", 0);
-    const int header = avformat_write_header(raw, &options);
+    const int header = noteWrite(avformat_write_header(raw, &options));
     av_dict_free(&options);
     if (header < 0)
         return finish(Failure::failed, mediaErrorText(header));
@@ -107,7 +120,7 @@ M4aWriter::Outcome M4aWriter::write(const QString& source, const QString& output
                 return code;
             av_packet_rescale_ts(packet.get(), context->time_base, out->time_base);
             packet->stream_index = out->index;
-            if (const int written = av_interleaved_write_frame(raw, packet.get()); written < 0)
+            if (const int written = noteWrite(av_interleaved_write_frame(raw, packet.get())); written < 0)
                 return written;
         }
     };
@@ -131,9 +144,9 @@ M4aWriter::Outcome M4aWriter::write(const QString& source, const QString& output
         return finish(Failure::failed, mediaErrorText(code));
     if (const int code = drain(); code < 0)
         return finish(Failure::failed, mediaErrorText(code));
-    if (const int code = av_write_trailer(raw); code < 0)
+    if (const int code = noteWrite(av_write_trailer(raw)); code < 0)
         return finish(Failure::failed, mediaErrorText(code));
-    if (const int code = avio_closep(&raw->pb); code < 0)
+    if (const int code = noteWrite(avio_closep(&raw->pb)); code < 0)
         return finish(Failure::failed, mediaErrorText(code));
     return finish(Failure::none, {});
 }

@@ -20,6 +20,7 @@ public:
     struct Outcome {
         Failure failure = Failure::none;
         QString detail;  // FFmpeg's words, for the log
+        int systemError = 0;  // the errno of a failed write to the file (a full disk), else 0
         bool ok() const { return failure == Failure::none; }
     };
 

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
 #include <unistd.h>
 
@@ -21,49 +23,89 @@ QString temporaryName(const QDir& folder)
 }
 
 // Notes a fresh hidden name in the journal and claims it; none when the
-// folder refuses.
-std::unique_ptr<PartialFile> claimTemporary(const QString& folder)
+// folder refuses, with its error in *error.
+std::unique_ptr<PartialFile> claimTemporary(const QString& folder, int* error)
 {
     const QDir dir(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
         auto partial = std::make_unique<PartialFile>(temporaryName(dir));
         if (NoReplace::createFile(partial->path()))
             return partial;
+        *error = errno;
         const bool taken = QFileInfo::exists(partial->path());
         // Not ours: the journal's note goes, the file that was there stays.
         partial->release();
         if (!taken)
             return nullptr;  // the folder itself refuses
     }
+    *error = EEXIST;
     return nullptr;
 }
 
-bool writeWhole(const QString& path, const QByteArray& bytes)
+// Writes the bytes over the claimed file and onto the disk; 0, or the error
+// of the call that failed (a full disk may show only at the flush).
+int writeWhole(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    if (written)
-        written = file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const char* data = bytes.constData();
+    size_t left = static_cast<size_t>(bytes.size());
+    int error = 0;
+    while (left > 0 && error == 0) {
+        const ssize_t wrote = ::write(fd, data, left);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0) {
+            error = wrote < 0 ? errno : ENOSPC;
+            break;
+        }
+        data += wrote;
+        left -= static_cast<size_t>(wrote);
+    }
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
 }
 
 } // namespace
 
 bool PdfFile::writeThenPlace(const QByteArray& bytes, const QString& folder,
-                             const std::function<bool(const QString& temporary)>& place)
+                             const std::function<bool(const QString& temporary)>& place, int* error)
 {
+    int cause = 0;
+    const auto report = [&](bool done) {
+        if (error)
+            *error = done ? 0 : cause;
+        return done;
+    };
     // The partial removes the hidden file when it goes, unless place renamed it.
-    const auto partial = claimTemporary(folder);
+    const auto partial = claimTemporary(folder, &cause);
     if (!partial)
-        return false;
-    return writeWhole(partial->path(), bytes) && !partial->withdrawn() && place(partial->path());
+        return report(false);
+    cause = writeWhole(partial->path(), bytes);
+    if (cause != 0 || partial->withdrawn())
+        return report(false);
+    return report(place(partial->path()));
 }
 
-bool PdfFile::writeNew(const QByteArray& bytes, const QString& path)
+bool PdfFile::writeNew(const QByteArray& bytes, const QString& path, int* error)
 {
-    return writeThenPlace(bytes, QFileInfo(path).absolutePath(),
-                          [&](const QString& temporary) { return NoReplace::rename(temporary, path); });
+    int renameError = 0;
+    const bool written = writeThenPlace(
+        bytes, QFileInfo(path).absolutePath(),
+        [&](const QString& temporary) {
+            if (NoReplace::rename(temporary, path))
+                return true;
+            renameError = errno;
+            return false;
+        },
+        error);
+    if (!written && error && *error == 0)
+        *error = renameError;
+    return written;
 }
 
 } // namespace Platform

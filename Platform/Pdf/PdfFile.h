@@ -16,13 +16,15 @@ struct PdfFile {
     // The hidden file is noted in the journal of partial files until then, so
     // a kill in between leaves nothing behind for good. Answers place's
     // answer; false, with nothing left behind, when the bytes could not be
-    // written or place refused.
+    // written or place refused. error (when given) gets the error of the
+    // step that failed in writing, or 0 when place refused.
     static bool writeThenPlace(const QByteArray& bytes, const QString& folder,
-                               const std::function<bool(const QString& temporary)>& place);
+                               const std::function<bool(const QString& temporary)>& place, int* error = nullptr);
 
     // Writes the bytes to exactly this path. Fails, leaving nothing behind,
-    // when the folder cannot be written or something is already at the path.
-    static bool writeNew(const QByteArray& bytes, const QString& path);
+    // when the folder cannot be written or something is already at the path;
+    // error (when given) gets the error of the step that failed.
+    static bool writeNew(const QByteArray& bytes, const QString& path, int* error = nullptr);
 };
 
 } // namespace Platform

@@ -10,8 +10,9 @@
 using Platform::NoReplace;
 
 // A new file gets every byte; a name already taken is left as it was and
-// the refusal says why. (A disk that runs full is shown by the cut-out's
-// full-disk test, on a small disk of its own.)
+// the refusal says why, in the answer itself: the error a caller reports
+// cannot be one that a later call (a clean-up, a log line) left in errno.
+// (A disk that runs full is shown by the full-disk table of every job.)
 TEST(NoReplaceWriteFile, WritesANewFileWholeAndNeverReplacesOne)
 {
     QTemporaryDir folder;
@@ -20,18 +21,14 @@ TEST(NoReplaceWriteFile, WritesANewFileWholeAndNeverReplacesOne)
     QByteArray bytes(3 << 20, Qt::Uninitialized);
     for (qsizetype i = 0; i < bytes.size(); ++i)
         bytes[i] = char(i * 7);
-    ASSERT_TRUE(NoReplace::writeFile(path, bytes));
+    ASSERT_EQ(NoReplace::writeFile(path, bytes), 0);
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), bytes);
 
-    errno = 0;
-    EXPECT_FALSE(NoReplace::writeFile(path, QByteArray("other")));
-    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(NoReplace::writeFile(path, QByteArray("other")), EEXIST);
     written.seek(0);
     EXPECT_EQ(written.readAll(), bytes);
 
-    errno = 0;
-    EXPECT_FALSE(NoReplace::writeFile(folder.filePath("missing/picture.png"), bytes));
-    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(NoReplace::writeFile(folder.filePath("missing/picture.png"), bytes), ENOENT);
 }
