@@ -267,9 +267,11 @@ TEST(NoteLivePopup, theTrayPopupStaysOpenForADragFromAnotherProgramAndReadsIt)
     QWidget* popup = controller->popup();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(TestSupport::waitForExposed(popup, 5000));
+    // Away from the drag source, wherever the missing tray icon put it.
+    popup->move(600, 150);
+    ASSERT_TRUE(waitFor([&] { return popup->frameGeometry().topLeft() == QPoint(600, 150); }, 5000));
     pump(200);
     const QRect panel = popup->frameGeometry();
-    ASSERT_FALSE(panel.intersects(QRect(100, 100, 240, 240))) << "the popup covers the drag source";
 
     TestSupport::XTestInput pointer;
     const QPoint start(200, 200);
