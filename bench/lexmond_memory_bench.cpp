@@ -18,6 +18,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFont>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -63,6 +64,7 @@ bool row(const char* name, double mib)
 
 int main(int argc, char** argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Platform::HeapPolicy::setUp();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -97,9 +99,23 @@ int main(int argc, char** argv)
     idleFor(500);
     within &= row("drag", residentMib());
 
-    try {
-        QtConcurrent::run([&] { return type.runFileJob(QStringLiteral("read"), files); }).waitForFinished();
-    } catch (const std::exception&) {
+    // On the pool, as the catcher runs it; the main thread's event loop
+    // goes on meanwhile, for the clipboard.
+    bool read = false;
+    QFuture<void> job = QtConcurrent::run([&] {
+        try {
+            type.runFileJob(QStringLiteral("read"), files);
+            read = true;
+        } catch (const std::exception&) {
+        }
+    });
+    QFutureWatcher<void> watcher;
+    QEventLoop waiting;
+    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &waiting, &QEventLoop::quit);
+    watcher.setFuture(job);
+    if (!job.isFinished())
+        waiting.exec();
+    if (!read) {
         std::printf("the read job failed\n");
         return 1;
     }
