@@ -10,7 +10,7 @@
 #include "ToolKit/Jobs/FileJobPlace.h"
 
 #include "Platform/Clipboard/Clipboard.h"
-#include "Platform/Text/TextRecognitionOptions.h"
+#include "Platform/Text/TextLanguages.h"
 #include "Platform/Text/TextRecognizer.h"
 
 namespace Lexmond {
@@ -50,15 +50,21 @@ ToolKit::FileJob LexmondTool::readJob()
 
 QList<ToolKit::FileJob> LexmondTool::fileJobs(const QList<QUrl>& files)
 {
-    if (files.size() == 1 && ToolKit::FileJobPlace::conforms(files.first(), QStringLiteral("public.image"))) {
-        // The model loads on the pool while the picture is still being
-        // dragged, so a drop on the tile finds it ready: the first read of
-        // an 11 px screenshot on two cores takes 0.41 s instead of 0.47 s
-        // (median of 7, bench/peers_bench's text11 row).
-        Platform::TextRecognizer::prepareEngine(Platform::TextRecognitionOptions().languages);
+    // Asked at every drag of a picture: starts nothing (a model is some
+    // 20 MB), that waits for the pointer on the tile.
+    if (files.size() == 1 && ToolKit::FileJobPlace::conforms(files.first(), QStringLiteral("public.image")))
         return {readJob()};
-    }
     return {};
+}
+
+void LexmondTool::fileJobNear(const QString& jobId)
+{
+    Q_UNUSED(jobId); // the tool has one job
+    // The model loads on the pool while the picture hangs over the tile, so
+    // the drop finds it ready: the first read of an 11 px screenshot on two
+    // cores takes 0.41 s instead of 0.47 s (median of 7, bench/peers_bench's
+    // text11 row).
+    Platform::TextRecognizer::prepareEngine(Platform::TextLanguages::inUse());
 }
 
 ToolKit::FileJobResult LexmondTool::runFileJob(const QString& jobId, const QList<QUrl>& files)

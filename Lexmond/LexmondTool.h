@@ -39,6 +39,9 @@ public:
     static QList<ToolKit::QuickAction> quickActions();
     // The read job for exactly one picture file; nothing otherwise.
     static QList<ToolKit::FileJob> fileJobs(const QList<QUrl>& files);
+    // The pointer rests on the read job's tile: starts loading the text
+    // engine on the pool, so that the drop finds it ready.
+    static void fileJobNear(const QString& jobId);
     // Runs the read job whatever the id; blocking, on a worker thread.
     static ToolKit::FileJobResult runFileJob(const QString& jobId, const QList<QUrl>& files);
     // Runs the grabber's own checks, printing a line for each.

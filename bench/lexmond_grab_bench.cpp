@@ -61,7 +61,7 @@ void dragToClipboard(benchmark::State& state)
     Platform::ManualScheduler scheduler;
     ToolKit::HotKeys hotKeys(std::make_unique<Platform::MemoryHotKeyBackend>());
     Lexmond::AppDelegate controller(Lexmond::Services{settings, history, clipboard, capture, sound, scheduler, hotKeys,
-                                                      [] { return false; }, {}, false});
+                                                      [] { return false; }, {}, false, nullptr, nullptr});
     controller.start(false);
     const Lexmond::ScreenSelection selection = Lexmond::ScreenSelection::make(1, {0, 0, 1148, 200}, {1148, 200}, {0, 0, 1148, 200});
 

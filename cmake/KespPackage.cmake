@@ -23,4 +23,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libavformat59, libavcodec59, libavutil57, libswscale6, libswresample4, libavfilter8, tesseract-ocr-eng, fonts-inter, fonts-material-design-icons-iconfont")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "desktop-file-utils, hicolor-icon-theme, ffmpeg")
+# Text is read in the languages of the user's locale whose Tesseract data is
+# installed, besides English. Every language at once is some 120 packages,
+# most of which no one user reads, so they are offered, not pulled in.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "tesseract-ocr-all")
 include(CPack)

@@ -123,6 +123,13 @@ QList<CatchJob> CatcherCore::rank(const QList<QUrl>& files) const
 
 // The job
 
+void CatcherCore::nearJob(const CatchJob& job)
+{
+    const auto type = m_provider->tool(job.tool);
+    if (type && type->fileJobNear)
+        type->fileJobNear(job.job.id);
+}
+
 CatcherCore::Handed CatcherCore::handOver(const CatchJob& job, const QList<QUrl>& files, Ended ended)
 {
     const auto type = m_provider->tool(job.tool);

@@ -92,6 +92,8 @@ protected:
     // What the tools offer for the files, best first; nothing for no files.
     QList<CatchJob> rank(const QList<QUrl>& files) const;
 
+    // Tells the job's tool that the pointer rests on its tile.
+    void nearJob(const CatchJob& job);
     // Hands the job the files: a job whose tool has gone is not run; one that
     // opens its tool puts the face away and opens it with the files; any
     // other runs off the main thread, and ended gets the session it began in

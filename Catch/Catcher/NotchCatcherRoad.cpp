@@ -238,6 +238,8 @@ void NotchCatcher::aim(const QPointF& at)
         return;
     m_model.setHovered(hit->tile);
     m_model.setWay(hit->way);
+    if (const auto aimed = m_model.aimedJob())
+        nearJob(*aimed);
 }
 
 void NotchCatcher::leave()

@@ -227,6 +227,28 @@ TEST_F(CatcherSession, HoveringLightsTilesAndWaysAndLeans)
     EXPECT_EQ(catcher->model().way(), std::nullopt);
 }
 
+// Offering the jobs tells no tool anything; the pointer coming to rest on a
+// tile, or on one of its ways, tells that job's tool, once per arrival.
+TEST_F(CatcherSession, ATileThePointerRestsOnTellsItsTool)
+{
+    openIsland({photo()});
+    EXPECT_EQ(TestJobs::shared().near, QStringList());
+    const int tile = tileOf("big");
+    ASSERT_GE(tile, 0);
+    const QRectF frame = PlaceholderStage::tileFrame(tile);
+
+    dragTo(frame.topLeft() + QPointF(35, 32));
+    dragTo(frame.topLeft() + QPointF(36, 33));
+    EXPECT_EQ(TestJobs::shared().near, QStringList({QStringLiteral("big")}));
+    dragTo(PlaceholderStage::wayFrame(tile, 0).center());
+    EXPECT_EQ(TestJobs::shared().near, QStringList({QStringLiteral("big"), QStringLiteral("small")}));
+    dragTo({430, 20});  // over the island, on no tile
+    EXPECT_EQ(TestJobs::shared().near.size(), 2);
+    dragTo(frame.topLeft() + QPointF(35, 32));
+    EXPECT_EQ(TestJobs::shared().near.size(), 3);
+    EXPECT_EQ(TestJobs::shared().near.last(), QStringLiteral("big"));
+}
+
 TEST_F(CatcherSession, LettingGoElsewhereCollapsesThenPutsThePanelAway)
 {
     openIsland({photo()});

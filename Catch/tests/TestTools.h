@@ -37,6 +37,8 @@ struct TestJobs {
     Qt::HANDLE thread = nullptr;
     int runs = 0;
     QString lastId;
+    // The jobs whose tiles the pointer came to rest on, in order.
+    QStringList near;
 
     void reset()
     {
@@ -46,6 +48,7 @@ struct TestJobs {
         thread = nullptr;
         runs = 0;
         lastId.clear();
+        near.clear();
         message = QStringLiteral("The picture is too small to shrink.");
     }
     void release()
@@ -133,6 +136,11 @@ inline ToolKit::ToolType testToolType()
         return info;
     };
     type.runFileJob = &TestJobs::run;
+    type.fileJobNear = [](const QString& id) {
+        TestJobs& jobs = TestJobs::shared();
+        QMutexLocker locker(&jobs.lock);
+        jobs.near.append(id);
+    };
     return type;
 }
 

@@ -20,6 +20,8 @@
 
 #include "Platform/Capture/ScreenCapture.h"
 #include "Platform/Clipboard/Clipboard.h"
+#include "Platform/Input/MouseMonitor.h"
+#include "Platform/Pasteboard/Pasteboard.h"
 #include "Platform/Symbols/SymbolTable.h"
 
 #include <QCursor>
@@ -27,6 +29,7 @@
 #include <QDropEvent>
 #include <QFutureWatcher>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
@@ -286,7 +289,9 @@ void AppDelegate::showPopup()
         return;
     refreshAccess();
     if (!m_popup) {
-        auto* popup = new QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint);
+        // Not a grabbing popup: that closes at the first press anywhere,
+        // which is the press that starts the drag it offers to take.
+        auto* popup = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         popup->setAttribute(Qt::WA_DeleteOnClose, false);
         auto* layout = new QVBoxLayout(popup);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -312,13 +317,46 @@ void AppDelegate::showPopup()
         corner = QPoint(area.right() - m_popup->width() - 8, area.top() + 8);
     }
     m_popup->move(corner);
+    m_pressedOutsidePopup = false;
+    if (m_services.pointer)
+        m_services.pointer->install([this](Platform::MouseMonitor::Event event) {
+            if (event == Platform::MouseMonitor::Event::leftDown || event == Platform::MouseMonitor::Event::leftUp)
+                popupPointer(event == Platform::MouseMonitor::Event::leftDown);
+        });
     m_popup->show();
+    m_popup->raise();
+    m_popup->activateWindow();
 }
 
 void AppDelegate::closePopup()
 {
+    if (m_services.pointer)
+        m_services.pointer->remove();
+    m_pressedOutsidePopup = false;
     if (m_popup)
         m_popup->hide();
+}
+
+bool AppDelegate::overPopup() const
+{
+    return m_popup && m_popup->isVisible() && m_popup->frameGeometry().contains(QCursor::pos());
+}
+
+void AppDelegate::popupPointer(bool down)
+{
+    if (!m_popup || !m_popup->isVisible())
+        return;
+    const qint64 drags = m_services.drags ? m_services.drags->changeCount() : 0;
+    if (down) {
+        m_pressedOutsidePopup = !overPopup();
+        m_dragsAtPress = drags;
+        return;
+    }
+    // A drag in the air, or one let go over the panel, leaves it open.
+    const bool click = m_pressedOutsidePopup && drags == m_dragsAtPress && !m_model.dropTargeted();
+    m_pressedOutsidePopup = false;
+    if (click && !overPopup())
+        closePopup();
 }
 
 void AppDelegate::grab()
@@ -524,6 +562,18 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
             drop->ignore();
         return true;
     }
+    case QEvent::WindowDeactivate:
+        // Where the desktop's clicks cannot be watched, another window
+        // taking over is the click elsewhere.
+        if (watched == m_popup && !(m_services.pointer && m_services.pointer->isInstalled()) && !m_model.dropTargeted())
+            closePopup();
+        break;
+    case QEvent::KeyPress:
+        if (watched == m_popup && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            closePopup();
+            return true;
+        }
+        break;
     case QEvent::Close:
     case QEvent::Hide:
         m_model.setDropTargeted(false);

@@ -93,6 +93,10 @@ private:
     void showPopup();
     void togglePopup();
     void closePopup();
+    // The left button anywhere on the desktop while the tray panel shows:
+    // a click that starts and ends outside it, with no drag between, closes it.
+    void popupPointer(bool down);
+    bool overPopup() const;
     void closeWindow();
     void failed(const QString& text, const QRectF& near);
     QWidget* makePanel(bool embedded);
@@ -103,6 +107,10 @@ private:
     SelectionOverlay m_overlay;
     HUD m_hud;
     QPointer<QWidget> m_popup;
+    // Whether the button went down outside the tray panel, and the drags the
+    // desktop had seen then.
+    bool m_pressedOutsidePopup = false;
+    qint64 m_dragsAtPress = 0;
     QSystemTrayIcon* m_tray = nullptr;
     QPointer<QWidget> m_window;
     QMetaObject::Connection m_settingsLink;

@@ -12,6 +12,9 @@
 #include "Platform/Capture/ScreenCapture.h"
 #include "Platform/Clipboard/Clipboard.h"
 #include "Platform/Time/Scheduler.h"
+#include "Platform/X11/SharedDragWatcher.h"
+#include "Platform/X11/X11MouseMonitor.h"
+#include "Platform/X11/X11Pasteboard.h"
 
 #include <QFileDialog>
 
@@ -20,6 +23,7 @@ namespace Lexmond {
 Services Services::program()
 {
     static const std::unique_ptr<Platform::ScreenCapture> capture = Platform::ScreenCapture::make();
+    const std::shared_ptr<Platform::X11::DragWatcher> watcher = Platform::X11::SharedDragWatcher::get();
     return Services{
         Settings::shared(),
         GrabHistory::shared(),
@@ -41,6 +45,8 @@ Services Services::program()
             return dialog->selectedUrls().first();
         },
         true,
+        std::make_shared<Platform::X11::X11MouseMonitor>(watcher),
+        std::make_shared<Platform::X11::X11Pasteboard>(watcher),
     };
 }
 

@@ -3,12 +3,15 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
 
 namespace Platform {
 class Clipboard;
+class MouseMonitor;
+class Pasteboard;
 class Scheduler;
 class ScreenCapture;
 }
@@ -39,6 +42,13 @@ struct Services {
     // The overlay's windows are shown (false draws them unshown, for tests
     // without a desktop).
     bool showOverlayWindows = true;
+    // The left button going down and up over every program, and the drag
+    // pasteboard, whose change count counts the desktop's drags: the tray
+    // panel stays open through a drag and closes at a click elsewhere. None
+    // where the desktop cannot be watched; the panel then closes when it
+    // stops being the active window.
+    std::shared_ptr<Platform::MouseMonitor> pointer;
+    std::shared_ptr<Platform::Pasteboard> drags;
 
     // The process's services.
     static Services program();

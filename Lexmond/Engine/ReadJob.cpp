@@ -7,7 +7,6 @@
 #include "Lexmond/Engine/Recognizer.h"
 
 #include "Platform/Image/ImageLoad.h"
-#include "Platform/Text/TextRecognitionOptions.h"
 #include "Platform/Text/TextRecognizer.h"
 #include "ToolKit/Jobs/FileJobError.h"
 
@@ -30,16 +29,16 @@ ToolKit::FileJobResult ReadJob::run(const QList<QUrl>& files, Platform::Clipboar
     const RecognizerEngines engines = RecognizerEngines::standard();
     ImageLoader::Failure failure = ImageLoader::Failure::unreadable;
     QFuture<std::optional<QImage>> loading = QtConcurrent::run(
-        [path = files.first().toLocalFile(), &failure, parts = engines.parts](QPromise<std::optional<QImage>>& promise) {
+        [path = files.first().toLocalFile(), &failure, parts = engines.parts, languages = engines.languages](QPromise<std::optional<QImage>>& promise) {
             std::optional<QImage> picture = ImageLoader::load(path, &failure);
             const bool inParts = picture && parts > 1 && Recognizer::mayBeReadInParts(*picture);
             // The last this task touches of the job's own: the job goes on
             // as soon as it has the picture, and holds the only copy.
             promise.addResult(std::move(picture));
             if (inParts)
-                Platform::TextRecognizer::startEngines(Platform::TextRecognitionOptions().languages, parts);
+                Platform::TextRecognizer::startEngines(languages, parts);
         });
-    Platform::TextRecognizer::unavailableReason(); // a missing engine fails the read below
+    Platform::TextRecognizer::unavailableReason(engines.languages); // a missing engine fails the read below
     // Taken out of the future, so the read below holds the only copy.
     std::optional<QImage> picture = loading.takeResult();
     if (!picture) {

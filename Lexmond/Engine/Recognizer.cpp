@@ -1,6 +1,7 @@
 #include "Lexmond/Engine/Recognizer.h"
 
 #include "Platform/Text/BarcodeReader.h"
+#include "Platform/Text/TextLanguages.h"
 #include "Platform/Text/TextPage.h"
 #include "Platform/Text/TextRecognitionOptions.h"
 #include "Platform/Text/TextRecognizer.h"
@@ -325,7 +326,10 @@ QColor Recognizer::edgeColor(const QImage& picture)
 
 std::optional<QList<TextFragment>> Recognizer::recognizeText(const QImage& picture, QString* error)
 {
-    const std::optional<QList<Platform::RecognizedLine>> lines = Platform::TextRecognizer::readLines(picture, error);
+    Platform::TextRecognitionOptions options;
+    options.languages = Platform::TextLanguages::inUse();
+    const std::optional<QList<Platform::RecognizedLine>> lines =
+        Platform::TextRecognizer::readLines(picture, options, error);
     if (!lines)
         return std::nullopt;
     return fragmentsOfLines(*lines);
@@ -406,9 +410,11 @@ QString Recognizer::codeName(Platform::BarcodeKind kind)
 
 RecognizerEngines RecognizerEngines::standard()
 {
+    const QString languages = Platform::TextLanguages::inUse();
     // Every line, so that the read can decide which to look at again.
-    const auto optionsFor = [](bool singleLine) {
+    const auto optionsFor = [languages](bool singleLine) {
         Platform::TextRecognitionOptions options;
+        options.languages = languages;
         options.minimumConfidence = 0;
         options.singleLine = singleLine;
         return options;
@@ -424,6 +430,7 @@ RecognizerEngines RecognizerEngines::standard()
     const auto laidOut = std::make_shared<LaidOut>();
 
     RecognizerEngines engines;
+    engines.languages = languages;
     engines.layout = [laidOut, optionsFor](const QImage& picture, QString* error) {
         const std::lock_guard<std::mutex> hold(laidOut->lock);
         laidOut->page.reset();

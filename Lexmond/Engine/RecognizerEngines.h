@@ -31,8 +31,11 @@ struct RecognizerEngines {
     // lines may be cut into; with 1 every page is read whole. `lines` must
     // then answer several threads at once.
     int parts = 1;
+    // The languages the standard engines read in (Tesseract codes joined by
+    // "+"), for starting their engines ahead.
+    QString languages = QStringLiteral("eng");
 
-    // The platform's engines; pages are read in two parts where this
+    // The platform's engines, reading in the user's languages; pages are read in two parts where this
     // computer has two cores or more.
     static RecognizerEngines standard();
 };

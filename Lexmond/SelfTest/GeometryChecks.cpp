@@ -104,7 +104,7 @@ void Checks::result(Report& report)
         Platform::ManualScheduler scheduler;
         ToolKit::HotKeys keys(std::make_unique<Platform::MemoryHotKeyBackend>());
         AppDelegate controller(Services{settings, history, pasteboard, screens, sound, scheduler, keys,
-                                        [] { return false; }, {}, false});
+                                        [] { return false; }, {}, false, nullptr, nullptr});
         controller.deliver(copied, 2, {}, QRectF());
         controller.stop();
     }

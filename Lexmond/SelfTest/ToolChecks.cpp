@@ -113,7 +113,7 @@ void Checks::tool(Report& report)
     Platform::ManualScheduler scheduler;
     Services services = Services::program();
     Services quiet{services.settings, services.history, services.clipboard, screens, services.sound, scheduler,
-                   services.hotKeys, [] { return false; }, {}, false};
+                   services.hotKeys, [] { return false; }, {}, false, nullptr, nullptr};
     {
         AppDelegate controller(quiet);
         controller.stop();

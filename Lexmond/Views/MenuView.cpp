@@ -26,6 +26,7 @@
 #include "ToolKit/Layout/LayoutClearing.h"
 
 #include "Platform/App/Bundle.h"
+#include "Platform/Text/TextLanguages.h"
 
 #include <QDragEnterEvent>
 #include <QFontMetricsF>
@@ -470,6 +471,16 @@ QWidget* MenuView::makeOptions(const QString& warning)
     }
     column->addWidget(toggles);
 
+    auto* languages = new ToolKit::FrostSection(QStringLiteral("Languages"), std::nullopt, 9);
+    auto* inUse = new ToolKit::FrostLabel(
+        languagesText(Platform::TextLanguages::inUse(), Platform::TextLanguages::missing()), ToolKit::FrostText::detail,
+        ToolKit::Frost::Token::secondary);
+    inUse->setObjectName(QStringLiteral("languages"));
+    inUse->setMaximumLines(0);
+    inUse->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    languages->addRow(inUse);
+    column->addWidget(languages);
+
     auto* shortcut = new ToolKit::FrostSection(QStringLiteral("Shortcut"), std::nullopt, 9);
     QList<ToolKit::FrostOption> presets;
     for (const HotKeyPreset& preset : HotKeyPreset::all())
@@ -489,6 +500,21 @@ QWidget* MenuView::makeOptions(const QString& warning)
         shortcut->addRow(warningLine(warning));
     column->addWidget(shortcut);
     return holder;
+}
+
+QString MenuView::languagesText(const QString& inUse, const QStringList& missing)
+{
+    QString text = QStringLiteral("Text is read in ") + Platform::TextLanguages::names(inUse) + QStringLiteral(".");
+    if (missing.isEmpty())
+        return text + QStringLiteral(" The languages of your language settings are read too once their "
+                                     "tesseract-ocr packages from your distribution are installed.");
+    QStringList packages;
+    for (const QString& code : missing)
+        packages.append(QStringLiteral("tesseract-ocr-") + QString(code).replace(u'_', u'-'));
+    packages.removeDuplicates();
+    return text + QStringLiteral(" To read ") + Platform::TextLanguages::names(missing.join(u'+')) +
+           QStringLiteral(" too, install ") + packages.join(QStringLiteral(", ")) +
+           QStringLiteral(" from your distribution.");
 }
 
 QWidget* MenuView::makeFooter()

@@ -35,6 +35,9 @@ public:
     // "Works offline", and with a version " · " the application's name and version.
     static QString footerText(const QString& appName, const QString& version);
     static QString modeExplanation(int mode);
+    // What the options say of the languages text is read in: those in use
+    // (Tesseract codes joined by "+") and the locale's that lack their data.
+    static QString languagesText(const QString& inUse, const QStringList& missing);
 
     // The designed size, or wider and taller where the options tab (with the
     // shortcut warning, its tallest state) needs more; the same on either

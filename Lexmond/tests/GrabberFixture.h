@@ -12,6 +12,8 @@
 #include "Platform/Capture/MemoryScreenCapture.h"
 #include "Platform/Clipboard/MemoryClipboard.h"
 #include "Platform/HotKeys/MemoryHotKeyBackend.h"
+#include "Platform/Input/MemoryMouseMonitor.h"
+#include "Platform/Pasteboard/MemoryPasteboard.h"
 #include "Platform/Sound/MemorySoundOutput.h"
 #include "Platform/Time/ManualScheduler.h"
 
@@ -47,7 +49,7 @@ protected:
     Lexmond::Services services()
     {
         return Lexmond::Services{settings, history,   clipboard, capture, sound, scheduler, *hotKeys,
-                                 [this] { return tray; }, [this](QWidget*) { return chosenFile; }, false};
+                                 [this] { return tray; }, [this](QWidget*) { return chosenFile; }, false, pointer, drags};
     }
 
     std::unique_ptr<Lexmond::AppDelegate> started(bool byUser)
@@ -80,4 +82,7 @@ protected:
     std::unique_ptr<ToolKit::HotKeys> hotKeys;
     bool tray = false;
     std::optional<QUrl> chosenFile;
+    // The desktop's left button and drags, for the tray panel.
+    std::shared_ptr<Platform::MemoryMouseMonitor> pointer = std::make_shared<Platform::MemoryMouseMonitor>();
+    std::shared_ptr<Platform::MemoryPasteboard> drags = std::make_shared<Platform::MemoryPasteboard>();
 };

@@ -15,6 +15,7 @@
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
 #include "ToolKit/Host/ToolHost.h"
 
+#include "Platform/Text/TextLanguages.h"
 #include "Platform/Time/ManualDisplayLink.h"
 
 #include <QDir>
@@ -223,6 +224,36 @@ TEST_F(GrabberPanelTest, optionsEditTheSettingsAndWarnOfATakenShortcut)
     settle();
     EXPECT_TRUE(labels().contains(MenuView::modeExplanation(int(JoinMode::smart))));
     picture(root.get(), "panel-options.png");
+}
+
+TEST(GrabberPanelCaptions, languagesSayWhatIsReadAndWhereMoreComeFrom)
+{
+    EXPECT_EQ(MenuView::languagesText(QStringLiteral("eng"), {}),
+              QStringLiteral("Text is read in English. The languages of your language settings are read too once "
+                             "their tesseract-ocr packages from your distribution are installed."));
+    EXPECT_EQ(MenuView::languagesText(QStringLiteral("deu+eng"), {}),
+              QStringLiteral("Text is read in German and English. The languages of your language settings are read "
+                             "too once their tesseract-ocr packages from your distribution are installed."));
+    EXPECT_EQ(MenuView::languagesText(QStringLiteral("eng"), {QStringLiteral("ita"), QStringLiteral("chi_tra")}),
+              QStringLiteral("Text is read in English. To read Italian and Traditional Chinese too, install "
+                             "tesseract-ocr-ita, tesseract-ocr-chi-tra from your distribution."));
+}
+
+// The options say which languages are read, whole, inside the panel.
+TEST_F(GrabberPanelTest, optionsNameTheLanguagesInUse)
+{
+    AppModel model;
+    auto root = panel(model);
+    view->setTab(MenuView::Tab::options);
+    root->show();
+    settle();
+    const auto* languages = named<ToolKit::FrostLabel>("languages");
+    ASSERT_NE(languages, nullptr);
+    EXPECT_EQ(languages->text(),
+              MenuView::languagesText(Platform::TextLanguages::inUse(), Platform::TextLanguages::missing()));
+    EXPECT_TRUE(languages->text().startsWith(QStringLiteral("Text is read in ")));
+    EXPECT_TRUE(view->rect().contains(QRect(languages->mapTo(view, QPoint(0, 0)), languages->size())));
+    EXPECT_GE(languages->height(), languages->heightForWidth(languages->width()));
 }
 
 TEST_F(GrabberPanelTest, theNoteLeavesOnItsOwnTime)

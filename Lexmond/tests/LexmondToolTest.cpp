@@ -2,6 +2,8 @@
 
 #include "ToolKit/Contract/ToolType.h"
 
+#include "Platform/Text/TextRecognizer.h"
+
 #include "QtPrinting.h"
 
 #include <QFile>
@@ -62,9 +64,26 @@ TEST(LexmondToolTest, offersTheReadJobForExactlyOnePicture)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(LexmondTool::fileJobs(c.files), c.offered ? QList<FileJob>{read} : QList<FileJob>());
     }
-    // The offer of a read starts loading the text engine on the pool: it has
-    // landed before any other test counts engines.
+}
+
+// A drag of a picture asks for the offers over and over and may end anywhere:
+// that starts no text engine. The pointer resting on the tile starts one on
+// the pool, so that the drop finds it ready.
+TEST(LexmondToolTest, offeringTheReadStartsNoEngineAndRestingOnItsTileDoes)
+{
+    const ToolType type = ToolType::of<LexmondTool>();
+    const QList<QUrl> picture{QUrl::fromLocalFile(QStringLiteral("/tmp/shot.png"))};
+    const qsizetype started = Platform::TextRecognizer::startedEngines();
+    for (int ask = 0; ask < 3; ++ask)
+        ASSERT_EQ(type.fileJobs(picture).size(), 1);
     QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(Platform::TextRecognizer::startedEngines(), started);
+
+    type.fileJobNear(QStringLiteral("read"));
+    QThreadPool::globalInstance()->waitForDone();
+    // One is waiting for the drop: started now, or kept from an earlier read.
+    EXPECT_GE(Platform::TextRecognizer::idleEngines(), 1);
+    EXPECT_LE(Platform::TextRecognizer::startedEngines(), started + 1);
 }
 
 TEST(LexmondToolTest, isAToolTypeWithItsOwnJobs)
@@ -73,7 +92,6 @@ TEST(LexmondToolTest, isAToolTypeWithItsOwnJobs)
     EXPECT_EQ(type.info().id, QStringLiteral("lexmond"));
     EXPECT_EQ(type.quickActions().size(), 1);
     EXPECT_EQ(type.fileJobs({QUrl::fromLocalFile(QStringLiteral("/tmp/a.png"))}).size(), 1);
-    QThreadPool::globalInstance()->waitForDone();
     // Its job is its own, not the contract's refusal.
     try {
         type.runFileJob(QStringLiteral("read"), {});

@@ -79,6 +79,27 @@ TEST_F(ReadJobTest, readsColumnsOneLinePerLineLeftColumnFirst)
                                                "Our new address is\nMarket Street number\ntwelve, second floor."));
 }
 
+// A screenshot of a page with a sidebar of links beside its body text: the
+// sidebar is read whole, then the body, each line as it stands.
+TEST_F(ReadJobTest, readsASidebarApartFromTheBodyBesideIt)
+{
+    const QStringList sidebar{QStringLiteral("Home"), QStringLiteral("Inbox"), QStringLiteral("Drafts"),
+                              QStringLiteral("Sent mail"), QStringLiteral("Archive"), QStringLiteral("Settings")};
+    const QStringList body{QStringLiteral("Our garden club meets every second"),
+                           QStringLiteral("Tuesday in the old library hall."),
+                           QStringLiteral("Bring seeds to swap and a cup for"),
+                           QStringLiteral("tea. New members are always very"),
+                           QStringLiteral("welcome, and no experience is"),
+                           QStringLiteral("needed at all to join the group."),
+                           QStringLiteral("This month we plant spring bulbs"),
+                           QStringLiteral("along the path by the river.")};
+    TextPicture canvas(720, 240);
+    canvas.paragraph(20, 16, sidebar, 16, 34);
+    canvas.paragraph(220, 16, body, 16, 26);
+    ReadJob::run({save(canvas.image(), QStringLiteral("sidebar.png"))}, clipboard);
+    EXPECT_EQ(clipboard.text(), (sidebar + body).join(QLatin1Char('\n')));
+}
+
 TEST_F(ReadJobTest, readsAPhotoTakenSideways)
 {
     // Text on a mottled background, as a phone stores a photo held on its

@@ -17,11 +17,12 @@ class TextEngine;
 // two steps: where its lines lie, then what they say. Reading goes on from
 // the layout the first step found instead of finding it again.
 //
-// Engines are kept for the life of the program and lent to one page at a
-// time (starting one loads its model, a fraction of a second), so any number
-// of threads may read at once and there are never more engines than pages
-// that were open at once, or than were asked to be started ahead. A page is used on one thread. Nothing here touches
-// a widget.
+// Engines are kept while pages keep coming and lent to one page at a time
+// (starting one loads its model, a fraction of a second), so any number of
+// threads may read at once and there are never more engines than pages that
+// were open at once, or than were asked to be started ahead; one left idle
+// for two minutes is let go (EngineShelf). A page is used on one thread.
+// Nothing here touches a widget.
 class TextPage {
 public:
     TextPage(const QImage& picture, const TextRecognitionOptions& options);
@@ -54,6 +55,8 @@ public:
     static void prepareEngine(const QString& languages);
     // How many engines are kept, started, for pages to come.
     static qsizetype idleEngines();
+    // How many engines were started, whether still kept or let go since.
+    static qsizetype startedEngines();
     // How many engines open pages hold.
     static qsizetype lentEngines();
 

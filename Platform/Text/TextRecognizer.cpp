@@ -44,4 +44,9 @@ qsizetype TextRecognizer::idleEngines()
     return TextPage::idleEngines();
 }
 
+qsizetype TextRecognizer::startedEngines()
+{
+    return TextPage::startedEngines();
+}
+
 } // namespace Platform

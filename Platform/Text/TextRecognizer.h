@@ -12,8 +12,9 @@ namespace Platform {
 // Text recognition over Tesseract 5 (LSTM engine): the lines of text in a
 // picture with their boxes and confidence.
 //
-// Engines are kept for the life of the program and reused by later reads on
-// any thread (starting one loads its model, a fraction of a second); a read
+// Engines are kept while reads keep coming (one left idle for two minutes is
+// let go, with the memory of its model) and reused by later reads on any
+// thread (starting one loads its model, a fraction of a second); a read
 // has its engine to itself, so any number of threads may read at once, and
 // there are never more engines than reads that ran at once, or than were
 // asked to be started ahead. Nothing here touches a widget.
@@ -54,6 +55,8 @@ struct TextRecognizer {
 
     // How many engines are kept, started, for reads to come.
     static qsizetype idleEngines();
+    // How many engines were started, whether still kept or let go since.
+    static qsizetype startedEngines();
 };
 
 } // namespace Platform

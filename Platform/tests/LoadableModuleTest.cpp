@@ -103,7 +103,7 @@ QString fileOf(const void* address)
 // The whole road in a fresh process: neither library at start, each loaded by
 // its first use and working through its module, neither module's symbols in
 // the program's global scope.
-[[noreturn]] void loadsOnFirstUse()
+[[noreturn]] void modulesLoadOnFirstUse()
 {
     for (const QString& library : {QStringLiteral("libQt6Multimedia"), QStringLiteral("libpoppler"),
                                    QStringLiteral("kesp-sound"), QStringLiteral("kesp-pdf")})
@@ -199,7 +199,7 @@ protected:
 
 TEST_F(LoadableModuleTest, QtMultimediaAndPopplerLoadOnFirstUseAndWorkThroughTheirModules)
 {
-    EXPECT_EXIT(loadsOnFirstUse(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(modulesLoadOnFirstUse(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(LoadableModuleTest, AModuleIsLookedForBesideTheInstalledProgramThenInTheBuild)

@@ -28,6 +28,10 @@ struct ToolType {
     QList<QuickAction> (*quickActions)() = nullptr;
     // Answers at once; called on the main thread while a drag moves.
     QList<FileJob> (*fileJobs)(const QList<QUrl>& files) = nullptr;
+    // The pointer rests on the job's tile: a drop may follow. A tool may
+    // start what the job will need (a model to load) so that the drop finds
+    // it ready; offering jobs never should. Answers at once; main thread.
+    void (*fileJobNear)(const QString& jobId) = nullptr;
     // Blocking; runs on a worker thread. Throws FileJobError, also for a
     // file that is neither a regular file nor a folder.
     FileJobResult (*runFileJob)(const QString& jobId, const QList<QUrl>& files) = nullptr;
@@ -63,6 +67,11 @@ ToolType ToolType::of()
         type.fileJobs = &T::fileJobs;
     else
         type.fileJobs = [](const QList<QUrl>&) { return QList<FileJob>(); };
+
+    if constexpr (requires(const QString& id) { { T::fileJobNear(id) } -> std::same_as<void>; })
+        type.fileJobNear = &T::fileJobNear;
+    else
+        type.fileJobNear = [](const QString&) {};
 
     if constexpr (requires(const QString& id, const QList<QUrl>& files) {
                       { T::runFileJob(id, files) } -> std::same_as<FileJobResult>;

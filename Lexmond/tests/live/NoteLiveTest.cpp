@@ -1,9 +1,9 @@
 // The grabber's note on a real X11 desktop (Xvfb with openbox): a note
 // without a button lets a click through to the window lying under it, a
 // note with a button takes the click on its button, and the tray popup (made
-// through a tray of the test's own) takes a picture handed to it as a drop.
-// A real drag from another program cannot reach the popup: it holds the
-// pointer while open.
+// through a tray of the test's own) takes a picture handed to it as a drop,
+// stays open through a real drag from another program and takes its drop,
+// and closes at a click elsewhere.
 #include "Lexmond/Capture/GrabCapture.h"
 #include "Lexmond/Controller/AppDelegate.h"
 #include "Lexmond/Controller/Services.h"
@@ -15,6 +15,7 @@
 
 #include "Platform/X11/XcbAtoms.h"
 #include "TestSupport/Live/EventWait.h"
+#include "TestSupport/Live/OtherProgram.h"
 #include "TestSupport/Live/WindowManager.h"
 #include "TestSupport/Live/XTestInput.h"
 
@@ -28,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -232,6 +234,71 @@ TEST(NoteLivePopup, theTrayPopupTakesAPictureDroppedOnIt)
     QClipboard* clipboard = QGuiApplication::clipboard();
     EXPECT_TRUE(waitFor([&] { return clipboard->text() == sentence; }))
         << "clipboard: " << clipboard->text().toStdString();
+    tool.stop();
+}
+
+// The press that starts a drag in another program leaves the popup open; the
+// picture dragged onto it is read. A click elsewhere then closes it.
+TEST(NoteLivePopup, theTrayPopupStaysOpenForADragFromAnotherProgramAndReadsIt)
+{
+    ASSERT_TRUE(Platform::X11::qtConnection()) << "needs an X11 display";
+    TestSupport::WindowManager windowManager;
+    ASSERT_TRUE(windowManager.ensure()) << "openbox is needed";
+    FakeTray tray;
+    ASSERT_TRUE(tray.owns());
+    ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 3000));
+    QTemporaryDir folder;
+    const QString sentence = QStringLiteral("Pack the blue jar with five dozen liquor jugs");
+    const QString picture = folder.filePath(QStringLiteral("sentence.png"));
+    ASSERT_TRUE(sentencePicture(sentence).save(picture));
+    TestSupport::OtherProgram source;
+    ASSERT_TRUE(source.startDragSource({picture}));
+
+    Lexmond::LexmondTool tool([] {
+        Lexmond::Services services = Lexmond::Services::program();
+        services.showsTrayItem = [] { return true; };
+        return services;
+    });
+    tool.start(false);
+    Lexmond::AppDelegate* controller = tool.controller();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_NE(controller->trayItem(), nullptr);
+    emit controller->trayItem()->activated(QSystemTrayIcon::Trigger);
+    QWidget* popup = controller->popup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(TestSupport::waitForExposed(popup, 5000));
+    // Away from the drag source, wherever the missing tray icon put it.
+    popup->move(600, 150);
+    ASSERT_TRUE(waitFor([&] { return popup->frameGeometry().topLeft() == QPoint(600, 150); }, 5000));
+    pump(200);
+    const QRect panel = popup->frameGeometry();
+
+    TestSupport::XTestInput pointer;
+    const QPoint start(200, 200);
+    pointer.moveTo(start);
+    pump(50);
+    pointer.press();
+    pump(100);
+    EXPECT_TRUE(popup->isVisible()) << "the press in the other program closed the popup";
+    pointer.glide(start, panel.center(), 24);
+    ASSERT_TRUE(waitFor([&] { return controller->model().dropTargeted(); }, 5000))
+        << "the drag never came over the popup";
+    pump(100); // lets the drag source hear that the popup takes the drop here
+    pointer.release();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    EXPECT_TRUE(waitFor([&] { return clipboard->text() == sentence; }))
+        << "clipboard: " << clipboard->text().toStdString();
+    EXPECT_TRUE(waitFor([&] { return source.output().contains("dropped"); }, 5000));
+    EXPECT_TRUE(popup->isVisible()) << "the drop closed the popup";
+
+    // A plain click elsewhere, on the desktop, closes it.
+    const QPoint elsewhere(panel.left() - 200, panel.bottom() + 100);
+    pointer.moveTo(elsewhere);
+    pump(50);
+    pointer.press();
+    pump(50);
+    pointer.release();
+    EXPECT_TRUE(waitFor([&] { return !popup->isVisible(); }, 5000)) << "a click elsewhere left the popup open";
     tool.stop();
 }
 
