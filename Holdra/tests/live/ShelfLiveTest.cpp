@@ -21,7 +21,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -149,6 +152,43 @@ TEST_F(ShelfLive, ADragRaisesTheShelfADropKeepsTheFileAndTheShortcutTogglesIt)
     ASSERT_TRUE(waitFor([&] { return !controller->isShowing(); }, 3000)) << "the empty shelf stayed";
     EXPECT_GE(since.elapsed(), 350) << "it goes 0.4 s after the button comes up";
     EXPECT_TRUE(waitFor([&] { return !panel->isVisible(); }, 3000));
+}
+
+TEST_F(ShelfLive, APromisedPictureDroppedOnTheShelfIsWrittenIntoTheShelfsFolderAndKept)
+{
+    ASSERT_TRUE(controller->monitor().isStarted()) << controller->monitor().unavailableReason().toStdString();
+    const QString picture = dir.filePath(QStringLiteral("drawn.png"));
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 220));
+    ASSERT_TRUE(image.save(picture));
+    // A program that writes the picture only when the drop asks for it.
+    ASSERT_TRUE(source.startDirectSaveSource("Harbour.png", QStringLiteral("S"), picture));
+
+    pointer.moveTo({200, 200});
+    pump(50);
+    pointer.press();
+    pump(30);
+    pointer.glide({200, 200}, {400, 300}, 12);
+    ASSERT_TRUE(waitWhileHolding({400, 300}, [&] { return controller->isShowing(); })) << "the drag did not raise the shelf";
+    ShelfPanel* panel = controller->shelf().panel();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(waitFor([&] { return panel->isVisible() && panel->windowOpacity() > 0.99; }));
+    pointer.glide({400, 300}, panel->geometry().center(), 16);
+    pump(150);
+    pointer.release();
+
+    ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 1; })) << "the promised picture was not kept";
+    const ShelfItem item = controller->store().items().first();
+    EXPECT_TRUE(item.kept) << "a promised file is the shelf's own";
+    EXPECT_EQ(QFileInfo(item.path).fileName(), QStringLiteral("Harbour.png"));
+    EXPECT_TRUE(item.path.startsWith(QDir(shelf.path()).filePath(QStringLiteral("Kept")) + u'/')) << item.path.toStdString();
+    QFile kept(item.path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    QFile original(picture);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), original.readAll());
+    EXPECT_TRUE(waitFor([&] { return source.output().contains("finished 1"); })) << source.output().toStdString();
+    EXPECT_TRUE(controller->isShowing()) << "a shelf that took a drop stays";
 }
 
 TEST_F(ShelfLive, OneClickPicksOneADragOutDeliversThatFileAndADoubleClickPreviews)
