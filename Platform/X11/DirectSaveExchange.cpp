@@ -201,18 +201,31 @@ void DirectSaveExchange::finishWith(const QByteArray& bytes)
 
 void DirectSaveExchange::succeed()
 {
-    // Only a regular file at the very place we named: a link, a folder or a
-    // file written elsewhere is no file received.
-    if (!isRegularFile(m_path)) {
+    // Only regular files inside the folder we named count: a link, a folder
+    // or a file written elsewhere is no file received.
+    if (isRegularFile(m_path)) {
+        end({QUrl::fromLocalFile(m_path)}, QString());
+        return;
+    }
+    // Some sources (archive managers) take only the folder from what we
+    // named and write the file under its own name: the folder is new and
+    // ours alone, so what lies in it now is what they wrote.
+    QList<QUrl> written;
+    const QDir folder(m_ask.folder);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (isRegularFile(folder.filePath(name)))
+            written.append(QUrl::fromLocalFile(folder.filePath(name)));
+    }
+    if (written.isEmpty()) {
         fail(QStringLiteral("The program said it saved the file, but it is not there."));
         return;
     }
-    end(QUrl::fromLocalFile(m_path), QString());
+    end(written, QString());
 }
 
-void DirectSaveExchange::fail(const QString& why) { end(QUrl(), why); }
+void DirectSaveExchange::fail(const QString& why) { end({QUrl()}, why); }
 
-void DirectSaveExchange::end(const QUrl& file, const QString& why)
+void DirectSaveExchange::end(const QList<QUrl>& files, const QString& why)
 {
     if (m_over)
         return;
@@ -221,8 +234,10 @@ void DirectSaveExchange::end(const QUrl& file, const QString& why)
     m_limit.stop();
     const PromiseReceiver::Reader reader = std::move(m_reader);
     const Ended ended = std::move(m_ended);
-    if (reader)
-        reader(file, why);
+    if (reader) {
+        for (const QUrl& file : files)
+            reader(file, why);
+    }
     if (ended)
         ended(why.isEmpty());
 }

@@ -3,6 +3,8 @@
 #include "Platform/Pasteboard/PromiseReceiver.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QUrl>
 #include <QString>
 #include <QTimer>
 
@@ -17,10 +19,11 @@ namespace Platform::X11 {
 // inside the receiving folder) into that property and ask the drag's
 // selection for "XdndDirectSave0". The source answers "S" when it wrote the
 // file there, "F" when it failed, or "E" when we should take the bytes as
-// "application/octet-stream" and write the file ourselves. Only a regular
-// file at exactly the place we named counts; nothing outside the folder is
-// ever written. Waits on the event loop, never blocking it; the reader is
-// called exactly once, with the file or with why it did not come.
+// "application/octet-stream" and write the file ourselves. Only regular
+// files inside the folder count: the one at the place we named, or, when a
+// source kept only the folder, what it wrote there; nothing outside the
+// folder is ever written. Waits on the event loop, never blocking it; the
+// reader is called once per file that came, or once with why none did.
 class DirectSaveExchange {
 public:
     struct Ask {
@@ -62,7 +65,7 @@ private:
     void finishWith(const QByteArray& bytes);
     void succeed();
     void fail(const QString& why);
-    void end(const QUrl& file, const QString& why);
+    void end(const QList<QUrl>& files, const QString& why);
     xcb_atom_t atom(const QByteArray& name) const;
 
     Ask m_ask;
