@@ -212,8 +212,8 @@ void DragWatcher::handleOwnerChange(const xcb_xfixes_selection_notify_event_t* e
     m_triedTargetsCurrentTime = false;
     emit selectionOwnerChanged(m_changeCount);
     // Ask at once: a Qt source answers only for the time its drag began.
+    m_ownerTime = event->selection_timestamp;
     request(m_uriList, m_property, event->selection_timestamp);
-    request(m_targetsAtom, m_targetsProperty, event->selection_timestamp);
 }
 
 void DragWatcher::request(xcb_atom_t target, xcb_atom_t property, xcb_timestamp_t time)
@@ -275,6 +275,9 @@ void DragWatcher::handleSelectionNotify(const xcb_selection_notify_event_t* even
         }
         m_urlsChangeCount = m_changeCount;
         emit urlsRead(m_changeCount, {});
+        // The targets are asked for only once the URLs are in: a Qt source
+        // asked for both at once gives neither.
+        request(m_targetsAtom, m_targetsProperty, m_ownerTime);
         return;
     }
     Freed<xcb_get_property_reply_t> reply{xcb_get_property_reply(
@@ -289,6 +292,7 @@ void DragWatcher::handleSelectionNotify(const xcb_selection_notify_event_t* even
     m_urls = parseUriList(bytes);
     m_urlsChangeCount = m_changeCount;
     emit urlsRead(m_changeCount, m_urls);
+    request(m_targetsAtom, m_targetsProperty, m_ownerTime);
 }
 
 } // namespace Platform::X11

@@ -87,6 +87,7 @@ private:
     xcb_atom_t m_targetsProperty = XCB_ATOM_NONE;
     xcb_atom_t m_typeList = XCB_ATOM_NONE;
     xcb_window_t m_owner = XCB_WINDOW_NONE;
+    xcb_timestamp_t m_ownerTime = XCB_CURRENT_TIME;
     uint8_t m_xfixesFirstEvent = 0;
     uint8_t m_xinputOpcode = 0;
     bool m_running = false;
