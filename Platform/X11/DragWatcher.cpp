@@ -218,6 +218,8 @@ void DragWatcher::handleOwnerChange(const xcb_xfixes_selection_notify_event_t* e
 
 void DragWatcher::request(xcb_atom_t target, xcb_atom_t property, xcb_timestamp_t time)
 {
+    // One ask at a time: a refusal does not always name what it refuses.
+    m_asking = target;
     xcb_convert_selection(m_connection, m_requestor, m_dndSelection, target, property, time);
     xcb_flush(m_connection);
 }
@@ -258,11 +260,12 @@ void DragWatcher::readTargets(const xcb_selection_notify_event_t* event)
     }
     m_targets = names;
     m_targetsChangeCount = m_changeCount;
+    m_asking = XCB_ATOM_NONE;
 }
 
 void DragWatcher::handleSelectionNotify(const xcb_selection_notify_event_t* event)
 {
-    if (event->target == m_targetsAtom) {
+    if (m_asking == m_targetsAtom) {
         readTargets(event);
         return;
     }

@@ -88,6 +88,7 @@ private:
     xcb_atom_t m_typeList = XCB_ATOM_NONE;
     xcb_window_t m_owner = XCB_WINDOW_NONE;
     xcb_timestamp_t m_ownerTime = XCB_CURRENT_TIME;
+    xcb_atom_t m_asking = XCB_ATOM_NONE;
     uint8_t m_xfixesFirstEvent = 0;
     uint8_t m_xinputOpcode = 0;
     bool m_running = false;
