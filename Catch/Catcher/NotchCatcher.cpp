@@ -1,5 +1,7 @@
 #include "Catch/Catcher/NotchCatcher.h"
 
+#include "Catch/Engine/Promises.h"
+
 #include "Catch/Island/NotchStage.h"
 #include "Catch/Panel/NotchLayout.h"
 #include "Catch/Panel/NotchPlacement.h"
@@ -8,6 +10,7 @@
 #include "Catch/Windows/NotchDropView.h"
 #include "Catch/Windows/NotchHost.h"
 #include "Catch/Windows/NotchPanel.h"
+#include "Platform/Pasteboard/PasteboardType.h"
 
 namespace Catch {
 namespace {
@@ -119,6 +122,11 @@ void NotchCatcher::makeWindows()
         if (!self)
             return false;
         const auto board = DropPasteboard::read(data);
+        // A promised file comes from the drag itself, which knows how to ask for it.
+        const auto& drag = self->m_services.pasteboard;
+        if (Platform::Pasteboard::fileURLs(*board).isEmpty() && data.hasFormat(Platform::PasteboardType::directSave()) &&
+            drag && Promises::present(*drag))
+            return self->drop(*drag, point);
         return self->drop(*board, point);
     };
     m_dropView = dropView;

@@ -18,6 +18,9 @@ bool NotchDropView::carriesFiles(const QMimeData& data)
     // Items dragged off the file shelf are the shelf's to place, not the catcher's.
     if (data.hasFormat(Platform::PasteboardType::shelfItem()))
         return false;
+    // A file another program promises to write on the drop.
+    if (data.hasFormat(Platform::PasteboardType::directSave()))
+        return true;
     const QList<QUrl> urls = data.urls();
     return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
 }

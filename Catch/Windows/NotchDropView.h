@@ -22,8 +22,9 @@ public:
     };
     std::function<void()> left = [] {};
 
-    // Whether a drag carries anything the catcher could take (file URLs); a
-    // drag that began on an item of the file shelf never does.
+    // Whether a drag carries anything the catcher could take (file URLs, or a
+    // file promised through direct save); a drag that began on an item of the
+    // file shelf never does.
     static bool carriesFiles(const QMimeData& data);
 
 signals:

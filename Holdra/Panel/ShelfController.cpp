@@ -9,6 +9,7 @@
 #include "Holdra/Window/SettingsWindow.h"
 #include "Holdra/Window/ShelfPanel.h"
 #include "Holdra/Window/ShelfPanelController.h"
+#include "Platform/Pasteboard/Pasteboard.h"
 #include "Platform/Pasteboard/PasteboardType.h"
 #include "Platform/Pasteboard/PromiseReceiver.h"
 #include "Platform/Screens/Screens.h"
@@ -476,7 +477,15 @@ void ShelfController::wireShelf()
     };
     actions.handle.menu = [self](const QUuid& id) -> QMenu* { return self ? self->itemMenu(id) : nullptr; };
     m_shelf->actions = actions;
-    m_shelf->onDrop = [self](const QMimeData& drop) { return self ? self->receive(drop) : false; };
+    m_shelf->onDrop = [self](const QMimeData& drop) {
+        if (!self)
+            return false;
+        // A promised file comes from the drag itself, which knows how to ask for it.
+        QList<std::shared_ptr<Platform::PromiseReceiver>> promises;
+        if (drop.hasFormat(Platform::PasteboardType::directSave()) && self->m_services.dragPasteboard)
+            promises = self->m_services.dragPasteboard->promiseReceivers();
+        return self->receive(drop, promises);
+    };
     m_shelf->onKey = [self](int qtKey, Qt::KeyboardModifiers modifiers) {
         return self ? self->key(qtKey, modifiers) : false;
     };

@@ -8,6 +8,7 @@
 
 #include <xcb/xinput.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Platform::X11 {
@@ -80,6 +81,9 @@ bool DragWatcher::start()
     m_dndSelection = internAtom(m_connection, "XdndSelection");
     m_uriList = internAtom(m_connection, "text/uri-list");
     m_property = internAtom(m_connection, "KESP_DND_URLS");
+    m_targetsAtom = internAtom(m_connection, "TARGETS");
+    m_targetsProperty = internAtom(m_connection, "KESP_DND_TARGETS");
+    m_typeList = internAtom(m_connection, "XdndTypeList");
 
     m_requestor = xcb_generate_id(m_connection);
     xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_requestor, m_root, 0, 0, 1, 1, 0,
@@ -101,6 +105,8 @@ bool DragWatcher::start()
     xcb_input_xi_select_events(m_connection, m_root, 1, &mask.head);
     xcb_flush(m_connection);
 
+    m_drops = std::make_unique<DirectSaveDrops>(m_connection, m_root, m_dndSelection,
+                                                [this] { return promisesFile(); });
     QCoreApplication::instance()->installNativeEventFilter(this);
     m_running = true;
     return true;
@@ -123,6 +129,16 @@ void DragWatcher::stop()
     xcb_destroy_window(m_connection, m_requestor);
     xcb_flush(m_connection);
     m_requestor = XCB_WINDOW_NONE;
+    m_drops.reset();
+}
+
+bool DragWatcher::promisesFile() const
+{
+    if (m_targetsChangeCount != m_changeCount || !m_targets.contains(QStringLiteral("XdndDirectSave0")))
+        return false;
+    if (m_urlsChangeCount == m_changeCount)
+        return std::none_of(m_urls.begin(), m_urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+    return true;
 }
 
 bool DragWatcher::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
@@ -141,10 +157,12 @@ bool DragWatcher::nativeEventFilter(const QByteArray& eventType, void* message, 
     if (type == XCB_SELECTION_NOTIFY) {
         auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event);
         if (notify->requestor != m_requestor)
-            return false;
+            return m_drops->handle(event);
         handleSelectionNotify(notify);
         return true;
     }
+    if (type == XCB_CLIENT_MESSAGE || type == XCB_PROPERTY_NOTIFY)
+        return m_drops->handle(event);
     if (type != XCB_GE_GENERIC)
         return false;
     auto* generic = reinterpret_cast<xcb_ge_generic_event_t*>(event);
@@ -188,29 +206,81 @@ void DragWatcher::handleOwnerChange(const xcb_xfixes_selection_notify_event_t* e
         return;
     ++m_changeCount;
     m_urls.clear();
+    m_targets.clear();
+    m_owner = event->owner;
     m_triedCurrentTime = false;
+    m_triedTargetsCurrentTime = false;
     emit selectionOwnerChanged(m_changeCount);
     // Ask at once: a Qt source answers only for the time its drag began.
-    requestUrls(event->selection_timestamp);
+    m_ownerTime = event->selection_timestamp;
+    request(m_uriList, m_property, event->selection_timestamp);
 }
 
-void DragWatcher::requestUrls(xcb_timestamp_t time)
+void DragWatcher::request(xcb_atom_t target, xcb_atom_t property, xcb_timestamp_t time)
 {
-    xcb_convert_selection(m_connection, m_requestor, m_dndSelection, m_uriList, m_property, time);
+    // One ask at a time: a refusal does not always name what it refuses.
+    m_asking = target;
+    xcb_convert_selection(m_connection, m_requestor, m_dndSelection, target, property, time);
     xcb_flush(m_connection);
+}
+
+void DragWatcher::readTargets(const xcb_selection_notify_event_t* event)
+{
+    QList<xcb_atom_t> atoms;
+    if (event->property != XCB_ATOM_NONE) {
+        Freed<xcb_get_property_reply_t> reply{xcb_get_property_reply(
+            m_connection,
+            xcb_get_property(m_connection, 1, m_requestor, m_targetsProperty, XCB_ATOM_ATOM, 0, 4096), nullptr)};
+        if (reply.reply && reply.reply->format == 32) {
+            const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.reply));
+            atoms = QList<xcb_atom_t>(values, values + xcb_get_property_value_length(reply.reply) / 4);
+        }
+    } else if (!m_triedTargetsCurrentTime) {
+        m_triedTargetsCurrentTime = true;
+        request(m_targetsAtom, m_targetsProperty, XCB_CURRENT_TIME);
+        return;
+    }
+    if (atoms.isEmpty() && m_owner != XCB_WINDOW_NONE) {
+        // A source that does not answer for its targets still lists them on its window.
+        Freed<xcb_get_property_reply_t> reply{xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, m_owner, m_typeList, XCB_ATOM_ATOM, 0, 4096), nullptr)};
+        if (reply.reply && reply.reply->format == 32) {
+            const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.reply));
+            atoms = QList<xcb_atom_t>(values, values + xcb_get_property_value_length(reply.reply) / 4);
+        }
+    }
+    QList<xcb_get_atom_name_cookie_t> cookies;
+    for (const xcb_atom_t atom : std::as_const(atoms))
+        cookies.append(xcb_get_atom_name(m_connection, atom));
+    QStringList names;
+    for (const xcb_get_atom_name_cookie_t cookie : std::as_const(cookies)) {
+        Freed<xcb_get_atom_name_reply_t> name{xcb_get_atom_name_reply(m_connection, cookie, nullptr)};
+        if (name.reply)
+            names.append(QString::fromLatin1(xcb_get_atom_name_name(name.reply), xcb_get_atom_name_name_length(name.reply)));
+    }
+    m_targets = names;
+    m_targetsChangeCount = m_changeCount;
+    m_asking = XCB_ATOM_NONE;
 }
 
 void DragWatcher::handleSelectionNotify(const xcb_selection_notify_event_t* event)
 {
+    if (m_asking == m_targetsAtom) {
+        readTargets(event);
+        return;
+    }
     if (event->property == XCB_ATOM_NONE) {
         // Refused. Other toolkits answer CurrentTime; try that once.
         if (!m_triedCurrentTime) {
             m_triedCurrentTime = true;
-            requestUrls(XCB_CURRENT_TIME);
+            request(m_uriList, m_property, XCB_CURRENT_TIME);
             return;
         }
         m_urlsChangeCount = m_changeCount;
         emit urlsRead(m_changeCount, {});
+        // The targets are asked for only once the URLs are in: a Qt source
+        // asked for both at once gives neither.
+        request(m_targetsAtom, m_targetsProperty, m_ownerTime);
         return;
     }
     Freed<xcb_get_property_reply_t> reply{xcb_get_property_reply(
@@ -225,6 +295,7 @@ void DragWatcher::handleSelectionNotify(const xcb_selection_notify_event_t* even
     m_urls = parseUriList(bytes);
     m_urlsChangeCount = m_changeCount;
     emit urlsRead(m_changeCount, m_urls);
+    request(m_targetsAtom, m_targetsProperty, m_ownerTime);
 }
 
 } // namespace Platform::X11

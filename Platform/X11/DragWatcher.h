@@ -4,9 +4,13 @@
 #include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QStringList>
 #include <QUrl>
 
+#include <memory>
+
 #include "Platform/Input/MotionCoalescer.h"
+#include "Platform/X11/DirectSaveDrops.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
@@ -19,8 +23,11 @@ namespace Platform::X11 {
 //    devices only) give the left button going down and up and the pointer,
 //    also while a drag source holds the pointer grab;
 //  - XFixes owner changes of "XdndSelection" mark a new drag; each one counts
-//    up the change count, and the dragged "text/uri-list" is asked for at
-//    once with the change's own timestamp (a Qt source refuses CurrentTime).
+//    up the change count, and the dragged "text/uri-list" and the list of
+//    targets the source offers are asked for at once with the change's own
+//    timestamp (a Qt source refuses CurrentTime);
+//  - a drop on one of our windows of a drag that promises its file through
+//    direct save is held by DirectSaveDrops until the file has come.
 // Qt sources never give up XdndSelection, so the end of a drag is the raw
 // button release. Runs on Qt's own connection through a native event filter.
 class DragWatcher : public QObject, public QAbstractNativeEventFilter {
@@ -40,6 +47,17 @@ public:
     // The URLs read for the latest owner change (empty until they arrive, or when refused).
     QList<QUrl> urls() const { return m_urls; }
     int urlsChangeCount() const { return m_urlsChangeCount; }
+    // The targets the latest drag's source offers ("text/uri-list",
+    // "XdndDirectSave0", ...), read like the URLs; and the change they belong to.
+    QStringList targets() const { return m_targets; }
+    int targetsChangeCount() const { return m_targetsChangeCount; }
+    // The window that owns the latest drag's selection: its source.
+    xcb_window_t owner() const { return m_owner; }
+    // Whether the latest drag promises a file through direct save and carries
+    // no local file of its own (a drag with both is a drag of plain files).
+    bool promisesFile() const;
+    // Drops of promised files on our windows, and their receipts. Null until started.
+    DirectSaveDrops* directSave() const { return m_drops.get(); }
     bool leftButtonDown() const { return m_buttonDown; }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -56,7 +74,8 @@ signals:
 private:
     void handleOwnerChange(const xcb_xfixes_selection_notify_event_t* event);
     void handleSelectionNotify(const xcb_selection_notify_event_t* event);
-    void requestUrls(xcb_timestamp_t time);
+    void request(xcb_atom_t target, xcb_atom_t property, xcb_timestamp_t time);
+    void readTargets(const xcb_selection_notify_event_t* event);
 
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;
@@ -64,11 +83,21 @@ private:
     xcb_atom_t m_dndSelection = XCB_ATOM_NONE;
     xcb_atom_t m_uriList = XCB_ATOM_NONE;
     xcb_atom_t m_property = XCB_ATOM_NONE;
+    xcb_atom_t m_targetsAtom = XCB_ATOM_NONE;
+    xcb_atom_t m_targetsProperty = XCB_ATOM_NONE;
+    xcb_atom_t m_typeList = XCB_ATOM_NONE;
+    xcb_window_t m_owner = XCB_WINDOW_NONE;
+    xcb_timestamp_t m_ownerTime = XCB_CURRENT_TIME;
+    xcb_atom_t m_asking = XCB_ATOM_NONE;
     uint8_t m_xfixesFirstEvent = 0;
     uint8_t m_xinputOpcode = 0;
     bool m_running = false;
     bool m_buttonDown = false;
     bool m_triedCurrentTime = false;
+    bool m_triedTargetsCurrentTime = false;
+    int m_targetsChangeCount = 0;
+    QStringList m_targets;
+    std::unique_ptr<DirectSaveDrops> m_drops;
     int m_changeCount = 0;
     int m_urlsChangeCount = 0;
     MotionCoalescer m_motion;

@@ -9,8 +9,10 @@ namespace Platform::X11 {
 
 // The drag pasteboard of an X11 desktop: every owner change of the
 // "XdndSelection" selection is a change, and the drag's "text/uri-list" gives
-// its items, one file URL each. X11 has no general file promises (the direct
-// save protocol is not read), so there are never promise receivers.
+// its items, one file URL each. A drag whose source offers direct save
+// ("XdndDirectSave0") and no local file promises one file: its one item
+// names the proposed file and the type its extension tells, and its one
+// receiver asks the source for the file on a drop.
 // Main thread only: the watcher lives there.
 class X11Pasteboard : public Pasteboard {
 public:
@@ -22,8 +24,14 @@ public:
     QVariant propertyList(const QString& type) const override;
     QList<std::shared_ptr<PromiseReceiver>> promiseReceivers() const override;
 
+    // How long a promised file is waited for, in seconds. Tests shorten it.
+    void setReceiptLimit(double seconds) { m_limit = seconds; }
+
 private:
+    QByteArray proposedName() const;
+
     std::shared_ptr<DragWatcher> m_watcher;
+    double m_limit = 30.0;
 };
 
 } // namespace Platform::X11

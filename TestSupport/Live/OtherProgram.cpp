@@ -14,6 +14,15 @@ bool OtherProgram::startDragSource(const QStringList& files)
     return start(QStringLiteral(KESP_DRAG_SOURCE), files);
 }
 
+bool OtherProgram::startDirectSaveSource(const QByteArray& name, const QString& answer, const QString& file,
+                                         bool alsoUri)
+{
+    QStringList arguments{QString::fromUtf8(name), answer, file};
+    if (alsoUri)
+        arguments << QStringLiteral("uri");
+    return start(QStringLiteral(KESP_DIRECT_SAVE_SOURCE), arguments);
+}
+
 bool OtherProgram::startDropTarget(const QRect& frame)
 {
     return start(QStringLiteral(KESP_DROP_TARGET), {QString::number(frame.x()), QString::number(frame.y()),

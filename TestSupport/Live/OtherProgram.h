@@ -23,6 +23,13 @@ public:
     // A drag source for the files, its window at 100,100 sized 240 x 240;
     // whether it started and said it is ready.
     [[nodiscard]] bool startDragSource(const QStringList& files);
+    // A source that promises a file through direct save, its window at
+    // 100,100 sized 240 x 240: it proposes the name, answers as told ("S",
+    // "F", "E" or "none") and writes or hands over the bytes of the file;
+    // with alsoUri it offers that file as a plain file too. Whether it started
+    // and said it is ready.
+    [[nodiscard]] bool startDirectSaveSource(const QByteArray& name, const QString& answer, const QString& file,
+                                             bool alsoUri = false);
     // A drop target whose window has the frame; whether it started and said it is ready.
     [[nodiscard]] bool startDropTarget(const QRect& frame);
 

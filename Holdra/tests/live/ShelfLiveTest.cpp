@@ -21,7 +21,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -149,6 +155,126 @@ TEST_F(ShelfLive, ADragRaisesTheShelfADropKeepsTheFileAndTheShortcutTogglesIt)
     ASSERT_TRUE(waitFor([&] { return !controller->isShowing(); }, 3000)) << "the empty shelf stayed";
     EXPECT_GE(since.elapsed(), 350) << "it goes 0.4 s after the button comes up";
     EXPECT_TRUE(waitFor([&] { return !panel->isVisible(); }, 3000));
+}
+
+TEST_F(ShelfLive, APromisedPictureDroppedOnTheShelfIsWrittenIntoTheShelfsFolderAndKept)
+{
+    ASSERT_TRUE(controller->monitor().isStarted()) << controller->monitor().unavailableReason().toStdString();
+    const QString picture = dir.filePath(QStringLiteral("drawn.png"));
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 220));
+    ASSERT_TRUE(image.save(picture));
+    // A program that writes the picture only when the drop asks for it.
+    ASSERT_TRUE(source.startDirectSaveSource("Harbour.png", QStringLiteral("S"), picture));
+
+    pointer.moveTo({200, 200});
+    pump(50);
+    pointer.press();
+    pump(30);
+    pointer.glide({200, 200}, {400, 300}, 12);
+    ASSERT_TRUE(waitWhileHolding({400, 300}, [&] { return controller->isShowing(); })) << "the drag did not raise the shelf";
+    ShelfPanel* panel = controller->shelf().panel();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(waitFor([&] { return panel->isVisible() && panel->windowOpacity() > 0.99; }));
+    pointer.glide({400, 300}, panel->geometry().center(), 16);
+    pump(150);
+    pointer.release();
+
+    ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 1; })) << "the promised picture was not kept";
+    const ShelfItem item = controller->store().items().first();
+    EXPECT_TRUE(item.kept) << "a promised file is the shelf's own";
+    EXPECT_EQ(QFileInfo(item.path).fileName(), QStringLiteral("Harbour.png"));
+    EXPECT_TRUE(item.path.startsWith(QDir(shelf.path()).filePath(QStringLiteral("Kept")) + u'/')) << item.path.toStdString();
+    QFile kept(item.path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    QFile original(picture);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), original.readAll());
+    EXPECT_TRUE(waitFor([&] { return source.output().contains("finished 1"); })) << source.output().toStdString();
+    EXPECT_TRUE(controller->isShowing()) << "a shelf that took a drop stays";
+}
+
+// A real program that promises files: xarchiver offers direct save for a
+// file dragged out of an archive, extracts it when the drop asks, and writes
+// it under its own name into the folder it is given.
+TEST_F(ShelfLive, AFileDraggedOutOfAnArchiveInXarchiverIsKept)
+{
+    ASSERT_TRUE(controller->monitor().isStarted()) << controller->monitor().unavailableReason().toStdString();
+    const QString xarchiver = QStandardPaths::findExecutable(QStringLiteral("xarchiver"));
+    ASSERT_FALSE(xarchiver.isEmpty()) << "xarchiver is needed (scripts/install-deps)";
+    QDir(dir.path()).mkpath(QStringLiteral("inside"));
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(200, 90, 40));
+    ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("inside/Harbour.png"))));
+    const QString archive = dir.filePath(QStringLiteral("Pictures.tar"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("tar"), {QStringLiteral("-C"), dir.filePath(QStringLiteral("inside")),
+                                                          QStringLiteral("-cf"), archive, QStringLiteral("Harbour.png")}),
+              0);
+
+    QProcess program;
+    program.start(xarchiver, {archive});
+    const auto stopProgram = qScopeGuard([&] {
+        program.kill();
+        program.waitForFinished();
+    });
+    // Its window, as openbox placed it.
+    xcb_connection_t* connection = Platform::X11::qtConnection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_atom_t clients = Platform::X11::internAtom(connection, "_NET_CLIENT_LIST");
+    const xcb_atom_t wmName = Platform::X11::internAtom(connection, "_NET_WM_NAME");
+    const auto windowNamed = [&](const QByteArray& part) -> xcb_window_t {
+        xcb_get_property_reply_t* list = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, root, clients, XCB_ATOM_WINDOW, 0, 256), nullptr);
+        xcb_window_t found = XCB_WINDOW_NONE;
+        if (list) {
+            const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(list));
+            for (int i = 0; i < xcb_get_property_value_length(list) / 4 && found == XCB_WINDOW_NONE; ++i) {
+                xcb_get_property_reply_t* name = xcb_get_property_reply(
+                    connection, xcb_get_property(connection, 0, windows[i], wmName, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+                    nullptr);
+                if (name && QByteArray(static_cast<const char*>(xcb_get_property_value(name)),
+                                       xcb_get_property_value_length(name))
+                                .contains(part))
+                    found = windows[i];
+                std::free(name);
+            }
+        }
+        std::free(list);
+        return found;
+    };
+    xcb_window_t window = XCB_WINDOW_NONE;
+    ASSERT_TRUE(waitFor([&] { return (window = windowNamed("Pictures.tar")) != XCB_WINDOW_NONE; }, 10000))
+        << "xarchiver's window did not come: " << program.readAllStandardError().toStdString();
+    xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr);
+    ASSERT_TRUE(origin);
+    const QPoint topLeft(origin->dst_x, origin->dst_y);
+    std::free(origin);
+    pump(500);  // the archive's list is read by tar in the background
+
+    // The file's row: below the toolbar and location bar, right of the archive tree.
+    const QPoint row = topLeft + QPoint(259, 152);
+    pointer.moveTo(row);
+    pump(50);
+    pointer.press();
+    pump(30);
+    pointer.glide(row, row + QPoint(-150, 120), 12);
+    ASSERT_TRUE(waitWhileHolding(row + QPoint(-150, 120), [&] { return controller->isShowing(); }))
+        << "the drag out of xarchiver did not raise the shelf";
+    ShelfPanel* panel = controller->shelf().panel();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(waitFor([&] { return panel->isVisible() && panel->windowOpacity() > 0.99; }));
+    pointer.glide(row + QPoint(-150, 120), panel->geometry().center(), 16);
+    pump(150);
+    pointer.release();
+
+    ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 1; }, 15000))
+        << "the file from the archive was not kept";
+    const ShelfItem item = controller->store().items().first();
+    EXPECT_TRUE(item.kept);
+    EXPECT_EQ(QFileInfo(item.path).fileName(), QStringLiteral("Harbour.png"));
+    EXPECT_TRUE(item.path.startsWith(QDir(shelf.path()).filePath(QStringLiteral("Kept")) + u'/')) << item.path.toStdString();
+    EXPECT_EQ(QImage(item.path).size(), QSize(64, 48));
 }
 
 TEST_F(ShelfLive, OneClickPicksOneADragOutDeliversThatFileAndADoubleClickPreviews)

@@ -1,0 +1,205 @@
+#include "Platform/X11/DirectSaveDrops.h"
+
+#include "Platform/Pasteboard/PasteboardType.h"
+#include "Platform/X11/XcbAtoms.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Platform::X11 {
+
+DirectSaveDrops::DirectSaveDrops(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t selection,
+                                 std::function<bool()> promisesFile)
+    : m_connection(connection), m_root(root), m_selection(selection), m_promisesFile(std::move(promisesFile))
+{
+    m_position = atom("XdndPosition");
+    m_drop = atom("XdndDrop");
+    m_leave = atom("XdndLeave");
+    m_finished = atom("XdndFinished");
+    m_copy = atom("XdndActionCopy");
+    m_directSave = atom("XdndDirectSave0");
+}
+
+DirectSaveDrops::~DirectSaveDrops()
+{
+    // A held drop is let go, so its source does not wait for ever.
+    if (m_held)
+        finish(*m_held, false);
+}
+
+xcb_atom_t DirectSaveDrops::atom(const QByteArray& name) const { return internAtom(m_connection, name); }
+
+QByteArray DirectSaveDrops::proposedName(xcb_window_t source, int change) const
+{
+    // Once read for a drag, the name stays: we write over the property when we receive.
+    if (m_namedChange == change && !m_name.isEmpty())
+        return m_name;
+    if (source == XCB_WINDOW_NONE)
+        return {};
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, source, m_directSave, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+        nullptr);
+    QByteArray name;
+    if (reply && reply->format == 8)
+        name = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
+    std::free(reply);
+    m_namedChange = change;
+    m_name = name;
+    return name;
+}
+
+bool DirectSaveDrops::isOurs(xcb_window_t window) const
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.begin(), windows.end(),
+                       [&](QWindow* each) { return each->handle() && xcb_window_t(each->winId()) == window; });
+}
+
+bool DirectSaveDrops::handle(const xcb_generic_event_t* event)
+{
+    const uint8_t type = event->response_type & 0x7f;
+    if (type == XCB_CLIENT_MESSAGE)
+        return handleMessage(reinterpret_cast<const xcb_client_message_event_t*>(event));
+    xcb_window_t window = XCB_WINDOW_NONE;
+    if (type == XCB_SELECTION_NOTIFY)
+        window = reinterpret_cast<const xcb_selection_notify_event_t*>(event)->requestor;
+    else if (type == XCB_PROPERTY_NOTIFY)
+        window = reinterpret_cast<const xcb_property_notify_event_t*>(event)->window;
+    else
+        return false;
+    const auto exchange = std::find_if(m_exchanges.begin(), m_exchanges.end(),
+                                       [&](const auto& each) { return each->requestor() == window; });
+    if (exchange == m_exchanges.end())
+        return false;
+    (*exchange)->handle(event);
+    return true;
+}
+
+bool DirectSaveDrops::handleMessage(const xcb_client_message_event_t* message)
+{
+    if (message->format != 32)
+        return false;
+    const uint32_t* data = message->data.data32;
+    if (message->type == m_position) {
+        if (isOurs(message->window))
+            m_last = {message->window, data[0], int(data[2] >> 16), int(data[2] & 0xffff)};
+        return false;
+    }
+    if (message->type == m_leave) {
+        if (m_last.target == message->window)
+            m_last = {};
+        return false;
+    }
+    if (message->type != m_drop || m_held || !isOurs(message->window) || !m_promisesFile())
+        return false;
+    // Held from Qt, which would tell the source at once that all is done.
+    m_held = Held{message->window, data[0], data[2], false, false};
+    QMetaObject::invokeMethod(this, &DirectSaveDrops::deliver, Qt::QueuedConnection);
+    return true;
+}
+
+void DirectSaveDrops::deliver()
+{
+    if (!m_held)
+        return;
+    const Held drop = *m_held;
+    QWidget* window = QWidget::find(WId(drop.target));
+    bool accepted = false;
+    if (window && window->windowHandle()) {
+        const qreal ratio = window->windowHandle()->devicePixelRatio();
+        const QPointF global = m_last.target == drop.target ? QPointF(m_last.x, m_last.y) / ratio
+                                                            : QPointF(QCursor::pos());
+        QWidget* target = window->childAt(window->mapFromGlobal(global.toPoint()));
+        while (target && !target->acceptDrops())
+            target = target->parentWidget();
+        if (!target && window->acceptDrops())
+            target = window;
+        if (target) {
+            QMimeData data;
+            data.setData(PasteboardType::directSave(), proposedName(drop.source, m_namedChange));
+            QDropEvent event(target->mapFromGlobal(global), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+            event.setAccepted(false);
+            m_held->delivering = true;
+            QCoreApplication::sendEvent(target, &event);
+            accepted = event.isAccepted() && event.dropAction() != Qt::IgnoreAction;
+        }
+    }
+    // Qt still thinks the drag hovers over the window: it hears it left.
+    sendMessage(drop.target, m_leave, drop.source, 0, 0);
+    if (!m_held)
+        return;
+    m_held->delivering = false;
+    if (!accepted || !m_held->receiving) {
+        const Held done = *m_held;
+        m_held.reset();
+        finish(done, accepted);
+    }
+}
+
+void DirectSaveDrops::receive(xcb_window_t source, const QByteArray& proposed, const QUrl& folder, double limit,
+                              PromiseReceiver::Reader reader)
+{
+    DirectSaveExchange::Ask ask;
+    ask.connection = m_connection;
+    ask.root = m_root;
+    ask.selection = m_selection;
+    ask.source = source;
+    ask.folder = folder.toLocalFile();
+    ask.proposed = proposed;
+    ask.limit = limit;
+    bool forHeld = false;
+    if (m_held && m_held->delivering && !m_held->receiving) {
+        ask.source = m_held->source;
+        ask.time = m_held->time;
+        m_held->receiving = true;
+        forHeld = true;
+    }
+    auto exchange = std::make_unique<DirectSaveExchange>(ask, std::move(reader), [this, forHeld](bool arrived) {
+        if (forHeld && m_held) {
+            const Held done = *m_held;
+            m_held.reset();
+            finish(done, arrived);
+        }
+        // Not while the exchange is still on the stack.
+        QMetaObject::invokeMethod(this, &DirectSaveDrops::sweep, Qt::QueuedConnection);
+    });
+    DirectSaveExchange* started = exchange.get();
+    m_exchanges.push_back(std::move(exchange));
+    started->start();
+}
+
+void DirectSaveDrops::sweep()
+{
+    m_exchanges.erase(std::remove_if(m_exchanges.begin(), m_exchanges.end(),
+                                     [](const auto& each) { return each->isOver(); }),
+                      m_exchanges.end());
+}
+
+void DirectSaveDrops::finish(const Held& drop, bool accepted)
+{
+    sendMessage(drop.source, m_finished, drop.target, accepted ? 1 : 0, accepted ? m_copy : xcb_atom_t(XCB_ATOM_NONE));
+}
+
+void DirectSaveDrops::sendMessage(xcb_window_t to, xcb_atom_t type, uint32_t first, uint32_t second, uint32_t third)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = to;
+    message.type = type;
+    message.data.data32[0] = first;
+    message.data.data32[1] = second;
+    message.data.data32[2] = third;
+    xcb_send_event(m_connection, 0, to, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(m_connection);
+}
+
+} // namespace Platform::X11

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Platform/Pasteboard/PromiseReceiver.h"
+#include "Platform/X11/DirectSaveExchange.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <xcb/xcb.h>
+
+namespace Platform::X11 {
+
+// Drops of files that another program promises through direct save, on the
+// windows of this program. Such a source writes its file only when asked,
+// and only while the drag is still going: a drop ends the drag the moment
+// the target says it is finished. So a drop of a promised file on one of our
+// windows is held back from Qt (which would say finished at once); the
+// window gets the drop as a plain drop event whose data names the promised
+// file ("XdndDirectSave0"), its receiver asks the source for the file, and
+// only when the file has come, or has failed, is the source told the drop is
+// finished. Lives on Qt's connection; the drag watcher hands it the events.
+class DirectSaveDrops : public QObject {
+    Q_OBJECT
+public:
+    DirectSaveDrops(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t selection,
+                    std::function<bool()> promisesFile);
+    ~DirectSaveDrops() override;
+
+    // The file name the source proposes (its window's "XdndDirectSave0"
+    // property) for the drag of the given change; empty when it names none.
+    QByteArray proposedName(xcb_window_t source, int change) const;
+
+    // Asks the source for its file, to be written into the folder under the
+    // proposed name; the reader is called exactly once. During a held drop
+    // the drop's own source and time are used.
+    void receive(xcb_window_t source, const QByteArray& proposed, const QUrl& folder, double limit,
+                 PromiseReceiver::Reader reader);
+
+    // One event of Qt's connection; true when it was ours alone.
+    bool handle(const xcb_generic_event_t* event);
+
+private:
+    struct Position {
+        xcb_window_t target = XCB_WINDOW_NONE;
+        xcb_window_t source = XCB_WINDOW_NONE;
+        int x = 0;
+        int y = 0;
+    };
+    struct Held {
+        xcb_window_t target = XCB_WINDOW_NONE;
+        xcb_window_t source = XCB_WINDOW_NONE;
+        xcb_timestamp_t time = XCB_CURRENT_TIME;
+        bool delivering = false;
+        bool receiving = false;
+    };
+
+    bool isOurs(xcb_window_t window) const;
+    bool handleMessage(const xcb_client_message_event_t* message);
+    void deliver();
+    void finish(const Held& drop, bool accepted);
+    void sendMessage(xcb_window_t to, xcb_atom_t type, uint32_t first, uint32_t second, uint32_t third);
+    void sweep();
+    xcb_atom_t atom(const QByteArray& name) const;
+
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root;
+    xcb_atom_t m_selection;
+    std::function<bool()> m_promisesFile;
+    xcb_atom_t m_position = XCB_ATOM_NONE;
+    xcb_atom_t m_drop = XCB_ATOM_NONE;
+    xcb_atom_t m_leave = XCB_ATOM_NONE;
+    xcb_atom_t m_finished = XCB_ATOM_NONE;
+    xcb_atom_t m_copy = XCB_ATOM_NONE;
+    xcb_atom_t m_directSave = XCB_ATOM_NONE;
+    Position m_last;
+    std::optional<Held> m_held;
+    std::vector<std::unique_ptr<DirectSaveExchange>> m_exchanges;
+    mutable int m_namedChange = -1;
+    mutable QByteArray m_name;
+};
+
+} // namespace Platform::X11

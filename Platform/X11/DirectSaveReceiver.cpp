@@ -1,0 +1,24 @@
+#include "Platform/X11/DirectSaveReceiver.h"
+
+namespace Platform::X11 {
+
+DirectSaveReceiver::DirectSaveReceiver(std::shared_ptr<DragWatcher> watcher, xcb_window_t source,
+                                       QByteArray proposed, QString type, double limit)
+    : m_watcher(std::move(watcher)), m_source(source), m_proposed(std::move(proposed)), m_type(std::move(type)),
+      m_limit(limit)
+{
+}
+
+QStringList DirectSaveReceiver::fileTypes() const { return m_type.isEmpty() ? QStringList() : QStringList{m_type}; }
+
+void DirectSaveReceiver::receive(const QUrl& folder, Reader reader)
+{
+    DirectSaveDrops* drops = m_watcher->directSave();
+    if (!drops) {
+        reader({}, QStringLiteral("Drags are not watched."));
+        return;
+    }
+    drops->receive(m_source, m_proposed, folder, m_limit, std::move(reader));
+}
+
+} // namespace Platform::X11

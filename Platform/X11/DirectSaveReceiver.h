@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Platform/Pasteboard/PromiseReceiver.h"
+#include "Platform/X11/DragWatcher.h"
+
+#include <QByteArray>
+#include <memory>
+
+namespace Platform::X11 {
+
+// The promise of one direct-save drag: one file, of the type its proposed
+// name's extension tells (none when it tells nothing), received through the
+// watcher's direct-save drops.
+class DirectSaveReceiver : public PromiseReceiver {
+public:
+    DirectSaveReceiver(std::shared_ptr<DragWatcher> watcher, xcb_window_t source, QByteArray proposed,
+                       QString type, double limit);
+
+    QStringList fileTypes() const override;
+    void receive(const QUrl& folder, Reader reader) override;
+
+private:
+    std::shared_ptr<DragWatcher> m_watcher;
+    xcb_window_t m_source;
+    QByteArray m_proposed;
+    QString m_type;
+    double m_limit;
+};
+
+} // namespace Platform::X11

@@ -1,0 +1,293 @@
+// A small program that drags a file it has not written yet, the way browsers
+// and archive managers do on X11: an XDND drag, written by hand on xcb, that
+// offers direct save ("XdndDirectSave0") with the proposed name on its
+// window. When the drop target asks, it answers as its command line says:
+//   kesp_test_direct_save_source NAME ANSWER FILE [uri]
+//   NAME    the proposed file name
+//   ANSWER  S: writes FILE's bytes where the target said, then says "S";
+//           F: says "F"; E: says "E" and hands FILE's bytes over as
+//           application/octet-stream; none: never answers
+//   uri     also offers FILE as text/uri-list (a drag of a plain file too)
+// Its window is 240 x 240 at 100,100; a left press there and a move start
+// the drag. It prints "ready", then "asked <uri>" when asked to save,
+// "finished <0|1>" when the target says the drop is done, or "cancelled".
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QTextStream>
+#include <QUrl>
+
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+xcb_connection_t* c = nullptr;
+xcb_window_t root = XCB_WINDOW_NONE;
+xcb_window_t window = XCB_WINDOW_NONE;
+
+void say(const QByteArray& line)
+{
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+xcb_atom_t atom(const char* name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return result;
+}
+
+QByteArray property(xcb_window_t on, xcb_atom_t name)
+{
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, on, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr);
+    QByteArray bytes;
+    if (reply)
+        bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
+    std::free(reply);
+    return bytes;
+}
+
+bool isAware(xcb_window_t w)
+{
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, atom("XdndAware"), XCB_ATOM_ATOM, 0, 1), nullptr);
+    const bool aware = reply && reply->type == XCB_ATOM_ATOM && xcb_get_property_value_length(reply) > 0;
+    std::free(reply);
+    return aware;
+}
+
+// The XDND-aware window under the root point, looking down through frames.
+xcb_window_t awareAt(int x, int y)
+{
+    xcb_window_t at = root;
+    for (int depth = 0; depth < 8; ++depth) {
+        xcb_translate_coordinates_reply_t* reply =
+            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, root, at, int16_t(x), int16_t(y)), nullptr);
+        const xcb_window_t child = reply ? reply->child : xcb_window_t(XCB_WINDOW_NONE);
+        std::free(reply);
+        if (child == XCB_WINDOW_NONE)
+            return XCB_WINDOW_NONE;
+        if (isAware(child))
+            return child;
+        at = child;
+    }
+    return XCB_WINDOW_NONE;
+}
+
+void message(xcb_window_t to, xcb_atom_t type, uint32_t d1, uint32_t d2, uint32_t d3, uint32_t d4)
+{
+    xcb_client_message_event_t m{};
+    m.response_type = XCB_CLIENT_MESSAGE;
+    m.format = 32;
+    m.window = to;
+    m.type = type;
+    m.data.data32[0] = window;
+    m.data.data32[1] = d1;
+    m.data.data32[2] = d2;
+    m.data.data32[3] = d3;
+    m.data.data32[4] = d4;
+    xcb_send_event(c, 0, to, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&m));
+    xcb_flush(c);
+}
+
+void reply(const xcb_selection_request_event_t* request, xcb_atom_t type, int format, const void* data, uint32_t count)
+{
+    xcb_atom_t property = request->property != XCB_ATOM_NONE ? request->property : request->target;
+    if (data)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, property, type, uint8_t(format), count, data);
+    else
+        property = XCB_ATOM_NONE;
+    xcb_selection_notify_event_t notify{};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request->time;
+    notify.requestor = request->requestor;
+    notify.selection = request->selection;
+    notify.target = request->target;
+    notify.property = property;
+    xcb_send_event(c, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
+    xcb_flush(c);
+}
+
+// Writes the bytes at the path only when nothing is there.
+bool writeNew(const QByteArray& path, const QByteArray& bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && written;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fputs("usage: kesp_test_direct_save_source NAME S|F|E|none FILE [uri]\n", stderr);
+        return 2;
+    }
+    const QByteArray name = argv[1];
+    const QByteArray answer = argv[2];
+    const QByteArray path = argv[3];
+    const bool offersUri = argc > 4 && QByteArray(argv[4]) == "uri";
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return 2;
+    const QByteArray content = file.readAll();
+
+    c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c))
+        return 1;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    root = screen->root;
+
+    const xcb_atom_t selection = atom("XdndSelection");
+    const xcb_atom_t directSave = atom("XdndDirectSave0");
+    const xcb_atom_t textPlain = atom("text/plain");
+    const xcb_atom_t octets = atom("application/octet-stream");
+    const xcb_atom_t uriList = atom("text/uri-list");
+    const xcb_atom_t targetsAtom = atom("TARGETS");
+    const xcb_atom_t typeList = atom("XdndTypeList");
+    const xcb_atom_t enter = atom("XdndEnter");
+    const xcb_atom_t position = atom("XdndPosition");
+    const xcb_atom_t leave = atom("XdndLeave");
+    const xcb_atom_t drop = atom("XdndDrop");
+    const xcb_atom_t status = atom("XdndStatus");
+    const xcb_atom_t finished = atom("XdndFinished");
+    const xcb_atom_t copy = atom("XdndActionCopy");
+
+    QList<xcb_atom_t> offered{directSave, octets};
+    if (offersUri)
+        offered.prepend(uriList);
+
+    window = xcb_generate_id(c);
+    const uint32_t values[] = {screen->white_pixel, 1,
+                               XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
+                                   XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, root, 100, 100, 240, 240, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+    xcb_map_window(c, window);
+    xcb_flush(c);
+
+    bool pressed = false;
+    bool dragging = false;
+    bool accepted = false;
+    bool ready = false;
+    xcb_window_t target = XCB_WINDOW_NONE;
+    while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
+        switch (event->response_type & 0x7f) {
+        case XCB_EXPOSE:
+            if (!ready) {
+                ready = true;
+                say("ready");
+            }
+            break;
+        case XCB_BUTTON_PRESS: {
+            const auto* press = reinterpret_cast<xcb_button_press_event_t*>(event);
+            if (press->detail != 1)
+                break;
+            pressed = true;
+            // The drag's data and the proposed name are in place before it starts.
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, directSave, textPlain, 8, uint32_t(name.size()),
+                                name.constData());
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, typeList, XCB_ATOM_ATOM, 32,
+                                uint32_t(offered.size()), offered.constData());
+            xcb_grab_pointer(c, 0, window,
+                             XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION, XCB_GRAB_MODE_ASYNC,
+                             XCB_GRAB_MODE_ASYNC, XCB_WINDOW_NONE, XCB_CURSOR_NONE, press->time);
+            xcb_flush(c);
+            break;
+        }
+        case XCB_MOTION_NOTIFY: {
+            const auto* motion = reinterpret_cast<xcb_motion_notify_event_t*>(event);
+            if (!pressed)
+                break;
+            if (!dragging) {
+                dragging = true;
+                xcb_set_selection_owner(c, window, selection, motion->time);
+            }
+            const xcb_window_t under = awareAt(motion->root_x, motion->root_y);
+            if (under != target) {
+                if (target != XCB_WINDOW_NONE)
+                    message(target, leave, 0, 0, 0, 0);
+                target = under;
+                accepted = false;
+                if (target != XCB_WINDOW_NONE)
+                    message(target, enter, (5u << 24) | (offered.size() > 3 ? 1u : 0u), offered.value(0),
+                            offered.value(1), offered.value(2));
+            }
+            if (target != XCB_WINDOW_NONE)
+                message(target, position, 0, (uint32_t(motion->root_x) << 16) | uint32_t(motion->root_y),
+                        motion->time, copy);
+            break;
+        }
+        case XCB_BUTTON_RELEASE: {
+            const auto* release = reinterpret_cast<xcb_button_release_event_t*>(event);
+            if (release->detail != 1 || !pressed)
+                break;
+            pressed = false;
+            xcb_ungrab_pointer(c, release->time);
+            if (dragging && target != XCB_WINDOW_NONE && accepted) {
+                message(target, drop, 0, release->time, 0, 0);
+            } else {
+                if (target != XCB_WINDOW_NONE)
+                    message(target, leave, 0, 0, 0, 0);
+                say("cancelled");
+            }
+            dragging = false;
+            target = XCB_WINDOW_NONE;
+            xcb_flush(c);
+            break;
+        }
+        case XCB_CLIENT_MESSAGE: {
+            const auto* m = reinterpret_cast<xcb_client_message_event_t*>(event);
+            if (m->type == status)
+                accepted = (m->data.data32[1] & 1) != 0;
+            else if (m->type == finished)
+                say("finished " + QByteArray::number(m->data.data32[1] & 1));
+            break;
+        }
+        case XCB_SELECTION_REQUEST: {
+            const auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event);
+            if (request->target == targetsAtom) {
+                QList<xcb_atom_t> all{targetsAtom};
+                all += offered;
+                reply(request, XCB_ATOM_ATOM, 32, all.constData(), uint32_t(all.size()));
+            } else if (request->target == uriList && offersUri) {
+                const QByteArray uri = QUrl::fromLocalFile(QString::fromLocal8Bit(path)).toEncoded() + "\r\n";
+                reply(request, uriList, 8, uri.constData(), uint32_t(uri.size()));
+            } else if (request->target == directSave) {
+                const QByteArray where = property(window, directSave);
+                say("asked " + where);
+                if (answer == "S") {
+                    const QUrl url = QUrl::fromEncoded(where);
+                    const bool saved = url.isLocalFile() && writeNew(QFile::encodeName(url.toLocalFile()), content);
+                    reply(request, XCB_ATOM_STRING, 8, saved ? "S" : "F", 1);
+                } else if (answer == "F" || answer == "E") {
+                    reply(request, XCB_ATOM_STRING, 8, answer.constData(), 1);
+                }
+                // "none": the target waits in vain.
+            } else if (request->target == octets) {
+                reply(request, octets, 8, content.constData(), uint32_t(content.size()));
+            } else {
+                reply(request, XCB_ATOM_NONE, 8, nullptr, 0);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        std::free(event);
+    }
+    return 0;
+}
