@@ -1,4 +1,4 @@
-#include "Leafrin/Window/EditCommands.h"
+#include "ToolKit/Window/EditMenu.h"
 
 #include "ToolKit/Window/EditCommand.h"
 
@@ -10,11 +10,11 @@
 
 #include <optional>
 
-namespace Leafrin {
+namespace ToolKit {
 namespace {
 
-// The focused widget's own slot of that name, if it has one.
-std::optional<QMetaMethod> slotOf(QWidget* widget, const char* slot)
+// The widget's own slot of that name, if it has one.
+std::optional<QMetaMethod> slotOf(const QWidget* widget, const char* slot)
 {
     if (!widget)
         return std::nullopt;
@@ -27,34 +27,39 @@ std::optional<QMetaMethod> slotOf(QWidget* widget, const char* slot)
 
 } // namespace
 
-EditCommands* EditCommands::fill(QMenu* menu) { return new EditCommands(menu); }
+EditMenu* EditMenu::fill(QMenu* menu) { return new EditMenu(menu); }
 
-EditCommands::EditCommands(QMenu* menu) : QObject(menu)
+bool EditMenu::takes(const QWidget* widget, const char* slot) { return slotOf(widget, slot).has_value(); }
+
+void EditMenu::sendToFocus(const char* slot)
 {
-    for (const ToolKit::EditCommand& command : ToolKit::EditCommand::all()) {
+    QWidget* focus = QApplication::focusWidget();
+    if (const auto method = slotOf(focus, slot))
+        method->invoke(focus);
+}
+
+EditMenu::EditMenu(QMenu* menu) : QObject(menu)
+{
+    for (const EditCommand& command : EditCommand::all()) {
         if (!command.title) {
             menu->addSeparator();
             continue;
         }
         QAction* action = menu->addAction(QString::fromUtf8(command.title), command.keys);
         action->setData(QByteArray(command.slot));
-        connect(action, &QAction::triggered, this, [slot = command.slot] {
-            QWidget* focus = QApplication::focusWidget();
-            if (const auto method = slotOf(focus, slot))
-                method->invoke(focus);
-        });
+        connect(action, &QAction::triggered, this, [slot = command.slot] { sendToFocus(slot); });
         m_actions.append(action);
     }
-    connect(qApp, &QApplication::focusChanged, this, &EditCommands::follow);
-    connect(menu, &QMenu::aboutToShow, this, &EditCommands::follow);
+    connect(qApp, &QApplication::focusChanged, this, &EditMenu::follow);
+    connect(menu, &QMenu::aboutToShow, this, &EditMenu::follow);
     follow();
 }
 
-void EditCommands::follow()
+void EditMenu::follow()
 {
     QWidget* focus = QApplication::focusWidget();
     for (QAction* action : m_actions)
-        action->setEnabled(slotOf(focus, action->data().toByteArray().constData()).has_value());
+        action->setEnabled(takes(focus, action->data().toByteArray().constData()));
 }
 
-} // namespace Leafrin
+} // namespace ToolKit
