@@ -11,7 +11,9 @@
 #include <QUuid>
 #include <QWaitCondition>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 // A bin that holds each conversion that reaches it until the test lets them
@@ -32,8 +34,13 @@ public:
                 QMutexLocker locker(&state->lock);
                 ++state->held;
                 QDeadlineTimer bound(30000);
-                while (!state->open && !bound.hasExpired())
-                    state->moved.wait(&state->lock, bound);
+                while (!state->open && !bound.hasExpired()) {
+                    if (state->openAt && state->openAt->hasExpired()) {
+                        state->open = true;
+                        break;
+                    }
+                    state->moved.wait(&state->lock, state->openAt ? std::min(bound, *state->openAt) : bound);
+                }
                 state->outwaited = state->outwaited || !state->open;
                 --state->held;
             }
@@ -49,6 +56,14 @@ public:
     {
         QMutexLocker locker(&m_state->lock);
         m_state->open = true;
+        m_state->moved.wakeAll();
+    }
+    // Lets them go once this much time has passed: pictures that take that
+    // long to finish, for a test that must see whether it is waited for.
+    void openIn(int milliseconds) const
+    {
+        QMutexLocker locker(&m_state->lock);
+        m_state->openAt = QDeadlineTimer(milliseconds);
         m_state->moved.wakeAll();
     }
     int held() const
@@ -74,6 +89,7 @@ private:
         QMutex lock;
         QWaitCondition moved;
         bool open = false;
+        std::optional<QDeadlineTimer> openAt;
         bool outwaited = false;
         int held = 0;
         int passed = 0;

@@ -42,9 +42,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-#include <atomic>
 #include <memory>
-#include <thread>
 
 using namespace Photrel;
 
@@ -415,21 +413,14 @@ TEST_F(WindowUse, QuittingMidBatchWaitsOnlyForTheImagesBeingWritten)
 {
     const HeldTrash bin(path(QStringLiteral("bin")));
     const int lanes = runHeld(bin);
-    // The held images are let go as the tool is stopped for quitting: when
-    // the stop returns they are all written, and no other was begun.
-    std::atomic_bool stopping = false;
-    std::thread letGo([&] {
-        while (!stopping.load())
-            std::this_thread::yield();
-        bin.open();
-    });
+    // The held images take three seconds more to finish: when the stop for
+    // quitting returns they are all written, and no other was begun.
+    bin.openIn(3000);
     ToolKit::ToolHost::shared().isQuitting = true;
-    stopping = true;
     tool.stop();
     ToolKit::ToolHost::shared().isQuitting = false;
-    letGo.join();
-    EXPECT_FALSE(bin.outwaited());
     EXPECT_EQ(bin.passed(), lanes) << "quitting did not wait for the images being written";
+    EXPECT_FALSE(bin.outwaited());
     EXPECT_EQ(writtenInPlace().size(), lanes);
     EXPECT_EQ(QDir(path(QStringLiteral("many"))).entryList({QStringLiteral("*.png")}, QDir::Files).size(),
               20000 - lanes);
