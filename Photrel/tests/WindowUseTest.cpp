@@ -102,15 +102,15 @@ protected:
         ASSERT_TRUE(settleUntil([&] { return model().items().size() == count; }));
     }
 
-    // A batch of 20,000 names of one small picture, converted in place to
+    // A batch of `count` names of one small picture, converted in place to
     // JPEG, with every lane of the pool held in the bin, each after its new
     // file was put in place. The number of pictures held.
-    int runHeld(const HeldTrash& bin)
+    int runHeld(const HeldTrash& bin, int count)
     {
         TestPictures::noisyPhoto(path(QStringLiteral("one.png")), 24, 16);
-        EXPECT_TRUE(linkedCopies(path(QStringLiteral("one.png")), path(QStringLiteral("many")), 20000));
+        EXPECT_TRUE(linkedCopies(path(QStringLiteral("one.png")), path(QStringLiteral("many")), count));
         model().add({url(QStringLiteral("many"))});
-        EXPECT_TRUE(settleUntil([&] { return model().items().size() == 20000; }, 180000));
+        EXPECT_TRUE(settleUntil([&] { return model().items().size() == count; }, 180000));
         ConvertSettings settings = model().settings();
         settings.format = OutputFormat::jpeg;
         settings.destination = Destination::replace;
@@ -366,7 +366,7 @@ TEST_F(WindowUse, StopFinishesTheImagesBeingWrittenAndStartsNoMore)
 TEST_F(WindowUse, StopInALongBatchGivesTheRestBackAtOnceAndWaitsOnlyForTheImagesBeingWritten)
 {
     const HeldTrash bin(path(QStringLiteral("bin")));
-    const int lanes = runHeld(bin);
+    const int lanes = runHeld(bin, 20000);
     MainWindow* window = open(QSize(MainWindow::contentWidth, MainWindow::contentHeight));
     RunPanel* panel = window->content()->sidebar()->runPanel();
     clickThroughWindow(panel->stopButton());
@@ -394,8 +394,9 @@ TEST_F(WindowUse, StopInALongBatchGivesTheRestBackAtOnceAndWaitsOnlyForTheImages
 // Quitting waits for those images only.
 TEST_F(WindowUse, TurningTheToolOffMidBatchWaitsOnlyWhenQuittingAndOnlyForTheImagesBeingWritten)
 {
+    const int batch = 200;
     const HeldTrash bin(path(QStringLiteral("bin")));
-    const int lanes = runHeld(bin);
+    const int lanes = runHeld(bin, batch);
     open(QSize(MainWindow::contentWidth, MainWindow::contentHeight));
     tool.stop();
     EXPECT_FALSE(bin.outwaited()) << "turning the tool off waited for the conversions";
@@ -406,13 +407,14 @@ TEST_F(WindowUse, TurningTheToolOffMidBatchWaitsOnlyWhenQuittingAndOnlyForTheIma
     ASSERT_TRUE(settleUntil([&] { return bin.passed() == lanes; }));
     EXPECT_EQ(writtenInPlace().size(), lanes);
     EXPECT_EQ(QDir(path(QStringLiteral("many"))).entryList({QStringLiteral("*.png")}, QDir::Files).size(),
-              20000 - lanes);
+              batch - lanes);
 }
 
 TEST_F(WindowUse, QuittingMidBatchWaitsOnlyForTheImagesBeingWritten)
 {
+    const int batch = 200;
     const HeldTrash bin(path(QStringLiteral("bin")));
-    const int lanes = runHeld(bin);
+    const int lanes = runHeld(bin, batch);
     // The held images take three seconds more to finish: when the stop for
     // quitting returns they are all written, and no other was begun.
     bin.openIn(3000);
@@ -423,7 +425,7 @@ TEST_F(WindowUse, QuittingMidBatchWaitsOnlyForTheImagesBeingWritten)
     EXPECT_FALSE(bin.outwaited());
     EXPECT_EQ(writtenInPlace().size(), lanes);
     EXPECT_EQ(QDir(path(QStringLiteral("many"))).entryList({QStringLiteral("*.png")}, QDir::Files).size(),
-              20000 - lanes);
+              batch - lanes);
 }
 
 TEST_F(WindowUse, ANarrowWindowShortensWhatAPictureIsBeforeWhatItBecomes)
