@@ -1,6 +1,7 @@
 #include "CatchApp/Shell/MainMenu.h"
 
 #include "Platform/App/Bundle.h"
+#include "ToolKit/Window/EditMenu.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -11,19 +12,9 @@
 namespace CatchApp {
 namespace {
 
-// An edit command goes to the widget with the keyboard focus when it has
-// that command (text fields and editors do), as the platform's untargeted
-// menu items do.
-void sendToFocus(const char* member)
-{
-    QWidget* focus = QApplication::focusWidget();
-    if (focus && focus->metaObject()->indexOfSlot((QByteArray(member) + "()").constData()) >= 0)
-        QMetaObject::invokeMethod(focus, member);
-}
-
 void addEdit(QMenu* menu, const QString& title, QKeySequence::StandardKey key, const char* member)
 {
-    QAction* action = menu->addAction(title, menu, [member] { sendToFocus(member); });
+    QAction* action = menu->addAction(title, menu, [member] { ToolKit::EditMenu::sendToFocus(member); });
     action->setShortcut(key);
     action->setShortcutContext(Qt::WindowShortcut);
 }

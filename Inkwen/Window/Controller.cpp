@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace Inkwen {
@@ -45,8 +46,12 @@ QString toolId() { return InkwenTool::info().id; }
 Controller::Controller(Editor* editor, RegisterKey registerKey, UnregisterKey unregisterKey,
                        Platform::Clipboard* clipboard, QObject* parent)
     : QObject(parent), m_editor(editor), m_register(std::move(registerKey)), m_unregister(std::move(unregisterKey)),
-      m_clipboard(clipboard ? clipboard : &Platform::Clipboard::system())
+      m_clipboard(clipboard ? clipboard : &Platform::Clipboard::system()), m_placeSaver(new QTimer(this))
 {
+    m_placeSaver->setSingleShot(true);
+    m_placeSaver->setInterval(250);
+    connect(m_placeSaver, &QTimer::timeout, this, &Controller::savePlace);
+    connect(qApp, &QApplication::aboutToQuit, this, &Controller::savePlace);
 }
 
 Controller::~Controller()
@@ -94,6 +99,7 @@ void Controller::stop()
         m_editor->clearNotice();
     }
     if (m_window) {
+        savePlace();
         // A question still waiting ends as cancelled; the window goes once
         // its wait has unwound.
         ToolKit::endQuestions(m_window);
@@ -137,16 +143,19 @@ void Controller::showMainWindow()
             m_window->restoreGeometry(geometry.toByteArray());
         ToolKit::ToolHost::adopt(m_window, toolId());
         m_editor->setPanels(std::make_shared<DialogPanels>(m_window));
-        QPointer<Editor> editor = m_editor;
-        QPointer<MainWindow> window = m_window;
-        connect(qApp, &QApplication::aboutToQuit, m_window, [editor, window] {
-            if (editor && window)
-                editor->settings().store().set(window->saveGeometry(), QString::fromLatin1(kWindowKey));
-        });
+        connect(m_window, &MainWindow::placeChanged, m_placeSaver, qOverload<>(&QTimer::start));
+        connect(m_window, &MainWindow::closed, this, &Controller::savePlace);
     }
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+}
+
+void Controller::savePlace()
+{
+    m_placeSaver->stop();
+    if (m_window && m_editor)
+        m_editor->settings().store().set(m_window->saveGeometry(), QString::fromLatin1(kWindowKey));
 }
 
 QString Controller::statusLine() const

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QTimer;
 class QMenuBar;
 class QWidget;
 
@@ -72,6 +73,8 @@ private:
     QMenuBar* makeMenu();
     QString pictureName() const;
     void watchKeys(QWidget* root);
+    // Keeps the main window's place and size in the tool's settings.
+    void savePlace();
 
     QPointer<Editor> m_editor;
     RegisterKey m_register;
@@ -84,6 +87,9 @@ private:
     bool m_running = false;
     bool m_shortcutTaken = false;
     QMetaObject::Connection m_watch;
+    // A move or resize is kept once the window has been still for a moment,
+    // not at every step of a drag.
+    QTimer* m_placeSaver;
 };
 
 } // namespace Inkwen

@@ -16,6 +16,19 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    emit closed();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    emit placeChanged();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    emit placeChanged();
 }
 
 } // namespace Inkwen

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -672,6 +673,57 @@ TEST(EditorTool, TurningTheToolOffAsksAboutUnsavedMarks)
     tool.controller()->answerForUnsaved = [](bool) { return UnsavedChoice::discard; };
     EXPECT_TRUE(tool.shouldStop());
     tool.stop();
+}
+
+// The window's place and size are kept once it has been moved or resized,
+// and again when it closes and when the tool stops, so turning the tool off
+// and on brings it back where it was.
+TEST(EditorTool, TheWindowComesBackWhereItWasAfterTheToolIsTurnedOffAndOn)
+{
+    const QString key = QStringLiteral("Inkwen.MainWindow");
+    const struct {
+        const char* name;
+        QRect place;
+        bool closedFirst;
+    } cases[] = {{"turned off with the window open", QRect(130, 90, 1000, 660), false},
+                 {"turned off after the window was closed", QRect(170, 60, 960, 700), true}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        {
+            InkwenTool tool;
+            tool.start(false);
+            tool.open();
+            QWidget* window = tool.controller()->window();
+            ASSERT_NE(window, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+            // Moved and resized, then left still: kept before anything closes it.
+            window->setGeometry(40, 30, 1050, 690);
+            const auto kept = [&] { return InkwenTool::defaults()->data(key) == window->saveGeometry(); };
+            QDeadlineTimer bound(30000);
+            while (!kept() && !bound.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            EXPECT_TRUE(kept()) << "a move and a resize were not kept";
+
+            // Moved again and at once closed or turned off: that place is kept too.
+            window->setGeometry(each.place);
+            ASSERT_EQ(window->geometry(), each.place);
+            if (each.closedFirst) {
+                window->close();
+                ASSERT_FALSE(window->isVisible());
+            }
+            tool.stop();
+        }
+        // Turned on again: a new tool, as the host makes one.
+        InkwenTool tool;
+        tool.start(false);
+        tool.open();
+        QWidget* again = tool.controller()->window();
+        ASSERT_NE(again, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(again));
+        EXPECT_EQ(again->geometry(), each.place);
+        tool.stop();
+    }
 }
 
 TEST(FormatPicker, OffersBothFormatsAndPassesTheChoiceOn)

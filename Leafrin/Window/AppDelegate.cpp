@@ -7,9 +7,9 @@
 #include "Leafrin/Views/MainView.h"
 #include "Leafrin/Views/ThumbnailCache.h"
 #include "Leafrin/Views/ToolText.h"
-#include "Leafrin/Window/EditCommands.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Host/ToolHost.h"
+#include "ToolKit/Window/EditMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,7 +47,7 @@ void AppDelegate::fillMenu(QMenuBar* bar)
     file->addSeparator();
     addCloseWindow(file);
 
-    EditCommands::fill(bar->addMenu(QStringLiteral("Edit")));
+    ToolKit::EditMenu::fill(bar->addMenu(QStringLiteral("Edit")));
 
     QMenu* tools = bar->addMenu(QStringLiteral("Tools"));
     for (const Tool tool : Tools::all()) {

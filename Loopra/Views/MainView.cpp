@@ -119,6 +119,7 @@ MainView::MainView(ClipModel* model, WindowActions actions, EditorContext contex
     padded->setContentsMargins(gap, gap, gap, gap);
     padded->addWidget(page);
     m_frame = new DropFrame(this);
+    m_preview->installEventFilter(this);
     connect(model, &ClipModel::changed, this, &MainView::refresh);
     refresh();
 }
@@ -134,6 +135,8 @@ ClipModel* MainView::model() const { return m_model; }
 QString MainView::emptyTitle() const { return m_zone->titleLabel()->text(); }
 
 QString MainView::problemShown() const { return m_problem ? m_problemText : QString(); }
+
+ToolKit::FrostCallout* MainView::openNotice() const { return m_notice; }
 
 bool MainView::showsEditor() const { return m_pages->currentWidget() == m_editor; }
 
@@ -177,6 +180,52 @@ void MainView::refresh()
             holdLines(m_problem->messageLabel(), FrostDropZone::maximumZoneWidth - 2 * padding - 22 - 12);
         }
     }
+    // Over an open clip the drop zone is out of sight: the same words go on
+    // a notice over the preview, where the user is looking.
+    showOpenNotice(m_model->clip() ? problem : QString());
+}
+
+void MainView::showOpenNotice(const QString& problem)
+{
+    using namespace ToolKit;
+    if (problem == m_noticeText)
+        return;
+    m_noticeText = problem;
+    delete m_notice;
+    if (problem.isEmpty())
+        return;
+    const QPointer<MainView> self(this);
+    m_notice = new FrostCallout(QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("The video didn't open"),
+                                problem, FrostTone::warning,
+                                [self] {
+                                    // Dismissed for this problem: it comes back only with another.
+                                    if (!self || !self->m_notice)
+                                        return;
+                                    self->m_notice->hide();
+                                    self->m_notice->deleteLater();
+                                    self->m_notice = nullptr;
+                                },
+                                nullptr, m_preview);
+    placeOpenNotice();
+    m_notice->show();
+}
+
+void MainView::placeOpenNotice()
+{
+    if (!m_notice)
+        return;
+    const int margin = 16;
+    const int width = std::min(420, m_preview->width() - 2 * margin);
+    const int height = m_notice->hasHeightForWidth() ? m_notice->heightForWidth(width) : m_notice->sizeHint().height();
+    m_notice->setGeometry((m_preview->width() - width) / 2, m_preview->height() - margin - height, width, height);
+    m_notice->raise();
+}
+
+bool MainView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_preview && event->type() == QEvent::Resize)
+        placeOpenNotice();
+    return QWidget::eventFilter(watched, event);
 }
 
 bool MainView::acceptDrop(const QList<QUrl>& files)

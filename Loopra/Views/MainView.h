@@ -28,6 +28,9 @@ class TrimBar;
 // The whole editor: a drop zone until a video is open, then the preview with
 // its transport and trim bars on the left and the export panel on the right.
 // Videos dropped on it open (the first of several), except during an export.
+// A video that does not open is told under the drop zone, or, while a clip
+// is open (which stays), in a notice over the preview until it is dismissed
+// or another video is opened.
 class MainView : public QWidget {
     Q_OBJECT
 public:
@@ -39,6 +42,8 @@ public:
     QString emptyTitle() const;
     // The problem shown under the drop zone; empty when none is.
     QString problemShown() const;
+    // The notice over the open clip's preview; none while none is shown.
+    ToolKit::FrostCallout* openNotice() const;
     // Whether the dashed frame of a drag over an open clip is drawn.
     bool drawsDropFrame() const;
     ToolKit::FrostDropZone* dropZone() const { return m_zone; }
@@ -58,6 +63,7 @@ public:
     QSize sizeHint() const override { return QSize(1060, 680); }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -66,6 +72,8 @@ protected:
 
 private:
     void refresh();
+    void showOpenNotice(const QString& problem);
+    void placeOpenNotice();
     void setDropping(bool on);
 
     QPointer<ClipModel> m_model;
@@ -79,6 +87,9 @@ private:
     DropFrame* m_frame;
     ToolKit::FrostCallout* m_problem = nullptr;
     QString m_problemText;
+    QPointer<ToolKit::FrostCallout> m_notice;
+    // The problem the notice over the clip was made for, dismissed or not.
+    QString m_noticeText;
     ToolKit::FrostButton* m_choose;
     SourceBar* m_source;
     PreviewView* m_preview;

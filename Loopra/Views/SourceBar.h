@@ -23,6 +23,7 @@ public:
     QString factsShown() const;
     bool openEnabled() const;
     ToolKit::FrostLabel* nameLabel() const { return m_name; }
+    ToolKit::FrostButton* openButton() const { return m_open; }
 
 private:
     void refresh();

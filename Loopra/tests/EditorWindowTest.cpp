@@ -10,13 +10,22 @@
 #include "Loopra/Window/MainWindow.h"
 #include "Loopra/Window/Questions.h"
 
+#include "Loopra/Views/PreviewView.h"
+#include "Loopra/Views/SourceBar.h"
+#include "ToolKit/Design/Controls/FrostButton.h"
+#include "ToolKit/Design/Controls/FrostLabel.h"
+#include "ToolKit/Design/Messages/FrostCallout.h"
 #include "ToolKit/Host/ToolHost.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSemaphore>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -204,6 +213,58 @@ TEST_F(EditorWindowTest, TheClipsOwnFileIsNotTakenAsThePlace)
     questions->placeAnswer = QUrl::fromLocalFile(clip);
     d.chooseExportPlace();
     EXPECT_EQ(m().exportState(), ExportState::idle());
+}
+
+// Open… given a file that cannot be played while a clip is open: the clip
+// stays, and a notice over it says the video didn't open and why, until it
+// is dismissed.
+TEST_F(EditorWindowTest, AFileThatDoesNotPlayIsToldOverTheOpenClipWhichStays)
+{
+    AppDelegate& d = controller();
+    const QTemporaryDir folder;
+    QImage drawn(64, 48, QImage::Format_RGB32);
+    drawn.fill(Qt::darkCyan);
+    const QString picture = folder.filePath(QStringLiteral("holiday.png"));
+    ASSERT_TRUE(drawn.save(picture));
+    const QString broken = folder.filePath(QStringLiteral("broken.mp4"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write("x", 1), 1);
+    }
+    MainWindow* window = d.window();
+    MainView* view = window->content();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QUrl open = m().clip()->url;
+
+    for (const QString& file : {picture, broken}) {
+        const QString name = QFileInfo(file).fileName();
+        SCOPED_TRACE(name.toStdString());
+        questions->videoAnswer = QUrl::fromLocalFile(file);
+        QTest::mouseClick(view->sourceBar()->openButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !m().isLoading() && m().problem().has_value(); }));
+
+        ASSERT_TRUE(m().clip().has_value()) << "the open clip stays";
+        EXPECT_EQ(m().clip()->url, open);
+        EXPECT_TRUE(view->showsEditor());
+        ToolKit::FrostCallout* notice = view->openNotice();
+        ASSERT_NE(notice, nullptr) << "nothing tells the user";
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->titleLabel()->text(), QStringLiteral("The video didn't open"));
+        ASSERT_NE(notice->messageLabel(), nullptr);
+        EXPECT_TRUE(notice->messageLabel()->text().contains(name));
+        // Over the clip's preview, whole.
+        EXPECT_TRUE(view->preview()->rect().contains(notice->geometry()));
+        EXPECT_GE(notice->height(), notice->minimumSizeHint().height());
+        EXPECT_GE(notice->messageLabel()->height(), notice->messageLabel()->heightForWidth(notice->messageLabel()->width()));
+    }
+
+    // Dismissed, it goes; the clip is still there to work on.
+    ASSERT_NE(view->openNotice()->dismissButton(), nullptr);
+    QTest::mouseClick(view->openNotice()->dismissButton(), Qt::LeftButton);
+    EXPECT_EQ(view->openNotice(), nullptr);
+    ASSERT_TRUE(m().clip().has_value());
+    EXPECT_EQ(m().clip()->url, open);
 }
 
 TEST_F(EditorWindowTest, ClosingPausesAndTheSameWindowComesBack)

@@ -2,6 +2,7 @@
 
 #include "Platform/Desktop/FileViewer.h"
 
+#include "Photrel/Batch/RunQueue.h"
 #include "Photrel/Engine/NameReserver.h"
 #include "Photrel/Engine/StopFlag.h"
 #include "Photrel/PhotrelTool.h"
@@ -42,13 +43,18 @@ void onMain(const QPointer<BatchModel>& model, Work work)
         Qt::QueuedConnection);
 }
 
-// The pictures of one folder, at any depth, in the file manager's order.
-QList<FileItem> walk(const QString& folder)
+bool raised(const StopFlag* stop) { return stop && stop->stopped(); }
+
+// The pictures of one folder, at any depth, in the file manager's order; a
+// raised flag ends the walk at its next entry.
+QList<FileItem> walk(const QString& folder, const StopFlag* stop)
 {
     const QString root = QDir::cleanPath(folder);
     QStringList paths;
     QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
+        if (raised(stop))
+            return {};
         const QString path = it.next();
         // Earlier results live in "Converted" folders; never pick them up again.
         const QStringList parts = QDir(root).relativeFilePath(path).split(u'/');
@@ -71,6 +77,8 @@ QList<FileItem> walk(const QString& folder)
 
     QList<FileItem> found;
     for (const QString& path : paths) {
+        if (raised(stop))
+            break;
         const QFileInfo info(path);
         if (info.isDir())
             continue;
@@ -86,7 +94,7 @@ int BatchModel::queueWidth(int cores) { return std::min(std::max(cores - 2, 2), 
 
 BatchModel::BatchModel(std::optional<ConvertSettings> settings, bool persist,
                        std::shared_ptr<ToolKit::DefaultsStore> store, QObject* parent)
-    : QObject(parent), m_persist(persist), m_store(std::move(store)), m_stop(std::make_shared<StopFlag>()),
+    : QObject(parent), m_persist(persist), m_store(std::move(store)), m_scanStop(std::make_shared<StopFlag>()),
       m_queue(new QThreadPool)
 {
     if (m_persist && !m_store)
@@ -102,7 +110,10 @@ BatchModel::BatchModel(std::optional<ConvertSettings> settings, bool persist,
 
 BatchModel::~BatchModel()
 {
-    m_stop->raise();
+    // A scan ends at its next entry; pictures not yet begun never begin.
+    m_scanStop->raise();
+    if (m_run)
+        m_run->stop();
     m_scanQueue.waitForDone();
     if (m_queue->activeThreadCount() == 0) {
         delete m_queue;
@@ -127,19 +138,25 @@ void BatchModel::add(const QList<QUrl>& urls, std::function<void()> completion)
     ++m_scans;
     emit changed();
     const QPointer<BatchModel> self(this);
-    m_scanQueue.start([self, urls, completion = std::move(completion)] {
-        Found found = findImages(urls);
+    m_scanQueue.start([self, stop = m_scanStop, urls, completion = std::move(completion)] {
+        Found found = findImages(urls, stop.get());
+        if (stop->stopped()) {
+            onMain(self, [](BatchModel* model) { model->dropScan(); });
+            return;
+        }
         onMain(self, [found = std::move(found), completion](BatchModel* model) { model->merge(found, completion); });
     });
 }
 
-BatchModel::Found BatchModel::findImages(const QList<QUrl>& urls)
+BatchModel::Found BatchModel::findImages(const QList<QUrl>& urls, const StopFlag* stop)
 {
     Found found;
     for (const QUrl& url : urls) {
+        if (raised(stop))
+            break;
         const QFileInfo info(standardised(url));
         if (info.isDir() && !info.isSymLink()) {
-            found.items.append(walk(info.filePath()));
+            found.items.append(walk(info.filePath(), stop));
             continue;
         }
         if (auto item = FileItem::make(url))
@@ -184,6 +201,12 @@ void BatchModel::merge(const Found& found, const std::function<void()>& completi
         completion();
 }
 
+void BatchModel::dropScan()
+{
+    --m_scans;
+    emit changed();
+}
+
 void BatchModel::convertAll(const TrashAction& trash)
 {
     if (m_isRunning)
@@ -204,9 +227,8 @@ void BatchModel::convertAll(const TrashAction& trash)
     m_notice.reset();
     m_runSettings = m_settings;
     const auto reserver = std::make_shared<NameReserver>();
-    m_stop = std::make_shared<StopFlag>();
 
-    const QPointer<BatchModel> self(this);
+    QList<RunQueue::Job> jobs;
     for (qsizetype position : positions) {
         FileItem& item = m_items[position];
         item.state = FileItem::State::waiting;
@@ -219,19 +241,31 @@ void BatchModel::convertAll(const TrashAction& trash)
                 || earlier.lastModified().toMSecsSinceEpoch() != item.lastOutputModified)
                 item.lastOutput.reset();
         }
-        m_queue->start([self, stop = m_stop, reserver, trash, settings = m_runSettings, id = item.id, url = item.url,
-                       lastOutput = item.lastOutput, converting = converting] {
-            // The flag is read once, here: a conversion that has begun is
-            // never cut short, so stopping leaves only whole files.
-            if (stop->stopped()) {
-                onMain(self, [id](BatchModel* model) { model->finish(id, std::nullopt); });
-                return;
+        jobs.append({item.id, item.url, item.lastOutput});
+    }
+    m_run = std::make_shared<RunQueue>(std::move(jobs));
+
+    // One worker per lane of the pool, each taking the next picture when it
+    // is free. A picture once taken is never cut short, so stopping leaves
+    // only whole files; the ones not taken are handed back by stop().
+    const QPointer<BatchModel> self(this);
+    m_workers = std::min<qsizetype>(positions.size(), m_queue->maxThreadCount());
+    for (qsizetype i = 0; i < m_workers; ++i) {
+        m_queue->start([self, run = m_run, reserver, trash, settings = m_runSettings, converting = converting] {
+            while (const auto job = run->next()) {
+                onMain(self, [id = job->id](BatchModel* model) { model->markWorking(id); });
+                if (converting)
+                    converting();
+                auto outcome = convert(job->url, settings, *reserver, job->lastOutput, trash);
+                onMain(self, [id = job->id, outcome = std::move(outcome)](BatchModel* model) {
+                    model->finish(id, outcome);
+                });
             }
-            onMain(self, [id](BatchModel* model) { model->markWorking(id); });
-            if (converting)
-                converting();
-            auto outcome = convert(url, settings, *reserver, lastOutput, trash);
-            onMain(self, [id, outcome = std::move(outcome)](BatchModel* model) { model->finish(id, outcome); });
+            // After its last report: the run ends once every worker is done.
+            onMain(self, [](BatchModel* model) {
+                --model->m_workers;
+                model->settle();
+            });
         });
     }
     emit changed();
@@ -247,20 +281,19 @@ void BatchModel::markWorking(const QUuid& id)
     emit changed();
 }
 
-void BatchModel::finish(const QUuid& id, const Finished& outcome)
+void BatchModel::finish(const QUuid& id, const Outcome<ConversionResult>& outcome)
 {
     const qsizetype index = indexOf(id);
     if (index >= 0) {
         FileItem& item = m_items[index];
-        const bool stoppedBeforeWriting = !outcome || (!outcome->ok() && outcome->error().kind == ConvertError::Kind::stopped);
-        if (stoppedBeforeWriting) {
+        if (!outcome.ok() && outcome.error().kind == ConvertError::Kind::stopped) {
             item.state = FileItem::State::waiting;
-        } else if (!outcome->ok()) {
+        } else if (!outcome.ok()) {
             item.state = FileItem::State::failed;
-            item.failure = outcome->error().message();
+            item.failure = outcome.error().message();
             item.output.reset();
         } else {
-            const ConversionResult& result = outcome->value();
+            const ConversionResult& result = outcome.value();
             FileItem::Output output;
             output.url = result.outputURL;
             output.bytes = result.bytes;
@@ -290,7 +323,12 @@ void BatchModel::finish(const QUuid& id, const Finished& outcome)
     }
 
     ++m_runFinished;
-    if (m_runFinished >= m_runTotal) {
+    settle();
+}
+
+void BatchModel::settle()
+{
+    if (m_isRunning && m_runFinished >= m_runTotal && m_workers == 0) {
         m_isRunning = false;
         m_isStopping = false;
         qCInfo(batchLog).noquote() << QString::asprintf("Batch finished: %lld converted, %lld failed",
@@ -309,11 +347,19 @@ void BatchModel::finish(const QUuid& id, const Finished& outcome)
 
 void BatchModel::stop()
 {
-    if (!m_isRunning)
+    if (!m_isRunning || m_isStopping)
         return;
     m_isStopping = true;
-    m_stop->raise();
-    emit changed();
+    // The pictures no worker has taken go back at once; the run then waits
+    // only for the ones being written.
+    const QList<QUuid> unbegun = m_run ? m_run->stop() : QList<QUuid>();
+    for (const QUuid& id : unbegun) {
+        const qsizetype index = indexOf(id);
+        if (index >= 0)
+            m_items[index].state = FileItem::State::waiting;
+    }
+    m_runFinished += unbegun.size();
+    settle();
 }
 
 void BatchModel::apply(const ConvertSettings& settings)
@@ -437,16 +483,16 @@ void BatchModel::revealOutputs() const
 
 void BatchModel::tearDown()
 {
-    // Conversions not yet begun see the flag and end without touching their
-    // picture; the ones under way write their files to the end. Their
-    // reports reach the model later through the event loop, or are dropped
-    // when the model has gone by then.
-    m_stop->raise();
-    m_queue->waitForDone();
-    m_scanQueue.waitForDone();
+    // Nothing is waited for here: the ones under way write their files to
+    // the end, and their reports reach the model later through the event
+    // loop, or are dropped when the model has gone by then.
+    m_scanStop->raise();
+    stop();
 }
 
 bool BatchModel::isBusy() const { return m_queue->activeThreadCount() > 0; }
+
+void BatchModel::finishWriting() { m_queue->waitForDone(); }
 
 void BatchModel::setNotice(const std::optional<QString>& notice)
 {

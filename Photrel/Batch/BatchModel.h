@@ -18,6 +18,7 @@ class DefaultsStore;
 
 namespace Photrel {
 
+class RunQueue;
 class StopFlag;
 
 // The state behind the converter's window: the pictures gathered, the
@@ -47,7 +48,8 @@ public:
 
     // Adds the pictures found in the files and folders, scanned off the main
     // thread; the completion runs on the main thread after the merge. An
-    // empty list does nothing at all.
+    // empty list does nothing at all. A scan cut short by tearDown adds
+    // nothing and calls no completion.
     void add(const QList<QUrl>& urls, std::function<void()> completion = {});
 
     struct Found {
@@ -56,12 +58,16 @@ public:
     };
     // The pictures in the given files and folders: folders are walked
     // (hidden entries, links to folders and "Converted" folders are passed
-    // over) and sorted as a file manager does; any thread.
-    static Found findImages(const QList<QUrl>& urls);
+    // over) and sorted as a file manager does; any thread. A raised stop
+    // flag ends the scan at its next entry, with what was found so far.
+    static Found findImages(const QList<QUrl>& urls, const StopFlag* stop = nullptr);
 
     // Starts a run over every item without an output. With a trash action,
     // the run uses it instead of the bin.
     void convertAll(const TrashAction& trash = {});
+    // Asks the run to stop and returns at once: the pictures not yet begun
+    // go back to waiting now; the run stays stopping until the ones being
+    // written are whole and reported.
     void stop();
     // The one way the settings change: saves (when persisting) and puts the
     // list back to waiting when the value differs.
@@ -87,12 +93,17 @@ public:
     // run started afterwards; the self-test counts those on the main thread.
     std::function<void()> converting;
 
-    // Raises the run's stop flag and waits, blocking, until no conversion is
-    // under way: those already begun finish writing their files, the rest end
-    // without starting. The event loop is not turned.
+    // Stops the run and the scans without waiting for them: a scan ends at
+    // its next entry, the pictures being written finish on their own (the
+    // model may go meanwhile; their pool outlives it until they are whole),
+    // the rest never begin.
     void tearDown();
     // Whether conversions of a run are still under way.
     bool isBusy() const;
+    // Waits, blocking, until the conversions under way have written their
+    // files; after tearDown these are the only ones left. For quitting, so
+    // no picture being written is cut off by the end of the process.
+    void finishWriting();
 
     // Sets the notice shown under the list (none clears it).
     void setNotice(const std::optional<QString>& notice);
@@ -110,10 +121,13 @@ signals:
     void progressChanged();
 
 private:
-    using Finished = std::optional<Outcome<ConversionResult>>;
     void merge(const Found& found, const std::function<void()>& completion);
+    void dropScan();
     void markWorking(const QUuid& id);
-    void finish(const QUuid& id, const Finished& outcome);
+    void finish(const QUuid& id, const Outcome<ConversionResult>& outcome);
+    // Ends the run once every item is accounted for and every worker is done;
+    // tells the observers either way.
+    void settle();
     qsizetype indexOf(const QUuid& id) const;
 
     QList<FileItem> m_items;
@@ -127,7 +141,11 @@ private:
     std::shared_ptr<ToolKit::DefaultsStore> m_store;
     int m_scans = 0;
     ConvertSettings m_runSettings;
-    std::shared_ptr<StopFlag> m_stop;
+    std::shared_ptr<RunQueue> m_run;
+    // Workers of the current run not yet done.
+    qsizetype m_workers = 0;
+    // Raised once, when the model is torn down: scans stop at their next entry.
+    std::shared_ptr<StopFlag> m_scanStop;
     // Settings changed while a run was going: its results are stale once it ends.
     bool m_resetAfterRun = false;
     // Held by pointer: a model that goes while conversions still run leaves

@@ -156,7 +156,10 @@ void runToolChecks(const QString& scratch, const QUrl& photo, CheckLog& log)
     waitWhile([&] { return !anyWorking(); }, kToolWaitMs);
     log.check(QStringLiteral("tool: (a batch of 60 is under way)"), scanGood && anyWorking() && modelC.isRunning());
 
+    // Stopping returns at once; the images being written are whole once the
+    // run has heard from each of them.
     delegateC.tearDown();
+    waitWhile([&] { return modelC.isRunning(); }, kToolWaitMs);
     const QStringList first = convertedListing(stopping);
     {
         bool whole = true;
@@ -175,7 +178,6 @@ void runToolChecks(const QString& scratch, const QUrl& photo, CheckLog& log)
                   QString::number(first.size()) + QStringLiteral(" written"));
     }
 
-    waitWhile([&] { return modelC.isRunning(); }, kToolWaitMs);
     {
         QEventLoop settle;
         QTimer::singleShot(300, &settle, &QEventLoop::quit);

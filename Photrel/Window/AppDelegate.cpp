@@ -138,6 +138,10 @@ void AppDelegate::tearDown()
 {
     disconnect(m_progress);
     m_model->tearDown();
+    // Turning the tool off never waits; quitting waits only for the pictures
+    // being written, so none is cut off when the process ends.
+    if (ToolKit::ToolHost::shared().isQuitting)
+        m_model->finishWriting();
     closeWindow();
 }
 

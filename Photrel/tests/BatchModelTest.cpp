@@ -1,7 +1,9 @@
+#include "HeldTrash.h"
 #include "PhotrelFixture.h"
 
 #include "Photrel/Batch/BatchModel.h"
 #include "Photrel/Batch/Thumbnails.h"
+#include "Photrel/Engine/StopFlag.h"
 #include "TestSupport/CraftedPng.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
 
@@ -263,6 +265,29 @@ TEST_F(Batch, StoppingLetsStartedConversionsFinishAndSendsTheRestBack)
     for (const FileItem& item : model.items())
         EXPECT_TRUE(item.state == FileItem::State::done || item.state == FileItem::State::waiting);
     EXPECT_EQ(model.failedCount(), 0);
+}
+
+// Turning the tool off mid-scan must not wait for a walk of the whole folder:
+// the scan stops at its next entry and adds nothing.
+TEST_F(Batch, TearingDownStopsAScanAtItsNextEntryAndAddsNothing)
+{
+    TestPictures::noisyPhoto(path(QStringLiteral("one.png")), 8, 8);
+    ASSERT_TRUE(linkedCopies(path(QStringLiteral("one.png")), path(QStringLiteral("many")), 20000));
+    bool completed = false;
+    model.add({url(QStringLiteral("many"))}, [&] { completed = true; });
+    ASSERT_TRUE(model.isScanning());
+    model.tearDown();
+    ASSERT_TRUE(processUntil([&] { return !model.isScanning(); }));
+    EXPECT_FALSE(completed);
+    EXPECT_TRUE(model.items().isEmpty()) << model.items().size() << " of 20000 were added after the stop";
+
+    // A scan that sees a raised flag finds nothing more, in a folder or a list of files.
+    StopFlag raisedFlag;
+    raisedFlag.raise();
+    const BatchModel::Found found =
+        BatchModel::findImages({url(QStringLiteral("many")), url(QStringLiteral("one.png"))}, &raisedFlag);
+    EXPECT_TRUE(found.items.isEmpty());
+    EXPECT_EQ(found.leftOut, 0);
 }
 
 TEST_F(Batch, ChangedSettingsAreSavedOnlyWhenPersistingAndPutTheListBack)

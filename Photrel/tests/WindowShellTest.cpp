@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDirIterator>
+#include <QThreadPool>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
@@ -282,6 +283,10 @@ TEST_F(Shell, TurningTheToolOffMidBatchLeavesOnlyWholeFiles)
     tool.stop();
     EXPECT_LT(clock.elapsed(), 15000);
     EXPECT_EQ(tool.model(), nullptr);
+
+    // Turning off does not wait for the images under way: they are finished
+    // on their own, by a pool that the application keeps until they are done.
+    ASSERT_TRUE(settleUntil([] { return QCoreApplication::instance()->findChildren<QThreadPool*>().isEmpty(); }));
 
     // What lies in the output folder is whole: every file decodes, no temporary file is left.
     QDirIterator it(path(QStringLiteral("Converted")), QDir::Files | QDir::Hidden);

@@ -1,3 +1,4 @@
+#include "HeldTrash.h"
 #include "PhotrelFixture.h"
 #include "Settle.h"
 
@@ -26,6 +27,7 @@
 #include "ToolKit/Design/Rows/FrostSection.h"
 #include "ToolKit/Design/Surfaces/FrostCard.h"
 #include "ToolKit/Design/Theme/ThemeStore.h"
+#include "ToolKit/Host/ToolHost.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -37,6 +39,7 @@
 #include <QScrollBar>
 #include <QLineEdit>
 #include <QTest>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -97,6 +100,46 @@ protected:
     {
         model().add(photos(count, width, height));
         ASSERT_TRUE(settleUntil([&] { return model().items().size() == count; }));
+    }
+
+    // A batch of `count` names of one small picture, converted in place to
+    // JPEG, with every lane of the pool held in the bin, each after its new
+    // file was put in place. The number of pictures held.
+    int runHeld(const HeldTrash& bin, int count)
+    {
+        TestPictures::noisyPhoto(path(QStringLiteral("one.png")), 24, 16);
+        EXPECT_TRUE(linkedCopies(path(QStringLiteral("one.png")), path(QStringLiteral("many")), count));
+        model().add({url(QStringLiteral("many"))});
+        EXPECT_TRUE(settleUntil([&] { return model().items().size() == count; }, 180000));
+        ConvertSettings settings = model().settings();
+        settings.format = OutputFormat::jpeg;
+        settings.destination = Destination::replace;
+        model().apply(settings);
+        model().convertAll(bin.action());
+        const int lanes = BatchModel::queueWidth(QThread::idealThreadCount());
+        EXPECT_TRUE(settleUntil([&] {
+            return bin.held() == lanes
+                   && std::count_if(model().items().begin(), model().items().end(), [](const FileItem& item) {
+                          return item.state == FileItem::State::working;
+                      }) == lanes;
+        }));
+        return lanes;
+    }
+
+    // The pictures written in place: each whole, none half-written.
+    QStringList writtenInPlace() const
+    {
+        const QStringList names = QDir(path(QStringLiteral("many")))
+                                      .entryList({QStringLiteral("*.jpg"), QStringLiteral(".*")},
+                                                 QDir::Files | QDir::Hidden, QDir::Name);
+        for (const QString& name : names) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_FALSE(name.startsWith(u'.'));
+            const auto picture = TestPictures::load(QDir(path(QStringLiteral("many"))).filePath(name));
+            EXPECT_EQ(picture.width(), 24);
+            EXPECT_EQ(picture.height(), 16);
+        }
+        return names;
     }
 
     // A click where a person would click: through the window, at the centre
@@ -315,6 +358,74 @@ TEST_F(WindowUse, StopFinishesTheImagesBeingWrittenAndStartsNoMore)
     EXPECT_EQ(written.size(), done) << written.join(u' ').toStdString();
     for (const QString& name : written)
         EXPECT_FALSE(name.startsWith(u'.')) << name.toStdString();
+}
+
+// Stop must not wait for a report from every picture of a long batch: the
+// pictures not begun go back at once, and the window says it is stopping
+// until the ones being written are whole.
+TEST_F(WindowUse, StopInALongBatchGivesTheRestBackAtOnceAndWaitsOnlyForTheImagesBeingWritten)
+{
+    const HeldTrash bin(path(QStringLiteral("bin")));
+    const int lanes = runHeld(bin, 20000);
+    MainWindow* window = open(QSize(MainWindow::contentWidth, MainWindow::contentHeight));
+    RunPanel* panel = window->content()->sidebar()->runPanel();
+    clickThroughWindow(panel->stopButton());
+
+    // The lanes are still held: what follows was settled by Stop alone.
+    EXPECT_EQ(bin.held(), lanes);
+    EXPECT_TRUE(model().isRunning());
+    EXPECT_TRUE(model().isStopping());
+    EXPECT_EQ(panel->progressLabel()->text(), QStringLiteral("Stopping…"));
+    EXPECT_EQ(model().runFinished(), 20000 - lanes) << "the pictures not begun are still waiting to report";
+    EXPECT_EQ(std::count_if(model().items().begin(), model().items().end(),
+                            [](const FileItem& item) { return item.state == FileItem::State::working; }),
+              lanes);
+
+    bin.open();
+    ASSERT_TRUE(settleUntil([&] { return !model().isRunning(); }));
+    EXPECT_FALSE(bin.outwaited());
+    EXPECT_EQ(model().outputs().size(), lanes);
+    EXPECT_EQ(model().pendingCount(), 20000 - lanes);
+    EXPECT_EQ(writtenInPlace().size(), lanes);
+}
+
+// Turning the tool off mid-batch returns while the images being written are
+// still being finished; they end whole on their own and no other is begun.
+// Quitting waits for those images only.
+TEST_F(WindowUse, TurningTheToolOffMidBatchWaitsOnlyWhenQuittingAndOnlyForTheImagesBeingWritten)
+{
+    const int batch = 200;
+    const HeldTrash bin(path(QStringLiteral("bin")));
+    const int lanes = runHeld(bin, batch);
+    open(QSize(MainWindow::contentWidth, MainWindow::contentHeight));
+    tool.stop();
+    EXPECT_FALSE(bin.outwaited()) << "turning the tool off waited for the conversions";
+    EXPECT_EQ(bin.held(), lanes);
+    EXPECT_EQ(tool.model(), nullptr);
+
+    bin.open();
+    ASSERT_TRUE(settleUntil([&] { return bin.passed() == lanes; }));
+    EXPECT_EQ(writtenInPlace().size(), lanes);
+    EXPECT_EQ(QDir(path(QStringLiteral("many"))).entryList({QStringLiteral("*.png")}, QDir::Files).size(),
+              batch - lanes);
+}
+
+TEST_F(WindowUse, QuittingMidBatchWaitsOnlyForTheImagesBeingWritten)
+{
+    const int batch = 200;
+    const HeldTrash bin(path(QStringLiteral("bin")));
+    const int lanes = runHeld(bin, batch);
+    // The held images take three seconds more to finish: when the stop for
+    // quitting returns they are all written, and no other was begun.
+    bin.openIn(3000);
+    ToolKit::ToolHost::shared().isQuitting = true;
+    tool.stop();
+    ToolKit::ToolHost::shared().isQuitting = false;
+    EXPECT_EQ(bin.passed(), lanes) << "quitting did not wait for the images being written";
+    EXPECT_FALSE(bin.outwaited());
+    EXPECT_EQ(writtenInPlace().size(), lanes);
+    EXPECT_EQ(QDir(path(QStringLiteral("many"))).entryList({QStringLiteral("*.png")}, QDir::Files).size(),
+              batch - lanes);
 }
 
 TEST_F(WindowUse, ANarrowWindowShortensWhatAPictureIsBeforeWhatItBecomes)

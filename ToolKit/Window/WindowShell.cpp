@@ -1,7 +1,7 @@
 #include "ToolKit/Window/WindowShell.h"
 
 #include "ToolKit/Host/ToolHost.h"
-#include "ToolKit/Window/EditCommand.h"
+#include "ToolKit/Window/EditMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,16 +88,7 @@ void WindowShell::addCloseWindow(QMenu* file)
 QMenu* WindowShell::addEditMenu(QMenuBar* bar)
 {
     QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
-    for (const EditCommand& command : EditCommand::all()) {
-        if (!command.title) {
-            edit->addSeparator();
-            continue;
-        }
-        edit->addAction(QString::fromLatin1(command.title), command.keys, this, [slot = command.slot] {
-            if (QWidget* focus = QApplication::focusWidget())
-                QMetaObject::invokeMethod(focus, slot);
-        });
-    }
+    EditMenu::fill(edit);
     return edit;
 }
 

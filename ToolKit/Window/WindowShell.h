@@ -92,7 +92,8 @@ protected:
     // The File menu's last item: "Close Window" (Ctrl+W) closes the window.
     void addCloseWindow(QMenu* file);
     // The Edit menu: Undo, Redo, Cut, Copy, Paste and Select All, each sent
-    // to the widget with the keyboard focus as its own slot of that name.
+    // to the widget with the keyboard focus as its own slot of that name,
+    // and enabled only while that widget has the slot.
     QMenu* addEditMenu(QMenuBar* bar);
 
     // Asks a question that waits in a loop of its own. The answer comes back

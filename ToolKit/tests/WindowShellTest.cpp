@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -57,7 +60,7 @@ protected:
     }
 };
 
-// A controller whose window is one text field, with the shared Edit menu.
+// A controller whose window is a text field and a button, with the shared Edit menu.
 class EditingShell : public WindowShell {
 public:
     EditingShell()
@@ -70,13 +73,19 @@ public:
 
     using WindowShell::showWindow;
     QPointer<QLineEdit> field;
+    QPointer<QPushButton> button;
 
 protected:
     void fillMenu(QMenuBar* bar) override { addEditMenu(bar); }
     QWidget* makeWindow() override
     {
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
         field = new QLineEdit(QStringLiteral("hello"));
-        return windowAround(field);
+        button = new QPushButton(QStringLiteral("Go"));
+        column->addWidget(field);
+        column->addWidget(button);
+        return windowAround(content);
     }
 };
 
@@ -165,6 +174,54 @@ TEST_F(WindowShellTest, TheEditMenusCommandsGoToTheFocusedField)
     EXPECT_EQ(shell.field->text(), QStringLiteral("hello"));
     shell.action(QStringLiteral("Redo"))->trigger();
     EXPECT_EQ(shell.field->text(), QString());
+}
+
+// With the focus on a widget that has no such command (a button), the Edit
+// menu's commands are off, and neither they nor their keys reach the button;
+// back on the field they are on again.
+TEST_F(WindowShellTest, TheEditMenusCommandsAreOffWhileTheFocusedWidgetCannotTakeThem)
+{
+    EditingShell shell;
+    shell.menu();
+    shell.showWindow();
+    QWidget* window = shell.field->window();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const QStringList commands{"Undo", "Redo", "Cut", "Copy", "Paste", "Select All"};
+
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type != QtDebugMsg)
+                warnings.append(text);
+        });
+    shell.button->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), shell.button.data());
+    for (const QString& title : commands) {
+        SCOPED_TRACE(title.toStdString());
+        QAction* command = shell.action(title);
+        ASSERT_NE(command, nullptr);
+        EXPECT_FALSE(command->isEnabled());
+        command->trigger();
+        QTest::keySequence(window, command->shortcut());
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+
+    QTest::mouseClick(shell.field, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), shell.field.data());
+    for (const QString& title : commands) {
+        SCOPED_TRACE(title.toStdString());
+        EXPECT_TRUE(shell.action(title)->isEnabled());
+    }
+    QTest::keySequence(window, shell.action(QStringLiteral("Select All"))->shortcut());
+    EXPECT_EQ(shell.field->selectedText(), QStringLiteral("hello"));
+    shell.action(QStringLiteral("Cut"))->trigger();
+    EXPECT_EQ(shell.field->text(), QString());
+    shell.action(QStringLiteral("Undo"))->trigger();
+    EXPECT_EQ(shell.field->text(), QStringLiteral("hello"));
 }
 
 TEST_F(WindowShellTest, TheWindowsItemMakesTheWindowOnceSizedUnderTheMenuBar)
