@@ -5,9 +5,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// Under LeakSanitizer: the HEVC encoder that libheif and FFmpeg drive keeps a
-// few small buffers for the life of the process, and so does the D-Bus client
-// library that Qt's X11 platform starts; they are the libraries', not ours.
+// Under LeakSanitizer: the HEVC encoder that libheif and FFmpeg drive loses
+// one settings block each time an encoder is opened (see cmake/lsan.supp),
+// and the D-Bus client library that Qt's X11 platform starts keeps a buffer
+// for the life of the process; they are the libraries', not ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libx265.so\nleak:libdbus-1.so\n"; }
 
 namespace TestSupport {
