@@ -4,6 +4,7 @@
 // own: whether a window manager runs, and the windows it manages (EWMH).
 #include <xcb/xcb.h>
 
+#include <QColor>
 #include <QList>
 #include <QStringList>
 
@@ -26,8 +27,21 @@ public:
     qint64 activeProcess();
     // The titles of every window the window manager manages.
     QStringList titles();
+    // Whether the X input focus is in the active window, so that keys
+    // pressed now go to it.
+    bool activeHasFocus();
+    // Whether the active window shows a patch of the colour (each channel
+    // within a few steps of it) of at least minimumPixels pixels.
+    bool activeShows(const QColor& colour, int minimumPixels = 1000);
+
+    // A small window of this connection's own, mapped at once; destroy() ends it.
+    xcb_window_t mapProbe();
+    // Whether the window manager lists the window among those it manages.
+    bool manages(xcb_window_t window);
+    void destroy(xcb_window_t window);
 
 private:
+    xcb_window_t active();
     xcb_atom_t atom(const char* name);
     QList<xcb_window_t> windows(const char* property);
     QString title(xcb_window_t window);
