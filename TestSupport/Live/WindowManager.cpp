@@ -20,9 +20,12 @@ bool WindowManager::ensure()
     m_process.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     if (!m_process.waitForStarted() || !waitFor([&] { return desktop.windowManagerRuns(); }))
         return false;
-    // The manager says it runs a moment before it takes map requests.
-    pump(1000);
-    return true;
+    // The manager says it runs a moment before it takes map requests: it
+    // runs once it has taken in a window of ours, and let it go again.
+    const xcb_window_t probe = desktop.mapProbe();
+    const bool managed = waitFor([&] { return desktop.manages(probe); });
+    desktop.destroy(probe);
+    return managed && waitFor([&] { return !desktop.manages(probe); });
 }
 
 void WindowManager::stop()
