@@ -25,7 +25,12 @@ bool Desktop::isUsable() const
 
 bool Desktop::windowManagerRuns()
 {
-    return isUsable() && !windows("_NET_SUPPORTING_WM_CHECK").isEmpty();
+    if (!isUsable())
+        return false;
+    // A manager that has left may leave the root's word behind: its check
+    // window must still be there and name itself.
+    const QList<xcb_window_t> check = windows("_NET_SUPPORTING_WM_CHECK");
+    return !check.isEmpty() && windows("_NET_SUPPORTING_WM_CHECK", check.first()) == check;
 }
 
 QString Desktop::activeTitle()
@@ -112,9 +117,14 @@ xcb_window_t Desktop::mapProbe()
     const xcb_window_t window = xcb_generate_id(m_connection);
     xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 0, 0, 8, 8, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    map(window);
+    return window;
+}
+
+void Desktop::map(xcb_window_t window)
+{
     xcb_map_window(m_connection, window);
     xcb_flush(m_connection);
-    return window;
 }
 
 bool Desktop::manages(xcb_window_t window)
@@ -143,11 +153,13 @@ xcb_atom_t Desktop::atom(const char* name)
     return found;
 }
 
-QList<xcb_window_t> Desktop::windows(const char* property)
+QList<xcb_window_t> Desktop::windows(const char* property, xcb_window_t on)
 {
     QList<xcb_window_t> found;
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        m_connection, xcb_get_property(m_connection, 0, m_root, atom(property), XCB_ATOM_WINDOW, 0, 1024), nullptr);
+        m_connection,
+        xcb_get_property(m_connection, 0, on == XCB_WINDOW_NONE ? m_root : on, atom(property), XCB_ATOM_WINDOW, 0, 1024),
+        nullptr);
     if (reply) {
         const auto* values = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
         const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_window_t));

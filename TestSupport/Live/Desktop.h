@@ -34,8 +34,11 @@ public:
     // within a few steps of it) of at least minimumPixels pixels.
     bool activeShows(const QColor& colour, int minimumPixels = 1000);
 
-    // A small window of this connection's own, mapped at once; destroy() ends it.
+    // A small window of this connection's own, asked to be mapped at once;
+    // destroy() ends it.
     xcb_window_t mapProbe();
+    // Asks again for the window to be mapped.
+    void map(xcb_window_t window);
     // Whether the window manager lists the window among those it manages.
     bool manages(xcb_window_t window);
     void destroy(xcb_window_t window);
@@ -43,7 +46,8 @@ public:
 private:
     xcb_window_t active();
     xcb_atom_t atom(const char* name);
-    QList<xcb_window_t> windows(const char* property);
+    // The windows a property names, on the root or on the given window.
+    QList<xcb_window_t> windows(const char* property, xcb_window_t on = XCB_WINDOW_NONE);
     QString title(xcb_window_t window);
 
     xcb_connection_t* m_connection;
