@@ -112,7 +112,7 @@ TEST_F(ShelfLive, ADragRaisesTheShelfADropKeepsTheFileAndTheShortcutTogglesIt)
 
     const QPoint target = panel->geometry().center();
     pointer.glide({400, 300}, target, 16);
-    pump(150);
+    ASSERT_TRUE(waitFor([&] { return source.dropTaken(); })) << "the drag source never heard that the shelf takes the drop";
     pointer.release();
     ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 1; })) << "the drop was not kept";
     EXPECT_EQ(controller->store().items().first().path, path);
