@@ -127,9 +127,9 @@ TEST_P(ToolQuitLive, QuittingWithTheDialogUpLeavesInOrderAndWritesNothing)
         return desk.activeTitle() == c.window && desk.activeProcess() == host.processId() && desk.activeHasFocus();
     })) << "the tool window never had the keyboard; windows: " << desk.titles().join(", ").toStdString();
     // As a person would, the keys come once the window shows what it opened.
-    if (c.inputs)
-        ASSERT_TRUE(waitFor([&] { return desk.activeShows(inputColour); }))
-            << "the window never showed its input";
+    if (c.inputs) {
+        ASSERT_TRUE(waitFor([&] { return desk.activeShows(inputColour); })) << "the window never showed its input";
+    }
 
     TestSupport::XTestInput keyboard;
     ASSERT_TRUE(keyboard.pressKeys(c.keys)) << "a key has no keycode";
