@@ -4,19 +4,38 @@
 // that must not touch the rest of the run: a largest file size (writes past
 // it fail with EFBIG, which stands in for a full disk), or a signal sent while
 // it works. The step answers with text that the parent gets back.
+//
+// The child is a fresh copy of the test program (fork, then exec at once, as
+// gtest's "threadsafe" death tests do): a test program has threads, and a
+// child forked from it without exec inherits locks held by threads it does
+// not have (an allocator's, say) and can hang in its first allocation. The
+// copy runs the same test case from its start, with the run's home and the
+// case's CaseFolder, up to the same call of runInChild, runs the step there,
+// answers and ends; whatever the test did before that call it does again.
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
+#include <vector>
 
-#include <dirent.h>
-
-#include <csignal>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+
+extern char** environ;
 
 namespace TestSupport {
 
@@ -33,78 +52,156 @@ struct ChildLimits {
     bool killedAtLimit = false;
 };
 
-// How many threads this process has now; 0 when /proc cannot say.
-inline int threadCount()
+namespace ChildRun {
+
+// Which call of which test case a child copy is to run: "<case>#<call>".
+inline constexpr char stepVariable[] = "KESP_CHILD_STEP";
+// The folder a CaseFolder of the parent made, for the child to work in.
+inline constexpr char folderVariable[] = "KESP_CASE_FOLDER";
+// Where the child writes its answer.
+inline constexpr int answerDescriptor = 100;
+
+// Whether this process is a child copy started by runInChild.
+inline bool isChild()
 {
-    DIR* tasks = ::opendir("/proc/self/task");
-    if (!tasks)
-        return 0;
-    int count = 0;
-    while (const dirent* entry = ::readdir(tasks))
-        count += entry->d_name[0] != '.';
-    ::closedir(tasks);
-    return count;
+    return !qEnvironmentVariableIsEmpty(stepVariable);
 }
 
-// Waits (at most 5 s) until no thread is on its way out. A thread that a
-// test has just joined through Qt (a pool's waitForDone, QThread::wait) may
-// still be ending: its last step hands its cached memory back to the
-// allocator under the allocator's lock, and a child forked at that moment
-// inherits the lock held by a thread it does not have. AddressSanitizer's
-// allocator is not made safe for that at fork: under it the child hung in
-// its first allocation, once in three runs at load 12. A count that holds
-// for half a second is taken as settled.
-inline void letEndingThreadsGo()
+// The full name of the running test case ("Suite.Name", with any prefix and
+// parameter), as --gtest_filter takes it.
+inline std::string currentCase()
 {
-    using namespace std::chrono_literals;
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    int last = threadCount();
-    auto steadySince = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(10ms);
-        const int now = threadCount();
-        if (now != last) {
-            last = now;
-            steadySince = std::chrono::steady_clock::now();
-        } else if (std::chrono::steady_clock::now() - steadySince >= 500ms) {
-            return;
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return info ? std::string(info->test_suite_name()) + "." + info->name() : std::string();
+}
+
+// This call's place among the runInChild calls of the running test case.
+inline std::string nextStep()
+{
+    static std::string counted;
+    static int calls = 0;
+    const std::string name = currentCase();
+    if (name != counted) {
+        counted = name;
+        calls = 0;
+    }
+    return name + "#" + std::to_string(++calls);
+}
+
+// In the child copy: runs the step under its limits, answers and ends.
+[[noreturn]] inline void answer(const std::function<std::string()>& step, const ChildLimits& limits)
+{
+    const struct rlimit noCore {0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    ::signal(SIGXFSZ, limits.killedAtLimit ? SIG_DFL : SIG_IGN);
+    if (limits.fileSize) {
+        const struct rlimit limit {*limits.fileSize, *limits.fileSize};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    const std::string text = step();
+    const char* bytes = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(answerDescriptor, bytes, left);
+        if (written <= 0)
+            break;
+        bytes += written;
+        left -= static_cast<size_t>(written);
+    }
+    ::_exit(0);
+}
+
+} // namespace ChildRun
+
+// A folder of the test case's own, removed when it ends; in a child copy
+// started by runInChild, the parent's folder (the same files, left in place).
+// One at a time.
+class CaseFolder {
+public:
+    CaseFolder()
+    {
+        if (ChildRun::isChild() && !qEnvironmentVariableIsEmpty(ChildRun::folderVariable)) {
+            m_path = qEnvironmentVariable(ChildRun::folderVariable);
+        } else {
+            m_own.emplace();
+            m_path = m_own->path();
+            qputenv(ChildRun::folderVariable, m_path.toLocal8Bit());
         }
     }
-}
+    ~CaseFolder()
+    {
+        if (m_own)
+            qunsetenv(ChildRun::folderVariable);
+    }
+    CaseFolder(const CaseFolder&) = delete;
+    CaseFolder& operator=(const CaseFolder&) = delete;
 
-// Runs step in a forked child and waits for it at most bound (a child that
-// takes longer is killed and counts as not exited).
-inline ChildOutcome runInChild(std::function<std::string()> step, ChildLimits limits = {},
+    bool isValid() const { return m_own ? m_own->isValid() : QDir(m_path).exists(); }
+    // Whether this is the parent's folder, as a child copy sees it: what the
+    // case's set-up makes is there already.
+    bool inherited() const { return !m_own; }
+    QString path() const { return m_path; }
+    QString filePath(const QString& name) const { return QDir(m_path).filePath(name); }
+
+private:
+    std::optional<QTemporaryDir> m_own;
+    QString m_path;
+};
+
+// Runs step in a child copy of the test program and waits for it at most
+// bound (a child that takes longer is killed and counts as not exited).
+inline ChildOutcome runInChild(const std::function<std::string()>& step, ChildLimits limits = {},
                                std::chrono::seconds bound = std::chrono::seconds(30))
 {
     ChildOutcome outcome;
+    const std::string stepName = ChildRun::nextStep();
+    if (qgetenv(ChildRun::stepVariable).toStdString() == stepName)
+        ChildRun::answer(step, limits);
+
+    // Everything the child needs is made before the fork: between fork and
+    // exec only calls that are safe there.
+    const std::string program = "/proc/self/exe";
+    const std::string filter = "--gtest_filter=" + ChildRun::currentCase();
+    // Only a failure (one that keeps the copy from reaching the step) is told.
+    const std::string brief = "--gtest_brief=1";
+    std::vector<char*> arguments{const_cast<char*>(program.c_str()), const_cast<char*>(filter.c_str()),
+                                 const_cast<char*>(brief.c_str()), nullptr};
+    // The copy runs the one case whatever shard the parent is, and writes
+    // no report of its own over the parent's.
+    const auto dropped = [](const char* entry) {
+        for (const char* name : {ChildRun::stepVariable, "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX",
+                                 "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"}) {
+            const size_t length = std::strlen(name);
+            if (std::strncmp(entry, name, length) == 0 && entry[length] == '=')
+                return true;
+        }
+        return false;
+    };
+    std::vector<std::string> kept;
+    for (char** entry = environ; *entry; ++entry)
+        if (!dropped(*entry))
+            kept.emplace_back(*entry);
+    kept.push_back(std::string(ChildRun::stepVariable) + "=" + stepName);
+    std::vector<char*> environment;
+    for (std::string& entry : kept)
+        environment.push_back(entry.data());
+    environment.push_back(nullptr);
+
     int pipe[2];
-    if (::pipe(pipe) != 0)
+    if (::pipe2(pipe, O_CLOEXEC) != 0)
         return outcome;
-    letEndingThreadsGo();
     const pid_t child = ::fork();
-    if (child < 0)
-        return outcome;
-    if (child == 0) {
+    if (child < 0) {
         ::close(pipe[0]);
-        const struct rlimit noCore {0, 0};
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        ::signal(SIGXFSZ, limits.killedAtLimit ? SIG_DFL : SIG_IGN);
-        if (limits.fileSize) {
-            const struct rlimit limit {*limits.fileSize, *limits.fileSize};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        const std::string answer = step();
-        const char* bytes = answer.data();
-        size_t left = answer.size();
-        while (left > 0) {
-            const ssize_t written = ::write(pipe[1], bytes, left);
-            if (written <= 0)
-                break;
-            bytes += written;
-            left -= static_cast<size_t>(written);
-        }
-        ::_exit(0);
+        ::close(pipe[1]);
+        return outcome;
+    }
+    if (child == 0) {
+        // The copy's report goes beside the parent's messages, not into its report.
+        ::dup2(STDERR_FILENO, STDOUT_FILENO);
+        ::dup2(pipe[1], ChildRun::answerDescriptor);
+        ::execve(program.c_str(), arguments.data(), environment.data());
+        ::_exit(127);
     }
     ::close(pipe[1]);
     const auto deadline = std::chrono::steady_clock::now() + bound;

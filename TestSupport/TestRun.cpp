@@ -1,19 +1,31 @@
 #include "TestRun.h"
 
+#include "ChildRun.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// Under LeakSanitizer: the HEVC encoder that libheif and FFmpeg drive keeps a
-// few small buffers for the life of the process, and so does the D-Bus client
-// library that Qt's X11 platform starts; they are the libraries', not ours.
+#include <fcntl.h>
+
+#include <optional>
+
+// Under LeakSanitizer: the HEVC encoder that libheif and FFmpeg drive loses
+// one settings block each time an encoder is opened (see cmake/lsan.supp),
+// and the D-Bus client library that Qt's X11 platform starts keeps a buffer
+// for the life of the process; they are the libraries', not ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libx265.so\nleak:libdbus-1.so\n"; }
 
 namespace TestSupport {
 
 int runTests(int argc, char** argv, const TestRun& run)
 {
+    // A child copy that runInChild started keeps the parent's home and
+    // folders; its answer's descriptor stays out of the programs it starts.
+    const bool child = ChildRun::isChild();
+    if (child)
+        ::fcntl(ChildRun::answerDescriptor, F_SETFD, FD_CLOEXEC);
     if (run.platform)
         qputenv("QT_QPA_PLATFORM", run.platform);
     else if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -22,15 +34,19 @@ int runTests(int argc, char** argv, const TestRun& run)
     // live in a folder of the run's own, never the user's nor another
     // program's running beside it; the clipboard, the sound output and the
     // screen capture are in-memory stand-ins unless the run drives them.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
-    qputenv("XDG_STATE_HOME", (home.path() + QStringLiteral("/.local/state")).toUtf8());
-    QDir().mkpath(home.path() + QStringLiteral("/.local/share"));
-    // Beside the home, not inside it: paths under the home are shown as "~/...".
-    QTemporaryDir temporary;
-    qputenv("TMPDIR", temporary.path().toUtf8());
+    std::optional<QTemporaryDir> home;
+    std::optional<QTemporaryDir> temporary;
+    if (!child) {
+        home.emplace();
+        qputenv("HOME", home->path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home->path() + QStringLiteral("/.config")).toUtf8());
+        qputenv("XDG_DATA_HOME", (home->path() + QStringLiteral("/.local/share")).toUtf8());
+        qputenv("XDG_STATE_HOME", (home->path() + QStringLiteral("/.local/state")).toUtf8());
+        QDir().mkpath(home->path() + QStringLiteral("/.local/share"));
+        // Beside the home, not inside it: paths under the home are shown as "~/...".
+        temporary.emplace();
+        qputenv("TMPDIR", temporary->path().toUtf8());
+    }
     if (!run.realClipboard)
         qputenv("KESP_CLIPBOARD", "memory");
     qputenv("KESP_SOUND", "memory");

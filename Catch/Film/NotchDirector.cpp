@@ -289,7 +289,10 @@ void NotchDirector::collectWork()
     if (m_hasWork) {
         QFuture<std::optional<ToolKit::FileJobResult>> work = m_work;
         // A hung job must end the film, not hold it for ever; the wait owns its future.
-        if (!ToolKit::SelfTestWait::within(m_jobLimit, [work]() mutable { work.waitForFinished(); })) {
+        m_waitsForJob = waiting;
+        const bool back = ToolKit::SelfTestWait::within(m_jobLimit, [work]() mutable { work.waitForFinished(); });
+        m_waitsForJob = false;
+        if (!back) {
             m_stuckJob = m_workJob ? m_workJob->id() : QString();
             m_hasWork = false;
             return;

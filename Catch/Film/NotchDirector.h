@@ -12,6 +12,7 @@
 #include <QFuture>
 #include <QObject>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -54,6 +55,9 @@ public:
     // The id of a job that was still running when its wait ran out; the
     // film cannot go on after it. None while every job has come back.
     const std::optional<QString>& stuckJob() const { return m_stuckJob; }
+    // Whether the film stands still, waiting for its job to come back. Any
+    // thread may ask: the one that holds the job sees when to let it go.
+    bool waitsForJob() const { return m_waitsForJob.load(); }
 
     // Plays the film up to a time, in steps of at most 1/480 s.
     void advance(double to);
@@ -108,6 +112,7 @@ private:
     double m_workStarted = 0;
     std::optional<CatchJob> m_workJob;
     bool m_waitingForWork = false;
+    std::atomic<bool> m_waitsForJob = false;
     double m_fillTime = 0.9;
     std::chrono::milliseconds m_jobLimit{120000};
     std::optional<QString> m_stuckJob;

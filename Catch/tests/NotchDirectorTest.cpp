@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -195,14 +196,19 @@ TEST_P(NotchDirectorWaitTest, TheFilmSaysHowLongItWaitedOnlyWhenItWaitedForTheJo
     ASSERT_TRUE(director.letGo(centreOf(copy)));
     std::thread releaser;
     if (held) {
-        releaser = std::thread([] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Let go once the film stands still for the job (or, should it never,
+        // after a bound, so that the test fails rather than hangs).
+        releaser = std::thread([this] {
+            const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!director.waitsForJob() && std::chrono::steady_clock::now() < bound)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a poll of the state
             TestJobs::shared().release();
         });
     } else {
         // The job runs to its end before the film reaches the fill.
-        EXPECT_TRUE(QTest::qWaitFor([] { return TestJobs::shared().runs == 1 && !TestJobs::shared().isRunning(); }));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // The job runs to its end (its result handed over) before the film reaches the fill.
+        EXPECT_TRUE(QTest::qWaitFor([] { return TestJobs::shared().runs == 1; }));
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
     }
     director.advance(dropped + 0.9);
     if (releaser.joinable())

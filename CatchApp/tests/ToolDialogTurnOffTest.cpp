@@ -6,6 +6,7 @@
 #include "Catch/Engine/CatchJob.h"
 #include "ToolKit/Host/ToolHost.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -26,6 +27,15 @@ QWidget* shownToolWindow(const QString& id)
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible() && ToolKit::ToolHost::owner(top) == id)
             return top;
+    return nullptr;
+}
+
+// The window's action that the keys trigger; null when it has none.
+QAction* actionFor(const QWidget* window, const QKeySequence& keys)
+{
+    for (QAction* action : window->findChildren<QAction*>())
+        if (action->shortcuts().contains(keys))
+            return action;
     return nullptr;
 }
 
@@ -90,8 +100,11 @@ TEST(ToolDialogTurnOff, TheDialogEndsAndNothingStarts)
         ASSERT_NE(window, nullptr);
         QApplication::setActiveWindow(window);
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 20000));
-        // The window's content (a clip or a picture loading) settles first.
-        QTest::qWait(1000);
+        // The keys act once the window's content (a clip or a picture) has
+        // loaded: their action says so by being enabled.
+        const QPointer<QAction> action = actionFor(window, c.keys);
+        ASSERT_NE(action, nullptr) << "the window has no action for the keys";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return action && action->isEnabled(); }, 30000));
 
         // While the dialog waits, the tool is turned off.
         QPointer<QDialog> seen;
@@ -114,8 +127,7 @@ TEST(ToolDialogTurnOff, TheDialogEndsAndNothingStarts)
 
         EXPECT_TRUE(title.startsWith(c.dialog)) << title.toStdString();
         EXPECT_FALSE(rack.isLive(c.tool));
-        QTest::qWait(100);
-        EXPECT_TRUE(seen.isNull()) << "the dialog outlived its tool";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return seen.isNull(); }, 10000)) << "the dialog outlived its tool";
         EXPECT_EQ(shownToolWindow(c.tool), nullptr);
         EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     }

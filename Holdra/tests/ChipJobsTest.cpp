@@ -10,7 +10,6 @@
 
 #include "TestSupport/ChildRun.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -115,7 +114,7 @@ protected:
         return TestFiles::entriesOf(at(relative)).filter(QStringLiteral(".holdra-"));
     }
 
-    QTemporaryDir root;
+    TestSupport::CaseFolder root;  // a child of the test works in it too
     Platform::MemoryClipboard clipboard;
     ChipJobs::Context context;
     QStringList refuseTrash;

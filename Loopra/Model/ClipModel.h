@@ -94,6 +94,8 @@ public:
     const ExportState& exportState() const { return m_export; }
 
     Platform::MediaPlayer& player() { return *m_player; }
+    // The scheduler the model's delays run on; the editor's views time theirs on it too.
+    Platform::Scheduler& scheduler() const { return *m_scheduler; }
     bool persists() const { return m_persist; }
     bool isShutDown() const { return m_isShutDown; }
 

@@ -5,6 +5,7 @@
 
 #include "Platform/Clipboard/Clipboard.h"
 #include "Platform/Desktop/FileViewer.h"
+#include "Platform/Time/Scheduler.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostSymbol.h"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace Loopra {
@@ -68,11 +68,14 @@ void ResultCard::copy()
     m_clipboard.setAllData(clipboardData(*m_model->exportState().outcome));
     m_copied = true;
     m_copy->setTitle(QStringLiteral("Copied"));
-    // Every press schedules its own return; an earlier one is not put off.
-    QTimer::singleShot(copiedFor, this, [this] {
-        m_copied = false;
-        if (m_copy)
-            m_copy->setTitle(QStringLiteral("Copy"));
+    // Every press schedules its own return, on the model's clock; an earlier
+    // one is not put off.
+    m_model->scheduler().after(copiedFor / 1000.0, [card = QPointer<ResultCard>(this)] {
+        if (!card)
+            return;
+        card->m_copied = false;
+        if (card->m_copy)
+            card->m_copy->setTitle(QStringLiteral("Copy"));
     });
 }
 

@@ -25,7 +25,6 @@
 
 #include <QDir>
 #include <QScrollArea>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QSemaphore>
@@ -361,15 +360,16 @@ TEST_F(EditorViewsTest, ThePanelFollowsTheExportAndWritesOnlyTheChosenSpeed)
     EXPECT_EQ(title->height(), title->heightForWidth(title->width()));
     EXPECT_EQ(panel->resultCard()->detailShown(), QStringLiteral("1 KB · 480 × 270 · 45 frames · 3.0 s"));
 
-    // Copy, pressed again a second later, still reads "Copy" 1.5 s after the first press.
-    QElapsedTimer clock;
-    clock.start();
+    // Copy, pressed again a second later, still reads "Copy" 1.5 s after the
+    // first press (on the model's clock).
     panel->resultCard()->copy();
     EXPECT_EQ(panel->resultCard()->copyTitle(), QStringLiteral("Copied"));
-    QTest::qWait(1000);
+    advance(1.0);
     panel->resultCard()->copy();
-    QTRY_COMPARE_WITH_TIMEOUT(panel->resultCard()->copyTitle(), QStringLiteral("Copy"), 5000);
-    EXPECT_LT(clock.elapsed(), 2300);
+    advance(0.49);
+    EXPECT_EQ(panel->resultCard()->copyTitle(), QStringLiteral("Copied"));
+    advance(0.02);
+    EXPECT_EQ(panel->resultCard()->copyTitle(), QStringLiteral("Copy"));
 }
 
 TEST_F(EditorViewsTest, TheEstimateCardItsWarningAndTheActionArea)
@@ -628,7 +628,7 @@ TEST_F(EditorViewsTest, TheEmbeddedPreviewFillsItsPane)
     ASSERT_TRUE(preview);
     preview->resize(950, 700);
     preview->show();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview.get()));
     picture(preview.get(), QStringLiteral("embedded.png"));
 }
 

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 
@@ -53,7 +52,7 @@ protected:
         return s;
     }
 
-    QTemporaryDir folder;
+    TestSupport::CaseFolder folder;  // a child of the test works in it too
 };
 
 } // namespace

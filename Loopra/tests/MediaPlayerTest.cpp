@@ -2,6 +2,7 @@
 #include "VideoMovies.h"
 
 #include "Platform/Media/FfmpegMediaPlayer.h"
+#include "Platform/Time/ManualClock.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -48,7 +49,9 @@ TEST(FfmpegMediaPlayerTest, PlayingStopsAtTheEndTimeMutedOrNot)
 {
     for (const bool muted : {true, false}) {
         SCOPED_TRACE(muted);
-        Platform::FfmpegMediaPlayer player;
+        // The movie's time runs on a clock the test moves.
+        Platform::ManualClock clock;
+        Platform::FfmpegMediaPlayer player(clock);
         player.setItem(numberedName());
         player.setMuted(muted);
         bool seeked = false;
@@ -60,14 +63,21 @@ TEST(FfmpegMediaPlayerTest, PlayingStopsAtTheEndTimeMutedOrNot)
         QObject::connect(&player, &Platform::MediaPlayer::ticked, [&](double t) { ticks.append(t); });
         player.setForwardEnd(1.5);
         player.setRate(2);
+        // A twentieth of a second of the clock at a time, each seen by a tick.
+        for (int step = 0; step < 40 && ends == 0; ++step) {
+            clock.advance(0.05);
+            const qsizetype seen = ticks.size();
+            ASSERT_TRUE(runUntil([&] { return ticks.size() > seen; }));
+        }
         ASSERT_TRUE(runUntil([&] { return ends > 0; }));
         EXPECT_EQ(ends, 1);
         EXPECT_DOUBLE_EQ(player.rate(), 0);
         EXPECT_DOUBLE_EQ(player.currentTime(), 1.5);
-        // Time ran forward in ticks, at about two seconds of movie a second.
+        // Time ran forward in ticks, at two seconds of movie a second of the clock.
         ASSERT_GE(ticks.size(), 3);
         EXPECT_TRUE(std::is_sorted(ticks.begin(), ticks.end()));
-        EXPECT_GT(ticks.first(), 0.5);
+        EXPECT_NEAR(ticks.first(), 0.6, 1e-9);
+        EXPECT_TRUE(ticks.contains(1.5));
         runUntil([&] { return VideoMovies::frameShown(player.currentFrame()) == 45; });
         EXPECT_EQ(VideoMovies::frameShown(player.currentFrame()), 45);
     }

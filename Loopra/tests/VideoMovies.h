@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QTemporaryDir>
+#include "TestSupport/ChildRun.h"
+
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -18,17 +19,18 @@
 namespace VideoMovies {
 
 // A test suite with a scratch folder of its own, made before its first test
-// and removed after its last; one folder per suite class.
+// and removed after its last; one folder per suite class, which a child
+// copy started by runInChild shares.
 template <typename Self>
 class Suite : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { folder = new QTemporaryDir(); }
+    static void SetUpTestSuite() { folder = new TestSupport::CaseFolder(); }
     static void TearDownTestSuite()
     {
         delete folder;
         folder = nullptr;
     }
-    static inline QTemporaryDir* folder = nullptr;
+    static inline TestSupport::CaseFolder* folder = nullptr;
 };
 
 struct Recipe {

@@ -8,7 +8,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using Platform::Archive;
@@ -129,6 +128,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
+        if (m_dir.inherited())
+            return;
         const QString folder = m_dir.filePath(QStringLiteral("Album"));
         ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/notes")));
         // A stored member larger than the pieces that may wait for the disk,
@@ -156,7 +157,7 @@ protected:
         return QDir().mkpath(path) ? path : QString();
     }
 
-    QTemporaryDir m_dir;
+    TestSupport::CaseFolder m_dir;  // a child of the test works in it too
     QMap<QString, QByteArray> m_contents;
 };
 

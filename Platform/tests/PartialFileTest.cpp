@@ -70,7 +70,7 @@ protected:
         ASSERT_EQ(outcome.answer, "made");
     }
 
-    QTemporaryDir dir;
+    TestSupport::CaseFolder dir;  // a child of the test works in it too
     QByteArray saved;
 };
 

@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -136,7 +135,7 @@ TEST(VipsRuntime, ModulesLoadOnlyWhenAPictureNeedsThem)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     if (qEnvironmentVariableIsSet("VIPSHOME"))
         GTEST_SKIP() << "VIPSHOME is set: libvips loads the modules it names";
-    QTemporaryDir folder;
+    TestSupport::CaseFolder folder;  // the child that writes the pictures works in it too
     ASSERT_TRUE(folder.isValid());
     const auto made = writtenPictures(folder.path());
     ASSERT_TRUE(made);

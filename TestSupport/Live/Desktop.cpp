@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace TestSupport {
 
@@ -24,7 +25,12 @@ bool Desktop::isUsable() const
 
 bool Desktop::windowManagerRuns()
 {
-    return isUsable() && !windows("_NET_SUPPORTING_WM_CHECK").isEmpty();
+    if (!isUsable())
+        return false;
+    // A manager that has left may leave the root's word behind: its check
+    // window must still be there and name itself.
+    const QList<xcb_window_t> check = windows("_NET_SUPPORTING_WM_CHECK");
+    return !check.isEmpty() && windows("_NET_SUPPORTING_WM_CHECK", check.first()) == check;
 }
 
 QString Desktop::activeTitle()
@@ -56,6 +62,88 @@ QStringList Desktop::titles()
     return all;
 }
 
+bool Desktop::activeHasFocus()
+{
+    const xcb_window_t target = active();
+    if (target == XCB_WINDOW_NONE)
+        return false;
+    xcb_get_input_focus_reply_t* focus =
+        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+    xcb_window_t window = focus ? focus->focus : xcb_window_t(XCB_WINDOW_NONE);
+    std::free(focus);
+    // The focus may sit on a window inside the active one: walk up to the root.
+    while (window != XCB_WINDOW_NONE && window != XCB_INPUT_FOCUS_POINTER_ROOT && window != m_root) {
+        if (window == target)
+            return true;
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr);
+        window = tree ? tree->parent : xcb_window_t(XCB_WINDOW_NONE);
+        std::free(tree);
+    }
+    return false;
+}
+
+bool Desktop::activeShows(const QColor& colour, int minimumPixels)
+{
+    const xcb_window_t target = active();
+    if (target == XCB_WINDOW_NONE)
+        return false;
+    const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+        xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, target), nullptr), &std::free);
+    if (!geometry || geometry->depth < 24)
+        return false;
+    const std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
+        xcb_get_image_reply(m_connection,
+                            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, target, 0, 0, geometry->width,
+                                          geometry->height, ~0u),
+                            nullptr),
+        &std::free);
+    if (!image)
+        return false;
+    // Depth 24 and 32 come as four bytes a pixel, blue first.
+    const int count = xcb_get_image_data_length(image.get()) / 4;
+    const uint8_t* pixels = xcb_get_image_data(image.get());
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 8; };
+    int matching = 0;
+    for (int i = 0; i < count && matching < minimumPixels; ++i) {
+        const uint8_t* pixel = pixels + 4 * i;
+        matching += near(pixel[2], colour.red()) && near(pixel[1], colour.green()) && near(pixel[0], colour.blue());
+    }
+    return matching >= minimumPixels;
+}
+
+xcb_window_t Desktop::mapProbe()
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    const xcb_window_t window = xcb_generate_id(m_connection);
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 0, 0, 8, 8, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    map(window);
+    return window;
+}
+
+void Desktop::map(xcb_window_t window)
+{
+    xcb_map_window(m_connection, window);
+    xcb_flush(m_connection);
+}
+
+bool Desktop::manages(xcb_window_t window)
+{
+    return windows("_NET_CLIENT_LIST").contains(window);
+}
+
+void Desktop::destroy(xcb_window_t window)
+{
+    xcb_destroy_window(m_connection, window);
+    xcb_flush(m_connection);
+}
+
+xcb_window_t Desktop::active()
+{
+    const QList<xcb_window_t> found = windows("_NET_ACTIVE_WINDOW");
+    return found.isEmpty() ? xcb_window_t(XCB_WINDOW_NONE) : found.first();
+}
+
 xcb_atom_t Desktop::atom(const char* name)
 {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
@@ -65,11 +153,13 @@ xcb_atom_t Desktop::atom(const char* name)
     return found;
 }
 
-QList<xcb_window_t> Desktop::windows(const char* property)
+QList<xcb_window_t> Desktop::windows(const char* property, xcb_window_t on)
 {
     QList<xcb_window_t> found;
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        m_connection, xcb_get_property(m_connection, 0, m_root, atom(property), XCB_ATOM_WINDOW, 0, 1024), nullptr);
+        m_connection,
+        xcb_get_property(m_connection, 0, on == XCB_WINDOW_NONE ? m_root : on, atom(property), XCB_ATOM_WINDOW, 0, 1024),
+        nullptr);
     if (reply) {
         const auto* values = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
         const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_window_t));

@@ -4,6 +4,7 @@
 // own: whether a window manager runs, and the windows it manages (EWMH).
 #include <xcb/xcb.h>
 
+#include <QColor>
 #include <QList>
 #include <QStringList>
 
@@ -26,10 +27,27 @@ public:
     qint64 activeProcess();
     // The titles of every window the window manager manages.
     QStringList titles();
+    // Whether the X input focus is in the active window, so that keys
+    // pressed now go to it.
+    bool activeHasFocus();
+    // Whether the active window shows a patch of the colour (each channel
+    // within a few steps of it) of at least minimumPixels pixels.
+    bool activeShows(const QColor& colour, int minimumPixels = 1000);
+
+    // A small window of this connection's own, asked to be mapped at once;
+    // destroy() ends it.
+    xcb_window_t mapProbe();
+    // Asks again for the window to be mapped.
+    void map(xcb_window_t window);
+    // Whether the window manager lists the window among those it manages.
+    bool manages(xcb_window_t window);
+    void destroy(xcb_window_t window);
 
 private:
+    xcb_window_t active();
     xcb_atom_t atom(const char* name);
-    QList<xcb_window_t> windows(const char* property);
+    // The windows a property names, on the root or on the given window.
+    QList<xcb_window_t> windows(const char* property, xcb_window_t on = XCB_WINDOW_NONE);
     QString title(xcb_window_t window);
 
     xcb_connection_t* m_connection;

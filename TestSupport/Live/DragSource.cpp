@@ -1,12 +1,13 @@
 // A small program that starts a real XDND drag of the files named on its
 // command line when the left button is pressed in its window and moved.
-// Live tests drive it with XTEST.
+// Live tests drive it with XTEST. It prints "ready" once its window shows,
+// "action <n>" each time the drop target's answer changes the drop's action
+// (0: the target would not take it), and "dropped <n>" when the drag ends.
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTextStream>
-#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -20,6 +21,12 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override { m_pressedAt = event->position().toPoint(); }
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!m_shown)
+            QTextStream(stdout) << "ready" << Qt::endl;
+        m_shown = true;
+    }
     void mouseMoveEvent(QMouseEvent* event) override
     {
         if (!(event->buttons() & Qt::LeftButton) || m_dragging)
@@ -31,6 +38,8 @@ protected:
         auto* mime = new QMimeData;
         mime->setUrls(m_urls);
         drag->setMimeData(mime);
+        QObject::connect(drag, &QDrag::actionChanged,
+                         [](Qt::DropAction action) { QTextStream(stdout) << "action " << int(action) << Qt::endl; });
         const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
         QTextStream(stdout) << "dropped " << int(action) << Qt::endl;
         m_dragging = false;
@@ -40,6 +49,7 @@ private:
     QList<QUrl> m_urls;
     QPoint m_pressedAt;
     bool m_dragging = false;
+    bool m_shown = false;
 };
 
 } // namespace
@@ -54,6 +64,5 @@ int main(int argc, char** argv)
     source.setWindowFlags(Qt::FramelessWindowHint);
     source.setGeometry(100, 100, 240, 240);
     source.show();
-    QTimer::singleShot(300, [] { QTextStream(stdout) << "ready" << Qt::endl; });
     return app.exec();
 }

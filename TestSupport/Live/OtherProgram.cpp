@@ -44,6 +44,15 @@ QStringList OtherProgram::droppedUris()
     return uris;
 }
 
+bool OtherProgram::dropTaken()
+{
+    int action = 0;
+    for (const QByteArray& line : output().split('\n'))
+        if (line.startsWith("action "))
+            action = line.mid(7).toInt();
+    return action != 0;
+}
+
 void OtherProgram::stop()
 {
     if (m_process.state() == QProcess::NotRunning)

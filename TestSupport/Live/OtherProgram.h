@@ -2,7 +2,8 @@
 
 // Another program on the test's X server, beside the one under test: a drag
 // source that starts a real XDND drag of its files when the left button is
-// pressed in its window and moved (it prints "dropped <action>" when the drag
+// pressed in its window and moved (it prints "action <action>" each time the
+// target's answer changes the drop's action, "dropped <action>" when the drag
 // ends), or a drop target that takes drops over XDND and prints what each
 // carried ("uri <uri>" lines, then "dropped <count>"). Both print "ready"
 // once their window is up. The program ends with this object.
@@ -37,6 +38,8 @@ public:
     QByteArray output();
     // The URIs a drop target was given, in order, as they were printed.
     QStringList droppedUris();
+    // Whether a drag source was last told that the target takes the drop.
+    bool dropTaken();
     void stop();
 
 private:

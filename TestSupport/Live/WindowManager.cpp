@@ -20,9 +20,18 @@ bool WindowManager::ensure()
     m_process.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     if (!m_process.waitForStarted() || !waitFor([&] { return desktop.windowManagerRuns(); }))
         return false;
-    // The manager says it runs a moment before it takes map requests.
-    pump(1000);
-    return true;
+    // The manager says it runs a moment before it takes map requests (one
+    // that comes while it starts is lost): it runs once it has taken in a
+    // window of ours, asked for again each second until it has.
+    const xcb_window_t probe = desktop.mapProbe();
+    bool managed = false;
+    for (int ask = 0; ask < 30 && !managed; ++ask) {
+        if (ask > 0)
+            desktop.map(probe);
+        managed = waitFor([&] { return desktop.manages(probe); }, 1000);
+    }
+    desktop.destroy(probe);
+    return managed && waitFor([&] { return !desktop.manages(probe); });
 }
 
 void WindowManager::stop()

@@ -17,7 +17,15 @@ XTestInput::XTestInput()
 
 XTestInput::~XTestInput()
 {
+    // The server drops what it has not read from a connection that closes:
+    // without this, presses sent just before the end were lost.
+    roundTrip();
     xcb_disconnect(m_connection);
+}
+
+void XTestInput::roundTrip()
+{
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }
 
 void XTestInput::moveTo(QPoint point)
@@ -75,6 +83,7 @@ bool XTestInput::pressKeys(const QList<xcb_keysym_t>& symbols)
         key(code, true);
     for (auto it = codes.rbegin(); it != codes.rend(); ++it)
         key(*it, false);
+    roundTrip();
     return true;
 }
 

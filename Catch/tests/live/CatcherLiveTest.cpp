@@ -135,7 +135,7 @@ TEST_F(CatcherLive, ADraggedPhotoDroppedOnMakeItAJpgBecomesAJpgBesideItAndUndoBi
     const QPoint target = catcher->panel()->geometry().topLeft() + frame.center().toPoint();
     pointer.glide(notch, target, 10);
     ASSERT_TRUE(waitFor([&] { return catcher->model().hovered() == tile; }));
-    pump(100);  // lets the drag source hear that the panel takes the drop here
+    ASSERT_TRUE(waitFor([&] { return source.dropTaken(); })) << "the drag source never heard that the panel takes the drop";
     pointer.release();
 
     ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }, 20000));
@@ -193,7 +193,7 @@ TEST_F(CatcherLive, AFlickOntoTheNeighbouringTileRunsTheNeighboursJob)
     }));
     pointer.glide(notch, centre(rested), 10);
     ASSERT_TRUE(waitFor([&] { return catcher->model().hovered() == rested; }));
-    pump(100);  // the drag source hears that the resting tile takes the drop
+    ASSERT_TRUE(waitFor([&] { return source.dropTaken(); })) << "the drag source never heard that the tile takes the drop";
 
     // The flick: two moves 1 ms apart onto the neighbour, and let go at once.
     pointer.moveTo((centre(rested) + centre(neighbour)) / 2);

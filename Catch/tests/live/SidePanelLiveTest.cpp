@@ -116,7 +116,7 @@ TEST_F(SidePanelLive, ADraggedPhotoDroppedOnMakeItAJpgBecomesAJpgAndUndoBinsIt)
     const QPoint card = frame.topLeft() + catcher->model().spotFrames.value(jpg).center().toPoint();
     pointer.glide(face, card, 10);
     ASSERT_TRUE(waitFor([&] { return catcher->model().hovered() == jpg; }));
-    pump(100);  // the drag source hears that the panel takes the drop here
+    ASSERT_TRUE(waitFor([&] { return source.dropTaken(); })) << "the drag source never heard that the panel takes the drop";
     pointer.release();
 
     ASSERT_TRUE(waitFor([&] { return catcher->model().stage().kind == CatchModel::Stage::Kind::done; }, 20000))

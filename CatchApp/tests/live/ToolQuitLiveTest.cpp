@@ -7,6 +7,7 @@
 #include "TestSupport/Live/WindowManager.h"
 #include "TestSupport/Live/XTestInput.h"
 
+#include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -36,21 +37,20 @@ bool waitFor(const std::function<bool()>& condition, int ms = 30000)
     return true;
 }
 
-// Presses the keys together through XTEST, as a person would.
-void pressKeys(const QList<xcb_keysym_t>& keys)
-{
-    EXPECT_TRUE(TestSupport::XTestInput().pressKeys(keys)) << "a key has no keycode";
-}
-
 // The inputs a tool is opened with, made by the test in its folder.
 using MakeInputs = std::function<QStringList(const QDir& folder)>;
+
+// The one colour of every input: nothing else in a tool window has it, so
+// once the window shows it the input is loaded and its keys act on it.
+const QColor inputColour(0xd0, 0x30, 0xa0);
+const QString inputSource = QStringLiteral("color=c=0xd030a0:");
 
 QStringList movie(const QDir& folder)
 {
     const QString path = folder.filePath(QStringLiteral("Screen Recording.mp4"));
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                                           "testsrc=size=320x240:rate=25", "-t", "2", "-pix_fmt", "yuv420p", path});
+                                           inputSource + "size=320x240:rate=25", "-t", "2", "-pix_fmt", "yuv420p", path});
     return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0 ? QStringList{path} : QStringList();
 }
 
@@ -58,7 +58,7 @@ QStringList picture(const QDir& folder)
 {
     const QString path = folder.filePath(QStringLiteral("Screenshot.png"));
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=640x400",
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-y", "-f", "lavfi", "-i", inputSource + "size=640x400",
                                            "-frames:v", "1", path});
     return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0 ? QStringList{path} : QStringList();
 }
@@ -122,30 +122,27 @@ TEST_P(ToolQuitLive, QuittingWithTheDialogUpLeavesInOrderAndWritesNothing)
     });
 
     // The window is this program's own, not one of an earlier program that
-    // the window manager has not forgotten yet.
-    ASSERT_TRUE(waitFor([&] { return desk.activeTitle() == c.window && desk.activeProcess() == host.processId(); }))
-        << "the tool window never became active; windows: " << desk.titles().join(", ").toStdString();
-    // The window's content (a clip loading, say) settles before its keys.
-    QThread::msleep(1500);
+    // the window manager has not forgotten yet, and its keys go to it.
     ASSERT_TRUE(waitFor([&] {
-        if (desk.activeTitle().startsWith(c.dialog))
-            return true;
-        pressKeys(c.keys);
-        return waitFor([&] { return desk.activeTitle().startsWith(c.dialog); }, 3000);
-    }, 45000)) << "no dialog; active: " << desk.activeTitle().toStdString()
-                << "; windows: " << desk.titles().join(", ").toStdString();
+        return desk.activeTitle() == c.window && desk.activeProcess() == host.processId() && desk.activeHasFocus();
+    })) << "the tool window never had the keyboard; windows: " << desk.titles().join(", ").toStdString();
+    // As a person would, the keys come once the window shows what it opened.
+    if (c.inputs) {
+        ASSERT_TRUE(waitFor([&] { return desk.activeShows(inputColour); })) << "the window never showed its input";
+    }
+
+    TestSupport::XTestInput keyboard;
+    ASSERT_TRUE(keyboard.pressKeys(c.keys)) << "a key has no keycode";
+    ASSERT_TRUE(waitFor([&] { return desk.activeTitle().startsWith(c.dialog) && desk.activeHasFocus(); }))
+        << "no dialog with the keyboard; active: " << desk.activeTitle().toStdString()
+        << "; windows: " << desk.titles().join(", ").toStdString();
 
     switch (c.quit) {
     case Quit::signal:
         host.terminate();
         break;
     case Quit::controlQ:
-        // As a person would, the key is pressed again when the first press
-        // came before the window manager had given the dialog the keyboard
-        // (a sanitizer build on a busy machine can take many seconds).
-        QThread::msleep(300);
-        for (int press = 0; press < 8 && !host.waitForFinished(press == 0 ? 0 : 5000); ++press)
-            pressKeys({XK_Control_L, XK_q});
+        ASSERT_TRUE(keyboard.pressKeys({XK_Control_L, XK_q})) << "a key has no keycode";
         break;
     }
     ASSERT_TRUE(host.state() == QProcess::NotRunning || host.waitForFinished(30000))

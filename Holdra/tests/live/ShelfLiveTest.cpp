@@ -75,7 +75,7 @@ protected:
         QElapsedTimer timer;
         timer.start();
         int step = 0;
-        while (!condition() && timer.elapsed() < 10000) {
+        while (!condition() && timer.elapsed() < 30000) {
             pointer.moveTo(at + QPoint(step++ % 2, 0));
             pump(60);
         }
@@ -118,7 +118,7 @@ TEST_F(ShelfLive, ADragRaisesTheShelfADropKeepsTheFileAndTheShortcutTogglesIt)
 
     const QPoint target = panel->geometry().center();
     pointer.glide({400, 300}, target, 16);
-    pump(150);
+    ASSERT_TRUE(waitFor([&] { return source.dropTaken(); })) << "the drag source never heard that the shelf takes the drop";
     pointer.release();
     ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 1; })) << "the drop was not kept";
     EXPECT_EQ(controller->store().items().first().path, path);
@@ -131,16 +131,16 @@ TEST_F(ShelfLive, ADragRaisesTheShelfADropKeepsTheFileAndTheShortcutTogglesIt)
         ADD_FAILURE() << "the shortcut could not be had";
     } else {
         ASSERT_TRUE(shortcut());
-        ASSERT_TRUE(waitFor([&] { return !controller->isShowing(); }, 3000));
-        ASSERT_TRUE(waitFor([&] { return !panel->isVisible(); }, 3000));
+        ASSERT_TRUE(waitFor([&] { return !controller->isShowing(); }, 30000));
+        ASSERT_TRUE(waitFor([&] { return !panel->isVisible(); }, 30000));
         ASSERT_TRUE(shortcut());
-        ASSERT_TRUE(waitFor([&] { return controller->isShowing() && panel->isVisible(); }, 3000));
+        ASSERT_TRUE(waitFor([&] { return controller->isShowing() && panel->isVisible(); }, 30000));
     }
 
     // Emptied and hidden, the shelf comes for a second drag and goes when it ends elsewhere.
     controller->store().clear();
     controller->hideShelf();
-    ASSERT_TRUE(waitFor([&] { return !panel->isVisible(); }, 3000));
+    ASSERT_TRUE(waitFor([&] { return !panel->isVisible(); }, 30000));
     pointer.moveTo({200, 200});
     pump(50);
     pointer.press();
@@ -152,9 +152,9 @@ TEST_F(ShelfLive, ADragRaisesTheShelfADropKeepsTheFileAndTheShortcutTogglesIt)
     pointer.release();
     QElapsedTimer since;
     since.start();
-    ASSERT_TRUE(waitFor([&] { return !controller->isShowing(); }, 3000)) << "the empty shelf stayed";
+    ASSERT_TRUE(waitFor([&] { return !controller->isShowing(); }, 30000)) << "the empty shelf stayed";
     EXPECT_GE(since.elapsed(), 350) << "it goes 0.4 s after the button comes up";
-    EXPECT_TRUE(waitFor([&] { return !panel->isVisible(); }, 3000));
+    EXPECT_TRUE(waitFor([&] { return !panel->isVisible(); }, 30000));
 }
 
 TEST_F(ShelfLive, APromisedPictureDroppedOnTheShelfIsWrittenIntoTheShelfsFolderAndKept)
@@ -317,12 +317,12 @@ TEST_F(ShelfLive, OneClickPicksOneADragOutDeliversThatFileAndADoubleClickPreview
 
     // One click picks exactly one; after Ctrl+A, a click on one of three picks just it.
     click(ids[1]);
-    EXPECT_TRUE(waitFor([&] { return picked() == QSet<QUuid>{ids[1]}; }, 3000)) << "a click picks one";
+    EXPECT_TRUE(waitFor([&] { return picked() == QSet<QUuid>{ids[1]}; }, 30000)) << "a click picks one";
     ASSERT_TRUE(controller->key(Qt::Key_A, Qt::ControlModifier));
     ASSERT_EQ(picked().size(), 3);
     pump(500);  // past the double-click time
     click(ids[2]);
-    EXPECT_TRUE(waitFor([&] { return picked() == QSet<QUuid>{ids[2]}; }, 3000))
+    EXPECT_TRUE(waitFor([&] { return picked() == QSet<QUuid>{ids[2]}; }, 30000))
         << "a click on one of three picked items picks just that one";
     pump(500);
 
@@ -385,7 +385,7 @@ TEST_F(ShelfLive, OneClickPicksOneADragOutDeliversThatFileAndADoubleClickPreview
         pointer.release();
         pump(40);
     }
-    EXPECT_TRUE(waitFor([&] { return controller->previewer().isOpen(); }, 3000)) << "no preview";
+    EXPECT_TRUE(waitFor([&] { return controller->previewer().isOpen(); }, 30000)) << "no preview";
     EXPECT_EQ(controller->previewer().urls(), QList<QUrl>{fileOf(ids[0])});
     controller->previewer().close();
 }

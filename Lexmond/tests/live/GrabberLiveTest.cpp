@@ -61,7 +61,7 @@ TEST(GrabberLive, TheShortcutAndADragCopyTheSentence)
     ASSERT_TRUE(TestSupport::waitForExposed(&page, 5000))
         << QGuiApplication::platformName().toStdString() << " visible " << page.isVisible() << " handle "
         << (page.windowHandle() ? page.windowHandle()->isVisible() : -1);
-    pump(300);
+    ASSERT_TRUE(waitFor([&] { return page.isActiveWindow(); }, 5000)) << "the window manager never took the page in";
     const QRect pageFrame(page.mapToGlobal(QPoint(0, 0)), page.size());
 
     Lexmond::LexmondTool tool;

@@ -7,13 +7,16 @@
 #include "Lexmond/Capture/GrabCapture.h"
 #include "Lexmond/Controller/AppDelegate.h"
 #include "Lexmond/Controller/Services.h"
+#include "Lexmond/Hud/HUD.h"
 #include "Lexmond/Hud/HUDView.h"
 #include "Lexmond/LexmondTool.h"
 #include "Lexmond/Sound/SoundBox.h"
 
 #include "ToolKit/Design/Controls/FrostButton.h"
 
+#include "Platform/Time/ManualScheduler.h"
 #include "Platform/X11/XcbAtoms.h"
+#include "TestSupport/Live/Desktop.h"
 #include "TestSupport/Live/EventWait.h"
 #include "TestSupport/Live/OtherProgram.h"
 #include "TestSupport/Live/WindowManager.h"
@@ -24,7 +27,6 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -38,7 +40,6 @@
 
 namespace {
 
-using TestSupport::pump;
 using TestSupport::waitFor;
 
 // A window that counts the presses it is given, and where.
@@ -67,7 +68,9 @@ protected:
         target.move(200, 200);
         target.show();
         ASSERT_TRUE(TestSupport::waitForExposed(&target, 5000));
-        pump(300);
+        TestSupport::Desktop desktop;
+        ASSERT_TRUE(waitFor([&] { return desktop.manages(target.winId()); }, 5000))
+            << "the window manager never took the target in";
         tool.start(false);
         controller = tool.controller();
         ASSERT_NE(controller, nullptr);
@@ -79,15 +82,15 @@ protected:
     }
 
     // Shows a note centred over the target window and waits until the X
-    // server shows it; returns when it appeared.
-    QWidget* showNote(const Lexmond::HUDMessage& message, QElapsedTimer& since)
+    // server shows it. It stays until the test moves the notes' clock.
+    QWidget* showNote(const Lexmond::HUDMessage& message)
     {
         const QRect frame(target.mapToGlobal(QPoint(0, 0)), target.size());
         // A thin area across the target's middle: the note goes just under it.
         const QRectF area(frame.center().x() - 100, frame.center().y() - 60, 200, 20);
         controller->show(message, Lexmond::SoundBox::nothing(),
                          Lexmond::GrabCapture::bottomUp(area, Lexmond::GrabCapture::mainScreenHeight()));
-        since.start();
+        scheduler.flush();
         QWidget* note = controller->hud().panel();
         if (!note)
             return nullptr;
@@ -98,16 +101,21 @@ protected:
 
     TestSupport::WindowManager windowManager;
     Target target;
-    Lexmond::LexmondTool tool;
+    // The notes' timers run on this clock, not the wall's.
+    Platform::ManualScheduler scheduler;
+    Lexmond::LexmondTool tool{[this] {
+        const Lexmond::Services program = Lexmond::Services::program();
+        return Lexmond::Services{program.settings, program.history, program.clipboard,      program.capture,
+                                 program.sound,    scheduler,       program.hotKeys,        program.showsTrayItem,
+                                 program.chooseImageFile, program.showOverlayWindows};
+    }};
     Lexmond::AppDelegate* controller = nullptr;
     TestSupport::XTestInput pointer;
 };
 
 TEST_F(NoteLive, aClickOnANoteWithoutAButtonReachesTheWindowUnderIt)
 {
-    QElapsedTimer since;
-    QWidget* note = showNote({QStringLiteral("checkmark.circle.fill"), QStringLiteral("Copied 3 lines"), std::nullopt, {}},
-                             since);
+    QWidget* note = showNote({QStringLiteral("checkmark.circle.fill"), QStringLiteral("Copied 3 lines"), std::nullopt, {}});
     ASSERT_NE(note, nullptr);
     const QRect noteFrame = note->geometry();
     const QRect targetFrame(target.mapToGlobal(QPoint(0, 0)), target.size());
@@ -115,8 +123,8 @@ TEST_F(NoteLive, aClickOnANoteWithoutAButtonReachesTheWindowUnderIt)
     ASSERT_TRUE(targetFrame.contains(noteFrame)) << "note at " << noteFrame.x() << ',' << noteFrame.y();
     const QPoint spot = noteFrame.topLeft() + QPoint(noteFrame.width() / 2, 12 + 20);
     pointer.moveTo(spot);
-    while (since.elapsed() < 500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // The pointer passes through the note: the window under it has it.
+    ASSERT_TRUE(waitFor([&] { return target.underMouse(); }, 5000)) << "the note holds the pointer";
     ASSERT_EQ(controller->hud().panel(), note) << "the note left before the click";
     ASSERT_TRUE(note->isVisible());
     pointer.press();
@@ -124,25 +132,26 @@ TEST_F(NoteLive, aClickOnANoteWithoutAButtonReachesTheWindowUnderIt)
     ASSERT_TRUE(waitFor([&] { return target.presses > 0; }, 3000)) << "the note swallowed the click";
     EXPECT_EQ(target.presses, 1);
     EXPECT_EQ(target.mapToGlobal(target.lastPress), spot);
-    // It was still there when the click went through it.
-    EXPECT_LT(since.elapsed(), 1600);
+    // It was still there when the click went through it, and leaves on its clock.
+    EXPECT_EQ(controller->hud().panel(), note);
+    scheduler.advance(Lexmond::HUD::shownSeconds - 0.01);
+    EXPECT_EQ(controller->hud().panel(), note);
+    scheduler.advance(0.02);
+    EXPECT_EQ(controller->hud().panel(), nullptr);
 }
 
 TEST_F(NoteLive, aNoteWithAButtonTakesTheClickOnItsButton)
 {
     int offered = 0;
-    QElapsedTimer since;
     QWidget* note = showNote({QStringLiteral("checkmark.circle.fill"), QStringLiteral("Copied 1 line"),
-                              QStringLiteral("Copy QR code instead"), [&] { ++offered; }},
-                             since);
+                              QStringLiteral("Copy QR code instead"), [&] { ++offered; }});
     ASSERT_NE(note, nullptr);
     const auto* button = note->findChild<ToolKit::FrostButton*>();
     ASSERT_NE(button, nullptr);
     const QPoint spot = button->mapToGlobal(button->rect().center());
     pointer.moveTo(spot);
-    pump(500);
+    ASSERT_TRUE(waitFor([&] { return button->underMouse(); }, 5000)) << "the button never had the pointer";
     pointer.press();
-    pump(50);
     pointer.release();
     ASSERT_TRUE(waitFor([&] { return offered > 0; }, 3000)) << "the button never saw the click";
     EXPECT_EQ(offered, 1);

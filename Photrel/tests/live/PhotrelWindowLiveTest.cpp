@@ -9,7 +9,6 @@
 #include "Photrel/Window/MainWindow.h"
 #include "Photrel/MainView/MainView.h"
 
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -41,15 +40,17 @@ TEST(PhotrelWindowLiveTest, OpenWithTwoPicturesShowsBoth)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
     EXPECT_EQ(window->windowHandle()->title(), u"Image Converter");
 
-    QDeadlineTimer deadline(20000);
-    while (tool.model()->items().size() < 2 && !deadline.hasExpired())
-        QTest::qWait(20);
-    ASSERT_EQ(tool.model()->items().size(), 2);
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool.model()->items().size() == 2; }, 20000));
+    // The rows show once the list has laid them out.
+    const auto shown = [&] {
+        QStringList names;
+        for (FileRow* row : window->content()->list()->rows())
+            if (row->isVisible())
+                names.append(row->item().url.fileName());
+        return names;
+    };
     QStringList listed;
-    for (FileRow* row : window->content()->list()->rows())
-        if (row->isVisible())
-            listed.append(row->item().url.fileName());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (listed = shown()).size() == 2; }, 10000));
     EXPECT_EQ(listed, (QStringList{"harbour.png", "tram.jpg"}));
     tool.stop();
     EXPECT_EQ(tool.delegate(), nullptr);

@@ -49,3 +49,31 @@ TEST(X11HotKeysLive, CombinationHeldByAnotherClientIsRefused)
     EXPECT_FALSE(backend.grab(1, 14, kControlOptionCommand));
     EXPECT_TRUE(backend.grab(2, 14, kControlOptionCommand | 512));
 }
+
+// Keys sent by a hand that closes its connection at once all arrive: the X
+// server drops what it has not read from a connection that goes.
+TEST(X11HotKeysLive, KeysFromAHandThatLeavesAtOnceAllArrive)
+{
+    X11HotKeyBackend backend;
+    ASSERT_TRUE(backend.unavailableReason().isEmpty());
+    int presses = 0;
+    int releases = 0;
+    backend.delivered = [&](quint32, bool pressed) { ++(pressed ? presses : releases); };
+    ASSERT_TRUE(backend.grab(3, 31, kControlOptionCommand));
+    const QList<xcb_keysym_t> shortcut{XK_Control_L, XK_Alt_L, XK_Super_L, XK_o};  // 31: the O key
+    constexpr int hands = 100;
+    for (int i = 0; i < hands; ++i) {
+        XTestInput hand;
+        QList<xcb_keycode_t> codes;
+        for (const xcb_keysym_t symbol : shortcut)
+            codes << hand.keycode(symbol);
+        ASSERT_FALSE(codes.contains(0));
+        for (const xcb_keycode_t code : codes)
+            hand.key(code, true);
+        for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+            hand.key(*code, false);
+    }
+    EXPECT_TRUE(waitFor([&] { return presses == hands && releases == hands; }, 30000))
+        << presses << " presses and " << releases << " releases of " << hands;
+    backend.ungrab(3);
+}
