@@ -52,6 +52,9 @@ void drawBackground(QPainter& painter, const QRectF& canvas, const Shot& shot, c
 // 1800 px preview of a 5K screenshot takes 144 ms of the rendering thread's
 // processor time instead of 660 ms (bench/kadrel_bench, BM_FramePreview5K,
 // median of 5, measured at load 40 on 8 cores); full size is as before.
+// With the blur writing straight into its result (no padded copies, see
+// GaussianBlur) the same preview takes 38-39 ms instead of 75-77 ms, pixel
+// for pixel the same picture (median of 5, load 5 on 8 cores).
 void drawShadow(QPainter& painter, const Layout& layout, const Shot& shot, double shadow)
 {
     if (!(shadow > kNoShadow))

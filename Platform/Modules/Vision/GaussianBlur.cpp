@@ -13,16 +13,18 @@ namespace {
 // there is about this size: a wide Gaussian leaves no detail to lose.
 constexpr double kDirectRadius = 3.0;
 
-// Blurs with a margin of three radii of clear pixels around, so the clear
-// surroundings take part in the sum, and returns the picture's own part.
-cv::Mat blurPadded(const cv::Mat& in, double radius)
+// Everything beyond the edges counts as clear: OpenCV's constant border is
+// zero, and isolated, so a view into a larger picture never reads its
+// surroundings. The result is written straight into out (same size as in).
+//
+// No padded copy is made: at 1618 x 935, the contact shadow of the framer's
+// 1800 px preview, a padded copy, its blurred twin and the copy back were
+// three fresh 6 MB buffers whose first touch cost the rendering thread more
+// than the blur itself: 45-52 ms of its processor time where the blur
+// alone takes about 9 ms (measured at load 12 on 8 cores).
+void blurInto(const cv::Mat& in, cv::Mat& out, double radius)
 {
-    const int margin = int(std::ceil(3 * radius));
-    cv::Mat padded;
-    cv::copyMakeBorder(in, padded, margin, margin, margin, margin, cv::BORDER_CONSTANT, cv::Scalar::all(0));
-    cv::Mat blurred;
-    cv::GaussianBlur(padded, blurred, cv::Size(0, 0), radius, radius, cv::BORDER_CONSTANT);
-    return blurred(cv::Rect(margin, margin, in.cols, in.rows));
+    cv::GaussianBlur(in, out, cv::Size(0, 0), radius, radius, cv::BORDER_CONSTANT | cv::BORDER_ISOLATED);
 }
 
 } // namespace
@@ -45,7 +47,7 @@ QImage GaussianBlur::of(const QImage& image, qreal radius)
 
     const int step = radius > kDirectRadius ? std::max(1, int(std::floor(radius / kDirectRadius))) : 1;
     if (step == 1) {
-        blurPadded(in, radius).copyTo(out);
+        blurInto(in, out, radius);
         return result;
     }
     // Whole steps across, so that scaling down and back up lines up exactly.
@@ -56,8 +58,10 @@ QImage GaussianBlur::of(const QImage& image, qreal radius)
         cv::copyMakeBorder(in, whole, 0, high - h, 0, wide - w, cv::BORDER_CONSTANT, cv::Scalar::all(0));
     cv::Mat small;
     cv::resize(whole, small, cv::Size(wide / step, high / step), 0, 0, cv::INTER_AREA);
+    cv::Mat smallBlurred;
+    blurInto(small, smallBlurred, radius / step);
     cv::Mat large;
-    cv::resize(blurPadded(small, radius / step), large, cv::Size(wide, high), 0, 0, cv::INTER_LINEAR);
+    cv::resize(smallBlurred, large, cv::Size(wide, high), 0, 0, cv::INTER_LINEAR);
     large(cv::Rect(0, 0, w, h)).copyTo(out);
     return result;
 }
