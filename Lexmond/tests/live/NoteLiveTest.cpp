@@ -40,6 +40,7 @@
 
 namespace {
 
+using TestSupport::pump;
 using TestSupport::waitFor;
 
 // A window that counts the presses it is given, and where.
@@ -107,7 +108,8 @@ protected:
         const Lexmond::Services program = Lexmond::Services::program();
         return Lexmond::Services{program.settings, program.history, program.clipboard,      program.capture,
                                  program.sound,    scheduler,       program.hotKeys,        program.showsTrayItem,
-                                 program.chooseImageFile, program.showOverlayWindows};
+                                 program.chooseImageFile, program.showOverlayWindows, program.pointer,
+                                 program.drags};
     }};
     Lexmond::AppDelegate* controller = nullptr;
     TestSupport::XTestInput pointer;
