@@ -46,7 +46,7 @@ TEST(AppDelegate, PauseAndSwitchAreStoredInTheStandardSettings)
 TEST(AppDelegate, QuittingRemovesThePartialsOfJobsUnderWay)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral(".holdra-under-way.zip"));
+    const QString path = dir.filePath(QStringLiteral(".holdra-00112233-4455-6677-8899-aabbccddeeff.zip"));
     Platform::PartialFile partial(path);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -1,6 +1,7 @@
 #include "Platform/X11/DirectSaveExchange.h"
 
 #include "Platform/Files/NoReplace.h"
+#include "Platform/Files/PlainReason.h"
 #include "Platform/Pasteboard/PromisedName.h"
 #include "Platform/X11/XcbAtoms.h"
 
@@ -187,13 +188,11 @@ void DirectSaveExchange::finishWith(const QByteArray& bytes)
         fail(QStringLiteral("The program handed over no data."));
         return;
     }
-    if (!NoReplace::writeFile(m_path, bytes)) {
-        const int error = errno;
-        const QString why = QString::fromLocal8Bit(std::strerror(error));
+    if (const int error = NoReplace::writeFile(m_path, bytes)) {
         // What a failed write left is ours to remove; a file that was there already is not.
         if (error != EEXIST)
             QFile::remove(m_path);
-        fail(QStringLiteral("The file could not be written: %1").arg(why));
+        fail(QStringLiteral("The file could not be written: %1").arg(PlainReason::of(error)));
         return;
     }
     succeed();
