@@ -143,6 +143,8 @@ void AppDelegate::stop()
     m_hud.dismiss();
     m_services.sound.stop();
     closePopup();
+    // The panel has no parent, and its views hold the model: it goes with us.
+    delete m_popup.data();
     if (m_window) {
         if (m_window->isVisible())
             m_services.settings.store().set(m_window->saveGeometry(), windowKey());
