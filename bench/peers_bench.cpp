@@ -23,7 +23,8 @@
 // on the tile for 0.3 s). The modes all and two run unless told otherwise.
 //
 // Kesp's side is this program started again with --kesp ROW; the peak sizes
-// come from one more run of each side under /usr/bin/time (or, without it,
+// come from one more run of each side, on the first mode's cores, under
+// /usr/bin/time (or, without it,
 // under --measure, which waits for its child with wait4). A peer that is not
 // installed skips its row with a note.
 
@@ -626,7 +627,10 @@ void report(QTextStream& out, const Row& row, bool skipped, const QString& note,
                    .arg(peerWall, 8, 'f', 3)
                    .arg(peerProcessor, 12, 'f', 3);
     }
-    out << QStringLiteral("  peak      kesp %1 MiB  peer %2 MiB  ratio %3\n")
+    out << QStringLiteral("  peak (%1)\n").arg(modes.isEmpty() || modes.first().cores.isEmpty()
+                                                   ? QStringLiteral("on every core")
+                                                   : QStringLiteral("on cores %1").arg(modes.first().cores));
+    out << QStringLiteral("            kesp %1 MiB  peer %2 MiB  ratio %3\n")
                .arg(kespPeak / 1024.0, 0, 'f', 1)
                .arg(peerPeak / 1024.0, 0, 'f', 1)
                .arg(peerPeak > 0 ? double(kespPeak) / peerPeak : 0, 0, 'f', 2);
@@ -852,9 +856,15 @@ int drive(const QStringList& arguments)
             return QStringList{self, QStringLiteral("--kesp"), row.id, row.input, row.target, QString::number(times)};
         };
 
-        // First a run of each side under the measuring wrapper: its peak and what it made.
+        // First a run of each side under the measuring wrapper: its peak and
+        // what it made. It runs on the first mode's cores (the others kept
+        // free): a job on one core keeps no thread busy on others, nor their
+        // buffers.
+        Mode measuredMode;
+        if (!modes.isEmpty())
+            measuredMode.cores = modes.first().cores;
         beforeRun(row);
-        const Run kespMeasured = runCommand(measuring + kesp(1), plain, {});
+        const Run kespMeasured = runCommand(measuring + kesp(1), plain, measuredMode);
         if (kespMeasured.exitCode != 0) {
             report(out, row, true, QStringLiteral("Kesp failed: ") + QString::fromUtf8(kespMeasured.err).trimmed(), modes,
                    measured, 0, 0);
@@ -870,7 +880,7 @@ int drive(const QStringList& arguments)
             continue;
         }
         beforeRun(row);
-        const Run peerMeasured = runCommand(measuring + peer, row.peerEnvironment, {});
+        const Run peerMeasured = runCommand(measuring + peer, row.peerEnvironment, measuredMode);
         if (peerMeasured.exitCode != 0) {
             report(out, row, true, QStringLiteral("the peer failed: ") + QString::fromUtf8(peerMeasured.err).trimmed(),
                    modes, measured, 0, 0);
