@@ -24,9 +24,8 @@
 //
 // Kesp's side is this program started again with --kesp ROW; the peak sizes
 // come from one more run of each side, on the first mode's cores, under
-// /usr/bin/time (or, without it,
-// under --measure, which waits for its child with wait4). A peer that is not
-// installed skips its row with a note.
+// /usr/bin/time (or, without it, under --measure, which waits for its child
+// with wait4). A peer that is not installed skips its row with a note.
 
 #include "Leafrin/Jobs/FitJob.h"
 #include "Leafrin/Jobs/ShrinkJob.h"
