@@ -67,8 +67,8 @@ private:
     // The writer is woken once this much waits (or at a settle), not for
     // every step: a member of a few kilobytes is three steps, and a wake-up
     // for each cost futex calls and a switch. The bench's 1,012 members on
-    // every core: 9,100 futex calls for the whole unzip before, 8,200 now,
-    // 700 of them the writer's (the rest are the reading ahead's).
+    // every core (perf stat, 3 runs): 2,750 to 3,300 futex calls for the
+    // whole unzip before, 1,770 to 2,100 with this.
     static constexpr size_t kWakeBytes = 512 << 10;
     static constexpr size_t kWakeSteps = 96;
 
