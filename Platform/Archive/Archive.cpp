@@ -438,10 +438,11 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
     //
     // Threads pay only with cores for them: on one core their hand-overs
     // are all cost. Pinned to one core with every other core busy
-    // (bench/peers_bench, unzip row, medians of 5, load 40), the job's
-    // processor time went from 0.49 to 0.36 s warm and from 0.58 to 0.39 s
-    // first (bsdtar's whole process: 0.55 and 0.47 s in the same runs), and
-    // the memory it adds from 10.6 to 6.5 MiB.
+    // (bench/peers_bench --modes busy, unzip row, medians of 5, load 15 to
+    // 22), the job's processor time went from 0.48 to 0.36 s warm and from
+    // 0.53 to 0.39 s first, bsdtar's whole process taking 0.50 s in the same
+    // runs; its wall time from 0.92 to 0.66 of bsdtar's warm. The memory it
+    // adds went from 10.9 to 6.2 MiB (bsdtar's whole peak: 6.0 MiB).
     const bool twoCores = QThread::idealThreadCount() >= 2;
     DiskPipe disk(QFile::encodeName(folder), twoCores);
     if (const QString failure = disk.settle(); !failure.isEmpty()) {
@@ -546,10 +547,9 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
         const bool isFile = made.kind == DiskPipe::Entry::file;
         if (!disk.header(std::move(made)))
             return diskFailed();
-        // The disk writer keeps a file to the size its header gives and fails
-        // on a byte past it: a member that unpacks to another size than its
-        // header says is a damaged zip, and is called so before the disk is
-        // asked for what it must refuse.
+        // A member that unpacks to another size than its header says is a
+        // damaged zip, and is called so before a byte past that size reaches
+        // the disk.
         const bool sized = archive_entry_size_is_set(entry);
         qint64 unpacked = 0;
         const auto damaged = [&] {
