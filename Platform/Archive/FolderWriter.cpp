@@ -11,6 +11,9 @@ namespace Platform {
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// Every folder on the way to a place is held open: a hostile archive nested
+// thousands deep would take every descriptor the program may have.
+constexpr qsizetype kMostFolders = 255;
 
 // A name that stays in the folder it is made in.
 bool plainName(const QString& segment)
@@ -74,6 +77,10 @@ int FolderWriter::folderAt(const QStringList& parent)
 {
     if (m_root < 0) {
         errno = m_rootError;
+        return -1;
+    }
+    if (parent.size() > kMostFolders) {
+        errno = ENAMETOOLONG;
         return -1;
     }
     qsizetype shared = 0;

@@ -80,8 +80,7 @@ TEST_F(FolderWriterTest, FilesFoldersAndLinksLandWhereTheyAreAskedWithTheirTimes
     EXPECT_EQ(made.st_mtime, 1'500'000'000);
     ASSERT_EQ(::stat(QFile::encodeName(inside() + "/a/b").constData(), &made), 0);
     EXPECT_EQ(made.st_mtime, 1'500'000'000);
-    EXPECT_EQ(made.st_mode & 0700, 0700u);
-    EXPECT_EQ(made.st_mode & 0002, 0u);
+    EXPECT_EQ(made.st_mode & 0707, 0700u);
 }
 
 // A folder whose owner may not write into it is still filled, and then
@@ -161,6 +160,22 @@ TEST_F(FolderWriterTest, NamesThatLeaveTheFolderAreRefused)
         EXPECT_EQ(outsideEntries(), QStringList());
     }
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("evil.txt")));
+}
+
+// Each folder on the way is held open while it is written into.
+TEST_F(FolderWriterTest, APlaceTooDeepIsRefusedBeforeAnyFolderIsMade)
+{
+    FolderWriter writer(QFile::encodeName(inside()));
+    QStringList deep;
+    for (int depth = 0; depth < 300; ++depth)
+        deep.append(QStringLiteral("d"));
+    EXPECT_EQ(writeFile(writer, deep + QStringList{"x.txt"}, "deep"), ENAMETOOLONG);
+    EXPECT_EQ(writer.makeFolder(deep, 0755, {}), ENAMETOOLONG);
+    EXPECT_FALSE(QFileInfo::exists(inside() + "/d"));
+    const QStringList fits = deep.mid(0, 200);
+    EXPECT_EQ(writeFile(writer, fits + QStringList{"x.txt"}, "deep enough"), 0);
+    EXPECT_EQ(writer.close(), 0);
+    EXPECT_EQ(read(inside() + u'/' + fits.join(u'/') + "/x.txt"), "deep enough");
 }
 
 TEST_F(FolderWriterTest, AFolderThatIsNotThereSaysSo)
