@@ -34,23 +34,23 @@ void PictureCache::forget(const ImageFilter& filter)
         std::erase_if(made, [&](const auto& entry) { return entry.first == filter; });
 }
 
-std::atomic<qint64>& PictureCache::floor(const ImageFilter& filter)
+SizeTally& PictureCache::tally(const ImageFilter& filter)
 {
-    for (auto& [known, bytes] : m_floors) {
+    for (auto& [known, tally] : m_tallies) {
         if (known == filter)
-            return *bytes;
+            return *tally;
     }
-    m_floors.emplace_back(filter, std::make_unique<std::atomic<qint64>>(0));
-    return *m_floors.back().second;
+    m_tallies.emplace_back(filter, std::make_unique<SizeTally>());
+    return *m_tallies.back().second;
 }
 
-qint64 PictureCache::floorOf(const ImageFilter& filter) const
+const SizeTally* PictureCache::tallyOf(const ImageFilter& filter) const
 {
-    for (const auto& [known, bytes] : m_floors) {
+    for (const auto& [known, tally] : m_tallies) {
         if (known == filter)
-            return bytes->load();
+            return tally.get();
     }
-    return 0;
+    return nullptr;
 }
 
 } // namespace Leafrin
