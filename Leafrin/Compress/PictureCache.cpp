@@ -28,6 +28,16 @@ void PictureCache::keep(QPDFObjGen picture, const ImageFilter& filter, std::opti
     made.emplace_back(filter, std::move(jpeg));
 }
 
+void PictureCache::keepStored(QPDFObjGen picture, qint64 bytes) { m_stored[picture] = bytes; }
+
+std::optional<qint64> PictureCache::stored(QPDFObjGen picture) const
+{
+    const auto found = m_stored.find(picture);
+    if (found == m_stored.end())
+        return std::nullopt;
+    return found->second;
+}
+
 void PictureCache::forget(const ImageFilter& filter)
 {
     for (auto& [picture, made] : m_made)

@@ -27,6 +27,10 @@ public:
     // nullptr when it was never made.
     const std::optional<QByteArray>* find(QPDFObjGen picture, const ImageFilter& filter) const;
     void keep(QPDFObjGen picture, const ImageFilter& filter, std::optional<QByteArray> jpeg);
+    // The picture's stream length as stored, told when it was read to make
+    // the picture: none when it was not.
+    void keepStored(QPDFObjGen picture, qint64 bytes);
+    std::optional<qint64> stored(QPDFObjGen picture) const;
     // Lets go of a filter's pictures once its pass is over.
     void forget(const ImageFilter& filter);
 
@@ -38,6 +42,7 @@ public:
 
 private:
     std::map<QPDFObjGen, std::vector<std::pair<ImageFilter, std::optional<QByteArray>>>> m_made;
+    std::map<QPDFObjGen, qint64> m_stored;
     std::vector<std::pair<ImageFilter, std::unique_ptr<SizeTally>>> m_tallies;
 };
 
