@@ -704,7 +704,9 @@ TEST(PictureWorkTest, FiltersNoLongerWantedAreLeftUnmadeAndMadeOnesAreTold)
 TEST_F(Compression, PicturesMadeAheadGiveTheDocumentsOfOnePresetAtATime)
 {
     const QList<CompressPreset> order{CompressPreset::print, CompressPreset::ebook, CompressPreset::screen};
-    // No limit in reach: every preset's pictures are made ahead.
+    // No limit in reach: print is likely under it, so only a sample of the
+    // other presets' pictures is made ahead; the rest are made with their
+    // documents, which come out as when each preset is made alone.
     Compressor compressor(*photos, std::nullopt);
     compressor.prepare(order, photos->size());
     for (const CompressPreset preset : order) {
