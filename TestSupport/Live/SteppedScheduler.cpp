@@ -1,5 +1,6 @@
 #include "SteppedScheduler.h"
 
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -16,6 +17,16 @@ double SteppedScheduler::SkippedClock::seconds() const
 QDateTime SteppedScheduler::SkippedClock::now() const
 {
     return Platform::Clock::system().now().addMSecs(qint64(std::llround(skipped.load() * 1000.0)));
+}
+
+std::shared_ptr<SteppedScheduler> SteppedScheduler::make()
+{
+    return std::shared_ptr<SteppedScheduler>(new SteppedScheduler, [](SteppedScheduler* scheduler) {
+        if (QThread::currentThread() == scheduler->thread())
+            delete scheduler;
+        else
+            QMetaObject::invokeMethod(scheduler, [scheduler] { delete scheduler; }, Qt::QueuedConnection);
+    });
 }
 
 SteppedScheduler::SteppedScheduler(QObject* parent) : QObject(parent) {}

@@ -15,6 +15,7 @@
 #include <QObject>
 
 #include <atomic>
+#include <memory>
 
 class QTimer;
 
@@ -22,6 +23,11 @@ namespace TestSupport {
 
 class SteppedScheduler : public QObject, public Platform::Scheduler {
 public:
+    // Made for sharing with the program under test: whichever thread lets go
+    // of it last (a job's worker may), it is deleted on its own thread, where
+    // its timers are.
+    static std::shared_ptr<SteppedScheduler> make();
+
     explicit SteppedScheduler(QObject* parent = nullptr);
     ~SteppedScheduler() override;
 
