@@ -2,6 +2,7 @@
 
 #include "EventWait.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -40,8 +41,10 @@ bool waitForFrame(QWidget* window, int ms)
 {
     if (!waitForExposed(window, ms))
         return false;
-    // Paints what is pending at once and hands it to the X server; the
-    // server's answer to a question comes behind the picture.
+    // Lays out what is posted (layouts, queued updates), paints what is
+    // pending at once and hands it to the X server; the server's answer to a
+    // question comes behind the picture.
+    QCoreApplication::sendPostedEvents();
     window->repaint();
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())

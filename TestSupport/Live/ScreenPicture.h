@@ -15,8 +15,9 @@ namespace TestSupport {
 bool saveScreenPicture(const QString& path, const QRect& area = {});
 
 // Waits until the window is shown on the screen and shows everything asked of
-// it so far: it paints what it has pending now, and the X server has the
-// picture (a round trip behind it). False when it was never shown within ms.
+// it so far: what is posted is delivered (layouts), it paints what it has
+// pending now, and the X server has the picture (a round trip behind it).
+// False when it was never shown within ms.
 [[nodiscard]] bool waitForFrame(QWidget* window, int ms = 30000);
 
 // Saves the window as it shows on the screen, its frame included, once it
