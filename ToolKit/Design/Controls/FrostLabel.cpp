@@ -42,6 +42,22 @@ QString joinedRuns(const QString& text, const QStringList& runs)
 
 QString withoutJoiners(QString text) { return text.remove(wordJoiner); }
 
+// How wide the text lies on one line as the line breaker measures it, which
+// may be a little more than the font's advance of the same text.
+qreal laidWidth(const QString& laid, const QFont& font)
+{
+    QTextLayout layout(laid, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    qreal width = 0;
+    if (line.isValid()) {
+        line.setNumColumns(int(laid.size()));
+        width = line.naturalTextWidth();
+    }
+    layout.endLayout();
+    return width;
+}
+
 } // namespace
 
 
@@ -199,7 +215,10 @@ QStringList FrostLabel::shownLines() const
 QSize FrostLabel::sizeHint() const
 {
     const QFont font = this->font();
-    const qreal natural = m_monoDigits ? MonoDigits::width(font, m_text) : QFontMetricsF(font).horizontalAdvance(m_text);
+    qreal natural = m_monoDigits ? MonoDigits::width(font, m_text) : QFontMetricsF(font).horizontalAdvance(m_text);
+    // A wrapping text is as wide as it needs to stay on one line.
+    if (wraps())
+        natural = std::max(natural, laidWidth(joinedRuns(m_text, m_unbroken), font));
     const int w = static_cast<int>(std::ceil(natural));
     return QSize(w, wraps() ? heightForWidth(w) : static_cast<int>(lineHeight()));
 }

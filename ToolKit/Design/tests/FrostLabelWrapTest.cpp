@@ -163,6 +163,23 @@ TEST_F(LabelWrap, WithoutRoomItShowsWholeLinesFromTheTopAndCutsTheLastAtItsEnd)
     EXPECT_EQ(label.shownLines(), label.linesAt(width));
 }
 
+TEST_F(LabelWrap, AtTheWidthItAsksForAWrappingLabelKeepsItsTextOnOneLine)
+{
+    // Short texts in every style: the width a label asks for is the width
+    // its own line breaker needs, which for some texts is a pixel more than
+    // the font's advance.
+    const QStringList texts{QStringLiteral("No images yet"), QStringLiteral("Date, camera and GPS are left out"),
+                            QStringLiteral("Saved 70 MB (94%) on 7 of 8 images \u00B7 1 failed")};
+    for (const FrostText style : {FrostText::body, FrostText::detail, FrostText::caption}) {
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString());
+            FrostLabel label(text, style, Frost::Token::text);
+            label.setMaximumLines(0);
+            EXPECT_EQ(label.linesAt(label.sizeHint().width()), QStringList{text});
+        }
+    }
+}
+
 TEST_F(LabelWrap, ANewWidthAsksTheLayoutAgain)
 {
     QWidget window;
