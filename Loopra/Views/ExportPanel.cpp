@@ -249,6 +249,7 @@ ExportPanel::ExportPanel(ClipModel* model, WindowActions actions, EditorContext 
     settings->setAutoFillBackground(false);
     // Without bars, an edge where more settings lie beyond fades out.
     m_fade = new QGraphicsOpacityEffect(m_scroll);
+    m_fade->setOpacity(1);
     m_fade->setEnabled(false);
     m_scroll->setGraphicsEffect(m_fade);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &ExportPanel::updateFade);

@@ -362,6 +362,7 @@ TEST_F(EditorViewsTest, ThePanelFollowsTheExportAndWritesOnlyTheChosenSpeed)
     const auto* fade = qobject_cast<QGraphicsOpacityEffect*>(panel->settingsScroll()->graphicsEffect());
     ASSERT_NE(fade, nullptr);
     EXPECT_TRUE(fade->isEnabled());
+    EXPECT_EQ(fade->opacity(), 1.0) << "only the edge fades, not the settings";
     const QGradientStops stops = fade->opacityMask().gradient() ? fade->opacityMask().gradient()->stops() : QGradientStops();
     ASSERT_GE(stops.size(), 2);
     EXPECT_EQ(stops.first().second.alpha(), 0) << "the top fades";
