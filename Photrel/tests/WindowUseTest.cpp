@@ -8,6 +8,7 @@
 #include "Photrel/MainView/FormatPane.h"
 #include "Photrel/MainView/MainView.h"
 #include "Photrel/MainView/RunPanel.h"
+#include "Photrel/MainView/SavePane.h"
 #include "Photrel/MainView/Sidebar.h"
 #include "Photrel/MainView/StatusBar.h"
 #include "Photrel/PhotrelTool.h"
@@ -21,10 +22,13 @@
 #include "ToolKit/Design/Controls/FrostChip.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostNumberField.h"
+#include "ToolKit/Design/Controls/FrostSegmented.h"
 #include "ToolKit/Design/Controls/FrostSymbol.h"
+#include "ToolKit/Design/Controls/FrostToggle.h"
 #include "ToolKit/Design/Layout/LayoutWalker.h"
 #include "ToolKit/Design/Messages/FrostCallout.h"
 #include "ToolKit/Design/Messages/FrostDropZone.h"
+#include "ToolKit/Design/Rows/FrostRow.h"
 #include "ToolKit/Design/Rows/FrostSection.h"
 #include "ToolKit/Design/Surfaces/FrostCard.h"
 #include "ToolKit/Design/Theme/ThemeStore.h"
@@ -560,6 +564,25 @@ TEST_F(WindowUse, TheSummaryWrapsOnlyWhereItsRowHasNoRoomForIt)
         ASSERT_FALSE(bar->stacked());
         EXPECT_EQ(summary->shownLines(), QStringList{summary->text()}) << "one line beside the buttons";
     }
+}
+
+TEST_F(WindowUse, ASettingsDetailThatWrapsLeavesNoWordAlone)
+{
+    MainWindow* window = open(QSize(MainWindow::contentWidth, MainWindow::contentHeight));
+    Sidebar* sidebar = window->content()->sidebar();
+    ToolKit::FrostSegmented* tabs = sidebar->tabs();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->segmentRects(tabs->width())[2].center().toPoint());
+    ASSERT_TRUE(settleUntil([&] { return sidebar->findChild<SavePane*>() != nullptr; }, 1000));
+    settleLayout();
+    ToolKit::FrostToggle* strip = sidebar->findChild<SavePane*>()->privacyToggle();
+    ASSERT_NE(strip, nullptr);
+    auto* row = qobject_cast<ToolKit::FrostRow*>(strip->parentWidget());
+    ASSERT_NE(row, nullptr);
+    ToolKit::FrostLabel* detail = row->detailLabel();
+    ASSERT_NE(detail, nullptr);
+    const QStringList lines = detail->shownLines();
+    EXPECT_EQ(lines.join(u' '), detail->text());
+    EXPECT_TRUE(lines.size() == 1 || lines.last().contains(u' ')) << lines.join(u'|').toStdString();
 }
 
 TEST_F(WindowUse, AProblemsSymbolStandsInTheMiddleOfItsFirstLine)

@@ -104,6 +104,14 @@ void FrostLabel::setMaximumLines(int lines)
     update();
 }
 
+void FrostLabel::setBalanced(bool balanced)
+{
+    if (m_balanced == balanced)
+        return;
+    m_balanced = balanced;
+    update();
+}
+
 void FrostLabel::setUnbroken(const QStringList& runs)
 {
     if (m_unbroken == runs)
@@ -180,27 +188,47 @@ QStringList FrostLabel::linesAt(qreal width, int limit) const
     // The text is laid out with word joiners inside the unbroken runs, which
     // forbid a break there; the lines are given back without them.
     const QString laid = joinedRuns(m_text, m_unbroken);
-    QStringList lines;
-    QTextLayout layout(laid, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (limit > 0 && lines.size() == limit - 1) {
-            // The last allowed line takes the rest of the text, cut at its end.
-            const QString rest = withoutJoiners(laid.mid(line.textStart())).simplified();
-            lines << metrics.elidedText(rest, Qt::ElideRight, width);
-            break;
+    const auto breakAt = [&](qreal room, int most) {
+        QStringList lines;
+        QTextLayout layout(laid, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        while (true) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(room);
+            if (most > 0 && lines.size() == most - 1) {
+                // The last allowed line takes the rest of the text, cut at its end.
+                const QString rest = withoutJoiners(laid.mid(line.textStart())).simplified();
+                lines << metrics.elidedText(rest, Qt::ElideRight, room);
+                break;
+            }
+            lines << withoutJoiners(laid.mid(line.textStart(), line.textLength())).trimmed();
         }
-        lines << withoutJoiners(laid.mid(line.textStart(), line.textLength())).trimmed();
+        layout.endLayout();
+        return lines;
+    };
+    if (!m_balanced)
+        return breakAt(width, limit);
+    // Balanced: the narrowest width that takes no more lines, so the lines
+    // come out about even and no word is left alone on the last one.
+    const QStringList lines = breakAt(width, 0);
+    const qsizetype count = lines.size();
+    if (count < 2 || (limit > 0 && count > limit))
+        return breakAt(width, limit);
+    int fits = static_cast<int>(std::ceil(width));
+    int tooShort = 0;
+    while (fits - tooShort > 1) {
+        const int middle = (fits + tooShort) / 2;
+        if (breakAt(middle, 0).size() <= count)
+            fits = middle;
+        else
+            tooShort = middle;
     }
-    layout.endLayout();
-    return lines;
+    return fits < width ? breakAt(fits, limit) : lines;
 }
 
 QStringList FrostLabel::shownLines() const
