@@ -203,8 +203,9 @@ TEST_F(LabelWrap, ABalancedLabelLeavesNoWordAloneAndTakesNoMoreLines)
                               : static_cast<int>(std::ceil(QFontMetricsF(plain.font()).horizontalAdvance(row.allButLast))) + 3;
         const QStringList before = plain.linesAt(width);
         const QStringList after = balanced.linesAt(width);
-        if (!row.allButLast.isEmpty())
+        if (!row.allButLast.isEmpty()) {
             ASSERT_EQ(before.last(), QStringLiteral("out")) << "the fixture leaves a word alone";
+        }
         EXPECT_EQ(after.size(), before.size());
         EXPECT_EQ(after.join(u' '), before.join(u' '));
         EXPECT_TRUE(after.last().contains(u' ')) << after.join(u'|').toStdString();
