@@ -535,3 +535,37 @@ TEST(ItemViewWords, ATilesLinesShrinkALittleBeforeTheyAreShortened)
               caption.pixelSize())
         << "it fits only a little smaller";
 }
+
+TEST(ItemViewWords, ATilesSecondLineTakesTwoLinesRatherThanLosingItsEnd)
+{
+    const QFont caption = ToolKit::Frost::font(ToolKit::FrostText::caption);
+    const qreal width = ItemView::tileWidth(ShelfSize::compact) - 14;
+    struct Case {
+        QString text;
+        int lines;
+        bool whole;
+    };
+    const Case cases[] = {
+        {QStringLiteral("PDF document"), 1, true},
+        {QStringLiteral("Image · 640 × 420"), 1, true},
+        {QStringLiteral("Text · 72 characters"), 2, true},
+        {QStringLiteral("Link · /pricing/teams"), 2, true},
+        {QStringLiteral("Plain text document"), 2, true},
+        {QStringLiteral("Link · /pricing/teams/enterprise/annual/2026/invoices"), 2, false},
+        {QStringLiteral("/pricing/teams/enterprise/annual"), 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QList<ItemView::Line> lines = ItemView::fitTwoLines(c.text, caption, width, ItemView::tileMinimumScale);
+        ASSERT_EQ(lines.size(), c.lines);
+        QStringList texts;
+        for (const ItemView::Line& line : lines) {
+            EXPECT_LE(QFontMetricsF(line.font).horizontalAdvance(line.text), width);
+            texts.append(line.text);
+        }
+        EXPECT_EQ(texts.join(u' ') == c.text, c.whole) << texts.join(u'|').toStdString();
+        if (lines.size() == 2) {
+            EXPECT_EQ(lines.first().font.pixelSize(), caption.pixelSize()) << "two lines keep the caption's size";
+        }
+    }
+}
