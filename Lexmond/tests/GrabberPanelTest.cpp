@@ -473,14 +473,14 @@ TEST(GrabberPictures, everyPictureIsWrittenOrTheRunSaysSo)
     for (const auto& p : pictures) {
         SCOPED_TRACE(p.file);
         const QImage image(QDir(directory).filePath(QString::fromLatin1(p.file)));
-        // The panel is drawn at twice the density, as designed or as big as its options need; the
-        // overlay scenes at one pixel a point.
+        // Every picture is drawn at twice the density: the panel as designed or as big as its
+        // options need, the overlay scenes at exactly their size.
         const bool panel = QByteArray(p.file).startsWith("panel");
         if (panel) {
             EXPECT_GE(image.width(), 2 * p.size.width());
             EXPECT_GE(image.height(), 2 * p.size.height());
         } else {
-            EXPECT_EQ(image.size(), p.size);
+            EXPECT_EQ(image.size(), 2 * p.size);
         }
     }
     const QImage hud(QDir(directory).filePath(QStringLiteral("hud.png")));
