@@ -200,8 +200,12 @@ void ShelfView::build(Edge edge)
     m_list->setContentsMargins(0, 0, column ? 0 : 8, column ? 6 : 0);
     m_list->addStretch(1);
     m_scroller = bareScroller(list, column);
+    // The list fades into the plate it lies on.
     ToolKit::FrostScrollFade::install(m_scroller, column ? Qt::Vertical : Qt::Horizontal,
-                                      column ? columnFade : stripFade);
+                                      column ? columnFade : stripFade, [](QPainter& painter, const QRectF& rect) {
+                                          painter.fillRect(rect, Frost::ink());
+                                          painter.fillRect(rect, Frost::surface());
+                                      });
     m_scroller->viewport()->installEventFilter(this);
     m_footerGap = nullptr;
 

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QGradientStops>
-#include <QObject>
+#include <QWidget>
+
+#include <functional>
 
 class QAbstractScrollArea;
-class QGraphicsOpacityEffect;
 
 namespace ToolKit {
 
@@ -13,34 +14,44 @@ namespace ToolKit {
 // while the area can scroll further, the near end once it has scrolled away
 // from the start. A resting length keeps that many points faded at the far
 // end even when nothing lies beyond (a list that runs into a gap below it).
-class FrostScrollFade : public QObject {
+//
+// The fade is a layer over the view that paints, more and more opaque
+// towards the end, what lies behind the area: by default the themed window
+// background of its root, or what the caller paints (a plate's fill). It
+// lays itself over the view and lets the pointer through.
+class FrostScrollFade : public QWidget {
     Q_OBJECT
 public:
     // Points faded at an end beyond which more content lies.
     static constexpr int moreLength = 28;
+    // Paints what lies behind the area into a rectangle in the area's coordinates.
+    using Behind = std::function<void(QPainter&, const QRectF&)>;
 
     // Fades the area's view along one direction; the fade belongs to the area.
-    static FrostScrollFade* install(QAbstractScrollArea* area, Qt::Orientation orientation, int restLength = 0);
+    static FrostScrollFade* install(QAbstractScrollArea* area, Qt::Orientation orientation, int restLength = 0,
+                                    Behind behind = {});
     // The fade of an area, none when it has none.
     static FrostScrollFade* of(const QAbstractScrollArea* area);
 
     bool moreBefore() const { return m_before; }
     bool moreAfter() const { return m_after; }
-    // The opacity along the view from its near end (0) to its far end (1):
-    // empty while nothing is faded.
+    // How opaque the layer is along the view from its near end (0) to its far
+    // end (1): empty while nothing is faded.
     QGradientStops stops() const { return m_stops; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    FrostScrollFade(QAbstractScrollArea* area, Qt::Orientation orientation, int restLength);
+    FrostScrollFade(QAbstractScrollArea* area, Qt::Orientation orientation, int restLength, Behind behind);
     void refresh();
+    void paintBehind(QPainter& painter, const QRectF& rect) const;
 
     QAbstractScrollArea* m_area;
     Qt::Orientation m_orientation;
     int m_rest;
-    QGraphicsOpacityEffect* m_effect;
+    Behind m_behind;
     bool m_before = false;
     bool m_after = false;
     QGradientStops m_stops;
