@@ -86,6 +86,29 @@ ItemView::Line ItemView::fit(const QString& text, const QFont& font, qreal width
     return line;
 }
 
+QList<ItemView::Line> ItemView::fitTwoLines(const QString& text, const QFont& font, qreal width, qreal minimumScale)
+{
+    const QFontMetricsF metrics(font);
+    const Line one = fit(text, font, width, Qt::ElideRight, minimumScale);
+    if (one.text == text || width <= 0)
+        return {one};
+    // The longest run of whole words that fits the first line.
+    const QStringList words = text.split(u' ');
+    QString first;
+    qsizetype taken = 0;
+    for (const QString& word : words) {
+        const QString longer = first.isEmpty() ? word : first + u' ' + word;
+        if (metrics.horizontalAdvance(longer) > width)
+            break;
+        first = longer;
+        ++taken;
+    }
+    if (taken == 0 || taken == words.size())
+        return {one};
+    const QString rest = words.mid(taken).join(u' ');
+    return {Line{font, first}, Line{font, metrics.elidedText(rest, Qt::ElideRight, width)}};
+}
+
 ItemView::ItemView(Layout layout, const ShelfItem& item, ShelfSize size, bool selected, const QImage& thumbnail,
                    const ShelfActions& actions, QWidget* parent)
     : ToolKit::FrostWidget(parent), m_layout(layout), m_item(item), m_size(size), m_selected(selected),
@@ -187,21 +210,25 @@ void ItemView::paint(QPainter& painter)
         return;
     }
     const qreal side = tilePicture(m_size);
-    const qreal block = side + 5 + textHeight;
-    const qreal top = std::max<qreal>(0, (height() - block) / 2);
-    drawPicture(painter, m_item, m_thumbnail, QRectF((width() - side) / 2, top, side, side));
     const qreal width = this->width() - 14;
+    const QList<Line> secondLines = fitTwoLines(second, captionFont, width, tileMinimumScale);
+    const qreal block = side + 5 + textHeight + (secondLines.size() - 1) * captionMetrics.height();
+    const qreal top = std::max<qreal>(0, (height() - block) / 2);
+    drawPicture(painter, m_item, m_thumbnail, QRectF((this->width() - side) / 2, top, side, side));
     const qreal textTop = top + side + 5;
     const Line titleLine = fit(title, titleFont, width, Qt::ElideMiddle, tileMinimumScale);
     painter.setFont(titleLine.font);
     painter.setPen(titleColor);
     painter.drawText(QRectF(7, textTop, width, titleMetrics.height()), Qt::AlignHCenter | Qt::AlignVCenter,
                      titleLine.text);
-    const Line secondLine = fit(second, captionFont, width, Qt::ElideRight, tileMinimumScale);
-    painter.setFont(secondLine.font);
     painter.setPen(secondColor);
-    painter.drawText(QRectF(7, textTop + titleMetrics.height() + 1, width, captionMetrics.height()),
-                     Qt::AlignHCenter | Qt::AlignVCenter, secondLine.text);
+    qreal lineTop = textTop + titleMetrics.height() + 1;
+    for (const Line& line : secondLines) {
+        painter.setFont(line.font);
+        painter.drawText(QRectF(7, lineTop, width, captionMetrics.height()), Qt::AlignHCenter | Qt::AlignVCenter,
+                         line.text);
+        lineTop += captionMetrics.height();
+    }
 }
 
 DragAllHandle::DragAllHandle(const HandleActions& actions, bool wide, QWidget* parent) : ToolKit::FrostWidget(parent)
