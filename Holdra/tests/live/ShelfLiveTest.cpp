@@ -104,6 +104,15 @@ bool settled(const ShelfPanel* panel)
     return true;
 }
 
+// Qt has heard all the X server had to say to it until now: the server's
+// word on the slide's earlier steps no longer stands in for its last.
+void hearTheServer()
+{
+    qtRoundTrip();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
 // Two clicks where the pointer is, sent to the X server in one write: the
 // server stamps all four events at once, so they are a double click however
 // busy the machine is, and it has read them all when this returns.
@@ -210,6 +219,16 @@ protected:
         windowManager.stop();
     }
 
+    // Where the X server has the pointer now is the point.
+    bool pointerAt(QPoint point) const
+    {
+        xcb_query_pointer_reply_t* reply =
+            xcb_query_pointer_reply(pointer.connection(), xcb_query_pointer(pointer.connection(), pointer.root()), nullptr);
+        const bool there = reply && QPoint(reply->root_x, reply->root_y) == point;
+        std::free(reply);
+        return there;
+    }
+
     int dragMoves() const { return watched[int(DragMonitor::Event::Kind::dragged)]; }
 
     // Holds the drag at a point until the condition holds, while the hand
@@ -238,9 +257,15 @@ protected:
     void dragUntilShelfShows(QPoint from, QPoint holdAt, const char* drag)
     {
         pointer.moveTo(from);
+        ASSERT_TRUE(waitFor([&] { return pointerAt(from); })) << "the pointer never came to the drag's start";
         pointer.press();
-        pointer.roundTrip();
-        pointer.glide(from, holdAt, 12);
+        // The window manager takes a press on a window to focus it and holds
+        // the pointer still until it hands the press on to the program: the
+        // pointer moves again (a point aside) once the program has the press.
+        const QPoint aside = from + QPoint(1, 0);
+        pointer.moveTo(aside);
+        ASSERT_TRUE(waitFor([&] { return pointerAt(aside); })) << "the pointer stayed held after the press";
+        pointer.glide(aside, holdAt, 12);
         ASSERT_TRUE(waitWhileHolding(holdAt, [&] { return controller->isShowing(); }))
             << drag << " did not raise the shelf (drag pasteboard changes: " << pressCount << " at the press, "
             << controller->monitor().look().changeCount << " now; the source said: " << source.output().toStdString() << ")";
@@ -254,6 +279,7 @@ protected:
         ASSERT_TRUE(panel);
         ASSERT_TRUE(waitFor([&] { return panel->isVisible() && panel->windowOpacity() > 0.99 && settled(panel); }))
             << "the panel never came all the way in";
+        hearTheServer();
         auto* dropView = panel->findChild<ShelfDropView*>();
         ASSERT_TRUE(dropView);
         dropView->onTargeted = [this, shows = dropView->onTargeted](bool on) {
@@ -302,6 +328,8 @@ TEST_F(ShelfLive, ADragRaisesTheShelfADropKeepsTheFileAndTheShortcutTogglesIt)
     ShelfPanel* panel = nullptr;
     ASSERT_NO_FATAL_FAILURE(dragUntilPanelIn({200, 200}, {400, 300}, "the drag", panel));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // The window manager places the panel in its own time after the slide's last step.
+    waitFor([&] { return panel->geometry().right() == screen.right() - 12 + 24; });
     EXPECT_EQ(panel->geometry().right(), screen.right() - 12 + 24) << "at the right edge";
 
     const QPoint target = panel->geometry().center();
@@ -315,6 +343,7 @@ TEST_F(ShelfLive, ADragRaisesTheShelfADropKeepsTheFileAndTheShortcutTogglesIt)
     ShelfView* view = panel->findChild<ShelfView*>();
     ASSERT_TRUE(view);
     ASSERT_TRUE(waitFor([&] { return view->itemViews().size() == 1 && settled(panel); })) << "the dropped file never showed";
+    hearTheServer();
     panel->repaint();
     EXPECT_TRUE(TestSupport::saveScreenPicture(QStringLiteral(KESP_HOLDRA_PICTURES "/shelf-live.png"), panel->geometry()));
     // The drag's end is settled on the shelf's timer: once that has run, the
@@ -437,10 +466,15 @@ TEST_F(ShelfLive, AFileDraggedOutOfAnArchiveInXarchiverIsKept)
 
     // The file's row: below the toolbar and location bar, right of the archive tree.
     const QPoint row = topLeft + QPoint(259, 152);
-    // The archive's list is read by tar in the background: the row is there
-    // once its name is drawn on the screen.
-    ASSERT_TRUE(waitFor([&] { return inked(QRect(row - QPoint(60, 6), QSize(200, 12))); }))
-        << "xarchiver never listed the archive";
+    // The archive's list is read by tar in the background: it is in once
+    // the red stop button has gone pale and the row's name is drawn.
+    const QPoint stop = topLeft + QPoint(360, 48);
+    const auto stopLit = [&] {
+        return QGuiApplication::primaryScreen()->grabWindow(0, stop.x(), stop.y(), 1, 1).toImage().pixelColor(0, 0).hsvSaturation() > 180;
+    };
+    bool listed = false;
+    ASSERT_TRUE(waitFor([&] { return listed = listed || (!stopLit() && inked(QRect(row - QPoint(60, 6), QSize(200, 12)))); }))
+        << "xarchiver never finished listing the archive";
     ShelfPanel* panel = nullptr;
     ASSERT_NO_FATAL_FAILURE(dragUntilPanelIn(row, row + QPoint(-150, 120), "the drag out of xarchiver", panel));
     pointer.glide(row + QPoint(-150, 120), panel->geometry().center(), 16);
@@ -481,6 +515,7 @@ TEST_F(ShelfLive, OneClickPicksOneADragOutDeliversThatFileAndADoubleClickPreview
     ASSERT_TRUE(view);
     ASSERT_TRUE(waitFor([&] { return view->itemViews().size() == 3 && settled(panel); }))
         << "the items never came to rest on the shelf";
+    hearTheServer();
     const auto centre = [&](const QUuid& id) {
         ItemView* item = view->itemView(id);
         return item->mapToGlobal(QPoint(item->width() / 3, item->height() / 2));
