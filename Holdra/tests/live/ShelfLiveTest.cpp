@@ -88,13 +88,6 @@ private:
     std::shared_ptr<std::map<double, int>> m_ran = std::make_shared<std::map<double, int>>();
 };
 
-// Returns once the X server has read everything Qt's connection sent so far.
-void qtRoundTrip()
-{
-    xcb_connection_t* connection = Platform::X11::qtConnection();
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-}
-
 // No slide or glide of the panel is under way: its items are where they stay.
 bool settled(const ShelfPanel* panel)
 {
@@ -102,15 +95,6 @@ bool settled(const ShelfPanel* panel)
         if (group->state() == QAbstractAnimation::Running)
             return false;
     return true;
-}
-
-// Qt has heard all the X server had to say to it until now: the server's
-// word on the slide's earlier steps no longer stands in for its last.
-void hearTheServer()
-{
-    qtRoundTrip();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
 }
 
 // Two clicks where the pointer is, sent to the X server in one write: the
@@ -205,7 +189,7 @@ protected:
                 pressCount = event.changeCount;
         };
         // The drag watch is in place at the X server before the hand moves.
-        qtRoundTrip();
+        ASSERT_TRUE(TestSupport::waitForXEvents()) << "the X server never answered";
     }
 
     void TearDown() override
@@ -219,15 +203,7 @@ protected:
         windowManager.stop();
     }
 
-    // Where the X server has the pointer now is the point.
-    bool pointerAt(QPoint point) const
-    {
-        xcb_query_pointer_reply_t* reply =
-            xcb_query_pointer_reply(pointer.connection(), xcb_query_pointer(pointer.connection(), pointer.root()), nullptr);
-        const bool there = reply && QPoint(reply->root_x, reply->root_y) == point;
-        std::free(reply);
-        return there;
-    }
+    bool pointerAt(QPoint point) const { return pointer.pointer() == point; }
 
     int dragMoves() const { return watched[int(DragMonitor::Event::Kind::dragged)]; }
 
@@ -265,7 +241,7 @@ protected:
         const QPoint aside = from + QPoint(1, 0);
         pointer.moveTo(aside);
         ASSERT_TRUE(waitFor([&] { return pointerAt(aside); })) << "the pointer stayed held after the press";
-        pointer.glide(aside, holdAt, 12);
+        ASSERT_TRUE(pointer.glide(aside, holdAt, 12)) << "a step of " << drag << " was never handled";
         ASSERT_TRUE(waitWhileHolding(holdAt, [&] { return controller->isShowing(); }))
             << drag << " did not raise the shelf (drag pasteboard changes: " << pressCount << " at the press, "
             << controller->monitor().look().changeCount << " now; the source said: " << source.output().toStdString() << ")";
@@ -279,7 +255,8 @@ protected:
         ASSERT_TRUE(panel);
         ASSERT_TRUE(waitFor([&] { return panel->isVisible() && panel->windowOpacity() > 0.99 && settled(panel); }))
             << "the panel never came all the way in";
-        hearTheServer();
+        // Qt has heard the server's word on the slide's last step, not an earlier one.
+        ASSERT_TRUE(TestSupport::waitForXEvents()) << "the X server never answered";
         auto* dropView = panel->findChild<ShelfDropView*>();
         ASSERT_TRUE(dropView);
         dropView->onTargeted = [this, shows = dropView->onTargeted](bool on) {
@@ -289,15 +266,9 @@ protected:
     }
 
     // Waits until the shelf takes the drag over it. Qt answered the drag's
-    // source as it did; the round trip puts that answer at the X server
-    // before anything the test sends next (the button coming up).
-    bool waitUntilTargeted()
-    {
-        if (!waitFor([&] { return targeted; }))
-            return false;
-        qtRoundTrip();
-        return true;
-    }
+    // source as it did; the marker puts that answer at the X server before
+    // anything the test sends next (the button coming up).
+    bool waitUntilTargeted() { return waitFor([&] { return targeted; }) && TestSupport::waitForXEvents(); }
 
     bool shortcut() { return pointer.pressKeys({XK_Control_L, XK_Alt_L, XK_Super_L, XK_i}); }
 
@@ -333,7 +304,7 @@ TEST_F(ShelfLive, ADragRaisesTheShelfADropKeepsTheFileAndTheShortcutTogglesIt)
     EXPECT_EQ(panel->geometry().right(), screen.right() - 12 + 24) << "at the right edge";
 
     const QPoint target = panel->geometry().center();
-    pointer.glide({400, 300}, target, 16);
+    ASSERT_TRUE(pointer.glide({400, 300}, target, 16)) << "a step of the drag was never handled";
     ASSERT_TRUE(waitFor([&] { return source.dropTaken(); })) << "the drag source never heard that the shelf takes the drop";
     pointer.release();
     ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 1; })) << "the drop was not kept";
@@ -343,7 +314,7 @@ TEST_F(ShelfLive, ADragRaisesTheShelfADropKeepsTheFileAndTheShortcutTogglesIt)
     ShelfView* view = panel->findChild<ShelfView*>();
     ASSERT_TRUE(view);
     ASSERT_TRUE(waitFor([&] { return view->itemViews().size() == 1 && settled(panel); })) << "the dropped file never showed";
-    hearTheServer();
+    ASSERT_TRUE(TestSupport::waitForXEvents()) << "the X server never answered";
     panel->repaint();
     EXPECT_TRUE(TestSupport::saveScreenPicture(QStringLiteral(KESP_HOLDRA_PICTURES "/shelf-live.png"), panel->geometry()));
     // The drag's end is settled on the shelf's timer: once that has run, the
@@ -367,7 +338,7 @@ TEST_F(ShelfLive, ADragRaisesTheShelfADropKeepsTheFileAndTheShortcutTogglesIt)
     controller->hideShelf();
     ASSERT_TRUE(waitFor([&] { return !panel->isVisible(); }, 30000));
     ASSERT_NO_FATAL_FAILURE(dragUntilShelfShows({200, 200}, {400, 300}, "the second drag"));
-    pointer.glide({400, 300}, {600, 600}, 8);
+    ASSERT_TRUE(pointer.glide({400, 300}, {600, 600}, 8)) << "a step of the second drag was never handled";
     pointer.release();
     QElapsedTimer since;
     since.start();
@@ -389,7 +360,7 @@ TEST_F(ShelfLive, APromisedPictureDroppedOnTheShelfIsWrittenIntoTheShelfsFolderA
 
     ShelfPanel* panel = nullptr;
     ASSERT_NO_FATAL_FAILURE(dragUntilPanelIn({200, 200}, {400, 300}, "the drag", panel));
-    pointer.glide({400, 300}, panel->geometry().center(), 16);
+    ASSERT_TRUE(pointer.glide({400, 300}, panel->geometry().center(), 16)) << "a step of the drag was never handled";
     ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it";
     pointer.release();
 
@@ -477,7 +448,8 @@ TEST_F(ShelfLive, AFileDraggedOutOfAnArchiveInXarchiverIsKept)
         << "xarchiver never finished listing the archive";
     ShelfPanel* panel = nullptr;
     ASSERT_NO_FATAL_FAILURE(dragUntilPanelIn(row, row + QPoint(-150, 120), "the drag out of xarchiver", panel));
-    pointer.glide(row + QPoint(-150, 120), panel->geometry().center(), 16);
+    ASSERT_TRUE(pointer.glide(row + QPoint(-150, 120), panel->geometry().center(), 16))
+        << "a step of the drag was never handled";
     ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it";
     pointer.release();
 
@@ -515,7 +487,7 @@ TEST_F(ShelfLive, OneClickPicksOneADragOutDeliversThatFileAndADoubleClickPreview
     ASSERT_TRUE(view);
     ASSERT_TRUE(waitFor([&] { return view->itemViews().size() == 3 && settled(panel); }))
         << "the items never came to rest on the shelf";
-    hearTheServer();
+    ASSERT_TRUE(TestSupport::waitForXEvents()) << "the X server never answered";
     const auto centre = [&](const QUuid& id) {
         ItemView* item = view->itemView(id);
         return item->mapToGlobal(QPoint(item->width() / 3, item->height() / 2));

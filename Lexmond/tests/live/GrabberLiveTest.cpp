@@ -88,7 +88,7 @@ TEST(GrabberLive, TheShortcutAndADragCopyTheSentence)
     ASSERT_TRUE(waitFor([&] { return overlay->state().cursor == fromThere; })) << "the overlay never had the pointer";
     pointer.press();
     ASSERT_TRUE(waitFor([&] { return overlay->state().selection.has_value(); })) << "the overlay never saw the press";
-    pointer.glide(from, to, 10, 30);
+    ASSERT_TRUE(pointer.glide(from, to, 10)) << "a step of the drag was never handled";
     ASSERT_TRUE(waitFor([&] { return overlay->state().selection == QRectF(fromThere, toThere); }))
         << "the area never reached the far corner";
     // Drawn now: the grab goes through Qt's connection after the drawing.

@@ -217,13 +217,6 @@ private:
     std::shared_ptr<Platform::MouseMonitor> m_inner;
 };
 
-// Returns once the X server has read everything Qt's connection sent so far.
-void qtRoundTrip()
-{
-    xcb_connection_t* connection = Platform::X11::qtConnection();
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-}
-
 QImage sentencePicture(const QString& sentence)
 {
     QImage image(760, 140, QImage::Format_RGB32);
@@ -323,7 +316,7 @@ TEST(NoteLivePopup, theTrayPopupStaysOpenForADragFromAnotherProgramAndReadsIt)
     ASSERT_TRUE(mouse->isInstalled()) << "the open popup does not watch the desktop's clicks";
     // The watch the popup put on the desktop's buttons is in place at the X
     // server before the hand moves.
-    qtRoundTrip();
+    ASSERT_TRUE(TestSupport::waitForXEvents()) << "the X server never answered";
 
     TestSupport::XTestInput pointer;
     const QPoint start(200, 200);
@@ -332,7 +325,7 @@ TEST(NoteLivePopup, theTrayPopupStaysOpenForADragFromAnotherProgramAndReadsIt)
     // Once the program has seen the press, it has had its say on it.
     ASSERT_TRUE(waitFor([&] { return mouse->presses >= 1; })) << "the program never saw the press";
     EXPECT_TRUE(popup->isVisible()) << "the press in the other program closed the popup";
-    pointer.glide(start, panel.center(), 24);
+    ASSERT_TRUE(pointer.glide(start, panel.center(), 24)) << "a step of the drag was never handled";
     ASSERT_TRUE(waitFor([&] { return controller->model().dropTargeted(); }))
         << "the drag never came over the popup";
     ASSERT_TRUE(waitFor([&] { return source.dropTaken(); })) << "the drag source never heard that the popup takes the drop";
