@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(own.isValid());
-        FilmStandIn::jobMayFinish() = true;
+        FilmStandIn::letJobFinish();
         QImage picture(320, 240, QImage::Format_RGB32);
         picture.fill(QColor(30, 140, 200));
         photo = QUrl::fromLocalFile(folder.filePath("beach.png"));
@@ -48,7 +48,7 @@ protected:
         QImage icon = picture.scaled(128, 96);
         items = {{photo, icon, false}, {QUrl::fromLocalFile(folder.filePath("notes.txt")), QImage(), true}};
     }
-    void TearDown() override { FilmStandIn::jobMayFinish() = true; }
+    void TearDown() override { FilmStandIn::letJobFinish(); }
 
     // Pick the photo up, drop it on the tool's tile, pull the result out into the page.
     static FilmScript roundTrip(double duration)
@@ -122,14 +122,14 @@ TEST_F(FilmMakerTest, PlaysAWholeCatchAndLogsIt)
 
 TEST_F(FilmMakerTest, AJobThatNeverComesBackEndsTheFilm)
 {
-    FilmStandIn::jobMayFinish() = false;
+    FilmStandIn::holdJob();
     FilmMaker maker(roundTrip(5.2), items, std::make_shared<FilmStandIn::Provider>());
     maker.director().setJobLimit(std::chrono::milliseconds(300));
     testing::internal::CaptureStdout();
     QString error;
     const std::optional<bool> made = maker.render(folder.filePath("stuck.mp4"), true, &error);
     const std::string printed = testing::internal::GetCapturedStdout();
-    FilmStandIn::jobMayFinish() = true;
+    FilmStandIn::letJobFinish();
     ASSERT_TRUE(made) << error.toStdString();
     EXPECT_FALSE(*made);
     EXPECT_NE(printed.find("film: the job stand.copy did not finish\n"), std::string::npos) << printed;

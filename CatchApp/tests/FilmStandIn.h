@@ -7,8 +7,6 @@
 #include <QUrl>
 
 #include <atomic>
-#include <chrono>
-#include <thread>
 
 namespace FilmStandIn {
 
@@ -20,11 +18,22 @@ inline std::atomic<bool>& jobMayFinish()
     return mayFinish;
 }
 
+inline void holdJob()
+{
+    jobMayFinish() = false;
+}
+
+// Wakes a job held back.
+inline void letJobFinish()
+{
+    jobMayFinish() = true;
+    jobMayFinish().notify_all();
+}
+
 // A tool with one job, "stand.copy", that copies the first file beside itself.
 inline ToolKit::FileJobResult runCopy(const QString&, const QList<QUrl>& files)
 {
-    while (!jobMayFinish().load())
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    jobMayFinish().wait(false);
     const QString from = files.first().toLocalFile();
     const QString to = QFileInfo(from).absolutePath() + QStringLiteral("/copy of ") + QFileInfo(from).fileName();
     QFile::copy(from, to);

@@ -51,6 +51,9 @@ Clip ClipModelFixture::clipOf(double width, double height, double seconds, doubl
     return clip;
 }
 
+// Work on the pool posts its results to the manual scheduler, which wakes no
+// event loop: the condition is looked at again after each short rest. The
+// wait ends on the state; the bound only turns a hang into a failure.
 bool ClipModelFixture::waitUntil(const std::function<bool()>& condition)
 {
     QDeadlineTimer bound(120'000);

@@ -21,6 +21,9 @@ QString numberedName()
     return VideoMovies::once(QStringLiteral("player 2s.mov"), recipe);
 }
 
+// Serves the event loop until the condition holds: the player decodes on
+// threads of its own, so the condition is looked at again after each short
+// rest. The bound only turns a hang into a failure.
 bool runUntil(const std::function<bool()>& condition)
 {
     QDeadlineTimer bound(60'000);

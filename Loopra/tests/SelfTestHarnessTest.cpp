@@ -161,6 +161,8 @@ TEST(SelfTestHarness, ARunPastItsLimitIsGivenUpCancelledAndWaitedForBeforeItsFol
     QTemporaryDir dir;
     // The run keeps writing into its folder until it sees it was given up,
     // then takes a moment more to wind down, as an engine between pictures does.
+    // The sleeps stand for that work; none orders an event: the run writes
+    // until it sees the cancel flag, whenever that comes.
     std::atomic_bool ended = false;
     std::atomic_bool sawCancel = false;
     std::atomic_int written = 0;

@@ -22,10 +22,17 @@ using namespace Loopra::SelfTest;
 namespace {
 
 // Runs the wait on a worker thread while this (the main) thread serves its
-// event loop, as the self-test does.
-bool waitServed(const std::function<bool()>& condition, double limit)
+// event loop, as the self-test does. `begun`, when given, is set (and woken)
+// right before the wait starts its clock.
+bool waitServed(const std::function<bool()>& condition, double limit, std::atomic_bool* begun = nullptr)
 {
-    auto result = std::async(std::launch::async, [&] { return waitUntil(condition, limit); });
+    auto result = std::async(std::launch::async, [&] {
+        if (begun) {
+            *begun = true;
+            begun->notify_all();
+        }
+        return waitUntil(condition, limit);
+    });
     while (result.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return result.get();
@@ -74,16 +81,22 @@ TEST(ConditionWaitTest, AnswersAtOnceOrAfterTheLimitAndNeverLooksLate)
 
 TEST(ConditionWaitTest, AMainThreadBusyPastTheDeadlineGetsNoLook)
 {
-    // The main thread is held up for longer than the whole limit before it
-    // can look: by then the deadline has passed, so the condition never runs.
+    // The main thread is held up by work that outlasts the whole limit, from
+    // the moment the wait has begun: by the time it can look, the deadline
+    // has passed, so the condition never runs. (The sleep stands for that
+    // work; what it orders is awaited: the wait's start.)
     std::atomic_int looks{0};
-    QTimer::singleShot(0, [] { QThread::msleep(300); });
+    std::atomic_bool waiting{false};
+    QTimer::singleShot(0, [&] {
+        waiting.wait(false);
+        QThread::msleep(300);
+    });
     const bool answer = waitServed(
         [&] {
             ++looks;
             return true;
         },
-        0.1);
+        0.1, &waiting);
     EXPECT_FALSE(answer);
     EXPECT_EQ(looks.load(), 0);
 }

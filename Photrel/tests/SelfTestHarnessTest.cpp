@@ -9,8 +9,9 @@
 #include "Photrel/SelfTest/TestFiles.h"
 #include "Photrel/SelfTest/TestPhoto.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QSemaphore>
-#include <QThread>
 
 #include <atomic>
 #include <thread>
@@ -207,11 +208,16 @@ TEST_F(PhotrelFixture, InspectionAndFingerprintsReadFilesBack)
     EXPECT_EQ(fileSize(url(QStringLiteral("missing.jpg"))), -1);
     EXPECT_EQ(fileSize(list[0].url), QFileInfo(list[0].url.toLocalFile()).size());
 
-    // The same bytes written again later are another fingerprint.
+    // The same bytes written again later are another fingerprint. The file
+    // is dated an hour back first, so "later" needs no wait for the clock.
+    {
+        QFile older(list[0].url.toLocalFile());
+        ASSERT_TRUE(older.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(older.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
     const Fingerprint before = fingerprint(list[0].url);
     EXPECT_EQ(before, fingerprint(list[0].url));
     const QByteArray bytes = TestPictures::bytes(list[0].url.toLocalFile());
-    QThread::msleep(20);
     QFile again(list[0].url.toLocalFile());
     ASSERT_TRUE(again.open(QIODevice::WriteOnly));
     again.write(bytes);

@@ -51,12 +51,11 @@ TEST(SelfTestWait, WithinGivesUpOnAHungStepAtItsLimit)
     auto release = std::make_shared<std::atomic<bool>>(false);
     QElapsedTimer timer;
     timer.start();
-    const bool finished = SelfTestWait::within(std::chrono::milliseconds(100), [release] {
-        while (!release->load())
-            QThread::msleep(5);
-    });
+    // The step is held until the test lets it go: it hangs past any limit.
+    const bool finished = SelfTestWait::within(std::chrono::milliseconds(100), [release] { release->wait(false); });
     EXPECT_FALSE(finished);
     EXPECT_GE(timer.elapsed(), 100);
     EXPECT_LT(timer.elapsed(), 5000);
     release->store(true);
+    release->notify_all();
 }

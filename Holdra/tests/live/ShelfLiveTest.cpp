@@ -8,10 +8,12 @@
 #include "Holdra/Settings/MemoryStore.h"
 #include "Holdra/Views/ItemHandle.h"
 #include "Holdra/Views/ItemView.h"
+#include "Holdra/Views/ShelfDropView.h"
 #include "Holdra/Views/ShelfView.h"
 #include "Holdra/Window/Previewer.h"
 #include "Holdra/Window/ShelfPanel.h"
 #include "Holdra/Window/ShelfPanelController.h"
+#include "Platform/Time/Scheduler.h"
 #include "Platform/X11/XcbAtoms.h"
 #include "TestSupport/Live/EventWait.h"
 #include "TestSupport/Live/OtherProgram.h"
@@ -19,12 +21,14 @@
 #include "TestSupport/Live/WindowManager.h"
 #include "TestSupport/Live/XTestInput.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QParallelAnimationGroup>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -34,19 +38,137 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <xcb/xtest.h>
 
 #include <QDrag>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <future>
+#include <map>
+#include <memory>
 #include <thread>
 
 using namespace Holdra;
-using TestSupport::pump;
 using TestSupport::waitFor;
 using TestSupport::XTestInput;
 
 namespace {
+
+// The program's own timers, with a count of the delayed work that has run,
+// by its delay: a test waits for the shelf's settle after a drag ends rather
+// than for a guess at how long that takes.
+class CountingScheduler : public Platform::Scheduler {
+public:
+    explicit CountingScheduler(std::shared_ptr<Platform::Scheduler> inner)
+        : m_inner(std::move(inner))
+    {
+    }
+    Ticket after(double seconds, std::function<void()> work) override
+    {
+        // The count is shared: a timer may run after the test that set it.
+        return m_inner->after(seconds, [ran = m_ran, seconds, work = std::move(work)] {
+            work();
+            ++(*ran)[seconds];
+        });
+    }
+    void cancel(Ticket ticket) override { m_inner->cancel(ticket); }
+    void post(std::function<void()> work) override { m_inner->post(std::move(work)); }
+    const Platform::Clock& clock() const override { return m_inner->clock(); }
+
+    int ran(double seconds) const
+    {
+        const auto found = m_ran->find(seconds);
+        return found == m_ran->end() ? 0 : found->second;
+    }
+
+private:
+    std::shared_ptr<Platform::Scheduler> m_inner;
+    std::shared_ptr<std::map<double, int>> m_ran = std::make_shared<std::map<double, int>>();
+};
+
+// No slide or glide of the panel is under way: its items are where they stay.
+bool settled(const ShelfPanel* panel)
+{
+    for (const auto* group : panel->findChildren<QParallelAnimationGroup*>(QString(), Qt::FindDirectChildrenOnly))
+        if (group->state() == QAbstractAnimation::Running)
+            return false;
+    return true;
+}
+
+// Two clicks where the pointer is, sent to the X server in one write: the
+// server stamps all four events at once, so they are a double click however
+// busy the machine is, and it has read them all when this returns.
+void doubleClick(XTestInput& input)
+{
+    for (int i = 0; i < 2; ++i)
+        for (const uint8_t type : {XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE})
+            xcb_test_fake_input(input.connection(), type, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    input.roundTrip();
+}
+
+// Whether the screen shows dark ink (text) anywhere in the area.
+bool inked(const QRect& area)
+{
+    const QImage seen =
+        QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    for (int y = 0; y < seen.height(); ++y)
+        for (int x = 0; x < seen.width(); ++x)
+            if (qGray(seen.pixel(x, y)) < 96)
+                return true;
+    return false;
+}
+
+// A moment one thread marks (once) and another waits for.
+class Moment {
+public:
+    void mark()
+    {
+        if (!m_marked.exchange(true))
+            m_promise.set_value();
+    }
+    bool marked() const { return m_marked; }
+    bool wait() const { return m_future.wait_for(std::chrono::seconds(30)) == std::future_status::ready; }
+
+private:
+    std::atomic_bool m_marked{false};
+    std::promise<void> m_promise;
+    std::shared_future<void> m_future{m_promise.get_future().share()};
+};
+
+// Marks the moment another program answers this program's drag that it takes
+// the drop (an XdndStatus that accepts). The filter sees the answer as Qt
+// reads it, before Qt acts on it: input the test sends after the mark comes
+// to Qt after the answer.
+class DropAccepted : public QAbstractNativeEventFilter {
+public:
+    explicit DropAccepted(std::shared_ptr<Moment> moment)
+        : m_moment(std::move(moment)), m_status(Platform::X11::internAtom(Platform::X11::qtConnection(), "XdndStatus"))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~DropAccepted() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    DropAccepted(const DropAccepted&) = delete;
+    DropAccepted& operator=(const DropAccepted&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if (client->type == m_status && (client->data.data32[1] & 1u) != 0)
+            m_moment->mark();
+        return false;
+    }
+
+private:
+    std::shared_ptr<Moment> m_moment;
+    xcb_atom_t m_status;
+};
 
 class ShelfLive : public ::testing::Test {
 protected:
@@ -54,21 +176,41 @@ protected:
     {
         ASSERT_TRUE(Platform::X11::qtConnection()) << "needs an X11 display";
         ASSERT_TRUE(windowManager.ensure()) << "openbox is needed";
-        controller = std::make_unique<ShelfController>(shelf.path(), std::make_unique<MemoryStore>(),
-                                                       ShelfServices::system());
+        ShelfServices services = ShelfServices::system();
+        timers = std::make_shared<CountingScheduler>(services.scheduler);
+        services.scheduler = timers;
+        controller = std::make_unique<ShelfController>(shelf.path(), std::make_unique<MemoryStore>(), std::move(services));
         controller->start(false, false);
+        // Counts the drag watch's news as the shelf hears it.
+        controller->monitor().onEvent = [this, heard = controller->monitor().onEvent](const DragMonitor::Event& event) {
+            heard(event);
+            ++watched[int(event.kind)];
+            if (event.kind == DragMonitor::Event::Kind::down)
+                pressCount = event.changeCount;
+        };
+        // The drag watch is in place at the X server before the hand moves.
+        ASSERT_TRUE(TestSupport::waitForXEvents()) << "the X server never answered";
     }
 
     void TearDown() override
     {
+        // A test that failed with the button held leaves it up for the next.
+        pointer.release();
+        pointer.roundTrip();
         source.stop();
         target.stop();
         controller.reset();
         windowManager.stop();
     }
 
-    // Waits while the hand holding the drag trembles a little, as a person's
-    // does: the watch reads the drag's files when the pointer moves.
+    bool pointerAt(QPoint point) const { return pointer.pointer() == point; }
+
+    int dragMoves() const { return watched[int(DragMonitor::Event::Kind::dragged)]; }
+
+    // Holds the drag at a point until the condition holds, while the hand
+    // trembles a little, as a person's does: the watch looks at the drag's
+    // files only when the pointer moves (at most once in 0.05 s), so the hand
+    // moves again each time the shelf has heard its last move.
     template <typename Condition>
     bool waitWhileHolding(QPoint at, Condition condition)
     {
@@ -76,11 +218,57 @@ protected:
         timer.start();
         int step = 0;
         while (!condition() && timer.elapsed() < 30000) {
+            const int heard = dragMoves();
             pointer.moveTo(at + QPoint(step++ % 2, 0));
-            pump(60);
+            if (!waitFor([&] { return dragMoves() > heard || condition(); }))
+                ADD_FAILURE() << "the shelf never heard the pointer move with the button held (it heard "
+                              << watched[int(DragMonitor::Event::Kind::down)] << " presses, " << dragMoves()
+                              << " moves, " << watched[int(DragMonitor::Event::Kind::up)] << " releases)";
         }
         return condition();
     }
+
+    // Presses in the program the drag starts from, moves away and holds the
+    // drag there until it has brought the shelf up.
+    void dragUntilShelfShows(QPoint from, QPoint holdAt, const char* drag)
+    {
+        pointer.moveTo(from);
+        ASSERT_TRUE(waitFor([&] { return pointerAt(from); })) << "the pointer never came to the drag's start";
+        pointer.press();
+        // The window manager takes a press on a window to focus it and holds
+        // the pointer still until it hands the press on to the program: the
+        // pointer moves again (a point aside) once the program has the press.
+        const QPoint aside = from + QPoint(1, 0);
+        pointer.moveTo(aside);
+        ASSERT_TRUE(waitFor([&] { return pointerAt(aside); })) << "the pointer stayed held after the press";
+        ASSERT_TRUE(pointer.glide(aside, holdAt, 12)) << "a step of " << drag << " was never handled";
+        ASSERT_TRUE(waitWhileHolding(holdAt, [&] { return controller->isShowing(); }))
+            << drag << " did not raise the shelf (drag pasteboard changes: " << pressCount << " at the press, "
+            << controller->monitor().look().changeCount << " now; the source said: " << source.output().toStdString() << ")";
+    }
+
+    // The same, and then the shelf's panel all the way in, its drop target watched.
+    void dragUntilPanelIn(QPoint from, QPoint holdAt, const char* drag, ShelfPanel*& panel)
+    {
+        ASSERT_NO_FATAL_FAILURE(dragUntilShelfShows(from, holdAt, drag));
+        panel = controller->shelf().panel();
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(waitFor([&] { return panel->isVisible() && panel->windowOpacity() > 0.99 && settled(panel); }))
+            << "the panel never came all the way in";
+        // Qt has heard the server's word on the slide's last step, not an earlier one.
+        ASSERT_TRUE(TestSupport::waitForXEvents()) << "the X server never answered";
+        auto* dropView = panel->findChild<ShelfDropView*>();
+        ASSERT_TRUE(dropView);
+        dropView->onTargeted = [this, shows = dropView->onTargeted](bool on) {
+            shows(on);
+            targeted = on;
+        };
+    }
+
+    // Waits until the shelf takes the drag over it. Qt answered the drag's
+    // source as it did; the marker puts that answer at the X server before
+    // anything the test sends next (the button coming up).
+    bool waitUntilTargeted() { return waitFor([&] { return targeted; }) && TestSupport::waitForXEvents(); }
 
     bool shortcut() { return pointer.pressKeys({XK_Control_L, XK_Alt_L, XK_Super_L, XK_i}); }
 
@@ -89,7 +277,11 @@ protected:
     TestSupport::OtherProgram source;
     TestSupport::OtherProgram target;
     XTestInput pointer;
+    std::shared_ptr<CountingScheduler> timers;
     std::unique_ptr<ShelfController> controller;
+    int watched[3] = {0, 0, 0};
+    bool targeted = false;
+    qint64 pressCount = -1;
 };
 
 } // namespace
@@ -104,27 +296,31 @@ TEST_F(ShelfLive, ADragRaisesTheShelfADropKeepsTheFileAndTheShortcutTogglesIt)
     file.close();
     ASSERT_TRUE(source.startDragSource({path}));
 
-    pointer.moveTo({200, 200});
-    pump(50);
-    pointer.press();
-    pump(30);
-    pointer.glide({200, 200}, {400, 300}, 12);
-    ASSERT_TRUE(waitWhileHolding({400, 300}, [&] { return controller->isShowing(); })) << "the drag did not raise the shelf";
-    ShelfPanel* panel = controller->shelf().panel();
-    ASSERT_TRUE(panel);
-    ASSERT_TRUE(waitFor([&] { return panel->isVisible() && panel->windowOpacity() > 0.99; }));
+    ShelfPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(dragUntilPanelIn({200, 200}, {400, 300}, "the drag", panel));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // The window manager places the panel in its own time after the slide's last step.
+    waitFor([&] { return panel->geometry().right() == screen.right() - 12 + 24; });
     EXPECT_EQ(panel->geometry().right(), screen.right() - 12 + 24) << "at the right edge";
 
     const QPoint target = panel->geometry().center();
-    pointer.glide({400, 300}, target, 16);
+    ASSERT_TRUE(pointer.glide({400, 300}, target, 16)) << "a step of the drag was never handled";
     ASSERT_TRUE(waitFor([&] { return source.dropTaken(); })) << "the drag source never heard that the shelf takes the drop";
     pointer.release();
     ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 1; })) << "the drop was not kept";
     EXPECT_EQ(controller->store().items().first().path, path);
-    pump(300);
+    // The picture once the item shows and the panel has stopped moving,
+    // drawn now: the grab goes through Qt's connection after the drawing.
+    ShelfView* view = panel->findChild<ShelfView*>();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitFor([&] { return view->itemViews().size() == 1 && settled(panel); })) << "the dropped file never showed";
+    ASSERT_TRUE(TestSupport::waitForXEvents()) << "the X server never answered";
+    panel->repaint();
     EXPECT_TRUE(TestSupport::saveScreenPicture(QStringLiteral(KESP_HOLDRA_PICTURES "/shelf-live.png"), panel->geometry()));
-    pump(600);
+    // The drag's end is settled on the shelf's timer: once that has run, the
+    // shelf that took a drop is still there.
+    ASSERT_TRUE(waitFor([&] { return timers->ran(ShelfController::settleDelay) >= 1; }))
+        << "the drag's end was never settled";
     EXPECT_TRUE(controller->isShowing()) << "a shelf that took a drop stays";
 
     if (controller->state().shortcutTaken()) {
@@ -141,19 +337,14 @@ TEST_F(ShelfLive, ADragRaisesTheShelfADropKeepsTheFileAndTheShortcutTogglesIt)
     controller->store().clear();
     controller->hideShelf();
     ASSERT_TRUE(waitFor([&] { return !panel->isVisible(); }, 30000));
-    pointer.moveTo({200, 200});
-    pump(50);
-    pointer.press();
-    pump(30);
-    pointer.glide({200, 200}, {400, 300}, 12);
-    ASSERT_TRUE(waitWhileHolding({400, 300}, [&] { return controller->isShowing(); }))
-        << "the second drag did not raise the shelf";
-    pointer.glide({400, 300}, {600, 600}, 8);
+    ASSERT_NO_FATAL_FAILURE(dragUntilShelfShows({200, 200}, {400, 300}, "the second drag"));
+    ASSERT_TRUE(pointer.glide({400, 300}, {600, 600}, 8)) << "a step of the second drag was never handled";
     pointer.release();
     QElapsedTimer since;
     since.start();
     ASSERT_TRUE(waitFor([&] { return !controller->isShowing(); }, 30000)) << "the empty shelf stayed";
     EXPECT_GE(since.elapsed(), 350) << "it goes 0.4 s after the button comes up";
+    EXPECT_EQ(timers->ran(ShelfController::settleDelay), 2) << "it goes when the second drag's end is settled";
     EXPECT_TRUE(waitFor([&] { return !panel->isVisible(); }, 30000));
 }
 
@@ -167,17 +358,10 @@ TEST_F(ShelfLive, APromisedPictureDroppedOnTheShelfIsWrittenIntoTheShelfsFolderA
     // A program that writes the picture only when the drop asks for it.
     ASSERT_TRUE(source.startDirectSaveSource("Harbour.png", QStringLiteral("S"), picture));
 
-    pointer.moveTo({200, 200});
-    pump(50);
-    pointer.press();
-    pump(30);
-    pointer.glide({200, 200}, {400, 300}, 12);
-    ASSERT_TRUE(waitWhileHolding({400, 300}, [&] { return controller->isShowing(); })) << "the drag did not raise the shelf";
-    ShelfPanel* panel = controller->shelf().panel();
-    ASSERT_TRUE(panel);
-    ASSERT_TRUE(waitFor([&] { return panel->isVisible() && panel->windowOpacity() > 0.99; }));
-    pointer.glide({400, 300}, panel->geometry().center(), 16);
-    pump(150);
+    ShelfPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(dragUntilPanelIn({200, 200}, {400, 300}, "the drag", panel));
+    ASSERT_TRUE(pointer.glide({400, 300}, panel->geometry().center(), 16)) << "a step of the drag was never handled";
+    ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it";
     pointer.release();
 
     ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 1; })) << "the promised picture was not kept";
@@ -243,32 +427,33 @@ TEST_F(ShelfLive, AFileDraggedOutOfAnArchiveInXarchiverIsKept)
         return found;
     };
     xcb_window_t window = XCB_WINDOW_NONE;
-    ASSERT_TRUE(waitFor([&] { return (window = windowNamed("Pictures.tar")) != XCB_WINDOW_NONE; }, 10000))
+    ASSERT_TRUE(waitFor([&] { return (window = windowNamed("Pictures.tar")) != XCB_WINDOW_NONE; }))
         << "xarchiver's window did not come: " << program.readAllStandardError().toStdString();
     xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
         connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr);
     ASSERT_TRUE(origin);
     const QPoint topLeft(origin->dst_x, origin->dst_y);
     std::free(origin);
-    pump(500);  // the archive's list is read by tar in the background
 
     // The file's row: below the toolbar and location bar, right of the archive tree.
     const QPoint row = topLeft + QPoint(259, 152);
-    pointer.moveTo(row);
-    pump(50);
-    pointer.press();
-    pump(30);
-    pointer.glide(row, row + QPoint(-150, 120), 12);
-    ASSERT_TRUE(waitWhileHolding(row + QPoint(-150, 120), [&] { return controller->isShowing(); }))
-        << "the drag out of xarchiver did not raise the shelf";
-    ShelfPanel* panel = controller->shelf().panel();
-    ASSERT_TRUE(panel);
-    ASSERT_TRUE(waitFor([&] { return panel->isVisible() && panel->windowOpacity() > 0.99; }));
-    pointer.glide(row + QPoint(-150, 120), panel->geometry().center(), 16);
-    pump(150);
+    // The archive's list is read by tar in the background: it is in once
+    // the red stop button has gone pale and the row's name is drawn.
+    const QPoint stop = topLeft + QPoint(360, 48);
+    const auto stopLit = [&] {
+        return QGuiApplication::primaryScreen()->grabWindow(0, stop.x(), stop.y(), 1, 1).toImage().pixelColor(0, 0).hsvSaturation() > 180;
+    };
+    bool listed = false;
+    ASSERT_TRUE(waitFor([&] { return listed = listed || (!stopLit() && inked(QRect(row - QPoint(60, 6), QSize(200, 12)))); }))
+        << "xarchiver never finished listing the archive";
+    ShelfPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(dragUntilPanelIn(row, row + QPoint(-150, 120), "the drag out of xarchiver", panel));
+    ASSERT_TRUE(pointer.glide(row + QPoint(-150, 120), panel->geometry().center(), 16))
+        << "a step of the drag was never handled";
+    ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it";
     pointer.release();
 
-    ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 1; }, 15000))
+    ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 1; }))
         << "the file from the archive was not kept";
     const ShelfItem item = controller->store().items().first();
     EXPECT_TRUE(item.kept);
@@ -300,91 +485,90 @@ TEST_F(ShelfLive, OneClickPicksOneADragOutDeliversThatFileAndADoubleClickPreview
         << panel->isVisible() << ' ' << panel->windowOpacity() << ' ' << controller->isShowing();
     ShelfView* view = panel->findChild<ShelfView*>();
     ASSERT_TRUE(view);
-    ASSERT_TRUE(waitFor([&] { return view->itemViews().size() == 3; }));
-    pump(300);
+    ASSERT_TRUE(waitFor([&] { return view->itemViews().size() == 3 && settled(panel); }))
+        << "the items never came to rest on the shelf";
+    ASSERT_TRUE(TestSupport::waitForXEvents()) << "the X server never answered";
     const auto centre = [&](const QUuid& id) {
         ItemView* item = view->itemView(id);
         return item->mapToGlobal(QPoint(item->width() / 3, item->height() / 2));
     };
-    const auto click = [&](const QUuid& id) {
+    // The pointer over the item, as the item itself says: Qt has had the move.
+    const auto pointAt = [&](const QUuid& id) {
         pointer.moveTo(centre(id));
-        pump(60);
+        return waitFor([&] { return view->itemView(id)->hovering(); });
+    };
+    // A press and a release where the pointer is. A move between two items
+    // goes past the double-click distance, so two clicks on two items are
+    // never one double click, however close together.
+    const auto click = [&] {
         pointer.press();
-        pump(30);
         pointer.release();
+        pointer.roundTrip();
     };
     const auto picked = [&] { return controller->state().selection().ids; };
 
     // One click picks exactly one; after Ctrl+A, a click on one of three picks just it.
-    click(ids[1]);
+    ASSERT_TRUE(pointAt(ids[1])) << "the second item never had the pointer";
+    click();
     EXPECT_TRUE(waitFor([&] { return picked() == QSet<QUuid>{ids[1]}; }, 30000)) << "a click picks one";
     ASSERT_TRUE(controller->key(Qt::Key_A, Qt::ControlModifier));
     ASSERT_EQ(picked().size(), 3);
-    pump(500);  // past the double-click time
-    click(ids[2]);
+    ASSERT_TRUE(pointAt(ids[2])) << "the third item never had the pointer";
+    click();
     EXPECT_TRUE(waitFor([&] { return picked() == QSet<QUuid>{ids[2]}; }, 30000))
         << "a click on one of three picked items picks just that one";
-    pump(500);
+    ItemHandle* handle = view->itemView(ids[2])->handle();
+    ASSERT_TRUE(waitFor([&] { return !handle->busy(); })) << "the click never ended";
 
     // The picked item dragged onto another program's window: it gets exactly that file.
     const QRect frame(80, 120, 360, 300);
     ASSERT_TRUE(target.startDropTarget(frame));
     const QPoint from = centre(ids[2]);
     const QPoint to = frame.center();
-    // The real drag, noted once its own loop runs (by then it holds the
-    // pointer), so the hand lets go only over a drag in flight.
-    auto began = std::make_shared<std::atomic<bool>>(false);
-    ItemHandle* handle = view->itemView(ids[2])->handle();
+    // The real drag runs its own loop on this thread until the drop, so the
+    // hand that carries it moves on another, each step once the drag says
+    // the last has come: its loop runs (and holds the pointer), then the
+    // other program takes the drop (Qt has its answer), then the hand lets go.
+    auto began = std::make_shared<Moment>();
+    auto taken = std::make_shared<Moment>();
+    const DropAccepted answer(taken);
     handle->execDrag = [began](QDrag& drag, Qt::DropActions allowed) {
-        QTimer::singleShot(0, &drag, [began] { began->store(true); });
+        QTimer::singleShot(0, &drag, [began] { began->mark(); });
         // A drag that never sees its button come up fails the test rather than hang it.
-        QTimer::singleShot(15000, &drag, [] { QDrag::cancel(); });
+        QTimer::singleShot(30000, &drag, [] { QDrag::cancel(); });
         return drag.exec(allowed, Qt::CopyAction);
     };
-    // The drag runs its own loop on this thread; the hand moves on another.
-    std::thread hand([from, to, began] {
+    pointer.press();
+    pointer.roundTrip();
+    ASSERT_TRUE(waitFor([&] { return handle->busy(); })) << "the item never saw the press";
+    std::thread hand([from, to, began, taken] {
         XTestInput own;
-        own.moveTo(from);
-        std::this_thread::sleep_for(std::chrono::milliseconds(80));
-        own.press();
-        std::this_thread::sleep_for(std::chrono::milliseconds(80));
-        for (int step = 1; step <= 40; ++step) {
+        // The first step past the drag distance starts the drag.
+        for (int step = 1; step <= 40; ++step)
             own.moveTo(from + (to - from) * step / 40);
-            std::this_thread::sleep_for(std::chrono::milliseconds(15));
-        }
-        for (int i = 0; i < 200 && !began->load(); ++i) {
-            own.moveTo(to + QPoint(i % 2, 0));
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        for (int i = 0; i < 6; ++i) {
-            own.moveTo(to + QPoint(i % 2, 0));
-            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        own.roundTrip();
+        if (began->wait()) {
+            // A move inside the drag's loop finds the other program under the pointer.
+            own.moveTo(to + QPoint(1, 0));
+            own.roundTrip();
+            taken->wait();
         }
         own.release();
-        for (int i = 0; i < 4; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(40));
-            own.moveTo(to + QPoint(2 + i % 2, 0));
-        }
     });
     const bool dropped = waitFor([&] { return target.output().contains("dropped"); });
     hand.join();
-    EXPECT_TRUE(began->load()) << "the item's drag never began";
+    EXPECT_TRUE(began->marked()) << "the item's drag never began";
+    EXPECT_TRUE(taken->marked()) << "the other program never took the drag";
     ASSERT_TRUE(dropped) << "nothing reached the other program: " << target.output().toStdString();
     EXPECT_EQ(target.droppedUris().join(u' ').toStdString(), fileOf(ids[2]).toString(QUrl::FullyEncoded).toStdString())
         << target.output().toStdString();
     EXPECT_TRUE(target.output().contains("dropped 1"));
-    pump(500);
+    ASSERT_TRUE(waitFor([&] { return !handle->busy(); })) << "the drag out never ended";
 
     // A double click opens the preview of that item.
     ASSERT_FALSE(controller->previewer().isOpen());
-    pointer.moveTo(centre(ids[0]));
-    pump(60);
-    for (int i = 0; i < 2; ++i) {
-        pointer.press();
-        pump(20);
-        pointer.release();
-        pump(40);
-    }
+    ASSERT_TRUE(pointAt(ids[0])) << "the first item never had the pointer";
+    doubleClick(pointer);
     EXPECT_TRUE(waitFor([&] { return controller->previewer().isOpen(); }, 30000)) << "no preview";
     EXPECT_EQ(controller->previewer().urls(), QList<QUrl>{fileOf(ids[0])});
     controller->previewer().close();

@@ -5,6 +5,7 @@
 #include "Lexmond/Controller/AppDelegate.h"
 #include "Lexmond/Hud/HUDView.h"
 #include "Lexmond/LexmondTool.h"
+#include "Platform/Capture/PickerWindow.h"
 #include "Platform/X11/XcbAtoms.h"
 #include "TestSupport/Live/EventWait.h"
 #include "TestSupport/Live/ScreenPicture.h"
@@ -28,7 +29,6 @@ namespace {
 
 const QString sentence = QStringLiteral("The quick brown fox jumps over the lazy dog");
 
-using TestSupport::pump;
 using TestSupport::waitFor;
 
 // A plain page with one sentence in 24-pixel type.
@@ -74,19 +74,25 @@ TEST(GrabberLive, TheShortcutAndADragCopyTheSentence)
     pointer.moveTo(pageFrame.topLeft() + QPoint(10, 10));
     ASSERT_TRUE(pointer.pressKeys({XK_Control_L, XK_Alt_L, XK_Super_L, XK_t}));
     ASSERT_TRUE(waitFor([&] { return controller->overlay().isShowing(); })) << "the shortcut brought up no overlay";
-    QWidget* overlay = controller->overlay().picker().windows().value(0);
+    Platform::PickerWindow* overlay = controller->overlay().picker().windows().value(0);
     ASSERT_NE(overlay, nullptr);
     ASSERT_TRUE(TestSupport::waitForExposed(overlay));
-    pump(200);
 
+    // Each step once the overlay has had the last: the pointer where it was
+    // sent, the press that starts the area, the area reaching its far corner.
     const QPoint from = pageFrame.topLeft() + QPoint(25, 30);
     const QPoint to = pageFrame.topLeft() + QPoint(720, 95);
+    const QPointF fromThere = overlay->mapFromGlobal(QPointF(from));
+    const QPointF toThere = overlay->mapFromGlobal(QPointF(to));
     pointer.moveTo(from);
-    pump(100);
+    ASSERT_TRUE(waitFor([&] { return overlay->state().cursor == fromThere; })) << "the overlay never had the pointer";
     pointer.press();
-    pump(100);
+    ASSERT_TRUE(waitFor([&] { return overlay->state().selection.has_value(); })) << "the overlay never saw the press";
     ASSERT_TRUE(pointer.glide(from, to, 10)) << "a step of the drag was never handled";
-    pump(200);
+    ASSERT_TRUE(waitFor([&] { return overlay->state().selection == QRectF(fromThere, toThere); }))
+        << "the area never reached the far corner";
+    // Drawn now: the grab goes through Qt's connection after the drawing.
+    overlay->repaint();
     EXPECT_TRUE(TestSupport::saveScreenPicture(QStringLiteral(KESP_LEXMOND_PICTURES "/overlay-live.png")));
     pointer.release();
 

@@ -14,6 +14,7 @@
 
 #include "ToolKit/Design/Controls/FrostButton.h"
 
+#include "Platform/Input/MouseMonitor.h"
 #include "Platform/Time/ManualScheduler.h"
 #include "Platform/X11/XcbAtoms.h"
 #include "TestSupport/Live/Desktop.h"
@@ -40,7 +41,6 @@
 
 namespace {
 
-using TestSupport::pump;
 using TestSupport::waitFor;
 
 // A window that counts the presses it is given, and where.
@@ -190,6 +190,33 @@ private:
     bool m_owns = false;
 };
 
+// The program's desktop-wide watch on the mouse, with a count of the left
+// button's presses it has handed on: a test waits until the program has seen
+// a press instead of for a while after sending it.
+class CountingMouse : public Platform::MouseMonitor {
+public:
+    explicit CountingMouse(std::shared_ptr<Platform::MouseMonitor> inner)
+        : m_inner(std::move(inner))
+    {
+    }
+    bool install(Handler handler) override
+    {
+        return m_inner->install([this, handler = std::move(handler)](Event event) {
+            if (event == Event::leftDown)
+                ++presses;
+            handler(event);
+        });
+    }
+    void remove() override { m_inner->remove(); }
+    bool isInstalled() const override { return m_inner->isInstalled(); }
+    QString unavailableReason() const override { return m_inner->unavailableReason(); }
+
+    int presses = 0;
+
+private:
+    std::shared_ptr<Platform::MouseMonitor> m_inner;
+};
+
 QImage sentencePicture(const QString& sentence)
 {
     QImage image(760, 140, QImage::Format_RGB32);
@@ -265,9 +292,12 @@ TEST(NoteLivePopup, theTrayPopupStaysOpenForADragFromAnotherProgramAndReadsIt)
     TestSupport::OtherProgram source;
     ASSERT_TRUE(source.startDragSource({picture}));
 
-    Lexmond::LexmondTool tool([] {
+    std::shared_ptr<CountingMouse> mouse;
+    Lexmond::LexmondTool tool([&mouse] {
         Lexmond::Services services = Lexmond::Services::program();
         services.showsTrayItem = [] { return true; };
+        mouse = std::make_shared<CountingMouse>(services.pointer);
+        services.pointer = mouse;
         return services;
     });
     tool.start(false);
@@ -281,20 +311,24 @@ TEST(NoteLivePopup, theTrayPopupStaysOpenForADragFromAnotherProgramAndReadsIt)
     // Away from the drag source, wherever the missing tray icon put it.
     popup->move(600, 150);
     ASSERT_TRUE(waitFor([&] { return popup->frameGeometry().topLeft() == QPoint(600, 150); }, 5000));
-    pump(200);
     const QRect panel = popup->frameGeometry();
+    ASSERT_NE(mouse, nullptr);
+    ASSERT_TRUE(mouse->isInstalled()) << "the open popup does not watch the desktop's clicks";
+    // The watch the popup put on the desktop's buttons is in place at the X
+    // server before the hand moves.
+    ASSERT_TRUE(TestSupport::waitForXEvents()) << "the X server never answered";
 
     TestSupport::XTestInput pointer;
     const QPoint start(200, 200);
     pointer.moveTo(start);
-    pump(50);
     pointer.press();
-    pump(100);
+    // Once the program has seen the press, it has had its say on it.
+    ASSERT_TRUE(waitFor([&] { return mouse->presses >= 1; })) << "the program never saw the press";
     EXPECT_TRUE(popup->isVisible()) << "the press in the other program closed the popup";
-    pointer.glide(start, panel.center(), 24);
-    ASSERT_TRUE(waitFor([&] { return controller->model().dropTargeted(); }, 5000))
+    ASSERT_TRUE(pointer.glide(start, panel.center(), 24)) << "a step of the drag was never handled";
+    ASSERT_TRUE(waitFor([&] { return controller->model().dropTargeted(); }))
         << "the drag never came over the popup";
-    pump(100); // lets the drag source hear that the popup takes the drop here
+    ASSERT_TRUE(waitFor([&] { return source.dropTaken(); })) << "the drag source never heard that the popup takes the drop";
     pointer.release();
     QClipboard* clipboard = QGuiApplication::clipboard();
     EXPECT_TRUE(waitFor([&] { return clipboard->text() == sentence; }))
@@ -305,11 +339,10 @@ TEST(NoteLivePopup, theTrayPopupStaysOpenForADragFromAnotherProgramAndReadsIt)
     // A plain click elsewhere, on the desktop, closes it.
     const QPoint elsewhere(panel.left() - 200, panel.bottom() + 100);
     pointer.moveTo(elsewhere);
-    pump(50);
     pointer.press();
-    pump(50);
     pointer.release();
-    EXPECT_TRUE(waitFor([&] { return !popup->isVisible(); }, 5000)) << "a click elsewhere left the popup open";
+    pointer.roundTrip();
+    EXPECT_TRUE(waitFor([&] { return !popup->isVisible(); })) << "a click elsewhere left the popup open";
     tool.stop();
 }
 
