@@ -2,6 +2,7 @@
 
 #include "Catch/Engine/CatchJob.h"
 #include "Catch/Engine/NotchChoice.h"
+#include "Platform/Drawing/PaintedText.h"
 
 #include <QFont>
 #include <QList>
@@ -69,6 +70,9 @@ struct TileView {
         QFont hintFont;
         QList<QRectF> ways;  // one per way of a family of two or more, else none
         qreal titleRow = 0;  // the height of the symbol and title row
+        // The title and hint whole, in the room the tile gives them, for a
+        // layout check: the lines above are what of them fits.
+        QList<Platform::PaintedText> texts;
     };
     // The tiles of one row share the height of their title rows (titleRow,
     // the tallest of theirs), so that their titles and the lines under them

@@ -3,6 +3,7 @@
 #include "Holdra/Views/ItemHandle.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
+#include "Platform/Drawing/TextReport.h"
 
 #include <QAbstractButton>
 #include <QPainter>
@@ -176,14 +177,17 @@ void ItemView::paint(QPainter& painter)
         const qreal left = picture.right() + 10;
         const qreal width = std::max<qreal>(0, this->width() - 32 - left);
         const qreal top = (height() - textHeight) / 2;
+        const QRectF titleRect(left, top, width, titleMetrics.height());
+        const QRectF secondRect(left, top + titleMetrics.height() + 1, width, captionMetrics.height());
+        // A long name is cut in its middle by design; the line under it shows whole.
+        Platform::TextReport::add(*this, {.rect = titleRect, .text = title, .font = titleFont, .elides = true});
+        Platform::TextReport::add(*this, {.rect = secondRect, .text = second, .font = captionFont});
         painter.setFont(titleFont);
         painter.setPen(titleColor);
-        painter.drawText(QRectF(left, top, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         titleMetrics.elidedText(title, Qt::ElideMiddle, width));
+        painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter, titleMetrics.elidedText(title, Qt::ElideMiddle, width));
         painter.setFont(captionFont);
         painter.setPen(secondColor);
-        painter.drawText(QRectF(left, top + titleMetrics.height() + 1, width, captionMetrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, captionMetrics.elidedText(second, Qt::ElideRight, width));
+        painter.drawText(secondRect, Qt::AlignLeft | Qt::AlignVCenter, captionMetrics.elidedText(second, Qt::ElideRight, width));
         return;
     }
     const qreal side = tilePicture(m_size);
@@ -193,15 +197,18 @@ void ItemView::paint(QPainter& painter)
     const qreal width = this->width() - 14;
     const qreal textTop = top + side + 5;
     const Line titleLine = fit(title, titleFont, width, Qt::ElideMiddle, tileMinimumScale);
+    const Line secondLine = fit(second, captionFont, width, Qt::ElideRight, tileMinimumScale);
+    const QRectF titleRect(7, textTop, width, titleMetrics.height());
+    const QRectF secondRect(7, textTop + titleMetrics.height() + 1, width, captionMetrics.height());
+    // Reported at the size they shrink to: the name may be cut after that, the line under it not.
+    Platform::TextReport::add(*this, {.rect = titleRect, .text = title, .font = titleLine.font, .alignment = Qt::AlignCenter, .elides = true});
+    Platform::TextReport::add(*this, {.rect = secondRect, .text = second, .font = secondLine.font, .alignment = Qt::AlignCenter});
     painter.setFont(titleLine.font);
     painter.setPen(titleColor);
-    painter.drawText(QRectF(7, textTop, width, titleMetrics.height()), Qt::AlignHCenter | Qt::AlignVCenter,
-                     titleLine.text);
-    const Line secondLine = fit(second, captionFont, width, Qt::ElideRight, tileMinimumScale);
+    painter.drawText(titleRect, Qt::AlignHCenter | Qt::AlignVCenter, titleLine.text);
     painter.setFont(secondLine.font);
     painter.setPen(secondColor);
-    painter.drawText(QRectF(7, textTop + titleMetrics.height() + 1, width, captionMetrics.height()),
-                     Qt::AlignHCenter | Qt::AlignVCenter, secondLine.text);
+    painter.drawText(secondRect, Qt::AlignHCenter | Qt::AlignVCenter, secondLine.text);
 }
 
 DragAllHandle::DragAllHandle(const HandleActions& actions, bool wide, QWidget* parent) : ToolKit::FrostWidget(parent)

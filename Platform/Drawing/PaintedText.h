@@ -11,9 +11,9 @@ namespace Platform {
 // text in and the font, so a layout check can tell whether it fits.
 struct PaintedText {
     // Where the text is laid, in the coordinates of the widget painted on.
-    QRectF rect;
-    QString text;
-    QFont font;
+    QRectF rect{};
+    QString text{};
+    QFont font{};
     // Where the text stands in its rectangle (left, right or centred; top,
     // bottom or centred), as QPainter::drawText takes it.
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
@@ -24,7 +24,7 @@ struct PaintedText {
     bool elides = false;
     // The painter's own rectangle (an item's row, a tile): the text must stay
     // inside it. Empty: the widget's whole rectangle.
-    QRectF area;
+    QRectF area{};
 };
 
 } // namespace Platform

@@ -19,7 +19,7 @@ using Testing::DesignTest;
 class LayoutWalk : public DesignTest {
 protected:
     // The problems found for widgets whose description contains `who`.
-    static QStringList problemsOf(const QWidget& root, const QString& who)
+    static QStringList problemsOf(QWidget& root, const QString& who)
     {
         QStringList problems;
         for (const LayoutFinding& finding : LayoutWalker::walk(root)) {
