@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
@@ -479,7 +480,9 @@ QList<LayoutFinding> LayoutWalker::walk(QWidget& root)
     // drawing cheap, as everything outside it is clipped away.
     Platform::TextReport painted(root);
     QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
-    root.render(&scratch);
+    // The region is given: drawn while the root is drawn (a watch walks it
+    // at its first paint), a render with none would paint nothing.
+    root.render(&scratch, QPoint(), QRegion(root.rect()));
     return Walk(root, painted).run();
 }
 

@@ -108,7 +108,8 @@ QStringList PaintedTextCheck::problems(const QWidget& widget, const PaintedText&
                      .arg(std::ceil(shown * lineHeight));
     const QRectF own = text.area.isEmpty() ? QRectF(widget.rect()) : text.area;
     const QRectF room = own.intersected(QRectF(widget.rect())).adjusted(-slack, -slack, slack, slack);
-    const QRectF drawn = ink(text);
+    // Ink beyond the text's own rectangle is a cut, found above.
+    const QRectF drawn = ink(text).intersected(text.rect);
     if (!room.contains(drawn))
         found << QStringLiteral("painted text %1 drawn outside its %2 %3: lands at %4")
                      .arg(quoted(text.text),
