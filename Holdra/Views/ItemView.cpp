@@ -2,6 +2,7 @@
 
 #include "Holdra/Views/ItemHandle.h"
 #include "ToolKit/Design/Frost/Frost.h"
+#include "ToolKit/Design/Layout/Overlay.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
 #include "Platform/Drawing/TextReport.h"
 
@@ -94,6 +95,8 @@ ItemView::ItemView(Layout layout, const ShelfItem& item, ShelfSize size, bool se
 {
     m_handle = new ItemHandle(item.id, handleHelp(!item.present()), actions.handle, this);
     auto* remove = new RemoveButton(item.title(), this);
+    // In the tile's corner, over the handle that covers the whole tile.
+    ToolKit::Overlay::mark(remove);
     connect(remove, &QAbstractButton::clicked, this, [remove = actions.remove, id = item.id] { remove(id); });
     m_remove = remove;
     setSize(size);

@@ -19,10 +19,12 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QTextEdit>
 
 #include <cmath>
 
@@ -82,6 +84,16 @@ void placedBy(const QLayout* layout, QList<const QWidget*>& widgets)
         else if (item->layout())
             placedBy(item->layout(), widgets);
     }
+}
+
+// A box being typed in scrolls its text to the caret, as a field does.
+bool typingScrolls(const QAbstractScrollArea& area)
+{
+    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(&area))
+        return !edit->isReadOnly();
+    if (const auto* edit = qobject_cast<const QTextEdit*>(&area))
+        return !edit->isReadOnly();
+    return false;
 }
 
 // The room beside a widget in its parent along its own row: up to the
@@ -296,7 +308,7 @@ private:
     {
         const QList<Platform::PaintedText> texts = m_painted.on(widget);
         for (const Platform::PaintedText& text : texts) {
-            for (const QString& problem : PaintedTextCheck::problems(widget, text))
+            for (const QString& problem : PaintedTextCheck::problems(widget, text, !scrolls(widget)))
                 find(widget, problem);
         }
         const auto* heading = dynamic_cast<const ColumnHeading*>(&widget);
@@ -304,9 +316,11 @@ private:
             return;
         const QList<qreal> captions = heading->captionEdges();
         for (int i = 0; i < captions.size(); ++i) {
+            // A caption is laid in a rectangle from its column's edge (and may
+            // stand at its right, as a number does).
             qreal nearest = qInf();
             for (const Platform::PaintedText& text : texts) {
-                const qreal left = PaintedTextCheck::ink(text).left();
+                const qreal left = text.rect.left();
                 if (std::abs(left - captions.at(i)) < std::abs(nearest - captions.at(i)))
                     nearest = left;
             }
@@ -323,7 +337,7 @@ private:
     void checkScrolling(const QWidget& widget)
     {
         const auto* area = qobject_cast<const QAbstractScrollArea*>(&widget);
-        if (!area || !area->viewport())
+        if (!area || !area->viewport() || typingScrolls(*area))
             return;
         const QSize view = area->viewport()->size();
         const auto* scrollArea = qobject_cast<const QScrollArea*>(area);

@@ -77,7 +77,7 @@ QRectF PaintedTextCheck::ink(const PaintedText& text)
     return {QPointF(x, y), size};
 }
 
-QStringList PaintedTextCheck::problems(const QWidget& widget, const PaintedText& text)
+QStringList PaintedTextCheck::problems(const QWidget& widget, const PaintedText& text, bool bounded)
 {
     QStringList found;
     if (text.text.trimmed().isEmpty())
@@ -107,7 +107,7 @@ QStringList PaintedTextCheck::problems(const QWidget& widget, const PaintedText&
                      .arg(shown == 1 ? QStringLiteral("line") : QStringLiteral("%1 lines").arg(shown))
                      .arg(std::ceil(shown * lineHeight));
     const QRectF own = text.area.isEmpty() ? QRectF(widget.rect()) : text.area;
-    const QRectF room = own.intersected(QRectF(widget.rect())).adjusted(-slack, -slack, slack, slack);
+    const QRectF room = (bounded ? own.intersected(QRectF(widget.rect())) : own).adjusted(-slack, -slack, slack, slack);
     // Ink beyond the text's own rectangle is a cut, found above.
     const QRectF drawn = ink(text).intersected(text.rect);
     if (!room.contains(drawn))

@@ -15,6 +15,8 @@ namespace ToolKit {
 FrostNoticePill::FrostNoticePill(QWidget* parent) : FrostWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // It floats over what its owner shows, as a toast does.
+    Overlay::mark(this);
     setAccessibleName(QStringLiteral("Notice"));
 }
 
