@@ -1,16 +1,31 @@
 // Kesp's notch jobs against the command-line tools people would use instead:
 // libvips, ImageMagick, Ghostscript, bsdtar and Tesseract. Every job runs as
 // a whole process on the same generated input in the same run, Kesp and the
-// peer alternating, first on all cores and then pinned to two
-// (taskset -c 0,1). Prints the median times, the ratio Kesp / peer, each
-// side's peak resident size and what each side made.
+// peer alternating, in each of the modes asked for:
+//
+//   all    every core free to use
+//   two    pinned to two cores (taskset -c 0,1)
+//   busy   pinned to one core (--core, 0 unless told) while stress-ng keeps
+//          every other core busy
+//
+// For each mode it prints the medians of wall time and processor time (user
+// and system, every thread) of Kesp's whole process, of the job inside it run
+// first and run again warm in the same process, and of the peer's whole
+// process, each with its ratio to the peer's; the load averages before and
+// after; each side's peak resident size and what each side made.
 //
 //   peers_bench [--rows shrink,jpg,...] [--rounds N] [--work DIR]
+//               [--modes all,two,busy] [--core N]
+//
+// The rows: shrink, jpg, fit, png, pdf-shrink, pdf-fit, zip, unzip, text16,
+// text11 (the picture dropped on the read job's tile the moment the pointer
+// reaches it) and text16-rest, text11-rest (dropped after the pointer rested
+// on the tile for 0.3 s). The modes all and two run unless told otherwise.
 //
 // Kesp's side is this program started again with --kesp ROW; the peak sizes
-// come from one more run of each side under /usr/bin/time (or, without it,
-// under --measure, which waits for its child with wait4). A peer that is not
-// installed skips its row with a note.
+// come from one more run of each side, on the first mode's cores, under
+// /usr/bin/time (or, without it, under --measure, which waits for its child
+// with wait4). A peer that is not installed skips its row with a note.
 
 #include "Leafrin/Jobs/FitJob.h"
 #include "Leafrin/Jobs/ShrinkJob.h"
@@ -39,14 +54,17 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QThreadPool>
+#include <QThread>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <optional>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -100,62 +118,106 @@ void printMade(const QList<QUrl>& files)
         std::printf("MADE %s\n", QFile::encodeName(file.toLocalFile()).constData());
 }
 
+double processorSeconds(const rusage& usage)
+{
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double ownProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return processorSeconds(usage);
+}
+
 // One Kesp job, the way the notch runs it: input in, output beside it (or
-// in `target` for the archive jobs).
-int runKesp(const QString& row, const QString& input, const QString& target)
+// in `target` for the archive jobs). What it made, for the next round to
+// clear.
+QList<QUrl> runJob(const QString& row, const QString& input, const QString& target)
 {
     const QList<QUrl> files = {QUrl::fromLocalFile(input)};
+    if (row == u"shrink" || row == u"jpg" || row == u"png" || row == u"fit") {
+        const QString id = row == u"fit" ? QStringLiteral("fit-200kb") : row;
+        return Photrel::NotchJobs::run(id, files).files;
+    }
+    if (row == u"pdf-shrink")
+        return Leafrin::ShrinkJob::run(files).files;
+    if (row == u"pdf-fit")
+        return Leafrin::FitJob::fit(files, 2'000'000, QStringLiteral("2 MB")).files;
+    if (row == u"zip") {
+        QString error;
+        if (!Platform::Archive::zip({{input, QFileInfo(input).fileName()}}, target, &error))
+            throw ToolKit::FileJobError(error);
+        return {QUrl::fromLocalFile(target)};
+    }
+    if (row == u"unzip") {
+        QString error;
+        if (!Platform::Archive::unzip(input, target, &error))
+            throw ToolKit::FileJobError(error);
+        return {};
+    }
+    if (row.startsWith(u"text")) {
+        TextClipboard clipboard;
+        Lexmond::ReadJob::run(files, clipboard);
+        std::printf("%s\n", clipboard.text().toUtf8().constData());
+        return {};
+    }
+    throw ToolKit::FileJobError(QStringLiteral("no such row: %1").arg(row));
+}
+
+// Puts things back as they were before a job, for the next to do the same work.
+void undoJob(const QString& row, const QList<QUrl>& made, const QString& target)
+{
+    for (const QUrl& file : made)
+        QFile::remove(file.toLocalFile());
+    if (row == u"unzip") {
+        QDir(target).removeRecursively();
+        QDir().mkpath(target);
+    }
+}
+
+// The text rows: "text11" is dropped the moment the pointer reaches the
+// tile, "text11-rest" after the pointer rested on it for 0.3 s.
+double restBeforeDrop(const QString& row) { return row.endsWith(u"-rest") ? 0.3 : 0.0; }
+
+// Runs the job `times` times in this one process: the first run is what a
+// resident program's first job of the kind costs, the later ones what it
+// costs once warm. Each run prints its wall and processor time (every
+// thread of the process, user and system).
+int runKesp(const QString& row, const QString& input, const QString& target, int times)
+{
     // What the process holds before the job: its libraries and Qt's start.
     rusage started{};
     getrusage(RUSAGE_SELF, &started);
     std::fprintf(stderr, "\nSTART_KIB %ld\n", started.ru_maxrss);
+    // The first job's processor time counts what was started for it before
+    // the drop.
+    double processor = ownProcessorSeconds();
     if (row.startsWith(u"text")) {
-        // The notch offers the read while the picture is being dragged, and
-        // the offer starts loading the model. The drag is taken to last
-        // until it is loaded (the figure below); the job then starts.
-        QElapsedTimer offered;
-        offered.start();
-        Lexmond::LexmondTool::fileJobs(files);
-        QThreadPool::globalInstance()->waitForDone();
-        std::fprintf(stderr, "\nOFFER_TO_READY_SECONDS %.6f\n", offered.nsecsElapsed() / 1e9);
+        // The catcher tells the tool when the pointer comes onto its tile;
+        // the drop follows at once or after a rest.
+        Lexmond::LexmondTool::fileJobNear(QStringLiteral("read"));
+        if (const double rest = restBeforeDrop(row); rest > 0)
+            QThread::usleep(static_cast<unsigned long>(rest * 1e6));
     }
-    // The job's own time, as the resident program spends it, without this
-    // process's start.
-    QElapsedTimer timer;
-    timer.start();
-    const auto finish = qScopeGuard([&] { std::fprintf(stderr, "\nJOB_SECONDS %.6f\n", timer.nsecsElapsed() / 1e9); });
-    try {
-        if (row == u"shrink" || row == u"jpg" || row == u"png" || row == u"fit") {
-            const QString id = row == u"fit" ? QStringLiteral("fit-200kb") : row;
-            printMade(Photrel::NotchJobs::run(id, files).files);
-        } else if (row == u"pdf-shrink") {
-            printMade(Leafrin::ShrinkJob::run(files).files);
-        } else if (row == u"pdf-fit") {
-            printMade(Leafrin::FitJob::fit(files, 2'000'000, QStringLiteral("2 MB")).files);
-        } else if (row == u"zip") {
-            QString error;
-            if (!Platform::Archive::zip({{input, QFileInfo(input).fileName()}}, target, &error)) {
-                std::fprintf(stderr, "%s\n", qPrintable(error));
-                return 1;
-            }
-            printMade({QUrl::fromLocalFile(target)});
-        } else if (row == u"unzip") {
-            QString error;
-            if (!Platform::Archive::unzip(input, target, &error)) {
-                std::fprintf(stderr, "%s\n", qPrintable(error));
-                return 1;
-            }
-        } else if (row.startsWith(u"text")) {
-            TextClipboard clipboard;
-            Lexmond::ReadJob::run(files, clipboard);
-            std::printf("%s\n", clipboard.text().toUtf8().constData());
-        } else {
-            std::fprintf(stderr, "no such row: %s\n", qPrintable(row));
-            return 2;
+    for (int run = 1; run <= times; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        if (run > 1)
+            processor = ownProcessorSeconds();
+        QList<QUrl> made;
+        try {
+            made = runJob(row, input, target);
+        } catch (const ToolKit::FileJobError& error) {
+            std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+            return 1;
         }
-    } catch (const ToolKit::FileJobError& error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-        return 1;
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        std::fprintf(stderr, "\nJOB %d %.6f %.6f\n", run, seconds, ownProcessorSeconds() - processor);
+        if (run == times)
+            printMade(made);
+        else
+            undoJob(row, made, target);
     }
     return 0;
 }
@@ -275,23 +337,40 @@ QStringList writeTextPicture(const QString& path, int pixelSize, quint32 seed)
 
 struct Run {
     double seconds = 0;
+    double processor = 0;  // user and system time of the whole process, its children included
     int exitCode = -1;
     QByteArray out;
     QByteArray err;
 };
 
-Run runCommand(QStringList command, const QProcessEnvironment& environment, bool pinned)
+// How a side runs: on which cores, and whether the others are kept busy.
+struct Mode {
+    QString id;
+    QString name;
+    QString cores;  // a taskset list; empty for every core
+    bool busy = false;
+};
+
+Run runCommand(QStringList command, const QProcessEnvironment& environment, const Mode& mode)
 {
-    if (pinned)
-        command = QStringList{QStringLiteral("taskset"), QStringLiteral("-c"), QStringLiteral("0,1")} + command;
+    if (!mode.cores.isEmpty())
+        command = QStringList{QStringLiteral("taskset"), QStringLiteral("-c"), mode.cores} + command;
     QProcess process;
     process.setProcessEnvironment(environment);
+    // The child's processor time is added to this process's children's
+    // once it is reaped; only one child runs at a time, the busy load apart,
+    // which is reaped at the very end.
+    rusage before{};
+    getrusage(RUSAGE_CHILDREN, &before);
     QElapsedTimer timer;
     timer.start();
     process.start(command.first(), command.mid(1));
     process.waitForFinished(-1);
     Run run;
     run.seconds = timer.nsecsElapsed() / 1e9;
+    rusage after{};
+    getrusage(RUSAGE_CHILDREN, &after);
+    run.processor = processorSeconds(after) - processorSeconds(before);
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
@@ -307,10 +386,23 @@ double median(QList<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-double jobSeconds(const QByteArray& err)
+// A job's own wall and processor time in the Kesp child, run by run.
+struct JobTime {
+    double seconds = 0;
+    double processor = 0;
+};
+
+QList<JobTime> jobTimes(const QByteArray& err)
 {
-    const qsizetype at = err.lastIndexOf("JOB_SECONDS ");
-    return at < 0 ? 0 : err.mid(at + 12).trimmed().toDouble();
+    QList<JobTime> times;
+    for (const QByteArray& line : err.split('\n')) {
+        if (!line.startsWith("JOB "))
+            continue;
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() == 4)
+            times.append({fields[2].toDouble(), fields[3].toDouble()});
+    }
+    return times;
 }
 
 qint64 kibAfter(const QByteArray& err, const QByteArray& label)
@@ -432,9 +524,71 @@ QString imageFacts(const QString& path, qint64 budget = 0)
     }
 }
 
-void report(QTextStream& out, const Row& row, bool skipped, const QString& note, const QList<double> kespTimes[2],
-            const QList<double> jobTimes[2], const QList<double> peerTimes[2], qint64 kespPeak, qint64 peerPeak,
-            qint64 kespStart = -1)
+// The load averages over 1, 5 and 15 minutes, as the kernel gives them.
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    const QList<QByteArray> fields = file.readAll().split(' ');
+    return fields.size() >= 3 ? QString::fromLatin1(fields[0] + ' ' + fields[1] + ' ' + fields[2]) : QStringLiteral("?");
+}
+
+// Every core but the job's kept busy by stress-ng's processor workers for as
+// long as this lives, the way a browser or a build keeps a desktop busy.
+// They run at the lowest priority, so other work on the machine keeps its
+// share; on the job's own core nothing of theirs runs.
+class BusyLoad {
+public:
+    BusyLoad(const QString& freeCore, QString* error)
+    {
+        const int cores = QThread::idealThreadCount();
+        QStringList others;
+        for (int core = 0; core < cores; ++core) {
+            if (QString::number(core) != freeCore)
+                others.append(QString::number(core));
+        }
+        const QString stress = QStandardPaths::findExecutable(QStringLiteral("stress-ng"));
+        if (stress.isEmpty() || others.isEmpty()) {
+            *error = stress.isEmpty() ? QStringLiteral("stress-ng is not installed") : QStringLiteral("no other core");
+            return;
+        }
+        // The workers end with this program, even if it is killed.
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        m_process.start(QStringLiteral("nice"), {QStringLiteral("-n"), QStringLiteral("19"), stress, QStringLiteral("--quiet"),
+                                                 QStringLiteral("--cpu"), QString::number(others.size()),
+                                                 QStringLiteral("--taskset"), others.join(u',')});
+        if (!m_process.waitForStarted())
+            *error = QStringLiteral("stress-ng did not start");
+    }
+    ~BusyLoad()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished(-1);
+        }
+    }
+    BusyLoad(const BusyLoad&) = delete;
+    BusyLoad& operator=(const BusyLoad&) = delete;
+
+private:
+    QProcess m_process;
+};
+
+// One mode's runs of a row.
+struct Measured {
+    QList<double> kespWall, kespProcessor;    // the Kesp process, start to end
+    QList<double> firstWall, firstProcessor;  // its first job
+    QList<double> warmWall, warmProcessor;    // the same job again in the same process
+    QList<double> peerWall, peerProcessor;    // the peer's process
+    QString loadBefore, loadAfter;
+};
+
+void report(QTextStream& out, const Row& row, bool skipped, const QString& note, const QList<Mode>& modes,
+            const QList<Measured>& measured, qint64 kespPeak, qint64 peerPeak, qint64 kespStart = -1)
 {
     out << QStringLiteral("%1\n").arg(row.id);
     if (skipped) {
@@ -442,22 +596,40 @@ void report(QTextStream& out, const Row& row, bool skipped, const QString& note,
         out.flush();
         return;
     }
-    const char* names[2] = {"all cores", "2 cores  "};
-    for (int pinned = 0; pinned < 2; ++pinned) {
-        if (kespTimes[pinned].isEmpty())
+    for (qsizetype m = 0; m < modes.size() && m < measured.size(); ++m) {
+        const Measured& times = measured[m];
+        if (times.kespWall.isEmpty())
             continue;
-        const double k = median(kespTimes[pinned]);
-        const double p = median(peerTimes[pinned]);
-        const double j = median(jobTimes[pinned]);
-        out << QStringLiteral("  %1  kesp %2 s  peer %3 s  ratio %4   (the job alone %5 s, ratio %6)\n")
-                   .arg(QLatin1String(names[pinned]))
-                   .arg(k, 0, 'f', 3)
-                   .arg(p, 0, 'f', 3)
-                   .arg(p > 0 ? k / p : 0, 0, 'f', 2)
-                   .arg(j, 0, 'f', 3)
-                   .arg(p > 0 ? j / p : 0, 0, 'f', 2);
+        const double peerWall = median(times.peerWall);
+        const double peerProcessor = median(times.peerProcessor);
+        out << QStringLiteral("  %1 (load %2 before, %3 after; medians of %4)\n")
+                   .arg(modes[m].name, times.loadBefore, times.loadAfter)
+                   .arg(times.kespWall.size());
+        out << QStringLiteral("                  wall s  processor s  wall ratio  processor ratio\n");
+        const auto line = [&](const char* what, const QList<double>& wall, const QList<double>& processor) {
+            if (wall.isEmpty())
+                return;
+            const double w = median(wall);
+            const double p = median(processor);
+            out << QStringLiteral("    %1 %2 %3 %4 %5\n")
+                       .arg(QLatin1String(what), -12)
+                       .arg(w, 8, 'f', 3)
+                       .arg(p, 12, 'f', 3)
+                       .arg(peerWall > 0 ? w / peerWall : 0, 11, 'f', 2)
+                       .arg(peerProcessor > 0 ? p / peerProcessor : 0, 16, 'f', 2);
+        };
+        line("kesp process", times.kespWall, times.kespProcessor);
+        line("job, first", times.firstWall, times.firstProcessor);
+        line("job, warm", times.warmWall, times.warmProcessor);
+        out << QStringLiteral("    %1 %2 %3\n")
+                   .arg(QLatin1String("peer"), -12)
+                   .arg(peerWall, 8, 'f', 3)
+                   .arg(peerProcessor, 12, 'f', 3);
     }
-    out << QStringLiteral("  peak      kesp %1 MiB  peer %2 MiB  ratio %3\n")
+    out << QStringLiteral("  peak (%1)\n").arg(modes.isEmpty() || modes.first().cores.isEmpty()
+                                                   ? QStringLiteral("on every core")
+                                                   : QStringLiteral("on cores %1").arg(modes.first().cores));
+    out << QStringLiteral("            kesp %1 MiB  peer %2 MiB  ratio %3\n")
                .arg(kespPeak / 1024.0, 0, 'f', 1)
                .arg(peerPeak / 1024.0, 0, 'f', 1)
                .arg(peerPeak > 0 ? double(kespPeak) / peerPeak : 0, 0, 'f', 2);
@@ -478,6 +650,8 @@ int drive(const QStringList& arguments)
     QStringList wanted;
     int rounds = 3;
     QString workPath;
+    QStringList modeIds{QStringLiteral("all"), QStringLiteral("two")};
+    QString core = QStringLiteral("0");
     for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
         if (arguments[i] == u"--rows")
             wanted = arguments[i + 1].split(u',');
@@ -485,6 +659,10 @@ int drive(const QStringList& arguments)
             rounds = std::max(1, arguments[i + 1].toInt());
         else if (arguments[i] == u"--work")
             workPath = arguments[i + 1];
+        else if (arguments[i] == u"--modes")
+            modeIds = arguments[i + 1].split(u',');
+        else if (arguments[i] == u"--core")
+            core = arguments[i + 1];
     }
     QTemporaryDir scratch;
     if (workPath.isEmpty())
@@ -493,6 +671,17 @@ int drive(const QStringList& arguments)
     work.mkpath(QStringLiteral("peer"));
     work.mkpath(QStringLiteral("kesp"));
     const bool canPin = !QStandardPaths::findExecutable(QStringLiteral("taskset")).isEmpty();
+    QList<Mode> modes;
+    for (const QString& id : modeIds) {
+        if (id == u"all")
+            modes.append({id, QStringLiteral("all cores"), {}, false});
+        else if (id == u"two" && canPin)
+            modes.append({id, QStringLiteral("2 cores (0,1)"), QStringLiteral("0,1"), false});
+        else if (id == u"busy" && canPin)
+            modes.append({id, QStringLiteral("1 core (%1), every other core busy").arg(core), core, true});
+        else
+            out << QStringLiteral("no mode %1%2\n").arg(id, canPin ? QString() : QStringLiteral(": taskset is not installed"));
+    }
     const auto want = [&](const QString& id) { return wanted.isEmpty() || wanted.contains(id); };
     const auto tool = [](const QString& name) {
         if (name == u"convert" && QFileInfo::exists(QStringLiteral("/usr/bin/convert")))
@@ -524,9 +713,9 @@ int drive(const QStringList& arguments)
     QStringList truth11;
     const QString text16 = work.filePath(QStringLiteral("text16.png"));
     const QString text11 = work.filePath(QStringLiteral("text11.png"));
-    if (want(QStringLiteral("text16")))
+    if (want(QStringLiteral("text16")) || want(QStringLiteral("text16-rest")))
         truth16 = writeTextPicture(text16, 16, 3);
-    if (want(QStringLiteral("text11")))
+    if (want(QStringLiteral("text11")) || want(QStringLiteral("text11-rest")))
         truth11 = writeTextPicture(text11, 11, 5);
 
     const QString peerDir = work.filePath(QStringLiteral("peer"));
@@ -633,8 +822,9 @@ int drive(const QStringList& arguments)
         };
         rows.append(row);
     }
-    for (const int size : {16, 11}) {
-        const QString id = QStringLiteral("text%1").arg(size);
+    for (const QString& id : {QStringLiteral("text16"), QStringLiteral("text16-rest"), QStringLiteral("text11"),
+                              QStringLiteral("text11-rest")}) {
+        const int size = id.startsWith(u"text16") ? 16 : 11;
         Row row = makeRow(id, size == 16 ? text16 : text11);
         row.peer = [&, input = row.input] {
             return QStringList{tool(QStringLiteral("tesseract")), input, QStringLiteral("-")};
@@ -660,17 +850,23 @@ int drive(const QStringList& arguments)
     for (const Row& row : rows) {
         if (!want(row.id))
             continue;
-        QList<double> kespTimes[2];
-        QList<double> jobTimes[2];
-        QList<double> peerTimes[2];
-        const QStringList kesp{self, QStringLiteral("--kesp"), row.id, row.input, row.target};
+        QList<Measured> measured(modes.size());
+        const auto kesp = [&](int times) {
+            return QStringList{self, QStringLiteral("--kesp"), row.id, row.input, row.target, QString::number(times)};
+        };
 
-        // First a run of each side under the measuring wrapper: its peak and what it made.
+        // First a run of each side under the measuring wrapper: its peak and
+        // what it made. It runs on the first mode's cores (the others kept
+        // free): a job on one core keeps no thread busy on others, nor their
+        // buffers.
+        Mode measuredMode;
+        if (!modes.isEmpty())
+            measuredMode.cores = modes.first().cores;
         beforeRun(row);
-        const Run kespMeasured = runCommand(measuring + kesp, plain, false);
+        const Run kespMeasured = runCommand(measuring + kesp(1), plain, measuredMode);
         if (kespMeasured.exitCode != 0) {
-            report(out, row, true, QStringLiteral("Kesp failed: ") + QString::fromUtf8(kespMeasured.err).trimmed(),
-                   kespTimes, jobTimes, peerTimes, 0, 0);
+            report(out, row, true, QStringLiteral("Kesp failed: ") + QString::fromUtf8(kespMeasured.err).trimmed(), modes,
+                   measured, 0, 0);
             afterRun(row, kespMeasured, true);
             continue;
         }
@@ -679,38 +875,61 @@ int drive(const QStringList& arguments)
 
         const QStringList peer = row.peer();
         if (peer.first().isEmpty()) {
-            report(out, row, true, QStringLiteral("the peer tool is not installed"), kespTimes, jobTimes, peerTimes, 0, 0);
+            report(out, row, true, QStringLiteral("the peer tool is not installed"), modes, measured, 0, 0);
             continue;
         }
         beforeRun(row);
-        const Run peerMeasured = runCommand(measuring + peer, row.peerEnvironment, false);
+        const Run peerMeasured = runCommand(measuring + peer, row.peerEnvironment, measuredMode);
         if (peerMeasured.exitCode != 0) {
             report(out, row, true, QStringLiteral("the peer failed: ") + QString::fromUtf8(peerMeasured.err).trimmed(),
-                   kespTimes, jobTimes, peerTimes, 0, 0);
+                   modes, measured, 0, 0);
             afterRun(row, peerMeasured, false);
             continue;
         }
         note += QStringLiteral("  peer made: %1\n").arg(row.describe(peerMeasured, false));
         afterRun(row, peerMeasured, false);
 
-        for (int pinned = 0; pinned < (canPin ? 2 : 1); ++pinned) {
+        for (qsizetype m = 0; m < modes.size(); ++m) {
+            const Mode& mode = modes[m];
+            Measured& times = measured[m];
+            QString busyError;
+            std::optional<BusyLoad> busy;
+            if (mode.busy)
+                busy.emplace(mode.cores, &busyError);
+            if (!busyError.isEmpty()) {
+                note += QStringLiteral("  no run in the mode %1: %2\n").arg(mode.name, busyError);
+                continue;
+            }
+            times.loadBefore = loadAverage();
             for (int round = 0; round < rounds; ++round) {
                 // Alternating which side goes first, so neither always meets a warm or a cold cache.
                 for (int turn = 0; turn < 2; ++turn) {
                     const bool kespTurn = (turn == 0) == (round % 2 == 0);
                     beforeRun(row);
-                    const Run run = kespTurn ? runCommand(kesp, plain, pinned)
-                                             : runCommand(peer, row.peerEnvironment, pinned);
-                    (kespTurn ? kespTimes : peerTimes)[pinned].append(run.seconds);
-                    if (kespTurn)
-                        jobTimes[pinned].append(jobSeconds(run.err));
+                    // Kesp's side runs its job twice: first, then warm.
+                    const Run run = kespTurn ? runCommand(kesp(2), plain, mode) : runCommand(peer, row.peerEnvironment, mode);
+                    if (kespTurn) {
+                        times.kespWall.append(run.seconds);
+                        times.kespProcessor.append(run.processor);
+                        const QList<JobTime> jobs = jobTimes(run.err);
+                        if (!jobs.isEmpty()) {
+                            times.firstWall.append(jobs.first().seconds);
+                            times.firstProcessor.append(jobs.first().processor);
+                        }
+                        if (jobs.size() > 1) {
+                            times.warmWall.append(jobs.last().seconds);
+                            times.warmProcessor.append(jobs.last().processor);
+                        }
+                    } else {
+                        times.peerWall.append(run.seconds);
+                        times.peerProcessor.append(run.processor);
+                    }
                     afterRun(row, run, kespTurn);
                 }
             }
+            times.loadAfter = loadAverage();
         }
-        if (!canPin)
-            note += QStringLiteral("  taskset is not installed: no run on two cores\n");
-        report(out, row, false, note, kespTimes, jobTimes, peerTimes, peakKib(kespMeasured.err), peakKib(peerMeasured.err),
+        report(out, row, false, note, modes, measured, peakKib(kespMeasured.err), peakKib(peerMeasured.err),
                startKib(kespMeasured.err));
     }
     return 0;
@@ -730,11 +949,9 @@ int main(int argc, char** argv)
         // The heap as Kesp's own main sets it up.
         Platform::HeapPolicy::setUp();
         QCoreApplication app(argc, argv);
-        return runKesp(app.arguments()[2], app.arguments()[3], app.arguments().value(4));
+        const QStringList arguments = app.arguments();
+        return runKesp(arguments[2], arguments[3], arguments.value(4), std::max(1, arguments.value(5).toInt()));
     }
     QGuiApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
-    if (arguments.size() >= 4 && arguments[1] == u"--kesp")
-        return runKesp(arguments[2], arguments[3], arguments.value(4));
-    return drive(arguments);
+    return drive(app.arguments());
 }

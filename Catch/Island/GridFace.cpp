@@ -40,16 +40,11 @@ GridFace::Layout GridFace::layout(const NotchModel& model, const QPaintDevice* d
     const QSizeF tile = NotchLayout::tile;
     int rowNumber = 0;
     for (const QList<int>& row : rows(int(model.choices().size()))) {
-        QList<QRectF> frames;
-        qreal titleRow = 0;
         for (int column = 0; column < row.size(); ++column) {
-            frames << QRectF(left + column * (tile.width() + NotchLayout::gap),
-                             tilesTop + rowNumber * (tile.height() + NotchLayout::gap), tile.width(), tile.height());
-            titleRow = std::max(titleRow, TileView::layout(model, row[column], frames.last(), device).titleRow);
+            const QRectF frame(left + column * (tile.width() + NotchLayout::gap),
+                               tilesTop + rowNumber * (tile.height() + NotchLayout::gap), tile.width(), tile.height());
+            l.tiles << TileView::layout(model, row[column], frame, device);
         }
-        // Laid out again with the row's tallest title row.
-        for (int column = 0; column < row.size(); ++column)
-            l.tiles << TileView::layout(model, row[column], frames[column], device, titleRow);
         ++rowNumber;
     }
     return l;

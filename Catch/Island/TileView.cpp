@@ -193,8 +193,7 @@ TileView::Look TileView::look(const NotchModel& model, int index, IslandTime& ti
     return look;
 }
 
-TileView::Layout TileView::layout(const NotchModel& model, int index, const QRectF& frame, const QPaintDevice* device,
-                                  qreal titleRow)
+TileView::Layout TileView::layout(const NotchModel& model, int index, const QRectF& frame, const QPaintDevice* device)
 {
     Layout l;
     l.index = index;
@@ -228,20 +227,17 @@ TileView::Layout TileView::layout(const NotchModel& model, int index, const QRec
     l.texts << Platform::PaintedText{
         .rect = l.title, .text = title, .font = l.titleFont, .alignment = Qt::AlignLeft | Qt::AlignTop, .lines = 2, .area = frame};
     l.symbol = QRectF(rowLeft, rowTop + (ownHeight - kSymbolSize) / 2, kSymbolSize, kSymbolSize);
-    l.titleRow = std::max(ownHeight, titleRow);
 
-    // Level with the row; a family's ways, which need their full height,
-    // never go lower than the card lets them stand, and a hint keeps to the
+    // Right under the title: a family's ways, or a hint that keeps to the
     // lines that fit in the card.
-    const qreal levelTop = rowTop + l.titleRow + kSpacing;
+    const qreal levelTop = rowTop + ownHeight + kSpacing;
     const qreal floor = frame.bottom();
     if (choice.ways.size() >= 2) {
-        const qreal bottomTop = std::min(levelTop, std::max(rowTop + ownHeight + kSpacing, floor - Ways::height));
-        l.ways = Ways::frames(QRectF(frame.left() + inset, bottomTop, width, Ways::height), int(choice.ways.size()));
+        l.ways = Ways::frames(QRectF(frame.left() + inset, levelTop, width, Ways::height), int(choice.ways.size()));
     } else {
         l.hintFont = IslandText::font(kHintSize, QFont::Normal, device);
         const qreal line = IslandText::lineHeight(l.hintFont, device);
-        // Never more lines than the card has room for below a row's wrapped title.
+        // Never more lines than the card has room for below a wrapped title.
         const int room = std::max(1, int(std::floor((floor - levelTop) / line + 1e-6)));
         const int lines = std::min(title.size() < kShortTitle ? 2 : 1, room);
         l.hintLines = IslandText::wrapped(NotchCatalog::hint(choice.job), l.hintFont, device, rowWidth, lines);

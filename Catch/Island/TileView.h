@@ -69,16 +69,13 @@ struct TileView {
         QStringList hintLines;
         QFont hintFont;
         QList<QRectF> ways;  // one per way of a family of two or more, else none
-        qreal titleRow = 0;  // the height of the symbol and title row
         // The title and hint whole, in the room the tile gives them, for a
         // layout check: the lines above are what of them fits.
         QList<Platform::PaintedText> texts;
     };
-    // The tiles of one row share the height of their title rows (titleRow,
-    // the tallest of theirs), so that their titles and the lines under them
-    // stand at the same heights whether a title wraps or not.
-    static Layout layout(const NotchModel& model, int index, const QRectF& frame, const QPaintDevice* device,
-                         qreal titleRow = 0);
+    // Every tile's title starts right under its preview, and its hint or ways
+    // follow right under its own title, however its neighbours' titles wrap.
+    static Layout layout(const NotchModel& model, int index, const QRectF& frame, const QPaintDevice* device);
 
     // The card's movement (tilt, rise, room, drop-in, scale) as one transform
     // of panel coordinates, without the blur; the frame stays where it is.

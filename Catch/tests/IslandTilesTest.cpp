@@ -177,7 +177,7 @@ TEST_F(IslandTiles, AShortTitleLeavesTwoLinesForTheHint)
     EXPECT_LE(wrapped.hint.bottom(), wrapped.frame.bottom());
 }
 
-TEST_F(IslandTiles, TheTilesOfARowKeepTheirTitlesAndTheLinesUnderThemLevelWhenATitleWraps)
+TEST_F(IslandTiles, EachHintFollowsItsOwnTitleWhenANeighboursTitleWraps)
 {
     // Jobs with hints of their own, one of them with a title too long for one line.
     const auto alone = [](const char* tool, const char* id, const QString& title) {
@@ -191,18 +191,19 @@ TEST_F(IslandTiles, TheTilesOfARowKeepTheirTitlesAndTheLinesUnderThemLevelWhenAT
     const GridFace::Layout grid = GridFace::layout(model, &device);
     ASSERT_EQ(grid.tiles.size(), 5);
     ASSERT_EQ(grid.tiles[3].titleLines.size(), 2) << "the long title wraps";
-    ASSERT_EQ(grid.tiles[0].titleLines.size(), 1);
-    for (int i = 0; i < 4; ++i) {
+    const qreal gap = grid.tiles[4].hint.top() - grid.tiles[4].title.bottom();
+    for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         const TileView::Layout& tile = grid.tiles[i];
-        EXPECT_DOUBLE_EQ(tile.title.top(), grid.tiles[3].title.top()) << "titles start level";
-        EXPECT_DOUBLE_EQ(tile.titleRow, grid.tiles[3].titleRow);
+        EXPECT_DOUBLE_EQ(tile.title.top() - tile.frame.top(), grid.tiles[0].title.top() - grid.tiles[0].frame.top())
+            << "titles start level, right under the preview";
         ASSERT_FALSE(tile.hint.isEmpty());
-        EXPECT_DOUBLE_EQ(tile.hint.top(), grid.tiles[3].hint.top()) << "the lines under the titles start level";
+        EXPECT_NEAR(tile.hint.top() - tile.title.bottom(), gap, 0.5) << "the hint stands right under its own title";
         EXPECT_LE(tile.hint.bottom(), tile.frame.bottom()) << "the hint stays in its card";
     }
-    // The next row is its own: a row of one-line titles keeps its own height.
-    EXPECT_LT(grid.tiles[4].titleRow, grid.tiles[3].titleRow);
+    // The short title's hint has the two lines it is due, so it is whole.
+    const TileView::Layout& shrink = grid.tiles[1];
+    EXPECT_EQ(shrink.hintLines.join(u' '), NotchCatalog::hint(model.choices()[1].job));
 }
 
 TEST_F(IslandTiles, AnAimedWayNamesTheTileAndPlaysItsPreview)

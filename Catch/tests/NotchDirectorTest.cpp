@@ -8,8 +8,7 @@
 #include <QThreadPool>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <functional>
 
 using Catch::NotchDirector;
 using Catch::NotchModel;
@@ -194,16 +193,21 @@ TEST_P(NotchDirectorWaitTest, TheFilmSaysHowLongItWaitedOnlyWhenItWaitedForTheJo
     const double dropped = director.now();
     testing::internal::CaptureStdout();
     ASSERT_TRUE(director.letGo(centreOf(copy)));
-    std::thread releaser;
+    // The film serves this thread's event loop while it stands still for the
+    // job: a call queued now runs there, and lets the job go once the film
+    // waits for it (it comes back at the loop's next turn until then).
+    QObject guard;
+    bool letGo = false;
+    std::function<void()> letGoOnceWaiting = [&] {
+        if (!director.waitsForJob()) {
+            QMetaObject::invokeMethod(&guard, letGoOnceWaiting, Qt::QueuedConnection);
+            return;
+        }
+        letGo = true;
+        TestJobs::shared().release();
+    };
     if (held) {
-        // Let go once the film stands still for the job (or, should it never,
-        // after a bound, so that the test fails rather than hangs).
-        releaser = std::thread([this] {
-            const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (!director.waitsForJob() && std::chrono::steady_clock::now() < bound)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a poll of the state
-            TestJobs::shared().release();
-        });
+        QMetaObject::invokeMethod(&guard, letGoOnceWaiting, Qt::QueuedConnection);
     } else {
         // The job runs to its end before the film reaches the fill.
         // The job runs to its end (its result handed over) before the film reaches the fill.
@@ -211,8 +215,10 @@ TEST_P(NotchDirectorWaitTest, TheFilmSaysHowLongItWaitedOnlyWhenItWaitedForTheJo
         EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
     }
     director.advance(dropped + 0.9);
-    if (releaser.joinable())
-        releaser.join();
+    if (held) {
+        EXPECT_TRUE(letGo) << "the film never stood still for the job";
+        TestJobs::shared().release();  // a job the film did not wait for is not left held
+    }
     const std::string printed = testing::internal::GetCapturedStdout();
     if (held) {
         EXPECT_EQ(printed.find("film: the job took "), 0u) << printed;

@@ -88,6 +88,29 @@ ItemView::Line ItemView::fit(const QString& text, const QFont& font, qreal width
     return line;
 }
 
+QList<ItemView::Line> ItemView::fitTwoLines(const QString& text, const QFont& font, qreal width, qreal minimumScale)
+{
+    const QFontMetricsF metrics(font);
+    const Line one = fit(text, font, width, Qt::ElideRight, minimumScale);
+    if (one.text == text || width <= 0)
+        return {one};
+    // The longest run of whole words that fits the first line.
+    const QStringList words = text.split(u' ');
+    QString first;
+    qsizetype taken = 0;
+    for (const QString& word : words) {
+        const QString longer = first.isEmpty() ? word : first + u' ' + word;
+        if (metrics.horizontalAdvance(longer) > width)
+            break;
+        first = longer;
+        ++taken;
+    }
+    if (taken == 0 || taken == words.size())
+        return {one};
+    const QString rest = words.mid(taken).join(u' ');
+    return {Line{font, first}, Line{font, metrics.elidedText(rest, Qt::ElideRight, width)}};
+}
+
 ItemView::ItemView(Layout layout, const ShelfItem& item, ShelfSize size, bool selected, const QImage& thumbnail,
                    const ShelfActions& actions, QWidget* parent)
     : ToolKit::FrostWidget(parent), m_layout(layout), m_item(item), m_size(size), m_selected(selected),
@@ -194,24 +217,36 @@ void ItemView::paint(QPainter& painter)
         return;
     }
     const qreal side = tilePicture(m_size);
-    const qreal block = side + 5 + textHeight;
-    const qreal top = std::max<qreal>(0, (height() - block) / 2);
-    drawPicture(painter, m_item, m_thumbnail, QRectF((width() - side) / 2, top, side, side));
     const qreal width = this->width() - 14;
+    const QList<Line> secondLines = fitTwoLines(second, captionFont, width, tileMinimumScale);
+    const qreal block = side + 5 + textHeight + (secondLines.size() - 1) * captionMetrics.height();
+    const qreal top = std::max<qreal>(0, (height() - block) / 2);
+    drawPicture(painter, m_item, m_thumbnail, QRectF((this->width() - side) / 2, top, side, side));
     const qreal textTop = top + side + 5;
     const Line titleLine = fit(title, titleFont, width, Qt::ElideMiddle, tileMinimumScale);
-    const Line secondLine = fit(second, captionFont, width, Qt::ElideRight, tileMinimumScale);
     const QRectF titleRect(7, textTop, width, titleMetrics.height());
-    const QRectF secondRect(7, textTop + titleMetrics.height() + 1, width, captionMetrics.height());
-    // Reported at the size they shrink to: the name may be cut after that, the line under it not.
-    Platform::TextReport::add(*this, {.rect = titleRect, .text = title, .font = titleLine.font, .alignment = Qt::AlignCenter, .elides = true});
-    Platform::TextReport::add(*this, {.rect = secondRect, .text = second, .font = secondLine.font, .alignment = Qt::AlignCenter});
+    const QRectF secondRect(7, textTop + titleMetrics.height() + 1, width,
+                            secondLines.size() * captionMetrics.height());
+    // Reported at the size they shrink to: the name may be cut after that,
+    // the words under it not (in one line, or two at their full size).
+    Platform::TextReport::add(
+        *this, {.rect = titleRect, .text = title, .font = titleLine.font, .alignment = Qt::AlignCenter, .elides = true});
+    Platform::TextReport::add(*this, {.rect = secondRect,
+                                      .text = second,
+                                      .font = secondLines.size() == 1 ? secondLines.first().font : captionFont,
+                                      .alignment = Qt::AlignHCenter | Qt::AlignTop,
+                                      .lines = 2});
     painter.setFont(titleLine.font);
     painter.setPen(titleColor);
     painter.drawText(titleRect, Qt::AlignHCenter | Qt::AlignVCenter, titleLine.text);
-    painter.setFont(secondLine.font);
     painter.setPen(secondColor);
-    painter.drawText(secondRect, Qt::AlignHCenter | Qt::AlignVCenter, secondLine.text);
+    qreal lineTop = secondRect.top();
+    for (const Line& line : secondLines) {
+        painter.setFont(line.font);
+        painter.drawText(QRectF(7, lineTop, width, captionMetrics.height()), Qt::AlignHCenter | Qt::AlignVCenter,
+                         line.text);
+        lineTop += captionMetrics.height();
+    }
 }
 
 DragAllHandle::DragAllHandle(const HandleActions& actions, bool wide, QWidget* parent) : ToolKit::FrostWidget(parent)

@@ -38,6 +38,10 @@ public:
         QString text;
     };
     static Line fit(const QString& text, const QFont& font, qreal width, Qt::TextElideMode mode, qreal minimumScale);
+    // A tile's second line: one line as fit() makes it when it fits shrunk
+    // no further than minimumScale; otherwise broken between words over two
+    // lines at the font's own size, the second shortened at its end.
+    static QList<Line> fitTwoLines(const QString& text, const QFont& font, qreal width, qreal minimumScale);
     static constexpr qreal tileMinimumScale = 0.85;
 
     ItemHandle* handle() const { return m_handle; }

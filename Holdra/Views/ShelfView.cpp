@@ -12,14 +12,13 @@
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Messages/FrostDropZone.h"
+#include "ToolKit/Design/Scrolling/FrostScrollFade.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
 #include "ToolKit/Keys/KeyText.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -201,10 +200,12 @@ void ShelfView::build(Edge edge)
     m_list->setContentsMargins(0, 0, column ? 0 : 8, column ? 6 : 0);
     m_list->addStretch(1);
     m_scroller = bareScroller(list, column);
-    m_fade = new QGraphicsOpacityEffect(m_scroller);
-    m_fade->setOpacity(1);
-    m_scroller->setGraphicsEffect(m_fade);
-    m_scroller->installEventFilter(this);
+    // The list fades into the plate it lies on.
+    ToolKit::FrostScrollFade::install(m_scroller, column ? Qt::Vertical : Qt::Horizontal,
+                                      column ? columnFade : stripFade, [](QPainter& painter, const QRectF& rect) {
+                                          painter.fillRect(rect, Frost::ink());
+                                          painter.fillRect(rect, Frost::surface());
+                                      });
     m_scroller->viewport()->installEventFilter(this);
     m_footerGap = nullptr;
 
@@ -320,8 +321,6 @@ void ShelfView::retire(ItemView* view)
 
 bool ShelfView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_scroller && event->type() == QEvent::Resize)
-        maskList();
     // Without scroll bars, the strip scrolls by the wheel a mouse has: up
     // and down move it along.
     if (!m_column && m_scroller && watched == m_scroller->viewport() && event->type() == QEvent::Wheel) {
@@ -334,20 +333,6 @@ bool ShelfView::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void ShelfView::maskList()
-{
-    const QRectF area = m_scroller->rect();
-    const qreal length = m_column ? area.height() : area.width();
-    const int fade = m_column ? columnFade : stripFade;
-    if (length <= fade)
-        return;
-    QLinearGradient mask(area.topLeft(), m_column ? area.bottomLeft() : area.topRight());
-    mask.setColorAt(0, Qt::black);
-    mask.setColorAt(1 - fade / length, Qt::black);
-    mask.setColorAt(1, Qt::transparent);
-    m_fade->setOpacityMask(mask);
 }
 
 QWidget* ShelfView::header(bool column)

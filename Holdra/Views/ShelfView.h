@@ -11,7 +11,6 @@
 #include <QWidget>
 
 class QBoxLayout;
-class QGraphicsOpacityEffect;
 class QScrollArea;
 class QSpacerItem;
 
@@ -65,9 +64,10 @@ public:
     ToolKit::FrostDropZone* dropZone() const;
     QScrollArea* scroller() const { return m_scroller; }
 
-    // The list shows no scroll bars; its last points fade out instead, so a
-    // shelf with more than fits says so: 6 at the foot of the column (which
-    // reaches that far into the gap above the footer), 8 at the end of the strip.
+    // The list shows no scroll bars; its ends fade instead. At rest its last
+    // points fade: 6 at the foot of the column (which reaches that far into
+    // the gap above the footer), 8 at the end of the strip; an end beyond
+    // which more items lie fades longer, so a full shelf says it goes on.
     static constexpr int columnFade = 6;
     static constexpr int stripFade = 8;
     // How lit the plate's outline is (0 to 1): it fades in and out over
@@ -88,8 +88,6 @@ private:
     // Takes an item's view off the shelf; one whose handle is busy goes once
     // its press or drag is over.
     void retire(ItemView* view);
-    // The fade at the list's far end, for the scroller's size now.
-    void maskList();
 
     ShelfStore& m_store;
     Prefs& m_prefs;
@@ -107,7 +105,6 @@ private:
     ToolKit::FrostIconButton* m_hide = nullptr;
     ToolKit::FrostDropZone* m_dropZone = nullptr;
     QScrollArea* m_scroller = nullptr;
-    QGraphicsOpacityEffect* m_fade = nullptr;
     QSpacerItem* m_footerGap = nullptr;  // the gap above the footer, less what the list reaches into it
     QBoxLayout* m_list = nullptr;
     QWidget* m_actionsBox = nullptr;

@@ -9,6 +9,7 @@
 #include "Holdra/Views/ItemHandle.h"
 #include "Holdra/Views/ItemView.h"
 #include "Holdra/Views/ShelfView.h"
+#include "ToolKit/Design/Scrolling/FrostScrollFade.h"
 #include "Holdra/Window/Previewer.h"
 #include "Holdra/Window/ShelfPanel.h"
 #include "Holdra/Window/ShelfPanelController.h"
@@ -369,22 +370,62 @@ TEST_F(ShelfViewLook, TheFootOfALongColumnFadesOutIntoTheGapAboveTheFooter)
     const int listBottom = scroller->mapTo(own.get(), QPoint(0, scroller->height())).y();
     EXPECT_EQ(footer->mapTo(own.get(), QPoint(0, 0)).y() - listBottom, 10 - ShelfView::columnFade);
 
-    // Scrolled so that a picked row runs across the list's foot.
+    // Scrolled so that a picked row runs across the list's foot, more rows
+    // below it: the foot fades over the longer length that says so.
     const int pitch = ItemView::rowHeight(ShelfSize::compact) + 6;
     const int row = 8;
-    scroller->verticalScrollBar()->setValue(row * pitch + 22 + 3 - scroller->viewport()->height());
+    const int fade = ToolKit::FrostScrollFade::moreLength;
+    scroller->verticalScrollBar()->setValue(row * pitch + fade + 12 - scroller->viewport()->height());
     QCoreApplication::processEvents();
     ItemView* across = own->itemViews()[row];
     const int x = across->mapTo(own.get(), QPoint(4, 0)).x();
     const QImage image = picture();
     const QColor foot = image.pixelColor(x, listBottom - 1);
-    const QColor above = image.pixelColor(x, listBottom - ShelfView::columnFade - 4);
+    const QColor above = image.pixelColor(x, listBottom - fade - 4);
     SCOPED_TRACE(QStringLiteral("foot %1, above %2, plate %3")
                      .arg(foot.name(), above.name(), plateAt(image, listBottom - 1).name())
                      .toStdString());
     EXPECT_GT(distance(above, plateAt(image, listBottom - 1)), 6) << "the picked row shows above the fade";
     EXPECT_LT(distance(foot, plateAt(image, listBottom - 1)), distance(above, plateAt(image, listBottom - 1)) / 2)
         << "and has all but faded into the plate at the foot";
+}
+
+TEST_F(ShelfViewLook, TheLastRowShownFadesWhileMoreRowsLieBelowIt)
+{
+    showAt(QSize(288, 460));
+    QScrollArea* scroller = own->scroller();
+    QScrollBar* bar = scroller->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "17 rows do not fit";
+    const int listBottom = scroller->mapTo(own.get(), QPoint(0, scroller->height())).y();
+    // The row that runs over a height above the resting fade, and how far
+    // its pixel there stands from the plate.
+    const int y = listBottom - ShelfView::columnFade - 8;
+    const auto standsOut = [&] {
+        QCoreApplication::processEvents();
+        for (ItemView* view : own->itemViews()) {
+            const QRect at(view->mapTo(own.get(), QPoint(0, 0)), view->QWidget::size());
+            if (view->isVisible() && at.top() <= y - 4 && at.bottom() >= y) {
+                const QImage image = picture();
+                return distance(image.pixelColor(at.left() + 4, y), plateAt(image, y));
+            }
+        }
+        return -1;
+    };
+
+    // Scrolled to the end, the last row is whole above the resting fade.
+    bar->setValue(bar->maximum());
+    const int whole = standsOut();
+    ASSERT_GT(whole, 6) << "a row lies over that height";
+
+    // Scrolled so that a row ends just where the last one did, with more rows
+    // below it (as a full shelf first shows): that row fades into the plate.
+    const int pitch = ItemView::rowHeight(ShelfSize::compact) + 6;
+    bar->setValue(8 * pitch + ItemView::rowHeight(ShelfSize::compact) + ShelfView::columnFade -
+                  scroller->viewport()->height());
+    ASSERT_LT(bar->value(), bar->maximum());
+    const int faded = standsOut();
+    ASSERT_GE(faded, 0) << "a row lies over that height";
+    EXPECT_LT(faded, whole * 3 / 4);
 }
 
 TEST_F(ShelfViewLook, TheEndOfALongStripFadesOutAndTheWheelMovesItAlong)
@@ -403,16 +444,18 @@ TEST_F(ShelfViewLook, TheEndOfALongStripFadesOutAndTheWheelMovesItAlong)
     QCoreApplication::sendEvent(scroller->viewport(), &down);
     EXPECT_GT(along->value(), 0);
 
-    // Scrolled so that a picked tile runs across the strip's end.
+    // Scrolled so that a picked tile runs across the strip's end, more tiles
+    // after it: the end fades over the longer length that says so.
     const int pitch = ItemView::tileWidth(ShelfSize::compact) + 6;
     const int tile = 5;
-    along->setValue(tile * pitch + 54 + 4 - scroller->viewport()->width());
+    const int fade = ToolKit::FrostScrollFade::moreLength;
+    along->setValue(tile * pitch + fade + 24 - scroller->viewport()->width());
     QCoreApplication::processEvents();
     const int listEnd = scroller->mapTo(own.get(), QPoint(scroller->width(), 0)).x();
     const int y = own->itemViews()[tile]->mapTo(own.get(), QPoint(0, own->itemViews()[tile]->height() - 4)).y();
     const QImage image = picture();
     const QColor end = image.pixelColor(listEnd - 1, y);
-    const QColor before = image.pixelColor(listEnd - ShelfView::stripFade - 4, y);
+    const QColor before = image.pixelColor(listEnd - fade - 4, y);
     const QColor plate = image.pixelColor(listEnd + 4, y);
     SCOPED_TRACE(QStringLiteral("end %1, before %2, plate %3").arg(end.name(), before.name(), plate.name()).toStdString());
     EXPECT_GT(distance(before, plate), 6);
@@ -491,4 +534,38 @@ TEST(ItemViewWords, ATilesLinesShrinkALittleBeforeTheyAreShortened)
                   .font.pixelSize(),
               caption.pixelSize())
         << "it fits only a little smaller";
+}
+
+TEST(ItemViewWords, ATilesSecondLineTakesTwoLinesRatherThanLosingItsEnd)
+{
+    const QFont caption = ToolKit::Frost::font(ToolKit::FrostText::caption);
+    const qreal width = ItemView::tileWidth(ShelfSize::compact) - 14;
+    struct Case {
+        QString text;
+        int lines;
+        bool whole;
+    };
+    const Case cases[] = {
+        {QStringLiteral("PDF document"), 1, true},
+        {QStringLiteral("Image · 640 × 420"), 1, true},
+        {QStringLiteral("Text · 72 characters"), 2, true},
+        {QStringLiteral("Link · /pricing/teams"), 2, true},
+        {QStringLiteral("Plain text document"), 2, true},
+        {QStringLiteral("Link · /pricing/teams/enterprise/annual/2026/invoices"), 2, false},
+        {QStringLiteral("/pricing/teams/enterprise/annual"), 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QList<ItemView::Line> lines = ItemView::fitTwoLines(c.text, caption, width, ItemView::tileMinimumScale);
+        ASSERT_EQ(lines.size(), c.lines);
+        QStringList texts;
+        for (const ItemView::Line& line : lines) {
+            EXPECT_LE(QFontMetricsF(line.font).horizontalAdvance(line.text), width);
+            texts.append(line.text);
+        }
+        EXPECT_EQ(texts.join(u' ') == c.text, c.whole) << texts.join(u'|').toStdString();
+        if (lines.size() == 2) {
+            EXPECT_EQ(lines.first().font.pixelSize(), caption.pixelSize()) << "two lines keep the caption's size";
+        }
+    }
 }

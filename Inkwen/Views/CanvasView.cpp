@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace Inkwen {
@@ -183,18 +184,13 @@ void CanvasView::drawOverlays(QPainter& p)
         p.drawRect(crop);
         for (Handle h : Handles::boxHandles())
             drawHandle(p, Handles::point(h, crop));
-        if (crop.width() > 110 && crop.height() > 44) {
-            const QString label = QStringLiteral("%1 × %2")
-                                      .arg(qint64(m_editor->cropRect()->width()))
-                                      .arg(qint64(m_editor->cropRect()->height()));
+        if (const auto badge = cropBadge()) {
             p.setFont(ToolKit::Frost::font(ToolKit::FrostText::caption, QFont::DemiBold));
-            const double w = p.fontMetrics().horizontalAdvance(label);
-            const QRectF capsule(crop.left() + 10, crop.top() + 10, w + 16, 22);
             p.setPen(QPen(ToolKit::Frost::borderStrong(), ToolKit::Frost::borderWidth()));
             p.setBrush(ToolKit::Frost::surface());
-            p.drawRoundedRect(capsule, 11, 11);
+            p.drawRoundedRect(badge->rect, 11, 11);
             p.setPen(ToolKit::Frost::text());
-            p.drawText(capsule, Qt::AlignCenter, label);
+            p.drawText(badge->rect, Qt::AlignCenter, badge->text);
         }
         return;
     }
@@ -204,6 +200,44 @@ void CanvasView::drawOverlays(QPainter& p)
         for (const auto& [h, at] : mark->handles(35 / std::max(s, 0.001)))
             drawHandle(p, t.toView(at));
     }
+}
+
+std::optional<CanvasView::CropBadge> CanvasView::cropBadge() const
+{
+    if (!m_editor || !m_editor->document() || m_editor->tool() != EditorTool::crop || !m_editor->cropRect())
+        return std::nullopt;
+    const CanvasTransform t = m_editor->transform(size());
+    const auto toView = [&](const QRectF& r) {
+        return QRectF(t.toView(r.topLeft()), t.toView(QPointF(r.right(), r.bottom())));
+    };
+    const QRectF crop = toView(*m_editor->cropRect());
+    if (crop.width() <= 110 || crop.height() <= 44)
+        return std::nullopt;
+    CropBadge badge;
+    badge.text = QStringLiteral("%1 × %2").arg(qint64(m_editor->cropRect()->width())).arg(qint64(m_editor->cropRect()->height()));
+    const QFontMetricsF metrics(ToolKit::Frost::font(ToolKit::FrostText::caption, QFont::DemiBold));
+    const QSizeF size(metrics.horizontalAdvance(badge.text) + 16, 22);
+    // Its place is the crop's top left corner; when a mark lies there, the
+    // first other corner that leaves every mark in sight.
+    const Sheet& sheet = m_editor->document()->sheet();
+    QList<QRectF> marks;
+    for (const Mark& mark : sheet.marks)
+        marks.append(toView(mark.paintBounds(sheet.picture.unit)));
+    const QPointF corners[] = {
+        {crop.left() + 10, crop.top() + 10},
+        {crop.right() - 10 - size.width(), crop.top() + 10},
+        {crop.left() + 10, crop.bottom() - 10 - size.height()},
+        {crop.right() - 10 - size.width(), crop.bottom() - 10 - size.height()},
+    };
+    badge.rect = QRectF(corners[0], size);
+    for (const QPointF& corner : corners) {
+        const QRectF place(corner, size);
+        if (std::none_of(marks.begin(), marks.end(), [&](const QRectF& mark) { return mark.intersects(place); })) {
+            badge.rect = place;
+            break;
+        }
+    }
+    return badge;
 }
 
 void CanvasView::press(const QPointF& at, Qt::KeyboardModifiers modifiers, int clicks)

@@ -28,6 +28,13 @@ public:
     // The context menu the canvas would show at a point (for tests); null
     // without a picture.
     QMenu* makeContextMenu(const QPoint& at);
+    // Where the size badge of a chosen crop lies in the view, with its text;
+    // none while no crop is being chosen or the crop is too small for one.
+    struct CropBadge {
+        QRectF rect;
+        QString text;
+    };
+    std::optional<CropBadge> cropBadge() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -130,6 +130,51 @@ TEST_F(EditorWindow, TheCanvasDrawsWithTheMouse)
     EXPECT_EQ(sheet().marks.last().text, u"Hi\nthere");
 }
 
+TEST_F(EditorWindow, TheCropsSizeBadgeLeavesTheMarksInSight)
+{
+    ContentView view(editor.get(), false, &clipboard);
+    view.resize(1120, 740);
+    view.show();
+    openPicture(800, 500);
+    CanvasView* canvas = view.canvasPane()->canvas();
+    ASSERT_TRUE(canvas);
+    // A step mark just inside where the crop's top left corner will be.
+    draw(EditorTool::step, {{112, 90}});
+    ASSERT_EQ(sheet().marks.size(), 1);
+    const auto stepInView = [&] {
+        const QRectF r = sheet().marks.first().paintBounds(sheet().picture.unit);
+        const CanvasTransform t = editor->transform(canvas->size());
+        return QRectF(t.toView(r.topLeft()), t.toView(r.bottomRight()));
+    };
+
+    editor->pick(EditorTool::crop);
+    const auto chooseCrop = [&](QPointF from, QPointF to) {
+        const QPoint a = viewPoint(canvas, *editor, from), b = viewPoint(canvas, *editor, to);
+        QTest::mousePress(canvas, Qt::LeftButton, {}, a);
+        QMouseEvent move(QEvent::MouseMove, b, canvas->mapToGlobal(b), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &move);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, b);
+    };
+    chooseCrop({100, 60}, {700, 440});
+    ASSERT_TRUE(editor->cropRect());
+    const auto badge = canvas->cropBadge();
+    ASSERT_TRUE(badge);
+    EXPECT_FALSE(badge->rect.intersects(stepInView())) << "the badge covers the step mark";
+    EXPECT_EQ(badge->text, QStringLiteral("600 × 380"));
+    const CanvasTransform t = editor->transform(canvas->size());
+    const QRectF crop(t.toView(editor->cropRect()->topLeft()), t.toView(editor->cropRect()->bottomRight()));
+    EXPECT_TRUE(crop.contains(badge->rect)) << "it stays inside the crop";
+
+    // With nothing in its way it sits at the crop's top left corner.
+    editor->pick(EditorTool::select);
+    editor->pick(EditorTool::crop);
+    chooseCrop({300, 200}, {700, 440});
+    const auto plain = canvas->cropBadge();
+    ASSERT_TRUE(plain);
+    const QRectF moved(t.toView(editor->cropRect()->topLeft()), t.toView(editor->cropRect()->bottomRight()));
+    EXPECT_EQ(plain->rect.topLeft(), moved.topLeft() + QPointF(10, 10));
+}
+
 TEST_F(EditorWindow, TheTypingBoxShowsEveryLineAtEverySize)
 {
     openPicture(1600, 1000, 2);

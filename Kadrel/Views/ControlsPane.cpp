@@ -17,6 +17,7 @@
 #include "ToolKit/Design/Rows/FrostHelpRow.h"
 #include "ToolKit/Design/Rows/FrostRow.h"
 #include "ToolKit/Design/Scrolling/FrostScrollBar.h"
+#include "ToolKit/Design/Scrolling/FrostScrollFade.h"
 #include "ToolKit/Keys/KeyText.h"
 #include "ToolKit/Design/Rows/FrostSection.h"
 
@@ -94,6 +95,8 @@ ControlsPane::ControlsPane(AppModel* model, bool embedded, QWidget* parent) : QW
     sections->addWidget(makeScreenshot());
     sections->addStretch();
     scroll->setWidget(content);
+    // A pane shorter than its settings fades out where more of them lie.
+    ToolKit::FrostScrollFade::install(scroll, Qt::Vertical);
     stack->addWidget(scroll, 1);
 
     m_buttons = new QWidget(this);

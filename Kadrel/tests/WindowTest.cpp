@@ -4,6 +4,7 @@
 #include "Kadrel/SelfTest/FileChecks.h"
 #include "Kadrel/Model/AppModel.h"
 #include "Kadrel/Views/ContentView.h"
+#include "Kadrel/Views/ControlsPane.h"
 #include "Kadrel/Window/AppDelegate.h"
 #include "Kadrel/Window/MainWindow.h"
 #include "Kadrel/tests/TestShots.h"
@@ -11,6 +12,8 @@
 #include "ToolKit/Embedding/EmbeddingCheck.h"
 #include "ToolKit/Host/ToolHost.h"
 #include "ToolKit/Host/ToolStore.h"
+#include "ToolKit/Design/Rows/FrostRow.h"
+#include "ToolKit/Design/Scrolling/FrostScrollFade.h"
 #include "ToolKit/Settings/DefaultsStore.h"
 
 #include <QApplication>
@@ -20,6 +23,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -77,6 +83,43 @@ TEST_F(WindowTest, FirstShowAndShowingAgain)
     ASSERT_NE(window(), nullptr);
     EXPECT_NE(window(), first);
     EXPECT_EQ(window()->pos(), placed);
+}
+
+// At the least size the settings run past the pane's foot: the foot fades
+// while more of them lie below, and no longer once scrolled to the end.
+TEST_F(WindowTest, AtTheLeastSizeTheSettingsFadeWhereMoreLieBelow)
+{
+    delegate.showMainWindow();
+    ASSERT_NE(window(), nullptr);
+    load();
+    window()->resize(window()->minimumSize());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto* pane = window()->findChild<ControlsPane*>();
+    ASSERT_NE(pane, nullptr);
+    QWidget* row = pane->borderColourRow();
+    auto* area = pane->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    const auto shownWhole = [&] {
+        const QRect at(row->mapTo(area->viewport(), QPoint(0, 0)), row->size());
+        return area->viewport()->rect().contains(at);
+    };
+    ASSERT_FALSE(shownWhole()) << "the border colour row lies below the pane's foot";
+    const ToolKit::FrostScrollFade* fade = ToolKit::FrostScrollFade::of(area);
+    ASSERT_NE(fade, nullptr) << "a cut pane says that it goes on";
+    EXPECT_TRUE(fade->moreAfter());
+    EXPECT_FALSE(fade->moreBefore());
+
+    QScrollBar* bar = area->verticalScrollBar();
+    for (int turn = 0; turn < 20 && bar->value() < bar->maximum(); ++turn) {
+        const QPointF at(area->viewport()->width() / 2.0, area->viewport()->height() / 2.0);
+        QWheelEvent wheel(at, area->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(area->viewport(), &wheel);
+    }
+    ASSERT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(shownWhole());
+    EXPECT_FALSE(fade->moreAfter());
+    EXPECT_TRUE(fade->moreBefore());
 }
 
 TEST_F(WindowTest, MenusInOrderWithTheirKeys)

@@ -112,8 +112,10 @@ void Compressor::prepare(const QList<CompressPreset>& presets, qint64 limit)
 bool Compressor::staysOver(CompressPreset preset, qint64 limit) const
 {
     // The outcome is the input (larger than the limit here, or there would
-    // be nothing to fit) or a document holding at least the floor's bytes.
-    return m_size > limit && m_pictures.floorOf(ImageFilter::forPreset(preset)) > limit;
+    // be nothing to fit) or a document holding at least the floor's bytes,
+    // and likely about the estimate's.
+    const SizeTally* tally = m_pictures.tallyOf(ImageFilter::forPreset(preset));
+    return m_size > limit && tally && tally->likelyOver(limit);
 }
 
 std::optional<CompressOutcome> Compressor::compress(CompressPreset preset)

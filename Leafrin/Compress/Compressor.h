@@ -29,8 +29,8 @@ std::optional<CompressOutcome> compress(const QByteArray& pdf, const std::option
 // One input compressed with one preset after another, as the fit jobs do:
 // each outcome is the one compress() gives, but the pictures of several
 // presets are made ahead, each decoded once for all of them, and a preset
-// whose result is sure to stay over a size limit is found without writing
-// its document.
+// whose result is sure, or estimated from a sample of its pictures, to stay
+// over a size limit is found without writing its document.
 class Compressor {
 public:
     Compressor(const QByteArray& pdf, const std::optional<QString>& password);
@@ -40,11 +40,13 @@ public:
     // not be written over in place while this lives.
     static Compressor fromFile(const QString& path, const std::optional<QString>& password);
 
-    // Makes the presets' pictures side by side, giving up on a preset once
-    // its pictures alone pass `limit` bytes.
+    // Makes the presets' pictures side by side, the presets in the order a
+    // fit tries them: a sample of the pictures for every preset first, then
+    // the rest for those that may still be the first under `limit` bytes
+    // (SizeTally).
     void prepare(const QList<CompressPreset>& presets, qint64 limit);
     // True when prepare() found that compress(preset) gives more than
-    // `limit` bytes.
+    // `limit` bytes: surely, or by an estimate more than a tenth over.
     bool staysOver(CompressPreset preset, qint64 limit) const;
 
     std::optional<CompressOutcome> compress(CompressPreset preset);

@@ -8,7 +8,7 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
-#include <atomic>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -253,7 +253,14 @@ public:
         }
 
         const auto* jpeg = m_made.find(image.getObjGen(), m_filter);
-        if (!jpeg || !*jpeg || (*jpeg)->size() >= rawLength(image))
+        if (!jpeg || !*jpeg)
+            return false;
+        // The stored length as read when the picture was made: reading the
+        // stream again only for its length took 0.8 % of the processor time
+        // of the ebook shrink of bench/peers_bench's 19 photos (perf record:
+        // qpdf's stream reads 3.6 % of it before, 2.8 % after; same output).
+        const auto known = m_made.stored(image.getObjGen());
+        if ((*jpeg)->size() >= (known ? *known : rawLength(image)))
             return false;
 
         image.replaceStreamData((*jpeg)->toStdString(), QPDFObjectHandle::newName("/DCTDecode"),
@@ -279,15 +286,72 @@ private:
 
 constexpr int maxPicturesInFlight = 2;
 
+// The stream's length as stored, as its dictionary gives it; 0 when it does not.
+qint64 storedLength(QPDFObjectHandle dict)
+{
+    auto length = dict.getKey("/Length");
+    return length.isInteger() ? std::max<qint64>(0, length.getIntValue()) : 0;
+}
+
+// The order in which `n` pictures are made for a fit: `count` of them spread
+// evenly over the list first, the sample each filter's estimate stands on,
+// then the others, each part in list order.
+std::vector<size_t> sampleFirst(size_t n, int count)
+{
+    const size_t taken = std::min(n, static_cast<size_t>(std::max(0, count)));
+    std::vector<bool> picked(n, false);
+    for (size_t j = 0; j < taken; ++j)
+        picked[j * n / taken] = true;
+    std::vector<size_t> order;
+    for (size_t i = 0; i < n; ++i) {
+        if (picked[i])
+            order.push_back(i);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (!picked[i])
+            order.push_back(i);
+    }
+    return order;
+}
+
 // Makes, side by side on a pool of its own, every picture the filters may
 // rewrite that the cache lacks, each picture decoded once for all of them.
-// With a limit, a filter is given up once its floor passes the limit.
+// With a limit, the filters are taken in the order a fit tries them, and a
+// sample of the pictures is made first for every filter: from then on a
+// filter is given up once its tally finds it likely over the limit, or an
+// earlier filter likely under it.
 void makePictures(std::vector<QPDFObjectHandle>& images, const QList<ImageFilter>& filters, PictureCache& cache,
                   std::optional<qint64> limit)
 {
-    std::vector<std::atomic<qint64>*> floors;
+    std::vector<SizeTally*> tallies;
     for (const auto& filter : filters)
-        floors.push_back(&cache.floor(filter));
+        tallies.push_back(&cache.tally(filter));
+    if (limit) {
+        for (qsizetype f = 0; f < filters.size(); ++f) {
+            qint64 stored = 0;
+            int count = 0;
+            for (auto& image : images) {
+                try {
+                    auto dict = image.getDict();
+                    if (takeable(dict, filters[f])) {
+                        stored += storedLength(dict);
+                        ++count;
+                    }
+                } catch (const std::exception&) {
+                }
+            }
+            tallies[static_cast<size_t>(f)]->expect(stored, count);
+        }
+    }
+    const auto filterWanted = [&tallies, limit](size_t f) {
+        if (tallies[f]->likelyOver(*limit))
+            return false;
+        for (size_t g = 0; g < f; ++g) {
+            if (tallies[g]->likelyUnder(*limit))
+                return false;
+        }
+        return true;
+    };
     std::mutex documentLock;
     std::vector<PictureWork> works;
     std::vector<QPDFObjGen> ids;
@@ -295,19 +359,19 @@ void makePictures(std::vector<QPDFObjectHandle>& images, const QList<ImageFilter
         try {
             auto dict = image.getDict();
             QList<ImageFilter> wanted;
-            std::vector<std::atomic<qint64>*> wantedFloors;
+            std::vector<size_t> wantedIndex;
             for (qsizetype f = 0; f < filters.size(); ++f) {
                 if (takeable(dict, filters[f]) && !cache.find(image.getObjGen(), filters[f])) {
                     wanted.append(filters[f]);
-                    wantedFloors.push_back(floors[static_cast<size_t>(f)]);
+                    wantedIndex.push_back(static_cast<size_t>(f));
                 }
             }
             if (wanted.isEmpty())
                 continue;
             PictureWork work = workFor(image, *takeable(dict, wanted.first()), wanted, documentLock);
             if (limit) {
-                work.wanted = [wantedFloors, limit](qsizetype f) {
-                    return wantedFloors[static_cast<size_t>(f)]->load() <= *limit;
+                work.wanted = [filterWanted, wantedIndex](qsizetype f) {
+                    return filterWanted(wantedIndex[static_cast<size_t>(f)]);
                 };
                 // What the written document surely holds of this picture: a
                 // JPEG stream is written as it is stored, whichever of the two
@@ -315,19 +379,32 @@ void makePictures(std::vector<QPDFObjectHandle>& images, const QList<ImageFilter
                 // it (smaller, and no soft mask that could stop it).
                 const bool storedAsJpeg = work.stored == PictureWork::Stored::jpeg;
                 const bool masked = dict.getKey("/SMask").isStream();
-                work.made = [wantedFloors, storedAsJpeg, masked](qsizetype f, qint64 jpegBytes, qint64 storedBytes) {
+                const qint64 length = storedLength(dict);
+                work.made = [&tallies, wantedIndex, storedAsJpeg, masked, length](qsizetype f, qint64 jpegBytes,
+                                                                                   qint64 storedBytes) {
                     qint64 sure = 0;
                     if (storedBytes >= 0 && storedAsJpeg)
                         sure = std::min(jpegBytes, storedBytes);
                     else if (storedBytes >= 0 && jpegBytes < storedBytes && !masked)
                         sure = jpegBytes;
-                    wantedFloors[static_cast<size_t>(f)]->fetch_add(sure);
+                    tallies[wantedIndex[static_cast<size_t>(f)]]->count(sure, length);
                 };
             }
             works.push_back(std::move(work));
             ids.push_back(image.getObjGen());
         } catch (const std::exception&) {
         }
+    }
+    if (limit) {
+        // Made first, so every filter's estimate stands on them.
+        std::vector<PictureWork> sorted;
+        std::vector<QPDFObjGen> sortedIds;
+        for (const size_t i : sampleFirst(works.size(), SizeTally::sample)) {
+            sorted.push_back(std::move(works[i]));
+            sortedIds.push_back(ids[i]);
+        }
+        works = std::move(sorted);
+        ids = std::move(sortedIds);
     }
     // Each picture in flight holds its decoded samples and encoder buffers,
     // and every thread keeps a heap of its own: a couple at a time keep two
@@ -343,6 +420,8 @@ void makePictures(std::vector<QPDFObjectHandle>& images, const QList<ImageFilter
         QtConcurrent::blockingMap(&pool, works, [](PictureWork& work) { work.run(); });
     }
     for (size_t i = 0; i < works.size(); ++i) {
+        if (works[i].storedBytes >= 0)
+            cache.keepStored(ids[i], works[i].storedBytes);
         for (qsizetype f = 0; f < works[i].filters.size(); ++f) {
             if (!works[i].unwanted[static_cast<size_t>(f)])
                 cache.keep(ids[i], works[i].filters[f], std::move(works[i].jpegs[static_cast<size_t>(f)]));

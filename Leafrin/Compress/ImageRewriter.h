@@ -22,8 +22,10 @@ struct ImageRewriter {
     // from the same bytes) and keeping there the ones it makes.
     static int rewrite(Platform::PdfDocument& document, const ImageFilter& filter, PictureCache& made);
     // Makes the pictures of several filters into `made` ahead of their
-    // passes, each picture decoded once for all of them. A filter is given
-    // up (its pictures left unmade) once its floor in `made` passes `limit`.
+    // passes, each picture decoded once for all of them. The filters come in
+    // the order a fit tries them, gentlest first; a filter is given up (its
+    // pictures left unmade) once its tally in `made` finds its document
+    // likely over `limit`, or an earlier filter's likely under it.
     static void prepare(Platform::PdfDocument& document, const QList<ImageFilter>& filters, PictureCache& made,
                         qint64 limit);
 };

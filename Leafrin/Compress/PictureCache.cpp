@@ -28,29 +28,39 @@ void PictureCache::keep(QPDFObjGen picture, const ImageFilter& filter, std::opti
     made.emplace_back(filter, std::move(jpeg));
 }
 
+void PictureCache::keepStored(QPDFObjGen picture, qint64 bytes) { m_stored[picture] = bytes; }
+
+std::optional<qint64> PictureCache::stored(QPDFObjGen picture) const
+{
+    const auto found = m_stored.find(picture);
+    if (found == m_stored.end())
+        return std::nullopt;
+    return found->second;
+}
+
 void PictureCache::forget(const ImageFilter& filter)
 {
     for (auto& [picture, made] : m_made)
         std::erase_if(made, [&](const auto& entry) { return entry.first == filter; });
 }
 
-std::atomic<qint64>& PictureCache::floor(const ImageFilter& filter)
+SizeTally& PictureCache::tally(const ImageFilter& filter)
 {
-    for (auto& [known, bytes] : m_floors) {
+    for (auto& [known, tally] : m_tallies) {
         if (known == filter)
-            return *bytes;
+            return *tally;
     }
-    m_floors.emplace_back(filter, std::make_unique<std::atomic<qint64>>(0));
-    return *m_floors.back().second;
+    m_tallies.emplace_back(filter, std::make_unique<SizeTally>());
+    return *m_tallies.back().second;
 }
 
-qint64 PictureCache::floorOf(const ImageFilter& filter) const
+const SizeTally* PictureCache::tallyOf(const ImageFilter& filter) const
 {
-    for (const auto& [known, bytes] : m_floors) {
+    for (const auto& [known, tally] : m_tallies) {
         if (known == filter)
-            return bytes->load();
+            return tally.get();
     }
-    return 0;
+    return nullptr;
 }
 
 } // namespace Leafrin

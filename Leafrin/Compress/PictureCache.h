@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Leafrin/Compress/ImageFilter.h"
+#include "Leafrin/Compress/SizeTally.h"
 #include "Platform/Pdf/Qpdf.h"
 
 #include <QByteArray>
 #include <QList>
 
-#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,26 +19,31 @@ namespace Leafrin {
 // between passes over the same bytes: a document opened again from them
 // numbers its pictures the same way.
 //
-// Beside them, for each filter, a floor: bytes that the filter's document
-// is sure to hold, summed from its pictures as they are made. Once the floor
-// passes a size limit, that filter's document cannot come under it.
+// Beside them, for each filter, a tally of what its pictures add up to
+// while they are made for a size limit.
 class PictureCache {
 public:
     // The picture made for the filter (none when it could not be made), or
     // nullptr when it was never made.
     const std::optional<QByteArray>* find(QPDFObjGen picture, const ImageFilter& filter) const;
     void keep(QPDFObjGen picture, const ImageFilter& filter, std::optional<QByteArray> jpeg);
+    // The picture's stream length as stored, told when it was read to make
+    // the picture: none when it was not.
+    void keepStored(QPDFObjGen picture, qint64 bytes);
+    std::optional<qint64> stored(QPDFObjGen picture) const;
     // Lets go of a filter's pictures once its pass is over.
     void forget(const ImageFilter& filter);
 
-    // The filter's floor, which count() may then raise from any thread.
+    // The filter's tally, which its count() may then raise from any thread.
     // Made on one thread, before the pictures are.
-    std::atomic<qint64>& floor(const ImageFilter& filter);
-    qint64 floorOf(const ImageFilter& filter) const;
+    SizeTally& tally(const ImageFilter& filter);
+    // None when no picture was made for the filter with a limit.
+    const SizeTally* tallyOf(const ImageFilter& filter) const;
 
 private:
     std::map<QPDFObjGen, std::vector<std::pair<ImageFilter, std::optional<QByteArray>>>> m_made;
-    std::vector<std::pair<ImageFilter, std::unique_ptr<std::atomic<qint64>>>> m_floors;
+    std::map<QPDFObjGen, qint64> m_stored;
+    std::vector<std::pair<ImageFilter, std::unique_ptr<SizeTally>>> m_tallies;
 };
 
 } // namespace Leafrin

@@ -121,7 +121,7 @@ void PictureWork::run()
         || !VipsBridge::ready() || !read)
         return;
     std::vector<bool> pending(count, true);
-    qint64 storedBytes = -1;
+    storedBytes = -1;
     const auto targetOf = [&](qsizetype i) { return filters[i].targetSize(width, height); };
     // Asked again just before each picture: another picture may have settled it meanwhile.
     const auto stillWanted = [&](qsizetype i) {

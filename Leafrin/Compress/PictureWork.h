@@ -45,6 +45,8 @@ struct PictureWork {
     std::vector<std::optional<QByteArray>> jpegs;
     // ... or was not wanted.
     std::vector<bool> unwanted;
+    // The stream's byte count as stored, when run() read it so; else -1.
+    qint64 storedBytes = -1;
 
     void run();
 };

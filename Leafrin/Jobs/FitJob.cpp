@@ -18,15 +18,13 @@ using ToolKit::FileJobPlace;
 
 namespace {
 
-// Past this many times the limit, the gentlest preset rarely gets a file
-// under it: every preset's pictures are made in the first pass.
-constexpr qint64 farOver = 2;
-
 // The candidate the presets give, gentlest first: the first one at most the
-// limit, else the smallest (the earliest of equals). Presets whose pictures
-// alone already pass the limit are passed over without writing their
-// documents; they are written only when no preset fits, to find the smallest.
-QByteArray fitted(const QString& path, qint64 size, qint64 target, const QUrl& file)
+// limit, else the smallest (the earliest of equals). Every preset's
+// pictures are made in one pass, each picture decoded once: presets found
+// over the limit from a sample of their pictures are passed over without
+// writing their documents; they are written only when no preset fits, to
+// find the smallest.
+QByteArray fitted(const QString& path, qint64 target, const QUrl& file)
 {
     const QList<CompressPreset> order = FitTarget::presetOrder();
     // Read as the pictures need it: a document over the limit is large.
@@ -40,10 +38,8 @@ QByteArray fitted(const QString& path, qint64 size, qint64 target, const QUrl& f
         return outcome->data.size() <= target;
     };
     bool fits = false;
+    compressor.prepare(order, target);
     for (qsizetype i = 0; i < order.size() && !fits; ++i) {
-        // Near the limit the gentlest preset alone is made first; the rest
-        // together only when it misses.
-        compressor.prepare(i > 0 || size > farOver * target ? order.mid(i) : order.mid(i, 1), target);
         if (!compressor.staysOver(order[i], target))
             fits = candidate(i);
     }
@@ -82,7 +78,7 @@ ToolKit::FileJobResult FitJob::fit(const QList<QUrl>& files, qint64 target, cons
         const QString name = JobFiles::base(file) + QStringLiteral(" under ") + label + QStringLiteral(".pdf");
         QByteArray kept;
         if (size > target) {
-            kept = fitted(path, size, target, file);
+            kept = fitted(path, target, file);
             stillOver = stillOver || kept.size() > target;
         } else {
             kept = JobFiles::read(file);

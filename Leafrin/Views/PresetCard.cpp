@@ -54,8 +54,10 @@ PresetCard::PresetCard(CompressPreset preset, bool selected, QWidget* parent)
     auto* words = new FrostLabel(description(preset), FrostText::detail, Frost::Token::secondary);
     words->setMaximumLines(0);
     // Nested layouts do not hand the card's width down: reserve the lines
-    // the words take at the narrowest card.
+    // the words take at the narrowest card. The words stand at the top of
+    // that room, so every card's words start one gap under its title.
     words->setMinimumHeight(words->heightForWidth(180));
+    words->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     column->addWidget(words);
     column->addSpacing(2);
     column->addStretch(1);

@@ -5,6 +5,7 @@
 #include "Leafrin/Views/PageGrid.h"
 #include "Leafrin/Views/PaneParts.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
+#include "ToolKit/Design/Controls/FrostField.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostSegmented.h"
 #include "ToolKit/Design/Surfaces/FrostCard.h"
@@ -67,9 +68,11 @@ SplitView::SplitView(AppModel* model, const ViewContext& context, QWidget* paren
     controls->setSpacing(8);
     controls->addWidget(new FrostLabel(QStringLiteral("Pages"), FrostText::body, Frost::Token::text));
     m_field->setPlaceholderText(QStringLiteral("e.g. 1-3, 7, 10-12"));
-    m_field->setFixedWidth(200);
     m_field->setAccessibleName(QStringLiteral("Pages"));
-    controls->addWidget(m_field);
+    // The design's field: its rounded border, the body font and the theme's colours.
+    auto* field = new ToolKit::FrostField(Frost::controlRadius(), m_field);
+    field->setFixedWidth(200);
+    controls->addWidget(field);
     auto* all = new ToolKit::FrostButton(QStringLiteral("All"), ToolKit::FrostButtonStyle::frostSmall());
     auto* none = new ToolKit::FrostButton(QStringLiteral("None"), ToolKit::FrostButtonStyle::frostSmall());
     controls->addWidget(all);

@@ -3,6 +3,7 @@
 #include "Leafrin/Compress/Compressor.h"
 #include "Leafrin/Compress/ImageRewriter.h"
 #include "Leafrin/Compress/PictureWork.h"
+#include "Leafrin/Compress/SizeTally.h"
 #include "Leafrin/Document/ContentStream.h"
 #include "Leafrin/Pictures/VipsBridge.h"
 
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <limits>
 
 using namespace Leafrin;
 using Platform::PdfDocument;
@@ -702,7 +704,9 @@ TEST(PictureWorkTest, FiltersNoLongerWantedAreLeftUnmadeAndMadeOnesAreTold)
 TEST_F(Compression, PicturesMadeAheadGiveTheDocumentsOfOnePresetAtATime)
 {
     const QList<CompressPreset> order{CompressPreset::print, CompressPreset::ebook, CompressPreset::screen};
-    // No limit in reach: every preset's pictures are made ahead.
+    // No limit in reach: print is likely under it, so only a sample of the
+    // other presets' pictures is made ahead; the rest are made with their
+    // documents, which come out as when each preset is made alone.
     Compressor compressor(*photos, std::nullopt);
     compressor.prepare(order, photos->size());
     for (const CompressPreset preset : order) {
@@ -744,4 +748,73 @@ TEST_F(Compression, APresetIsFoundOverTheLimitOnlyWhenItsDocumentIs)
         for (qsizetype i = 0; i < order.size(); ++i)
             EXPECT_EQ(compressor.compress(order[i])->data.size(), sizes[static_cast<size_t>(i)]) << i;
     }
+}
+
+TEST(SizeTallyTest, EstimatesTheWholeFromASampleOfItsPictures)
+{
+    struct Case {
+        const char* name;
+        int pictures;                                   // expected, holding 100 stored bytes each
+        std::vector<std::pair<qint64, qint64>> made;    // sure bytes, stored bytes
+        std::optional<qint64> estimate;
+        qint64 limit;
+        bool over;
+        bool under;
+    };
+    const std::vector<Case> cases = {
+        {"no estimate before the sample", 10, {{40, 100}, {40, 100}, {40, 100}}, std::nullopt, 150, false, false},
+        {"the sample scaled to every picture", 10, {{40, 100}, {40, 100}, {30, 100}, {50, 100}}, 400, 300, true, false},
+        {"within a tenth over is not trusted", 10, {{40, 100}, {40, 100}, {40, 100}, {40, 100}}, 400, 370, false, false},
+        {"within a tenth under is not trusted", 10, {{40, 100}, {40, 100}, {40, 100}, {40, 100}}, 400, 430, false, false},
+        {"well under", 10, {{40, 100}, {40, 100}, {40, 100}, {40, 100}}, 400, 500, false, true},
+        {"fewer pictures than the sample: all of them", 2, {{40, 100}, {60, 100}}, 100, 50, true, false},
+        {"the floor alone over the limit", 10, {{400, 100}}, std::nullopt, 300, true, false},
+        {"pictures kept as they are count nothing sure", 10, {{0, 100}, {0, 100}, {40, 100}, {40, 100}}, 200, 150, true,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SizeTally tally;
+        tally.expect(100LL * c.pictures, c.pictures);
+        for (const auto& [sure, stored] : c.made)
+            tally.count(sure, stored);
+        EXPECT_EQ(tally.estimate(), c.estimate);
+        EXPECT_EQ(tally.likelyOver(c.limit), c.over);
+        EXPECT_EQ(tally.likelyUnder(c.limit), c.under);
+    }
+}
+
+TEST(SizeTallyTest, APresetFarOverTheLimitIsFoundFromASampleOfItsPictures)
+{
+    auto document = PdfDocument::open(SampleDocuments::photoPdf(12, QSize(640, 480), 95));
+    std::vector<QPDFObjGen> pictures;
+    for (auto& page : document.pages()) {
+        page.forEachImage(true, [&](QPDFObjectHandle& image, QPDFObjectHandle&, const std::string&) {
+            pictures.push_back(image.getObjGen());
+        });
+    }
+    ASSERT_EQ(pictures.size(), 12u);
+    const ImageFilter print = ImageFilter::forPreset(CompressPreset::print);
+    const auto madeIn = [&](const PictureCache& cache) {
+        int made = 0;
+        qint64 bytes = 0;
+        for (const QPDFObjGen id : pictures) {
+            if (const auto* jpeg = cache.find(id, print); jpeg && *jpeg) {
+                ++made;
+                bytes += (*jpeg)->size();
+            }
+        }
+        return std::pair{made, bytes};
+    };
+    PictureCache every;
+    ImageRewriter::prepare(document, {print}, every, std::numeric_limits<qint64>::max());
+    const auto [all, total] = madeIn(every);
+    ASSERT_EQ(all, 12);
+
+    // The floor alone would pass three quarters of the whole only after
+    // nine pictures; the estimate finds it over after the sample (and the
+    // one picture that may be in flight beside it).
+    PictureCache cache;
+    ImageRewriter::prepare(document, {print}, cache, total * 3 / 4);
+    EXPECT_LE(madeIn(cache).first, SizeTally::sample + 1);
 }

@@ -19,6 +19,7 @@
 #include "Platform/Time/ManualClock.h"
 #include "Platform/Time/ManualDisplayLink.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
+#include "ToolKit/Design/Controls/FrostField.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostSegmented.h"
 #include "ToolKit/Design/Layout/LayoutWalker.h"
@@ -69,6 +70,20 @@ void dropOnto(QWidget* widget, QMimeData* data)
     auto* helper = widget->findChild<Leafrin::Reorderable*>();
     ASSERT_NE(helper, nullptr);
     helper->drop(*data);
+}
+
+// The height, in another widget's coordinates, of the first row a widget
+// draws any ink on (its own background left out); -1 when it draws none.
+int inkTop(QWidget* widget, QWidget* in)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                return widget->mapTo(in, QPoint(0, y)).y();
+    return -1;
 }
 
 QMenu* submenu(QMenuBar* bar, const QString& title)
@@ -515,6 +530,33 @@ TEST_F(WorkbenchWindow, MergeRowsShowTheirFirstPage)
     EXPECT_LT(thumbs[0]->paperRect().width(), 40);
 }
 
+TEST_F(WorkbenchWindow, EveryPresetCardsWordsStartLevelWhateverTheirLines)
+{
+    const auto model = makeModel();
+    model->setTool(Tool::compress);
+    model->receive({pdf("doc.pdf", 1)});
+    Leafrin::CompressView view(model.get(), {});
+    // As wide as the pane beside the window's side bar: one card's words take
+    // two lines where the narrowest card would need three.
+    view.resize(760, 600);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view.presetCards().size(), 3);
+    QList<int> tops;
+    for (QWidget* card : view.presetCards()) {
+        ToolKit::FrostLabel* words = nullptr;
+        for (auto* label : card->findChildren<ToolKit::FrostLabel*>())
+            if (label->maximumLines() == 0)
+                words = label;
+        ASSERT_NE(words, nullptr);
+        tops << inkTop(words, &view);
+        EXPECT_GE(tops.last(), 0);
+    }
+    for (int i = 1; i < tops.size(); ++i)
+        EXPECT_NEAR(tops[i], tops[0], 1) << "card " << i << "'s words start lower than the first card's";
+}
+
 TEST_F(WorkbenchWindow, SplitControlsGoUnderEachOtherWhenThereIsNoRoomBeside)
 {
     for (const auto& [room, range, mode, wide] : QList<std::tuple<int, int, int, bool>>{
@@ -721,4 +763,32 @@ TEST_F(WorkbenchWindow, SplitPaneShowsProblemsCountsAndTheSaveButton)
     view.rangeField()->setText("2");
     emit view.rangeField()->textEdited("2");
     EXPECT_EQ(model->rangeText(), "2");
+}
+
+TEST_F(WorkbenchWindow, ThePagesFieldIsTheDesignsFieldAndTakesWhatIsTyped)
+{
+    const auto model = makeModel();
+    model->setTool(Tool::split);
+    model->receive({pdf("twelve.pdf", 12)});
+    Leafrin::SplitView view(model.get(), {});
+    view.resize(900, 560);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents();
+
+    auto* field = qobject_cast<ToolKit::FrostField*>(view.rangeField()->parentWidget());
+    ASSERT_NE(field, nullptr) << "the range field is drawn as the design's field";
+    EXPECT_EQ(field->radius(), ToolKit::Frost::controlRadius());
+    EXPECT_FALSE(view.rangeField()->hasFrame());
+    EXPECT_EQ(view.rangeField()->font(), ToolKit::Frost::font(ToolKit::FrostText::body));
+    EXPECT_EQ(field->width(), 200);
+    const auto buttons = view.rangeGroup()->findChildren<ToolKit::FrostButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    for (ToolKit::FrostButton* button : buttons)
+        EXPECT_GE(field->height(), button->height()) << button->title().toStdString();
+
+    view.rangeField()->setFocus();
+    QTest::keyClicks(view.rangeField(), "2-4, 9");
+    EXPECT_EQ(model->rangeText(), "2-4, 9");
+    EXPECT_EQ(view.countText(), "4 of 12 pages chosen");
 }

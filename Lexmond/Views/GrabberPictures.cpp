@@ -46,12 +46,14 @@ private:
 
 QImage sceneBase()
 {
-    QImage scene(sceneSize, QImage::Format_ARGB32_Premultiplied);
+    // At the density of the panel's pictures, so the text in the scene is as sharp.
+    QImage scene(sceneSize * ToolKit::WindowPicture::density, QImage::Format_ARGB32_Premultiplied);
+    scene.setDevicePixelRatio(ToolKit::WindowPicture::density);
     QPainter painter(&scene);
     QLinearGradient wallpaper(QPointF(0, 0), QPointF(sceneSize.width(), sceneSize.height()));
     wallpaper.setColorAt(0, QColor::fromRgbF(0.3f, 0.46f, 0.62f));
     wallpaper.setColorAt(1, QColor::fromRgbF(0.14f, 0.2f, 0.34f));
-    painter.fillRect(scene.rect(), wallpaper);
+    painter.fillRect(QRectF(QPointF(0, 0), QSizeF(sceneSize)), wallpaper);
     const QSize document = MockDocument::pictureSize;
     MockDocument::paint(painter, QRectF(QPointF((sceneSize.width() - document.width()) / 2.0,
                                                 (sceneSize.height() - document.height()) / 2.0),

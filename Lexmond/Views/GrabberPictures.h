@@ -25,7 +25,7 @@ struct GrabberPictures {
                             const QString& path);
     static bool writePicture(const QImage& picture, const QString& path);
 
-    // Scenes at exactly 1280 × 800, in the built-in light theme.
+    // Scenes of exactly 1280 × 800 points at twice the density, in the built-in light theme.
     static QImage overlayScene(const std::optional<QRectF>& selection, const std::optional<QPointF>& cursor);
     static QImage copiedScene();
     // The paragraph the pictures grab, and where the note about it shows:

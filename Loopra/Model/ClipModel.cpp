@@ -401,6 +401,16 @@ QString ClipModel::outputSummary() const
         .arg(EditorText::durationText(static_cast<double>(plan.totalDelay()) / 100.0));
 }
 
+ClipModel::Product ClipModel::planned(const Work& work)
+{
+    if (work.format == ExportFormat::mp4) {
+        const MP4Plan plan = MP4Export::plan(work.clip, work.selection, work.mp4, work.clip.hasAudio);
+        return Product{int(plan.width), int(plan.height), mp4Detail(work.mp4.codec, plan.duration)};
+    }
+    const GIFPlan plan = GIFPlan::make(work.clip, work.selection, work.gif.fps, work.gif.width, work.gif.speed);
+    return Product{plan.width, plan.height, gifDetail(plan.frameCount(), double(plan.totalDelay()) / 100.0)};
+}
+
 bool ClipModel::fitIsPossible() const
 {
     if (!m_clip || m_format == ExportFormat::gif)

@@ -154,6 +154,9 @@ public:
     // The result card's line for a GIF and an MP4.
     static QString gifDetail(int storedFrames, double duration);
     static QString mp4Detail(MP4Settings::Codec codec, double duration);
+    // What an export of a piece of work makes as planned, before anything is
+    // written: the picture's size and the result card's line.
+    static Product planned(const Work& work);
 
     // The program's engines.
     static Estimator engineEstimator();

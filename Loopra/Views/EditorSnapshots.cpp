@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QTextStream>
 
@@ -22,6 +23,17 @@ namespace {
 constexpr int kSettle = 300;  // milliseconds of event loop before a picture
 
 using ToolKit::Snapshotting;
+
+// What the model's estimator measures for a selection of the sample under
+// the model's settings; no figure for a sample without a file to measure.
+SizeEstimate measured(const ClipModel& model, const Clip& clip, const Selection& selection)
+{
+    if (!QFileInfo::exists(clip.path()))
+        return SizeEstimate::none();
+    const ClipModel::Work work{clip, selection, model.format(), model.gif(), model.mp4()};
+    const VideoResult<qint64> bytes = ClipModel::engineEstimator()(work, nullptr);
+    return bytes.ok() ? SizeEstimate::ready(*bytes) : SizeEstimate::unavailable();
+}
 
 } // namespace
 
@@ -45,13 +57,14 @@ std::unique_ptr<ClipModel> EditorSnapshots::makeState(const QString& name, const
     }
     const Clip& clip = sample.clip;
     const QRectF whole(0, 0, 1, 1);
-    // Each state: settings changed first, then the published fields.
+    // Each state: settings changed first, then the published fields. Every
+    // figure shown is the model's own: the estimate measured for the state's
+    // selection and settings, and the finished GIF as its plan makes it.
     double posterAt = 5.2;
     StagedState state;
     state.selection = Selection{1.4, 5.2, whole};
     state.cropPreset = CropPreset::original;
     state.playhead = 5.2;
-    state.estimate = SizeEstimate::ready(1'240'000);
     state.exportState = ExportState::idle();
     if (name == QLatin1String("mp4-crop")) {
         model->setFormat(ExportFormat::mp4);
@@ -62,13 +75,11 @@ std::unique_ptr<ClipModel> EditorSnapshots::makeState(const QString& name, const
         state.selection = Selection{0.8, 6.4, CropPresets::unitRect(1, clip.orientedSize.width(), clip.orientedSize.height())};
         state.cropPreset = CropPreset::square;
         state.playhead = 3.1;
-        state.estimate = SizeEstimate::ready(2'310'000);
     } else if (name == QLatin1String("mp4-quality")) {
         model->setFormat(ExportFormat::mp4);
         posterAt = 3.1;
         state.selection = Selection{0, clip.duration, whole};
         state.playhead = 3.1;
-        state.estimate = SizeEstimate::working(2'310'000);
     } else if (name == QLatin1String("exporting")) {
         posterAt = 1.4;
         state.playhead = 1.4;
@@ -76,9 +87,6 @@ std::unique_ptr<ClipModel> EditorSnapshots::makeState(const QString& name, const
     } else if (name == QLatin1String("done")) {
         posterAt = 1.4;
         state.playhead = 1.4;
-        state.exportState = ExportState::done(ExportOutcome{
-            QUrl::fromLocalFile(QStringLiteral("/home/you/Desktop/Screen Recording 2026-10-02 at 09.41.12 clip.gif")),
-            ExportFormat::gif, 1'187'000, 640, 360, QStringLiteral("49 frames · 3.8 s")});
     } else if (name == QLatin1String("gif-too-big-failed")) {
         GIFSettings gif = model->gif();
         gif.width = 0;
@@ -86,8 +94,19 @@ std::unique_ptr<ClipModel> EditorSnapshots::makeState(const QString& name, const
         gif.fps = 30;
         model->setGIF(gif);
         state.selection = Selection{0, clip.duration, whole};
-        state.estimate = SizeEstimate::ready(14'600'000);
         state.exportState = ExportState::failed(QStringLiteral("The disk ran out of room while the GIF was being written."));
+    }
+    const SizeEstimate estimate = measured(*model, clip, *state.selection);
+    state.estimate = estimate;
+    if (name == QLatin1String("mp4-quality")) {
+        // Measuring again, the last figure for this clip still on show.
+        state.estimate = SizeEstimate::working(estimate.bytes);
+    } else if (name == QLatin1String("done")) {
+        const ClipModel::Product made =
+            ClipModel::planned(ClipModel::Work{clip, *state.selection, model->format(), model->gif(), model->mp4()});
+        state.exportState = ExportState::done(ExportOutcome{
+            QUrl::fromLocalFile(QStringLiteral("/home/you/Desktop/Screen Recording 2026-10-02 at 09.41.12 clip.gif")),
+            ExportFormat::gif, estimate.bytes.value_or(0), made.width, made.height, made.detail});
     }
     state.clip = clip;
     const QImage poster = sample.poster ? sample.poster(posterAt) : QImage();

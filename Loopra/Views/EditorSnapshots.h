@@ -18,7 +18,8 @@ class ClipModel;
 
 // Pictures of the editor window in sample states, and the editor over a
 // sample for a host's preview. The models are filled directly: nothing is
-// played, measured or exported, and no setting is stored.
+// played or exported and no setting is stored; the size estimates are
+// measured on the sample's file (a sample without one shows no figure).
 struct EditorSnapshots {
     // The sample recording: its clip, ten thumbnails and its picture at a time.
     // A picture that could not be taken is a null image; it is left out.

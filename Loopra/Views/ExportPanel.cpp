@@ -22,6 +22,8 @@
 #include "ToolKit/Design/Surfaces/FrostCard.h"
 
 #include <QLocale>
+#include <QGraphicsOpacityEffect>
+#include <QLinearGradient>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -245,6 +247,13 @@ ExportPanel::ExportPanel(ClipModel* model, WindowActions actions, EditorContext 
     m_scroll->setWidget(settings);
     m_scroll->viewport()->setAutoFillBackground(false);
     settings->setAutoFillBackground(false);
+    // Without bars, an edge where more settings lie beyond fades out.
+    m_fade = new QGraphicsOpacityEffect(m_scroll);
+    m_fade->setOpacity(1);
+    m_fade->setEnabled(false);
+    m_scroll->setGraphicsEffect(m_fade);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &ExportPanel::updateFade);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ExportPanel::updateFade);
 
     // The action area, by the export's state.
     m_export = new FrostButton(QString(), FrostButtonStyle{FrostButtonStyle::Kind::prominent, false, true}, QString(), this);
@@ -388,6 +397,7 @@ void ExportPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     fitSettings();
+    updateFade();
 }
 
 void ExportPanel::fitSettings()
@@ -406,6 +416,30 @@ void ExportPanel::fitSettings()
         settings->layout()->activate();
         m_scroll->ensureWidgetVisible(m_estimateCard, 0, 0);
     }
+}
+
+void ExportPanel::updateFade()
+{
+    const QScrollBar* bar = m_scroll->verticalScrollBar();
+    Qt::Edges edges;
+    if (bar->value() > bar->minimum())
+        edges |= Qt::TopEdge;
+    if (bar->value() < bar->maximum())
+        edges |= Qt::BottomEdge;
+    m_fadingEdges = edges;
+    const qreal height = m_scroll->height();
+    if (!edges || height <= 2 * scrollFade) {
+        m_fade->setEnabled(false);
+        return;
+    }
+    const qreal fade = scrollFade / height;
+    QLinearGradient mask(0, 0, 0, height);
+    mask.setColorAt(0, edges & Qt::TopEdge ? Qt::transparent : Qt::black);
+    mask.setColorAt(fade, Qt::black);
+    mask.setColorAt(1 - fade, Qt::black);
+    mask.setColorAt(1, edges & Qt::BottomEdge ? Qt::transparent : Qt::black);
+    m_fade->setOpacityMask(mask);
+    m_fade->setEnabled(true);
 }
 
 void ExportPanel::refresh()

@@ -24,7 +24,9 @@
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
 
 #include <QDir>
+#include <QGraphicsOpacityEffect>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QSemaphore>
@@ -353,6 +355,22 @@ TEST_F(EditorViewsTest, ThePanelFollowsTheExportAndWritesOnlyTheChosenSpeed)
     const QWidget* viewport = panel->settingsScroll()->viewport();
     const QRect card(panel->estimateCard()->mapTo(viewport, QPoint(0, 0)), panel->estimateCard()->size());
     EXPECT_TRUE(viewport->rect().contains(card)) << card.y() << " in " << viewport->height();
+    // The settings above it, scrolled out of view, are shown to be there:
+    // the top edge fades out, and only an edge with more beyond it does.
+    QScrollBar* bar = panel->settingsScroll()->verticalScrollBar();
+    ASSERT_GT(bar->value(), bar->minimum());
+    const auto* fade = qobject_cast<QGraphicsOpacityEffect*>(panel->settingsScroll()->graphicsEffect());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_TRUE(fade->isEnabled());
+    EXPECT_EQ(fade->opacity(), 1.0) << "only the edge fades, not the settings";
+    const QGradientStops stops = fade->opacityMask().gradient() ? fade->opacityMask().gradient()->stops() : QGradientStops();
+    ASSERT_GE(stops.size(), 2);
+    EXPECT_EQ(stops.first().second.alpha(), 0) << "the top fades";
+    EXPECT_EQ(stops.last().second.alpha(), bar->value() < bar->maximum() ? 0 : 255);
+    // Scrolled back to the top, the top edge is whole again.
+    bar->setValue(bar->minimum());
+    EXPECT_TRUE(!fade->isEnabled() || fade->opacityMask().gradient()->stops().first().second.alpha() == 255);
+    bar->setValue(bar->maximum());
     // The result's title is one line, a long name shortened in its middle.
     const auto* title = panel->resultCard()->findChild<ToolKit::FrostCallout*>()->titleLabel();
     EXPECT_EQ(title->maximumLines(), 1);

@@ -1,6 +1,7 @@
 // The editor's and the tool's self-test groups on a generated test movie, and
 // the editor's pictures of its sample states.
 #include "Loopra/LoopraTool.h"
+#include "Loopra/Model/ClipModel.h"
 #include "Loopra/SelfTest/CheckRecorder.h"
 #include "Loopra/SelfTest/MovieSpec.h"
 #include "Loopra/SelfTest/MovieWriter.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <future>
 
 using namespace Loopra;
@@ -141,6 +143,44 @@ TEST(EditorPictures, ThirteenPicturesInOrderAndNoScratchLeft)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 13);
     EXPECT_EQ(temporary.entries(QStringLiteral("Loopra-snapshot-*")), QStringList());
 
+}
+
+TEST(EditorPictures, EveryFigureInTheSampleStatesIsTheModelsOwn)
+{
+    const TestSupport::OwnTemporaryFolder temporary;
+    const QString movie = QDir(temporary.path()).filePath(EditorSnapshots::sampleName);
+    ASSERT_FALSE(SelfTest::makeMovie(SelfTest::MovieSpec::sample(), movie));
+    const std::optional<EditorSnapshots::Sample> sample = EditorPictures::loadSample(movie);
+    ASSERT_TRUE(sample);
+    const auto measure = [](const ClipModel& model) {
+        const ClipModel::Work work{*model.clip(), model.selection(), model.format(), model.gif(), model.mp4()};
+        const VideoResult<qint64> bytes = ClipModel::engineEstimator()(work, nullptr);
+        EXPECT_TRUE(bytes.ok());
+        return bytes.ok() ? std::optional<qint64>(*bytes) : std::nullopt;
+    };
+
+    // The finished GIF is what the estimate beside it says these settings make.
+    const auto done = EditorSnapshots::makeState(QStringLiteral("done"), *sample);
+    ASSERT_TRUE(done->exportState().outcome);
+    const ExportOutcome& made = *done->exportState().outcome;
+    EXPECT_EQ(done->outputSummary(), QStringLiteral("%1 × %2 · %3").arg(made.width).arg(made.height).arg(made.detail));
+    EXPECT_EQ(done->estimate(), SizeEstimate::ready(made.bytes));
+    EXPECT_EQ(done->estimate().bytes, measure(*done));
+
+    // Each estimate is measured for its own state: two clips of other
+    // lengths and shapes do not share a figure. (An MP4 encoder's bytes vary
+    // a little from one run to the next.)
+    const auto quality = EditorSnapshots::makeState(QStringLiteral("mp4-quality"), *sample);
+    const auto fit = EditorSnapshots::makeState(QStringLiteral("mp4-crop"), *sample);
+    EXPECT_EQ(quality->estimate().which, SizeEstimate::Case::working);
+    for (const ClipModel* model : {quality.get(), fit.get()}) {
+        ASSERT_TRUE(model->estimate().bytes);
+        const std::optional<qint64> again = measure(*model);
+        ASSERT_TRUE(again);
+        EXPECT_NEAR(double(*model->estimate().bytes), double(*again), 0.02 * double(*again));
+    }
+    EXPECT_GT(std::abs(double(*quality->estimate().bytes - *fit->estimate().bytes)), 0.1 * double(*fit->estimate().bytes))
+        << "the whole clip and a cropped part of it measure apart";
 }
 
 TEST(EditorPictures, AFailedWriteIsReportedAndAnswered)

@@ -15,6 +15,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -205,10 +206,15 @@ void FileRow::build()
     detail->setSpacing(5);
     const bool missed = m_item.state == FileItem::State::done && m_item.output && m_item.output->missedLimit;
     const auto problem = [&](const QString& symbol, const QString& text, Frost::Token colour) {
-        detail->addWidget(new ToolKit::FrostSymbol(symbol, 11, colour, m_detailLine), 0, Qt::AlignTop);
         m_detail = new FrostLabel(text, FrostText::detail, colour, m_detailLine);
         m_detail->setMaximumLines(2);
-        detail->addWidget(m_detail, 1);
+        // The row keeps room for two lines; a one-line text stands at the top
+        // of it, and the symbol stands in the middle of the first line.
+        m_detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        auto* mark = new ToolKit::FrostSymbol(symbol, 11, colour, m_detailLine);
+        mark->setFixedHeight(int(std::ceil(QFontMetricsF(m_detail->font()).lineSpacing())));
+        detail->addWidget(mark, 0, Qt::AlignTop);
+        detail->addWidget(m_detail, 1, Qt::AlignTop);
     };
     if (m_item.state == FileItem::State::failed) {
         problem(QStringLiteral("exclamationmark.triangle.fill"), m_item.failure, Frost::Token::danger);
@@ -310,13 +316,10 @@ void FileRow::build()
         break;
     }
     }
-    if (m_button) {
-        // The button keeps its place while hidden, so the row does not jump.
-        QSizePolicy policy = m_button->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        m_button->setSizePolicy(policy);
+    // The button shows only under the pointer; until then what is before
+    // it takes its room, up to the row's end.
+    if (m_button)
         m_button->setVisible(m_hovering);
-    }
 }
 
 void FileRow::setHovering(bool hovering)

@@ -6,7 +6,6 @@
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Frost/Frost.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -105,7 +104,8 @@ void StatusBar::arrange()
     if (!m_clear->isHidden())
         buttons += m_clear->sizeHint().width() + 8;
     const int beside = inner - buttons;
-    const int lineWidth = QFontMetrics(m_summary->font()).horizontalAdvance(m_summary->text());
+    // The label's own measure of its line, as it lays its lines out.
+    const int lineWidth = m_summary->sizeHint().width();
     // Beside the buttons it may take two lines; else it goes under them.
     const bool stack = beside <= 0 || (lineWidth > beside && m_summary->linesAt(beside).size() > 2);
     if (stack != m_stacked) {
@@ -123,7 +123,7 @@ void StatusBar::arrange()
         m_summary->setMaximumWidth(QWIDGETSIZE_MAX);
         m_summary->setFixedHeight(m_summary->heightForWidth(std::max(1, inner)));
     } else {
-        m_summary->setMaximumWidth(std::max(0, std::min(beside, lineWidth + 1)));
+        m_summary->setMaximumWidth(std::max(0, std::min(beside, lineWidth)));
         m_summary->setMinimumHeight(0);
         m_summary->setMaximumHeight(QWIDGETSIZE_MAX);
     }

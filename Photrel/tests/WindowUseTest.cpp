@@ -8,6 +8,7 @@
 #include "Photrel/MainView/FormatPane.h"
 #include "Photrel/MainView/MainView.h"
 #include "Photrel/MainView/RunPanel.h"
+#include "Photrel/MainView/SavePane.h"
 #include "Photrel/MainView/Sidebar.h"
 #include "Photrel/MainView/StatusBar.h"
 #include "Photrel/PhotrelTool.h"
@@ -21,9 +22,13 @@
 #include "ToolKit/Design/Controls/FrostChip.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostNumberField.h"
+#include "ToolKit/Design/Controls/FrostSegmented.h"
+#include "ToolKit/Design/Controls/FrostSymbol.h"
+#include "ToolKit/Design/Controls/FrostToggle.h"
 #include "ToolKit/Design/Layout/LayoutWalker.h"
 #include "ToolKit/Design/Messages/FrostCallout.h"
 #include "ToolKit/Design/Messages/FrostDropZone.h"
+#include "ToolKit/Design/Rows/FrostRow.h"
 #include "ToolKit/Design/Rows/FrostSection.h"
 #include "ToolKit/Design/Surfaces/FrostCard.h"
 #include "ToolKit/Design/Theme/ThemeStore.h"
@@ -42,7 +47,9 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 using namespace Photrel;
 
@@ -154,6 +161,24 @@ protected:
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, centre);
     }
 };
+
+// The rows, top and bottom, a widget draws ink on (its own background left
+// out), in another widget's coordinates; empty when it draws none.
+std::optional<std::pair<int, int>> inkRows(QWidget* widget, QWidget* in)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    std::optional<std::pair<int, int>> rows;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0) {
+                const int at = widget->mapTo(in, QPoint(0, y)).y();
+                rows = rows ? std::make_pair(rows->first, at) : std::make_pair(at, at);
+                break;
+            }
+    return rows;
+}
 
 // Whether the whole widget can be seen: its full size, inside what its
 // scroll area shows after scrolling it into view.
@@ -487,6 +512,12 @@ TEST_F(WindowUse, ARowsButtonShowsOnlyUnderThePointerAfterItsSize)
         QTest::mouseMove(window->windowHandle(), away);
         settleUntil([&] { return !each->hovering(); }, 500);
         EXPECT_FALSE(button->isVisible());
+        // Until then the size (or the size change) takes the button's room, up to the row's end.
+        settleLayout();
+        const int end = each->contentsRect().right() + 1 - 10;
+        for (ToolKit::FrostLabel* label :
+             button->parentWidget()->findChildren<ToolKit::FrostLabel*>(QString(), Qt::FindDirectChildrenOnly))
+            EXPECT_GE(label->mapTo(each, QPoint(label->width(), 0)).x(), end - 1) << label->text().toStdString();
         QTest::mouseMove(window->windowHandle(), each->mapTo(window, each->rect().center()));
         ASSERT_TRUE(settleUntil([&] { return each->hovering(); }, 1000));
         EXPECT_TRUE(button->isVisible());
@@ -512,6 +543,72 @@ TEST_F(WindowUse, ARowsButtonShowsOnlyUnderThePointerAfterItsSize)
     ASSERT_TRUE(settleUntil([&] { return model().items().size() == 7; }, 1000));
     for (const FileItem& item : model().items())
         EXPECT_NE(item.id, id);
+}
+
+TEST_F(WindowUse, TheSummaryWrapsOnlyWhereItsRowHasNoRoomForIt)
+{
+    MainWindow* window = open(QSize(MainWindow::contentWidth, MainWindow::contentHeight));
+    StatusBar* bar = window->content()->statusBar();
+    ToolKit::FrostLabel* summary = bar->summaryLabel();
+    const struct {
+        const char* name;
+        std::function<void()> fill;
+    } table[] = {
+        {"empty", [] {}},
+        {"converted", [&] { model().showSample(SampleData::items(8, 0), 8, 8, false); }},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        row.fill();
+        settleLayout();
+        ASSERT_FALSE(bar->stacked());
+        EXPECT_EQ(summary->shownLines(), QStringList{summary->text()}) << "one line beside the buttons";
+    }
+}
+
+TEST_F(WindowUse, ASettingsDetailThatWrapsLeavesNoWordAlone)
+{
+    MainWindow* window = open(QSize(MainWindow::contentWidth, MainWindow::contentHeight));
+    Sidebar* sidebar = window->content()->sidebar();
+    ToolKit::FrostSegmented* tabs = sidebar->tabs();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->segmentRects(tabs->width())[2].center().toPoint());
+    ASSERT_TRUE(settleUntil([&] { return sidebar->findChild<SavePane*>() != nullptr; }, 1000));
+    settleLayout();
+    ToolKit::FrostToggle* strip = sidebar->findChild<SavePane*>()->privacyToggle();
+    ASSERT_NE(strip, nullptr);
+    auto* row = qobject_cast<ToolKit::FrostRow*>(strip->parentWidget());
+    ASSERT_NE(row, nullptr);
+    ToolKit::FrostLabel* detail = row->detailLabel();
+    ASSERT_NE(detail, nullptr);
+    const QStringList lines = detail->shownLines();
+    EXPECT_EQ(lines.join(u' '), detail->text());
+    EXPECT_TRUE(lines.size() == 1 || lines.last().contains(u' ')) << lines.join(u'|').toStdString();
+}
+
+TEST_F(WindowUse, AProblemsSymbolStandsInTheMiddleOfItsFirstLine)
+{
+    model().showSample(SampleData::items(8, 0), 8, 8, false);
+    MainWindow* window = open(QSize(MainWindow::contentWidth, MainWindow::contentHeight));
+    FileList* list = window->content()->list();
+    ASSERT_TRUE(settleUntil([&] { return list->rows().size() == 8; }, 1000));
+    settleLayout();
+    FileRow* failed = nullptr;
+    for (FileRow* each : list->rows())
+        if (each->item().state == FileItem::State::failed)
+            failed = each;
+    ASSERT_NE(failed, nullptr);
+    ToolKit::FrostLabel* words = failed->detailLabel();
+    ASSERT_NE(words, nullptr);
+    ASSERT_EQ(words->shownLines().size(), 1);
+    const auto symbols = words->parentWidget()->findChildren<ToolKit::FrostSymbol*>();
+    ASSERT_EQ(symbols.size(), 1);
+    const auto text = inkRows(words, failed);
+    const auto mark = inkRows(symbols.first(), failed);
+    ASSERT_TRUE(text && mark);
+    const double textMiddle = (text->first + text->second) / 2.0;
+    const double markMiddle = (mark->first + mark->second) / 2.0;
+    EXPECT_NEAR(markMiddle, textMiddle, 2) << "symbol " << mark->first << "-" << mark->second << ", words "
+                                           << text->first << "-" << text->second;
 }
 
 TEST_F(WindowUse, APaneAtItsLeastSizeShowsEveryRowsWordsWhole)

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QThread>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -22,6 +23,7 @@
 #include <vector>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -336,6 +338,17 @@ QString linkRefusal(ExtractPlaces::LinkFault fault, const QString& name)
         .arg(quoted(name));
 }
 
+// The entry's times as the zip gives them; one it lacks is left as it falls.
+FolderWriter::Times timesOf(struct archive_entry* entry)
+{
+    FolderWriter::Times times;
+    if (archive_entry_atime_is_set(entry))
+        times.accessed = {true, archive_entry_atime(entry), archive_entry_atime_nsec(entry)};
+    if (archive_entry_mtime_is_set(entry))
+        times.modified = {true, archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)};
+    return times;
+}
+
 bool isMacResourceFork(const QStringList& parts) { return !parts.isEmpty() && parts.first() == QStringLiteral("__MACOSX"); }
 
 } // namespace
@@ -408,25 +421,38 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
         error = &ignored;
     const Utf8Names utf8;
 
-    // Links are refused in the prefix by the secure-links check, so the
-    // target folder is named by its canonical path.
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    if (root.isEmpty()) {
-        *error = QStringLiteral("The folder for the zip's contents couldn't be made.");
-        return false;
-    }
-
     ReadHandle in;
     archive_read_support_format_zip(in.a);
     if (archive_read_open_filename(in.a, QFile::encodeName(archivePath).constData(), kZipReadBlock) != ARCHIVE_OK) {
         *error = reasonOf(in.a, kNotAZip);
         return false;
     }
-    // Writing through a link and ".." are refused by libarchive as well; the
-    // places worked out below never ask for either.
-    DiskPipe disk(ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
+    // Everything is written relative to the folder's descriptor: no link on
+    // the way to a place is followed and nothing is replaced, whatever the
+    // places worked out below (which never hold ".." nor lead through a link
+    // the zip makes). The bench's 1,012 members on one core, whole process:
+    // 1,200 openat and 2,200 fstatat (most of these libarchive's look at
+    // /etc/localtime for each time it converts, as in bsdtar), where
+    // libarchive's disk writer, given whole paths, made 6,200 and 9,300
+    // (bsdtar: 4,100 and 5,100).
+    //
+    // Threads pay only with cores for them: on one core their hand-overs
+    // are all cost. Pinned to one core with every other core busy
+    // (bench/peers_bench --modes busy, unzip row, medians of 5, load 15 to
+    // 22), the job's processor time went from 0.48 to 0.36 s warm and from
+    // 0.53 to 0.39 s first, bsdtar's whole process taking 0.50 s in the same
+    // runs; its wall time from 0.92 to 0.66 of bsdtar's warm. The memory it
+    // adds went from 10.9 to 6.2 MiB (bsdtar's whole peak: 6.0 MiB).
+    const bool twoCores = QThread::idealThreadCount() >= 2;
+    DiskPipe disk(QFile::encodeName(folder), twoCores);
+    if (const QString failure = disk.settle(); !failure.isEmpty()) {
+        *error = QStringLiteral("The folder for the zip's contents couldn't be made.");
+        return false;
+    }
     // Every other entry is inflated ahead on a second core.
-    InflateAhead ahead(QFile::encodeName(archivePath), [&disk] { return disk.spareBuffer(); });
+    std::optional<InflateAhead> ahead;
+    if (twoCores)
+        ahead.emplace(QFile::encodeName(archivePath), [&disk] { return disk.spareBuffer(); });
 
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     qint64 entries = 0;
@@ -484,8 +510,10 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
         const char* hardlink = archive_entry_hardlink(entry);
         // Asked before the entry is given its place here, while it still
         // carries the name the zip gives it.
-        const bool inflatedAhead = type == AE_IFREG && !hardlink && ahead.begin(entries - 1, entry);
-        QStringList place;
+        const bool inflatedAhead = type == AE_IFREG && !hardlink && ahead && ahead->begin(entries - 1, entry);
+        DiskPipe::Entry made;
+        made.mode = archive_entry_perm(entry);
+        made.times = timesOf(entry);
         if (hardlink) {
             const QString linked = utf8Name(archive_entry_hardlink_utf8(entry), hardlink);
             const Segments target = segmentsOf(linked);
@@ -493,16 +521,19 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
                 target.refusal.isEmpty() ? places.placeOfFile(target.parts) : std::nullopt;
             if (!targetPlace || targetPlace->isEmpty())
                 return badLink(ExtractPlaces::LinkFault::outside, name);
-            archive_entry_copy_hardlink(entry, QFile::encodeName(root + u'/' + targetPlace->join(u'/')).constData());
-            place = places.place(segments.parts, false);
+            made.kind = DiskPipe::Entry::hardLink;
+            made.existing = *targetPlace;
+            made.place = places.place(segments.parts, false);
         } else if (type == AE_IFLNK) {
             const QString target = utf8Name(archive_entry_symlink_utf8(entry), archive_entry_symlink(entry));
-            place = places.place(segments.parts, false);
-            if (const auto fault = places.addLink(place, target))
+            made.kind = DiskPipe::Entry::link;
+            made.place = places.place(segments.parts, false);
+            if (const auto fault = places.addLink(made.place, target))
                 return badLink(*fault, name);
-            archive_entry_copy_symlink(entry, QFile::encodeName(target).constData());
+            made.linkTarget = QFile::encodeName(target);
         } else if (type == AE_IFREG || type == AE_IFDIR) {
-            place = places.place(segments.parts, type == AE_IFDIR);
+            made.kind = type == AE_IFDIR ? DiskPipe::Entry::folder : DiskPipe::Entry::file;
+            made.place = places.place(segments.parts, type == AE_IFDIR);
         } else {
             *error = QStringLiteral("This zip has an entry that isn't a file or a folder (%1), so nothing was unpacked.")
                          .arg(quoted(name));
@@ -513,13 +544,12 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
         if (declared > limits.maxBytes - bytes)
             return tooBig();
 
-        archive_entry_copy_pathname(entry, QFile::encodeName(root + u'/' + place.join(u'/')).constData());
-        if (!disk.header(entry))
+        const bool isFile = made.kind == DiskPipe::Entry::file;
+        if (!disk.header(std::move(made)))
             return diskFailed();
-        // The disk writer keeps a file to the size its header gives and fails
-        // on a byte past it: a member that unpacks to another size than its
-        // header says is a damaged zip, and is called so before the disk is
-        // asked for what it must refuse.
+        // A member that unpacks to another size than its header says is a
+        // damaged zip, and is called so before a byte past that size reaches
+        // the disk.
         const bool sized = archive_entry_size_is_set(entry);
         qint64 unpacked = 0;
         const auto damaged = [&] {
@@ -539,7 +569,7 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
                     return false;
                 }
                 if (inflatedAhead) {
-                    InflateAhead::Piece piece = ahead.next();
+                    InflateAhead::Piece piece = ahead->next();
                     if (piece.kind == InflateAhead::Piece::end)
                         break;
                     if (piece.kind == InflateAhead::Piece::failed) {
@@ -583,7 +613,7 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
             if (sized && unpacked != declared)
                 return damaged();
         }
-        if (!disk.finishEntry())
+        if (isFile && !disk.finishEntry())
             return diskFailed();
     }
     if (const QString failure = disk.settle(); !failure.isEmpty()) {

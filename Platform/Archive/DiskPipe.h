@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QString>
+#include "Platform/Archive/FolderWriter.h"
 
-#include <archive.h>
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
 
 #include <condition_variable>
 #include <deque>
@@ -10,29 +12,38 @@
 #include <thread>
 #include <vector>
 
-struct archive_entry;
-
 namespace Platform {
 
-// The disk side of unpacking on a thread of its own: entry headers, pieces of
-// data and entry ends are done in the order handed over while the caller
-// inflates the next piece, so two cores share the work. At most a few pieces
-// wait at a time. The first failure stops the disk work and is kept; the
-// caller learns of it at its next hand-over, or from settle().
+// The disk side of unpacking into one folder (through a FolderWriter). With
+// a thread of its own, entries, pieces of data and entry ends are done in
+// the order handed over while the caller inflates the next piece, so two
+// cores share the work, and at most a few pieces wait at a time; without
+// one, each is done at once on the caller's thread, and a piece goes to the
+// disk from where it lies. The first failure stops the disk work and is
+// kept; the caller learns of it at its next hand-over, or from settle().
 class DiskPipe {
 public:
-    // `options` are libarchive's ARCHIVE_EXTRACT_… flags for the disk writer.
-    explicit DiskPipe(int options);
-    // What was handed over is done (an unfinished entry is ended by the
-    // writer's own close) before the writer goes.
+    struct Entry {
+        enum Kind { folder, file, link, hardLink } kind = file;
+        QStringList place;     // below the folder
+        mode_t mode = 0;       // permission bits
+        FolderWriter::Times times;
+        QByteArray linkTarget;  // link: what it points to
+        QStringList existing;   // hardLink: the file it names again
+    };
+
+    // `folder` must exist; a failure to open it is the first failure.
+    DiskPipe(const QByteArray& folder, bool ownThread);
+    // What was handed over is done (an unfinished file is closed as it is)
+    // before the writer goes.
     ~DiskPipe();
     DiskPipe(const DiskPipe&) = delete;
     DiskPipe& operator=(const DiskPipe&) = delete;
 
     // Each is false once a failure is known; settle() then gives its words.
-    bool header(struct archive_entry* entry);
-    bool data(const void* block, size_t size, la_int64_t offset);
-    bool data(std::vector<char>&& bytes, la_int64_t offset);
+    bool header(Entry entry);
+    bool data(const void* block, size_t size, qint64 offset);
+    bool data(std::vector<char>&& bytes, qint64 offset);
     bool finishEntry();
 
     // A buffer the writer is done with, to fill again (empty when none waits).
@@ -47,30 +58,41 @@ public:
 private:
     struct Step {
         enum Kind { header, data, finish } kind = finish;
-        struct archive_entry* entry = nullptr;
+        Entry entry;
         std::vector<char> bytes;
-        la_int64_t offset = 0;
-    };
-    struct Writer {
-        struct archive* a = archive_write_disk_new();
-        ~Writer() { archive_write_free(a); }
+        qint64 offset = 0;
     };
     static constexpr size_t kWaitingBytes = 2 << 20;
     static constexpr size_t kSpareBuffers = 4;
+    // The writer is woken once this much waits (or at a settle), not for
+    // every step: a member of a few kilobytes is three steps, and a wake-up
+    // for each cost futex calls and a switch. The bench's 1,012 members on
+    // every core (perf stat, 3 runs): 2,750 to 3,300 futex calls for the
+    // whole unzip before, 1,770 to 2,100 with this.
+    static constexpr size_t kWakeBytes = 512 << 10;
+    static constexpr size_t kWakeSteps = 96;
 
     bool hand(Step step);
     void run();
+    // Whether the writer, asleep, has enough to wake for; under the lock.
+    bool worthWaking() const;
     // One step; its failure in words.
     QString perform(const Step& step);
+    QString write(const void* bytes, size_t size, qint64 offset);
 
-    Writer m_disk;
+    FolderWriter m_disk;
+    const bool m_ownThread;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_work;  // the writer waits here
+    std::condition_variable m_room;  // the caller waits here
     std::deque<Step> m_steps;
     std::vector<std::vector<char>> m_spare;
     size_t m_waitingBytes = 0;
     bool m_busy = false;
     bool m_ending = false;
+    bool m_settling = false;
+    bool m_writerAsleep = false;
+    bool m_callerWaiting = false;
     QString m_failure;
     std::thread m_thread;
 };

@@ -55,14 +55,17 @@ void InflateAhead::stop()
     m_changed.notify_all();
 }
 
-bool InflateAhead::push(Item item)
+bool InflateAhead::push(std::vector<Item>& gathered)
 {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return m_waitingBytes < kWaitingBytes || m_stopping; });
     if (m_stopping)
         return false;
-    m_waitingBytes += item.bytes.size();
-    m_items.push_back(std::move(item));
+    for (Item& item : gathered) {
+        m_waitingBytes += item.bytes.size();
+        m_items.push_back(std::move(item));
+    }
+    gathered.clear();
     lock.unlock();
     m_changed.notify_all();
     return true;
@@ -71,27 +74,29 @@ bool InflateAhead::push(Item item)
 void InflateAhead::run(const QByteArray& path)
 {
     const Utf8Names utf8;
+    std::vector<Item> gathered;
+    // The reading ends with an item the caller never takes as its entry's.
+    const auto finish = [&] {
+        gathered.push_back(Item{});
+        push(gathered);
+    };
     OwnReader in;
     archive_read_support_format_zip(in.a);
-    if (archive_read_open_filename(in.a, path.constData(), kReadBlock) != ARCHIVE_OK) {
-        push(Item{});
-        return;
-    }
+    if (archive_read_open_filename(in.a, path.constData(), kReadBlock) != ARCHIVE_OK)
+        return finish();
     for (qint64 index = 0;; ++index) {
         struct archive_entry* entry = nullptr;
         const int status = archive_read_next_header(in.a, &entry);
-        if (status < ARCHIVE_WARN || status == ARCHIVE_EOF) {
-            push(Item{});
-            return;
-        }
+        if (status < ARCHIVE_WARN || status == ARCHIVE_EOF)
+            return finish();
         if (!isAhead(index))
             continue;  // the caller's; passing its header skips its bytes
         Item header;
         header.kind = Item::header;
         header.index = index;
         header.identity = identityOf(entry);
-        if (!push(std::move(header)))
-            return;
+        gathered.push_back(std::move(header));
+        size_t gatheredBytes = 0;
         if (archive_entry_filetype(entry) == AE_IFREG && !archive_entry_hardlink(entry)
             && !archive_entry_is_encrypted(entry)) {
             for (;;) {
@@ -107,9 +112,8 @@ void InflateAhead::run(const QByteArray& path)
                     failure.kind = Item::failed;
                     failure.index = index;
                     failure.error = archive_errno(in.a);
-                    if (push(std::move(failure)))
-                        push(Item{});
-                    return;
+                    gathered.push_back(std::move(failure));
+                    return finish();
                 }
                 Item piece;
                 piece.kind = Item::data;
@@ -117,14 +121,20 @@ void InflateAhead::run(const QByteArray& path)
                 piece.bytes = m_spare ? m_spare() : std::vector<char>();
                 piece.bytes.assign(static_cast<const char*>(block), static_cast<const char*>(block) + size);
                 piece.offset = offset;
-                if (!push(std::move(piece)))
-                    return;
+                gatheredBytes += size;
+                gathered.push_back(std::move(piece));
+                if (gatheredBytes >= kHandOverBytes) {
+                    if (!push(gathered))
+                        return;
+                    gatheredBytes = 0;
+                }
             }
         }
         Item end;
         end.kind = Item::end;
         end.index = index;
-        if (!push(std::move(end)))
+        gathered.push_back(std::move(end));
+        if (!push(gathered))
             return;
     }
 }

@@ -72,11 +72,19 @@ private:
         int error = 0;
     };
     static constexpr size_t kWaitingBytes = 1 << 20;
+    // An entry's header, pieces and end are handed over together, or in
+    // parts of this size for a large one, not one by one: the caller then
+    // wakes once for a small entry instead of three times. The bench's 1,012
+    // members on every core (perf stat, 3 runs): 1,770 to 2,100 futex calls
+    // for the whole unzip before, 1,420 to 1,910 with this; processor time
+    // the same within the noise (0.35 to 0.55 s, 6 runs, load 25).
+    static constexpr size_t kHandOverBytes = 256 << 10;
 
     static Identity identityOf(struct archive_entry* entry);
     void run(const QByteArray& path);
-    // False when the caller has stopped the reading.
-    bool push(Item item);
+    // Hands over what was gathered, waiting for room first; false when the
+    // caller has stopped the reading.
+    bool push(std::vector<Item>& gathered);
     void stop();
 
     Spare m_spare;

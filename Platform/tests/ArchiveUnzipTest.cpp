@@ -7,8 +7,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <sched.h>
+#include <string>
 
 using Platform::Archive;
 
@@ -157,43 +162,126 @@ protected:
         return QDir().mkpath(path) ? path : QString();
     }
 
+    // What differs between the folder and what was zipped; nothing when
+    // every file came back whole.
+    std::string differences(const QString& out) const
+    {
+        std::string found;
+        int files = 0;
+        for (QDirIterator it(out, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
+            ++files;
+        if (files != m_contents.size())
+            found += std::to_string(files) + " files; ";
+        for (auto it = m_contents.begin(); it != m_contents.end(); ++it) {
+            QFile file(QDir(out).filePath(it.key()));
+            if (!file.open(QIODevice::ReadOnly) || file.readAll() != it.value())
+                found += it.key().toStdString() + " differs; ";
+        }
+        return found;
+    }
+
     TestSupport::CaseFolder m_dir;  // a child of the test works in it too
     QMap<QString, QByteArray> m_contents;
 };
 
+
+// Holds the calling process to the first core it may use.
+bool keepToOneCore()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return false;
+    int first = 0;
+    while (first < CPU_SETSIZE && !CPU_ISSET(first, &allowed))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    return sched_setaffinity(0, sizeof one, &one) == 0 && QThread::idealThreadCount() == 1;
+}
+
+// With cores to spare the work is spread over threads; on one core it is
+// all done on the caller's: the same files either way.
 TEST_F(ArchiveUnzipTest, ManyMembersAndALargeStoredOneComeBackWhole)
 {
     const QString out = newFolder(QStringLiteral("out"));
     QString error;
     ASSERT_TRUE(Archive::unzip(zipPath(), out, &error)) << error.toStdString();
-    int files = 0;
-    for (QDirIterator it(out, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
-        ++files;
-    EXPECT_EQ(files, m_contents.size());
-    for (auto it = m_contents.begin(); it != m_contents.end(); ++it) {
-        QFile file(QDir(out).filePath(it.key()));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << it.key().toStdString();
-        EXPECT_EQ(file.readAll(), it.value()) << it.key().toStdString();
-    }
+    EXPECT_EQ(differences(out), "");
+}
+
+TEST_F(ArchiveUnzipTest, OnOneCoreTheMembersComeBackWholeToo)
+{
+    const QString out = newFolder(QStringLiteral("out"));
+    const TestSupport::ChildOutcome outcome = TestSupport::runInChild([&] {
+        if (!keepToOneCore())
+            return std::string("not held to one core");
+        QString failure;
+        return Archive::unzip(zipPath(), out, &failure) ? std::string("unpacked") : failure.toStdString();
+    });
+    ASSERT_TRUE(outcome.exited);
+    ASSERT_EQ(outcome.answer, "unpacked");
+    EXPECT_EQ(differences(out), "");
+}
+
+// In a child whose files may not pass 1 MB: the stored member's writes fail
+// part-way with EFBIG, as on a disk that is full.
+std::string unzipOnFullDisk(const QString& zip, const QString& out, bool oneCore)
+{
+    TestSupport::ChildLimits limits;
+    limits.fileSize = 1024 * 1024;
+    const TestSupport::ChildOutcome outcome = TestSupport::runInChild(
+        [&] {
+            if (oneCore && !keepToOneCore())
+                return std::string("not held to one core");
+            QString error;
+            const bool unpacked = Archive::unzip(zip, out, &error);
+            return std::string(unpacked ? "unpacked" : "failed: ") + error.toStdString();
+        },
+        limits);
+    return outcome.exited ? outcome.answer : std::string("did not end by itself");
 }
 
 TEST_F(ArchiveUnzipTest, AFullDiskFailsTheUnzipWithAPlainReason)
 {
     const QString out = newFolder(QStringLiteral("full"));
     ASSERT_FALSE(out.isEmpty());
-    // In a child whose files may not pass 1 MB: the stored member's writes
-    // fail part-way with EFBIG, as on a disk that is full.
-    TestSupport::ChildLimits limits;
-    limits.fileSize = 1024 * 1024;
-    const TestSupport::ChildOutcome outcome = TestSupport::runInChild(
-        [&] {
-            QString error;
-            const bool unpacked = Archive::unzip(zipPath(), out, &error);
-            return std::string(unpacked ? "unpacked" : "failed: ") + error.toStdString();
-        },
-        limits);
-    ASSERT_TRUE(outcome.exited);
-    EXPECT_EQ(outcome.answer, "failed: The file is too large for that disk.");
+    EXPECT_EQ(unzipOnFullDisk(zipPath(), out, false), "failed: The file is too large for that disk.");
+}
+
+TEST_F(ArchiveUnzipTest, AFullDiskFailsTheUnzipOnOneCoreToo)
+{
+    const QString out = newFolder(QStringLiteral("full"));
+    ASSERT_FALSE(out.isEmpty());
+    EXPECT_EQ(unzipOnFullDisk(zipPath(), out, true), "failed: The file is too large for that disk.");
+}
+
+// What lies in the folder already, a file or a link, stays as it is: the
+// unzip fails instead of writing over it or through it.
+TEST_F(ArchiveUnzipTest, WhatIsInTheFolderAlreadyIsNeverReplaced)
+{
+    const QString away = newFolder(QStringLiteral("away"));
+    const QString zip = m_dir.filePath(QStringLiteral("plain.zip"));
+    QFile file(zip);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.write(handMadeZip({{.name = "notes.txt", .unpacked = "from the zip"},
+                                        {.name = "link.txt", .unpacked = "from the zip"}})) > 0);
+    file.close();
+    const QString out = newFolder(QStringLiteral("taken"));
+    {
+        QFile mine(QDir(out).filePath(QStringLiteral("notes.txt")));
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly) && mine.write("mine") == 4);
+    }
+    ASSERT_TRUE(QFile::link(QDir(away).filePath(QStringLiteral("planted.txt")), QDir(out).filePath(QStringLiteral("link.txt"))));
+    QString error;
+    EXPECT_FALSE(Archive::unzip(zip, out, &error));
+    EXPECT_EQ(error, QStringLiteral("Something of that name is already there."));
+    QFile mine(QDir(out).filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mine.readAll(), "mine");
+    EXPECT_FALSE(QFileInfo::exists(QDir(away).filePath(QStringLiteral("planted.txt"))));
+    EXPECT_TRUE(QFileInfo(QDir(out).filePath(QStringLiteral("link.txt"))).isSymLink());
 }
 
 TEST_F(ArchiveUnzipTest, AnUnzipAskedToStopStopsWithItsOwnWords)

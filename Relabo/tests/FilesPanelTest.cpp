@@ -5,6 +5,7 @@
 #include "Relabo/Views/FilesPanel.h"
 #include "Relabo/Views/MainView.h"
 #include "Relabo/Views/RulesPanel.h"
+#include "Relabo/Snapshot/SampleModel.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostMenu.h"
@@ -18,6 +19,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 using namespace Relabo;
 using ToolKit::Frost;
@@ -338,6 +340,41 @@ TEST_F(FilesPanelTest, TheWholeWindowTakesDroppedFiles)
     QApplication::processEvents();
     EXPECT_EQ(view.rulesPanel()->width(), 340);
     EXPECT_GT(view.filesPanel()->width(), 900);
+}
+
+// At the window's least size a warning may be cut to one line; hovering the
+// row shows it whole in the row's tooltip.
+TEST_F(FilesPanelTest, AtTheLeastSizeACutWarningIsWholeInTheRowsTooltip)
+{
+    auto problems = SampleModel::make(SampleModel::problemRules(), {QStringLiteral("Budget.xlsx")});
+    MainView view(problems.get(), false, nullptr, ToolKit::FrostContext::snapshot());
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(900, 568);
+    view.show();
+    QCoreApplication::processEvents();
+    FileListView* list = view.filesPanel()->list();
+    const QFontMetricsF detail(Frost::font(ToolKit::FrostText::detail));
+    int cut = 0;
+    for (int row = 0; row < problems->preview().size(); ++row) {
+        const Proposal& proposal = problems->preview()[row];
+        if (!proposal.problem)
+            continue;
+        const QModelIndex index = list->model()->index(row, 0);
+        list->scrollTo(index);
+        QCoreApplication::processEvents();
+        const QRect rect = list->visualRect(index);
+        ASSERT_TRUE(rect.isValid());
+        const QRectF content = QRectF(rect).adjusted(FileRow::horizontalInset, 0, -FileRow::horizontalInset, 0);
+        const QString message = proposal.problem->message();
+        if (detail.horizontalAdvance(message) > FileRow::nameColumns(content).second.width())
+            ++cut;
+        const QPoint at = rect.center();
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(list->viewport(), &help);
+        EXPECT_EQ(QToolTip::text(), message) << "row " << row;
+        QToolTip::hideText();
+    }
+    EXPECT_GT(cut, 0) << "at this size some warnings are cut in the row";
 }
 
 TEST(FileRow, DrawsNumbersNamesAndProblems)

@@ -1,16 +1,26 @@
 #include "Desktop.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include <poll.h>
 
 namespace TestSupport {
 
 Desktop::Desktop()
     : m_connection(xcb_connect(nullptr, nullptr))
 {
-    if (isUsable())
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    if (!isUsable())
+        return;
+    m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    // The active window, the managed windows: the root's properties.
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(m_connection);
 }
 
 Desktop::~Desktop()
@@ -109,6 +119,43 @@ bool Desktop::activeShows(const QColor& colour, int minimumPixels)
         matching += near(pixel[2], colour.red()) && near(pixel[1], colour.green()) && near(pixel[0], colour.blue());
     }
     return matching >= minimumPixels;
+}
+
+bool Desktop::waitFor(const std::function<bool()>& condition, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        const qint64 left = ms - timer.elapsed();
+        if (left <= 0 || !isUsable())
+            return false;
+        watchActive();
+        // Events read while the condition asked its questions are waiting in
+        // the connection's queue: any of them may be the change.
+        bool changed = false;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+            std::free(event);
+            changed = true;
+        }
+        if (changed)
+            continue;
+        pollfd connection{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+        ::poll(&connection, 1, int(std::min<qint64>(left, 20)));
+    }
+    return true;
+}
+
+void Desktop::watchActive()
+{
+    const xcb_window_t window = active();
+    if (window == m_watched || window == XCB_WINDOW_NONE)
+        return;
+    // Its title, its focus (also on a window inside it), its being shown.
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_EXPOSURE |
+                          XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(m_connection);
+    m_watched = window;
 }
 
 xcb_window_t Desktop::mapProbe()

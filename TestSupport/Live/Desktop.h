@@ -8,6 +8,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 namespace TestSupport {
 
 class Desktop {
@@ -34,6 +36,16 @@ public:
     // within a few steps of it) of at least minimumPixels pixels.
     bool activeShows(const QColor& colour, int minimumPixels = 1000);
 
+    // Waits, without this program's event loop (the windows are another
+    // program's), until the condition holds: it is looked at again each time
+    // the X server reports a change of the desktop (the root's properties: the
+    // active window, the managed windows; the active window's properties, its
+    // focus, its showing), and in between the connection is waited on. What
+    // the server reports nothing about (a window's pixels: the Damage
+    // extension is not at hand) is looked at again at least every 20 ms.
+    // Whether it held within ms.
+    bool waitFor(const std::function<bool()>& condition, int ms = 30000);
+
     // A small window of this connection's own, asked to be mapped at once;
     // destroy() ends it.
     xcb_window_t mapProbe();
@@ -50,8 +62,12 @@ private:
     QList<xcb_window_t> windows(const char* property, xcb_window_t on = XCB_WINDOW_NONE);
     QString title(xcb_window_t window);
 
+    // Asks the server for the changes of the active window that waitFor looks at.
+    void watchActive();
+
     xcb_connection_t* m_connection;
     xcb_window_t m_root = XCB_WINDOW_NONE;
+    xcb_window_t m_watched = XCB_WINDOW_NONE;
 };
 
 } // namespace TestSupport

@@ -9,8 +9,12 @@
 //           application/octet-stream; none: never answers
 //   uri     also offers FILE as text/uri-list (a drag of a plain file too)
 // Its window is 240 x 240 at 100,100; a left press there and a move start
-// the drag. It prints "ready", then "asked <uri>" when asked to save,
-// "finished <0|1>" when the target says the drop is done, or "cancelled".
+// the drag. It prints its window ("window <id>") and "ready", then
+// "action <0|1>" each time the target's answer changes whether it takes the
+// drop, "asked <uri>" when asked to save, "finished <0|1>" when the target
+// says the drop is done, or "cancelled"; and "handled <n>" for each marker a
+// test sends its window (a "_KESP_TEST_MARKER" client message), once the
+// server has every request it made before it.
 #include <QByteArray>
 #include <QFile>
 #include <QList>
@@ -165,6 +169,7 @@ int main(int argc, char** argv)
     const xcb_atom_t status = atom("XdndStatus");
     const xcb_atom_t finished = atom("XdndFinished");
     const xcb_atom_t copy = atom("XdndActionCopy");
+    const xcb_atom_t marker = atom("_KESP_TEST_MARKER");
 
     QList<xcb_atom_t> offered{directSave, octets};
     if (offersUri)
@@ -189,6 +194,7 @@ int main(int argc, char** argv)
         case XCB_EXPOSE:
             if (!ready) {
                 ready = true;
+                say("window " + QByteArray::number(window));
                 say("ready");
             }
             break;
@@ -221,6 +227,8 @@ int main(int argc, char** argv)
                 if (target != XCB_WINDOW_NONE)
                     message(target, leave, 0, 0, 0, 0);
                 target = under;
+                if (accepted)
+                    say("action 0");
                 accepted = false;
                 if (target != XCB_WINDOW_NONE)
                     message(target, enter, (5u << 24) | (offered.size() > 3 ? 1u : 0u), offered.value(0),
@@ -251,9 +259,15 @@ int main(int argc, char** argv)
         }
         case XCB_CLIENT_MESSAGE: {
             const auto* m = reinterpret_cast<xcb_client_message_event_t*>(event);
-            if (m->type == status)
-                accepted = (m->data.data32[1] & 1) != 0;
-            else if (m->type == finished)
+            if (m->type == status) {
+                const bool taken = (m->data.data32[1] & 1) != 0;
+                if (taken != accepted)
+                    say("action " + QByteArray::number(int(taken)));
+                accepted = taken;
+            } else if (m->type == marker) {
+                std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+                say("handled " + QByteArray::number(m->data.data32[0]));
+            } else if (m->type == finished)
                 say("finished " + QByteArray::number(m->data.data32[1] & 1));
             break;
         }

@@ -1,8 +1,12 @@
 // A small program that starts a real XDND drag of the files named on its
 // command line when the left button is pressed in its window and moved.
-// Live tests drive it with XTEST. It prints "ready" once its window shows,
-// "action <n>" each time the drop target's answer changes the drop's action
-// (0: the target would not take it), and "dropped <n>" when the drag ends.
+// Live tests drive it with XTEST. It prints its window ("window <id>") and
+// "ready" once its window shows, "action <n>" each time the drop target's
+// answer changes the drop's action (0: the target would not take it),
+// "dropped <n>" when the drag ends, and "handled <n>" for each marker a test
+// sends it (MarkerAnswer.h).
+#include "MarkerAnswer.h"
+
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
@@ -24,7 +28,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         if (!m_shown)
-            QTextStream(stdout) << "ready" << Qt::endl;
+            QTextStream(stdout) << "window " << winId() << Qt::endl << "ready" << Qt::endl;
         m_shown = true;
     }
     void mouseMoveEvent(QMouseEvent* event) override
@@ -57,6 +61,7 @@ private:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    const TestSupport::MarkerAnswer answer;
     QList<QUrl> urls;
     for (const QString& path : app.arguments().mid(1))
         urls << QUrl::fromLocalFile(path);

@@ -1,16 +1,19 @@
 // A small program with a window that takes drops from other programs over
 // XDND and prints what each drop carried: "uri " and each URI of its
 // text/uri-list, then "dropped" and the count. Live tests start it beside
-// the program they drive and read its output.
+// the program they drive and read its output. It prints its window
+// ("window <id>") and "ready" once the window shows, and "handled <n>" for
+// each marker a test sends it (MarkerAnswer.h).
 //
 // Arguments: x y width height of the window.
+#include "MarkerAnswer.h"
+
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QTextStream>
-#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -35,7 +38,16 @@ protected:
         out << "dropped " << urls.size() << Qt::endl;
         event->acceptProposedAction();
     }
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(40, 90, 160)); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), QColor(40, 90, 160));
+        if (!m_shown)
+            QTextStream(stdout) << "window " << winId() << Qt::endl << "ready" << Qt::endl;
+        m_shown = true;
+    }
+
+private:
+    bool m_shown = false;
 };
 
 } // namespace
@@ -43,6 +55,7 @@ protected:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    const TestSupport::MarkerAnswer answer;
     const QStringList args = app.arguments();
     QRect frame(80, 120, 360, 300);
     if (args.size() >= 5)
@@ -51,6 +64,5 @@ int main(int argc, char** argv)
     target.setWindowFlags(Qt::FramelessWindowHint);
     target.setGeometry(frame);
     target.show();
-    QTimer::singleShot(300, [] { QTextStream(stdout) << "ready" << Qt::endl; });
     return app.exec();
 }

@@ -2,6 +2,11 @@
 
 #include "EventWait.h"
 
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <cstring>
+
 namespace TestSupport {
 
 OtherProgram::~OtherProgram()
@@ -53,6 +58,39 @@ bool OtherProgram::dropTaken()
     return action != 0;
 }
 
+bool OtherProgram::waitUntilHandled(int ms)
+{
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection() || m_window == XCB_WINDOW_NONE)
+        return false;
+    // Sent on this program's own connection, so it comes behind everything
+    // this program sent before (an XdndStatus); XTestInput's requests are
+    // handled by the server before its calls return.
+    xcb_connection_t* connection = x11->connection();
+    const char name[] = "_KESP_TEST_MARKER";
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t type = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    const quint64 marker = ++m_markers;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = m_window;
+    message.type = type;
+    message.data.data32[0] = uint32_t(marker);
+    xcb_send_event(connection, 0, m_window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    const QByteArray line = "handled " + QByteArray::number(marker) + '\n';
+    return waitFor([&] { return output().contains(line); }, ms);
+}
+
+bool OtherProgram::waitUntilAnswered(int ms)
+{
+    return waitUntilHandled(ms) && waitForXEvents(ms) && waitUntilHandled(ms);
+}
+
 void OtherProgram::stop()
 {
     if (m_process.state() == QProcess::NotRunning)
@@ -64,12 +102,17 @@ void OtherProgram::stop()
 bool OtherProgram::start(const QString& program, const QStringList& arguments)
 {
     m_output.clear();
+    m_window = XCB_WINDOW_NONE;
+    m_markers = 0;
     m_process.setProgram(program);
     m_process.setArguments(arguments);
     m_process.start();
-    if (!m_process.waitForStarted())
+    if (!m_process.waitForStarted() || !waitFor([&] { return output().contains("ready"); }))
         return false;
-    return waitFor([&] { return output().contains("ready"); }, 10000);
+    for (const QByteArray& line : output().split('\n'))
+        if (line.startsWith("window "))
+            m_window = xcb_window_t(line.mid(7).toULong());
+    return m_window != XCB_WINDOW_NONE;
 }
 
 } // namespace TestSupport

@@ -5,8 +5,14 @@
 // pressed in its window and moved (it prints "action <action>" each time the
 // target's answer changes the drop's action, "dropped <action>" when the drag
 // ends), or a drop target that takes drops over XDND and prints what each
-// carried ("uri <uri>" lines, then "dropped <count>"). Both print "ready"
-// once their window is up. The program ends with this object.
+// carried ("uri <uri>" lines, then "dropped <count>"). Each prints its X
+// window ("window <id>") and "ready" once its window is up, and answers a
+// marker sent to that window (a client message) once it has handled every X
+// event before it and the server has every request it made before it
+// ("handled <n>"): so a test waits until the program has seen its input,
+// never for a time. The program ends with this object.
+#include <xcb/xcb.h>
+
 #include <QByteArray>
 #include <QProcess>
 #include <QRect>
@@ -40,6 +46,19 @@ public:
     QStringList droppedUris();
     // Whether a drag source was last told that the target takes the drop.
     bool dropTaken();
+    // Returns once the program has handled every X event sent to it before
+    // the call (the pointer's moves that XTestInput made, what this program
+    // sent it) and the server has every request it made in answer; false
+    // when that never came within ms. Call on the main thread.
+    [[nodiscard]] bool waitUntilHandled(int ms = 30000);
+    // For a drag source whose drag is over a window of this program: returns
+    // once the program has handled the pointer's moves so far, this program
+    // has handled the XdndPosition it sent for them, and the program has
+    // handled this program's answer (XdndStatus). Then dropTaken() says what
+    // the source was told about the latest point. (A drag this program makes
+    // over a drop target program is waited for the other way round:
+    // waitForXEvents(), the target's waitUntilHandled(), waitForXEvents().)
+    [[nodiscard]] bool waitUntilAnswered(int ms = 30000);
     void stop();
 
 private:
@@ -47,6 +66,8 @@ private:
 
     QProcess m_process;
     QByteArray m_output;
+    xcb_window_t m_window = XCB_WINDOW_NONE;
+    quint64 m_markers = 0;
 };
 
 } // namespace TestSupport

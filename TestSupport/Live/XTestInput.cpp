@@ -5,6 +5,7 @@
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace TestSupport {
@@ -28,11 +29,19 @@ void XTestInput::roundTrip()
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }
 
-void XTestInput::moveTo(QPoint point)
+void XTestInput::moveTo(QPoint point, int laterMs)
 {
-    xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, static_cast<int16_t>(point.x()),
+    xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, uint32_t(std::max(0, laterMs)), m_root, static_cast<int16_t>(point.x()),
                         static_cast<int16_t>(point.y()), 0);
-    xcb_flush(m_connection);
+    roundTrip();
+}
+
+QPoint XTestInput::pointer() const
+{
+    xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr);
+    const QPoint at = reply ? QPoint(reply->root_x, reply->root_y) : QPoint(-1, -1);
+    std::free(reply);
+    return at;
 }
 
 void XTestInput::press()
@@ -45,19 +54,21 @@ void XTestInput::release()
     button(XCB_BUTTON_RELEASE);
 }
 
-void XTestInput::glide(QPoint from, QPoint to, int steps, int msPerStep)
+bool XTestInput::glide(QPoint from, QPoint to, int steps, const std::function<bool()>& settled)
 {
     for (int step = 1; step <= steps; ++step) {
         moveTo(from + (to - from) * step / steps);
-        pump(msPerStep);
+        if (!(settled ? settled() : waitForXEvents()))
+            return false;
     }
+    return true;
 }
 
 void XTestInput::key(xcb_keycode_t keycode, bool down)
 {
     xcb_test_fake_input(m_connection, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME,
                         XCB_WINDOW_NONE, 0, 0, 0);
-    xcb_flush(m_connection);
+    roundTrip();
 }
 
 xcb_keycode_t XTestInput::keycode(xcb_keysym_t symbol) const
@@ -90,7 +101,7 @@ bool XTestInput::pressKeys(const QList<xcb_keysym_t>& symbols)
 void XTestInput::button(uint8_t type)
 {
     xcb_test_fake_input(m_connection, type, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
-    xcb_flush(m_connection);
+    roundTrip();
 }
 
 } // namespace TestSupport

@@ -5,10 +5,17 @@
 // would go unseen.) Each object has a connection of its own, so a thread may
 // move a hand of its own while the test's thread runs a drag's event loop;
 // a test keeps one for its whole run rather than one per gesture.
+//
+// Every call returns once the X server has handled what it sent (a round
+// trip): the pointer is where it was sent, and the events it caused are on
+// their way to the programs. What a gesture's next step needs beyond that is
+// waited for as a state (EventWait.h), never as a pause.
 #include <xcb/xcb.h>
 
 #include <QList>
 #include <QPoint>
+
+#include <functional>
 
 namespace TestSupport {
 
@@ -19,12 +26,20 @@ public:
     XTestInput(const XTestInput&) = delete;
     XTestInput& operator=(const XTestInput&) = delete;
 
-    void moveTo(QPoint point);
+    // Moves the pointer; with laterMs, the X server makes the move that many
+    // milliseconds after the request before it (XTEST's own delay), so a
+    // flick's moves come exactly that far apart.
+    void moveTo(QPoint point, int laterMs = 0);
     void press();
     void release();
-    // Moves from one point to another in even steps, letting this thread's
-    // event loop run between them, as a hand would.
-    void glide(QPoint from, QPoint to, int steps, int msPerStep = 12);
+    // Moves from one point to another in even steps, as a hand would; after
+    // each step, waits until settled() holds: by default until this program
+    // has handled the events the step caused (waitForXEvents()). A drag
+    // another program makes passes its own (OtherProgram::waitUntilAnswered),
+    // so each step's XdndPosition is answered before the next move. Call on
+    // the main thread. False (and no further steps) when a step never
+    // settled: assert it, naming the state.
+    bool glide(QPoint from, QPoint to, int steps, const std::function<bool()>& settled = {});
 
     // Presses or releases one key by its X keycode.
     void key(xcb_keycode_t keycode, bool down);
@@ -34,9 +49,11 @@ public:
     // and returns once the server has read them; false (and nothing
     // pressed) when a symbol has no key.
     [[nodiscard]] bool pressKeys(const QList<xcb_keysym_t>& symbols);
-    // Returns once the server has read every request sent so far (its answer
-    // to one question comes after them).
+    // Returns once the server has handled every request sent so far (its
+    // answer to one question comes after them).
     void roundTrip();
+    // Where the X server has the pointer.
+    QPoint pointer() const;
 
     xcb_connection_t* connection() const { return m_connection; }
     xcb_window_t root() const { return m_root; }

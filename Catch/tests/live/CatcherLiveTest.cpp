@@ -2,7 +2,8 @@
 // drags a photo, the catcher spots it, the panel opens at the top centre,
 // the photo is dropped on "Make it a JPG", the JPG appears beside the photo,
 // and undo puts it in the bin. The pointer moves through XTEST, as a person's
-// would.
+// would; each step of a gesture waits for the state the next one needs, never
+// for a time, and the catcher's delays run on a clock the test moves.
 #include "Catch/Catcher/NotchCatcher.h"
 #include "Catch/Windows/NotchPanel.h"
 #include "CatchApp/Registry/Rack.h"
@@ -12,6 +13,7 @@
 #include "DrawnPhoto.h"
 #include "TestSupport/Live/EventWait.h"
 #include "TestSupport/Live/OtherProgram.h"
+#include "TestSupport/Live/SteppedScheduler.h"
 #include "TestSupport/Live/WindowManager.h"
 #include "TestSupport/Live/XTestInput.h"
 
@@ -22,7 +24,6 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -31,8 +32,8 @@
 #include <cstdlib>
 
 using namespace Catch;
-using TestSupport::pump;
 using TestSupport::waitFor;
+using TestSupport::waitForXEvents;
 
 namespace {
 
@@ -71,6 +72,7 @@ protected:
     void makeCatcher()
     {
         CatcherServices services = CatcherServices::system();
+        services.scheduler = scheduler;
         auto rack = std::make_shared<CatchApp::Rack>([] {}, [] {});
         catcher = std::make_unique<NotchCatcher>(rack, std::make_shared<ToolKit::MemoryDefaults>(),
                                                  QStringLiteral("catch.enabled"), services);
@@ -86,7 +88,30 @@ protected:
 
     bool startSource(const QString& file) { return source.startDragSource({file}); }
 
+    // Each step of a drag is answered before the next: the source has had the
+    // move, the panel its XdndPosition, the source the panel's XdndStatus.
+    bool answered() { return source.waitUntilAnswered(); }
+
+    // The drag goes to the panel only where the X server lets it take the
+    // mouse: waits until the opening island covers the point (panel-local).
+    bool takesMouseAt(QPoint point)
+    {
+        return waitFor([&] { return catcher->panel()->mouseRegion().contains(point); }) && waitForXEvents();
+    }
+
+    // Presses in the source's window and drags towards the top of the screen
+    // until the catcher has spotted the drag.
+    void pickUp()
+    {
+        pointer.moveTo({200, 200});
+        pointer.press();
+        ASSERT_TRUE(pointer.glide({200, 200}, {400, 300}, 12, [&] { return answered(); }))
+            << "the source never handled a step of the drag";
+        ASSERT_TRUE(waitFor([&] { return catcher->session() == 1; })) << "the drag was not spotted";
+    }
+
     QTemporaryDir dir;
+    std::shared_ptr<TestSupport::SteppedScheduler> scheduler = TestSupport::SteppedScheduler::make();
     TestSupport::WindowManager windowManager;
     TestSupport::OtherProgram source;
     TestSupport::XTestInput pointer;
@@ -105,12 +130,7 @@ TEST_F(CatcherLive, ADraggedPhotoDroppedOnMakeItAJpgBecomesAJpgBesideItAndUndoBi
     ASSERT_TRUE(startSource(photo));
 
     // Press in the source's window and drag towards the top of the screen.
-    pointer.moveTo({200, 200});
-    pump(50);
-    pointer.press();
-    pump(30);
-    pointer.glide({200, 200}, {400, 300}, 12);
-    ASSERT_TRUE(waitFor([&] { return catcher->session() == 1; })) << "the drag was not spotted";
+    pickUp();
     ASSERT_TRUE(waitFor([&] { return firstFrame >= 0; }));
     QTextStream(stdout) << "INFO  the panel's first frame came " << QString::number(firstFrame * 1000, 'f', 1)
                         << " ms after the drag was spotted" << Qt::endl;
@@ -119,7 +139,8 @@ TEST_F(CatcherLive, ADraggedPhotoDroppedOnMakeItAJpgBecomesAJpgBesideItAndUndoBi
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QPoint notch(screen.center().x() + 1, 40);
-    pointer.glide({400, 300}, notch, 16);
+    ASSERT_TRUE(pointer.glide({400, 300}, notch, 16, [&] { return answered(); }))
+        << "a step towards the notch was never answered";
     ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::open; }));
     ASSERT_EQ(catcher->panel()->geometry().topLeft(), QPoint(screen.center().x() + 1 - 430, 0));
 
@@ -133,12 +154,14 @@ TEST_F(CatcherLive, ADraggedPhotoDroppedOnMakeItAJpgBecomesAJpgBesideItAndUndoBi
         << "the island reported no frame for the tile";
     const QRectF frame = catcher->model().frames().value(NotchModel::Target::tileAt(tile));
     const QPoint target = catcher->panel()->geometry().topLeft() + frame.center().toPoint();
-    pointer.glide(notch, target, 10);
+    ASSERT_TRUE(takesMouseAt(frame.center().toPoint())) << "the island never took the mouse over the tile";
+    ASSERT_TRUE(pointer.glide(notch, target, 10, [&] { return answered(); }))
+        << "a step towards the tile was never answered";
     ASSERT_TRUE(waitFor([&] { return catcher->model().hovered() == tile; }));
     ASSERT_TRUE(waitFor([&] { return source.dropTaken(); })) << "the drag source never heard that the panel takes the drop";
     pointer.release();
 
-    ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }));
     const QString jpg = dir.filePath(QStringLiteral("Sunset.jpg"));
     ASSERT_TRUE(catcher->model().result().has_value());
     EXPECT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
@@ -149,11 +172,11 @@ TEST_F(CatcherLive, ADraggedPhotoDroppedOnMakeItAJpgBecomesAJpgBesideItAndUndoBi
     EXPECT_TRUE(catcher->panel()->takesMouse());
 
     catcher->model().undo();
-    ASSERT_TRUE(waitFor([&] { return catcher->model().result()->title == QStringLiteral("Undone"); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return catcher->model().result()->title == QStringLiteral("Undone"); }));
     EXPECT_FALSE(QFile::exists(jpg));
     EXPECT_TRUE(QFile::exists(QDir::homePath() + QStringLiteral("/.local/share/Trash/files/Sunset.jpg")));
     EXPECT_EQ(catcher->model().result()->title, QStringLiteral("Undone"));
-    EXPECT_TRUE(waitFor([&] { return !catcher->panel()->isOrderedIn(); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return !catcher->panel()->isOrderedIn(); })) << "the panel never went after the undo";
 }
 
 TEST_F(CatcherLive, AFlickOntoTheNeighbouringTileRunsTheNeighboursJob)
@@ -168,15 +191,11 @@ TEST_F(CatcherLive, AFlickOntoTheNeighbouringTileRunsTheNeighboursJob)
             ran = catcher->model().working();
     });
 
-    pointer.moveTo({200, 200});
-    pump(50);
-    pointer.press();
-    pump(30);
-    pointer.glide({200, 200}, {400, 300}, 12);
-    ASSERT_TRUE(waitFor([&] { return catcher->session() == 1; })) << "the drag was not spotted";
+    pickUp();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QPoint notch(screen.center().x() + 1, 40);
-    pointer.glide({400, 300}, notch, 16);
+    ASSERT_TRUE(pointer.glide({400, 300}, notch, 16, [&] { return answered(); }))
+        << "a step towards the notch was never answered";
     ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::open; }));
 
     const int tiles = static_cast<int>(catcher->model().choices().size());
@@ -191,23 +210,27 @@ TEST_F(CatcherLive, AFlickOntoTheNeighbouringTileRunsTheNeighboursJob)
         return catcher->model().frames().contains(NotchModel::Target::tileAt(rested)) &&
                catcher->model().frames().contains(NotchModel::Target::tileAt(neighbour));
     }));
-    pointer.glide(notch, centre(rested), 10);
+    for (const int tile : {rested, neighbour})
+        ASSERT_TRUE(takesMouseAt(centre(tile) - catcher->panel()->geometry().topLeft()))
+            << "the island never took the mouse over tile " << tile;
+    ASSERT_TRUE(pointer.glide(notch, centre(rested), 10, [&] { return answered(); }))
+        << "a step towards the tile was never answered";
     ASSERT_TRUE(waitFor([&] { return catcher->model().hovered() == rested; }));
     ASSERT_TRUE(waitFor([&] { return source.dropTaken(); })) << "the drag source never heard that the tile takes the drop";
 
-    // The flick: two moves 1 ms apart onto the neighbour, and let go at once.
+    // The flick: two moves 1 ms apart onto the neighbour (the X server keeps
+    // the second back that long), and let go at once.
     pointer.moveTo((centre(rested) + centre(neighbour)) / 2);
-    QThread::usleep(1000);
-    pointer.moveTo(centre(neighbour));
+    pointer.moveTo(centre(neighbour), 1);
     pointer.release();
 
-    ASSERT_TRUE(waitFor([&] { return ran.has_value(); }, 10000)) << "no job ran";
+    ASSERT_TRUE(waitFor([&] { return ran.has_value(); })) << "no job ran";
     EXPECT_EQ(*ran, neighbour) << "the tile it rested on ran instead";
     // Let the job finish before the catcher goes.
     EXPECT_TRUE(waitFor([&] {
         const auto phase = catcher->model().phase();
         return phase == NotchModel::Phase::done || phase == NotchModel::Phase::idle;
-    }, 30000));
+    })) << "the job never finished";
 }
 
 TEST_F(CatcherLive, ThePanelTakesTheMouseOnlyOverTheIsland)
@@ -250,11 +273,15 @@ TEST_F(CatcherLive, AClickIsNoCatch)
     makeCatcher();
     ASSERT_TRUE(startSource(drawPhoto(QStringLiteral("Still.png"))));
     pointer.moveTo({200, 200});
-    pump(30);
     pointer.press();
-    pump(30);
     pointer.release();
-    pump(200);
+    // Whatever the click makes happen has happened once the source has
+    // handled it (any selection it took is with the X server), this program
+    // has handled every event that came of it, and every delay the catcher
+    // armed since has come due.
+    ASSERT_TRUE(source.waitUntilHandled()) << "the source never handled the click";
+    ASSERT_TRUE(waitForXEvents()) << "this program never handled the events that followed the click";
+    scheduler->skip(10);
     EXPECT_EQ(catcher->session(), 0);
     EXPECT_FALSE(catcher->panel()->isOrderedIn());
 }

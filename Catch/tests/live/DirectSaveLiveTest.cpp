@@ -5,7 +5,9 @@
 // folder of ours and the JPG made from it lands in Downloads. A source that
 // hands over the bytes instead is written for; one that fails, says nothing,
 // or proposes a name that leads elsewhere gets the failure line, and nothing
-// is written outside the receiving folder. The pointer moves through XTEST.
+// is written outside the receiving folder. The pointer moves through XTEST;
+// each step of a gesture waits for the state the next one needs, never for a
+// time.
 #include "Catch/Catcher/NotchCatcher.h"
 #include "Catch/Catcher/ResultWords.h"
 #include "Catch/Windows/NotchPanel.h"
@@ -30,7 +32,6 @@
 #include <gtest/gtest.h>
 
 using namespace Catch;
-using TestSupport::pump;
 using TestSupport::waitFor;
 
 namespace {
@@ -93,18 +94,22 @@ protected:
         return -1;
     }
 
+    // Each step of a drag is answered before the next: the source has had the
+    // move, the panel its XdndPosition, the source the panel's XdndStatus.
+    bool answered() { return source.waitUntilAnswered(); }
+
     // Drags from the source up to the notch until the island is open.
     void dragToIsland()
     {
         pointer.moveTo({200, 200});
-        pump(50);
         pointer.press();
-        pump(30);
-        pointer.glide({200, 200}, {400, 300}, 12);
+        ASSERT_TRUE(pointer.glide({200, 200}, {400, 300}, 12, [&] { return answered(); }))
+            << "the source never handled a step of the drag";
         ASSERT_TRUE(waitFor([&] { return catcher->session() == 1; })) << "the drag was not spotted";
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         notch = QPoint(screen.center().x() + 1, 40);
-        pointer.glide({400, 300}, notch, 16);
+        ASSERT_TRUE(pointer.glide({400, 300}, notch, 16, [&] { return answered(); }))
+            << "a step towards the notch was never answered";
         ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::open; }));
     }
 
@@ -116,9 +121,16 @@ protected:
         ASSERT_TRUE(waitFor([&] { return catcher->model().frames().contains(NotchModel::Target::tileAt(tile)); }));
         const QRectF frame = catcher->model().frames().value(NotchModel::Target::tileAt(tile));
         const QPoint target = catcher->panel()->geometry().topLeft() + frame.center().toPoint();
-        pointer.glide(notch, target, 10);
+        // The drag goes to the panel only where the X server lets it take the
+        // mouse: once the opening island covers the tile.
+        ASSERT_TRUE(waitFor([&] { return catcher->panel()->mouseRegion().contains(frame.center().toPoint()); }))
+            << "the island never took the mouse over the tile";
+        ASSERT_TRUE(TestSupport::waitForXEvents()) << "the X server never had the island's mouse region";
+        ASSERT_TRUE(pointer.glide(notch, target, 10, [&] { return answered(); }))
+            << "a step towards the tile was never answered";
         ASSERT_TRUE(waitFor([&] { return catcher->model().hovered() == tile; }));
-        pump(100);  // lets the drag source hear that the panel takes the drop here
+        ASSERT_TRUE(waitFor([&] { return source.dropTaken(); }))
+            << "the drag source never heard that the panel takes the drop";
         pointer.release();
     }
 
@@ -129,7 +141,7 @@ protected:
         ASSERT_TRUE(source.startDirectSaveSource(name, answer, photo));
         dragToIsland();
         dropOn(QStringLiteral("photrel.jpg"));
-        ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }, 20000));
+        ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }));
         ASSERT_TRUE(catcher->model().result().has_value());
         ASSERT_TRUE(waitFor([&] { return source.output().contains("finished"); }))
             << "the source was never told the drop is over";
@@ -164,7 +176,7 @@ TEST_F(DirectSaveLive, APromisedPictureShowsPictureJobsInTheAirAndItsDropOnMakeI
     EXPECT_GE(tileOf(QStringLiteral("photrel.jpg")), 0) << "no picture job while the file is still promised";
 
     dropOn(QStringLiteral("photrel.jpg"));
-    ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }));
     ASSERT_TRUE(catcher->model().result().has_value());
     EXPECT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
     const QString jpg = QDir(downloads).filePath(QStringLiteral("Harbour.jpg"));

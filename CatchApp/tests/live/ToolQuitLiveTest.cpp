@@ -9,10 +9,8 @@
 
 #include <QColor>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -22,20 +20,6 @@
 namespace {
 
 using TestSupport::Desktop;
-
-// Polls without running this program's event loop: the windows it waits
-// for are another program's.
-bool waitFor(const std::function<bool()>& condition, int ms = 30000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 // The inputs a tool is opened with, made by the test in its folder.
 using MakeInputs = std::function<QStringList(const QDir& folder)>;
@@ -123,17 +107,17 @@ TEST_P(ToolQuitLive, QuittingWithTheDialogUpLeavesInOrderAndWritesNothing)
 
     // The window is this program's own, not one of an earlier program that
     // the window manager has not forgotten yet, and its keys go to it.
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(desk.waitFor([&] {
         return desk.activeTitle() == c.window && desk.activeProcess() == host.processId() && desk.activeHasFocus();
     })) << "the tool window never had the keyboard; windows: " << desk.titles().join(", ").toStdString();
     // As a person would, the keys come once the window shows what it opened.
     if (c.inputs) {
-        ASSERT_TRUE(waitFor([&] { return desk.activeShows(inputColour); })) << "the window never showed its input";
+        ASSERT_TRUE(desk.waitFor([&] { return desk.activeShows(inputColour); })) << "the window never showed its input";
     }
 
     TestSupport::XTestInput keyboard;
     ASSERT_TRUE(keyboard.pressKeys(c.keys)) << "a key has no keycode";
-    ASSERT_TRUE(waitFor([&] { return desk.activeTitle().startsWith(c.dialog) && desk.activeHasFocus(); }))
+    ASSERT_TRUE(desk.waitFor([&] { return desk.activeTitle().startsWith(c.dialog) && desk.activeHasFocus(); }))
         << "no dialog with the keyboard; active: " << desk.activeTitle().toStdString()
         << "; windows: " << desk.titles().join(", ").toStdString();
 
@@ -150,7 +134,7 @@ TEST_P(ToolQuitLive, QuittingWithTheDialogUpLeavesInOrderAndWritesNothing)
     EXPECT_EQ(host.exitStatus(), QProcess::NormalExit) << "the program crashed";
     EXPECT_EQ(host.exitCode(), 0);
     EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), before);
-    EXPECT_TRUE(waitFor([&] { return desk.titles().isEmpty(); }, 5000))
+    EXPECT_TRUE(desk.waitFor([&] { return desk.titles().isEmpty(); }))
         << "a window outlived the program: " << desk.titles().join(", ").toStdString();
 }
 

@@ -80,8 +80,6 @@ TEST(WorkbenchLive, TheWindowOpensWithThePdfAndAClickShowsItsPages)
     EXPECT_EQ(model->tool(), Leafrin::Tool::organise);
     auto* pages = qobject_cast<Leafrin::OrganiseView*>(view->pane());
     EXPECT_EQ(pages->grid()->cells().size(), 3);
-    QCoreApplication::processEvents();
-
     EXPECT_TRUE(TestSupport::saveWindowPicture(window, QStringLiteral(KESP_LEAFRIN_PICTURES "/window-live.png")));
     tool.stop();
 }

@@ -85,7 +85,7 @@ TEST(GrabberLive, TheShortcutAndADragCopyTheSentence)
     pump(100);
     pointer.press();
     pump(100);
-    pointer.glide(from, to, 10, 30);
+    ASSERT_TRUE(pointer.glide(from, to, 10)) << "a step of the drag was never handled";
     pump(200);
     EXPECT_TRUE(TestSupport::saveScreenPicture(QStringLiteral(KESP_LEXMOND_PICTURES "/overlay-live.png")));
     pointer.release();

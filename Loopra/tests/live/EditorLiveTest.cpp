@@ -104,7 +104,6 @@ TEST(EditorLive, KeysPlayTrimAndExportAGIF)
         ASSERT_TRUE(keyboard.pressKeys({XK_o}));
         ASSERT_TRUE(waitFor([&] { return std::abs(model->selection().end - 2.04) < 1e-9; }));
 
-        QCoreApplication::processEvents();
         EXPECT_TRUE(TestSupport::saveWindowPicture(window, QStringLiteral(KESP_LOOPRA_PICTURES "/window-live.png")));
 
         const Loopra::GIFPlan plan =

@@ -66,7 +66,6 @@ TEST(RenamerLive, KeysRenameTheListedFilesAndPutTheNamesBack)
         model->addRule(number);
         window->activateWindow();
         ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == window; }));
-        QCoreApplication::processEvents();
         EXPECT_TRUE(TestSupport::saveWindowPicture(window, QStringLiteral(KESP_RELABO_PICTURES "/window-live.png")));
 
         TestSupport::XTestInput keyboard;

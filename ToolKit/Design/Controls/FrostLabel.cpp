@@ -42,6 +42,22 @@ QString joinedRuns(const QString& text, const QStringList& runs)
 
 QString withoutJoiners(QString text) { return text.remove(wordJoiner); }
 
+// How wide the text lies on one line as the line breaker measures it, which
+// may be a little more than the font's advance of the same text.
+qreal laidWidth(const QString& laid, const QFont& font)
+{
+    QTextLayout layout(laid, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    qreal width = 0;
+    if (line.isValid()) {
+        line.setNumColumns(int(laid.size()));
+        width = line.naturalTextWidth();
+    }
+    layout.endLayout();
+    return width;
+}
+
 } // namespace
 
 
@@ -85,6 +101,14 @@ void FrostLabel::setMaximumLines(int lines)
     policy.setHeightForWidth(wraps());
     setSizePolicy(policy);
     updateGeometry();
+    update();
+}
+
+void FrostLabel::setBalanced(bool balanced)
+{
+    if (m_balanced == balanced)
+        return;
+    m_balanced = balanced;
     update();
 }
 
@@ -164,27 +188,47 @@ QStringList FrostLabel::linesAt(qreal width, int limit) const
     // The text is laid out with word joiners inside the unbroken runs, which
     // forbid a break there; the lines are given back without them.
     const QString laid = joinedRuns(m_text, m_unbroken);
-    QStringList lines;
-    QTextLayout layout(laid, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (limit > 0 && lines.size() == limit - 1) {
-            // The last allowed line takes the rest of the text, cut at its end.
-            const QString rest = withoutJoiners(laid.mid(line.textStart())).simplified();
-            lines << metrics.elidedText(rest, Qt::ElideRight, width);
-            break;
+    const auto breakAt = [&](qreal room, int most) {
+        QStringList lines;
+        QTextLayout layout(laid, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        while (true) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(room);
+            if (most > 0 && lines.size() == most - 1) {
+                // The last allowed line takes the rest of the text, cut at its end.
+                const QString rest = withoutJoiners(laid.mid(line.textStart())).simplified();
+                lines << metrics.elidedText(rest, Qt::ElideRight, room);
+                break;
+            }
+            lines << withoutJoiners(laid.mid(line.textStart(), line.textLength())).trimmed();
         }
-        lines << withoutJoiners(laid.mid(line.textStart(), line.textLength())).trimmed();
+        layout.endLayout();
+        return lines;
+    };
+    if (!m_balanced)
+        return breakAt(width, limit);
+    // Balanced: the narrowest width that takes no more lines, so the lines
+    // come out about even and no word is left alone on the last one.
+    const QStringList lines = breakAt(width, 0);
+    const qsizetype count = lines.size();
+    if (count < 2 || (limit > 0 && count > limit))
+        return breakAt(width, limit);
+    int fits = static_cast<int>(std::ceil(width));
+    int tooShort = 0;
+    while (fits - tooShort > 1) {
+        const int middle = (fits + tooShort) / 2;
+        if (breakAt(middle, 0).size() <= count)
+            fits = middle;
+        else
+            tooShort = middle;
     }
-    layout.endLayout();
-    return lines;
+    return fits < width ? breakAt(fits, limit) : lines;
 }
 
 QStringList FrostLabel::shownLines() const
@@ -199,7 +243,10 @@ QStringList FrostLabel::shownLines() const
 QSize FrostLabel::sizeHint() const
 {
     const QFont font = this->font();
-    const qreal natural = m_monoDigits ? MonoDigits::width(font, m_text) : QFontMetricsF(font).horizontalAdvance(m_text);
+    qreal natural = m_monoDigits ? MonoDigits::width(font, m_text) : QFontMetricsF(font).horizontalAdvance(m_text);
+    // A wrapping text is as wide as it needs to stay on one line.
+    if (wraps())
+        natural = std::max(natural, laidWidth(joinedRuns(m_text, m_unbroken), font));
     const int w = static_cast<int>(std::ceil(natural));
     return QSize(w, wraps() ? heightForWidth(w) : static_cast<int>(lineHeight()));
 }

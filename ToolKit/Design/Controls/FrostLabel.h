@@ -28,6 +28,10 @@ public:
     // one only when it alone is wider than the line.
     void setUnbroken(const QStringList& runs);
     QStringList unbroken() const { return m_unbroken; }
+    // A wrapping label whose lines come out about even: as many lines as at
+    // its width, each as short as that lets it be (no word alone at the end).
+    void setBalanced(bool balanced);
+    bool balanced() const { return m_balanced; }
     void setAlignment(Qt::Alignment alignment);
     void setMonospacedDigits(bool on);
     // A one-line text too long for its width first shrinks down to this scale.
@@ -72,6 +76,7 @@ private:
     Qt::TextElideMode m_elide = Qt::ElideRight;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool m_monoDigits = false;
+    bool m_balanced = false;
     qreal m_minimumScale = 1;
     qreal m_disabledOpacity = 1;
 };

@@ -27,6 +27,8 @@ FrostRow::FrostRow(const QString& title, std::optional<QString> detail, FrostTon
     if (detail && !detail->isEmpty()) {
         m_detail = new FrostLabel(*detail, FrostText::detail, toneToken(detailTone));
         m_detail->setMaximumLines(0);
+        // Beside a control a detail often just wraps: its lines even, no word alone.
+        m_detail->setBalanced(true);
         m_detail->setDisabledOpacity(textFade);
         column->addWidget(m_detail);
     }

@@ -6,10 +6,12 @@
 #include "ToolKit/Design/Surfaces/FrostCard.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <functional>
 
 namespace ToolKit {
@@ -161,6 +163,59 @@ TEST_F(LabelWrap, WithoutRoomItShowsWholeLinesFromTheTopAndCutsTheLastAtItsEnd)
     // Room for all: every line, none cut.
     grab(label, QSize(width, label.heightForWidth(width)));
     EXPECT_EQ(label.shownLines(), label.linesAt(width));
+}
+
+TEST_F(LabelWrap, AtTheWidthItAsksForAWrappingLabelKeepsItsTextOnOneLine)
+{
+    // Short texts in every style: the width a label asks for is the width
+    // its own line breaker needs, which for some texts is a pixel more than
+    // the font's advance.
+    const QStringList texts{QStringLiteral("No images yet"), QStringLiteral("Date, camera and GPS are left out"),
+                            QStringLiteral("Saved 70 MB (94%) on 7 of 8 images \u00B7 1 failed")};
+    for (const FrostText style : {FrostText::body, FrostText::detail, FrostText::caption}) {
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString());
+            FrostLabel label(text, style, Frost::Token::text);
+            label.setMaximumLines(0);
+            EXPECT_EQ(label.linesAt(label.sizeHint().width()), QStringList{text});
+        }
+    }
+}
+
+TEST_F(LabelWrap, ABalancedLabelLeavesNoWordAloneAndTakesNoMoreLines)
+{
+    const struct {
+        QString text;
+        QString allButLast;  // what fits on the first line, the last word wrapping alone
+    } table[] = {
+        {QStringLiteral("Date, camera and GPS are left out"), QStringLiteral("Date, camera and GPS are left")},
+        {helpText, QString()},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.text.toStdString());
+        FrostLabel plain(row.text, FrostText::detail, Frost::Token::text);
+        plain.setMaximumLines(0);
+        FrostLabel balanced(row.text, FrostText::detail, Frost::Token::text);
+        balanced.setMaximumLines(0);
+        balanced.setBalanced(true);
+        const int width = row.allButLast.isEmpty()
+                              ? 200
+                              : static_cast<int>(std::ceil(QFontMetricsF(plain.font()).horizontalAdvance(row.allButLast))) + 3;
+        const QStringList before = plain.linesAt(width);
+        const QStringList after = balanced.linesAt(width);
+        if (!row.allButLast.isEmpty()) {
+            ASSERT_EQ(before.last(), QStringLiteral("out")) << "the fixture leaves a word alone";
+        }
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(after.join(u' '), before.join(u' '));
+        EXPECT_TRUE(after.last().contains(u' ')) << after.join(u'|').toStdString();
+        EXPECT_EQ(balanced.heightForWidth(width), plain.heightForWidth(width));
+    }
+    // One line stays one line.
+    FrostLabel shortText(QStringLiteral("Kept"), FrostText::detail, Frost::Token::text);
+    shortText.setMaximumLines(0);
+    shortText.setBalanced(true);
+    EXPECT_EQ(shortText.linesAt(200), QStringList{QStringLiteral("Kept")});
 }
 
 TEST_F(LabelWrap, ANewWidthAsksTheLayoutAgain)

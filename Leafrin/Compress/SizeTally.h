@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <atomic>
+#include <optional>
+
+namespace Leafrin {
+
+// What one filter's pictures add up to while they are made for a size limit,
+// so that a fit can pass over a preset without writing its document:
+//
+// - the floor, bytes the filter's document is sure to hold, summed from the
+//   pictures made so far: once it passes the limit, the document cannot
+//   come under it;
+// - an estimate of the whole, the floor scaled from the pictures made to all
+//   of them by their stored sizes, once a sample of them is made. It leaves
+//   out what is not a picture, so it errs low.
+//
+// count() may be called from any thread; expect() on one, before the
+// pictures are made.
+class SizeTally {
+public:
+    // Pictures made before the estimate is taken (all of them when fewer):
+    // spread over the document, they are made first.
+    static constexpr int sample = 4;
+
+    // The filter's pictures hold `storedBytes` as they are stored, in
+    // `pictures` pictures.
+    void expect(qint64 storedBytes, int pictures);
+    // A picture made: what of it the document surely holds, and its bytes
+    // as stored.
+    void count(qint64 sureBytes, qint64 storedBytes);
+
+    qint64 floor() const { return m_floor.load(); }
+    // None until the sample is made.
+    std::optional<qint64> estimate() const;
+
+    // Sure to pass the limit.
+    bool surelyOver(qint64 limit) const { return floor() > limit; }
+    // Sure to pass it, or estimated past it by more than a tenth.
+    bool likelyOver(qint64 limit) const;
+    // Estimated under it by more than a tenth.
+    bool likelyUnder(qint64 limit) const;
+
+private:
+    std::atomic<qint64> m_floor{0};
+    std::atomic<qint64> m_madeStored{0};
+    std::atomic<int> m_made{0};
+    qint64 m_expectedStored = 0;
+    int m_expected = 0;
+};
+
+} // namespace Leafrin

@@ -1,0 +1,244 @@
+#include "Platform/Archive/FolderWriter.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Platform {
+namespace {
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// Every folder on the way to a place is held open: a hostile archive nested
+// thousands deep would take every descriptor the program may have.
+constexpr qsizetype kMostFolders = 255;
+
+// A name that stays in the folder it is made in.
+bool plainName(const QString& segment)
+{
+    return !segment.isEmpty() && segment != u"." && segment != u".." && !segment.contains(u'/')
+           && !segment.contains(QChar(0));
+}
+
+timespec timeOf(const FolderWriter::Time& time)
+{
+    timespec spec{};
+    if (!time.set) {
+        spec.tv_nsec = UTIME_OMIT;
+        return spec;
+    }
+    spec.tv_sec = static_cast<time_t>(time.seconds);
+    spec.tv_nsec = std::clamp(time.nanoseconds, 0L, 999'999'999L);
+    return spec;
+}
+
+struct TimePair {
+    timespec both[2];
+    explicit TimePair(const FolderWriter::Times& times)
+        : both{timeOf(times.accessed), timeOf(times.modified)}
+    {
+    }
+};
+
+void closeQuietly(int fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+} // namespace
+
+FolderWriter::FolderWriter(const QByteArray& folder)
+    : m_root(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{
+    if (m_root < 0)
+        m_rootError = errno;
+}
+
+FolderWriter::~FolderWriter()
+{
+    closeQuietly(m_file);
+    closeFrom(0);
+    closeQuietly(m_root);
+}
+
+void FolderWriter::closeFrom(qsizetype depth)
+{
+    while (qsizetype(m_openFolders.size()) > depth) {
+        ::close(m_openFolders.back());
+        m_openFolders.pop_back();
+        m_openPlace.removeLast();
+    }
+}
+
+int FolderWriter::folderAt(const QStringList& parent)
+{
+    if (m_root < 0) {
+        errno = m_rootError;
+        return -1;
+    }
+    if (parent.size() > kMostFolders) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    qsizetype shared = 0;
+    while (shared < m_openPlace.size() && shared < parent.size() && m_openPlace[shared] == parent[shared])
+        ++shared;
+    closeFrom(shared);
+    for (qsizetype depth = shared; depth < parent.size(); ++depth) {
+        if (!plainName(parent[depth])) {
+            errno = EINVAL;
+            return -1;
+        }
+        const int above = depth == 0 ? m_root : m_openFolders.back();
+        const QByteArray name = QFile::encodeName(parent[depth]);
+        int fd = ::openat(above, name.constData(), kFolderFlags);
+        if (fd < 0 && errno == ENOENT) {
+            // A folder the archive names only through what lies in it.
+            if (::mkdirat(above, name.constData(), 0777) != 0 && errno != EEXIST)
+                return -1;
+            fd = ::openat(above, name.constData(), kFolderFlags);
+        }
+        if (fd < 0)
+            return -1;
+        m_openFolders.push_back(fd);
+        m_openPlace.append(parent[depth]);
+    }
+    return parent.isEmpty() ? m_root : m_openFolders.back();
+}
+
+int FolderWriter::makeFolder(const QStringList& place, mode_t mode, const Times& times)
+{
+    if (place.isEmpty() || !plainName(place.last()))
+        return EINVAL;
+    const int above = folderAt(place.mid(0, place.size() - 1));
+    if (above < 0)
+        return errno;
+    const QByteArray name = QFile::encodeName(place.last());
+    // Its owner may write into it until close() gives it its own mode.
+    if (::mkdirat(above, name.constData(), (mode & 0777) | 0700) != 0) {
+        const int error = errno;
+        struct stat there {};
+        // Made already for an entry below it.
+        if (error != EEXIST || ::fstatat(above, name.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISDIR(there.st_mode))
+            return error;
+    }
+    m_folders.append({place, mode & 0777, times});
+    return 0;
+}
+
+int FolderWriter::beginFile(const QStringList& place, mode_t mode, const Times& times)
+{
+    if (m_file >= 0)
+        return EBUSY;
+    if (place.isEmpty() || !plainName(place.last()))
+        return EINVAL;
+    const int above = folderAt(place.mid(0, place.size() - 1));
+    if (above < 0)
+        return errno;
+    // O_EXCL: never what is there already, nor through a link in its place.
+    m_file = ::openat(above, QFile::encodeName(place.last()).constData(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0777);
+    if (m_file < 0)
+        return errno;
+    m_fileTimes = times;
+    return 0;
+}
+
+int FolderWriter::write(const void* bytes, size_t size, qint64 offset)
+{
+    if (m_file < 0)
+        return EBADF;
+    const char* next = static_cast<const char*>(bytes);
+    while (size > 0) {
+        const ssize_t written = ::pwrite(m_file, next, size, static_cast<off_t>(offset));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return errno;
+        if (written == 0)
+            return ENOSPC;
+        next += written;
+        size -= static_cast<size_t>(written);
+        offset += written;
+    }
+    return 0;
+}
+
+int FolderWriter::finishFile()
+{
+    if (m_file < 0)
+        return 0;
+    // A time the file system cannot keep costs the file nothing of its bytes.
+    const TimePair times(m_fileTimes);
+    ::futimens(m_file, times.both);
+    const int fd = m_file;
+    m_file = -1;
+    // Some file systems tell of a failed write only here.
+    return ::close(fd) == 0 ? 0 : errno;
+}
+
+int FolderWriter::makeLink(const QStringList& place, const QByteArray& target, const Times& times)
+{
+    if (place.isEmpty() || !plainName(place.last()))
+        return EINVAL;
+    const int above = folderAt(place.mid(0, place.size() - 1));
+    if (above < 0)
+        return errno;
+    const QByteArray name = QFile::encodeName(place.last());
+    if (::symlinkat(target.constData(), above, name.constData()) != 0)
+        return errno;
+    const TimePair both(times);
+    ::utimensat(above, name.constData(), both.both, AT_SYMLINK_NOFOLLOW);
+    return 0;
+}
+
+int FolderWriter::makeHardLink(const QStringList& place, const QStringList& existing)
+{
+    if (place.isEmpty() || existing.isEmpty() || !plainName(place.last()) || !plainName(existing.last()))
+        return EINVAL;
+    // The existing file's folder, held while the new name's folder is opened.
+    const int existingAbove = folderAt(existing.mid(0, existing.size() - 1));
+    if (existingAbove < 0)
+        return errno;
+    const int held = ::fcntl(existingAbove, F_DUPFD_CLOEXEC, 0);
+    if (held < 0)
+        return errno;
+    const int above = folderAt(place.mid(0, place.size() - 1));
+    int error = above < 0 ? errno : 0;
+    // Flags 0: a link in the existing file's place is linked, never followed.
+    if (error == 0
+        && ::linkat(held, QFile::encodeName(existing.last()).constData(), above,
+                    QFile::encodeName(place.last()).constData(), 0) != 0)
+        error = errno;
+    ::close(held);
+    return error;
+}
+
+int FolderWriter::close()
+{
+    int error = finishFile();
+    for (const Folder& folder : std::as_const(m_folders)) {
+        const int fd = folderAt(folder.place);
+        if (fd < 0) {
+            if (error == 0)
+                error = errno;
+            continue;
+        }
+        struct stat made {};
+        // Made with its owner's rights added, or before its entry came:
+        // what it has beyond the entry's bits goes (the umask stays applied).
+        if (::fstat(fd, &made) == 0 && (made.st_mode & 0777 & ~folder.mode) != 0)
+            ::fchmod(fd, made.st_mode & 0777 & folder.mode);
+        const TimePair times(folder.times);
+        ::futimens(fd, times.both);
+    }
+    closeFrom(0);
+    m_folders.clear();
+    return error;
+}
+
+} // namespace Platform
