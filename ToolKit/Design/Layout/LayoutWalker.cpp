@@ -8,8 +8,8 @@
 #include "ToolKit/Design/Layout/Elision.h"
 #include "ToolKit/Design/Layout/Overlay.h"
 #include "ToolKit/Design/Layout/PaintedTextCheck.h"
-#include "ToolKit/Design/Layout/ScrollFade.h"
 #include "ToolKit/Design/Messages/FrostDropZone.h"
+#include "ToolKit/Design/Scrolling/FrostScrollFade.h"
 #include "Platform/Drawing/TextReport.h"
 
 #include <QAbstractButton>
@@ -342,7 +342,15 @@ private:
         const QSize view = area->viewport()->size();
         const auto* scrollArea = qobject_cast<const QScrollArea*>(area);
         const QWidget* content = scrollArea ? scrollArea->widget() : nullptr;
-        const Qt::Edges fades = ScrollFade::edges(area);
+        // The ends a fade shows more beyond.
+        Qt::Edges fades;
+        if (const FrostScrollFade* fade = FrostScrollFade::of(area); fade && shown(*fade)) {
+            const bool vertical = fade->orientation() == Qt::Vertical;
+            if (fade->moreBefore())
+                fades |= vertical ? Qt::TopEdge : Qt::LeftEdge;
+            if (fade->moreAfter())
+                fades |= vertical ? Qt::BottomEdge : Qt::RightEdge;
+        }
         struct Side {
             const QScrollBar* bar;
             Qt::Edge before;
@@ -494,9 +502,13 @@ QList<LayoutFinding> LayoutWalker::walk(QWidget& root)
     // drawing cheap, as everything outside it is clipped away.
     Platform::TextReport painted(root);
     QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
-    // The region is given: drawn while the root is drawn (a watch walks it
-    // at its first paint), a render with none would paint nothing.
+    // A watch walks a window at its first paint, inside that paint: the region
+    // is given (a render inside a render with none paints nothing), and the
+    // root is drawn again into the scratch picture on purpose, not repainted.
+    const bool inPaint = root.testAttribute(Qt::WA_WState_InPaintEvent);
+    root.setAttribute(Qt::WA_WState_InPaintEvent, false);
     root.render(&scratch, QPoint(), QRegion(root.rect()));
+    root.setAttribute(Qt::WA_WState_InPaintEvent, inPaint);
     return Walk(root, painted).run();
 }
 

@@ -7,8 +7,8 @@
 #include "ToolKit/Design/Layout/LayoutWalker.h"
 #include "ToolKit/Design/Layout/LayoutWatch.h"
 #include "ToolKit/Design/Layout/Overlay.h"
-#include "ToolKit/Design/Layout/ScrollFade.h"
 #include "ToolKit/Design/Scrolling/FrostScrollBar.h"
+#include "ToolKit/Design/Scrolling/FrostScrollFade.h"
 #include "Platform/Drawing/TextReport.h"
 
 #include <QCoreApplication>
@@ -340,13 +340,13 @@ const FaultCase faultCases[] = {
     {"scrollsFaded", "",
      [](QWidget& host) {
          QScrollArea* area = scrolling(host, Qt::ScrollBarAlwaysOff);
-         ScrollFade::mark(area, Qt::BottomEdge);
+         FrostScrollFade::install(area, Qt::Vertical);
          return area;
      }},
-    {"scrolledPastAnUnfadedTop", "content cut at its top",
+    {"scrolledMidwayFaded", "",
      [](QWidget& host) {
          QScrollArea* area = scrolling(host, Qt::ScrollBarAlwaysOff);
-         ScrollFade::mark(area, Qt::BottomEdge);
+         FrostScrollFade::install(area, Qt::Vertical);
          return area;
      },
      [](QWidget& made) {
