@@ -214,8 +214,9 @@ void FileRow::paint(QPainter& painter, const QRectF& rect, const QWidget* painte
         painter.setFont(detail);
         painter.setPen(Frost::danger());
         const qreal textLeft = symbol.right() + 4;
+        // Cut at the window's least size, the warning is whole in the row's tooltip.
         report(QRectF(textLeft, top, std::max<qreal>(0, renamed.right() - textLeft), detailMetrics.height()),
-               m_proposal.problem->message(), detail, false);
+               m_proposal.problem->message(), detail, true);
         painter.drawText(QPointF(textLeft, top + detailMetrics.ascent()),
                          detailMetrics.elidedText(m_proposal.problem->message(), Qt::ElideRight,
                                                   std::max<qreal>(0, renamed.right() - textLeft)));

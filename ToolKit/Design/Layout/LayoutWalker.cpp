@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -84,6 +85,25 @@ void placedBy(const QLayout* layout, QList<const QWidget*>& widgets)
         else if (item->layout())
             placedBy(item->layout(), widgets);
     }
+}
+
+// The ends a scroll area fades out through an opacity mask on itself: the
+// mask's gradient runs clear at a faded end.
+Qt::Edges maskedEnds(const QAbstractScrollArea& area)
+{
+    const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(area.graphicsEffect());
+    const QGradient* gradient = effect && effect->isEnabled() ? effect->opacityMask().gradient() : nullptr;
+    if (!gradient || gradient->type() != QGradient::LinearGradient || gradient->stops().isEmpty())
+        return {};
+    const auto* linear = static_cast<const QLinearGradient*>(gradient);
+    const QPointF along = linear->finalStop() - linear->start();
+    const bool vertical = std::abs(along.y()) >= std::abs(along.x());
+    Qt::Edges edges;
+    if (gradient->stops().first().second.alpha() < 255)
+        edges |= vertical ? Qt::TopEdge : Qt::LeftEdge;
+    if (gradient->stops().last().second.alpha() < 255)
+        edges |= vertical ? Qt::BottomEdge : Qt::RightEdge;
+    return edges;
 }
 
 // A box being typed in scrolls its text to the caret, as a field does.
@@ -342,8 +362,8 @@ private:
         const QSize view = area->viewport()->size();
         const auto* scrollArea = qobject_cast<const QScrollArea*>(area);
         const QWidget* content = scrollArea ? scrollArea->widget() : nullptr;
-        // The ends a fade shows more beyond.
-        Qt::Edges fades;
+        // The ends a fade shows more beyond: the design's fade, or a mask.
+        Qt::Edges fades = maskedEnds(*area);
         if (const FrostScrollFade* fade = FrostScrollFade::of(area); fade && shown(*fade)) {
             const bool vertical = fade->orientation() == Qt::Vertical;
             if (fade->moreBefore())

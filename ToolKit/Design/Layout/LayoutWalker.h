@@ -19,7 +19,8 @@ namespace ToolKit {
 // - a child reaching outside its parent (clipped), or two siblings on top of
 //   each other (unless one layout places them apart, or one is an Overlay);
 // - content a scroll area cuts where it cannot scroll to it or does not show
-//   that it can (a visible bar or a FrostScrollFade at that end);
+//   that it can (a visible bar, a FrostScrollFade or an opacity mask that
+//   fades that end);
 // - a column header whose captions do not line up with the rows' columns, or
 //   are drawn elsewhere than it says;
 // - a scroll bar without the design's look; a drop zone stretched or off centre.

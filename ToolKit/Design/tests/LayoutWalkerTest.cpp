@@ -12,6 +12,7 @@
 #include "Platform/Drawing/TextReport.h"
 
 #include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -341,6 +342,17 @@ const FaultCase faultCases[] = {
      [](QWidget& host) {
          QScrollArea* area = scrolling(host, Qt::ScrollBarAlwaysOff);
          FrostScrollFade::install(area, Qt::Vertical);
+         return area;
+     }},
+    {"scrollsMaskedOut", "",
+     [](QWidget& host) {
+         QScrollArea* area = scrolling(host, Qt::ScrollBarAlwaysOff);
+         auto* fade = new QGraphicsOpacityEffect(area);
+         QLinearGradient mask(0, 0, 0, host.height());
+         mask.setColorAt(0.8, Qt::black);
+         mask.setColorAt(1, Qt::transparent);
+         fade->setOpacityMask(mask);
+         area->setGraphicsEffect(fade);
          return area;
      }},
     {"scrolledMidwayFaded", "",
