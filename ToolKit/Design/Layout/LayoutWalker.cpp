@@ -116,9 +116,24 @@ bool typingScrolls(const QAbstractScrollArea& area)
     return false;
 }
 
+// The fixed gaps a layout keeps (its spacings, not its stretches), through
+// its nested layouts: room no widget may take.
+void fixedGaps(const QLayout* layout, QList<QRect>& gaps)
+{
+    if (!layout)
+        return;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QSpacerItem* spacer = item->spacerItem(); spacer && !(spacer->expandingDirections() & Qt::Horizontal))
+            gaps << spacer->geometry();
+        else if (item->layout())
+            fixedGaps(item->layout(), gaps);
+    }
+}
+
 // The room beside a widget in its parent along its own row: up to the
-// nearest shown sibling level with it on each side, else the edge of the
-// parent's content (inside its layout's margins).
+// nearest shown sibling (or fixed gap) level with it on each side, else the
+// edge of the parent's content (inside its layout's margins).
 qreal roomBeside(const QWidget& widget, const QList<const QWidget*>& siblings)
 {
     const QWidget* parent = widget.parentWidget();
@@ -133,9 +148,14 @@ qreal roomBeside(const QWidget& widget, const QList<const QWidget*>& siblings)
     const QRect own = widget.geometry();
     int left = content.left();
     int right = content.right() + 1;
+    QList<QRect> obstacles;
     for (const QWidget* sibling : siblings) {
-        const QRect other = sibling->geometry();
-        if (sibling == &widget || other.isEmpty() || other.bottom() < own.top() || other.top() > own.bottom())
+        if (sibling != &widget)
+            obstacles << sibling->geometry();
+    }
+    fixedGaps(parent->layout(), obstacles);
+    for (const QRect& other : obstacles) {
+        if (other.isEmpty() || other.bottom() < own.top() || other.top() > own.bottom())
             continue;
         if (other.left() >= own.right() + 1)
             right = std::min(right, other.left() - spacing);
