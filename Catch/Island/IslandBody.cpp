@@ -9,6 +9,7 @@
 #include "Platform/Drawing/Blur.h"
 #include "Platform/Drawing/DropShadow.h"
 #include "Platform/Drawing/Layer.h"
+#include "Platform/Drawing/TextReport.h"
 #include "Platform/Drawing/UnevenCorners.h"
 
 #include <QLinearGradient>
@@ -54,7 +55,8 @@ IslandBody::Faces IslandBody::faces(const NotchModel& model, IslandTime& time)
 }
 
 QHash<NotchTarget, QRectF> IslandBody::paint(QPainter& painter, const NotchModel& model, const Liquid& liquid,
-                                             IslandTime& time, std::optional<DoneFace::Button> hovering)
+                                             IslandTime& time, std::optional<DoneFace::Button> hovering,
+                                             const QWidget* paintedOn)
 {
     const Shape s = shape(model, liquid);
     const Faces f = faces(model, time);
@@ -69,6 +71,13 @@ QHash<NotchTarget, QRectF> IslandBody::paint(QPainter& painter, const NotchModel
     const double a = s.opening;
     if (a <= 0)
         return frames;
+    // Where the tiles lay their texts, before the tiles are tilted and drawn.
+    if (grid && paintedOn) {
+        for (const TileView::Layout& tile : grid->tiles) {
+            for (const Platform::PaintedText& text : tile.texts)
+                Platform::TextReport::add(*paintedOn, text);
+        }
+    }
 
     // The island's shadow, cast by its glass: the faint face on top of the
     // glass hardly changes its outline.

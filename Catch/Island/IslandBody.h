@@ -11,6 +11,7 @@
 #include <optional>
 
 class QPainter;
+class QWidget;
 
 namespace Catch {
 
@@ -40,9 +41,12 @@ public:
     };
     static Faces faces(const NotchModel& model, IslandTime& time);
 
-    // Draws the island and returns the frames its faces report (none without the grid face).
+    // Draws the island and returns the frames its faces report (none without
+    // the grid face); the tiles' texts are reported as painted on the widget
+    // where there is one.
     QHash<NotchTarget, QRectF> paint(QPainter& painter, const NotchModel& model, const Liquid& liquid,
-                                     IslandTime& time, std::optional<DoneFace::Button> hovering = std::nullopt);
+                                     IslandTime& time, std::optional<DoneFace::Button> hovering = std::nullopt,
+                                     const QWidget* paintedOn = nullptr);
 
 private:
     GridFace m_grid;

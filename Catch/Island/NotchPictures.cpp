@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QRegion>
 #include <QSaveFile>
 
 namespace Catch {
@@ -154,12 +155,15 @@ QImage NotchPictures::render(const Moment& moment, const QList<NotchChoice>& cho
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     NotchStage stage(model, motion);
+    // Drawn as a widget draws, so that a layout check watching the drawing
+    // walks the stage in each moment, named by it.
+    stage.setObjectName(moment.name);
     QPainter painter(&image);
     if (!painter.isActive())
         return {};
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     PictureDesktop::paint(painter, kNotch);
-    stage.draw(painter);
+    stage.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     if (moment.ghost && facts.picture) {
         const bool held = moment.name.contains(QStringLiteral("lean")) || moment.name.contains(QStringLiteral("count"));
         PictureGhost::paint(painter, *facts.picture, *moment.ghost, held ? 0.72 : 1);

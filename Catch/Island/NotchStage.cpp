@@ -94,7 +94,7 @@ void NotchStage::draw(QPainter& painter)
     const bool done = m_model.face() == NotchModel::Face::done;
     const double solid = m_time.value(QStringLiteral("face.solid"), done ? 1 : 0, Platform::Curve::ease(0.22));
     LiquidLayer::paint(painter, liquid, m_model.notch(), solid);
-    report(m_body.paint(painter, m_model, liquid, m_time, m_hovering));
+    report(m_body.paint(painter, m_model, liquid, m_time, m_hovering, this));
     painter.restore();
     keepMoving();
 }

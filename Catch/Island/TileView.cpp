@@ -224,6 +224,8 @@ TileView::Layout TileView::layout(const NotchModel& model, int index, const QRec
     const qreal titleHeight = l.titleLines.size() * IslandText::lineHeight(l.titleFont, device);
     const qreal ownHeight = std::max(kSymbolSize, titleHeight);
     l.title = QRectF(textLeft, rowTop + (ownHeight - titleHeight) / 2, textWidth, titleHeight);
+    l.texts << Platform::PaintedText{
+        .rect = l.title, .text = title, .font = l.titleFont, .alignment = Qt::AlignLeft | Qt::AlignTop, .lines = 2, .area = frame};
     l.symbol = QRectF(rowLeft, rowTop + (ownHeight - kSymbolSize) / 2, kSymbolSize, kSymbolSize);
 
     // Right under the title: a family's ways, or a hint that keeps to the
@@ -240,6 +242,12 @@ TileView::Layout TileView::layout(const NotchModel& model, int index, const QRec
         const int lines = std::min(title.size() < kShortTitle ? 2 : 1, room);
         l.hintLines = IslandText::wrapped(NotchCatalog::hint(choice.job), l.hintFont, device, rowWidth, lines);
         l.hint = QRectF(rowLeft, levelTop, rowWidth, l.hintLines.size() * line);
+        l.texts << Platform::PaintedText{.rect = QRectF(rowLeft, levelTop, rowWidth, lines * line),
+                                         .text = NotchCatalog::hint(choice.job),
+                                         .font = l.hintFont,
+                                         .alignment = Qt::AlignLeft | Qt::AlignTop,
+                                         .lines = lines,
+                                         .area = frame};
     }
     return l;
 }

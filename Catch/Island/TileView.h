@@ -2,6 +2,7 @@
 
 #include "Catch/Engine/CatchJob.h"
 #include "Catch/Engine/NotchChoice.h"
+#include "Platform/Drawing/PaintedText.h"
 
 #include <QFont>
 #include <QList>
@@ -68,6 +69,9 @@ struct TileView {
         QStringList hintLines;
         QFont hintFont;
         QList<QRectF> ways;  // one per way of a family of two or more, else none
+        // The title and hint whole, in the room the tile gives them, for a
+        // layout check: the lines above are what of them fits.
+        QList<Platform::PaintedText> texts;
     };
     // Every tile's title starts right under its preview, and its hint or ways
     // follow right under its own title, however its neighbours' titles wrap.

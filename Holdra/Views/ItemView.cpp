@@ -2,7 +2,9 @@
 
 #include "Holdra/Views/ItemHandle.h"
 #include "ToolKit/Design/Frost/Frost.h"
+#include "ToolKit/Design/Layout/Overlay.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
+#include "Platform/Drawing/TextReport.h"
 
 #include <QAbstractButton>
 #include <QPainter>
@@ -116,6 +118,8 @@ ItemView::ItemView(Layout layout, const ShelfItem& item, ShelfSize size, bool se
 {
     m_handle = new ItemHandle(item.id, handleHelp(!item.present()), actions.handle, this);
     auto* remove = new RemoveButton(item.title(), this);
+    // In the tile's corner, over the handle that covers the whole tile.
+    ToolKit::Overlay::mark(remove);
     connect(remove, &QAbstractButton::clicked, this, [remove = actions.remove, id = item.id] { remove(id); });
     m_remove = remove;
     setSize(size);
@@ -199,14 +203,17 @@ void ItemView::paint(QPainter& painter)
         const qreal left = picture.right() + 10;
         const qreal width = std::max<qreal>(0, this->width() - 32 - left);
         const qreal top = (height() - textHeight) / 2;
+        const QRectF titleRect(left, top, width, titleMetrics.height());
+        const QRectF secondRect(left, top + titleMetrics.height() + 1, width, captionMetrics.height());
+        // A long name is cut in its middle by design; the line under it shows whole.
+        Platform::TextReport::add(*this, {.rect = titleRect, .text = title, .font = titleFont, .elides = true});
+        Platform::TextReport::add(*this, {.rect = secondRect, .text = second, .font = captionFont});
         painter.setFont(titleFont);
         painter.setPen(titleColor);
-        painter.drawText(QRectF(left, top, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         titleMetrics.elidedText(title, Qt::ElideMiddle, width));
+        painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter, titleMetrics.elidedText(title, Qt::ElideMiddle, width));
         painter.setFont(captionFont);
         painter.setPen(secondColor);
-        painter.drawText(QRectF(left, top + titleMetrics.height() + 1, width, captionMetrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, captionMetrics.elidedText(second, Qt::ElideRight, width));
+        painter.drawText(secondRect, Qt::AlignLeft | Qt::AlignVCenter, captionMetrics.elidedText(second, Qt::ElideRight, width));
         return;
     }
     const qreal side = tilePicture(m_size);
@@ -217,12 +224,23 @@ void ItemView::paint(QPainter& painter)
     drawPicture(painter, m_item, m_thumbnail, QRectF((this->width() - side) / 2, top, side, side));
     const qreal textTop = top + side + 5;
     const Line titleLine = fit(title, titleFont, width, Qt::ElideMiddle, tileMinimumScale);
+    const QRectF titleRect(7, textTop, width, titleMetrics.height());
+    const QRectF secondRect(7, textTop + titleMetrics.height() + 1, width,
+                            secondLines.size() * captionMetrics.height());
+    // Reported at the size they shrink to: the name may be cut after that,
+    // the words under it not (in one line, or two at their full size).
+    Platform::TextReport::add(
+        *this, {.rect = titleRect, .text = title, .font = titleLine.font, .alignment = Qt::AlignCenter, .elides = true});
+    Platform::TextReport::add(*this, {.rect = secondRect,
+                                      .text = second,
+                                      .font = secondLines.size() == 1 ? secondLines.first().font : captionFont,
+                                      .alignment = Qt::AlignHCenter | Qt::AlignTop,
+                                      .lines = 2});
     painter.setFont(titleLine.font);
     painter.setPen(titleColor);
-    painter.drawText(QRectF(7, textTop, width, titleMetrics.height()), Qt::AlignHCenter | Qt::AlignVCenter,
-                     titleLine.text);
+    painter.drawText(titleRect, Qt::AlignHCenter | Qt::AlignVCenter, titleLine.text);
     painter.setPen(secondColor);
-    qreal lineTop = textTop + titleMetrics.height() + 1;
+    qreal lineTop = secondRect.top();
     for (const Line& line : secondLines) {
         painter.setFont(line.font);
         painter.drawText(QRectF(7, lineTop, width, captionMetrics.height()), Qt::AlignHCenter | Qt::AlignVCenter,

@@ -28,7 +28,7 @@ protected:
 
     static void showAt(QWidget& view, const QSize& size) { ToolKit::Snapshotting::showOffscreen(view, size); }
 
-    static QStringList findings(const QWidget& view)
+    static QStringList findings(QWidget& view)
     {
         QStringList lines;
         for (const ToolKit::LayoutFinding& finding : ToolKit::LayoutWalker::walk(view))

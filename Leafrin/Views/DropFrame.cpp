@@ -1,6 +1,7 @@
 #include "Leafrin/Views/DropFrame.h"
 
 #include "ToolKit/Design/Frost/Frost.h"
+#include "ToolKit/Design/Layout/Overlay.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
 
 #include <QPainter>
@@ -13,6 +14,7 @@ DropFrame::DropFrame(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
+    ToolKit::Overlay::mark(this);
 }
 
 void DropFrame::paintEvent(QPaintEvent*)

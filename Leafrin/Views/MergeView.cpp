@@ -162,7 +162,7 @@ void MergeView::rebuild()
                 [model = m_model](const QList<QUrl>& urls) { model->receive(urls); });
     }
     rows->addStretch(1);
-    well->contentLayout()->addWidget(PaneParts::scroller(list, m_context.stillPicture), 1);
+    well->contentLayout()->addWidget(PaneParts::scroller(list), 1);
     column->addWidget(well, 1);
 
     auto* clearButton = new ToolKit::FrostButton(QStringLiteral("Clear"), ToolKit::FrostButtonStyle::frost());

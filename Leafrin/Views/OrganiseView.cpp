@@ -128,7 +128,7 @@ OrganiseView::OrganiseView(AppModel* model, const ViewContext& context, QWidget*
         });
 
     auto* well = new ToolKit::FrostWell(Frost::cardRadius());
-    m_scroll = PaneParts::scroller(m_grid, context.stillPicture);
+    m_scroll = PaneParts::scroller(m_grid);
     well->contentLayout()->addWidget(m_scroll, 1);
     auto* gone = new QVBoxLayout(m_gone);
     gone->setSpacing(6);

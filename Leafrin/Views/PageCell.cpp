@@ -3,6 +3,7 @@
 #include "Leafrin/Views/ThumbnailCache.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
+#include "Platform/Drawing/TextReport.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -85,14 +86,20 @@ void PageCell::paint(QPainter& painter)
             Frost::drawSymbol(QStringLiteral("checkmark"), painter, check, 11, Frost::onAccent());
     }
 
-    painter.setFont(Frost::font(FrostText::detail, m_selected ? QFont::DemiBold : QFont::Medium));
+    const QFont labelFont = Frost::font(FrostText::detail, m_selected ? QFont::DemiBold : QFont::Medium);
+    painter.setFont(labelFont);
     painter.setPen(Frost::text());
     const QRectF labels(0, height() - labelHeight, width(), labelHeight);
-    painter.drawText(labels.adjusted(0, 0, 0, -labelHeight / 2), Qt::AlignHCenter | Qt::AlignVCenter, m_label);
+    const QRectF caption = labels.adjusted(0, 0, 0, -labelHeight / 2);
+    Platform::TextReport::add(*this, {.rect = caption, .text = m_label, .font = labelFont, .alignment = Qt::AlignCenter});
+    painter.drawText(caption, Qt::AlignHCenter | Qt::AlignVCenter, m_label);
     if (m_sublabel) {
-        painter.setFont(Frost::font(FrostText::caption));
+        const QFont sublabelFont = Frost::font(FrostText::caption);
+        const QRectF under = labels.adjusted(0, labelHeight / 2, 0, 0);
+        Platform::TextReport::add(*this, {.rect = under, .text = *m_sublabel, .font = sublabelFont, .alignment = Qt::AlignHCenter | Qt::AlignTop});
+        painter.setFont(sublabelFont);
         painter.setPen(Frost::secondary());
-        painter.drawText(labels.adjusted(0, labelHeight / 2, 0, 0), Qt::AlignHCenter | Qt::AlignTop, *m_sublabel);
+        painter.drawText(under, Qt::AlignHCenter | Qt::AlignTop, *m_sublabel);
     }
 }
 

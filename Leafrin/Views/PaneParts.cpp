@@ -59,15 +59,13 @@ QWidget* PaneParts::actionBar(FrostLabel* leading, const QList<QWidget*>& traili
     return bar;
 }
 
-QScrollArea* PaneParts::scroller(QWidget* content, bool still)
+QScrollArea* PaneParts::scroller(QWidget* content)
 {
     auto* scroll = new QScrollArea;
     ToolKit::FrostScrollBar::install(scroll);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (still)
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(content);
     // The well shows through (the scroll area fills its content otherwise).

@@ -22,9 +22,10 @@ struct PaneParts {
     static QWidget* actionBar(ToolKit::FrostLabel* leading, const QList<QWidget*>& trailing);
     // Words for the action bar: detail text, at most two lines.
     static ToolKit::FrostLabel* barText(const QString& text);
-    // A vertical scroller around a pane's content. For still pictures it has
-    // no bars: the content shows from its top, unscrolled, cut at the edge.
-    static QScrollArea* scroller(QWidget* content, bool still);
+    // A vertical scroller around a pane's content. Its bar shows whenever the
+    // content is taller than the pane, in pictures too, so that a list cut at
+    // the pane's foot says there is more.
+    static QScrollArea* scroller(QWidget* content);
 };
 
 } // namespace Leafrin

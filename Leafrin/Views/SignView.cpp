@@ -90,8 +90,6 @@ SignView::SignView(AppModel* model, const ViewContext& context, QWidget* parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Pictures show the top of the list without scrolling machinery.
-    m_scroll->setVerticalScrollBarPolicy(context.stillPicture ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setWidget(m_list);
     // The section's card shows through (the scroll area fills its content otherwise).

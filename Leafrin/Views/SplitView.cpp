@@ -101,7 +101,7 @@ SplitView::SplitView(AppModel* model, const ViewContext& context, QWidget* paren
     card->contentLayout()->addWidget(m_hint);
     column->addWidget(card);
     auto* well = new ToolKit::FrostWell(Frost::cardRadius());
-    well->contentLayout()->addWidget(PaneParts::scroller(m_grid, context.stillPicture), 1);
+    well->contentLayout()->addWidget(PaneParts::scroller(m_grid), 1);
     column->addWidget(well, 1);
     column->addWidget(PaneParts::actionBar(m_count, {m_save}));
 

@@ -202,7 +202,7 @@ TEST_F(WorkbenchPages, SplitGridClicksRewriteTheRanges)
     EXPECT_FALSE(view.grid()->cells()[7]->selected());
 }
 
-TEST_F(WorkbenchPages, GridsScrollOnTheWellAndPicturesShowTheirTopWithoutBars)
+TEST_F(WorkbenchPages, GridsScrollOnTheWellAndPicturesShowTheirTopAndTheirBar)
 {
     const auto model = makeModel();
     model->setTool(Tool::split);
@@ -226,7 +226,8 @@ TEST_F(WorkbenchPages, GridsScrollOnTheWellAndPicturesShowTheirTopWithoutBars)
             EXPECT_GE(grid->height(), grid->heightForWidth(grid->width()));
             EXPECT_GT(grid->height(), scroller->viewport()->height());
             EXPECT_EQ(grid->y(), 0);
-            EXPECT_EQ(scroller->verticalScrollBar()->isVisible(), !still);
+            // Taller than the well, the grid shows its bar, in a picture too.
+            EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
             if (!still) {
                 // The wheel scrolls the grid.
                 QWheelEvent wheel(QPointF(100, 100), scroller->viewport()->mapToGlobal(QPointF(100, 100)), QPoint(),

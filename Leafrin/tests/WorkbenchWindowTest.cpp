@@ -22,6 +22,7 @@
 #include "ToolKit/Design/Controls/FrostField.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostSegmented.h"
+#include "ToolKit/Design/Layout/LayoutWalker.h"
 #include "ToolKit/Design/Messages/FrostCallout.h"
 #include "ToolKit/Design/Messages/FrostDropZone.h"
 #include "ToolKit/Host/ToolHost.h"
@@ -696,6 +697,29 @@ TEST_F(WorkbenchWindow, MergeRowsReorderLiveWhileDraggedAndTakeDroppedFiles)
     Leafrin::MergeView picture(model.get(), still);
     EXPECT_FALSE(picture.rows()[0]->acceptDrops());
     EXPECT_TRUE(picture.rows()[0]->findChildren<Leafrin::Reorderable*>().isEmpty());
+}
+
+TEST_F(WorkbenchWindow, AListTallerThanItsPaneShowsItsBarInAPictureToo)
+{
+    const auto model = makeModel();
+    model->setTool(Tool::merge);
+    QList<QUrl> files;
+    for (int i = 1; i <= 12; ++i)
+        files << pdf(QStringLiteral("%1.pdf").arg(i), 1);
+    model->addToMerge(files);
+    Leafrin::ViewContext still;
+    still.stillPicture = true;
+    Leafrin::MergeView view(model.get(), still);
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(600, 320);
+    view.show();
+    QApplication::processEvents();
+    QStringList cut;
+    for (const ToolKit::LayoutFinding& finding : ToolKit::LayoutWalker::walk(view)) {
+        if (finding.problem.startsWith(QStringLiteral("content cut")))
+            cut << finding.widget + QStringLiteral(": ") + finding.problem;
+    }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
 }
 
 TEST_F(WorkbenchWindow, SplitPaneShowsProblemsCountsAndTheSaveButton)

@@ -3,6 +3,7 @@
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostSymbol.h"
 #include "ToolKit/Design/Frost/Frost.h"
+#include "ToolKit/Design/Layout/Elision.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
 
 #include <QHBoxLayout>
@@ -79,6 +80,8 @@ HistoryRow::HistoryRow(const Grab& grab, bool copied, std::function<void()> acti
     texts->setSpacing(2);
     auto* text = new ToolKit::FrostLabel(oneLine(grab.text), ToolKit::FrostText::body, ToolKit::Frost::Token::text);
     text->setMaximumLines(2);
+    // A long grab shows its start; a click copies it whole.
+    ToolKit::Elision::allow(text);
     // The panel is narrow and fixed: a long text takes its two lines from the start.
     const QFontMetricsF metrics(text->font());
     const bool twoLines = metrics.horizontalAdvance(text->text()) > 200;

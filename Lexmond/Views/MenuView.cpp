@@ -14,6 +14,7 @@
 #include "ToolKit/Design/Controls/FrostToggle.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Frost/FrostTone.h"
+#include "ToolKit/Design/Layout/Overlay.h"
 #include "ToolKit/Design/Messages/FrostCallout.h"
 #include "ToolKit/Design/Messages/FrostDropZone.h"
 #include "ToolKit/Design/Rows/FrostHeader.h"
@@ -162,6 +163,7 @@ MenuView::MenuView(AppModel& model, Settings& settings, GrabHistory& history, bo
     m_layout->setSpacing(gap);
     m_highlight = new DropHighlight(this);
     m_highlight->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ToolKit::Overlay::mark(m_highlight);
     m_highlight->hide();
     setAcceptDrops(embedded);
     connect(&m_model, &AppModel::changed, this, &MenuView::scheduleRebuild);

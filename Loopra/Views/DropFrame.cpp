@@ -1,6 +1,7 @@
 #include "Loopra/Views/DropFrame.h"
 
 #include "ToolKit/Design/Frost/Frost.h"
+#include "ToolKit/Design/Layout/Overlay.h"
 
 #include <QPainter>
 
@@ -10,6 +11,7 @@ DropFrame::DropFrame(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
+    ToolKit::Overlay::mark(this);
 }
 
 void DropFrame::paintEvent(QPaintEvent*)

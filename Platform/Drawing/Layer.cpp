@@ -1,6 +1,7 @@
 #include "Platform/Drawing/Layer.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +60,10 @@ void Layer::drawOnto(QPainter& painter, qreal opacity) const
 
 qreal Layer::scaleOf(const QPainter& painter)
 {
-    const QPaintDevice* device = painter.device();
+    // The device the pixels land on: a widget drawn into a picture (a render)
+    // paints on the picture, at the picture's density, not its screen's.
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device = engine && engine->paintDevice() ? engine->paintDevice() : painter.device();
     return device ? device->devicePixelRatioF() : 1;
 }
 

@@ -1,5 +1,7 @@
 #include "Relabo/Views/CardDimmer.h"
 
+#include "ToolKit/Design/Layout/Overlay.h"
+
 #include <QEvent>
 #include <QPainter>
 
@@ -12,6 +14,7 @@ CardDimmer::CardDimmer(QWidget* card)
     setAttribute(Qt::WA_NoSystemBackground);
     card->installEventFilter(this);
     setGeometry(card->rect());
+    ToolKit::Overlay::mark(this);
     hide();
 }
 

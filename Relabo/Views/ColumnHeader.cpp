@@ -2,6 +2,7 @@
 
 #include "Relabo/Views/FileRow.h"
 #include "ToolKit/Design/Frost/Frost.h"
+#include "Platform/Drawing/TextReport.h"
 
 #include <QAbstractItemView>
 #include <QFontMetricsF>
@@ -52,14 +53,25 @@ void ColumnHeader::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event);
     QPainter painter(this);
-    painter.setFont(Frost::font(ToolKit::FrostText::caption));
+    const QFont font = Frost::font(ToolKit::FrostText::caption);
+    painter.setFont(font);
     painter.setPen(Frost::secondary());
     const QRectF content = this->content();
-    painter.drawText(QRectF(content.left(), content.top(), FileRow::numberWidth, content.height()),
-                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#"));
     const auto [current, renamed] = FileRow::nameColumns(content);
-    painter.drawText(current, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Current name"));
-    painter.drawText(renamed, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("New name"));
+    const struct {
+        QRectF rect;
+        Qt::Alignment alignment;
+        QString text;
+    } captions[] = {
+        {QRectF(content.left(), content.top(), FileRow::numberWidth, content.height()),
+         Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#")},
+        {current, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Current name")},
+        {renamed, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("New name")},
+    };
+    for (const auto& caption : captions) {
+        Platform::TextReport::add(*this, {.rect = caption.rect, .text = caption.text, .font = font, .alignment = caption.alignment});
+        painter.drawText(caption.rect, int(caption.alignment), caption.text);
+    }
 }
 
 } // namespace Relabo

@@ -4,6 +4,7 @@
 #include "Relabo/Views/ChangedCharacters.h"
 #include "ToolKit/Design/Frost/MonoDigits.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
+#include "Platform/Drawing/TextReport.h"
 
 #include <QDir>
 #include <QFontMetricsF>
@@ -157,8 +158,13 @@ QList<FileRow::Piece> FileRow::elidedMiddle(const QList<Piece>& pieces, qreal wi
     return result;
 }
 
-void FileRow::paint(QPainter& painter, const QRectF& rect) const
+void FileRow::paint(QPainter& painter, const QRectF& rect, const QWidget* paintedOn) const
 {
+    const auto report = [&](const QRectF& where, const QString& text, const QFont& font, bool elides,
+                            Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+        if (paintedOn)
+            Platform::TextReport::add(*paintedOn, {.rect = where, .text = text, .font = font, .alignment = alignment, .elides = elides, .area = rect});
+    };
     painter.save();
     const qreal radius = Frost::controlRadius();
     if (hasProblem())
@@ -179,11 +185,14 @@ void FileRow::paint(QPainter& painter, const QRectF& rect) const
     const QFont caption = Frost::font(ToolKit::FrostText::caption);
     const qreal captionTop = baseline - QFontMetricsF(caption).ascent();
     painter.setPen(Frost::tertiary());
-    ToolKit::MonoDigits::draw(painter, caption,
-                              QRectF(content.left(), captionTop, numberWidth, QFontMetricsF(caption).height()),
-                              Qt::AlignRight | Qt::AlignVCenter, number());
+    const QRectF numberRect(content.left(), captionTop, numberWidth, QFontMetricsF(caption).height());
+    report(numberRect, number(), caption, false, Qt::AlignRight | Qt::AlignVCenter);
+    ToolKit::MonoDigits::draw(painter, caption, numberRect, Qt::AlignRight | Qt::AlignVCenter, number());
 
+    // The names are cut in their middle by design; the whole names are in the help.
     const auto [current, renamed] = nameColumns(firstLine);
+    report(current, m_proposal.originalName, body, true);
+    report(renamed, m_proposal.newName, body, true);
     painter.setFont(body);
     painter.setPen(Frost::secondary());
     painter.drawText(QPointF(current.left(), baseline),
@@ -205,6 +214,9 @@ void FileRow::paint(QPainter& painter, const QRectF& rect) const
         painter.setFont(detail);
         painter.setPen(Frost::danger());
         const qreal textLeft = symbol.right() + 4;
+        // Cut at the window's least size, the warning is whole in the row's tooltip.
+        report(QRectF(textLeft, top, std::max<qreal>(0, renamed.right() - textLeft), detailMetrics.height()),
+               m_proposal.problem->message(), detail, true);
         painter.drawText(QPointF(textLeft, top + detailMetrics.ascent()),
                          detailMetrics.elidedText(m_proposal.problem->message(), Qt::ElideRight,
                                                   std::max<qreal>(0, renamed.right() - textLeft)));

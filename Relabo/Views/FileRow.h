@@ -8,6 +8,7 @@
 #include <QRectF>
 
 class QPainter;
+class QWidget;
 
 namespace Relabo {
 
@@ -66,8 +67,9 @@ public:
     static QList<Piece> elidedMiddle(const QList<Piece>& pieces, qreal width);
     static QFont fontOf(const Piece& piece);
 
-    // Draws the row into a rectangle (the list's insets already taken off).
-    void paint(QPainter& painter, const QRectF& rect) const;
+    // Draws the row into a rectangle (the list's insets already taken off),
+    // reporting its texts as painted on the widget where there is one.
+    void paint(QPainter& painter, const QRectF& rect, const QWidget* paintedOn = nullptr) const;
 
 private:
     qsizetype m_index;

@@ -26,7 +26,10 @@ void FileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const FileRow row(index.row(), proposal, m_model->selection().contains(proposal.id));
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    row.paint(*painter, QRectF(option.rect).adjusted(0, FileRow::rowInset, 0, -FileRow::rowInset));
+    // The rows are drawn on the list's viewport, in its coordinates.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    row.paint(*painter, QRectF(option.rect).adjusted(0, FileRow::rowInset, 0, -FileRow::rowInset),
+              view ? view->viewport() : option.widget);
     painter->restore();
 }
 

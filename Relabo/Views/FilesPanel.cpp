@@ -225,6 +225,8 @@ void FilesPanel::syncItems()
 void FilesPanel::syncSort()
 {
     m_sort->setSelection(static_cast<int>(m_model->sortKey()));
+    // The chosen order reads whole, as the toolbar's other words do.
+    m_sort->setMinimumWidth(m_sort->sizeHint().width());
     const bool manual = m_model->sortKey() == SortKey::manual;
     m_up->setVisible(m_model->ascending());
     m_down->setVisible(!m_model->ascending());

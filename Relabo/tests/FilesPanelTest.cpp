@@ -295,6 +295,21 @@ TEST_F(FilesPanelTest, ARefusalBringsTheClashingRowsIntoViewClearOfItsNotice)
     EXPECT_EQ(list->verticalScrollBar()->value(), 0);
 }
 
+TEST_F(FilesPanelTest, AtItsLeastSizeTheSortMenuShowsEachOrderWhole)
+{
+    // Embedded in a host that offers next to no room, the window is as small as it goes.
+    MainView embedded(model.get(), true);
+    embedded.setAttribute(Qt::WA_DontShowOnScreen);
+    embedded.resize(embedded.sizeThatFits(QSizeF(10, 10)).toSize());
+    embedded.show();
+    for (SortKey key : SortKeys::all()) {
+        model->setSortKey(key);
+        QApplication::processEvents();
+        const ToolKit::FrostMenu* sort = embedded.filesPanel()->sortMenu();
+        EXPECT_GE(sort->width(), sort->sizeHint().width()) << FilesPanel::title(key).toStdString();
+    }
+}
+
 TEST_F(FilesPanelTest, TheWholeWindowTakesDroppedFiles)
 {
     MainView view(model.get(), false);

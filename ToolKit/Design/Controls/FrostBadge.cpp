@@ -1,6 +1,7 @@
 #include "ToolKit/Design/Controls/FrostBadge.h"
 
 #include "ToolKit/Design/Surfaces/FrostPill.h"
+#include "Platform/Drawing/TextReport.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -61,10 +62,12 @@ void FrostBadge::paint(QPainter& painter)
         Frost::drawSymbol(m_symbol, painter, QRectF(x, area.top(), side, kHeight), kSymbolSize, color);
         x += side + kSpacing;
     }
+    const QRectF words(x, area.top(), area.width() - x - kPadding + 1, kHeight);
+    Platform::TextReport::add(*this, {.rect = words, .text = m_text, .font = badgeFont()});
     painter.setFont(badgeFont());
     painter.setPen(color);
-    painter.drawText(QRectF(x, area.top(), area.width() - x - kPadding, kHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(badgeFont()).elidedText(m_text, Qt::ElideRight, area.width() - x - kPadding + 1));
+    painter.drawText(words, Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetricsF(badgeFont()).elidedText(m_text, Qt::ElideRight, words.width()));
 }
 
 } // namespace ToolKit

@@ -13,9 +13,11 @@ public:
     QString keys() const { return m_keys; }
     qreal disabledOpacity() const override { return 1; }
 
-    // The size of a cap for this text, and the cap drawn in a rectangle.
+    // The size of a cap for this text, and the cap drawn in a rectangle (its
+    // keys reported as painted on the widget, where there is one).
     static QSizeF capSize(const QString& keys);
-    static void paintCap(QPainter& painter, const QRectF& rect, const QString& keys);
+    static void paintCap(QPainter& painter, const QRectF& rect, const QString& keys,
+                         const QWidget* paintedOn = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -48,6 +48,8 @@ public:
     QFont fittedFont() const;
     // The lines as drawn at a width.
     QStringList linesAt(qreal width) const;
+    // The lines at a width with at most `limit` lines (0: any number), the last one cut.
+    QStringList linesAt(qreal width, int limit) const;
     // The lines drawn at the current size: as many whole lines as fit, the
     // last one cut at its end when the text needs more.
     QStringList shownLines() const;
@@ -62,8 +64,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The lines at a width with at most `limit` lines (0: any number), the last one cut.
-    QStringList linesAt(qreal width, int limit) const;
     bool wraps() const { return m_maxLines != 1; }
     qreal lineHeight() const;
 

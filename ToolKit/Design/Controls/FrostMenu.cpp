@@ -6,6 +6,7 @@
 #include "ToolKit/Design/Scrolling/FrostScrollBar.h"
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
+#include "Platform/Drawing/TextReport.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -207,9 +208,11 @@ void FrostMenu::paint(QPainter& painter)
     const qreal chevron = Frost::symbolSide(kChevronSize);
     const qreal room = std::max<qreal>(0, area.width() - padding - chevron - spacing - x);
     const QFont font = Frost::font(FrostText::label);
+    const QRectF value(x, 0, room + 1, area.height());
+    Platform::TextReport::add(*this, {.rect = value, .text = buttonTitle(), .font = font});
     painter.setFont(font);
     painter.setPen(Frost::text());
-    painter.drawText(QRectF(x, 0, room + 1, area.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(value, Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetricsF(font).elidedText(buttonTitle(), Qt::ElideRight, room + 1));
     const QString symbol = QStringLiteral("chevron.down");
     Frost::drawSymbol(symbol, painter, QRectF(area.width() - padding - chevron, 0, chevron, area.height()),

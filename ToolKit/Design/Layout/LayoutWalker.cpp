@@ -6,16 +6,26 @@
 #include "ToolKit/Design/Controls/FrostSegmented.h"
 #include "ToolKit/Design/Layout/ColumnHeading.h"
 #include "ToolKit/Design/Layout/Elision.h"
+#include "ToolKit/Design/Layout/Overlay.h"
+#include "ToolKit/Design/Layout/PaintedTextCheck.h"
 #include "ToolKit/Design/Messages/FrostDropZone.h"
+#include "ToolKit/Design/Scrolling/FrostScrollFade.h"
+#include "Platform/Drawing/TextReport.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegion>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QTextEdit>
 
 #include <cmath>
 
@@ -77,9 +87,87 @@ void placedBy(const QLayout* layout, QList<const QWidget*>& widgets)
     }
 }
 
+// The ends a scroll area fades out through an opacity mask on itself: the
+// mask's gradient runs clear at a faded end.
+Qt::Edges maskedEnds(const QAbstractScrollArea& area)
+{
+    const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(area.graphicsEffect());
+    const QGradient* gradient = effect && effect->isEnabled() ? effect->opacityMask().gradient() : nullptr;
+    if (!gradient || gradient->type() != QGradient::LinearGradient || gradient->stops().isEmpty())
+        return {};
+    const auto* linear = static_cast<const QLinearGradient*>(gradient);
+    const QPointF along = linear->finalStop() - linear->start();
+    const bool vertical = std::abs(along.y()) >= std::abs(along.x());
+    Qt::Edges edges;
+    if (gradient->stops().first().second.alpha() < 255)
+        edges |= vertical ? Qt::TopEdge : Qt::LeftEdge;
+    if (gradient->stops().last().second.alpha() < 255)
+        edges |= vertical ? Qt::BottomEdge : Qt::RightEdge;
+    return edges;
+}
+
+// A box being typed in scrolls its text to the caret, as a field does.
+bool typingScrolls(const QAbstractScrollArea& area)
+{
+    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(&area))
+        return !edit->isReadOnly();
+    if (const auto* edit = qobject_cast<const QTextEdit*>(&area))
+        return !edit->isReadOnly();
+    return false;
+}
+
+// The fixed gaps a layout keeps (its spacings, not its stretches), through
+// its nested layouts: room no widget may take.
+void fixedGaps(const QLayout* layout, QList<QRect>& gaps)
+{
+    if (!layout)
+        return;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QSpacerItem* spacer = item->spacerItem(); spacer && !(spacer->expandingDirections() & Qt::Horizontal))
+            gaps << spacer->geometry();
+        else if (item->layout())
+            fixedGaps(item->layout(), gaps);
+    }
+}
+
+// The room beside a widget in its parent along its own row: up to the
+// nearest shown sibling (or fixed gap) level with it on each side, else the
+// edge of the parent's content (inside its layout's margins).
+qreal roomBeside(const QWidget& widget, const QList<const QWidget*>& siblings)
+{
+    const QWidget* parent = widget.parentWidget();
+    if (!parent)
+        return 0;
+    QRect content = parent->contentsRect();
+    int spacing = 0;
+    if (const QLayout* layout = parent->layout()) {
+        content = content.marginsRemoved(layout->contentsMargins());
+        spacing = std::max(layout->spacing(), 0);
+    }
+    const QRect own = widget.geometry();
+    int left = content.left();
+    int right = content.right() + 1;
+    QList<QRect> obstacles;
+    for (const QWidget* sibling : siblings) {
+        if (sibling != &widget)
+            obstacles << sibling->geometry();
+    }
+    fixedGaps(parent->layout(), obstacles);
+    for (const QRect& other : obstacles) {
+        if (other.isEmpty() || other.bottom() < own.top() || other.top() > own.bottom())
+            continue;
+        if (other.left() >= own.right() + 1)
+            right = std::min(right, other.left() - spacing);
+        else if (other.right() + 1 <= own.left())
+            left = std::max(left, other.right() + 1 + spacing);
+    }
+    return std::max(0, own.left() - left) + std::max(0, right - own.right() - 1);
+}
+
 class Walk {
 public:
-    explicit Walk(const QWidget& root) : m_root(root) {}
+    Walk(const QWidget& root, const Platform::TextReport& painted) : m_root(root), m_painted(painted) {}
 
     QList<LayoutFinding> run()
     {
@@ -103,7 +191,9 @@ private:
             return;
         checkSize(widget);
         checkText(widget);
+        checkPainted(widget);
         checkKind(widget);
+        checkScrolling(widget);
         checkChildren(widget);
         for (const QObject* child : widget.children()) {
             if (const auto* w = qobject_cast<const QWidget*>(child); w && !w->isWindow())
@@ -186,6 +276,14 @@ private:
                                 .arg(needed)
                                 .arg(width)
                                 .arg(height));
+            const qsizetype whole = label.linesAt(width, 0).size();
+            if (label.maximumLines() > 1 && whole > label.maximumLines() && !Elision::allowed(&label))
+                find(label, QStringLiteral("text cut: capped at %1 lines, its words need %2 at %3 wide")
+                                .arg(label.maximumLines())
+                                .arg(whole)
+                                .arg(width));
+            if (label.linesAt(width).size() > 1)
+                checkWrap(label, label.sizeHint().width());
             return;
         }
         const int lineHeight = label.heightForWidth(width);
@@ -211,12 +309,126 @@ private:
                                 .arg(needed)
                                 .arg(label.width())
                                 .arg(label.height()));
+            const QFontMetricsF metrics(label.font());
+            const int frame = label.width() - room.width();
+            if (label.textFormat() != Qt::RichText && needed > label.heightForWidth(QWIDGETSIZE_MAX))
+                checkWrap(label, int(std::ceil(metrics.horizontalAdvance(label.text()))) + frame);
             return;
         }
         const QSize needed = label.sizeHint();
         if ((label.width() < needed.width() || label.height() < needed.height()) && !Elision::allowed(&label) &&
             room.width() < needed.width() - label.margin() * 2)
             find(label, QStringLiteral("text cut: %1, its words need %2").arg(sizeText(label.size()), sizeText(needed)));
+    }
+
+    // A text that wraps where its row has room for its whole line: the line
+    // it needs (oneLine wide) fits its width and the room beside it.
+    void checkWrap(const QWidget& label, int oneLine)
+    {
+        const QString text = shownText(label);
+        if (text.contains(u'\n') || !label.parentWidget())
+            return;
+        QList<const QWidget*> siblings;
+        for (const QObject* object : label.parentWidget()->children()) {
+            const auto* sibling = qobject_cast<const QWidget*>(object);
+            if (sibling && !sibling->isWindow() && shown(*sibling))
+                siblings << sibling;
+        }
+        const qreal room = roomBeside(label, siblings);
+        if (oneLine <= label.width() + room)
+            find(label, QStringLiteral("wraps needlessly: %1 wide beside %2 free in its row, its line needs %3")
+                            .arg(label.width())
+                            .arg(room)
+                            .arg(oneLine));
+    }
+
+    // The texts painters drew on the widget, and for a column header, that
+    // they stand where the header says its captions start.
+    void checkPainted(const QWidget& widget)
+    {
+        const QList<Platform::PaintedText> texts = m_painted.on(widget);
+        for (const Platform::PaintedText& text : texts) {
+            for (const QString& problem : PaintedTextCheck::problems(widget, text, !scrolls(widget)))
+                find(widget, problem);
+        }
+        const auto* heading = dynamic_cast<const ColumnHeading*>(&widget);
+        if (!heading || texts.isEmpty())
+            return;
+        const QList<qreal> captions = heading->captionEdges();
+        for (int i = 0; i < captions.size(); ++i) {
+            // A caption is laid in a rectangle from its column's edge (and may
+            // stand at its right, as a number does).
+            qreal nearest = qInf();
+            for (const Platform::PaintedText& text : texts) {
+                const qreal left = text.rect.left();
+                if (std::abs(left - captions.at(i)) < std::abs(nearest - captions.at(i)))
+                    nearest = left;
+            }
+            if (std::abs(nearest - captions.at(i)) >= 1)
+                find(widget, QStringLiteral("caption %1 drawn at %2, the header says it starts at %3")
+                                 .arg(i + 1)
+                                 .arg(std::round(nearest))
+                                 .arg(captions.at(i)));
+        }
+    }
+
+    // Content a scroll area's viewport cuts: the area must be able to scroll
+    // to it and show that it can, by a bar or a fade at that edge.
+    void checkScrolling(const QWidget& widget)
+    {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(&widget);
+        if (!area || !area->viewport() || typingScrolls(*area))
+            return;
+        const QSize view = area->viewport()->size();
+        const auto* scrollArea = qobject_cast<const QScrollArea*>(area);
+        const QWidget* content = scrollArea ? scrollArea->widget() : nullptr;
+        // The ends a fade shows more beyond: the design's fade, or a mask.
+        Qt::Edges fades = maskedEnds(*area);
+        if (const FrostScrollFade* fade = FrostScrollFade::of(area); fade && shown(*fade)) {
+            const bool vertical = fade->orientation() == Qt::Vertical;
+            if (fade->moreBefore())
+                fades |= vertical ? Qt::TopEdge : Qt::LeftEdge;
+            if (fade->moreAfter())
+                fades |= vertical ? Qt::BottomEdge : Qt::RightEdge;
+        }
+        struct Side {
+            const QScrollBar* bar;
+            Qt::Edge before;
+            Qt::Edge after;
+            const char* beforeName;
+            const char* afterName;
+            int cutBefore;
+            int cutAfter;
+        };
+        const QRect placed = content && shown(*content) ? content->geometry() : QRect();
+        const Side sides[] = {
+            {area->verticalScrollBar(), Qt::TopEdge, Qt::BottomEdge, "top", "foot",
+             placed.isEmpty() ? 0 : -placed.top(), placed.isEmpty() ? 0 : placed.bottom() + 1 - view.height()},
+            {area->horizontalScrollBar(), Qt::LeftEdge, Qt::RightEdge, "leading edge", "trailing edge",
+             placed.isEmpty() ? 0 : -placed.left(), placed.isEmpty() ? 0 : placed.right() + 1 - view.width()},
+        };
+        for (const Side& side : sides) {
+            const QScrollBar* bar = side.bar;
+            const bool barShown = bar && bar->isVisibleTo(&m_root) && !bar->size().isEmpty() &&
+                                  bar->maximum() > bar->minimum();
+            // Without a content widget the bar's range is the content.
+            const int before = content ? side.cutBefore : (bar ? bar->value() - bar->minimum() : 0);
+            const int after = content ? side.cutAfter : (bar ? bar->maximum() - bar->value() : 0);
+            const auto judge = [&](int cut, int reach, Qt::Edge edge, const char* name) {
+                if (cut <= 0)
+                    return;
+                if (reach < cut)
+                    find(widget, QStringLiteral("content cut at its %1: %2 px it cannot scroll to")
+                                     .arg(QLatin1String(name))
+                                     .arg(cut - std::max(reach, 0)));
+                else if (!barShown && !(fades & edge))
+                    find(widget, QStringLiteral("content cut at its %1: %2 px with no bar or fade to show it")
+                                     .arg(QLatin1String(name))
+                                     .arg(cut));
+            };
+            judge(before, bar ? bar->value() - bar->minimum() : 0, side.before, side.beforeName);
+            judge(after, bar ? bar->maximum() - bar->value() : 0, side.after, side.afterName);
+        }
     }
 
     void checkKind(const QWidget& widget)
@@ -287,6 +499,22 @@ private:
         }
         QList<const QWidget*> placed;
         placedBy(parent.layout(), placed);
+        // A scroll area places its own viewport, bars and corner.
+        if (!qobject_cast<const QAbstractScrollArea*>(&parent)) {
+            for (qsizetype i = 0; i < children.size(); ++i) {
+                const QWidget* lower = children.at(i);
+                for (qsizetype j = i + 1; j < children.size(); ++j) {
+                    const QWidget* upper = children.at(j);
+                    if ((placed.contains(lower) && placed.contains(upper)) || Overlay::marked(lower) ||
+                        Overlay::marked(upper) || !lower->geometry().intersects(upper->geometry()))
+                        continue;
+                    find(*upper, QStringLiteral("lies over its sibling %1 (%2 over %3), and no layout places them apart")
+                                     .arg(LayoutWalker::describe(*lower),
+                                          rectText(upper->geometry()),
+                                          rectText(lower->geometry())));
+                }
+            }
+        }
         for (qsizetype i = 0; i < placed.size(); ++i) {
             if (!children.contains(placed.at(i)))
                 continue;
@@ -301,12 +529,28 @@ private:
     }
 
     const QWidget& m_root;
+    const Platform::TextReport& m_painted;
     QList<LayoutFinding> m_findings;
 };
 
 } // namespace
 
-QList<LayoutFinding> LayoutWalker::walk(const QWidget& root) { return Walk(root).run(); }
+QList<LayoutFinding> LayoutWalker::walk(QWidget& root)
+{
+    // Painted texts are seen by painting: the tree is drawn once into a
+    // scratch picture while a report listens; a tiny picture keeps the
+    // drawing cheap, as everything outside it is clipped away.
+    Platform::TextReport painted(root);
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    // A watch walks a window at its first paint, inside that paint: the region
+    // is given (a render inside a render with none paints nothing), and the
+    // root is drawn again into the scratch picture on purpose, not repainted.
+    const bool inPaint = root.testAttribute(Qt::WA_WState_InPaintEvent);
+    root.setAttribute(Qt::WA_WState_InPaintEvent, false);
+    root.render(&scratch, QPoint(), QRegion(root.rect()));
+    root.setAttribute(Qt::WA_WState_InPaintEvent, inPaint);
+    return Walk(root, painted).run();
+}
 
 QString LayoutWalker::describe(const QWidget& widget)
 {

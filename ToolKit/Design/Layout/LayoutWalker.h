@@ -11,15 +11,23 @@ namespace ToolKit {
 // Walks a laid-out widget tree and lists what a person would see wrong:
 // - a text that does not fit its rectangle (a one-line text cut where the
 //   widget does not say it elides by design, a wrapped text shorter than its
-//   lines, a button, chip or segment narrower than its words);
+//   lines or capped below them, a button, chip or segment narrower than its
+//   words), and the same for every text a painter reports (Platform::TextReport),
+//   which must also stay inside the painter's own rectangle;
+// - a label that wraps while its row has room for its whole line;
 // - a control smaller than its least size, or a widget with no width or height;
-// - a child reaching outside its parent (clipped), or two siblings placed by
-//   one layout on top of each other;
-// - a column header whose captions do not line up with the rows' columns;
+// - a child reaching outside its parent (clipped), or two siblings on top of
+//   each other (unless one layout places them apart, or one is an Overlay);
+// - content a scroll area cuts where it cannot scroll to it or does not show
+//   that it can (a visible bar, a FrostScrollFade or an opacity mask that
+//   fades that end);
+// - a column header whose captions do not line up with the rows' columns, or
+//   are drawn elsewhere than it says;
 // - a scroll bar without the design's look; a drop zone stretched or off centre.
-// Hidden widgets are skipped. Main thread.
+// To see what painters draw it renders the tree once, off screen. Hidden
+// widgets are skipped. Main thread.
 struct LayoutWalker {
-    static QList<LayoutFinding> walk(const QWidget& root);
+    static QList<LayoutFinding> walk(QWidget& root);
     // "Class#objectName "text"": how a finding names a widget.
     static QString describe(const QWidget& widget);
 };

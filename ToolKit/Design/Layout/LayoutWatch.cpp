@@ -53,19 +53,26 @@ bool LayoutWatch::eventFilter(QObject* watched, QEvent* event)
 {
     // A drawing is a run of paint events with nothing else between them: the
     // first one that reaches a widget of a window walks that window once.
+    // The walk draws the window itself to see its painted texts: what it
+    // sends is no new drawing.
+    if (m_walking)
+        return false;
     if (event->type() != QEvent::Paint) {
         m_drawing = nullptr;
         return false;
     }
     if (!watched->isWidgetType())
         return false;
-    const QWidget* window = static_cast<const QWidget*>(watched)->window();
+    QWidget* window = static_cast<QWidget*>(watched)->window();
     if (window == m_drawing)
         return false;
     m_drawing = window;
     ++m_walked;
     const QString state = stateOf(*window);
-    for (const LayoutFinding& finding : LayoutWalker::walk(*window)) {
+    m_walking = true;
+    const QList<LayoutFinding> found = LayoutWalker::walk(*window);
+    m_walking = false;
+    for (const LayoutFinding& finding : found) {
         const QString line = QStringLiteral("%1 | %2 | %3 | %4").arg(m_window, state, finding.widget, finding.problem);
         if (!m_findings.contains(line))
             m_findings << line;

@@ -38,6 +38,7 @@ private:
     int m_walked = 0;
     // The window being drawn now, walked already.
     const QWidget* m_drawing = nullptr;
+    bool m_walking = false;
 };
 
 } // namespace ToolKit

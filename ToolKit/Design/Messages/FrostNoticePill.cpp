@@ -1,7 +1,9 @@
 #include "ToolKit/Design/Messages/FrostNoticePill.h"
 
 #include "ToolKit/Design/Frost/Frost.h"
+#include "ToolKit/Design/Layout/Overlay.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
+#include "Platform/Drawing/TextReport.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -13,6 +15,8 @@ namespace ToolKit {
 FrostNoticePill::FrostNoticePill(QWidget* parent) : FrostWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // It floats over what its owner shows, as a toast does.
+    Overlay::mark(this);
     setAccessibleName(QStringLiteral("Notice"));
 }
 
@@ -43,7 +47,9 @@ void FrostNoticePill::paint(QPainter& painter)
     painter.setOpacity(m_opacity);
     painter.setRenderHint(QPainter::Antialiasing);
     FrostSurface::plate(painter, QRectF(rect()), Frost::controlRadius(), std::nullopt);
-    painter.setFont(Frost::font(FrostText::label));
+    const QFont font = Frost::font(FrostText::label);
+    Platform::TextReport::add(*this, {.rect = QRectF(rect()), .text = m_text, .font = font, .alignment = Qt::AlignCenter});
+    painter.setFont(font);
     painter.setPen(Frost::text());
     painter.drawText(QRectF(rect()), Qt::AlignCenter, m_text);
 }

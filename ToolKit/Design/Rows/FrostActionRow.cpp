@@ -5,6 +5,7 @@
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
 
 #include "Platform/Drawing/ContinuousCorners.h"
+#include "Platform/Drawing/TextReport.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -90,7 +91,7 @@ void FrostActionRow::paint(QPainter& painter)
     Frost::drawSymbol(symbol, painter, chevronRect(), kChevronSize, Frost::tertiary());
     qreal right = chevronRect().left() - spacing;
     if (m_shortcut) {
-        FrostKey::paintCap(painter, keyRect(), *m_shortcut);
+        FrostKey::paintCap(painter, keyRect(), *m_shortcut, this);
         right = keyRect().left() - spacing;
     }
 
@@ -100,15 +101,19 @@ void FrostActionRow::paint(QPainter& painter)
     const QFont detailFont = Frost::font(FrostText::detail);
     const qreal titleHeight = QFontMetricsF(titleFont).height();
     qreal y = (area.height() - textHeight()) / 2;
+    const QRectF titleRect(x, y, room + 1, titleHeight);
+    Platform::TextReport::add(*this, {.rect = titleRect, .text = m_title, .font = titleFont});
     painter.setFont(titleFont);
     painter.setPen(Frost::text());
-    painter.drawText(QRectF(x, y, room + 1, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetricsF(titleFont).elidedText(m_title, Qt::ElideRight, room + 1));
     if (!m_detail.isEmpty()) {
         y += titleHeight + kTextGap;
+        const QRectF detailRect(x, y, room + 1, QFontMetricsF(detailFont).height());
+        Platform::TextReport::add(*this, {.rect = detailRect, .text = m_detail, .font = detailFont});
         painter.setFont(detailFont);
         painter.setPen(Frost::secondary());
-        painter.drawText(QRectF(x, y, room + 1, QFontMetricsF(detailFont).height()), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.drawText(detailRect, Qt::AlignLeft | Qt::AlignVCenter,
                          QFontMetricsF(detailFont).elidedText(m_detail, Qt::ElideRight, room + 1));
     }
 }

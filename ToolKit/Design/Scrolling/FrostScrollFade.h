@@ -33,6 +33,7 @@ public:
     // The fade of an area, none when it has none.
     static FrostScrollFade* of(const QAbstractScrollArea* area);
 
+    Qt::Orientation orientation() const { return m_orientation; }
     bool moreBefore() const { return m_before; }
     bool moreAfter() const { return m_after; }
     // How opaque the layer is along the view from its near end (0) to its far

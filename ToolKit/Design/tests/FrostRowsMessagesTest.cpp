@@ -275,7 +275,7 @@ TEST_F(RowsAndMessages, DropZoneStays420WideCentredAndAsTallAsItsContentHoweverI
         for (int pass = 0; pass < 4; ++pass)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     };
-    const auto findings = [](const QWidget& window) {
+    const auto findings = [](QWidget& window) {
         QStringList lines;
         for (const LayoutFinding& finding : LayoutWalker::walk(window))
             lines << finding.widget + QStringLiteral(": ") + finding.problem;

@@ -1,0 +1,121 @@
+#include "ToolKit/Design/Layout/PaintedTextCheck.h"
+
+#include "ToolKit/Design/Layout/Elision.h"
+
+#include <QFontMetricsF>
+#include <QTextLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ToolKit {
+namespace {
+
+using Platform::PaintedText;
+
+// Half a pixel either way is rounding, not a cut.
+constexpr qreal slack = 0.5;
+
+QString quoted(const QString& text)
+{
+    QString shown = text.simplified();
+    if (shown.size() > 48)
+        shown = shown.left(47) + QChar(0x2026);
+    return QStringLiteral("\"%1\"").arg(shown);
+}
+
+QString rectText(const QRectF& rect)
+{
+    return QStringLiteral("%1×%2 at (%3, %4)")
+        .arg(std::round(rect.width()))
+        .arg(std::round(rect.height()))
+        .arg(std::round(rect.x()))
+        .arg(std::round(rect.y()));
+}
+
+// The widths of the text's lines at the rectangle's width, as a painter that
+// wraps at word boundaries (or anywhere in a word too long) lays them.
+QList<qreal> lineWidths(const PaintedText& text)
+{
+    if (text.lines == 1)
+        return {QFontMetricsF(text.font).horizontalAdvance(text.text)};
+    QList<qreal> widths;
+    QTextLayout layout(text.text, text.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max<qreal>(text.rect.width(), 1));
+        widths << line.naturalTextWidth();
+    }
+    layout.endLayout();
+    return widths;
+}
+
+} // namespace
+
+int PaintedTextCheck::linesNeeded(const PaintedText& text) { return int(std::max<qsizetype>(1, lineWidths(text).size())); }
+
+QRectF PaintedTextCheck::ink(const PaintedText& text)
+{
+    const QList<qreal> widths = lineWidths(text);
+    const int shown = text.lines == 0 ? int(widths.size()) : std::min(int(widths.size()), text.lines);
+    const qreal widest = widths.isEmpty() ? 0 : *std::max_element(widths.begin(), widths.begin() + std::max(shown, 1));
+    const QSizeF size(std::min(widest, text.rect.width()), std::max(shown, 1) * QFontMetricsF(text.font).height());
+    qreal x = text.rect.left();
+    if (text.alignment & Qt::AlignRight)
+        x = text.rect.right() - size.width();
+    else if (text.alignment & Qt::AlignHCenter)
+        x = text.rect.center().x() - size.width() / 2;
+    qreal y = text.rect.top();
+    if (text.alignment & Qt::AlignBottom)
+        y = text.rect.bottom() - size.height();
+    else if (text.alignment & Qt::AlignVCenter)
+        y = text.rect.center().y() - size.height() / 2;
+    return {QPointF(x, y), size};
+}
+
+QStringList PaintedTextCheck::problems(const QWidget& widget, const PaintedText& text, bool bounded)
+{
+    QStringList found;
+    if (text.text.trimmed().isEmpty())
+        return found;
+    const bool mayCut = text.elides || Elision::allowed(&widget);
+    const qreal lineHeight = QFontMetricsF(text.font).height();
+    const QList<qreal> widths = lineWidths(text);
+    if (text.lines == 1) {
+        if (widths.first() > text.rect.width() + slack && !mayCut)
+            found << QStringLiteral("painted text %1 cut: %2 wide, its words need %3")
+                         .arg(quoted(text.text))
+                         .arg(std::floor(text.rect.width()))
+                         .arg(std::ceil(widths.first()));
+    } else if (text.lines > 1 && widths.size() > text.lines && !mayCut) {
+        found << QStringLiteral("painted text %1 cut: may have %2 lines, its words need %3 at %4 wide")
+                     .arg(quoted(text.text))
+                     .arg(text.lines)
+                     .arg(widths.size())
+                     .arg(std::floor(text.rect.width()));
+    }
+    const int shown = text.lines == 0 ? int(widths.size()) : std::min(int(widths.size()), text.lines);
+    // A line is a pixel taller than its rounded box at some sizes: that is no cut.
+    if (shown * lineHeight > text.rect.height() + 1)
+        found << QStringLiteral("painted text %1 cut at top and bottom: %2 tall, its %3 need %4")
+                     .arg(quoted(text.text))
+                     .arg(std::floor(text.rect.height()))
+                     .arg(shown == 1 ? QStringLiteral("line") : QStringLiteral("%1 lines").arg(shown))
+                     .arg(std::ceil(shown * lineHeight));
+    const QRectF own = text.area.isEmpty() ? QRectF(widget.rect()) : text.area;
+    const QRectF room = (bounded ? own.intersected(QRectF(widget.rect())) : own).adjusted(-slack, -slack, slack, slack);
+    // Ink beyond the text's own rectangle is a cut, found above.
+    const QRectF drawn = ink(text).intersected(text.rect);
+    if (!room.contains(drawn))
+        found << QStringLiteral("painted text %1 drawn outside its %2 %3: lands at %4")
+                     .arg(quoted(text.text),
+                          text.area.isEmpty() ? QStringLiteral("widget") : QStringLiteral("painter's rectangle"),
+                          rectText(own), rectText(drawn));
+    return found;
+}
+
+} // namespace ToolKit
