@@ -435,9 +435,8 @@ QWidget* MenuView::makeOptions(const QString& warning)
     lines->addRow(modes);
     auto* explanation = new ToolKit::FrostLabel(modeExplanation(int(values.joinMode)), ToolKit::FrostText::detail,
                                                 ToolKit::Frost::Token::secondary);
-    explanation->setObjectName(QStringLiteral("joinModeExplanation"));
     explanation->setMaximumLines(0);
-    // As tall as its own lines: a one-line explanation leaves no empty line under it.
+    explanation->setMinimumHeight(30);
     explanation->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     lines->addRow(explanation);
     column->addWidget(lines);

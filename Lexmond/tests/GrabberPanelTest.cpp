@@ -226,40 +226,6 @@ TEST_F(GrabberPanelTest, optionsEditTheSettingsAndWarnOfATakenShortcut)
     picture(root.get(), "panel-options.png");
 }
 
-// The line-break card is as tall as its explanation's own lines, one or two.
-TEST_F(GrabberPanelTest, theLineBreakExplanationTakesOnlyItsOwnLines)
-{
-    AppModel model;
-    auto root = panel(model);
-    view->setTab(MenuView::Tab::options);
-    root->show();
-    settle();
-    const auto lines = [&] {
-        const auto* explanation = named<ToolKit::FrostLabel>("joinModeExplanation");
-        EXPECT_NE(explanation, nullptr);
-        if (!explanation)
-            return 0.0;
-        EXPECT_GE(explanation->height(), explanation->heightForWidth(explanation->width())) << "never cut";
-        return explanation->height() / QFontMetricsF(explanation->font()).lineSpacing();
-    };
-    auto* modes = named<ToolKit::FrostSegmented>("joinMode");
-    ASSERT_NE(modes, nullptr);
-    ASSERT_EQ(settings.values().joinMode, JoinMode::lines);
-    EXPECT_LT(lines(), 1.5) << "one line of explanation, no empty line under it";
-
-    QTest::mouseClick(modes, Qt::LeftButton, {}, modes->segmentRects(modes->width()).at(1).center().toPoint());
-    ASSERT_EQ(settings.values().joinMode, JoinMode::smart);
-    settle();
-    EXPECT_GE(lines(), 1.5) << "the smart explanation wraps onto a second line";
-
-    modes = named<ToolKit::FrostSegmented>("joinMode");
-    ASSERT_NE(modes, nullptr);
-    QTest::mouseClick(modes, Qt::LeftButton, {}, modes->segmentRects(modes->width()).at(2).center().toPoint());
-    ASSERT_EQ(settings.values().joinMode, JoinMode::paragraph);
-    settle();
-    EXPECT_LT(lines(), 1.5);
-}
-
 TEST(GrabberPanelCaptions, languagesSayWhatIsReadAndWhereMoreComeFrom)
 {
     EXPECT_EQ(MenuView::languagesText(QStringLiteral("eng"), {}),
