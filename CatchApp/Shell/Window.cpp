@@ -26,16 +26,13 @@ void Window::show()
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         auto* layout = new QVBoxLayout(window);
         layout->setContentsMargins(0, 0, 0, 0);
-        // A view whose words need more than the designed size keeps what it
-        // needs; one that sets its own fixed size (as tall as its content) keeps that.
+        // A view whose words need more than the designed size keeps what it needs.
         QSize size = m_size;
         if (QWidget* content = m_make ? m_make() : nullptr) {
-            const bool ownSize = content->minimumSize() == content->maximumSize();
-            size = ownSize ? content->minimumSize() : size.expandedTo(content->minimumSize());
+            size = size.expandedTo(content->minimumSize());
             content->setFixedSize(size);
             layout->addWidget(content);
             m_content = content;
-            content->installEventFilter(this);
         }
         int menuHeight = 0;
         if (m_makeMenuBar) {
@@ -45,7 +42,6 @@ void Window::show()
         }
         // The window keeps its size whatever the view would like; the menus sit above the content.
         window->setFixedSize(size.width(), size.height() + menuHeight);
-        m_menuHeight = menuHeight;
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->availableGeometry();
             window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
@@ -68,9 +64,6 @@ bool Window::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window && event->type() == QEvent::Close && m_closed)
         m_closed();
-    // A view that grows or shrinks with its content takes the window along.
-    if (m_window && watched == m_content && event->type() == QEvent::Resize)
-        m_window->setFixedSize(m_content->width(), m_content->height() + m_menuHeight);
     return QObject::eventFilter(watched, event);
 }
 

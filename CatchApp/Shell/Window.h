@@ -44,7 +44,6 @@ private:
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_content;
     QPointer<QMenuBar> m_menuBar;
-    int m_menuHeight = 0;
 };
 
 } // namespace CatchApp

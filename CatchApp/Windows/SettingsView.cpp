@@ -20,8 +20,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace CatchApp {
 namespace {
 
@@ -38,7 +36,6 @@ SettingsView::SettingsView(Catch::NotchCatcher* catcher, LoginBinding opensAtLog
 {
     setFixedSize(contentSize);
     QWidget* content = makeContent();
-    m_body = content;
     if (scrolls) {
         m_scroll = new QScrollArea();
         ToolKit::FrostScrollBar::install(m_scroll);
@@ -55,26 +52,6 @@ SettingsView::SettingsView(Catch::NotchCatcher* catcher, LoginBinding opensAtLog
         setContent(content);
     }
     load();
-    fitHeight();
-}
-
-void SettingsView::fitHeight()
-{
-    // Measured with the fonts and styles the content is drawn with, and
-    // afresh: every part forgets the sizes it had before a row came or went.
-    m_body->ensurePolished();
-    for (QWidget* child : m_body->findChildren<QWidget*>()) {
-        child->ensurePolished();
-        child->updateGeometry();
-    }
-    QLayout* stack = m_body->layout();
-    stack->invalidate();
-    const int needed = stack->hasHeightForWidth() ? stack->heightForWidth(contentSize.width()) : stack->sizeHint().height();
-    setFixedSize(contentSize.width(), std::min(contentSize.height(), needed));
-    // Only content taller than the tallest window scrolls; short content
-    // never gives up width to a bar it does not need.
-    if (m_scroll)
-        m_scroll->setVerticalScrollBarPolicy(needed > contentSize.height() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 QWidget* SettingsView::makeContent()
@@ -188,7 +165,6 @@ void SettingsView::showState()
         m_loginRow->toggle()->setOn(m_opensAtLogin.get());
     m_notice->setVisible(m_paused);
     showMuted();
-    fitHeight();
 }
 
 void SettingsView::resume()
@@ -197,7 +173,6 @@ void SettingsView::resume()
         m_catcher->setPausedUntil(std::nullopt);
     m_paused = false;
     m_notice->setVisible(false);
-    fitHeight();
 }
 
 void SettingsView::unmute(const QString& identifier)
@@ -206,7 +181,6 @@ void SettingsView::unmute(const QString& identifier)
     if (m_catcher)
         m_catcher->setMutedApps(m_muted);
     showMuted();
-    fitHeight();
 }
 
 QString SettingsView::displayName(const QString& identifier)
@@ -254,7 +228,6 @@ void SettingsView::showEvent(QShowEvent* event)
 {
     FrostRoot::showEvent(event);
     load();
-    fitHeight();
 }
 
 } // namespace CatchApp

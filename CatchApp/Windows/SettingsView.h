@@ -31,8 +31,6 @@ namespace CatchApp {
 class SettingsView : public ToolKit::FrostRoot {
     Q_OBJECT
 public:
-    // The window's width and its greatest height: it is as tall as its
-    // content up to this, and scrolls (or, in pictures, is cut) past it.
     static constexpr QSize contentSize{520, 640};
 
     SettingsView(Catch::NotchCatcher* catcher, LoginBinding opensAtLogin, bool scrolls,
@@ -69,11 +67,8 @@ private:
     QWidget* makeContent();
     void showMuted();
     void showState();
-    // Makes the view as tall as its content needs, no taller than contentSize.
-    void fitHeight();
 
     QPointer<Catch::NotchCatcher> m_catcher;
-    QWidget* m_body = nullptr;
     LoginBinding m_opensAtLogin;
     bool m_catching = true;
     bool m_softFocus = true;

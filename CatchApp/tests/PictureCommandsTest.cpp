@@ -1,7 +1,6 @@
 #include "CatchApp/SelfTest/AppChecks.h"
 #include "CatchApp/Shell/DrawnAppIcon.h"
 #include "CatchApp/Shell/AppAppearance.h"
-#include "CatchApp/Windows/SettingsView.h"
 #include "CatchApp/Windows/WelcomeView.h"
 #include "ToolKit/Design/Frost/FrostContext.h"
 
@@ -151,17 +150,11 @@ TEST(PictureCommands, SnapshotWritesEveryPictureAndEachToolsFolder)
     const std::pair<const char*, QSize> pictures[] = {
         {"notch-1-reach.png", {1720, 1120}}, {"notch-2-pour.png", {1720, 1120}}, {"notch-3-lean.png", {1720, 1120}},
         {"notch-4-count.png", {1720, 1120}}, {"notch-5-fill.png", {1720, 1120}}, {"notch-6-done.png", {1720, 1120}},
-        {"icon.png", {1024, 1024}},
+        {"settings-default.png", {1040, 1280}}, {"icon.png", {1024, 1024}},
     };
     const QDir written(folder);
     for (const auto& [name, size] : pictures)
         EXPECT_EQ(QImage(written.filePath(name)).size(), size) << name;
-    // The settings window is as wide as designed and as tall as its content, at most as designed.
-    const QImage settings(written.filePath("settings-default.png"));
-    EXPECT_EQ(settings.width(), 1040);
-    EXPECT_LE(settings.height(), 1280);
-    SettingsView fitted(nullptr, LoginBinding::alwaysOn(), false, ToolKit::FrostContext::snapshot());
-    EXPECT_EQ(settings.height(), 2 * fitted.height());
     // The welcome window is as wide as designed and as tall as its words need, at least as designed.
     const QImage welcome(written.filePath("welcome.png"));
     EXPECT_EQ(welcome.width(), 1120);

@@ -4,16 +4,13 @@
 #include "Catch/Catcher/NotchCatcher.h"
 #include "Platform/App/Bundle.h"
 #include "Platform/Input/MemoryMouseMonitor.h"
-#include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostChip.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostToggle.h"
 #include "ToolKit/Design/Messages/FrostCallout.h"
 #include "ToolKit/Design/Rows/FrostRow.h"
-#include "ToolKit/Design/Rows/FrostSection.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
 
-#include <QTest>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -77,8 +74,7 @@ TEST_F(SettingsViewTest, ShowsTheStoredSwitchesAndWritesTheirChanges)
     EXPECT_TRUE(settings->softFocusRow()->toggle()->isOn());
     EXPECT_EQ(settings->softFocusRow()->detailLabel()->text(), "A gentle shade while the choices are open");
     EXPECT_TRUE(settings->scrollArea());
-    EXPECT_EQ(settings->width(), 520);
-    EXPECT_LE(settings->height(), 640);
+    EXPECT_EQ(settings->size(), QSize(520, 640));
 
     settings->softFocusRow()->toggle()->click();
     EXPECT_FALSE(catcher().softFocus());
@@ -86,39 +82,6 @@ TEST_F(SettingsViewTest, ShowsTheStoredSwitchesAndWritesTheirChanges)
     settings->catchingRow()->toggle()->click();
     EXPECT_TRUE(catcher().enabled());
     EXPECT_TRUE(defaults->boolean("catch.enabled"));
-}
-
-// The window is as tall as its cards: no empty band under the last one.
-TEST_F(SettingsViewTest, IsAsTallAsItsContentAndFollowsIt)
-{
-    auto settings = view();
-    settings->setAttribute(Qt::WA_DontShowOnScreen);
-    settings->show();
-    const auto emptyUnderLastCard = [&] {
-        for (int pass = 0; pass < 4; ++pass)
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QWidget* card = settings->supportButton();
-        while (card && !qobject_cast<ToolKit::FrostSection*>(card))
-            card = card->parentWidget();
-        EXPECT_NE(card, nullptr);
-        if (!card)
-            return -1;
-        return settings->height() - (card->mapTo(settings.get(), QPoint(0, 0)).y() + card->height());
-    };
-    EXPECT_EQ(settings->width(), 520);
-    EXPECT_LT(settings->height(), 640);
-    EXPECT_EQ(emptyUnderLastCard(), 22) << "only the window's own margin";
-    const int plain = settings->height();
-
-    // The hour off's notice makes it taller; coming back makes it short again.
-    catcher().setPausedUntil(QDateTime::currentDateTimeUtc().addSecs(3600));
-    settings->load();
-    EXPECT_GT(settings->height(), plain);
-    EXPECT_EQ(emptyUnderLastCard(), 22);
-    QTest::mouseClick(settings->pauseNotice()->actionButton(), Qt::LeftButton);
-    EXPECT_FALSE(settings->paused());
-    EXPECT_EQ(settings->height(), plain);
-    EXPECT_EQ(emptyUnderLastCard(), 22);
 }
 
 TEST_F(SettingsViewTest, ARunningPauseShowsTheNoticeUntilComeBackNow)
