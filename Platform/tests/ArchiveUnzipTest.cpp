@@ -3,6 +3,7 @@
 // part-way still ends the unzip with its own words.
 #include "Platform/Archive/Archive.h"
 #include "TestSupport/ChildRun.h"
+#include "TestSupport/OneCore.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,7 +13,6 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include <sched.h>
 #include <string>
 
 using Platform::Archive;
@@ -185,20 +185,10 @@ protected:
 };
 
 
-// Holds the calling process to the first core it may use.
+// Holds the calling process to one core, so that it sees one core too.
 bool keepToOneCore()
 {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
-        return false;
-    int first = 0;
-    while (first < CPU_SETSIZE && !CPU_ISSET(first, &allowed))
-        ++first;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(first, &one);
-    return sched_setaffinity(0, sizeof one, &one) == 0 && QThread::idealThreadCount() == 1;
+    return TestSupport::holdToOneCore() && QThread::idealThreadCount() == 1;
 }
 
 // With cores to spare the work is spread over threads; on one core it is

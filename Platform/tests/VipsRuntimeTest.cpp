@@ -5,6 +5,7 @@
 #include "Platform/Image/VipsRuntime.h"
 #include "TestSupport/ChildRun.h"
 #include "TestSupport/FreshProcess.h"
+#include "TestSupport/OneCore.h"
 
 #include <QFile>
 #include <QImage>
@@ -14,7 +15,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <sched.h>
 
 namespace {
 
@@ -96,17 +96,7 @@ std::optional<ModulePictures> writtenPictures(const QString& folder)
 // core the machine has.
 [[noreturn]] void sizesItsThreadsForTheCoresAllowed(const char* userCount)
 {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
-        TestSupport::endFreshProcess(QStringLiteral("The allowed cores could not be read"));
-    int first = 0;
-    while (first < CPU_SETSIZE && !CPU_ISSET(first, &allowed))
-        ++first;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(first, &one);
-    if (sched_setaffinity(0, sizeof one, &one) != 0)
+    if (!TestSupport::holdToOneCore())
         TestSupport::endFreshProcess(QStringLiteral("The process could not be held to one core"));
     qunsetenv("IM_CONCURRENCY");
     if (userCount)
