@@ -35,7 +35,8 @@ FrostScrollFade::FrostScrollFade(QAbstractScrollArea* area, Qt::Orientation orie
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
-    area->viewport()->installEventFilter(this);
+    m_viewport = area->viewport();
+    m_viewport->installEventFilter(this);
     QScrollBar* bar = orientation == Qt::Vertical ? area->verticalScrollBar() : area->horizontalScrollBar();
     connect(bar, &QScrollBar::rangeChanged, this, &FrostScrollFade::refresh);
     connect(bar, &QScrollBar::valueChanged, this, &FrostScrollFade::refresh);
@@ -44,7 +45,9 @@ FrostScrollFade::FrostScrollFade(QAbstractScrollArea* area, Qt::Orientation orie
 
 bool FrostScrollFade::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_area->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    // Asks nothing of the area: its view's events also come while the area
+    // is being taken down, when it is a scroll area no longer.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && watched == m_viewport)
         refresh();
     return QWidget::eventFilter(watched, event);
 }

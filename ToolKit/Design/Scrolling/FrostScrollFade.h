@@ -50,6 +50,7 @@ private:
     void paintBehind(QPainter& painter, const QRectF& rect) const;
 
     QAbstractScrollArea* m_area;
+    QWidget* m_viewport;
     Qt::Orientation m_orientation;
     int m_rest;
     Behind m_behind;
