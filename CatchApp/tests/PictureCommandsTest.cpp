@@ -36,7 +36,9 @@ Outcome kesp(const QStringList& arguments, const QString& home)
     environment.insert("XDG_DATA_HOME", home + "/.local/share");
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(KESP_BINARY), arguments);
-    if (!process.waitForFinished(240'000))
+    // No bound of its own: drawing every picture takes minutes under the
+    // sanitizers on a busy machine, and the entry's own limit catches a hang.
+    if (!process.waitForFinished(-1))
         return {};
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
 }
