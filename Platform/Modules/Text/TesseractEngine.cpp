@@ -20,12 +20,33 @@ namespace {
 // other busy core: under load a read became ten times slower, and on two
 // cores a page read in two parts took three times as long. Parallel
 // regions started from this thread run on it alone when no nesting level is
-// active. Looked up at run time, among this module's own libraries, so a
-// Tesseract built without OpenMP works.
+// active.
+//
+// The OpenMP runtime is the one libtesseract itself needs, so it is resident
+// by the time this module runs; it is asked for by name, without loading
+// anything, and the setting is looked up in it alone. A Tesseract built
+// without OpenMP finds none and needs none: its loops already run on the
+// calling thread.
+using SetMaxActiveLevels = void (*)(int);
+
+SetMaxActiveLevels findMaxActiveLevels()
+{
+    // GNU's runtime, then LLVM's.
+    for (const char* runtime : {"libgomp.so.1", "libomp.so.5", "libomp.so"}) {
+        void* const handle = ::dlopen(runtime, RTLD_LAZY | RTLD_NOLOAD);
+        if (!handle)
+            continue;
+        // Kept open: the runtime stays as long as libtesseract anyway.
+        if (auto* const set = reinterpret_cast<SetMaxActiveLevels>(::dlsym(handle, "omp_set_max_active_levels")))
+            return set;
+        ::dlclose(handle);
+    }
+    return nullptr;
+}
+
 void keepOpenMPOnThisThread()
 {
-    using SetLevels = void (*)(int);
-    static const auto set = reinterpret_cast<SetLevels>(::dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"));
+    static const SetMaxActiveLevels set = findMaxActiveLevels();
     if (set)
         set(0);
 }
