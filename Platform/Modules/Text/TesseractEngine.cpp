@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <dlfcn.h>
 
@@ -132,8 +134,13 @@ TesseractEngine::~TesseractEngine()
 bool TesseractEngine::start(const char* languages)
 {
     // Tesseract's own progress and warnings would go to stderr otherwise.
-    m_api.SetVariable("debug_file", "/dev/null");
-    m_started = m_api.Init(nullptr, languages, tesseract::OEM_LSTM_ONLY) == 0;
+    // Given to Init rather than set before it: a variable set on an engine
+    // not yet started makes a Tesseract of its own, which Init throws away
+    // to make another (1.2 ms of processor time each start, 7 ms on the first
+    // of a process; fresh processes pinned to one core, medians of 9 and 20).
+    const std::vector<std::string> names{"debug_file"};
+    const std::vector<std::string> values{"/dev/null"};
+    m_started = m_api.Init(nullptr, languages, tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) == 0;
     if (m_started)
         LiveEngines::instance().add(&m_api);
     return m_started;
