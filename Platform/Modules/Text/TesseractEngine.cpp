@@ -33,7 +33,8 @@ using SetMaxActiveLevels = void (*)(int);
 
 SetMaxActiveLevels findMaxActiveLevels()
 {
-    // GNU's runtime, then LLVM's.
+    // GNU's runtime, then LLVM's (named as Debian ships it, then as LLVM
+    // builds it).
     for (const char* runtime : {"libgomp.so.1", "libomp.so.5", "libomp.so"}) {
         void* const handle = ::dlopen(runtime, RTLD_LAZY | RTLD_NOLOAD);
         if (!handle)
@@ -136,8 +137,10 @@ bool TesseractEngine::start(const char* languages)
     // Tesseract's own progress and warnings would go to stderr otherwise.
     // Given to Init rather than set before it: a variable set on an engine
     // not yet started makes a Tesseract of its own, which Init throws away
-    // to make another (1.2 ms of processor time each start, 7 ms on the first
-    // of a process; fresh processes pinned to one core, medians of 9 and 20).
+    // to make another. Making and dropping that one took 7 ms of processor
+    // time as the first of a fresh process (median of 9) and 1.2 ms later
+    // on (mean of 20), pinned to one core; the first read as a whole stayed
+    // within its noise (bench/peers_bench text11, 0.696 s before and after).
     const std::vector<std::string> names{"debug_file"};
     const std::vector<std::string> values{"/dev/null"};
     m_started = m_api.Init(nullptr, languages, tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) == 0;
