@@ -1,11 +1,13 @@
 #include "Platform/Text/TextPage.h"
 #include "TestSupport/FreshProcess.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,38 @@ void drawWords(QImage& picture, const QRect& box, int pixelSize, const QString& 
     TestSupport::endFreshProcess({});
 }
 
+// The threads of this process, as the kernel lists them.
+qsizetype threadsOfThisProcess()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
+// In a fresh process: laying out and reading a page of several lines starts
+// no thread of its own. Tesseract would run parts of its work in OpenMP
+// teams, one thread for each core, which stay in the process once started.
+[[noreturn]] void readsOnTheCallingThreadAlone()
+{
+    QImage picture(900, 420, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const QStringList rows = {QStringLiteral("QUIET HARBOUR LIGHTS"), QStringLiteral("LANTERN WHARF STEPS"),
+                              QStringLiteral("NORTH QUAY MARKET"), QStringLiteral("SALT ROAD BRIDGE")};
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        drawWords(picture, QRect(0, int(i) * 100, 900, 100), 44, rows[i]);
+    // The page takes its engine first, so whatever the module or the shelf
+    // start is counted before the read.
+    Platform::TextPage page(picture, {});
+    QString error;
+    const qsizetype before = threadsOfThisProcess();
+    const auto boxes = page.findLines(&error);
+    const auto lines = page.readLines(&error);
+    const qsizetype after = threadsOfThisProcess();
+    if (!boxes || !lines || lines->size() != rows.size())
+        TestSupport::endFreshProcess(QStringLiteral("The page was not read: ") + error);
+    if (after != before)
+        TestSupport::endFreshProcess(QStringLiteral("The read started %1 threads").arg(after - before));
+    TestSupport::endFreshProcess({});
+}
+
 class TextPageModule : public ::testing::Test {
 protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
@@ -75,6 +109,14 @@ protected:
 TEST_F(TextPageModule, TesseractOpensAtTheFirstPage)
 {
     EXPECT_EXIT(opensTesseractAtTheFirstPage(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(TextPageModule, APageIsReadOnTheCallingThreadAlone)
+{
+    // With one core an OpenMP team is one thread anyway.
+    if (QThread::idealThreadCount() < 2)
+        GTEST_SKIP() << "one core: no team to keep from starting";
+    EXPECT_EXIT(readsOnTheCallingThreadAlone(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(TextPageModule, WithoutItsModuleAPageSaysWhy)

@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <dlfcn.h>
 
@@ -20,12 +22,34 @@ namespace {
 // other busy core: under load a read became ten times slower, and on two
 // cores a page read in two parts took three times as long. Parallel
 // regions started from this thread run on it alone when no nesting level is
-// active. Looked up at run time, among this module's own libraries, so a
-// Tesseract built without OpenMP works.
+// active.
+//
+// The OpenMP runtime is the one libtesseract itself needs, so it is resident
+// by the time this module runs; it is asked for by name, without loading
+// anything, and the setting is looked up in it alone. A Tesseract built
+// without OpenMP finds none and needs none: its loops already run on the
+// calling thread.
+using SetMaxActiveLevels = void (*)(int);
+
+SetMaxActiveLevels findMaxActiveLevels()
+{
+    // GNU's runtime, then LLVM's (named as Debian ships it, then as LLVM
+    // builds it).
+    for (const char* runtime : {"libgomp.so.1", "libomp.so.5", "libomp.so"}) {
+        void* const handle = ::dlopen(runtime, RTLD_LAZY | RTLD_NOLOAD);
+        if (!handle)
+            continue;
+        // Kept open: the runtime stays as long as libtesseract anyway.
+        if (auto* const set = reinterpret_cast<SetMaxActiveLevels>(::dlsym(handle, "omp_set_max_active_levels")))
+            return set;
+        ::dlclose(handle);
+    }
+    return nullptr;
+}
+
 void keepOpenMPOnThisThread()
 {
-    using SetLevels = void (*)(int);
-    static const auto set = reinterpret_cast<SetLevels>(::dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"));
+    static const SetMaxActiveLevels set = findMaxActiveLevels();
     if (set)
         set(0);
 }
@@ -111,8 +135,15 @@ TesseractEngine::~TesseractEngine()
 bool TesseractEngine::start(const char* languages)
 {
     // Tesseract's own progress and warnings would go to stderr otherwise.
-    m_api.SetVariable("debug_file", "/dev/null");
-    m_started = m_api.Init(nullptr, languages, tesseract::OEM_LSTM_ONLY) == 0;
+    // Given to Init rather than set before it: a variable set on an engine
+    // not yet started makes a Tesseract of its own, which Init throws away
+    // to make another. Making and dropping that one took 7 ms of processor
+    // time as the first of a fresh process (median of 9) and 1.2 ms later
+    // on (mean of 20), pinned to one core; the first read as a whole stayed
+    // within its noise (bench/peers_bench text11, 0.696 s before and after).
+    const std::vector<std::string> names{"debug_file"};
+    const std::vector<std::string> values{"/dev/null"};
+    m_started = m_api.Init(nullptr, languages, tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) == 0;
     if (m_started)
         LiveEngines::instance().add(&m_api);
     return m_started;
