@@ -35,11 +35,10 @@ public:
     static FrostScrollFade* of(const QAbstractScrollArea* area);
 
     Qt::Orientation orientation() const { return m_orientation; }
-    // Points faded at an end beyond which more content lies, for an area
-    // whose content needs a longer fade to be seen (one that opens with a
-    // gap wider than the fade would fall on nothing but that gap).
+    // Sets the points faded at an end beyond which more content lies, for
+    // content with gaps as wide as the usual length: a fade that ends within
+    // a gap shows nothing of what lies beyond.
     void setLength(int length);
-    int length() const { return m_more; }
     bool moreBefore() const { return m_before; }
     bool moreAfter() const { return m_after; }
     // How far in from the near and the far end the view is faded, in points:
