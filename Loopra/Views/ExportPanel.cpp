@@ -19,11 +19,10 @@
 #include "ToolKit/Design/Messages/FrostCallout.h"
 #include "ToolKit/Design/Rows/FrostRow.h"
 #include "ToolKit/Design/Rows/FrostSection.h"
+#include "ToolKit/Design/Scrolling/FrostScrollFade.h"
 #include "ToolKit/Design/Surfaces/FrostCard.h"
 
 #include <QLocale>
-#include <QGraphicsOpacityEffect>
-#include <QLinearGradient>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -247,13 +246,15 @@ ExportPanel::ExportPanel(ClipModel* model, WindowActions actions, EditorContext 
     m_scroll->setWidget(settings);
     m_scroll->viewport()->setAutoFillBackground(false);
     settings->setAutoFillBackground(false);
-    // Without bars, an edge where more settings lie beyond fades out.
-    m_fade = new QGraphicsOpacityEffect(m_scroll);
-    m_fade->setOpacity(1);
-    m_fade->setEnabled(false);
-    m_scroll->setGraphicsEffect(m_fade);
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &ExportPanel::updateFade);
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ExportPanel::updateFade);
+    // Without bars, an edge where more settings lie beyond fades out. The
+    // fade reaches over the gap between the parts of the stack and the
+    // options card's padding into a row, so wherever the settings stop it
+    // fades something that shows, never the gap alone.
+    auto* fade = FrostScrollFade::install(m_scroll, Qt::Vertical);
+    fade->setLength(qRound(Frost::gap() + Frost::cardPadding() + Frost::design().controlHeight / 2));
+    // The settings change height as rows come and go, and the view as the
+    // action area does: each time, they are fitted again.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ExportPanel::fitSettings);
 
     // The action area, by the export's state.
     m_export = new FrostButton(QString(), FrostButtonStyle{FrostButtonStyle::Kind::prominent, false, true}, QString(), this);
@@ -365,6 +366,7 @@ void ExportPanel::pickSpeed(double speed)
     }
 }
 
+QWidget* ExportPanel::optionsCard() const { return m_options; }
 QString ExportPanel::estimateTitle() const { return m_estimateTitle->text(); }
 QString ExportPanel::estimateText() const { return m_estimate->text(); }
 double ExportPanel::estimateOpacity() const { return m_estimate->isEnabled() ? 1.0 : m_estimate->disabledOpacity(); }
@@ -397,7 +399,6 @@ void ExportPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     fitSettings();
-    updateFade();
 }
 
 void ExportPanel::fitSettings()
@@ -411,35 +412,15 @@ void ExportPanel::fitSettings()
         return;
     }
     // Beside a finished export the estimate for these settings stays in view,
-    // to be read against the result; the settings above it scroll.
+    // to be read against the result; the settings above it scroll. The
+    // estimate ends the stack, so whole it leaves the settings scrolled to
+    // their foot: no further is possible, and less would cut the estimate.
+    // The picker above is then out of view, and the top fade, lying over the
+    // options card and its first row, shows the card running on above.
     if (m_model && m_model->exportState().which == ExportState::Case::done) {
         settings->layout()->activate();
         m_scroll->ensureWidgetVisible(m_estimateCard, 0, 0);
     }
-}
-
-void ExportPanel::updateFade()
-{
-    const QScrollBar* bar = m_scroll->verticalScrollBar();
-    Qt::Edges edges;
-    if (bar->value() > bar->minimum())
-        edges |= Qt::TopEdge;
-    if (bar->value() < bar->maximum())
-        edges |= Qt::BottomEdge;
-    m_fadingEdges = edges;
-    const qreal height = m_scroll->height();
-    if (!edges || height <= 2 * scrollFade) {
-        m_fade->setEnabled(false);
-        return;
-    }
-    const qreal fade = scrollFade / height;
-    QLinearGradient mask(0, 0, 0, height);
-    mask.setColorAt(0, edges & Qt::TopEdge ? Qt::transparent : Qt::black);
-    mask.setColorAt(fade, Qt::black);
-    mask.setColorAt(1 - fade, Qt::black);
-    mask.setColorAt(1, edges & Qt::BottomEdge ? Qt::transparent : Qt::black);
-    m_fade->setOpacityMask(mask);
-    m_fade->setEnabled(true);
 }
 
 void ExportPanel::refresh()

@@ -26,7 +26,6 @@ class FrostToggleRow;
 struct FrostOption;
 }
 
-class QGraphicsOpacityEffect;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -43,8 +42,6 @@ class ExportPanel : public QWidget {
 public:
     static constexpr int columnWidth = 300;
     static constexpr int segmentedWidth = 176;
-    // How far the settings fade out at an edge where more of them lies beyond.
-    static constexpr int scrollFade = 18;
 
     ExportPanel(ClipModel* model, WindowActions actions, EditorContext context, QWidget* parent = nullptr);
 
@@ -64,9 +61,9 @@ public:
     // The warning's line: the triangle, then the words.
     QWidget* warningLine() const { return m_warningLine; }
     QWidget* estimateCard() const { return m_estimateCard; }
+    // The card of the chosen format's options.
+    QWidget* optionsCard() const;
     QScrollArea* settingsScroll() const { return m_scroll; }
-    // The settings' edges that fade out, where more of them lies beyond.
-    Qt::Edges fadingEdges() const { return m_fadingEdges; }
     QString progressText() const;
     QString audioHelp() const;
     bool audioSwitchEnabled() const;
@@ -86,14 +83,11 @@ protected:
 private:
     void refresh();
     void fitSettings();
-    void updateFade();
 
     QPointer<ClipModel> m_model;
     WindowActions m_actions;
     bool m_staticMode;
     QScrollArea* m_scroll;
-    QGraphicsOpacityEffect* m_fade;
-    Qt::Edges m_fadingEdges;
     ToolKit::FrostSection* m_options;
     QWidget* m_gifOptions;
     QWidget* m_mp4Options;

@@ -21,16 +21,18 @@
 #include "ToolKit/Design/Controls/FrostSegmented.h"
 #include "ToolKit/Design/Controls/FrostSymbol.h"
 #include "ToolKit/Design/Messages/FrostCallout.h"
+#include "ToolKit/Design/Rows/FrostRow.h"
+#include "ToolKit/Design/Scrolling/FrostScrollFade.h"
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
 
 #include <QDir>
-#include <QGraphicsOpacityEffect>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QSemaphore>
 #include <QTest>
+#include <QtMath>
 
 using namespace Loopra;
 
@@ -359,17 +361,18 @@ TEST_F(EditorViewsTest, ThePanelFollowsTheExportAndWritesOnlyTheChosenSpeed)
     // the top edge fades out, and only an edge with more beyond it does.
     QScrollBar* bar = panel->settingsScroll()->verticalScrollBar();
     ASSERT_GT(bar->value(), bar->minimum());
-    const auto* fade = qobject_cast<QGraphicsOpacityEffect*>(panel->settingsScroll()->graphicsEffect());
+    const auto* fade = ToolKit::FrostScrollFade::of(panel->settingsScroll());
     ASSERT_NE(fade, nullptr);
-    EXPECT_TRUE(fade->isEnabled());
-    EXPECT_EQ(fade->opacity(), 1.0) << "only the edge fades, not the settings";
-    const QGradientStops stops = fade->opacityMask().gradient() ? fade->opacityMask().gradient()->stops() : QGradientStops();
+    EXPECT_TRUE(fade->isVisible());
+    EXPECT_LT(fade->fadedBefore() + fade->fadedAfter(), viewport->height()) << "only the edge fades, not the settings";
+    // The fade's layer is opaque where the settings fade out.
+    const QGradientStops stops = fade->stops();
     ASSERT_GE(stops.size(), 2);
-    EXPECT_EQ(stops.first().second.alpha(), 0) << "the top fades";
-    EXPECT_EQ(stops.last().second.alpha(), bar->value() < bar->maximum() ? 0 : 255);
+    EXPECT_EQ(stops.first().second.alpha(), 255) << "the top fades";
+    EXPECT_EQ(stops.last().second.alpha(), bar->value() < bar->maximum() ? 255 : 0);
     // Scrolled back to the top, the top edge is whole again.
     bar->setValue(bar->minimum());
-    EXPECT_TRUE(!fade->isEnabled() || fade->opacityMask().gradient()->stops().first().second.alpha() == 255);
+    EXPECT_TRUE(!fade->isVisible() || fade->stops().first().second.alpha() == 0);
     bar->setValue(bar->maximum());
     // The result's title is one line, a long name shortened in its middle.
     const auto* title = panel->resultCard()->findChild<ToolKit::FrostCallout*>()->titleLabel();
@@ -388,6 +391,58 @@ TEST_F(EditorViewsTest, ThePanelFollowsTheExportAndWritesOnlyTheChosenSpeed)
     EXPECT_EQ(panel->resultCard()->copyTitle(), QStringLiteral("Copied"));
     advance(0.02);
     EXPECT_EQ(panel->resultCard()->copyTitle(), QStringLiteral("Copy"));
+}
+
+// At the smallest window a finished export keeps the estimate whole beside
+// it; the settings above it scroll away, and the fade at the top lies over
+// the options card and its first row, so the card is seen to run on above.
+TEST_F(EditorViewsTest, AtTheSmallestWindowTheFadeOverTheScrolledSettingsFallsOnTheOptions)
+{
+    makeModel();
+    model->didLoad(clipOf(1920, 1080, 12, 30, true));
+    auto window = editor({}, QSize(900, 600));
+    ExportPanel* panel = view->exportPanel();
+    const QWidget* viewport = panel->settingsScroll()->viewport();
+    const auto inView = [&](const QWidget* widget) { return QRect(widget->mapTo(viewport, QPoint(0, 0)), widget->size()); };
+    for (const ExportFormat format : {ExportFormat::gif, ExportFormat::mp4}) {
+        SCOPED_TRACE(ExportFormats::raw(format).toStdString());
+        model->setFormat(format);
+        StagedState state = exporting(ExportState::done(
+            ExportOutcome{QUrl::fromLocalFile(QStringLiteral("/tmp/Screen Recording clip.") + ExportFormats::raw(format)), format,
+                          2'400'000, 1280, 720, QStringLiteral("57 frames · 3.8 s")}));
+        state.estimate = SizeEstimate::ready(2'400'000);
+        model->stage(state);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(panel->resultCard()->isVisible());
+
+        const QScrollBar* bar = panel->settingsScroll()->verticalScrollBar();
+        ASSERT_GT(bar->value(), bar->minimum()) << "the settings fit: nothing to show";
+        const auto* fade = ToolKit::FrostScrollFade::of(panel->settingsScroll());
+        ASSERT_NE(fade, nullptr);
+        ASSERT_TRUE(fade->moreBefore());
+        // Rows down from the view's top that the fade covers.
+        const int faded = qCeil(fade->fadedBefore());
+
+        // The estimate is whole, and clear of the fade.
+        const QRect estimate = inView(panel->estimateCard());
+        EXPECT_TRUE(viewport->rect().contains(estimate)) << estimate.y() << " in " << viewport->height();
+        EXPECT_GE(estimate.top(), faded) << "the estimate lies under the fade";
+
+        // The options card's top, and the first of its rows, lie under the fade.
+        const QRect card = inView(panel->optionsCard());
+        EXPECT_LT(card.top(), faded) << "the fade falls on the gap above the card";
+        EXPECT_GE(card.bottom(), faded);
+        QRect firstRow;
+        for (const ToolKit::FrostRow* row : panel->optionsCard()->findChildren<ToolKit::FrostRow*>()) {
+            if (row->isVisibleTo(panel) && (firstRow.isNull() || inView(row).top() < firstRow.top()))
+                firstRow = inView(row);
+        }
+        ASSERT_FALSE(firstRow.isNull());
+        EXPECT_LT(firstRow.top(), faded) << "the fade, " << faded << " long, ends above the first row";
+        EXPECT_GE(firstRow.bottom(), 0);
+        picture(window.get(), QStringLiteral("editor-done-smallest-%1.png").arg(ExportFormats::raw(format)));
+    }
 }
 
 TEST_F(EditorViewsTest, TheEstimateCardItsWarningAndTheActionArea)

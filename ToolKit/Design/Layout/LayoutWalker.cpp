@@ -106,6 +106,29 @@ Qt::Edges maskedEnds(const QAbstractScrollArea& area)
     return edges;
 }
 
+// Whether anything is drawn in a band of a scroll area's view: a shown
+// widget of its content that holds no shown widget of its own (a label, a
+// control, a content that paints itself). Containers alone, and the gaps
+// between what they hold, draw nothing.
+bool drawsIn(const QWidget& content, const QWidget& viewport, const QRect& band)
+{
+    QList<const QWidget*> widgets{&content};
+    for (const QWidget* child : content.findChildren<QWidget*>())
+        widgets << child;
+    for (const QWidget* widget : widgets) {
+        if (widget->isWindow() || (widget != &content && !widget->isVisibleTo(&content)))
+            continue;
+        bool holds = false;
+        for (const QObject* child : widget->children()) {
+            const auto* inner = qobject_cast<const QWidget*>(child);
+            holds = holds || (inner && !inner->isWindow() && inner->isVisibleTo(&content));
+        }
+        if (!holds && QRect(widget->mapTo(&viewport, QPoint(0, 0)), widget->size()).intersects(band))
+            return true;
+    }
+    return false;
+}
+
 // A box being typed in scrolls its text to the caret, as a field does.
 bool typingScrolls(const QAbstractScrollArea& area)
 {
@@ -382,14 +405,48 @@ private:
         const QSize view = area->viewport()->size();
         const auto* scrollArea = qobject_cast<const QScrollArea*>(area);
         const QWidget* content = scrollArea ? scrollArea->widget() : nullptr;
-        // The ends a fade shows more beyond: the design's fade, or a mask.
+        const QRect placed = content && shown(*content) ? content->geometry() : QRect();
+        // The ends a fade shows more beyond: the design's fade, or a mask. A
+        // fade that falls on a gap only shows nothing of what lies beyond.
         Qt::Edges fades = maskedEnds(*area);
+        Qt::Edges blank;
         if (const FrostScrollFade* fade = FrostScrollFade::of(area); fade && shown(*fade)) {
+            const auto mark = [&](bool more, qreal length, Qt::Edge edge) {
+                if (!more)
+                    return;
+                fades |= edge;
+                if (placed.isEmpty())
+                    return;
+                const int reach = int(std::ceil(length));
+                const int w = view.width();
+                const int h = view.height();
+                QRect band;
+                QRect beyond;
+                switch (edge) {
+                case Qt::TopEdge:
+                    band = QRect(0, 0, w, reach);
+                    beyond = QRect(placed.topLeft(), QPoint(placed.right(), -1));
+                    break;
+                case Qt::BottomEdge:
+                    band = QRect(0, h - reach, w, reach);
+                    beyond = QRect(QPoint(placed.left(), h), placed.bottomRight());
+                    break;
+                case Qt::LeftEdge:
+                    band = QRect(0, 0, reach, h);
+                    beyond = QRect(placed.topLeft(), QPoint(-1, placed.bottom()));
+                    break;
+                case Qt::RightEdge:
+                    band = QRect(w - reach, 0, reach, h);
+                    beyond = QRect(QPoint(w, placed.top()), placed.bottomRight());
+                    break;
+                }
+                const QWidget& viewport = *area->viewport();
+                if (!drawsIn(*content, viewport, band) && drawsIn(*content, viewport, beyond))
+                    blank |= edge;
+            };
             const bool vertical = fade->orientation() == Qt::Vertical;
-            if (fade->moreBefore())
-                fades |= vertical ? Qt::TopEdge : Qt::LeftEdge;
-            if (fade->moreAfter())
-                fades |= vertical ? Qt::BottomEdge : Qt::RightEdge;
+            mark(fade->moreBefore(), fade->fadedBefore(), vertical ? Qt::TopEdge : Qt::LeftEdge);
+            mark(fade->moreAfter(), fade->fadedAfter(), vertical ? Qt::BottomEdge : Qt::RightEdge);
         }
         struct Side {
             const QScrollBar* bar;
@@ -400,7 +457,6 @@ private:
             int cutBefore;
             int cutAfter;
         };
-        const QRect placed = content && shown(*content) ? content->geometry() : QRect();
         const Side sides[] = {
             {area->verticalScrollBar(), Qt::TopEdge, Qt::BottomEdge, "top", "foot",
              placed.isEmpty() ? 0 : -placed.top(), placed.isEmpty() ? 0 : placed.bottom() + 1 - view.height()},
@@ -421,6 +477,10 @@ private:
                     find(widget, QStringLiteral("content cut at its %1: %2 px it cannot scroll to")
                                      .arg(QLatin1String(name))
                                      .arg(cut - std::max(reach, 0)));
+                else if (!barShown && (blank & edge))
+                    find(widget, QStringLiteral("content cut at its %1: %2 px, its fade lies over a gap only")
+                                     .arg(QLatin1String(name))
+                                     .arg(cut));
                 else if (!barShown && !(fades & edge))
                     find(widget, QStringLiteral("content cut at its %1: %2 px with no bar or fade to show it")
                                      .arg(QLatin1String(name))

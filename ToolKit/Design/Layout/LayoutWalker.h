@@ -20,7 +20,8 @@ namespace ToolKit {
 //   each other (unless one layout places them apart, or one is an Overlay);
 // - content a scroll area cuts where it cannot scroll to it or does not show
 //   that it can (a visible bar, a FrostScrollFade or an opacity mask that
-//   fades that end);
+//   fades that end); a FrostScrollFade whose faded band lies over no drawn
+//   widget (only a gap) shows nothing of what is drawn beyond it;
 // - a column header whose captions do not line up with the rows' columns, or
 //   are drawn elsewhere than it says;
 // - a scroll bar without the design's look; a drop zone stretched or off centre.

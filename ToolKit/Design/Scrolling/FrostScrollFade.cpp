@@ -52,6 +52,12 @@ bool FrostScrollFade::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void FrostScrollFade::setLength(int length)
+{
+    m_more = std::max(0, length);
+    refresh();
+}
+
 void FrostScrollFade::refresh()
 {
     const QScrollBar* bar = m_orientation == Qt::Vertical ? m_area->verticalScrollBar() : m_area->horizontalScrollBar();
@@ -61,9 +67,11 @@ void FrostScrollFade::refresh()
     setGeometry(view);
     raise();
     const qreal length = m_orientation == Qt::Vertical ? view.height() : view.width();
-    qreal near = m_before ? moreLength : 0;
-    qreal far = m_after ? std::max(moreLength, m_rest) : m_rest;
+    qreal near = m_before ? m_more : 0;
+    qreal far = m_after ? std::max(m_more, m_rest) : m_rest;
     m_stops.clear();
+    m_fadedBefore = 0;
+    m_fadedAfter = 0;
     if (length <= 0 || (near <= 0 && far <= 0)) {
         hide();
         return;
@@ -74,6 +82,8 @@ void FrostScrollFade::refresh()
         near *= scale;
         far *= scale;
     }
+    m_fadedBefore = near;
+    m_fadedAfter = far;
     // The layer is clear over what shows whole and opaque at a faded end.
     if (near > 0) {
         m_stops.append({0, Qt::black});

@@ -22,7 +22,8 @@ namespace ToolKit {
 class FrostScrollFade : public QWidget {
     Q_OBJECT
 public:
-    // Points faded at an end beyond which more content lies.
+    // Points faded at an end beyond which more content lies, unless the area
+    // sets its own length.
     static constexpr int moreLength = 28;
     // Paints what lies behind the area into a rectangle in the area's coordinates.
     using Behind = std::function<void(QPainter&, const QRectF&)>;
@@ -34,8 +35,16 @@ public:
     static FrostScrollFade* of(const QAbstractScrollArea* area);
 
     Qt::Orientation orientation() const { return m_orientation; }
+    // Sets the points faded at an end beyond which more content lies, for
+    // content with gaps as wide as the usual length: a fade that ends within
+    // a gap shows nothing of what lies beyond.
+    void setLength(int length);
     bool moreBefore() const { return m_before; }
     bool moreAfter() const { return m_after; }
+    // How far in from the near and the far end the view is faded, in points:
+    // 0 at an end not faded.
+    qreal fadedBefore() const { return m_fadedBefore; }
+    qreal fadedAfter() const { return m_fadedAfter; }
     // How opaque the layer is along the view from its near end (0) to its far
     // end (1): empty while nothing is faded.
     QGradientStops stops() const { return m_stops; }
@@ -53,9 +62,12 @@ private:
     QWidget* m_viewport;
     Qt::Orientation m_orientation;
     int m_rest;
+    int m_more = moreLength;
     Behind m_behind;
     bool m_before = false;
     bool m_after = false;
+    qreal m_fadedBefore = 0;
+    qreal m_fadedAfter = 0;
     QGradientStops m_stops;
 };
 

@@ -130,6 +130,30 @@ TEST_F(ScrollFade, AColumnThatFitsIsWholeOrKeepsOnlyItsRestingFade)
     EXPECT_LT(resting.shows(300 - FrostScrollFade::moreLength / 2), 0.7);
 }
 
+TEST_F(ScrollFade, AnAreaMayFadeFurtherThanTheUsualLength)
+{
+    Column column(1200);
+    column.wheelToTheEnd();
+    ASSERT_TRUE(column.fade()->moreBefore());
+    EXPECT_EQ(column.fade()->fadedBefore(), FrostScrollFade::moreLength);
+    EXPECT_EQ(column.fade()->fadedAfter(), 0);
+    EXPECT_GT(column.shows(60), 0.95);
+
+    column.fade()->setLength(90);
+    EXPECT_EQ(column.fade()->fadedBefore(), 90);
+    // Under half shows just past the usual length.
+    EXPECT_LT(column.shows(FrostScrollFade::moreLength + 2), 0.5);
+    EXPECT_LT(column.shows(60), 0.8);
+    EXPECT_GT(column.shows(100), 0.95);
+
+    // A view too short for both ends shares its length between them.
+    column.fade()->setLength(200);
+    column.wheel(1);
+    ASSERT_TRUE(column.fade()->moreBefore() && column.fade()->moreAfter());
+    EXPECT_DOUBLE_EQ(column.fade()->fadedBefore(), 150);
+    EXPECT_DOUBLE_EQ(column.fade()->fadedAfter(), 150);
+}
+
 // The fade paints what lies behind the area, never a colour of its own and
 // never a hole: the window's background, or what its caller says lies there.
 TEST_F(ScrollFade, FadesIntoWhatLiesBehindTheArea)

@@ -238,6 +238,23 @@ QScrollArea* scrolling(QWidget& host, Qt::ScrollBarPolicy bars)
     return area;
 }
 
+// A faded scroll area over a column four times its height that holds blocks
+// 20 points tall, their tops where given; between them lie gaps.
+QScrollArea* blocksAt(QWidget& host, const QList<int>& tops)
+{
+    QScrollArea* area = scrolling(host, Qt::ScrollBarAlwaysOff);
+    QWidget* content = area->widget();
+    for (const int top : tops) {
+        auto* block = new QWidget(content);
+        block->setAutoFillBackground(true);
+        block->setGeometry(0, top, 100, 20);
+    }
+    FrostScrollFade::install(area, Qt::Vertical);
+    return area;
+}
+
+QScrollArea* blocksFarApart(QWidget& host) { return blocksAt(host, {0, 80, 4 * host.height() - 20}); }
+
 // A row of a label and the room after it.
 template <typename Label>
 Label* inRow(QWidget& host, Label* label)
@@ -365,6 +382,15 @@ const FaultCase faultCases[] = {
          auto& area = static_cast<QScrollArea&>(made);
          area.verticalScrollBar()->setValue(area.height());
      }},
+    {"scrolledFadedOverAGap", "fade lies over a gap only",
+     [](QWidget& host) { return blocksFarApart(host); },
+     // The view starts below the first block: the top's fade covers only the gap after it.
+     [](QWidget& made) { static_cast<QScrollArea&>(made).verticalScrollBar()->setValue(30); }},
+    {"scrolledFadedOverABlock", "",
+     [](QWidget& host) { return blocksFarApart(host); },
+     [](QWidget& made) { static_cast<QScrollArea&>(made).verticalScrollBar()->setValue(10); }},
+    // Nothing drawn lies beyond the foot: its fade has nothing to show.
+    {"fadedOverEmptyRoom", "", [](QWidget& host) { return blocksAt(host, {0}); }},
     {"listUnseen", "content cut at its foot",
      [](QWidget& host) {
          auto* list = new QListWidget(&host);
