@@ -27,6 +27,12 @@ std::optional<SavedFile::Failure> SavedFile::write(const QString& path, const QB
         errno = 0;
         saved = file.write(bytes) == bytes.size();
     }
+    // A small file is still in Qt's buffer here, and commit() gives the name
+    // even when writing it out came short: it is written out first.
+    if (saved) {
+        errno = 0;
+        saved = file.flush();
+    }
     if (saved) {
         errno = 0;
         saved = file.commit();

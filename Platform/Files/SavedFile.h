@@ -10,7 +10,7 @@ namespace Platform {
 // whole under a temporary name beside it and are renamed over the path, so
 // a failure leaves what was there as it was. Qt keeps no error number of its
 // own: the failure carries the system's error of the step that failed, taken
-// right after it (a full disk shows only at the last step).
+// right after it (a full disk may show only at the last steps).
 struct SavedFile {
     struct Failure {
         int error = 0;  // the step's errno; 0 when it set none (a folder in the way)

@@ -1,5 +1,7 @@
 #include "Platform/Files/SavedFile.h"
 
+#include "TestSupport/FilesStaySmall.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -67,6 +69,32 @@ TEST(SavedFile, AFailureSaysWhy)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("Taken.png")})
         << "no temporary file is left behind";
+}
+
+// A disk that fills while the file is written: a save that came short is
+// never given the name, small or large, and the reason is the disk's. (A
+// small file is held in memory until the last step, where a short write
+// would otherwise pass unnoticed.)
+TEST(SavedFile, AShortWriteIsNeverSaved)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("Shot.png"));
+    for (const qsizetype size : {qsizetype(100), qsizetype(64) << 10}) {
+        SCOPED_TRACE(size);
+        const QByteArray bytes(size, 'x');
+        std::optional<SavedFile::Failure> failure;
+        {
+            const TestSupport::FilesStaySmall small;
+            ASSERT_TRUE(small.set());
+            failure = SavedFile::write(path, bytes);
+        }
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->error, EFBIG);
+        EXPECT_EQ(failure->reason(), QStringLiteral("The file is too large for that disk."));
+        EXPECT_TRUE(QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            << "nothing is left, neither the file nor its temporary";
+    }
 }
 
 // An error number gives its plain sentence; the words of a failure with none
