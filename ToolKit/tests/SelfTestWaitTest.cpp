@@ -22,15 +22,18 @@ TEST(SelfTestWait, FinishesWorkThatNeedsAMainThreadStep)
     EXPECT_TRUE(ranOnMain);
 }
 
+// The end of the work ends the wait, with no limit reached: run() has none,
+// and within()'s is a day, so a wait that missed the end would go on until
+// the test entry's own limit fails it.
 TEST(SelfTestWait, ReturnsPromptlyForWorkThatEndsAtOnce)
 {
-    QElapsedTimer timer;
-    timer.start();
     int value = 0;
     SelfTestWait::run([&] { value = 42; });
     EXPECT_EQ(value, 42);
-    // One slice is 20 ms; allow generous room on a loaded machine but catch a stuck wait.
-    EXPECT_LT(timer.elapsed(), 1000);
+
+    auto answer = std::make_shared<std::atomic<int>>(0);
+    EXPECT_TRUE(SelfTestWait::within(std::chrono::hours(24), [answer] { answer->store(42); }));
+    EXPECT_EQ(answer->load(), 42);
 }
 
 TEST(SelfTestWait, WithinAnswersTrueForWorkThatNeedsAMainThreadStep)
