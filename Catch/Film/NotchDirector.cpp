@@ -290,7 +290,8 @@ void NotchDirector::collectWork()
         QFuture<std::optional<ToolKit::FileJobResult>> work = m_work;
         // A hung job must end the film, not hold it for ever; the wait owns its future.
         m_waitsForJob = waiting;
-        const bool back = ToolKit::SelfTestWait::within(m_jobLimit, [work]() mutable { work.waitForFinished(); });
+        const bool back =
+            ToolKit::SelfTestWait::within(m_jobLimit, [work]() mutable { work.waitForFinished(); }, *m_jobClock);
         m_waitsForJob = false;
         if (!back) {
             m_stuckJob = m_workJob ? m_workJob->id() : QString();

@@ -7,6 +7,7 @@
 #include "Catch/Panel/NotchModel.h"
 #include "Catch/Panel/NotchMotion.h"
 #include "Catch/Panel/NotchSpot.h"
+#include "Platform/Time/Clock.h"
 #include "ToolKit/Jobs/FileJobResult.h"
 
 #include <QFuture>
@@ -50,8 +51,13 @@ public:
     // Seconds of filling before a job's result is collected.
     double fillTime() const { return m_fillTime; }
     void setFillTime(double seconds) { m_fillTime = seconds; }
-    // How long, in real time, a job's result is waited for (120 s by default).
-    void setJobLimit(std::chrono::milliseconds limit) { m_jobLimit = limit; }
+    // How long a job's result is waited for (120 s by default), counted on
+    // the clock given (the machine's by default), which must outlive the director.
+    void setJobLimit(std::chrono::milliseconds limit, const Platform::Clock& clock = Platform::Clock::system())
+    {
+        m_jobLimit = limit;
+        m_jobClock = &clock;
+    }
     // The id of a job that was still running when its wait ran out; the
     // film cannot go on after it. None while every job has come back.
     const std::optional<QString>& stuckJob() const { return m_stuckJob; }
@@ -115,6 +121,7 @@ private:
     std::atomic<bool> m_waitsForJob = false;
     double m_fillTime = 0.9;
     std::chrono::milliseconds m_jobLimit{120000};
+    const Platform::Clock* m_jobClock = &Platform::Clock::system();
     std::optional<QString> m_stuckJob;
     std::optional<ToolKit::FileJobResult> m_lastResult;
 };

@@ -2,6 +2,7 @@
 
 #include "Catch/Film/NotchDirector.h"
 #include "FilmStandIn.h"
+#include "Platform/Time/ManualClock.h"
 #include "TestSupport/OwnTemporaryFolder.h"
 
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 using namespace CatchApp;
 using Key = FilmScript::Key;
@@ -123,13 +125,31 @@ TEST_F(FilmMakerTest, PlaysAWholeCatchAndLogsIt)
 TEST_F(FilmMakerTest, AJobThatNeverComesBackEndsTheFilm)
 {
     FilmStandIn::holdJob();
+    Platform::ManualClock clock;
     FilmMaker maker(roundTrip(5.2), items, std::make_shared<FilmStandIn::Provider>());
-    maker.director().setJobLimit(std::chrono::milliseconds(300));
+    maker.director().setJobLimit(std::chrono::hours(1), clock);
+    // The film serves this thread's event loop while it stands still for the
+    // job: a call queued now runs there, and once the film waits for the job
+    // (until then it comes back at the loop's next turn) moves the wait's
+    // clock past its limit of an hour, which no run lasts: only that clock
+    // can end the wait. The job is held all the while.
+    QObject guard;
+    bool limitPassed = false;
+    std::function<void()> passTheLimitOnceWaiting = [&] {
+        if (!maker.director().waitsForJob()) {
+            QMetaObject::invokeMethod(&guard, passTheLimitOnceWaiting, Qt::QueuedConnection);
+            return;
+        }
+        limitPassed = true;
+        clock.advance(3600);
+    };
+    QMetaObject::invokeMethod(&guard, passTheLimitOnceWaiting, Qt::QueuedConnection);
     testing::internal::CaptureStdout();
     QString error;
     const std::optional<bool> made = maker.render(folder.filePath("stuck.mp4"), true, &error);
     const std::string printed = testing::internal::GetCapturedStdout();
     FilmStandIn::letJobFinish();
+    EXPECT_TRUE(limitPassed) << "the film never stood still for the job";
     ASSERT_TRUE(made) << error.toStdString();
     EXPECT_FALSE(*made);
     EXPECT_NE(printed.find("film: the job stand.copy did not finish\n"), std::string::npos) << printed;

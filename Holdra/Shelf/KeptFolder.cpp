@@ -4,13 +4,15 @@
 #include "Holdra/Shelf/FileLookups.h"
 #include "Holdra/Shelf/KeptNames.h"
 #include "Holdra/Shelf/ShelfItem.h"
+#include "Platform/Files/PlainReason.h"
+#include "Platform/Files/SavedFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace Holdra {
@@ -55,28 +57,27 @@ bool KeptFolder::readsAsId(const QString& name)
 }
 
 std::optional<KeptFolder::Written> KeptFolder::write(const QString& baseName, const QString& extension,
-                                                     const QByteArray& bytes, const QSet<QString>& takenNames)
+                                                     const QByteArray& bytes, const QSet<QString>& takenNames,
+                                                     QString* why)
 {
     Written written;
     written.id = QUuid::createUuid();
     const QString folder = QDir(m_path).filePath(ShelfItem::idText(written.id));
     written.path = QDir(folder).filePath(KeptNames::freeName(baseName, extension, takenNames));
-    const auto fail = [&]() -> std::optional<Written> {
+    const auto fail = [&](const QString& reason) -> std::optional<Written> {
         QDir(folder).removeRecursively();
+        if (why)
+            *why = reason;
         return std::nullopt;
     };
+    errno = 0;
     if (!QDir().mkpath(folder))
-        return fail();
-    QSaveFile file(written.path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return fail();
-    }
-    if (!file.commit())
-        return fail();
+        return fail(Platform::PlainReason::of(errno));
+    if (const auto failure = Platform::SavedFile::write(written.path, bytes))
+        return fail(failure->reason());
     const std::optional<QByteArray> bookmark = FileBookmark::make(written.path);
     if (!bookmark)
-        return fail();
+        return fail(QStringLiteral("Its bookmark couldn't be made."));
     written.bookmark = *bookmark;
     return written;
 }

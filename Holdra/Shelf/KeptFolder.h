@@ -34,9 +34,9 @@ public:
     };
     // Writes bytes into a new item folder under a free name made of the base
     // name and extension, none of takenNames (lower case); nothing is left
-    // behind when it fails.
+    // behind when it fails, and why it failed is in `why` when given.
     std::optional<Written> write(const QString& baseName, const QString& extension, const QByteArray& bytes,
-                                 const QSet<QString>& takenNames);
+                                 const QSet<QString>& takenNames, QString* why = nullptr);
     // A fresh, empty item folder; none when it can't be made.
     std::optional<QUrl> newItemFolder();
 

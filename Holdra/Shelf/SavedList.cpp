@@ -1,23 +1,18 @@
 #include "Holdra/Shelf/SavedList.h"
 
 #include "Holdra/Shelf/ShelfFile.h"
+#include "Holdra/Shelf/ShelfLog.h"
 #include "Platform/Files/SetAside.h"
 #include "Platform/Files/StoreFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 
 #include <cerrno>
 #include <cstring>
 
 namespace Holdra {
-namespace {
-
-Q_LOGGING_CATEGORY(shelfLog, "com.tavrel.holdra")
-
-} // namespace
 
 SavedList::SavedList(const QString& folder)
     : m_folder(folder)

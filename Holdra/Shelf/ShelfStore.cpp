@@ -4,6 +4,7 @@
 #include "Holdra/Shelf/FileLookups.h"
 #include "Holdra/Shelf/KeptNames.h"
 #include "Holdra/Shelf/PictureData.h"
+#include "Holdra/Shelf/ShelfLog.h"
 #include "Platform/Digest/Sha256.h"
 #include "Platform/Files/FileTypes.h"
 #include "Platform/Files/Paths.h"
@@ -400,7 +401,13 @@ std::optional<KeptFolder::Written> ShelfStore::writeKept(const QString& baseName
     for (const ShelfItem& item : std::as_const(m_items))
         if (item.kept)
             taken.insert(item.name.toLower());
-    return m_kept.write(baseName, extension, bytes, taken);
+    QString why;
+    std::optional<KeptFolder::Written> written = m_kept.write(baseName, extension, bytes, taken, &why);
+    // The drop is passed over, as input that cannot be used is; the log says why.
+    if (!written)
+        qCWarning(shelfLog, "Holdra couldn't keep %s on the shelf: %s",
+                  qUtf8Printable(KeptNames::freeName(baseName, extension, taken)), qUtf8Printable(why));
+    return written;
 }
 
 ShelfItem ShelfStore::keep(const KeptFolder::Written& written, ItemKind kind, const QString& detail,

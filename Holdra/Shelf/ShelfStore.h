@@ -35,7 +35,8 @@ namespace Holdra {
 // "Kept/<UUID>/<file>" and "Thumbs/<UUID>.png".
 //
 // Used on the main thread only; nothing here fails outward: input that cannot
-// be used is passed over.
+// be used is passed over, and what the folder on disk refuses (the list, a
+// kept snippet) is said in the program's log with the reason.
 class ShelfStore : public QObject {
     Q_OBJECT
 public:

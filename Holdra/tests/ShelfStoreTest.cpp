@@ -5,10 +5,13 @@
 #include "Platform/Files/Paths.h"
 #include "TestFiles.h"
 #include "TestSupport/BoundedRun.h"
+#include "TestSupport/FilesStaySmall.h"
 #include "TestSupport/NotAStore.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -390,6 +393,65 @@ TEST_F(ShelfStoreTest, AListThatCannotBeSetAsideIsSaidOnceNotAtEveryChange)
     EXPECT_EQ(store->items().size(), 2);
     EXPECT_TRUE(QFileInfo(onShelf("items.json")).isDir());
     EXPECT_EQ(shelfWarnings.size(), 1) << shelfWarnings.join(u'\n').toStdString();
+}
+
+// A picture the shelf cannot write (a file where its folder goes, a folder
+// it may not write in, a file that cannot grow) is refused and says why in
+// the program's log, as the list's own failures do; nothing half-written is
+// left in the shelf's folder.
+TEST_F(ShelfStoreTest, APictureThatCannotBeKeptSaysWhy)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(QColor(30, 120, 200));
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+    ASSERT_GT(png.size(), 16);
+    const auto keptFolders = [this] {
+        return QDir(onShelf("Kept")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    enum class Way { fileInTheWay, noRight, noRoom };
+    const struct {
+        const char* name;
+        Way way;
+        QString reason;
+    } cases[] = {
+        {"a file where the kept folder goes", Way::fileInTheWay, QStringLiteral("A folder on the way isn't there any more.")},
+        {"a kept folder it may not write in", Way::noRight, QStringLiteral("You don't have permission to do that there.")},
+        {"a file that cannot grow", Way::noRoom, QStringLiteral("The file is too large for that disk.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(shelf()).removeRecursively();
+        restart();
+        if (c.way == Way::fileInTheWay)
+            ASSERT_TRUE(TestFiles::write(onShelf("Kept"), "in the way"));
+        else
+            ASSERT_TRUE(QDir().mkpath(onShelf("Kept")));
+        const QByteArray kept = QFile::encodeName(onShelf("Kept"));
+        const ShelfWarnings warnings;
+        std::optional<ShelfItem> item;
+        if (c.way == Way::noRight) {
+            TestSupport::WithoutPermissionOverride asAUser;
+            ASSERT_EQ(::chmod(kept.constData(), 0500), 0);
+            item = store->addImage(png);
+            ASSERT_EQ(::chmod(kept.constData(), 0700), 0);
+        } else if (c.way == Way::noRoom) {
+            const TestSupport::FilesStaySmall small;
+            ASSERT_TRUE(small.set());
+            item = store->addImage(png);
+        } else {
+            item = store->addImage(png);
+        }
+        EXPECT_FALSE(item.has_value());
+        EXPECT_TRUE(store->items().isEmpty());
+        ASSERT_EQ(shelfWarnings.size(), 1) << shelfWarnings.join(u'\n').toStdString();
+        EXPECT_TRUE(shelfWarnings.first().endsWith(c.reason)) << shelfWarnings.first().toStdString();
+        if (c.way == Way::fileInTheWay)
+            EXPECT_EQ(TestFiles::read(onShelf("Kept")), "in the way");
+        else
+            EXPECT_TRUE(keptFolders().isEmpty()) << keptFolders().join(u' ').toStdString();
+    }
 }
 
 TEST_F(ShelfStoreTest, ALinkInTheListsPlaceIsReplacedNeverWrittenThrough)

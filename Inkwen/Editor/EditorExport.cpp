@@ -6,16 +6,15 @@
 #include "Inkwen/Geometry/Shapes.h"
 #include "Platform/Clipboard/Clipboard.h"
 #include "Platform/Files/PlainReason.h"
+#include "Platform/Files/SavedFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 
 namespace Inkwen {
@@ -211,22 +210,8 @@ std::variant<QUrl, SaveError> Editor::save(const QUrl& url, ExportFormat format)
         flash(error.message());
         return error;
     }
-    QSaveFile file(url.toLocalFile());
-    // Qt keeps no error number of its own: the reason is taken from errno
-    // right after the step that failed (a full disk shows at the commit).
-    errno = 0;
-    bool saved = file.open(QIODevice::WriteOnly);
-    if (saved) {
-        errno = 0;
-        saved = file.write(*data) == data->size();
-    }
-    if (saved) {
-        errno = 0;
-        saved = file.commit();
-    }
-    if (!saved) {
-        const int cause = errno;
-        const SaveError error = SaveError::couldNotWrite(Platform::PlainReason::of(cause));
+    if (const auto failure = Platform::SavedFile::write(url.toLocalFile(), *data)) {
+        const SaveError error = SaveError::couldNotWrite(Platform::PlainReason::of(failure->error));
         flash(error.message());
         return error;
     }

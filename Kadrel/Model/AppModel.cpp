@@ -5,7 +5,7 @@
 #include "Kadrel/Export/Exporter.h"
 #include "Kadrel/Model/ThreadQueue.h"
 #include "Platform/Clipboard/Clipboard.h"
-#include "Platform/Files/PlainReason.h"
+#include "Platform/Files/SavedFile.h"
 #include "Platform/Image/ImageLoad.h"
 #include "Platform/Time/Scheduler.h"
 #include "ToolKit/Host/ToolStore.h"
@@ -13,9 +13,7 @@
 
 #include <QFileInfo>
 #include <QMimeData>
-#include <QSaveFile>
 
-#include <cerrno>
 #include <sys/stat.h>
 
 namespace Kadrel {
@@ -28,18 +26,6 @@ const QString kFormatKey = QStringLiteral("exportFormat");
 const char* const kDropTypes[] = {"image/png", "image/tiff", "image/jpeg", "image/heic", "image/heif", "image/webp"};
 
 QString fileNameOf(const QUrl& url) { return QFileInfo(url.toLocalFile()).fileName(); }
-
-// Why a save failed: the system's error of the step that failed, else the
-// file's own words for it (a name taken by a folder sets no error number).
-QString saveFailure(const QFileDevice& file, int error)
-{
-    if (error != 0)
-        return Platform::PlainReason::of(error);
-    const QString words = file.errorString().trimmed();
-    if (words.isEmpty() || words.startsWith(QStringLiteral("Unknown error")))
-        return Platform::PlainReason::of(0);
-    return QStringLiteral("That couldn't be done (%1).").arg(words.left(1).toLower() + words.mid(1));
-}
 
 } // namespace
 
@@ -330,23 +316,10 @@ void AppModel::save()
         } else {
             // Written aside and moved into place: a failure leaves a file
             // that was there as it was.
-            QSaveFile file(path);
-            // The error of the step that failed, taken right after it.
-            errno = 0;
-            bool saved = file.open(QIODevice::WriteOnly);
-            if (saved) {
-                errno = 0;
-                saved = file.write(*data) == data->size();
-            }
-            if (saved) {
-                errno = 0;
-                saved = file.commit();
-            }
-            const int error = saved ? 0 : errno;
-            if (saved)
-                message = QStringLiteral("Saved ") + QFileInfo(path).fileName();
+            if (const auto failure = Platform::SavedFile::write(path, *data))
+                message = QStringLiteral("Couldn't save: ") + failure->reason();
             else
-                message = QStringLiteral("Couldn't save: ") + saveFailure(file, error);
+                message = QStringLiteral("Saved ") + QFileInfo(path).fileName();
         }
         scheduler->post([this, alive, message] {
             if (*alive)

@@ -4,15 +4,13 @@
 #include "Leafrin/Document/DocumentFiles.h"
 #include "Leafrin/Document/PageCopies.h"
 #include "Leafrin/Document/PicturePage.h"
+#include "Platform/Files/SavedFile.h"
 #include "Platform/Image/ImageLoad.h"
 #include "Leafrin/Document/SplitNaming.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
-
-#include <cerrno>
 
 namespace Leafrin {
 
@@ -59,23 +57,8 @@ void AppModel::saveNewFile(const QString& name, const QList<QUrl>& originals, co
         setNotice(Notice::error(BenchError::cannotWrite(chosenName).description()));
         return;
     }
-    QSaveFile file(chosen->toLocalFile());
-    const QByteArray& bytes = std::get<QByteArray>(built);
-    // Qt keeps no error number of its own: the reason is taken from errno
-    // right after the step that failed (a full disk shows at the commit).
-    errno = 0;
-    bool saved = file.open(QIODevice::WriteOnly);
-    if (saved) {
-        errno = 0;
-        saved = file.write(bytes) == bytes.size();
-    }
-    if (saved) {
-        errno = 0;
-        saved = file.commit();
-    }
-    if (!saved) {
-        const int error = errno;
-        setNotice(Notice::error(BenchError::cannotWrite(chosenName, error).description()));
+    if (const auto failure = Platform::SavedFile::write(chosen->toLocalFile(), std::get<QByteArray>(built))) {
+        setNotice(Notice::error(BenchError::cannotWrite(chosenName, failure->error).description()));
         return;
     }
     setNotice(Notice::saved(QStringLiteral("Saved \u201C") + chosenName + QStringLiteral("\u201D") + afterSaved,

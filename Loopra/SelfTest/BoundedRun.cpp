@@ -3,7 +3,6 @@
 #include "Loopra/SelfTest/CheckRecorder.h"
 #include "Loopra/SelfTest/SelfTest.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
@@ -14,7 +13,7 @@
 namespace Loopra::SelfTest {
 
 bool BoundedRun::within(std::chrono::milliseconds limit, CheckRecorder& checks, const QString& name,
-                        const std::function<void()>& work)
+                        const std::function<void()>& work, const Platform::Clock& clock)
 {
     std::atomic_bool done = false;
     // A thread of its own, not the pool: the work may wait on pool threads.
@@ -30,11 +29,11 @@ bool BoundedRun::within(std::chrono::milliseconds limit, CheckRecorder& checks, 
     slice.start();
     worker->start();
 
-    QElapsedTimer clock;
-    clock.start();
+    const double start = clock.seconds();
+    const double bound = std::chrono::duration<double>(limit).count();
     bool late = false;
     while (!done.load()) {
-        if (!late && clock.elapsed() >= limit.count()) {
+        if (!late && clock.seconds() - start >= bound) {
             late = true;
             checks.abandon(name, QStringLiteral("took longer than ") + limitText(limit));
         }

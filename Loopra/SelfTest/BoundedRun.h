@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Time/Clock.h"
+
 #include <QString>
 
 #include <chrono>
@@ -16,9 +18,9 @@ class CheckRecorder;
 // and the work is still waited for: nothing of it outlives the call, so the
 // caller may remove what the work was writing into.
 struct BoundedRun {
-    // True when the work ended within the limit.
+    // True when the work ended within the limit, as the clock counts it.
     static bool within(std::chrono::milliseconds limit, CheckRecorder& checks, const QString& name,
-                       const std::function<void()>& work);
+                       const std::function<void()>& work, const Platform::Clock& clock = Platform::Clock::system());
 };
 
 } // namespace Loopra::SelfTest

@@ -41,7 +41,7 @@ QString limitText(std::chrono::milliseconds limit)
     return QStringLiteral("%1 ms").arg(limit.count());
 }
 
-bool runWithin(const QString& parent, std::chrono::milliseconds limit, RunBody body)
+bool runWithin(const QString& parent, std::chrono::milliseconds limit, RunBody body, const Platform::Clock& clock)
 {
     if (!body)
         body = [](CheckRecorder& checks, const QString& folder) { return run(checks, folder); };
@@ -49,7 +49,7 @@ bool runWithin(const QString& parent, std::chrono::milliseconds limit, RunBody b
     const QString folder = workingFolder(parent);
     bool passed = false;
     const bool finished = BoundedRun::within(limit, checks, QStringLiteral("self-test ran to the end"),
-                                             [&] { passed = body(checks, folder); });
+                                             [&] { passed = body(checks, folder); }, clock);
     // The run has ended either way, so nothing writes into the folder any more.
     QDir(folder).removeRecursively();
     return finished && passed;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Time/Clock.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QMetaObject>
@@ -33,9 +35,10 @@ bool run(CheckRecorder& checks, const QString& folder);
 // given up at the limit: then "self-test ran to the end" fails with "took
 // longer than …" and the summary follows at once; the run is cancelled,
 // waited for (unheard), and only then is its folder removed.
-// `body` stands in for the groups (none: run).
+// `body` stands in for the groups (none: run); the limit is counted on `clock`.
 using RunBody = std::function<bool(CheckRecorder&, const QString&)>;
-bool runWithin(const QString& parent, std::chrono::milliseconds limit, RunBody body = {});
+bool runWithin(const QString& parent, std::chrono::milliseconds limit, RunBody body = {},
+               const Platform::Clock& clock = Platform::Clock::system());
 
 // How a limit reads in a failure's detail: "10 minutes", "250 ms".
 QString limitText(std::chrono::milliseconds limit);

@@ -5,6 +5,7 @@
 #include "Loopra/SelfTest/PaletteChecks.h"
 #include "Loopra/SelfTest/ProgressProbe.h"
 #include "Loopra/SelfTest/SelfTest.h"
+#include "Platform/Time/ManualClock.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,10 +160,12 @@ TEST(SelfTestHarness, AFolderThatCannotBeMadeEndsTheRunAndTheNextStartsFromZero)
 TEST(SelfTestHarness, ARunPastItsLimitIsGivenUpCancelledAndWaitedForBeforeItsFolderGoes)
 {
     QTemporaryDir dir;
-    // The run keeps writing into its folder until it sees it was given up,
-    // then takes a moment more to wind down, as an engine between pictures does.
-    // The sleeps stand for that work; none orders an event: the run writes
-    // until it sees the cancel flag, whenever that comes.
+    // The run says one thing, then its limit passes (the clock is moved on
+    // past it); it keeps writing into its folder until it sees it was given
+    // up, then takes a moment more to wind down, as an engine between pictures
+    // does. The sleeps stand for that work; none orders an event: the run
+    // writes until it sees the cancel flag, whenever that comes.
+    Platform::ManualClock clock;
     std::atomic_bool ended = false;
     std::atomic_bool sawCancel = false;
     std::atomic_int written = 0;
@@ -170,10 +173,11 @@ TEST(SelfTestHarness, ARunPastItsLimitIsGivenUpCancelledAndWaitedForBeforeItsFol
     bool passed = true;
     bool endedBeforeReturn = false;
     const QString out = captured(dir.filePath("late.txt"), [&] {
-        passed = runWithin(dir.path(), std::chrono::milliseconds(300), [&](CheckRecorder& checks, const QString& folder) {
+        passed = runWithin(dir.path(), std::chrono::minutes(10), [&](CheckRecorder& checks, const QString& folder) {
             folderSeen = folder;
             QDir().mkpath(folder);
             checks.check("early", true);
+            clock.advance(10 * 60);
             const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
             while (!checks.cancelled() && std::chrono::steady_clock::now() < giveUp) {
                 QFile part(QDir(folder).filePath(QStringLiteral("part-%1").arg(written.fetch_add(1))));
@@ -186,17 +190,18 @@ TEST(SelfTestHarness, ARunPastItsLimitIsGivenUpCancelledAndWaitedForBeforeItsFol
             checks.summary();
             ended = true;
             return false;
-        });
+        }, clock);
         endedBeforeReturn = ended.load();
     });
     EXPECT_FALSE(passed);
     EXPECT_TRUE(endedBeforeReturn) << "the run was left going";
     EXPECT_TRUE(sawCancel) << "the run was never told";
     EXPECT_GT(written.load(), 0);
-    EXPECT_EQ(out, "PASS  early\nFAIL  self-test ran to the end  [took longer than 300 ms]\n1 check(s) FAILED.\n");
+    EXPECT_EQ(out, "PASS  early\nFAIL  self-test ran to the end  [took longer than 10 minutes]\n1 check(s) FAILED.\n");
     EXPECT_TRUE(folderSeen.startsWith(dir.path() + "/" + folderPrefix)) << folderSeen.toStdString();
     EXPECT_FALSE(QFileInfo::exists(folderSeen)) << "nothing writes into it after it was removed";
     EXPECT_EQ(limitText(std::chrono::minutes(10)), "10 minutes");
+    EXPECT_EQ(limitText(std::chrono::milliseconds(300)), "300 ms");
 }
 
 TEST(SelfTestHarness, ARunWithinItsLimitIsNotCancelled)

@@ -109,11 +109,18 @@ int FolderWriter::folderAt(const QStringList& parent)
     return parent.isEmpty() ? m_root : m_openFolders.back();
 }
 
+int FolderWriter::folderAbove(const QStringList& place)
+{
+    if (place.isEmpty() || !plainName(place.last())) {
+        errno = EINVAL;
+        return -1;
+    }
+    return folderAt(place.mid(0, place.size() - 1));
+}
+
 int FolderWriter::makeFolder(const QStringList& place, mode_t mode, const Times& times)
 {
-    if (place.isEmpty() || !plainName(place.last()))
-        return EINVAL;
-    const int above = folderAt(place.mid(0, place.size() - 1));
+    const int above = folderAbove(place);
     if (above < 0)
         return errno;
     const QByteArray name = QFile::encodeName(place.last());
@@ -134,9 +141,7 @@ int FolderWriter::beginFile(const QStringList& place, mode_t mode, const Times& 
 {
     if (m_file >= 0)
         return EBUSY;
-    if (place.isEmpty() || !plainName(place.last()))
-        return EINVAL;
-    const int above = folderAt(place.mid(0, place.size() - 1));
+    const int above = folderAbove(place);
     if (above < 0)
         return errno;
     // O_EXCL: never what is there already, nor through a link in its place.
@@ -183,9 +188,7 @@ int FolderWriter::finishFile()
 
 int FolderWriter::makeLink(const QStringList& place, const QByteArray& target, const Times& times)
 {
-    if (place.isEmpty() || !plainName(place.last()))
-        return EINVAL;
-    const int above = folderAt(place.mid(0, place.size() - 1));
+    const int above = folderAbove(place);
     if (above < 0)
         return errno;
     const QByteArray name = QFile::encodeName(place.last());

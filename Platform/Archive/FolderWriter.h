@@ -69,6 +69,9 @@ private:
     // The descriptor of the folder at `parent`, made where missing; -1 with
     // errno set when it cannot be reached without following a link.
     int folderAt(const QStringList& parent);
+    // The folder that holds `place`'s last name, as folderAt(); EINVAL when
+    // that name is not a plain one.
+    int folderAbove(const QStringList& place);
     void closeFrom(qsizetype depth);
 
     int m_root = -1;

@@ -1,10 +1,10 @@
 #include "ToolKit/Export/PictureExporter.h"
 
 #include "Platform/Files/Paths.h"
+#include "Platform/Files/SavedFile.h"
 #include "Platform/Image/TaggedEncode.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QUuid>
 
 namespace ToolKit {
@@ -37,9 +37,12 @@ std::optional<QUrl> PictureExporter::dragFile(const QImage& picture, const QStri
     if (!QDir().mkpath(own))
         return std::nullopt;
     const QString path = own + u'/' + fileName + QStringLiteral(".png");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*png) != png->size() || !file.commit())
+    // A file cut short (a disk that filled meanwhile) is never offered.
+    const auto failure = Platform::SavedFile::write(path, *png);
+    if (failure) {
+        QDir().rmdir(own);
         return std::nullopt;
+    }
     return QUrl::fromLocalFile(path);
 }
 

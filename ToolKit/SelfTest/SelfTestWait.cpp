@@ -5,8 +5,6 @@
 #include <QThread>
 #include <QTimer>
 
-#include <QElapsedTimer>
-
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -43,7 +41,8 @@ void SelfTestWait::run(std::function<void()> operation)
     delete worker;
 }
 
-bool SelfTestWait::within(std::chrono::milliseconds limit, std::function<void()> operation)
+bool SelfTestWait::within(std::chrono::milliseconds limit, std::function<void()> operation,
+                          const Platform::Clock& clock)
 {
     auto done = std::make_shared<std::atomic<bool>>(false);
     // A detached thread rather than a QThread: one that outlives its limit must
@@ -60,10 +59,10 @@ bool SelfTestWait::within(std::chrono::milliseconds limit, std::function<void()>
         loop.quit();
     });
     slice.start();
-    QElapsedTimer clock;
-    clock.start();
+    const double start = clock.seconds();
+    const double bound = std::chrono::duration<double>(limit).count();
     while (!done->load()) {
-        if (clock.elapsed() >= limit.count())
+        if (clock.seconds() - start >= bound)
             return false;
         loop.exec();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Time/Clock.h"
+
 #include <chrono>
 #include <functional>
 
@@ -18,7 +20,9 @@ struct SelfTestWait {
     // the operation is left running on its own detached thread, so it must own
     // everything it touches (capture by value or shared pointer, never the
     // caller's stack). A hung step becomes a failure line, never a hung run.
-    static bool within(std::chrono::milliseconds limit, std::function<void()> operation);
+    // The limit is counted on the clock given (the machine's by default).
+    static bool within(std::chrono::milliseconds limit, std::function<void()> operation,
+                       const Platform::Clock& clock = Platform::Clock::system());
 };
 
 } // namespace ToolKit

@@ -1,5 +1,6 @@
 #include "ToolKit/Export/PictureExporter.h"
 
+#include "TestSupport/FilesStaySmall.h"
 #include "TestSupport/OwnTemporaryFolder.h"
 
 #include <QDir>
@@ -61,6 +62,25 @@ TEST(PictureExporterTest, DragFilesThatCannotBeWrittenAreNone)
     ASSERT_TRUE(block.open(QIODevice::WriteOnly));
     block.close();
     EXPECT_FALSE(PictureExporter::dragFile(exporterSquare(), QStringLiteral("Shot"), 1, blocked));
+}
+
+// A disk that fills while the picture is written: no drag file is offered,
+// and no cut-short PNG is left to be dragged.
+TEST(PictureExporterTest, ADragFileThatComesOutShortIsNone)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    std::optional<QUrl> file;
+    {
+        const TestSupport::FilesStaySmall small;
+        ASSERT_TRUE(small.set());
+        file = PictureExporter::dragFile(exporterSquare(), QStringLiteral("Shot"), 1, folder.path());
+    }
+    EXPECT_FALSE(file.has_value()) << file.value_or(QUrl()).toLocalFile().toStdString();
+    QStringList pngs;
+    for (const QString& own : QDir(folder.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        pngs += QDir(folder.filePath(own)).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(pngs.isEmpty()) << pngs.join(u' ').toStdString();
 }
 
 TEST(PictureExporterTest, DragFoldersAreNamedAfterTheToolAndRemovedWhole)

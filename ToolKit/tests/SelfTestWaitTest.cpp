@@ -1,7 +1,8 @@
 #include "ToolKit/SelfTest/SelfTestWait.h"
 
+#include "Platform/Time/ManualClock.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -22,15 +23,18 @@ TEST(SelfTestWait, FinishesWorkThatNeedsAMainThreadStep)
     EXPECT_TRUE(ranOnMain);
 }
 
+// The end of the work ends the wait, with no limit reached: run() has none,
+// and within()'s is a day, so a wait that missed the end would go on until
+// the test entry's own limit fails it.
 TEST(SelfTestWait, ReturnsPromptlyForWorkThatEndsAtOnce)
 {
-    QElapsedTimer timer;
-    timer.start();
     int value = 0;
     SelfTestWait::run([&] { value = 42; });
     EXPECT_EQ(value, 42);
-    // One slice is 20 ms; allow generous room on a loaded machine but catch a stuck wait.
-    EXPECT_LT(timer.elapsed(), 1000);
+
+    auto answer = std::make_shared<std::atomic<int>>(0);
+    EXPECT_TRUE(SelfTestWait::within(std::chrono::hours(24), [answer] { answer->store(42); }));
+    EXPECT_EQ(answer->load(), 42);
 }
 
 TEST(SelfTestWait, WithinAnswersTrueForWorkThatNeedsAMainThreadStep)
@@ -49,13 +53,23 @@ TEST(SelfTestWait, WithinAnswersTrueForWorkThatNeedsAMainThreadStep)
 TEST(SelfTestWait, WithinGivesUpOnAHungStepAtItsLimit)
 {
     auto release = std::make_shared<std::atomic<bool>>(false);
-    QElapsedTimer timer;
-    timer.start();
-    // The step is held until the test lets it go: it hangs past any limit.
-    const bool finished = SelfTestWait::within(std::chrono::milliseconds(100), [release] { release->wait(false); });
+    Platform::ManualClock clock;
+    // A call queued now runs while the wait serves this thread's loop: it
+    // sees the wait still going, and only then moves the wait's clock to its
+    // limit of an hour. The step is held until the test lets it go, past any
+    // limit.
+    QObject guard;
+    bool waitedUntilTheLimit = false;
+    QMetaObject::invokeMethod(
+        &guard,
+        [&] {
+            waitedUntilTheLimit = true;
+            clock.advance(3600);
+        },
+        Qt::QueuedConnection);
+    const bool finished = SelfTestWait::within(std::chrono::hours(1), [release] { release->wait(false); }, clock);
     EXPECT_FALSE(finished);
-    EXPECT_GE(timer.elapsed(), 100);
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_TRUE(waitedUntilTheLimit) << "given up before its clock reached the limit";
     release->store(true);
     release->notify_all();
 }
