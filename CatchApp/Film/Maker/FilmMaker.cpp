@@ -8,9 +8,9 @@
 #include "CatchApp/SelfTest/AppChecks.h"
 #include "Platform/Drawing/Blur.h"
 #include "Platform/Files/Paths.h"
+#include "Platform/Files/SavedFile.h"
 #include "Platform/Geometry/HalfOpen.h"
 #include "Platform/Symbols/SymbolTable.h"
-#include "Platform/Files/SavedFile.h"
 #include "Platform/Thumbnails/ThumbnailService.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 

@@ -3,8 +3,8 @@
 #include "CatchApp/Film/Samples/FilmSamples.h"
 
 #include "CatchApp/Samples/SamplePhoto.h"
-#include "Platform/Image/ImageBridge.h"
 #include "Platform/Files/SavedFile.h"
+#include "Platform/Image/ImageBridge.h"
 #include "Platform/Image/ImageEncoder.h"
 #include "Platform/Media/RawMovieWriter.h"
 
