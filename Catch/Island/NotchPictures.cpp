@@ -11,13 +11,13 @@
 #include "Catch/Panel/NotchResult.h"
 
 #include "Platform/Files/ByteCount.h"
+#include "Platform/Files/SavedFile.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QRegion>
-#include <QSaveFile>
 
 namespace Catch {
 namespace {
@@ -196,10 +196,9 @@ NotchPictures::Report NotchPictures::write(const QString& directory, const QList
             report.failed << QStringLiteral("%1: the picture couldn't be made a PNG").arg(file);
             continue;
         }
-        QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(png) != png.size() || !out.commit()) {
+        if (const auto failure = Platform::SavedFile::write(path, png)) {
             report.failed << QStringLiteral("%1: couldn't be written (%2)").arg(QDir::toNativeSeparators(path),
-                                                                              out.errorString());
+                                                                              failure->reason());
             continue;
         }
         report.written << path;

@@ -2,6 +2,7 @@
 
 #include "Catch/Side/CatchPanelSize.h"
 #include "Catch/Side/CatchStage.h"
+#include "Platform/Files/SavedFile.h"
 #include "Platform/Time/Clock.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace Catch {
 namespace {
@@ -117,8 +117,8 @@ bool CatchPictures::write(const QString& directory, const CatchFace& face)
             all = false;
             continue;
         }
-        QSaveFile out(folder.absoluteFilePath(QString::fromUtf8(moment.name) + QStringLiteral(".png")));
-        if (!out.open(QIODevice::WriteOnly) || out.write(png) != png.size() || !out.commit())
+        const QString path = folder.absoluteFilePath(QString::fromUtf8(moment.name) + QStringLiteral(".png"));
+        if (Platform::SavedFile::write(path, png).has_value())
             all = false;
     }
     return all;

@@ -3,10 +3,10 @@
 #include "CatchApp/Registry/Rack.h"
 #include "CatchApp/SelfTest/AppChecks.h"
 #include "Platform/App/Bundle.h"
+#include "Platform/Files/SavedFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 namespace CatchApp {
@@ -31,8 +31,7 @@ constexpr Screenshot screenshots[] = {
 bool writeWhole(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return !Platform::SavedFile::write(path, bytes).has_value();
 }
 
 } // namespace

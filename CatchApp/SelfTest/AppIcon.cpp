@@ -5,13 +5,13 @@
 #include "Platform/Drawing/ContinuousCorners.h"
 #include "Platform/Drawing/DropShadow.h"
 #include "Platform/Drawing/Layer.h"
+#include "Platform/Files/SavedFile.h"
 
 #include <QBuffer>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QSaveFile>
 
 #include <cmath>
 #include <functional>
@@ -182,8 +182,7 @@ bool AppChecks::writePng(const QImage& image, const QString& path)
     if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
         return false;
     // Written whole or not at all: a failed write leaves no half picture behind.
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(png) == png.size() && file.commit();
+    return !Platform::SavedFile::write(path, png).has_value();
 }
 
 bool AppChecks::writeIcon(const QString& path) { return writePng(icon(), path); }

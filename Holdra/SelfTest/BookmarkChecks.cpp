@@ -5,11 +5,11 @@
 #include "Holdra/Shelf/FileLookups.h"
 #include "Holdra/Shelf/ShelfFile.h"
 #include "Platform/Files/Paths.h"
+#include "Platform/Files/SavedFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace Holdra::SelfTest {
 namespace {
@@ -18,11 +18,8 @@ void writeOver(const QString& path, const QByteArray& bytes, bool atomically)
 {
     if (atomically) {
         // As an app saves a document: a new file takes the old one's place.
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(bytes);
-            file.commit();
-        }
+        // The checks after it find a failure: the file still holds the old bytes.
+        Platform::SavedFile::write(path, bytes);
         return;
     }
     QFile file(path);

@@ -30,6 +30,8 @@ public:
 
     // The list existed but could not be read.
     bool foundUnreadable() const { return m_foundUnreadable; }
+    // It could not be set aside either: the shelf is kept in memory only.
+    bool inMemoryOnly() const { return m_locked; }
     // The entries this version could not read, as they were.
     const QList<QJsonObject>& carried() const { return m_carried; }
 

@@ -90,6 +90,7 @@ void ShelfStore::load()
 {
     setItems({});
     const std::optional<QList<ShelfItem>> items = m_list.read();
+    m_thumbnails.setSaving(!m_list.inMemoryOnly());
     if (!items)
         return;
     setItems(*items);

@@ -2,6 +2,8 @@
 
 #include "Holdra/Shelf/FileIcon.h"
 #include "Holdra/Shelf/ShelfItem.h"
+#include "Holdra/Shelf/ShelfLog.h"
+#include "Platform/Files/SavedFile.h"
 #include "Platform/Files/StoreFile.h"
 #include "Platform/Thumbnails/ThumbnailService.h"
 
@@ -10,7 +12,6 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace Holdra {
 namespace {
@@ -103,12 +104,13 @@ void Thumbnails::write(const std::optional<QByteArray>& png, const QUuid& id, qu
     QImage image;
     if (!image.loadFromData(*png, "PNG"))
         return;
-    QDir().mkpath(m_folder);
-    QSaveFile file(fileOf(id));
-    if (file.open(QIODevice::WriteOnly) && file.write(*png) == png->size())
-        file.commit();
-    else
-        file.cancelWriting();
+    if (m_saving) {
+        QDir().mkpath(m_folder);
+        // The picture is shown all the same; only the next start goes without it.
+        if (const auto failure = Platform::SavedFile::write(fileOf(id), *png))
+            qCWarning(shelfLog, "Holdra couldn't save the thumbnail %s: %s", qUtf8Printable(fileOf(id)),
+                      qUtf8Printable(failure->reason()));
+    }
     m_cache.insert(id, image);
     m_absent.remove(id);
     bump();

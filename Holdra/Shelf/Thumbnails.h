@@ -31,6 +31,9 @@ public:
     ~Thumbnails() override;
 
     QString folder() const { return m_folder; }
+    // Off, pictures are kept in memory only: nothing is written, and nothing
+    // said (a shelf kept in memory only has said so once).
+    void setSaving(bool on) { m_saving = on; }
     int version() const { return m_version; }
 
     // The item's picture, or a null image when it has none.
@@ -63,6 +66,7 @@ private:
 
     QString m_folder;
     bool m_immediate;
+    bool m_saving = true;
     int m_version = 0;
     QHash<QUuid, QImage> m_cache;
     QSet<QUuid> m_absent;

@@ -6,6 +6,7 @@
 #include "Platform/Files/Paths.h"
 #include "ToolKit/Design/Frost/FrostContext.h"
 #include "ToolKit/SelfTest/WindowPicture.h"
+#include "ToolKit/Snapshot/Snapshotting.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -15,7 +16,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <cstdio>
@@ -208,8 +208,7 @@ bool Snapshot::render(QWidget& view, const QString& path, const QString& label)
     settle();
     const QImage picture = ToolKit::WindowPicture::of(view);
     view.hide();
-    QSaveFile file(path);
-    if (picture.isNull() || !file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
+    if (!ToolKit::Snapshotting::writePng(picture, path)) {
         print(QStringLiteral("Failed to render ") + path);
         return false;
     }

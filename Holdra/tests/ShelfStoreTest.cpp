@@ -3,6 +3,7 @@
 #include "Holdra/Shelf/FileLookups.h"
 #include "Holdra/Shelf/ShelfFile.h"
 #include "Platform/Files/Paths.h"
+#include "ShelfWarnings.h"
 #include "TestFiles.h"
 #include "TestSupport/BoundedRun.h"
 #include "TestSupport/FilesStaySmall.h"
@@ -310,26 +311,6 @@ TEST_F(ShelfStoreTest, AnUnreadableListThatCannotBeSetAsideIsNeverOverwritten)
     EXPECT_EQ(store->items().size(), 1);
     EXPECT_EQ(savedList(), garbage);
 }
-
-// What the shelf says of its list, as the program's log shows it.
-QStringList shelfWarnings;
-
-void collectShelfWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (type == QtWarningMsg && context.category && QByteArray(context.category) == "com.tavrel.holdra")
-        shelfWarnings.append(text);
-}
-
-class ShelfWarnings {
-public:
-    ShelfWarnings() : m_previous(qInstallMessageHandler(collectShelfWarnings)) { shelfWarnings.clear(); }
-    ~ShelfWarnings() { qInstallMessageHandler(m_previous); }
-    ShelfWarnings(const ShelfWarnings&) = delete;
-    ShelfWarnings& operator=(const ShelfWarnings&) = delete;
-
-private:
-    QtMessageHandler m_previous;
-};
 
 // Whatever stands at the list's path that is no list is never waited on (a
 // hang fails the run by its time bound), is said once and set aside as an

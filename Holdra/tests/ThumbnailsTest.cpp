@@ -1,8 +1,10 @@
 #include "Holdra/Shelf/Thumbnails.h"
+#include "TestSupport/FilesStaySmall.h"
 #include "TestSupport/NotAStore.h"
 
 #include "Platform/Media/RawMovieWriter.h"
 #include "Platform/Thumbnails/ThumbnailService.h"
+#include "ShelfWarnings.h"
 #include "TestFiles.h"
 #include "TestPictures.h"
 
@@ -212,6 +214,31 @@ TEST_F(ThumbnailsTest, WhatIsNoThumbnailIsNeverWaitedOn)
         ASSERT_TRUE(thing.plant(thumbs() + "/" + id.toString(QUuid::WithoutBraces).toUpper() + ".png"));
         EXPECT_TRUE(thumbnails.image(id).isNull());
     }
+}
+
+// A disk that fills while a thumbnail is written: the item keeps its picture
+// for now, the cut-short file never takes the thumbnail's name (it would be
+// the item's unreadable picture from the next start on), and the shelf's log
+// says why.
+TEST_F(ThumbnailsTest, AThumbnailCutShortIsNeverKept)
+{
+    Thumbnails thumbnails(thumbs(), true);
+    ASSERT_TRUE(QDir().mkpath(thumbs()));
+    const QUuid id = QUuid::createUuid();
+    const QUrl source = picture("photo.png", 120, 80);
+    const ShelfWarnings warnings;
+    {
+        const TestSupport::FilesStaySmall small;
+        ASSERT_TRUE(small.set());
+        thumbnails.request(id, source);
+    }
+    EXPECT_EQ(thumbnails.image(id).size(), QSize(120, 80));
+    EXPECT_TRUE(TestFiles::entriesOf(thumbs()).isEmpty()) << TestFiles::entriesOf(thumbs()).join(u' ').toStdString();
+    ASSERT_EQ(shelfWarnings.size(), 1) << shelfWarnings.join(u'\n').toStdString();
+    EXPECT_TRUE(shelfWarnings.first().contains(id.toString(QUuid::WithoutBraces).toUpper() + ".png"))
+        << shelfWarnings.first().toStdString();
+    EXPECT_TRUE(shelfWarnings.first().endsWith(QStringLiteral("The file is too large for that disk.")))
+        << shelfWarnings.first().toStdString();
 }
 
 TEST_F(ThumbnailsTest, ForgetDropsThePictureFromMemoryAndDisk)

@@ -1,16 +1,14 @@
 #include "Inkwen/Pictures/PictureFiles.h"
 
 #include "Inkwen/Export/Exporter.h"
+#include "Platform/Files/SavedFile.h"
 #include "ToolKit/Snapshot/Snapshotting.h"
-
-#include <QSaveFile>
 
 namespace Inkwen {
 
 bool PictureFiles::writeBytes(const QByteArray& png, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
+    if (Platform::SavedFile::write(path, png).has_value()) {
         ToolKit::Snapshotting::say(QStringLiteral("Failed to write ") + path);
         return false;
     }

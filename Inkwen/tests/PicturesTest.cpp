@@ -9,6 +9,7 @@
 #include "Inkwen/Samples/SampleScreenshot.h"
 #include "Inkwen/Samples/StyleSheet.h"
 #include "Platform/Image/UprightDecode.h"
+#include "TestSupport/FilesStaySmall.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,6 +101,38 @@ TEST(PictureFiles, AFileThatCannotBeWrittenSaysSo)
     const auto decoded = Platform::UprightDecode::file(writable, 1'000'000);
     ASSERT_TRUE(decoded);
     EXPECT_NEAR(decoded->dpi, 144, 0.01);
+}
+
+// A disk that fills while a picture is written: the cut-short file never
+// takes the picture's name, and the line says it failed. (The bound leaves
+// room for that line, which the test captures in a file of its own.)
+TEST(PictureFiles, APictureCutShortIsNeverKept)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage picture(40, 40, QImage::Format_ARGB32);
+    quint32 noise = 7;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            picture.setPixel(x, y, noise | 0xFF000000u);
+        }
+    const QString path = dir.filePath(QStringLiteral("picture.png"));
+    bool bounded = false;
+    bool written = true;
+    ::testing::internal::CaptureStdout();
+    {
+        const TestSupport::FilesStaySmall small(1024);
+        bounded = small.set();
+        if (bounded)
+            written = PictureFiles::writePNG(picture, path, 2);
+    }
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(bounded);
+    EXPECT_FALSE(written) << "a cut-short picture was called written";
+    EXPECT_EQ(out, QStringLiteral("Failed to write %1\n").arg(path).toStdString());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        << QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' ').toStdString();
 }
 
 TEST(Snapshots, AFolderThatCannotBeMadeWritesNothing)

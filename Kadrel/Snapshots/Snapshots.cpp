@@ -7,6 +7,7 @@
 #include "Kadrel/Snapshots/SampleShot.h"
 #include "Kadrel/Views/ContentView.h"
 #include "Kadrel/Window/FormatPicker.h"
+#include "Platform/Files/SavedFile.h"
 #include "ToolKit/Design/Frost/FrostContext.h"
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
 #include "ToolKit/Design/Theme/ThemeStore.h"
@@ -16,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace Kadrel {
@@ -57,8 +57,7 @@ QList<Variant> variants()
 
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return !Platform::SavedFile::write(path, bytes).has_value();
 }
 
 bool report(bool written, const QString& path, const QString& wrote)

@@ -3,12 +3,12 @@
 #include "Leafrin/SelfTest/Checks.h"
 #include "Leafrin/SelfTest/Groups.h"
 #include "Platform/Files/ByteCount.h"
+#include "Platform/Files/SavedFile.h"
 #include "Platform/Pdf/PdfReader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
-#include <QSaveFile>
 
 namespace Leafrin::SelfTest {
 namespace {
@@ -35,11 +35,8 @@ void compressChecks(Checks& checks, const LoadedPdf& report, const LoadedPdf& le
         }
         recorded.insert(preset, outcome->data.size());
         const QString path = QDir(folder).filePath(QStringLiteral("Report - ") + raw + QStringLiteral(".pdf"));
-        QSaveFile out(path);
-        if (out.open(QIODevice::WriteOnly)) {
-            out.write(outcome->data);
-            out.commit();
-        }
+        // A file that could not be written whole is not there: the checks below fail on it.
+        Platform::SavedFile::write(path, outcome->data);
         QByteArray written;
         if (QFile in(path); in.open(QIODevice::ReadOnly))
             written = in.readAll();

@@ -1,15 +1,16 @@
 #include "Leafrin/Signatures/SignatureStore.h"
 
 #include "Platform/Files/Paths.h"
+#include "Platform/Files/SavedFile.h"
 #include "Platform/Files/StoreFile.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <algorithm>
@@ -147,12 +148,13 @@ std::variant<SavedSignature, BenchError> SignatureStore::save(const QImage& imag
     while (QFileInfo::exists(dir.filePath(name)))
         name = newFileName();
 
-    QSaveFile file(dir.filePath(name));
-    if (!file.open(QIODevice::WriteOnly))
+    QByteArray png;
+    QBuffer buffer(&png);
+    QImageWriter writer(&buffer, "png");
+    if (!buffer.open(QIODevice::WriteOnly) || !writer.write(image))
         return BenchError::cannotWrite(name);
-    QImageWriter writer(&file, "png");
-    if (!writer.write(image) || !file.commit())
-        return BenchError::cannotWrite(name);
+    if (const auto failure = Platform::SavedFile::write(dir.filePath(name), png))
+        return BenchError::cannotWrite(name, failure->error);
     return SavedSignature{name, QUrl::fromLocalFile(dir.filePath(name)), image};
 }
 

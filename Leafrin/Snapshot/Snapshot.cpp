@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 #include <QWidget>
 
 #include <memory>
@@ -42,9 +41,7 @@ bool Snapshot::renderView(QWidget* view, QSize size, const QString& path)
         Snapshotting::say(QStringLiteral("Failed to render ") + path);
         return false;
     }
-    QSaveFile file(path);
-    const bool written = QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly) &&
-                         picture.save(&file, "PNG") && file.commit();
+    const bool written = QDir().mkpath(QFileInfo(path).absolutePath()) && Snapshotting::writePng(picture, path);
     Snapshotting::say((written ? QStringLiteral("Wrote ") : QStringLiteral("Failed to write ")) + path);
     return written;
 }

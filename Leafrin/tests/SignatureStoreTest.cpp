@@ -1,4 +1,5 @@
 #include "Leafrin/Signatures/SignatureStore.h"
+#include "TestSupport/FilesStaySmall.h"
 #include "TestSupport/NotAStore.h"
 
 #include <QBuffer>
@@ -116,6 +117,28 @@ TEST_F(SignatureFolder, AFolderThatCannotBeMadeIsAWriteFailure)
     const auto saved = store.save(inkOnPaper(QSize(10, 10), QRect(2, 2, 4, 4)));
     ASSERT_TRUE(std::holds_alternative<Leafrin::BenchError>(saved));
     EXPECT_EQ(std::get<Leafrin::BenchError>(saved).kind(), Leafrin::BenchError::Kind::cannotWrite);
+}
+
+// A disk that fills while a signature is written: the cut-short file never
+// takes a signature's name (it would list as nothing, or not at all), and the
+// failure says the disk's reason.
+TEST_F(SignatureFolder, ASignatureCutShortIsNeverKept)
+{
+    const SignatureStore store(folder());
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    std::variant<SavedSignature, Leafrin::BenchError> saved = Leafrin::BenchError::cannotBuild();
+    {
+        const TestSupport::FilesStaySmall small;
+        ASSERT_TRUE(small.set());
+        saved = store.save(inkOnPaper(QSize(60, 30), QRect(10, 10, 40, 10)));
+    }
+    ASSERT_TRUE(std::holds_alternative<Leafrin::BenchError>(saved)) << "a cut-short signature was saved";
+    const auto& error = std::get<Leafrin::BenchError>(saved);
+    EXPECT_EQ(error.kind(), Leafrin::BenchError::Kind::cannotWrite);
+    EXPECT_TRUE(error.description().endsWith(QStringLiteral("could not be written. The file is too large for that disk.")))
+        << error.description().toStdString();
+    EXPECT_TRUE(QDir(folder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        << QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' ').toStdString();
 }
 
 TEST(SignatureFromPhoto, WhiteSheetHasNoInk)

@@ -2,12 +2,9 @@
 
 #include "Loopra/SelfTest/CheckRecorder.h"
 #include "Loopra/SelfTest/SelfTest.h"
+#include "ToolKit/SelfTest/SelfTestWait.h"
 
-#include <QEventLoop>
-#include <QThread>
-#include <QTimer>
-
-#include <atomic>
+#include <future>
 #include <memory>
 
 namespace Loopra::SelfTest {
@@ -15,32 +12,18 @@ namespace Loopra::SelfTest {
 bool BoundedRun::within(std::chrono::milliseconds limit, CheckRecorder& checks, const QString& name,
                         const std::function<void()>& work, const Platform::Clock& clock)
 {
-    std::atomic_bool done = false;
-    // A thread of its own, not the pool: the work may wait on pool threads.
-    const std::unique_ptr<QThread> worker(QThread::create([&] {
-        work();
-        done.store(true);
-    }));
-
-    QEventLoop loop;
-    QTimer slice;
-    slice.setInterval(10);
-    QObject::connect(&slice, &QTimer::timeout, &loop, [&] { loop.quit(); });
-    slice.start();
-    worker->start();
-
-    const double start = clock.seconds();
-    const double bound = std::chrono::duration<double>(limit).count();
-    bool late = false;
-    while (!done.load()) {
-        if (!late && clock.seconds() - start >= bound) {
-            late = true;
-            checks.abandon(name, QStringLiteral("took longer than ") + limitText(limit));
-        }
-        loop.exec();
-    }
-    worker->wait();
-    return !late;
+    // The work is waited for even past its limit, so it may hold the
+    // caller's own things; the wait's thread owns only the end it signals.
+    auto ended = std::make_shared<std::promise<void>>();
+    const std::shared_future<void> end = ended->get_future().share();
+    if (ToolKit::SelfTestWait::within(limit, [&work, ended] {
+            work();
+            ended->set_value();
+        }, clock))
+        return true;
+    checks.abandon(name, QStringLiteral("took longer than ") + limitText(limit));
+    ToolKit::SelfTestWait::run([end] { end.wait(); });
+    return false;
 }
 
 } // namespace Loopra::SelfTest

@@ -8,6 +8,7 @@
 #include "Loopra/SelfTest/SelfTest.h"
 
 #include "Platform/Digest/Sha256.h"
+#include "Platform/Files/SavedFile.h"
 
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <atomic>
@@ -90,10 +90,9 @@ bool ChipChecks::writeTone(const QString& path, double seconds, QString* error)
         appendLE(bytes, quint16(sample), 2);
         appendLE(bytes, quint16(sample), 2);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (const auto failure = Platform::SavedFile::write(path, bytes)) {
         if (error)
-            *error = file.errorString();
+            *error = failure->reason();
         return false;
     }
     return true;

@@ -2,11 +2,11 @@
 
 #include "Platform/Desktop/DesktopEntry.h"
 #include "Platform/Files/Paths.h"
+#include "Platform/Files/SavedFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace Platform {
 
@@ -22,15 +22,11 @@ bool Autostart::setEnabled(bool on, const QString& executable)
     if (!on)
         return !QFile::exists(entryPath()) || QFile::remove(entryPath());
     QDir().mkpath(QFileInfo(entryPath()).absolutePath());
-    QSaveFile file(entryPath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     // The launcher's own entry, started quietly.
     DesktopEntry entry = DesktopEntry::application();
     entry.exec = DesktopEntry::quoted(executable) + QStringLiteral(" --quiet");
     entry.extra = {{QStringLiteral("X-GNOME-Autostart-enabled"), QStringLiteral("true")}};
-    file.write(entry.text().toUtf8());
-    return file.commit();
+    return !SavedFile::write(entryPath(), entry.text().toUtf8()).has_value();
 }
 
 } // namespace Platform

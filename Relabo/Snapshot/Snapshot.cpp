@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 #include <QWidget>
 
 #include <memory>
@@ -65,9 +64,7 @@ bool Snapshot::writePNG(QWidget& view, const QString& path, const QString& size)
         return false;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit();
-    if (!written) {
+    if (!Snapshotting::writePng(picture, path)) {
         Snapshotting::say(QStringLiteral("Failed to write ") + path);
         return false;
     }

@@ -1,5 +1,8 @@
 #include "ToolKit/Character/ChipArt.h"
 
+#include "Platform/Files/SavedFile.h"
+#include "ToolKit/Snapshot/Snapshotting.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,7 +11,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -285,12 +287,12 @@ bool ChipArt::write(const QString& nookfolk, QStringList* failed)
         const auto pictures = parts(id);
         for (auto part = pictures.begin(); part != pictures.end(); ++part) {
             const QString path = folder.filePath(part.key() + QStringLiteral(".png"));
-            if (!part.value().save(path, "PNG"))
+            if (!Snapshotting::writePng(part.value(), path))
                 fail(path);
         }
-        QSaveFile layoutFile(folder.filePath(QStringLiteral("layout.json")));
-        if (!layoutFile.open(QIODevice::WriteOnly) || layoutFile.write(layout(id)) < 0 || !layoutFile.commit())
-            fail(layoutFile.fileName());
+        const QString layoutPath = folder.filePath(QStringLiteral("layout.json"));
+        if (Platform::SavedFile::write(layoutPath, layout(id)).has_value())
+            fail(layoutPath);
     }
     return all;
 }

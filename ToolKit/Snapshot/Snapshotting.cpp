@@ -1,9 +1,11 @@
 #include "ToolKit/Snapshot/Snapshotting.h"
 
+#include "Platform/Files/SavedFile.h"
+
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QSaveFile>
 #include <QWidget>
 
 #include <cstdio>
@@ -41,8 +43,11 @@ bool Snapshotting::writePng(const QImage& picture, const QString& path)
 {
     if (picture.isNull())
         return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit();
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
+        return false;
+    return !Platform::SavedFile::write(path, png).has_value();
 }
 
 } // namespace ToolKit

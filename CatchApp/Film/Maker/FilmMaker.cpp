@@ -8,6 +8,7 @@
 #include "CatchApp/SelfTest/AppChecks.h"
 #include "Platform/Drawing/Blur.h"
 #include "Platform/Files/Paths.h"
+#include "Platform/Files/SavedFile.h"
 #include "Platform/Geometry/HalfOpen.h"
 #include "Platform/Symbols/SymbolTable.h"
 #include "Platform/Thumbnails/ThumbnailService.h"
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -419,11 +419,8 @@ std::optional<bool> FilmMaker::render(const QString& output, bool stillsOnly, QS
         encoder->finish();
         encoded = encoder->ok();
     }
-    QSaveFile events(eventsPath(output));
-    if (events.open(QIODevice::WriteOnly)) {
-        events.write(eventsText(allEvents()));
-        events.commit();
-    }
+    if (const auto failure = Platform::SavedFile::write(eventsPath(output), eventsText(allEvents())))
+        sayMakerLine(QStringLiteral("film: %1 couldn't be written: %2").arg(eventsPath(output), failure->reason()));
     sayMakerLine(QString::asprintf("film: %lld frames in %.0f s", static_cast<long long>(made), clock.elapsed() / 1000.0));
     return encoded && whole;
 }

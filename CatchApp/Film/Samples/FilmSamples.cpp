@@ -3,6 +3,7 @@
 #include "CatchApp/Film/Samples/FilmSamples.h"
 
 #include "CatchApp/Samples/SamplePhoto.h"
+#include "Platform/Files/SavedFile.h"
 #include "Platform/Image/ImageBridge.h"
 #include "Platform/Image/ImageEncoder.h"
 #include "Platform/Media/RawMovieWriter.h"
@@ -13,7 +14,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -34,8 +34,7 @@ struct SampleDraws {
 
 bool saveSampleBytes(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return !Platform::SavedFile::write(path, bytes).has_value();
 }
 
 // Pictures are drawn with the origin at the bottom left and y up.
