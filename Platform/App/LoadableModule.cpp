@@ -31,6 +31,21 @@ QString programFolder()
     return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
 }
 
+// How a module's libraries bind: deep-bound (in the module and its own
+// libraries before the program) for the text module, whose definitions of
+// the OpenMP runtime's entry points must come before the runtime the
+// program has loaded (see Modules/Text/SerialRegions.cpp). The sanitizers'
+// runtime refuses deep binding, so there every module binds as usual.
+int bindingOf(const QString& name)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    Q_UNUSED(name);
+    return 0;
+#else
+    return name == QLatin1String("kesp-text") ? RTLD_DEEPBIND : 0;
+#endif
+}
+
 } // namespace
 
 QString LoadableModule::fileName(const QString& name)
@@ -70,7 +85,8 @@ void* LoadableModule::function(const QString& name, const char* symbol, QString*
     if (!handle) {
         // Local: the module's symbols and its libraries' stay out of the
         // program's global scope, so nothing loaded later binds to them.
-        handle = ::dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
+        // The text module is also deep-bound (bindingOf).
+        handle = ::dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL | bindingOf(name));
         if (!handle) {
             if (problem)
                 *problem = QStringLiteral("Kesp's module %1 could not be opened: %2")
