@@ -54,7 +54,7 @@ struct ChildLimits {
     // The user the step runs as (with the group of the same number and no
     // other): root, which ignores file modes, starts it as an ordinary user.
     // A child that cannot become that user answers nothing and exits 77.
-    std::optional<uid_t> user;
+    std::optional<uid_t> user = std::nullopt;
 };
 
 namespace ChildRun {
