@@ -3,6 +3,7 @@
 #include "Platform/Archive/Archive.h"
 #include "Platform/Clipboard/Clipboard.h"
 #include "Platform/Files/FileCopy.h"
+#include "Platform/Files/Leftover.h"
 #include "Platform/Files/NoReplace.h"
 #include "Platform/Files/PartialFile.h"
 #include "Platform/Files/Paths.h"
@@ -19,7 +20,6 @@
 #include <QUuid>
 
 #include <cerrno>
-#include <filesystem>
 #include <sys/stat.h>
 
 using ToolKit::FileJob;
@@ -85,12 +85,6 @@ QString scratchPath(const QString& folder, const QString& suffix = {})
 {
     return QDir(folder).filePath(QStringLiteral(".holdra-%1%2")
                                      .arg(QUuid::createUuid().toString(QUuid::WithoutBraces), suffix));
-}
-
-void removeAll(const QString& path)
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(path).toStdString()), ignored);
 }
 
 QString plural(qsizetype count, const QString& one, const QString& many)
@@ -185,7 +179,7 @@ FileJobResult unzip(const QList<QUrl>& zips, const QString& journal)
     const auto fail = [&](const QString& message) {
         // What this job already unpacked goes again: a failed job leaves nothing.
         for (const QUrl& folder : made)
-            removeAll(pathOf(folder));
+            Platform::Leftover::remove(pathOf(folder));
         throw FileJobError(message);
     };
 
@@ -199,14 +193,14 @@ FileJobResult unzip(const QList<QUrl>& zips, const QString& journal)
         }
         QString error;
         if (!Platform::Archive::unzip(pathOf(zip), scratch, &error, {}, [&] { return partial.withdrawn(); })) {
-            removeAll(scratch);
+            Platform::Leftover::remove(scratch);
             fail(error);
         }
         const QString stem = FileJobPlace::splitName(nameOf(zip)).first;
         int cause = 0;
         const std::optional<QUrl> placed = FileJobPlace::publish(scratch, stem, folder, &cause);
         if (!placed) {
-            removeAll(scratch);
+            Platform::Leftover::remove(scratch);
             QString message = QStringLiteral("The folder for %1 couldn't be made.").arg(quoted(nameOf(zip)));
             if (cause != 0)
                 message += u' ' + reason(cause);
@@ -290,14 +284,14 @@ std::optional<QString> copyToFreeName(const QString& from, const QString& name, 
     const Platform::PartialFile partial(scratch, journalOf(journal));
     if (const int error = Platform::FileCopy::tree(from, scratch)) {
         *why = reason(error);
-        removeAll(scratch);
+        Platform::Leftover::remove(scratch);
         return std::nullopt;
     }
     int cause = 0;
     const std::optional<QUrl> placed = FileJobPlace::publish(scratch, name, folder, &cause);
     if (!placed) {
         *why = cause != 0 ? reason(cause) : QStringLiteral("No free name could be found for it there.");
-        removeAll(scratch);
+        Platform::Leftover::remove(scratch);
         return std::nullopt;
     }
     return placed->toLocalFile();
@@ -324,7 +318,7 @@ FileJobResult moveOrCopy(const QList<QUrl>& files, const ChipJobs::Place& place,
                 if (!Platform::NoReplace::move(it->first, it->second))
                     stuck << quoted(QFileInfo(it->first).fileName());
             } else {
-                removeAll(it->first);
+                Platform::Leftover::remove(it->first);
             }
         }
         QString text = message;

@@ -1,6 +1,7 @@
 #include "Holdra/Jobs/ChipJobs.h"
 
 #include "Platform/Clipboard/MemoryClipboard.h"
+#include "Platform/Files/Leftover.h"
 #include "Platform/Files/NoReplace.h"
 #include "Platform/Files/PartialFile.h"
 #include "Platform/Files/Paths.h"
@@ -9,6 +10,7 @@
 #include "ToolKit/Jobs/FileJobPlace.h"
 
 #include "TestSupport/ChildRun.h"
+#include "TestSupport/OrdinaryUser.h"
 
 #include <gtest/gtest.h>
 
@@ -490,6 +492,31 @@ TEST_F(ChipJobsTest, AFailedUnzipTakesBackTheFoldersItAlreadyMade)
     ASSERT_TRUE(TestFiles::forgeZip(at("work/Bad.zip"), {{"../bad.txt", "bad"}}));
     EXPECT_TRUE(failureOf("unzip", {url("work/Good.zip"), url("work/Bad.zip")}).contains("outside its folder"));
     EXPECT_EQ(TestFiles::entriesOf(at("work")), (QStringList{"Bad.zip", "Good.zip"}));
+}
+
+// A failed unzip takes back what it had unpacked also where the zip's own
+// folder modes keep their owner out: a read-only folder, and one stored
+// without its search bit above one with it. Run as an ordinary user, whom
+// those modes hold (root passes every folder).
+TEST_F(ChipJobsTest, AFailedUnzipTakesBackFoldersThatKeepTheirOwnerOut)
+{
+    if (!root.inherited()) {
+        ASSERT_TRUE(TestFiles::forgeZip(at("work/Locked.zip"), {{"ro", {}, {}, true, -1, 0555},
+                                                                {"ro/kept.txt", "kept"},
+                                                                {"a", {}, {}, true, -1, 0644},
+                                                                {"a/b", {}, {}, true, -1, 0755},
+                                                                {"a/b/deep.txt", "deep"}}));
+        ASSERT_TRUE(TestFiles::forgeZip(at("work/Bad.zip"), {{"../bad.txt", "bad"}}));
+        if (TestSupport::runsAsRoot()) {
+            ASSERT_TRUE(TestSupport::handOver(at("work"), TestSupport::nobody));
+            ASSERT_TRUE(TestSupport::letPass(root.path()));
+        }
+    }
+    const auto said = TestSupport::asOrdinaryUser(
+        [&] { return failureOf("unzip", {url("work/Locked.zip"), url("work/Bad.zip")}).toStdString(); });
+    ASSERT_TRUE(said.has_value()) << "no ordinary user could be taken on";
+    EXPECT_TRUE(QString::fromStdString(*said).contains("outside its folder")) << *said;
+    EXPECT_EQ(TestFiles::entriesOf(at("work")), (QStringList{"Bad.zip", "Locked.zip"}));
 }
 
 TEST_F(ChipJobsTest, ANonZipUnzipsToAFailureNotAFolder)
