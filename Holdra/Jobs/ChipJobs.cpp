@@ -239,8 +239,9 @@ FileJobResult copyPaths(const QList<QUrl>& files, const ChipJobs::Context& conte
 // --- move and copy -----------------------------------------------------------
 
 // Moves without replacing, to the first free name; a name taken meanwhile by
-// somebody else only moves it on to the next. On failure, *error holds the
-// error of the move that failed.
+// somebody else only moves it on to the next. Any other failure ends the
+// move at once (a move between disks that fails leaves nothing of its own
+// under the name); *error then holds the error of the move that failed.
 std::optional<QString> moveToFreeName(const QString& from, const QString& name, const QUrl& folder, int* error)
 {
     for (int attempt = 0; attempt < 1000; ++attempt) {
@@ -248,7 +249,7 @@ std::optional<QString> moveToFreeName(const QString& from, const QString& name, 
         if (Platform::NoReplace::move(from, target))
             return target;
         *error = errno;
-        if (!somethingAt(target))
+        if (*error != EEXIST || !somethingAt(target))
             return std::nullopt;
     }
     *error = EEXIST;
