@@ -28,6 +28,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -50,6 +51,10 @@ struct ChildLimits {
     std::optional<rlim_t> fileSize;  // bytes any one file may reach
     // Whether a write past fileSize kills the child (SIGXFSZ) instead of failing.
     bool killedAtLimit = false;
+    // The user the step runs as (with the group of the same number and no
+    // other): root, which ignores file modes, starts it as an ordinary user.
+    // A child that cannot become that user answers nothing and exits 77.
+    std::optional<uid_t> user = std::nullopt;
 };
 
 namespace ChildRun {
@@ -97,6 +102,11 @@ inline std::string nextStep()
     if (limits.fileSize) {
         const struct rlimit limit {*limits.fileSize, *limits.fileSize};
         ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (limits.user) {
+        const gid_t group = static_cast<gid_t>(*limits.user);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(*limits.user) != 0)
+            ::_exit(77);
     }
     const std::string text = step();
     const char* bytes = text.data();

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QSystemTrayIcon>
+#include <QThreadPool>
 #include <QUrlQuery>
 
 namespace CatchApp {
@@ -116,8 +117,11 @@ void AppDelegate::launch()
     m_quitKey = std::make_unique<QuitKey>([self] { if (self) self->quit(); });
 
     // Hidden partial files that a run killed in the middle of a job left
-    // beside the user's files go now that this is the one running copy.
-    Platform::PartialFile::sweep();
+    // beside the user's files go now that this is the one running copy. On a
+    // worker: a journal can hold many thousands of notes, and neither the
+    // start nor a quit waits for them. A quit stops the sweep at its next
+    // note; what is left goes at the next start.
+    QThreadPool::globalInstance()->start([] { Platform::PartialFile::sweep(&Platform::PartialFile::quitting); });
 
     // What a window's jobs freed goes back to the system once the user turns
     // to another program; the notch gives back after each of its own jobs.

@@ -1,5 +1,6 @@
 #include "CatchApp/Shell/AppDelegate.h"
 
+#include "CatchApp/Shell/EntryPoint.h"
 #include "Catch/Catcher/NotchCatcher.h"
 #include "Platform/Files/PartialFile.h"
 #include "ToolKit/Host/ToolHost.h"
@@ -10,8 +11,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QThreadPool>
 #include <QTimer>
+#include <QUuid>
 #include <gtest/gtest.h>
+
+#include "TestSupport/ChildRun.h"
+
+#include <chrono>
+#include <csignal>
+#include <future>
+#include <latch>
+#include <string>
+#include <unistd.h>
 
 using CatchApp::AppDelegate;
 
@@ -66,4 +81,84 @@ TEST(AppDelegate, QuittingRemovesThePartialsOfJobsUnderWay)
     ToolKit::ToolHost::shared().isQuitting = false;
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();
+}
+
+namespace {
+
+qsizetype notesInJournal()
+{
+    return QDir(Platform::PartialFile::journalFolder()).entryList({QStringLiteral("*.json")}, QDir::Files).size();
+}
+
+} // namespace
+
+// Runs killed in the middle of their jobs left 20,000 partials and their
+// notes. The start comes up without sweeping them first, a SIGTERM is
+// answered as soon as the event loop runs, and the sweep that goes on
+// beside them stops at the quit; the next start goes on with it.
+//
+// In a fresh copy of the program, whose every worker thread is held busy
+// until the quit has been answered: what the start or the quit waited on
+// the sweep for would show as notes gone.
+TEST(AppDelegate, AStartAndAQuitNeverWaitForTheSweepOfAFullJournal)
+{
+    constexpr int kNotes = 20000;
+    TestSupport::CaseFolder work;
+    ASSERT_TRUE(work.isValid());
+    if (!work.inherited()) {
+        const QString journal = Platform::PartialFile::journalFolder();
+        ASSERT_TRUE(QDir().mkpath(journal));
+        QJsonObject note;
+        note.insert("pid", 1);
+        note.insert("started", "0");
+        note.insert("boot", "a boot long past");
+        for (int index = 0; index < kNotes; ++index) {
+            const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            const QString partial = work.filePath(QStringLiteral(".holdra-%1.zip").arg(id));
+            QFile half(partial);
+            ASSERT_TRUE(half.open(QIODevice::WriteOnly) && half.write("half a zip") > 0);
+            note.insert("path", partial);
+            QFile noted(QDir(journal).filePath(id + QStringLiteral(".json")));
+            ASSERT_TRUE(noted.open(QIODevice::WriteOnly) && noted.write(QJsonDocument(note).toJson()) > 0);
+        }
+    }
+
+    const TestSupport::ChildOutcome outcome = TestSupport::runInChild(
+        [] {
+            QThreadPool* pool = QThreadPool::globalInstance();
+            const int workers = pool->maxThreadCount();
+            std::latch holding(workers);
+            std::promise<void> free;
+            const std::shared_future<void> freed = free.get_future().share();
+            for (int index = 0; index < workers; ++index) {
+                // Bounded only so that a start that does wait on them ends.
+                pool->start([&holding, freed] {
+                    holding.count_down();
+                    freed.wait_for(std::chrono::seconds(60));
+                });
+            }
+            holding.wait();
+            std::string said;
+            const int status = CatchApp::EntryPoint::application(
+                CatchApp::CommandLine::parse({"--quiet"}), [&](CatchApp::AppDelegate&) {
+                    said += "started with " + std::to_string(notesInJournal()) + " notes; ";
+                    // As the desktop asks a program to quit.
+                    ::kill(::getpid(), SIGTERM);
+                });
+            said += "quit with " + std::to_string(status) + " and " + std::to_string(notesInJournal()) + " notes; ";
+            free.set_value();
+            pool->waitForDone();
+            said += "the sweep stopped with " + std::to_string(notesInJournal()) + " notes";
+            return said;
+        },
+        {}, std::chrono::seconds(180));
+    ASSERT_TRUE(outcome.exited);
+    const std::string all = std::to_string(kNotes);
+    EXPECT_EQ(outcome.answer, "started with " + all + " notes; quit with 0 and " + all + " notes; the sweep stopped with "
+                                  + all + " notes");
+
+    // The next start takes them all.
+    EXPECT_EQ(Platform::PartialFile::sweep().size(), kNotes);
+    EXPECT_EQ(notesInJournal(), 0);
+    EXPECT_TRUE(QDir(work.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }

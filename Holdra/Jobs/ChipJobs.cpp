@@ -3,6 +3,7 @@
 #include "Platform/Archive/Archive.h"
 #include "Platform/Clipboard/Clipboard.h"
 #include "Platform/Files/FileCopy.h"
+#include "Platform/Files/Leftover.h"
 #include "Platform/Files/NoReplace.h"
 #include "Platform/Files/PartialFile.h"
 #include "Platform/Files/Paths.h"
@@ -19,7 +20,6 @@
 #include <QUuid>
 
 #include <cerrno>
-#include <filesystem>
 #include <sys/stat.h>
 
 using ToolKit::FileJob;
@@ -85,12 +85,6 @@ QString scratchPath(const QString& folder, const QString& suffix = {})
 {
     return QDir(folder).filePath(QStringLiteral(".holdra-%1%2")
                                      .arg(QUuid::createUuid().toString(QUuid::WithoutBraces), suffix));
-}
-
-void removeAll(const QString& path)
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(path).toStdString()), ignored);
 }
 
 QString plural(qsizetype count, const QString& one, const QString& many)
@@ -185,7 +179,7 @@ FileJobResult unzip(const QList<QUrl>& zips, const QString& journal)
     const auto fail = [&](const QString& message) {
         // What this job already unpacked goes again: a failed job leaves nothing.
         for (const QUrl& folder : made)
-            removeAll(pathOf(folder));
+            Platform::Leftover::remove(pathOf(folder));
         throw FileJobError(message);
     };
 
@@ -199,14 +193,14 @@ FileJobResult unzip(const QList<QUrl>& zips, const QString& journal)
         }
         QString error;
         if (!Platform::Archive::unzip(pathOf(zip), scratch, &error, {}, [&] { return partial.withdrawn(); })) {
-            removeAll(scratch);
+            Platform::Leftover::remove(scratch);
             fail(error);
         }
         const QString stem = FileJobPlace::splitName(nameOf(zip)).first;
         int cause = 0;
         const std::optional<QUrl> placed = FileJobPlace::publish(scratch, stem, folder, &cause);
         if (!placed) {
-            removeAll(scratch);
+            Platform::Leftover::remove(scratch);
             QString message = QStringLiteral("The folder for %1 couldn't be made.").arg(quoted(nameOf(zip)));
             if (cause != 0)
                 message += u' ' + reason(cause);
@@ -245,8 +239,9 @@ FileJobResult copyPaths(const QList<QUrl>& files, const ChipJobs::Context& conte
 // --- move and copy -----------------------------------------------------------
 
 // Moves without replacing, to the first free name; a name taken meanwhile by
-// somebody else only moves it on to the next. On failure, *error holds the
-// error of the move that failed.
+// somebody else only moves it on to the next. Any other failure ends the
+// move at once (a move between disks that fails leaves nothing of its own
+// under the name); *error then holds the error of the move that failed.
 std::optional<QString> moveToFreeName(const QString& from, const QString& name, const QUrl& folder, int* error)
 {
     for (int attempt = 0; attempt < 1000; ++attempt) {
@@ -254,7 +249,7 @@ std::optional<QString> moveToFreeName(const QString& from, const QString& name, 
         if (Platform::NoReplace::move(from, target))
             return target;
         *error = errno;
-        if (!somethingAt(target))
+        if (*error != EEXIST || !somethingAt(target))
             return std::nullopt;
     }
     *error = EEXIST;
@@ -290,14 +285,14 @@ std::optional<QString> copyToFreeName(const QString& from, const QString& name, 
     const Platform::PartialFile partial(scratch, journalOf(journal));
     if (const int error = Platform::FileCopy::tree(from, scratch)) {
         *why = reason(error);
-        removeAll(scratch);
+        Platform::Leftover::remove(scratch);
         return std::nullopt;
     }
     int cause = 0;
     const std::optional<QUrl> placed = FileJobPlace::publish(scratch, name, folder, &cause);
     if (!placed) {
         *why = cause != 0 ? reason(cause) : QStringLiteral("No free name could be found for it there.");
-        removeAll(scratch);
+        Platform::Leftover::remove(scratch);
         return std::nullopt;
     }
     return placed->toLocalFile();
@@ -324,7 +319,7 @@ FileJobResult moveOrCopy(const QList<QUrl>& files, const ChipJobs::Place& place,
                 if (!Platform::NoReplace::move(it->first, it->second))
                     stuck << quoted(QFileInfo(it->first).fileName());
             } else {
-                removeAll(it->first);
+                Platform::Leftover::remove(it->first);
             }
         }
         QString text = message;

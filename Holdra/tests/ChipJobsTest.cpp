@@ -1,6 +1,7 @@
 #include "Holdra/Jobs/ChipJobs.h"
 
 #include "Platform/Clipboard/MemoryClipboard.h"
+#include "Platform/Files/Leftover.h"
 #include "Platform/Files/NoReplace.h"
 #include "Platform/Files/PartialFile.h"
 #include "Platform/Files/Paths.h"
@@ -9,6 +10,7 @@
 #include "ToolKit/Jobs/FileJobPlace.h"
 
 #include "TestSupport/ChildRun.h"
+#include "TestSupport/OrdinaryUser.h"
 
 #include <gtest/gtest.h>
 
@@ -492,6 +494,31 @@ TEST_F(ChipJobsTest, AFailedUnzipTakesBackTheFoldersItAlreadyMade)
     EXPECT_EQ(TestFiles::entriesOf(at("work")), (QStringList{"Bad.zip", "Good.zip"}));
 }
 
+// A failed unzip takes back what it had unpacked also where the zip's own
+// folder modes keep their owner out: a read-only folder, and one stored
+// without its search bit above one with it. Run as an ordinary user, whom
+// those modes hold (root passes every folder).
+TEST_F(ChipJobsTest, AFailedUnzipTakesBackFoldersThatKeepTheirOwnerOut)
+{
+    if (!root.inherited()) {
+        ASSERT_TRUE(TestFiles::forgeZip(at("work/Locked.zip"), {{"ro", {}, {}, true, -1, 0555},
+                                                                {"ro/kept.txt", "kept"},
+                                                                {"a", {}, {}, true, -1, 0644},
+                                                                {"a/b", {}, {}, true, -1, 0755},
+                                                                {"a/b/deep.txt", "deep"}}));
+        ASSERT_TRUE(TestFiles::forgeZip(at("work/Bad.zip"), {{"../bad.txt", "bad"}}));
+        if (TestSupport::runsAsRoot()) {
+            ASSERT_TRUE(TestSupport::handOver(at("work"), TestSupport::nobody));
+            ASSERT_TRUE(TestSupport::letPass(root.path()));
+        }
+    }
+    const auto said = TestSupport::asOrdinaryUser(
+        [&] { return failureOf("unzip", {url("work/Locked.zip"), url("work/Bad.zip")}).toStdString(); });
+    ASSERT_TRUE(said.has_value()) << "no ordinary user could be taken on";
+    EXPECT_TRUE(QString::fromStdString(*said).contains("outside its folder")) << *said;
+    EXPECT_EQ(TestFiles::entriesOf(at("work")), (QStringList{"Bad.zip", "Locked.zip"}));
+}
+
 TEST_F(ChipJobsTest, ANonZipUnzipsToAFailureNotAFolder)
 {
     const QUrl fake = file("work/Fake.zip", "this is not a zip at all");
@@ -599,6 +626,45 @@ TEST_F(ChipJobsTest, AMoveThatFailsPartWayPutsBackWhatItMoved)
     EXPECT_EQ(TestFiles::read(first.toLocalFile()), "1");
     EXPECT_EQ(TestFiles::read(second.toLocalFile()), "2");
     EXPECT_TRUE(TestFiles::entriesOf(at("Downloads")).isEmpty());
+}
+
+// A move to another disk copies, then removes the original. A copy that
+// fails part-way (at a file it may not read) leaves nothing of itself in the
+// place, also when it had finished a read-only folder before, and the move
+// ends at once with that failure's own reason, the original as it was. Run
+// as an ordinary user, whom modes hold, from /dev/shm (a disk of its own).
+TEST_F(ChipJobsTest, AMoveToAnotherDiskThatFailsLeavesNothingAndSaysWhy)
+{
+    const QString source = QStringLiteral("/dev/shm/") + QFileInfo(root.path()).fileName();
+    struct stat shm {};
+    struct stat place {};
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(QFile::encodeName(at("Desktop")).constData(), &place) != 0
+        || shm.st_dev == place.st_dev)
+        GTEST_SKIP() << "needs /dev/shm on a disk apart from the test's folder";
+    if (!root.inherited() && TestSupport::runsAsRoot()) {
+        ASSERT_TRUE(TestSupport::handOver(at("Desktop"), TestSupport::nobody));
+        ASSERT_TRUE(TestSupport::letPass(root.path()));
+    }
+    const auto said = TestSupport::asOrdinaryUser([&] {
+        // Made by the user the move runs as. The file it cannot read lies
+        // between two read-only folders, so whichever order the folder is
+        // listed in, one of them is copied whole before the copy fails.
+        const auto readOnlyFolder = [&](const QString& name) {
+            return TestFiles::write(source + "/Project/" + name + "/inside.txt", "inside")
+                   && ::chmod(QFile::encodeName(source + "/Project/" + name).constData(), 0555) == 0;
+        };
+        if (!readOnlyFolder("first") || !TestFiles::write(source + "/Project/secret.txt", "secret")
+            || ::chmod(QFile::encodeName(source + "/Project/secret.txt").constData(), 0) != 0
+            || !readOnlyFolder("second"))
+            return std::string("the source couldn't be made");
+        return failureOf("move-desktop", {FileJobPlace::folderUrl(source + "/Project")}).toStdString();
+    });
+    const QStringList original = TestFiles::entriesOf(source + "/Project");
+    Platform::Leftover::remove(source);
+    ASSERT_TRUE(said.has_value()) << "no ordinary user could be taken on";
+    EXPECT_EQ(*said, "“Project” couldn't be moved to Desktop. You don't have permission to do that there.");
+    EXPECT_TRUE(TestFiles::entriesOf(at("Desktop")).isEmpty());
+    EXPECT_EQ(original, (QStringList{"first", "second", "secret.txt"}));
 }
 
 TEST_F(ChipJobsTest, ACopyThatFailsPartWayRemovesItsCopies)

@@ -91,6 +91,7 @@ struct ForgedEntry {
     QString symlink = {};      // when set, the entry is a link to this
     bool folder = false;
     qint64 declaredSize = -1;  // -1: the data's own size
+    mode_t perm = 0;           // its permission bits; 0: the usual for its kind
 };
 
 // Writes a zip exactly as told, hostile names included; with a passphrase
@@ -118,10 +119,10 @@ inline bool forgeZip(const QString& path, const QList<ForgedEntry>& entries, con
             archive_entry_set_symlink_utf8(entry, forged.symlink.toUtf8().constData());
         } else if (forged.folder) {
             archive_entry_set_filetype(entry, AE_IFDIR);
-            archive_entry_set_perm(entry, 0755);
+            archive_entry_set_perm(entry, forged.perm != 0 ? forged.perm : 0755);
         } else {
             archive_entry_set_filetype(entry, AE_IFREG);
-            archive_entry_set_perm(entry, 0644);
+            archive_entry_set_perm(entry, forged.perm != 0 ? forged.perm : 0644);
             archive_entry_set_size(entry, forged.declaredSize >= 0 ? forged.declaredSize : forged.data.size());
         }
         ok = archive_write_header(out, entry) == ARCHIVE_OK;

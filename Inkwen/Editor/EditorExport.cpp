@@ -5,7 +5,6 @@
 #include "Inkwen/Export/Exporter.h"
 #include "Inkwen/Geometry/Shapes.h"
 #include "Platform/Clipboard/Clipboard.h"
-#include "Platform/Files/PlainReason.h"
 #include "Platform/Files/SavedFile.h"
 
 #include <QCoreApplication>
@@ -211,7 +210,7 @@ std::variant<QUrl, SaveError> Editor::save(const QUrl& url, ExportFormat format)
         return error;
     }
     if (const auto failure = Platform::SavedFile::write(url.toLocalFile(), *data)) {
-        const SaveError error = SaveError::couldNotWrite(Platform::PlainReason::of(failure->error));
+        const SaveError error = SaveError::couldNotWrite(failure->reason());
         flash(error.message());
         return error;
     }

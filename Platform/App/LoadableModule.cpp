@@ -1,5 +1,7 @@
 #include "Platform/App/LoadableModule.h"
 
+#include "Platform/App/Sanitizers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,15 +37,10 @@ QString programFolder()
 // libraries before the program) for the text module, whose definitions of
 // the OpenMP runtime's entry points must come before the runtime the
 // program has loaded (see Modules/Text/SerialRegions.cpp). The sanitizers'
-// runtime refuses deep binding, so there every module binds as usual.
+// runtimes refuse deep binding, so there every module binds as usual.
 int bindingOf(const QString& name)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    Q_UNUSED(name);
-    return 0;
-#else
-    return name == QLatin1String("kesp-text") ? RTLD_DEEPBIND : 0;
-#endif
+    return !Sanitizers::present && name == QLatin1String("kesp-text") ? RTLD_DEEPBIND : 0;
 }
 
 } // namespace

@@ -224,6 +224,11 @@ int FolderWriter::makeHardLink(const QStringList& place, const QStringList& exis
 int FolderWriter::close()
 {
     int error = finishFile();
+    // The deepest first: a folder whose mode keeps its owner out (no search
+    // bit, no write) is reached no more once that mode is set, so whatever
+    // lies below it must have had its own already.
+    std::stable_sort(m_folders.begin(), m_folders.end(),
+                     [](const Folder& a, const Folder& b) { return a.place.size() > b.place.size(); });
     for (const Folder& folder : std::as_const(m_folders)) {
         const int fd = folderAt(folder.place);
         if (fd < 0) {

@@ -56,7 +56,8 @@ public:
     // A second name for the file already made at `existing`.
     int makeHardLink(const QStringList& place, const QStringList& existing);
 
-    // Sets the folders' times and modes; 0 when every folder was reached.
+    // Sets the folders' times and modes, the deepest folders first; 0 when
+    // every folder was reached.
     int close();
 
 private:

@@ -1,5 +1,7 @@
 #include "Platform/Files/FileCopy.h"
 
+#include "Platform/Files/Leftover.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Platform {
 namespace {
@@ -50,6 +53,12 @@ int pour(int in, int out)
     }
 }
 
+// A folder the copy made, and the mode it gets once the copy is whole.
+struct FolderMode {
+    QByteArray path;
+    mode_t mode;
+};
+
 int copyLink(const QByteArray& from, const QByteArray& to)
 {
     QByteArray target(PATH_MAX, Qt::Uninitialized);
@@ -58,6 +67,49 @@ int copyLink(const QByteArray& from, const QByteArray& to)
         return errno;
     target.truncate(length);
     return ::symlink(target.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+// Copies as FileCopy::tree does, noting each folder it makes (parents before
+// what they hold) with its mode, which it does not set.
+int copyTree(const QString& from, const QString& to, std::vector<FolderMode>& folders)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    struct stat st {};
+    if (::lstat(source.constData(), &st) != 0)
+        return errno;
+    if (S_ISLNK(st.st_mode))
+        return copyLink(source, target);
+    if (S_ISREG(st.st_mode))
+        return FileCopy::file(from, to);
+    if (!S_ISDIR(st.st_mode))
+        return ENOTSUP;
+    // Owner-only while it fills, its own permissions once the copy is whole.
+    if (::mkdir(target.constData(), 0700) != 0)
+        return errno;
+    folders.push_back({target, static_cast<mode_t>(st.st_mode & 07777)});
+    // Read with the system's own calls: a folder that cannot be listed is an
+    // error here, where a listing helper would answer with nothing.
+    DIR* folder = ::opendir(source.constData());
+    if (!folder)
+        return errno;
+    int error = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(folder);
+        if (!entry) {
+            error = errno;
+            break;
+        }
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name == u"." || name == u"..")
+            continue;
+        error = copyTree(QDir(from).filePath(name), QDir(to).filePath(name), folders);
+        if (error != 0)
+            break;
+    }
+    ::closedir(folder);
+    return error;
 }
 
 } // namespace
@@ -95,44 +147,21 @@ int FileCopy::file(const QString& from, const QString& to)
 
 int FileCopy::tree(const QString& from, const QString& to)
 {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    struct stat st {};
-    if (::lstat(source.constData(), &st) != 0)
-        return errno;
-    if (S_ISLNK(st.st_mode))
-        return copyLink(source, target);
-    if (S_ISREG(st.st_mode))
-        return file(from, to);
-    if (!S_ISDIR(st.st_mode))
-        return ENOTSUP;
-    // Owner-only while it fills, its own permissions once whole.
-    if (::mkdir(target.constData(), 0700) != 0)
-        return errno;
-    // Read with the system's own calls: a folder that cannot be listed is an
-    // error here, where a listing helper would answer with nothing.
-    DIR* folder = ::opendir(source.constData());
-    if (!folder)
-        return errno;
-    int error = 0;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(folder);
-        if (!entry) {
+    std::vector<FolderMode> folders;
+    int error = copyTree(from, to, folders);
+    // Each folder gets its own mode once everything is copied, the deepest
+    // first: a mode that keeps its owner out (read-only, no search bit) set
+    // as soon as a folder was full would stop a clean-up of the copy, and one
+    // set on a folder before its subfolders would stop the rest.
+    for (auto it = folders.crbegin(); error == 0 && it != folders.crend(); ++it) {
+        if (::chmod(it->path.constData(), it->mode) != 0)
             error = errno;
-            break;
-        }
-        const QString name = QFile::decodeName(entry->d_name);
-        if (name == u"." || name == u"..")
-            continue;
-        error = tree(QDir(from).filePath(name), QDir(to).filePath(name));
-        if (error != 0)
-            break;
     }
-    ::closedir(folder);
-    if (error != 0)
-        return error;
-    return ::chmod(target.constData(), st.st_mode & 07777) == 0 ? 0 : errno;
+    // A failed copy leaves nothing: `to` is removed only when this copy made
+    // it as a folder (a file or a link that failed is gone already).
+    if (error != 0 && !folders.empty())
+        Leftover::remove(to);
+    return error;
 }
 
 } // namespace Platform

@@ -16,8 +16,9 @@ struct FileCopy {
 
     // Copies a file, a link (as the link itself) or a folder with all it
     // holds to `to`, where nothing may be yet. 0, or the error of the call
-    // that failed (ENOTSUP for a named pipe, socket or device); what a failed
-    // copy made stays, for the caller to remove.
+    // that failed (ENOTSUP for a named pipe, socket or device); a failed copy
+    // removes what it made. The folders get their own modes only once the
+    // whole copy is made.
     [[nodiscard]] static int tree(const QString& from, const QString& to);
 };
 

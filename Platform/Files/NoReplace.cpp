@@ -101,11 +101,9 @@ bool NoReplace::move(const QString& from, const QString& to)
         errno = EEXIST;
         return false;
     }
+    // A copy that fails takes back what it made, and nothing that was at
+    // `to` before it (somebody else's, should the name be taken meanwhile).
     if (const int error = FileCopy::tree(from, to)) {
-        // The clean-up below makes calls of its own: the copy's error is
-        // what the caller is told.
-        QFileInfo(to).isDir() && !QFileInfo(to).isSymLink() ? (void)QDir(to).removeRecursively()
-                                                            : (void)QFile::remove(to);
         errno = error;
         return false;
     }

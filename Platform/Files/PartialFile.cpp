@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "Platform/Files/Leftover.h"
 #include "Platform/Files/Paths.h"
 
 #include <QDir>
@@ -15,14 +16,10 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 Q_LOGGING_CATEGORY(partialLog, "kesp.partials")
 
@@ -112,38 +109,6 @@ const Form* formOf(const QString& path)
     return nullptr;
 }
 
-bool isDotName(const char* name) { return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0; }
-
-// A folder a job made goes with all it holds. Links and special files inside
-// go as entries; no link is followed.
-bool removeTree(int parent, const char* name)
-{
-    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    DIR* folder = ::fdopendir(fd);
-    if (!folder) {
-        ::close(fd);
-        return false;
-    }
-    std::vector<std::string> entries;
-    while (const dirent* entry = ::readdir(folder)) {
-        if (!isDotName(entry->d_name))
-            entries.emplace_back(entry->d_name);
-    }
-    for (const std::string& entry : entries) {
-        struct stat st {};
-        if (::fstatat(fd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (S_ISDIR(st.st_mode))
-            removeTree(fd, entry.c_str());
-        else
-            ::unlinkat(fd, entry.c_str(), 0);
-    }
-    ::closedir(folder);
-    return ::unlinkat(parent, name, AT_REMOVEDIR) == 0;
-}
-
 enum class FolderRule {
     // The path came from a note: the folder it lies in must be the user's too.
     usersOwn,
@@ -152,8 +117,9 @@ enum class FolderRule {
 };
 
 // Removes a partial: a name of a job's form, a regular file (or a folder
-// where the form has one) that the user owns, never through a link.
-bool removePartial(const QString& path, FolderRule rule)
+// where the form has one) that the user owns, never through a link. A folder
+// goes with all it holds, until `stop` says otherwise.
+bool removePartial(const QString& path, FolderRule rule, const Leftover::Stop& stop = {})
 {
     const Form* form = formOf(path);
     if (!form)
@@ -171,7 +137,7 @@ bool removePartial(const QString& path, FolderRule rule)
         if (S_ISREG(st.st_mode))
             removed = ::unlinkat(parent, name.constData(), 0) == 0;
         else if (S_ISDIR(st.st_mode) && form->mayBeFolder)
-            removed = removeTree(parent, name.constData());
+            removed = Leftover::removeAt(parent, name.constData(), stop);
     }
     ::close(parent);
     return removed;
@@ -238,34 +204,46 @@ struct Note {
     RunId run;
 };
 
-QList<Note> notes()
+Note readNoteAt(const QString& file)
 {
-    QList<Note> found;
-    const QString journal = usableJournal(PartialFile::journalFolder());
-    if (journal.isEmpty())
-        return found;
-    const QDir folder(journal);
-    for (const QString& name : folder.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Hidden)) {
-        Note note;
-        note.file = folder.filePath(name);
-        const QJsonObject object = QJsonDocument::fromJson(readNote(note.file)).object();
-        note.partial = object.value(QStringLiteral("path")).toString();
-        note.run.pid = object.value(QStringLiteral("pid")).toInteger();
-        note.run.started = object.value(QStringLiteral("started")).toString().toUtf8();
-        note.run.boot = object.value(QStringLiteral("boot")).toString().toUtf8();
-        found.append(note);
-    }
-    return found;
+    Note note;
+    note.file = file;
+    const QJsonObject object = QJsonDocument::fromJson(readNote(file)).object();
+    note.partial = object.value(QStringLiteral("path")).toString();
+    note.run.pid = object.value(QStringLiteral("pid")).toInteger();
+    note.run.started = object.value(QStringLiteral("started")).toString().toUtf8();
+    note.run.boot = object.value(QStringLiteral("boot")).toString().toUtf8();
+    return note;
 }
 
-QStringList removeWhere(const std::function<bool(const Note&)>& wanted)
+// A note's file is named after the run that wrote it: "<pid>-<uuid>.json".
+QString namePrefixOf(qint64 pid) { return QString::number(pid) + u'-'; }
+
+// Removes the partials of the notes that `named` picks by their file's name
+// and `wanted` by what they say, and their notes. Each note is read only
+// when its turn comes, and `stop` is asked before each: a stopped sweep
+// leaves the rest, and the note of a partial it may have left half removed,
+// for the next one.
+QStringList removeWhere(const std::function<bool(const QString& name)>& named,
+                        const std::function<bool(const Note&)>& wanted, const Leftover::Stop& stop = {})
 {
     QStringList removed;
-    for (const Note& note : notes()) {
+    const QString journal = usableJournal(PartialFile::journalFolder());
+    if (journal.isEmpty())
+        return removed;
+    const QDir folder(journal);
+    for (const QString& name : folder.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Hidden, QDir::Unsorted)) {
+        if (stop && stop())
+            break;
+        if (!named(name))
+            continue;
+        const Note note = readNoteAt(folder.filePath(name));
         if (!wanted(note))
             continue;
-        if (removePartial(note.partial, FolderRule::usersOwn))
+        if (removePartial(note.partial, FolderRule::usersOwn, stop))
             removed << note.partial;
+        if (stop && stop())
+            break;
         QFile::remove(note.file);
     }
     return removed;
@@ -293,8 +271,8 @@ PartialFile::PartialFile(const QString& path, const QString& journal)
         return;
     }
     const RunId run = thisRun();
-    const QString note = QDir(folder).filePath(
-        QStringLiteral("%1-%2.json").arg(run.pid).arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    const QString note = QDir(folder).filePath(namePrefixOf(run.pid) + QUuid::createUuid().toString(QUuid::WithoutBraces)
+                                               + QStringLiteral(".json"));
     QJsonObject object;
     object.insert(QStringLiteral("path"), m_path);
     object.insert(QStringLiteral("pid"), run.pid);
@@ -333,9 +311,13 @@ void PartialFile::release()
 
 bool PartialFile::withdrawn() const { return !m_note.isEmpty() && !exists(m_note); }
 
-QStringList PartialFile::sweep()
+QStringList PartialFile::sweep(const std::function<bool()>& stop)
 {
-    return removeWhere([](const Note& note) { return !stillRunning(note.run); });
+    // This run's own notes are never the sweep's, whatever they say: one
+    // being written while the sweep reads it would say nothing yet.
+    const QString own = namePrefixOf(::getpid());
+    return removeWhere([&](const QString& name) { return !name.startsWith(own); },
+                       [](const Note& note) { return !stillRunning(note.run); }, stop);
 }
 
 namespace {
@@ -349,9 +331,13 @@ QStringList PartialFile::removeOwn()
 {
     runQuitting.store(true);
     const RunId run = thisRun();
-    return removeWhere([&](const Note& note) {
-        return note.run.pid == run.pid && note.run.started == run.started && note.run.boot == run.boot;
-    });
+    // Only the notes named after this run are read: a journal full of other
+    // runs' notes holds a quit up no longer than its listing.
+    return removeWhere([own = namePrefixOf(run.pid)](const QString& name) { return name.startsWith(own); },
+                       [&](const Note& note) {
+                           return note.run.pid == run.pid && note.run.started == run.started
+                                  && note.run.boot == run.boot;
+                       });
 }
 
 } // namespace Platform

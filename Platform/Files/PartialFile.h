@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace Platform {
 
 // A file or folder that a job writes under a hidden name beside the user's
@@ -47,8 +49,12 @@ public:
     // Where the notes are kept.
     static QString journalFolder();
     // Removes the partials of runs that are no longer running, and their
-    // notes; answers the paths removed. Called once at start.
-    static QStringList sweep();
+    // notes; answers the paths removed. Called once at start, on a worker
+    // thread: a journal may hold many thousands of notes. `stop`, asked
+    // before each note and within a folder's removal, ends the sweep early;
+    // what is left waits for the next start. Notes this run writes meanwhile
+    // are never swept.
+    static QStringList sweep(const std::function<bool()>& stop = {});
     // Removes this run's partials and their notes now; answers the paths.
     // From then on quitting() is true: the run is on its way out.
     static QStringList removeOwn();

@@ -1,5 +1,7 @@
 #include "Platform/Time/ProcessorClock.h"
 
+#include "Platform/App/Sanitizers.h"
+
 #include <time.h>
 
 namespace Platform {
@@ -27,20 +29,7 @@ double ProcessorClock::now() const
     return double(spent.tv_sec) + double(spent.tv_nsec) / 1e9;
 }
 
-bool ProcessorClock::judgesTimes()
-{
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-    return false;
-#else
-    return true;
-#endif
-#else
-    return true;
-#endif
-}
+bool ProcessorClock::judgesTimes() { return !Sanitizers::present; }
 
 bool ProcessorClock::within(double seconds, double bound)
 {

@@ -4,6 +4,7 @@
 #include "Platform/Archive/Archive.h"
 #include "TestSupport/ChildRun.h"
 #include "TestSupport/OneCore.h"
+#include "TestSupport/OrdinaryUser.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include <sys/stat.h>
 
 using Platform::Archive;
 
@@ -379,3 +382,80 @@ TEST_F(ArchiveUnzipTest, ALinkThatLeadsNowhereIsCalledWhatItIs)
 }
 
 } // namespace
+
+namespace {
+
+// The process's umask, read without changing it.
+mode_t umaskNow()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:"))
+                return mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
+        }
+    }
+    return 022;
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(07777);
+}
+
+} // namespace
+
+// A zip whose folders keep even their owner out (one stored without its
+// search bit, one that cannot be listed, one read-only above one that is
+// not) unpacks whole, as bsdtar unpacks it, each folder with its own mode in
+// the end. Run as an ordinary user: root passes every folder whatever its
+// mode, and would never meet the fault.
+TEST(ArchiveUnzipModes, FoldersThatKeepTheirOwnerOutStillGetWhatLiesBelowThem)
+{
+    TestSupport::CaseFolder dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString zip = dir.filePath(QStringLiteral("modes.zip"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const struct {
+        const char* folder;
+        mode_t mode;
+    } folders[] = {{"a", 0644}, {"a/b", 0755}, {"c", 0311}, {"c/d", 0700}, {"e", 0555}, {"e/f", 0000}};
+    if (!dir.inherited()) {
+        QList<HandMember> members;
+        for (const auto& folder : folders)
+            members.append({.name = QByteArray(folder.folder) + '/', .unpacked = {}, .mode = quint32(040000 | folder.mode)});
+        for (const auto& folder : folders)
+            members.append({.name = QByteArray(folder.folder) + "/in " + QByteArray(folder.folder).replace('/', ' ') + ".txt",
+                            .unpacked = QByteArray("kept in ") + folder.folder});
+        QFile file(zip);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(handMadeZip(members)) > 0);
+        file.close();
+        ASSERT_TRUE(QDir().mkpath(out));
+        if (TestSupport::runsAsRoot()) {
+            ASSERT_TRUE(TestSupport::handOver(out, TestSupport::nobody));
+            ASSERT_TRUE(TestSupport::letPass(dir.path()));
+        }
+    }
+    const auto said = TestSupport::asOrdinaryUser([&] {
+        QString error;
+        return Archive::unzip(zip, out, &error) ? std::string("unpacked") : error.toStdString();
+    });
+    ASSERT_TRUE(said.has_value()) << "no ordinary user could be taken on";
+    EXPECT_EQ(*said, "unpacked");
+
+    // Read back with every folder opened up, deepest last.
+    for (const auto& folder : folders) {
+        SCOPED_TRACE(folder.folder);
+        const QString path = QDir(out).filePath(QString::fromLatin1(folder.folder));
+        EXPECT_EQ(modeOf(path), folder.mode & ~umaskNow());
+        ::chmod(QFile::encodeName(path).constData(), 0755);
+    }
+    for (const auto& folder : folders) {
+        SCOPED_TRACE(folder.folder);
+        QFile file(QDir(out).filePath(QString::fromLatin1(folder.folder) + QStringLiteral("/in ")
+                                      + QString::fromLatin1(folder.folder).replace(u'/', u' ') + QStringLiteral(".txt")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("kept in ") + folder.folder);
+    }
+}

@@ -129,6 +129,48 @@ TEST_F(PartialFileTest, AFinishedJobLeavesNoNoteAndAFailedOneNoPartial)
     EXPECT_TRUE(notes().isEmpty());
 }
 
+// A sweep told to stop (the run is quitting) stops at its next note and
+// leaves the rest, every partial still with its note, for the next start,
+// which takes them all.
+TEST_F(PartialFileTest, AStoppedSweepLeavesTheRestForTheNextStart)
+{
+    QStringList partials;
+    for (int index = 0; index < 30; ++index) {
+        partials << at(QStringLiteral("work/.holdra-%1.zip").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+        ASSERT_TRUE(write(partials.last()));
+        plant(PartialFile::journalFolder(), partials.last());
+    }
+    for (const int allowed : {0, 10}) {
+        SCOPED_TRACE(allowed);
+        int asked = 0;
+        const qsizetype before = notes().size();
+        const QStringList removed = PartialFile::sweep([&] { return ++asked > allowed; });
+        EXPECT_LT(removed.size(), before);
+        EXPECT_LE(removed.size(), allowed);
+        EXPECT_GE(notes().size(), before - removed.size()) << "a note goes only with its partial";
+        EXPECT_EQ(work().size(), before - removed.size());
+    }
+    EXPECT_FALSE(PartialFile::sweep().isEmpty());
+    EXPECT_TRUE(work().isEmpty());
+    EXPECT_TRUE(notes().isEmpty());
+}
+
+// The sweep runs beside the jobs of the run that started it: a note one of
+// them is writing that very moment (made, not yet filled) is never taken
+// for a dead run's.
+TEST_F(PartialFileTest, ANoteThisRunIsWritingIsNeverSwept)
+{
+    const QString journal = PartialFile::journalFolder();
+    ASSERT_TRUE(QDir().mkpath(journal));
+    const QString note = QDir(journal).filePath(
+        QStringLiteral("%1-%2.json").arg(::getpid()).arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    QFile file(note);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+    file.close();
+    EXPECT_TRUE(PartialFile::sweep().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(note));
+}
+
 TEST_F(PartialFileTest, ANoteNeverLeadsTheSweepToTheUsersOwnFiles)
 {
     // Only the names jobs give their partials are noted or swept; anything
@@ -175,8 +217,11 @@ TEST_F(PartialFileTest, TheSweepRemovesOnlyAJobsOwnPartial)
         {"a file of the right name owned by another user", at("work/.theirs.jpg.bbbbbbbbbbbb.part"), true},
         {"a name of the right form in a folder of another user", at("theirs/.kesp-fedcba9876543210.part"), true},
     };
-    for (const auto& note : kept)
-        plant(PartialFile::journalFolder(), note.path);
+    // Another user's files can only be made by root.
+    for (const auto& note : kept) {
+        if (root || !note.needsRoot)
+            plant(PartialFile::journalFolder(), note.path);
+    }
     plant(PartialFile::journalFolder(), good);
 
     EXPECT_EQ(PartialFile::sweep(), QStringList{good});
@@ -184,7 +229,7 @@ TEST_F(PartialFileTest, TheSweepRemovesOnlyAJobsOwnPartial)
     for (const auto& note : kept) {
         SCOPED_TRACE(note.what);
         if (note.needsRoot && !root)
-            continue;  // another user's files can only be made by root
+            continue;
         EXPECT_TRUE(QFileInfo(note.path).isSymLink() || QFileInfo::exists(note.path));
     }
     EXPECT_TRUE(QFileInfo::exists(at("work/.ssh/id_ed25519")));
