@@ -6,6 +6,7 @@ kesp_add_bench(peers_bench
     ${CMAKE_CURRENT_SOURCE_DIR}/peers/ImagePeers.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/peers/KespSide.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/peers/Measuring.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/peers/PdfInputs.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/peers/PdfPeers.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/peers/PeerFamily.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/peers/PeerInputs.cpp
