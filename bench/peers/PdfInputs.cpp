@@ -92,7 +92,7 @@ void PdfInputs::writeTextAndPictures(const QString& path, int pages)
     for (int i = 0; i < pages; ++i) {
         if (i > 0)
             writer.newPage();
-        const QImage picture = QImage::fromData(jpegOf(scenePixels(1200, 800, quint32(1000 + i)), 90));
+        const QImage picture = QImage::fromData(jpegOf(scenePixels(1800, 1200, quint32(1000 + i)), 90));
         const QRect figure(page.left(), page.top(), page.width(), page.width() * picture.height() / picture.width());
         painter.drawImage(figure, picture);
         const QRect text = page.adjusted(0, figure.height() + 40, 0, 0);
