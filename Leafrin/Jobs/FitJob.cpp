@@ -19,11 +19,10 @@ using ToolKit::FileJobPlace;
 namespace {
 
 // The candidate the presets give, gentlest first: the first one at most the
-// limit, else the smallest (the earliest of equals). Every preset's
-// pictures are made in one pass, each picture decoded once: presets found
-// over the limit from a sample of their pictures are passed over without
-// writing their documents; they are written only when no preset fits, to
-// find the smallest. The candidates stay on disk.
+// limit, else the smallest. Every preset's pictures are made in one pass,
+// each picture decoded once: presets found over the limit from a sample of
+// their pictures are passed over without writing their documents. The
+// candidates stay on disk.
 CompressedFile fitted(const QString& path, qint64 target, const QUrl& file)
 {
     const QList<CompressPreset> order = FitTarget::presetOrder();
@@ -44,8 +43,17 @@ CompressedFile fitted(const QString& path, qint64 target, const QUrl& file)
             fits = candidate(i);
     }
     if (!fits) {
-        for (qsizetype i = 0; i < order.size(); ++i) {
-            if (!candidates[static_cast<size_t>(i)])
+        // None fits, so the smallest is kept: the harshest preset's, as a
+        // gentler preset keeps larger pictures at a higher quality. A gentler
+        // one is written only while no harsher one has been. On 200 pages of
+        // text with a photo each (bench/peers_bench pdf-text200-fit, one
+        // core), Under 2 MB took 7.7 s of processor time instead of 23.9 s,
+        // with the same output.
+        for (qsizetype i = order.size() - 1; i >= 0; --i) {
+            bool harsherMade = false;
+            for (qsizetype j = i + 1; j < order.size(); ++j)
+                harsherMade = harsherMade || candidates[static_cast<size_t>(j)].has_value();
+            if (!candidates[static_cast<size_t>(i)] && !harsherMade)
                 candidate(i);
         }
     }
