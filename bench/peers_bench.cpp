@@ -17,10 +17,14 @@
 //   peers_bench [--rows shrink,jpg,...] [--rounds N] [--work DIR]
 //               [--modes all,two,busy] [--core N]
 //
-// The rows: shrink, jpg, fit, png, pdf-shrink, pdf-fit, zip, unzip, text16,
-// text11 (the picture dropped on the read job's tile the moment the pointer
-// reaches it) and text16-rest, text11-rest (dropped after the pointer rested
-// on the tile for 0.3 s). The modes all and two run unless told otherwise.
+// The rows: shrink, jpg, fit, png; pdf-shrink, pdf-fit (19 photos of 2 MP),
+// pdf-camera-shrink, pdf-camera-fit (20 pages of 12 MP camera photos),
+// pdf-text5-shrink, pdf-text50-shrink, pdf-text200-shrink, pdf-text200-fit
+// (pages of text with a photo each); zip, unzip, text16, text11 (the picture
+// dropped on the read job's tile the moment the pointer reaches it) and
+// text16-rest, text11-rest (dropped after the pointer rested on the tile for
+// 0.3 s). The modes all and two run unless told otherwise. With --work, the
+// inputs drawn there are kept and used again.
 //
 // Kesp's side is this program started again with --kesp ROW; the peak sizes
 // come from one more run of each side, on the first mode's cores, under
