@@ -3,7 +3,10 @@
 #include "Leafrin/Compress/ImageRewriter.h"
 #include "Platform/Files/RegularFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,18 +14,32 @@
 namespace Leafrin {
 namespace {
 
-// A candidate counts only when it opens again with the same pages.
-bool reopens(const QByteArray& candidate, const std::optional<QString>& password, int pageCount)
+// A candidate written out, in a temporary file of its own.
+struct Candidate {
+    std::shared_ptr<QTemporaryFile> file;
+    qint64 size = 0;
+};
+
+// The document written into a new temporary file; a candidate counts only
+// when it opens again with the same pages.
+std::optional<Candidate> writtenOut(const Platform::PdfDocument& document, const std::optional<QString>& password,
+                                    int pageCount)
 {
-    if (candidate.isEmpty())
-        return false;
-    const auto again = Platform::PdfDocument::open(candidate, password);
-    return again.isOpen() && again.pageCount() == pageCount;
+    auto file = std::make_shared<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("kesp-smaller-XXXXXX.pdf")));
+    if (!file->open() || !document.writeFile(file->fileName(), true))
+        return std::nullopt;
+    const qint64 size = QFileInfo(file->fileName()).size();
+    if (size <= 0)
+        return std::nullopt;
+    const auto again = Platform::PdfDocument::openFile(file->fileName(), password);
+    if (!again.isOpen() || again.pageCount() != pageCount)
+        return std::nullopt;
+    return Candidate{file, size};
 }
 
-} // namespace
-
-std::optional<QByteArray> redraw(const Platform::PdfDocument& document, const ImageFilter& filter)
+// Every page copied into a fresh document and its pictures put through the
+// filter; none when the pages cannot be copied.
+std::optional<Platform::PdfDocument> rebuilt(const Platform::PdfDocument& document, const ImageFilter& filter)
 {
     if (!document.isOpen())
         return std::nullopt;
@@ -44,7 +61,17 @@ std::optional<QByteArray> redraw(const Platform::PdfDocument& document, const Im
     if (fresh.pageCount() != document.pageCount())
         return std::nullopt;
     ImageRewriter::rewrite(fresh, filter);
-    QByteArray bytes = fresh.bytes(true);
+    return fresh;
+}
+
+} // namespace
+
+std::optional<QByteArray> redraw(const Platform::PdfDocument& document, const ImageFilter& filter)
+{
+    const auto fresh = rebuilt(document, filter);
+    if (!fresh)
+        return std::nullopt;
+    QByteArray bytes = fresh->bytes(true);
     if (bytes.isEmpty())
         return std::nullopt;
     return bytes;
@@ -103,22 +130,59 @@ void Compressor::prepare(const QList<CompressPreset>& presets, qint64 limit)
     auto document = open();
     if (!document.isOpen())
         return;
+    m_prepared = presets;
     QList<ImageFilter> filters;
     for (const CompressPreset preset : presets)
         filters.append(ImageFilter::forPreset(preset));
-    ImageRewriter::prepare(document, filters, m_pictures, limit);
+    ImageRewriter::prepare(document, filters, *m_pictures, limit);
 }
 
 bool Compressor::staysOver(CompressPreset preset, qint64 limit) const
 {
     // The outcome is the input (larger than the limit here, or there would
     // be nothing to fit) or a document holding at least the floor's bytes,
-    // and likely about the estimate's.
-    const SizeTally* tally = m_pictures.tallyOf(ImageFilter::forPreset(preset));
-    return m_size > limit && tally && tally->likelyOver(limit);
+    // and likely about the estimate's; a gentler preset's document holds
+    // larger pictures than a harsher one's.
+    if (m_size <= limit)
+        return false;
+    const auto likelyOver = [&](CompressPreset which) {
+        const SizeTally* tally = m_pictures->tallyOf(ImageFilter::forPreset(which));
+        return tally && tally->likelyOver(limit);
+    };
+    if (likelyOver(preset))
+        return true;
+    const qsizetype at = m_prepared.indexOf(preset);
+    for (qsizetype later = at + 1; at >= 0 && later < m_prepared.size(); ++later) {
+        if (likelyOver(m_prepared[later]))
+            return true;
+    }
+    return false;
 }
 
 std::optional<CompressOutcome> Compressor::compress(CompressPreset preset)
+{
+    const auto made = compressToFile(preset);
+    if (!made)
+        return std::nullopt;
+    CompressOutcome outcome;
+    outcome.originalBytes = made->originalBytes;
+    std::optional<QByteArray> smaller;
+    if (made->file)
+        smaller = Platform::RegularFile::read(made->file->fileName());
+    if (smaller && made->shrunk) {
+        outcome.data = *smaller;
+        outcome.shrunk = true;
+        return outcome;
+    }
+    auto unchanged = input();
+    if (!unchanged)
+        return std::nullopt;
+    outcome.data = *unchanged;
+    outcome.shrunk = false;
+    return outcome;
+}
+
+std::optional<CompressedFile> Compressor::compressToFile(CompressPreset preset)
 {
     const auto& password = m_password;
     auto document = open();
@@ -129,36 +193,33 @@ std::optional<CompressOutcome> Compressor::compress(CompressPreset preset)
         return std::nullopt;
     const ImageFilter filter = ImageFilter::forPreset(preset);
 
-    // First the document's own pictures rewritten where they are.
-    std::optional<QByteArray> filtered;
-    ImageRewriter::rewrite(document, filter, m_pictures);
+    // First the document's own pictures rewritten where they are. The new
+    // pictures and the written document stay on disk: shrinking 5, 50 and 200
+    // pages of text with a photo each (bench/peers_bench pdf-text*-shrink, one
+    // core) added 27, 28 and 29 MiB to the process's peak, against 27, 30 and
+    // 57 MiB when they were held in memory; the same output, the same
+    // processor time (10.4 s against 10.9 s at 200 pages).
+    ImageRewriter::rewrite(document, filter, *m_pictures);
     // This preset's pictures are in the document now; later passes want others.
-    m_pictures.forget(filter);
-    if (QByteArray bytes = document.bytes(true); reopens(bytes, password, pageCount))
-        filtered = bytes;
+    m_pictures->forget(filter);
+    const std::optional<Candidate> filtered = writtenOut(document, password, pageCount);
 
-    std::optional<QByteArray> best = filtered;
-    if (!filtered || filtered->size() >= m_size) {
+    std::optional<Candidate> best = filtered;
+    if (!filtered || filtered->size >= m_size) {
         // The rewrite above changed `document`; the rebuild starts from the input.
-        const auto original = open();
-        auto redrawn = redraw(original, filter);
-        if (redrawn && !reopens(*redrawn, password, pageCount))
-            redrawn.reset();
-        if (redrawn && (!best || redrawn->size() < best->size()))
+        const auto fresh = rebuilt(open(), filter);
+        const auto redrawn = fresh ? writtenOut(*fresh, password, pageCount) : std::nullopt;
+        if (redrawn && (!best || redrawn->size < best->size))
             best = redrawn;
     }
 
-    CompressOutcome outcome;
+    CompressedFile outcome;
     outcome.originalBytes = m_size;
-    if (best && best->size() < m_size) {
-        outcome.data = *best;
+    outcome.bytes = m_size;
+    if (best && best->size < m_size) {
+        outcome.file = best->file;
+        outcome.bytes = best->size;
         outcome.shrunk = true;
-    } else {
-        auto unchanged = input();
-        if (!unchanged)
-            return std::nullopt;
-        outcome.data = *unchanged;
-        outcome.shrunk = false;
     }
     return outcome;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Leafrin/Compress/CompressOutcome.h"
+#include "Leafrin/Compress/CompressedFile.h"
 #include "Leafrin/Compress/CompressPreset.h"
 #include "Leafrin/Compress/ImageFilter.h"
 #include "Leafrin/Compress/PictureCache.h"
@@ -46,10 +47,16 @@ public:
     // (SizeTally).
     void prepare(const QList<CompressPreset>& presets, qint64 limit);
     // True when prepare() found that compress(preset) gives more than
-    // `limit` bytes: surely, or by an estimate more than a tenth over.
+    // `limit` bytes: surely, or by an estimate more than a tenth over, or
+    // because a preset after it in prepare()'s order, which makes smaller
+    // pictures, was found so.
     bool staysOver(CompressPreset preset, qint64 limit) const;
 
     std::optional<CompressOutcome> compress(CompressPreset preset);
+    // The same outcome left in a file: nothing of the new document is held
+    // in memory, however many pages it has. For jobs that write the result
+    // out.
+    std::optional<CompressedFile> compressToFile(CompressPreset preset);
 
 private:
     Compressor() = default;
@@ -62,7 +69,10 @@ private:
     std::shared_ptr<const int> m_file;
     qint64 m_size = 0;
     std::optional<QString> m_password;
-    PictureCache m_pictures;
+    // Held apart so that a compressor can be handed on: the pool's threads
+    // fill it.
+    std::unique_ptr<PictureCache> m_pictures = std::make_unique<PictureCache>();
+    QList<CompressPreset> m_prepared;  // in the order prepare() was given them
 };
 
 // The second way to a smaller file: every page copied into a fresh document

@@ -221,7 +221,7 @@ public:
         // A soft mask of the picture's own size is scaled with it; one of
         // another size stays valid as it is.
         std::optional<QPDFObjectHandle> mask;
-        std::optional<QByteArray> maskSamples;
+        std::optional<SpillFile::Piece> maskPiece;
         auto softMask = dict.getKey("/SMask");
         if (softMask.isStream() && !(target == size)) {
             const auto maskSize = sizeOf(softMask.getDict());
@@ -244,8 +244,12 @@ public:
                     const auto small = scaledMask(*maskImage, target, m_filter.interpolate);
                     if (!small)
                         return false;
-                    maskSamples = VipsBridge::samples(*small);
+                    const auto maskSamples = VipsBridge::samples(*small);
                     if (!maskSamples)
+                        return false;
+                    // Set aside as the pictures are, read back when written.
+                    maskPiece = m_made.spill()->add(*maskSamples);
+                    if (!maskPiece)
                         return false;
                     mask = softMask;
                 }
@@ -260,17 +264,15 @@ public:
         // of the ebook shrink of bench/peers_bench's 19 photos (perf record:
         // qpdf's stream reads 3.6 % of it before, 2.8 % after; same output).
         const auto known = m_made.stored(image.getObjGen());
-        if ((*jpeg)->size() >= (known ? *known : rawLength(image)))
+        if ((*jpeg)->size >= (known ? *known : rawLength(image)))
             return false;
 
-        image.replaceStreamData((*jpeg)->toStdString(), QPDFObjectHandle::newName("/DCTDecode"),
-                                QPDFObjectHandle::newNull());
+        SpillFile::replaceStreamData(m_made.spill(), **jpeg, image, QPDFObjectHandle::newName("/DCTDecode"));
         dict.replaceKey("/Width", QPDFObjectHandle::newInteger(target.width));
         dict.replaceKey("/Height", QPDFObjectHandle::newInteger(target.height));
-        if (mask && maskSamples) {
+        if (mask && maskPiece) {
             // Left unfiltered, it is packed with Flate when written.
-            mask->replaceStreamData(maskSamples->toStdString(), QPDFObjectHandle::newNull(),
-                                    QPDFObjectHandle::newNull());
+            SpillFile::replaceStreamData(m_made.spill(), *maskPiece, *mask, QPDFObjectHandle::newNull());
             mask->getDict().replaceKey("/Width", QPDFObjectHandle::newInteger(target.width));
             mask->getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(target.height));
             m_scaledMasks.emplace(mask->getObjGen(), target);
@@ -314,12 +316,66 @@ std::vector<size_t> sampleFirst(size_t n, int count)
     return order;
 }
 
+// A picture still to be made, and for which of the filters.
+struct Wanted {
+    QPDFObjectHandle image;
+    std::vector<size_t> filters;  // indexes into the filters, in their order
+};
+
+// One picture's work and the picture it is for.
+struct Job {
+    PictureWork work;
+    QPDFObjGen id;
+};
+
+// Makes the picture and sets what it made aside at once, so that no more
+// pictures are held in memory than are made side by side.
+void runJob(Job& job, PictureCache& cache)
+{
+    cache.making();
+    job.work.run();
+    if (job.work.storedBytes >= 0)
+        cache.keepStored(job.id, job.work.storedBytes);
+    for (qsizetype f = 0; f < job.work.filters.size(); ++f) {
+        if (!job.work.unwanted[static_cast<size_t>(f)])
+            cache.keep(job.id, job.work.filters[f], job.work.jpegs[static_cast<size_t>(f)]);
+    }
+    job.work.jpegs.clear();
+    cache.setAside();
+}
+
+// Runs the jobs side by side, each picture set aside as soon as it is made.
+void runJobs(std::vector<Job>& jobs, PictureCache& cache)
+{
+    // Each picture in flight holds its decoded samples and encoder buffers,
+    // and every thread keeps a heap of its own: a couple at a time keep two
+    // cores busy without holding many of them. The pool's threads make the
+    // pictures; this one waits.
+    const int inFlight = std::clamp(QThread::idealThreadCount(), 1, maxPicturesInFlight);
+    if (inFlight == 1 || jobs.size() < 2) {
+        for (auto& job : jobs)
+            runJob(job, cache);
+    } else {
+        QThreadPool pool;
+        pool.setMaxThreadCount(inFlight);
+        QtConcurrent::blockingMap(&pool, jobs, [&cache](Job& job) { runJob(job, cache); });
+    }
+}
+
 // Makes, side by side on a pool of its own, every picture the filters may
 // rewrite that the cache lacks, each picture decoded once for all of them.
 // With a limit, the filters are taken in the order a fit tries them, and a
 // sample of the pictures is made first for every filter: from then on a
-// filter is given up once its tally finds it likely over the limit, or an
-// earlier filter likely under it.
+// filter is given up once its tally finds it likely over the limit, once an
+// earlier filter is likely under it, or once a later one, which makes
+// smaller pictures of lower quality, is likely over it too.
+//
+// The sample is made for the later filters before the first: when they are
+// over the limit, so is the first, whose pictures are the largest and
+// dearest to make. On bench/peers_bench's 20 pages of 12 MP camera photos,
+// "Under 2 MB" then made no print picture at all (4 before, each from a
+// whole decode): the warm job on one core took 1.36 to 1.44 s of processor
+// time against 2.19 to 2.21 s before (3 paired runs; the same output).
 void makePictures(std::vector<QPDFObjectHandle>& images, const QList<ImageFilter>& filters, PictureCache& cache,
                   std::optional<qint64> limit)
 {
@@ -346,30 +402,25 @@ void makePictures(std::vector<QPDFObjectHandle>& images, const QList<ImageFilter
     const auto filterWanted = [&tallies, limit](size_t f) {
         if (tallies[f]->likelyOver(*limit))
             return false;
-        for (size_t g = 0; g < f; ++g) {
-            if (tallies[g]->likelyUnder(*limit))
+        for (size_t g = 0; g < tallies.size(); ++g) {
+            if (g < f && tallies[g]->likelyUnder(*limit))
+                return false;
+            if (g > f && tallies[g]->likelyOver(*limit))
                 return false;
         }
         return true;
     };
     std::mutex documentLock;
-    std::vector<PictureWork> works;
-    std::vector<QPDFObjGen> ids;
-    for (auto& image : images) {
+    const auto workOf = [&](const Wanted& wanted) -> std::optional<PictureWork> {
         try {
+            auto image = wanted.image;
             auto dict = image.getDict();
-            QList<ImageFilter> wanted;
-            std::vector<size_t> wantedIndex;
-            for (qsizetype f = 0; f < filters.size(); ++f) {
-                if (takeable(dict, filters[f]) && !cache.find(image.getObjGen(), filters[f])) {
-                    wanted.append(filters[f]);
-                    wantedIndex.push_back(static_cast<size_t>(f));
-                }
-            }
-            if (wanted.isEmpty())
-                continue;
-            PictureWork work = workFor(image, *takeable(dict, wanted.first()), wanted, documentLock);
+            QList<ImageFilter> chosen;
+            for (const size_t f : wanted.filters)
+                chosen.append(filters[static_cast<qsizetype>(f)]);
+            PictureWork work = workFor(image, *takeable(dict, chosen.first()), chosen, documentLock);
             if (limit) {
+                const std::vector<size_t> wantedIndex = wanted.filters;
                 work.wanted = [filterWanted, wantedIndex](qsizetype f) {
                     return filterWanted(wantedIndex[static_cast<size_t>(f)]);
                 };
@@ -390,42 +441,54 @@ void makePictures(std::vector<QPDFObjectHandle>& images, const QList<ImageFilter
                     tallies[wantedIndex[static_cast<size_t>(f)]]->count(sure, length);
                 };
             }
-            works.push_back(std::move(work));
-            ids.push_back(image.getObjGen());
+            return work;
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+
+    std::vector<Wanted> pending;
+    for (auto& image : images) {
+        try {
+            auto dict = image.getDict();
+            Wanted wanted{image, {}};
+            for (qsizetype f = 0; f < filters.size(); ++f) {
+                if (takeable(dict, filters[f]) && !cache.find(image.getObjGen(), filters[f]))
+                    wanted.filters.push_back(static_cast<size_t>(f));
+            }
+            if (!wanted.filters.empty())
+                pending.push_back(std::move(wanted));
         } catch (const std::exception&) {
         }
     }
+    // In turn: the sample for every filter but the first, the sample for the
+    // first, then the rest. Without a limit, all in one.
+    std::vector<std::vector<Wanted>> phases(3);
     if (limit) {
-        // Made first, so every filter's estimate stands on them.
-        std::vector<PictureWork> sorted;
-        std::vector<QPDFObjGen> sortedIds;
-        for (const size_t i : sampleFirst(works.size(), SizeTally::sample)) {
-            sorted.push_back(std::move(works[i]));
-            sortedIds.push_back(ids[i]);
+        const auto order = sampleFirst(pending.size(), SizeTally::sample);
+        const size_t sampled = std::min(pending.size(), static_cast<size_t>(std::max(0, SizeTally::sample)));
+        for (size_t k = 0; k < order.size(); ++k) {
+            Wanted& wanted = pending[order[k]];
+            if (k >= sampled) {
+                phases[2].push_back(std::move(wanted));
+            } else if (wanted.filters.size() > 1 && wanted.filters.front() == 0) {
+                phases[1].push_back({wanted.image, {0}});
+                wanted.filters.erase(wanted.filters.begin());
+                phases[0].push_back(std::move(wanted));
+            } else {
+                phases[0].push_back(std::move(wanted));
+            }
         }
-        works = std::move(sorted);
-        ids = std::move(sortedIds);
-    }
-    // Each picture in flight holds its decoded samples and encoder buffers,
-    // and every thread keeps a heap of its own: a couple at a time keep two
-    // cores busy without holding many of them. The pool's threads make the
-    // pictures; this one waits.
-    const int inFlight = std::clamp(QThread::idealThreadCount(), 1, maxPicturesInFlight);
-    if (inFlight == 1 || works.size() < 2) {
-        for (auto& work : works)
-            work.run();
     } else {
-        QThreadPool pool;
-        pool.setMaxThreadCount(inFlight);
-        QtConcurrent::blockingMap(&pool, works, [](PictureWork& work) { work.run(); });
+        phases[2] = std::move(pending);
     }
-    for (size_t i = 0; i < works.size(); ++i) {
-        if (works[i].storedBytes >= 0)
-            cache.keepStored(ids[i], works[i].storedBytes);
-        for (qsizetype f = 0; f < works[i].filters.size(); ++f) {
-            if (!works[i].unwanted[static_cast<size_t>(f)])
-                cache.keep(ids[i], works[i].filters[f], std::move(works[i].jpegs[static_cast<size_t>(f)]));
+    for (const auto& phase : phases) {
+        std::vector<Job> jobs;
+        for (const Wanted& wanted : phase) {
+            if (auto work = workOf(wanted))
+                jobs.push_back({std::move(*work), wanted.image.getObjGen()});
         }
+        runJobs(jobs, cache);
     }
 }
 

@@ -25,7 +25,8 @@ struct ImageRewriter {
     // passes, each picture decoded once for all of them. The filters come in
     // the order a fit tries them, gentlest first; a filter is given up (its
     // pictures left unmade) once its tally in `made` finds its document
-    // likely over `limit`, or an earlier filter's likely under it.
+    // likely over `limit`, an earlier filter's likely under it, or a later
+    // filter's likely over it.
     static void prepare(Platform::PdfDocument& document, const QList<ImageFilter>& filters, PictureCache& made,
                         qint64 limit);
 };

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 namespace Leafrin {
 namespace {
 
@@ -42,13 +44,17 @@ std::variant<QUrl, BenchError> writeFree(const Platform::PdfDocument& document, 
     return writeFree(std::get<QByteArray>(bytes), folder, name);
 }
 
-std::variant<QUrl, BenchError> writeFree(const QByteArray& bytes, const QUrl& folder, const QString& name)
+namespace {
+
+// Puts what `write` makes in a hidden file under the first free name.
+std::variant<QUrl, BenchError> placeFree(
+    const std::function<bool(const std::function<bool(const QString&)>& place, int* error)>& write,
+    const QUrl& folder, const QString& name)
 {
     std::optional<QUrl> placed;
     int placeError = 0;
     int writeError = 0;
-    Platform::PdfFile::writeThenPlace(
-        bytes, folder.toLocalFile(),
+    write(
         [&](const QString& temporary) {
             placed = ToolKit::FileJobPlace::publish(temporary, name, folder, &placeError);
             return placed.has_value();
@@ -57,6 +63,26 @@ std::variant<QUrl, BenchError> writeFree(const QByteArray& bytes, const QUrl& fo
     if (placed)
         return *placed;
     return BenchError::cannotWrite(name, writeError != 0 ? writeError : placeError);
+}
+
+} // namespace
+
+std::variant<QUrl, BenchError> writeFree(const QByteArray& bytes, const QUrl& folder, const QString& name)
+{
+    return placeFree(
+        [&](const auto& place, int* error) {
+            return Platform::PdfFile::writeThenPlace(bytes, folder.toLocalFile(), place, error);
+        },
+        folder, name);
+}
+
+std::variant<QUrl, BenchError> copyFree(const QString& file, const QUrl& folder, const QString& name)
+{
+    return placeFree(
+        [&](const auto& place, int* error) {
+            return Platform::PdfFile::copyThenPlace(file, folder.toLocalFile(), place, error);
+        },
+        folder, name);
 }
 
 std::variant<QList<QUrl>, BenchError> saveSplit(const QList<SplitOutput>& outputs,

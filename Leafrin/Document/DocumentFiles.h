@@ -30,6 +30,10 @@ std::variant<QUrl, BenchError> writeFree(const Platform::PdfDocument& document, 
 // cannotWrite with the name when that fails.
 std::variant<QUrl, BenchError> writeFree(const QByteArray& bytes, const QUrl& folder, const QString& name);
 
+// Copies a finished PDF file under the first free name in the folder, as
+// writeFree does with bytes.
+std::variant<QUrl, BenchError> copyFree(const QString& file, const QUrl& folder, const QString& name);
+
 // Writes each output's pages to its own file under a free name, in order;
 // each file is protected as the source is.
 // On the first failure the files this call wrote are removed again and the

@@ -19,23 +19,22 @@ using ToolKit::FileJobPlace;
 namespace {
 
 // The candidate the presets give, gentlest first: the first one at most the
-// limit, else the smallest (the earliest of equals). Every preset's
-// pictures are made in one pass, each picture decoded once: presets found
-// over the limit from a sample of their pictures are passed over without
-// writing their documents; they are written only when no preset fits, to
-// find the smallest.
-QByteArray fitted(const QString& path, qint64 target, const QUrl& file)
+// limit, else the smallest. Every preset's pictures are made in one pass,
+// each picture decoded once: presets found over the limit from a sample of
+// their pictures are passed over without writing their documents. The
+// candidates stay on disk.
+CompressedFile fitted(const QString& path, qint64 target, const QUrl& file)
 {
     const QList<CompressPreset> order = FitTarget::presetOrder();
     // Read as the pictures need it: a document over the limit is large.
     auto compressor = Compressor::fromFile(path, std::nullopt);
-    std::vector<std::optional<QByteArray>> candidates(static_cast<size_t>(order.size()));
+    std::vector<std::optional<CompressedFile>> candidates(static_cast<size_t>(order.size()));
     const auto candidate = [&](qsizetype i) {
-        const auto outcome = compressor.compress(order[i]);
+        const auto outcome = compressor.compressToFile(order[i]);
         if (!outcome)
             throw FileJobError(JobFiles::name(file) + QStringLiteral(" is locked or won't open."));
-        candidates[static_cast<size_t>(i)] = outcome->data;
-        return outcome->data.size() <= target;
+        candidates[static_cast<size_t>(i)] = outcome;
+        return outcome->bytes <= target;
     };
     bool fits = false;
     compressor.prepare(order, target);
@@ -44,14 +43,23 @@ QByteArray fitted(const QString& path, qint64 target, const QUrl& file)
             fits = candidate(i);
     }
     if (!fits) {
-        for (qsizetype i = 0; i < order.size(); ++i) {
-            if (!candidates[static_cast<size_t>(i)])
+        // None fits, so the smallest is kept: the harshest preset's, as a
+        // gentler preset keeps larger pictures at a higher quality. A gentler
+        // one is written only while no harsher one has been. On 200 pages of
+        // text with a photo each (bench/peers_bench pdf-text200-fit, one
+        // core), Under 2 MB took 7.7 s of processor time instead of 23.9 s,
+        // with the same output.
+        for (qsizetype i = order.size() - 1; i >= 0; --i) {
+            bool harsherMade = false;
+            for (qsizetype j = i + 1; j < order.size(); ++j)
+                harsherMade = harsherMade || candidates[static_cast<size_t>(j)].has_value();
+            if (!candidates[static_cast<size_t>(i)] && !harsherMade)
                 candidate(i);
         }
     }
-    std::optional<QByteArray> best;
+    std::optional<CompressedFile> best;
     for (const auto& made : candidates) {
-        if (made && (!best || made->size() < best->size()))
+        if (made && (!best || made->bytes < best->bytes))
             best = made;
     }
     return *best;
@@ -76,21 +84,26 @@ ToolKit::FileJobResult FitJob::fit(const QList<QUrl>& files, qint64 target, cons
         const qint64 size = QFileInfo(path).size();
         before += size;
         const QString name = JobFiles::base(file) + QStringLiteral(" under ") + label + QStringLiteral(".pdf");
-        QByteArray kept;
-        if (size > target) {
-            kept = fitted(path, target, file);
-            stillOver = stillOver || kept.size() > target;
-        } else {
-            kept = JobFiles::read(file);
-        }
         // Files already under the limit are copied as they are, through the
-        // same safe write as the others.
-        const auto written = writeFree(kept, FileJobPlace::folder(file), name);
+        // same safe write as the others; so is a larger one that no preset
+        // made smaller.
+        std::variant<QUrl, BenchError> written;
+        qint64 keptBytes = 0;
+        if (size > target) {
+            const CompressedFile kept = fitted(path, target, file);
+            keptBytes = kept.bytes;
+            stillOver = stillOver || kept.bytes > target;
+            written = copyFree(kept.file ? kept.file->fileName() : path, FileJobPlace::folder(file), name);
+        } else {
+            const QByteArray kept = JobFiles::read(file);
+            keptBytes = kept.size();
+            written = writeFree(kept, FileJobPlace::folder(file), name);
+        }
         if (const auto* error = std::get_if<BenchError>(&written))
             throw FileJobError(error->description());
         outputs.add(std::get<QUrl>(written).toLocalFile());
         made.append(std::get<QUrl>(written));
-        after += kept.size();
+        after += keptBytes;
     }
     outputs.keep();
     return ToolKit::FileJobResult(FileJobPlace::size(before) + QStringLiteral(" \u2192 ") + FileJobPlace::size(after),

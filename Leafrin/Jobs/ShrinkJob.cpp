@@ -19,16 +19,18 @@ ToolKit::FileJobResult ShrinkJob::run(const QList<QUrl>& files)
     qint64 before = 0;
     qint64 after = 0;
     for (const QUrl& file : files) {
-        // Read as the pictures need it: a document of photos is large.
-        const auto outcome = Compressor::fromFile(JobFiles::openable(file), std::nullopt).compress(CompressPreset::ebook);
+        // Read as the pictures need it, and made on disk: a document of
+        // photos is large, and a long one larger still.
+        const auto outcome =
+            Compressor::fromFile(JobFiles::openable(file), std::nullopt).compressToFile(CompressPreset::ebook);
         if (!outcome)
             throw FileJobError(JobFiles::name(file) + QStringLiteral(" is locked or won't open."));
         before += outcome->originalBytes;
-        after += outcome->data.size();
+        after += outcome->bytes;
         if (!outcome->shrunk)
             continue;
         const QString name = JobFiles::base(file) + QStringLiteral(" smaller.pdf");
-        const auto written = writeFree(outcome->data, folder, name);
+        const auto written = copyFree(outcome->file->fileName(), folder, name);
         if (const auto* error = std::get_if<BenchError>(&written))
             throw FileJobError(error->description());
         outputs.add(std::get<QUrl>(written).toLocalFile());

@@ -801,7 +801,7 @@ TEST(SizeTallyTest, APresetFarOverTheLimitIsFoundFromASampleOfItsPictures)
         for (const QPDFObjGen id : pictures) {
             if (const auto* jpeg = cache.find(id, print); jpeg && *jpeg) {
                 ++made;
-                bytes += (*jpeg)->size();
+                bytes += (*jpeg)->size;
             }
         }
         return std::pair{made, bytes};
@@ -817,4 +817,61 @@ TEST(SizeTallyTest, APresetFarOverTheLimitIsFoundFromASampleOfItsPictures)
     PictureCache cache;
     ImageRewriter::prepare(document, {print}, cache, total * 3 / 4);
     EXPECT_LE(madeIn(cache).first, SizeTally::sample + 1);
+}
+
+// ---- long documents ---------------------------------------------------------
+
+TEST(ImageRewriterTest, EachPictureIsSetAsideAsSoonAsItIsMade)
+{
+    // Twelve pages, each with a picture of its own: at most as many are in
+    // memory at once as are made side by side, and every one still reaches
+    // the written document.
+    const QByteArray original = SampleDocuments::photoPdf(12, QSize(1200, 900), 95);
+    const auto before = pictureStreams(original);
+    ASSERT_EQ(before.size(), 12u);
+    const ImageFilter ebook = ImageFilter::forPreset(CompressPreset::ebook);
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "made ahead for a fit" : "made for one preset");
+        auto document = PdfDocument::open(original);
+        PictureCache cache;
+        if (ahead)
+            ImageRewriter::prepare(document, {ebook}, cache, std::numeric_limits<qint64>::max());
+        EXPECT_EQ(ImageRewriter::rewrite(document, ebook, cache), 12);
+        EXPECT_GE(cache.mostInMemory(), 1);
+        EXPECT_LE(cache.mostInMemory(), 2);
+        const auto after = pictureStreams(document.bytes(true));
+        ASSERT_EQ(after.size(), 12u);
+        for (size_t i = 0; i < after.size(); ++i) {
+            EXPECT_LT(after[i].size(), before[i].size()) << i;
+            EXPECT_EQ(jpegSize(after[i]), QSize(1200, 900)) << i;
+        }
+    }
+}
+
+TEST(ImageRewriterTest, AGentlerPresetsPicturesAreNotMadeOnceAHarsherOneIsOverTheLimit)
+{
+    // Print makes larger pictures than ebook: once ebook's document is found
+    // well over the limit from its sample, no print picture is made.
+    const QByteArray original = SampleDocuments::photoPdf(8, QSize(2000, 1500), 95);
+    const qint64 ebookSize = compress(original, std::nullopt, CompressPreset::ebook)->data.size();
+    const QList<ImageFilter> order{ImageFilter::forPreset(CompressPreset::print),
+                                   ImageFilter::forPreset(CompressPreset::ebook),
+                                   ImageFilter::forPreset(CompressPreset::screen)};
+    auto document = PdfDocument::open(original);
+    std::vector<QPDFObjGen> pictures;
+    for (auto& page : document.pages()) {
+        page.forEachImage(true, [&](QPDFObjectHandle& image, QPDFObjectHandle&, const std::string&) {
+            pictures.push_back(image.getObjGen());
+        });
+    }
+    PictureCache cache;
+    ImageRewriter::prepare(document, order, cache, ebookSize * 2 / 3);
+    int print = 0;
+    int screen = 0;
+    for (const QPDFObjGen id : pictures) {
+        print += cache.find(id, order[0]) ? 1 : 0;
+        screen += cache.find(id, order[2]) ? 1 : 0;
+    }
+    EXPECT_EQ(print, 0);
+    EXPECT_EQ(screen, 8);
 }

@@ -296,8 +296,10 @@ TEST_F(NotchJobs, FitKeepsWhatTryingOnePresetAfterAnotherKeeps)
     // Limits at and just under each preset's size, and on both sides of
     // the point past which every preset's pictures are made at once.
     QList<qint64> limits{half, half + 1, original.size() - 1};
+    // And well over and well under each, where the sample settles a preset
+    // without its document.
     for (const QByteArray& candidate : candidates)
-        limits << candidate.size() << candidate.size() - 1;
+        limits << candidate.size() << candidate.size() - 1 << candidate.size() * 2 / 3 << candidate.size() * 4 / 3;
     for (const qint64 limit : limits) {
         SCOPED_TRACE(limit);
         const QString label = QString::number(limit);

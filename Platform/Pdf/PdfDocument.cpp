@@ -195,6 +195,28 @@ QSizeF PdfDocument::displayedSize(int index) const
     return crop->size();
 }
 
+namespace {
+
+// How every document is written: object streams, compressed streams, and the
+// protection of the document it came from.
+void setUpWriter(QPDFWriter& writer, QPDF& pdf, QPDF* encryptionSource, bool recompress)
+{
+    writer.setObjectStreamMode(qpdf_o_generate);
+    writer.setCompressStreams(true);
+    // qpdf drops the protection by itself once streams are unpacked for
+    // recompression; it is copied over explicitly instead.
+    if (encryptionSource && encryptionSource->isEncrypted())
+        writer.copyEncryptionParameters(*encryptionSource);
+    else if (pdf.isEncrypted())
+        writer.copyEncryptionParameters(pdf);
+    if (recompress) {
+        writer.setDecodeLevel(qpdf_dl_generalized);
+        writer.setRecompressFlate(true);
+    }
+}
+
+} // namespace
+
 QByteArray PdfDocument::bytes(bool recompress) const
 {
     if (!d->qpdf)
@@ -202,18 +224,7 @@ QByteArray PdfDocument::bytes(bool recompress) const
     try {
         QPDFWriter writer(*d->qpdf);
         writer.setOutputMemory();
-        writer.setObjectStreamMode(qpdf_o_generate);
-        writer.setCompressStreams(true);
-        // qpdf drops the protection by itself once streams are unpacked for
-        // recompression; it is copied over explicitly instead.
-        if (d->encryptionSource && d->encryptionSource->qpdf && d->encryptionSource->qpdf->isEncrypted())
-            writer.copyEncryptionParameters(*d->encryptionSource->qpdf);
-        else if (d->qpdf->isEncrypted())
-            writer.copyEncryptionParameters(*d->qpdf);
-        if (recompress) {
-            writer.setDecodeLevel(qpdf_dl_generalized);
-            writer.setRecompressFlate(true);
-        }
+        setUpWriter(writer, *d->qpdf, d->encryptionSource ? d->encryptionSource->qpdf.get() : nullptr, recompress);
         writer.write();
         auto buffer = writer.getBufferSharedPointer();
         if (!buffer || buffer->getSize() == 0)
@@ -221,6 +232,21 @@ QByteArray PdfDocument::bytes(bool recompress) const
         return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), static_cast<qsizetype>(buffer->getSize()));
     } catch (const std::exception&) {
         return {};
+    }
+}
+
+bool PdfDocument::writeFile(const QString& path, bool recompress) const
+{
+    if (!d->qpdf)
+        return false;
+    try {
+        QPDFWriter writer(*d->qpdf);
+        writer.setOutputFilename(QFile::encodeName(path).constData());
+        setUpWriter(writer, *d->qpdf, d->encryptionSource ? d->encryptionSource->qpdf.get() : nullptr, recompress);
+        writer.write();
+        return true;
+    } catch (const std::exception&) {
+        return false;
     }
 }
 

@@ -58,6 +58,10 @@ public:
     // Flate stream is unpacked and packed again, which often saves bytes.
     // Empty when it cannot be written.
     QByteArray bytes(bool recompress = false) const;
+    // The same written into the file at `path` (made or emptied) instead of
+    // memory, for documents too large to hold twice. False when it cannot be
+    // written.
+    bool writeFile(const QString& path, bool recompress = false) const;
 
     // The underlying qpdf document and its pages, for building. Only valid
     // for an open document.

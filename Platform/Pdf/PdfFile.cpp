@@ -42,27 +42,29 @@ std::unique_ptr<PartialFile> claimTemporary(const QString& folder, int* error)
     return nullptr;
 }
 
-// Writes the bytes over the claimed file and onto the disk; 0, or the error
-// of the call that failed (a full disk may show only at the flush).
-int writeWhole(const QString& path, const QByteArray& bytes)
+// Writes `length` bytes to the descriptor; 0, or the error of the call that failed.
+int writeAll(int fd, const char* data, size_t length)
+{
+    while (length > 0) {
+        const ssize_t wrote = ::write(fd, data, length);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return wrote < 0 ? errno : ENOSPC;
+        data += wrote;
+        length -= static_cast<size_t>(wrote);
+    }
+    return 0;
+}
+
+// Fills the claimed file through `fill` and puts it onto the disk; 0, or the
+// error of the call that failed (a full disk may show only at the flush).
+int writeWhole(const QString& path, const std::function<int(int fd)>& fill)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    const char* data = bytes.constData();
-    size_t left = static_cast<size_t>(bytes.size());
-    int error = 0;
-    while (left > 0 && error == 0) {
-        const ssize_t wrote = ::write(fd, data, left);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0) {
-            error = wrote < 0 ? errno : ENOSPC;
-            break;
-        }
-        data += wrote;
-        left -= static_cast<size_t>(wrote);
-    }
+    int error = fill(fd);
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)
@@ -70,10 +72,31 @@ int writeWhole(const QString& path, const QByteArray& bytes)
     return error;
 }
 
-} // namespace
+// Copies the whole source into the descriptor, a block at a time.
+int copyInto(int fd, const QString& source)
+{
+    const int from = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (from < 0)
+        return errno;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    int error = 0;
+    while (error == 0) {
+        const ssize_t got = ::read(from, block.data(), static_cast<size_t>(block.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            error = errno;
+        if (got <= 0)
+            break;
+        error = writeAll(fd, block.constData(), static_cast<size_t>(got));
+    }
+    ::close(from);
+    return error;
+}
 
-bool PdfFile::writeThenPlace(const QByteArray& bytes, const QString& folder,
-                             const std::function<bool(const QString& temporary)>& place, int* error)
+// Claims a hidden file in the folder, fills it and hands it to place.
+bool fillThenPlace(const QString& folder, const std::function<int(int fd)>& fill,
+                   const std::function<bool(const QString& temporary)>& place, int* error)
 {
     int cause = 0;
     const auto report = [&](bool done) {
@@ -85,10 +108,26 @@ bool PdfFile::writeThenPlace(const QByteArray& bytes, const QString& folder,
     const auto partial = claimTemporary(folder, &cause);
     if (!partial)
         return report(false);
-    cause = writeWhole(partial->path(), bytes);
+    cause = writeWhole(partial->path(), fill);
     if (cause != 0 || partial->withdrawn())
         return report(false);
     return report(place(partial->path()));
+}
+
+} // namespace
+
+bool PdfFile::writeThenPlace(const QByteArray& bytes, const QString& folder,
+                             const std::function<bool(const QString& temporary)>& place, int* error)
+{
+    return fillThenPlace(
+        folder, [&](int fd) { return writeAll(fd, bytes.constData(), static_cast<size_t>(bytes.size())); }, place,
+        error);
+}
+
+bool PdfFile::copyThenPlace(const QString& source, const QString& folder,
+                            const std::function<bool(const QString& temporary)>& place, int* error)
+{
+    return fillThenPlace(folder, [&](int fd) { return copyInto(fd, source); }, place, error);
 }
 
 bool PdfFile::writeNew(const QByteArray& bytes, const QString& path, int* error)

@@ -21,6 +21,11 @@ struct PdfFile {
     static bool writeThenPlace(const QByteArray& bytes, const QString& folder,
                                const std::function<bool(const QString& temporary)>& place, int* error = nullptr);
 
+    // The same for a finished file: its bytes are copied over as they are
+    // read, never held whole in memory.
+    static bool copyThenPlace(const QString& source, const QString& folder,
+                              const std::function<bool(const QString& temporary)>& place, int* error = nullptr);
+
     // Writes the bytes to exactly this path. Fails, leaving nothing behind,
     // when the folder cannot be written or something is already at the path;
     // error (when given) gets the error of the step that failed.
