@@ -226,8 +226,7 @@ void AppDelegate::showWindow()
         layout->setContentsMargins(0, 0, 0, 0);
         QWidget* panel = makePanel(false);
         layout->addWidget(panel);
-        // As designed, or as tall as the panel's options need with the desktop's type.
-        const QSize size = panel->sizeHint().expandedTo(windowSize);
+        const QSize size = windowSize;
         window->setFixedSize(size);
         window->setAcceptDrops(true);
         window->installEventFilter(this);
@@ -241,7 +240,7 @@ void AppDelegate::showWindow()
                 window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
             }
         }
-        // Its place comes back; its size is the panel's now.
+        // Its place comes back; its size is the panel's.
         window->setFixedSize(size);
         m_window = window;
     }
@@ -299,7 +298,7 @@ void AppDelegate::showPopup()
         layout->setContentsMargins(0, 0, 0, 0);
         QWidget* panel = makePanel(false);
         layout->addWidget(panel);
-        popup->setFixedSize(panel->sizeHint().expandedTo(windowSize));
+        popup->setFixedSize(windowSize);
         // Its hint offers drops, so it takes them as the window does.
         popup->setAcceptDrops(true);
         ToolKit::Frost::follow(popup);
