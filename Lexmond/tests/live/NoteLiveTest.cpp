@@ -4,6 +4,8 @@
 // through a tray bar of the test's own) takes a picture handed to it as a drop,
 // stays open through a real drag from another program and takes its drop,
 // and closes at a click elsewhere.
+#include "TrayServices.h"
+
 #include "Lexmond/Capture/GrabCapture.h"
 #include "Lexmond/Controller/AppDelegate.h"
 #include "Lexmond/Controller/Services.h"
@@ -207,11 +209,7 @@ TEST(NoteLivePopup, theTrayPopupTakesAPictureDroppedOnIt)
     TestSupport::TrayBar tray;
     ASSERT_TRUE(tray.owns());
     ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 3000));
-    Lexmond::LexmondTool tool([] {
-        Lexmond::Services services = Lexmond::Services::program();
-        services.showsTrayItem = [] { return true; };
-        return services;
-    });
+    Lexmond::LexmondTool tool(servicesWithTray);
     tool.start(false);
     Lexmond::AppDelegate* controller = tool.controller();
     ASSERT_NE(controller, nullptr);
@@ -265,8 +263,7 @@ TEST(NoteLivePopup, theTrayPopupStaysOpenForADragFromAnotherProgramAndReadsIt)
 
     std::shared_ptr<CountingMouse> mouse;
     Lexmond::LexmondTool tool([&mouse] {
-        Lexmond::Services services = Lexmond::Services::program();
-        services.showsTrayItem = [] { return true; };
+        Lexmond::Services services = servicesWithTray();
         mouse = std::make_shared<CountingMouse>(services.pointer);
         services.pointer = mouse;
         return services;

@@ -2,8 +2,9 @@
 // the test's own holding the tray): clicked open from its icon in each corner
 // of the screen, the panel lies next to the icon and wholly on the screen's
 // free area, clear of the bar.
+#include "TrayServices.h"
+
 #include "Lexmond/Controller/AppDelegate.h"
-#include "Lexmond/Controller/Services.h"
 #include "Lexmond/LexmondTool.h"
 
 #include "Platform/X11/XcbAtoms.h"
@@ -50,11 +51,7 @@ TEST(TrayPanelLive, thePanelLiesOnTheScreenWhicheverCornerTheIconIsIn)
     TestSupport::TrayBar bar;
     ASSERT_TRUE(bar.owns()) << "another tray holds the selection";
     ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 5000)) << "the tray was never seen";
-    Lexmond::LexmondTool tool([] {
-        Lexmond::Services services = Lexmond::Services::program();
-        services.showsTrayItem = [] { return true; };
-        return services;
-    });
+    Lexmond::LexmondTool tool(servicesWithTray);
     tool.start(false);
     Lexmond::AppDelegate* controller = tool.controller();
     ASSERT_NE(controller, nullptr);
