@@ -223,12 +223,13 @@ void MenuView::scheduleRebuild()
 void MenuView::rebuild()
 {
     m_rebuildPending = false;
-    // Hidden at once: the old pieces are freed only when the event loop comes round.
-    // Where the options stood, for the options built again.
+    // Where the options stood, for the options built again; from the grab
+    // tab they start at the top.
     const int optionsOffset = m_optionsScroll ? m_optionsScroll->verticalScrollBar()->value() : 0;
     if (!m_optionsScroll)
         m_optionsWarning.clear();
     m_optionsScroll = nullptr;
+    // Hidden at once: the old pieces are freed only when the event loop comes round.
     ToolKit::LayoutClearing::clear(m_layout);
     if (!m_embedded)
         m_layout->addWidget(makeHeader());

@@ -17,7 +17,8 @@ class Settings;
 // The grabber's one panel: in its window, in the tray item's pop-up and in a
 // host's window. The "Grab" tab starts grabs, asks for screen access and
 // lists recent grabs; "Options" holds the settings. It shows the model, the
-// settings and the history live and keeps nothing but the chosen tab.
+// settings and the history live and keeps nothing but the chosen tab
+// and how far its options are scrolled.
 class MenuView : public QWidget {
     Q_OBJECT
 public:
