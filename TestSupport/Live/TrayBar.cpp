@@ -10,8 +10,7 @@ namespace {
 constexpr uint32_t requestDock = 0;
 constexpr uint32_t embeddedNotify = 0;
 
-void sendMessage(xcb_connection_t* connection, xcb_window_t to, xcb_atom_t type, std::initializer_list<uint32_t> words,
-                 uint32_t mask)
+void sendMessage(xcb_connection_t* connection, xcb_window_t to, xcb_atom_t type, std::initializer_list<uint32_t> words)
 {
     xcb_client_message_event_t message;
     std::memset(&message, 0, sizeof message);
@@ -22,7 +21,7 @@ void sendMessage(xcb_connection_t* connection, xcb_window_t to, xcb_atom_t type,
     int at = 0;
     for (const uint32_t word : words)
         message.data.data32[at++] = word;
-    xcb_send_event(connection, false, to, mask, reinterpret_cast<const char*>(&message));
+    xcb_send_event(connection, false, to, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
 }
 
 } // namespace
@@ -128,7 +127,7 @@ int TrayBar::takeIcons()
                 xcb_reparent_window(m_connection, icon, m_bar, 0, 0);
                 m_icons.append(icon);
                 putIcons();
-                sendMessage(m_connection, icon, xembed, {XCB_CURRENT_TIME, embeddedNotify, 0, m_bar, 0}, 0);
+                sendMessage(m_connection, icon, xembed, {XCB_CURRENT_TIME, embeddedNotify, 0, m_bar, 0});
                 xcb_map_window(m_connection, icon);
             }
         }
