@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -138,17 +139,28 @@ void Controller::showMainWindow()
         m_window->setMinimumSize(900, 600);
         m_window->resize(1120, 740);
         ToolKit::Frost::style(m_window);
-        const QVariant geometry = m_editor->settings().store().object(QString::fromLatin1(kWindowKey));
-        if (geometry.metaType() == QMetaType::fromType<QByteArray>())
-            m_window->restoreGeometry(geometry.toByteArray());
         ToolKit::ToolHost::adopt(m_window, toolId());
         m_editor->setPanels(std::make_shared<DialogPanels>(m_window));
         connect(m_window, &MainWindow::placeChanged, m_placeSaver, qOverload<>(&QTimer::start));
         connect(m_window, &MainWindow::closed, this, &Controller::savePlace);
     }
+    // Each time it comes out of hiding it is put where it was kept: a
+    // window the window manager placed would otherwise be placed afresh.
+    if (!m_window->isVisible())
+        putInPlace();
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+}
+
+void Controller::putInPlace()
+{
+    const QVariant geometry = m_editor->settings().store().object(QString::fromLatin1(kWindowKey));
+    if (geometry.metaType() == QMetaType::fromType<QByteArray>() && m_window->restoreGeometry(geometry.toByteArray()))
+        return;
+    // Never kept yet: centred on the screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        m_window->move(screen->availableGeometry().center() - m_window->rect().center());
 }
 
 void Controller::savePlace()

@@ -73,6 +73,8 @@ private:
     QMenuBar* makeMenu();
     QString pictureName() const;
     void watchKeys(QWidget* root);
+    // Puts the main window where it was kept, or centres it on the screen.
+    void putInPlace();
     // Keeps the main window's place and size in the tool's settings.
     void savePlace();
 

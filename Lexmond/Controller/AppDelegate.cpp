@@ -2,6 +2,7 @@
 
 #include "Lexmond/Capture/GrabCapture.h"
 #include "Lexmond/Capture/ScreenAccess.h"
+#include "Lexmond/Controller/PopupPlace.h"
 #include "Lexmond/Controller/StatusText.h"
 #include "Lexmond/Engine/ImageLoader.h"
 #include "Lexmond/Engine/LineJoining.h"
@@ -226,8 +227,7 @@ void AppDelegate::showWindow()
         layout->setContentsMargins(0, 0, 0, 0);
         QWidget* panel = makePanel(false);
         layout->addWidget(panel);
-        // As designed, or as tall as the panel's options need with the desktop's type.
-        const QSize size = panel->sizeHint().expandedTo(windowSize);
+        const QSize size = windowSize;
         window->setFixedSize(size);
         window->setAcceptDrops(true);
         window->installEventFilter(this);
@@ -241,7 +241,7 @@ void AppDelegate::showWindow()
                 window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
             }
         }
-        // Its place comes back; its size is the panel's now.
+        // Its place comes back; its size is the panel's.
         window->setFixedSize(size);
         m_window = window;
     }
@@ -299,26 +299,23 @@ void AppDelegate::showPopup()
         layout->setContentsMargins(0, 0, 0, 0);
         QWidget* panel = makePanel(false);
         layout->addWidget(panel);
-        popup->setFixedSize(panel->sizeHint().expandedTo(windowSize));
+        popup->setFixedSize(windowSize);
         // Its hint offers drops, so it takes them as the window does.
         popup->setAcceptDrops(true);
         ToolKit::Frost::follow(popup);
         m_popup = popup;
         popup->installEventFilter(this);
     }
-    // Under the icon when the tray says where it is; else at the top right
-    // of the screen under the pointer.
+    // Next to the icon when the tray says where it is, on the icon's screen;
+    // else at the top right of the screen under the pointer. Either way on
+    // that screen's free area, whatever corner the tray is in.
     const QRect icon = m_tray->geometry();
-    QPoint corner;
-    if (icon.isValid() && !icon.isEmpty()) {
-        corner = QPoint(icon.center().x() - m_popup->width() / 2, icon.bottom() + 4);
-    } else if (const QScreen* screen = QGuiApplication::screenAt(QCursor::pos())
-                                          ? QGuiApplication::screenAt(QCursor::pos())
-                                          : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        corner = QPoint(area.right() - m_popup->width() - 8, area.top() + 8);
-    }
-    m_popup->move(corner);
+    const bool known = icon.isValid() && !icon.isEmpty();
+    const QScreen* screen = QGuiApplication::screenAt(known ? icon.center() : QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        m_popup->move(PopupPlace::topLeft(icon, m_popup->size(), screen->availableGeometry()));
     m_pressedOutsidePopup = false;
     if (m_services.pointer)
         m_services.pointer->install([this](Platform::MouseMonitor::Event event) {

@@ -113,9 +113,7 @@ bool GrabberPictures::renderPanel(AppModel& model, const Preferences& preference
     view->setTab(tab);
     view->rebuild();
     window.setContent(view);
-    // The panel's own size: as designed, or as tall as its options need.
-    const QSize size = view->fittedSize();
-    window.setFixedSize(size);
+    window.setFixedSize(MenuView::panelSize);
     window.show();
     Snapshotting::settle(0.4);
     const QImage picture = ToolKit::WindowPicture::of(window);

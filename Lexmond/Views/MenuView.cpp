@@ -21,6 +21,7 @@
 #include "ToolKit/Design/Rows/FrostRow.h"
 #include "ToolKit/Design/Rows/FrostSection.h"
 #include "ToolKit/Design/Scrolling/FrostScrollBar.h"
+#include "ToolKit/Design/Scrolling/FrostScrollFade.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
 #include "ToolKit/Design/Theme/Design.h"
 #include "ToolKit/Host/ToolHost.h"
@@ -36,9 +37,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
+#include <memory>
 
 namespace Lexmond {
 namespace {
@@ -169,38 +173,7 @@ MenuView::MenuView(AppModel& model, Settings& settings, GrabHistory& history, bo
     connect(&m_model, &AppModel::changed, this, &MenuView::scheduleRebuild);
     connect(&m_settings, &Settings::valuesChanged, this, &MenuView::scheduleRebuild);
     connect(&m_history, &GrabHistory::changed, this, &MenuView::scheduleRebuild);
-    m_measuredFor = m_model.shortcutsUnavailable();
-    m_fitted = measure();
     rebuild();
-}
-
-QSize MenuView::measure()
-{
-    // The widest and tallest the panel gets: the options tab with a shortcut
-    // warning (the longest of them), every title whole and each row at the
-    // height its words need at the panel's width.
-    QStringList warnings;
-    for (const HotKeyPreset& preset : HotKeyPreset::all())
-        warnings << takenWarning(preset.displayText());
-    if (!m_model.shortcutsUnavailable().isEmpty())
-        warnings << m_model.shortcutsUnavailable();
-    QSize fitted = panelSize;
-    for (const QString& warning : warnings) {
-        QWidget probe;
-        auto* column = new QVBoxLayout(&probe);
-        column->setContentsMargins(m_layout->contentsMargins());
-        column->setSpacing(m_layout->spacing());
-        if (!m_embedded)
-            column->addWidget(makeHeader());
-        // The tab picker's height; its words are never the widest.
-        column->addWidget(new ToolKit::FrostSegmented({ToolKit::FrostOption(0, QStringLiteral("Grab"))}, 0, false));
-        column->addWidget(makeOptions(warning));
-        column->addWidget(makeFooter());
-        const int width = std::max(fitted.width(), column->minimumSize().width());
-        const int height = column->hasHeightForWidth() ? column->heightForWidth(width) : column->sizeHint().height();
-        fitted = QSize(width, std::max(fitted.height(), height));
-    }
-    return fitted;
 }
 
 QString MenuView::takenWarning(const QString& shortcut)
@@ -250,16 +223,12 @@ void MenuView::scheduleRebuild()
 void MenuView::rebuild()
 {
     m_rebuildPending = false;
-    // A desktop that turns out to have no global shortcuts says so under the
-    // shortcut: the panel makes room for those words too.
-    if (m_model.shortcutsUnavailable() != m_measuredFor) {
-        m_measuredFor = m_model.shortcutsUnavailable();
-        const QSize fitted = measure();
-        if (fitted != m_fitted) {
-            m_fitted = fitted;
-            updateGeometry();
-        }
-    }
+    // Where the options stood, for the options built again; from the grab
+    // tab they start at the top.
+    const int optionsOffset = m_optionsScroll ? m_optionsScroll->verticalScrollBar()->value() : 0;
+    if (!m_optionsScroll)
+        m_optionsWarning.clear();
+    m_optionsScroll = nullptr;
     // Hidden at once: the old pieces are freed only when the event loop comes round.
     ToolKit::LayoutClearing::clear(m_layout);
     if (!m_embedded)
@@ -285,8 +254,7 @@ void MenuView::rebuild()
         const QString warning = !unavailable.isEmpty() ? unavailable
                                 : m_model.hotKeyTaken() ? takenWarning(m_settings.preset().displayText())
                                                         : QString();
-        m_layout->addWidget(makeOptions(warning));
-        m_layout->addStretch(1);
+        m_layout->addWidget(makeOptionsScroll(warning, optionsOffset), 1);
     }
     m_layout->addWidget(makeFooter());
     m_highlight->setVisible(m_model.dropTargeted());
@@ -327,7 +295,7 @@ QWidget* MenuView::makeCard()
     auto* card = new ToolKit::FrostCallout(QStringLiteral("lock.shield.fill"), QStringLiteral("Screen capture is off"),
                                            message, ToolKit::FrostTone::warning, {}, actions);
     card->setObjectName(QStringLiteral("accessCard"));
-    fitWrappedLabels(card, m_fitted.width() - 2 * ToolKit::Frost::gap() - 80);
+    fitWrappedLabels(card, panelSize.width() - 2 * ToolKit::Frost::gap() - 80);
     return card;
 }
 
@@ -386,7 +354,7 @@ QWidget* MenuView::makeRecent()
             QStringLiteral("Press ") + m_settings.preset().displayText() + QStringLiteral(" and drag over some text."),
             m_model.dropTargeted());
         zone->setObjectName(QStringLiteral("emptyState"));
-        fitWrappedLabels(zone, m_fitted.width() - 2 * ToolKit::Frost::gap() - 2 * ToolKit::FrostDropZone::padding);
+        fitWrappedLabels(zone, panelSize.width() - 2 * ToolKit::Frost::gap() - 2 * ToolKit::FrostDropZone::padding);
         column->addWidget(zone, 1);
         return holder;
     }
@@ -460,7 +428,7 @@ QWidget* MenuView::makeOptions(const QString& warning)
     };
     for (const auto& entry : rows) {
         auto* toggle = new ToolKit::FrostToggleRow(QString::fromUtf8(entry.title), std::nullopt, std::nullopt, entry.on);
-        // The title is never shortened: the panel is made as wide as it needs.
+        // The title is never shortened: the longest fits the panel's width beside its switch.
         toggle->titleLabel()->setMinimumWidth(toggle->titleLabel()->sizeHint().width());
         toggle->setToolTip(entry.help);
         auto field = entry.field;
@@ -487,10 +455,10 @@ QWidget* MenuView::makeOptions(const QString& warning)
     QList<ToolKit::FrostOption> presets;
     for (const HotKeyPreset& preset : HotKeyPreset::all())
         presets.append(ToolKit::FrostOption(preset.id, preset.displayText()));
-    // The desktop's key names ("Ctrl+Alt+Super+T") are too long for four
-    // segments side by side: two rows of two.
+    // The desktop's key names ("Ctrl+Shift+Super+T") are too long for more
+    // than one segment across the panel: one under another.
     auto* picker = new ToolKit::FrostSegmented(presets, values.hotKey, false);
-    picker->setColumns(2);
+    picker->setColumns(1);
     picker->setObjectName(QStringLiteral("hotKey"));
     connect(picker, &ToolKit::FrostSegmented::selectionChanged, this, [this](const QVariant& value) {
         Preferences changed = m_settings.values();
@@ -501,7 +469,41 @@ QWidget* MenuView::makeOptions(const QString& warning)
     if (!warning.isEmpty())
         shortcut->addRow(warningLine(warning));
     column->addWidget(shortcut);
+    column->addStretch(1);
     return holder;
+}
+
+QWidget* MenuView::makeOptionsScroll(const QString& warning, int offset)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("optionsScroll"));
+    ToolKit::FrostScrollBar::install(scroll);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    QWidget* options = makeOptions(warning);
+    options->setAutoFillBackground(false);
+    scroll->setWidget(options);
+    ToolKit::FrostScrollFade::install(scroll, Qt::Vertical);
+    // A warning that has just come is scrolled into view: it stands last.
+    const bool newWarning = !warning.isEmpty() && warning != m_optionsWarning;
+    m_optionsWarning = warning;
+    const int wanted = newWarning ? std::numeric_limits<int>::max() : offset;
+    if (wanted > 0) {
+        // The range is known once the options are laid out at the area's
+        // width; the user's own scrolling ends the wait.
+        QScrollBar* bar = scroll->verticalScrollBar();
+        auto follow = std::make_shared<QMetaObject::Connection>();
+        *follow = connect(bar, &QScrollBar::rangeChanged, bar, [bar, wanted, follow](int, int maximum) {
+            bar->setValue(std::min(wanted, maximum));
+            if (maximum >= wanted)
+                disconnect(*follow);
+        });
+        connect(bar, &QScrollBar::actionTriggered, bar, [follow] { disconnect(*follow); });
+    }
+    m_optionsScroll = scroll;
+    return scroll;
 }
 
 QString MenuView::languagesText(const QString& inUse, const QStringList& missing)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace Lexmond {
@@ -15,13 +17,14 @@ class Settings;
 // The grabber's one panel: in its window, in the tray item's pop-up and in a
 // host's window. The "Grab" tab starts grabs, asks for screen access and
 // lists recent grabs; "Options" holds the settings. It shows the model, the
-// settings and the history live and keeps nothing but the chosen tab.
+// settings and the history live and keeps nothing but the chosen tab
+// and how far its options are scrolled.
 class MenuView : public QWidget {
     Q_OBJECT
 public:
     enum class Tab { grab, options };
-    // The panel as designed. With the desktop's type and key names its
-    // options may need more room; the panel then takes what they need.
+    // The panel's one size, in its window, its tray pop-up and a host. What
+    // runs longer scrolls within it: the recent grabs, and the options.
     static constexpr QSize panelSize{340, 592};
 
     MenuView(AppModel& model, Settings& settings, GrabHistory& history, bool embedded,
@@ -39,12 +42,8 @@ public:
     // (Tesseract codes joined by "+") and the locale's that lack their data.
     static QString languagesText(const QString& inUse, const QStringList& missing);
 
-    // The designed size, or wider and taller where the options tab (with the
-    // shortcut warning, its tallest state) needs more; the same on either
-    // tab, so a window keeps one size.
-    QSize fittedSize() const { return m_fitted; }
-    QSize sizeHint() const override { return m_fitted; }
-    QSize minimumSizeHint() const override { return m_fitted; }
+    QSize sizeHint() const override { return panelSize; }
+    QSize minimumSizeHint() const override { return panelSize; }
     // A frame of its own size: its height does not follow its width.
     bool hasHeightForWidth() const override { return false; }
 
@@ -62,8 +61,11 @@ private:
     // The options, with a warning under the shortcut when one is given.
     QWidget* makeOptions(const QString& warning);
     static QString takenWarning(const QString& shortcut);
+    // The options in a scroll area filling the panel's free height, scrolled
+    // to offset (where they stood before the panel was built again), or to
+    // their end when a warning has just come under the shortcut.
+    QWidget* makeOptionsScroll(const QString& warning, int offset);
     QWidget* makeHeader();
-    QSize measure();
     QWidget* makeFooter();
 
     AppModel& m_model;
@@ -75,8 +77,10 @@ private:
     QVBoxLayout* m_layout;
     QWidget* m_highlight;
     bool m_rebuildPending = false;
-    QSize m_fitted = panelSize;
-    QString m_measuredFor;  // the shortcut message the size was measured with
+    // The options' scroll area while the options tab shows, and the warning
+    // under the shortcut it was built with.
+    QPointer<QScrollArea> m_optionsScroll;
+    QString m_optionsWarning;
 };
 
 } // namespace Lexmond

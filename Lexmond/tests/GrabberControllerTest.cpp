@@ -218,12 +218,11 @@ TEST_F(GrabberControllerTest, openingFilesReadsThePictureAmongThem)
     ASSERT_NE(controller->window(), nullptr);
     EXPECT_TRUE(controller->window()->isVisible());
     EXPECT_EQ(controller->window()->windowTitle(), QStringLiteral("Copy Text from Screen"));
-    // As designed, or as big as the panel's options need with the desktop's type and key names.
-    EXPECT_GE(controller->window()->width(), 340);
-    EXPECT_GE(controller->window()->height(), 592);
+    // The panel's frame exactly, whatever the desktop's type and key names.
+    EXPECT_EQ(controller->window()->size(), QSize(340, 592));
     const auto* panel = controller->window()->findChild<MenuView*>();
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(controller->window()->size(), panel->fittedSize());
+    EXPECT_EQ(panel->size(), QSize(340, 592));
     EXPECT_EQ(ToolKit::ToolHost::owner(controller->window()), std::optional<QString>(owner));
 }
 

@@ -11,7 +11,9 @@
 #include "ToolKit/Design/Controls/FrostSymbol.h"
 #include "ToolKit/Design/Controls/FrostToggle.h"
 #include "ToolKit/Design/Controls/FrostSegmented.h"
+#include "ToolKit/Design/Layout/LayoutWalker.h"
 #include "ToolKit/Design/Messages/FrostCallout.h"
+#include "ToolKit/Design/Rows/FrostRow.h"
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
 #include "ToolKit/Host/ToolHost.h"
 
@@ -20,8 +22,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 using namespace Lexmond;
 
@@ -80,7 +85,7 @@ protected:
         auto root = std::make_unique<ToolKit::FrostRoot>(ToolKit::FrostRoot::Kind::window, ToolKit::FrostContext::snapshot());
         view = new MenuView(model, settings, history, false, [] { return QStringLiteral("Ready · Ctrl+Alt+Super+T"); });
         root->setContent(view);
-        root->setFixedSize(view->fittedSize());
+        root->setFixedSize(MenuView::panelSize);
         return root;
     }
 
@@ -88,6 +93,41 @@ protected:
     T* named(const char* name) const
     {
         return view->findChild<T*>(QString::fromUtf8(name));
+    }
+
+    // Whether the part lies whole in the part of the panel that shows: inside
+    // the options' view when it is in the options, and inside the panel.
+    bool inSight(const QWidget* part) const
+    {
+        const QRect at(part->mapTo(view, QPoint(0, 0)), part->size());
+        const auto* scroll = named<QScrollArea>("optionsScroll");
+        if (scroll && scroll->isAncestorOf(part)) {
+            const QWidget* port = scroll->viewport();
+            if (!QRect(port->mapTo(view, QPoint(0, 0)), port->size()).contains(at))
+                return false;
+        }
+        return view->rect().contains(at);
+    }
+
+    // Turns the mouse wheel over the options a notch at a time, down or up,
+    // until the part lies whole in sight or the options can go no further;
+    // whether it came into sight.
+    bool wheelTo(const QWidget* part, bool down)
+    {
+        auto* scroll = named<QScrollArea>("optionsScroll");
+        if (!scroll)
+            return false;
+        QScrollBar* bar = scroll->verticalScrollBar();
+        QWidget* port = scroll->viewport();
+        while (!inSight(part)) {
+            if (bar->value() == (down ? bar->maximum() : bar->minimum()))
+                return false;
+            const QPointF at = QRectF(port->rect()).center();
+            QWheelEvent wheel(at, port->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(port, &wheel);
+        }
+        return true;
     }
 
     QStringList labels() const
@@ -104,7 +144,7 @@ protected:
         settle();
         QDir().mkpath(QStringLiteral(KESP_LEXMOND_PICTURES));
         const QImage image = root->grab().toImage();
-        EXPECT_EQ(image.size(), view->fittedSize());
+        EXPECT_EQ(image.size(), MenuView::panelSize);
         EXPECT_TRUE(image.save(QStringLiteral(KESP_LEXMOND_PICTURES "/%1").arg(QString::fromUtf8(name))));
 #else
         Q_UNUSED(root);
@@ -184,11 +224,11 @@ TEST_F(GrabberPanelTest, optionsEditTheSettingsAndWarnOfATakenShortcut)
     auto root = panel(model);
     view->setTab(MenuView::Tab::options);
     settle();
-    // The shortcut is a segmented control of the four presets, two rows of two.
+    // The shortcut is a segmented control of the four presets, one under another.
     auto* picker = named<ToolKit::FrostSegmented>("hotKey");
     ASSERT_NE(picker, nullptr);
     ASSERT_EQ(picker->options().size(), 4);
-    EXPECT_EQ(picker->rows(), 2);
+    EXPECT_EQ(picker->rows(), 4);
     EXPECT_EQ(picker->options().at(2).title, QStringLiteral("Shift+Super+2"));
     EXPECT_EQ(named<QWidget>("hotKeyWarning"), nullptr);
     QTest::mouseClick(picker, Qt::LeftButton, {}, picker->segmentRects(picker->width()).at(2).center().toPoint());
@@ -198,14 +238,15 @@ TEST_F(GrabberPanelTest, optionsEditTheSettingsAndWarnOfATakenShortcut)
     ASSERT_NE(named<QWidget>("hotKeyWarning"), nullptr);
     EXPECT_EQ(named<ToolKit::FrostLabel>("hotKeyWarningText")->text(),
               QStringLiteral("Another app is using Shift+Super+2. Pick another."));
-    // With the warning the options still fit the panel: every switch, the picker and the warning whole.
+    // The warning has just come: the options are scrolled to show it whole,
+    // with the picker above it, inside the panel's frame.
     root->show();
     settle();
-    const QRect inside = view->rect();
+    EXPECT_EQ(view->size(), MenuView::panelSize);
     // The panel was built again: the picker is a new one.
-    for (QWidget* part : {named<QWidget>("options"), named<QWidget>("hotKeyWarning"), named<QWidget>("hotKey")}) {
+    for (QWidget* part : {named<QWidget>("hotKeyWarning"), named<QWidget>("hotKey")}) {
         ASSERT_NE(part, nullptr);
-        EXPECT_TRUE(inside.contains(QRect(part->mapTo(view, QPoint(0, 0)), part->size()))) << part->objectName().toStdString();
+        EXPECT_TRUE(inSight(part)) << part->objectName().toStdString();
     }
     for (ToolKit::FrostToggle* toggle : view->findChildren<ToolKit::FrostToggle*>())
         EXPECT_GE(toggle->height(), toggle->minimumSizeHint().height()) << "a switch is never squeezed";
@@ -239,7 +280,7 @@ TEST(GrabberPanelCaptions, languagesSayWhatIsReadAndWhereMoreComeFrom)
                              "tesseract-ocr-ita, tesseract-ocr-chi-tra from your distribution."));
 }
 
-// The options say which languages are read, whole, inside the panel.
+// The options say which languages are read, whole, once scrolled to.
 TEST_F(GrabberPanelTest, optionsNameTheLanguagesInUse)
 {
     AppModel model;
@@ -252,8 +293,95 @@ TEST_F(GrabberPanelTest, optionsNameTheLanguagesInUse)
     EXPECT_EQ(languages->text(),
               MenuView::languagesText(Platform::TextLanguages::inUse(), Platform::TextLanguages::missing()));
     EXPECT_TRUE(languages->text().startsWith(QStringLiteral("Text is read in ")));
-    EXPECT_TRUE(view->rect().contains(QRect(languages->mapTo(view, QPoint(0, 0)), languages->size())));
+    EXPECT_TRUE(wheelTo(languages, true));
     EXPECT_GE(languages->height(), languages->heightForWidth(languages->width()));
+}
+
+// The panel is its frame in every state, however long what it says: what
+// does not fit scrolls, and the wheel brings every option into sight whole,
+// downwards and back up; nothing is cut or squeezed.
+TEST_F(GrabberPanelTest, thePanelKeepsItsFrameInEveryState)
+{
+    const QString longest = QStringLiteral("Global shortcuts need an X11 session: this desktop gives programs no way to "
+                                           "listen for keys pressed in other windows.");
+    const struct {
+        const char* name;
+        MenuView::Tab tab;
+        bool access;
+        bool taken;
+        QString unavailable;
+    } states[] = {
+        {"grab", MenuView::Tab::grab, true, false, {}},
+        {"grab without access", MenuView::Tab::grab, false, false, {}},
+        {"options", MenuView::Tab::options, true, false, {}},
+        {"options, shortcut taken", MenuView::Tab::options, true, true, {}},
+        {"options, no shortcuts here", MenuView::Tab::options, true, false, longest},
+    };
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.name);
+        AppModel model;
+        model.setHasScreenAccess(state.access);
+        model.setHotKeyTaken(state.taken);
+        model.setShortcutsUnavailable(state.unavailable);
+        auto root = panel(model);
+        view->setTab(state.tab);
+        root->show();
+        settle();
+        EXPECT_EQ(view->sizeHint(), MenuView::panelSize);
+        EXPECT_EQ(root->size(), MenuView::panelSize);
+        EXPECT_EQ(view->size(), MenuView::panelSize);
+        for (const ToolKit::LayoutFinding& finding : ToolKit::LayoutWalker::walk(*root))
+            ADD_FAILURE() << finding.widget.toStdString() << ": " << finding.problem.toStdString();
+        EXPECT_TRUE(inSight(named<QWidget>("turnOff"))) << "the footer is cut";
+        if (state.tab != MenuView::Tab::options)
+            continue;
+        const auto* scroll = named<QScrollArea>("optionsScroll");
+        ASSERT_NE(scroll, nullptr);
+        QList<const QWidget*> parts{named<QWidget>("joinMode"), named<QWidget>("languages"), named<QWidget>("hotKey")};
+        for (const auto* toggle : view->findChildren<ToolKit::FrostToggleRow*>())
+            parts.insert(1, toggle);
+        if (const QWidget* warning = named<QWidget>("hotKeyWarning")) {
+            // Shown with the options from the start.
+            EXPECT_TRUE(inSight(warning)) << "the warning is out of sight";
+            parts.append(warning);
+        }
+        ASSERT_NE(parts.first(), nullptr);
+        EXPECT_TRUE(wheelTo(parts.first(), false)) << "out of reach at the top";
+        for (const QWidget* part : parts) {
+            ASSERT_NE(part, nullptr);
+            EXPECT_TRUE(wheelTo(part, true)) << "out of reach going down: " << part->objectName().toStdString();
+        }
+        for (auto part = parts.crbegin(); part != parts.crend(); ++part)
+            EXPECT_TRUE(wheelTo(*part, false)) << "out of reach going up: " << (*part)->objectName().toStdString();
+    }
+}
+
+// Changing a setting builds the options again: they stay where the user had
+// scrolled them, so the switch just pressed is still under the pointer.
+TEST_F(GrabberPanelTest, theOptionsKeepTheirPlaceWhenASettingChanges)
+{
+    AppModel model;
+    auto root = panel(model);
+    view->setTab(MenuView::Tab::options);
+    root->show();
+    settle();
+    auto* picker = named<ToolKit::FrostSegmented>("hotKey");
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(wheelTo(picker, true));
+    const int offset = named<QScrollArea>("optionsScroll")->verticalScrollBar()->value();
+    ASSERT_GT(offset, 0) << "the options all fit: nothing to keep";
+    QTest::mouseClick(picker, Qt::LeftButton, {}, picker->segmentRects(picker->width()).at(3).center().toPoint());
+    EXPECT_EQ(settings.values().hotKey, HotKeyPreset::all().at(3).id);
+    settle();
+    ASSERT_NE(named<ToolKit::FrostSegmented>("hotKey"), picker) << "the options were not built again";
+    EXPECT_EQ(named<QScrollArea>("optionsScroll")->verticalScrollBar()->value(), offset);
+    EXPECT_TRUE(inSight(named<QWidget>("hotKey")));
+    // Back on the grab tab and again on the options: they start at the top.
+    view->setTab(MenuView::Tab::grab);
+    settle();
+    view->setTab(MenuView::Tab::options);
+    settle();
+    EXPECT_EQ(named<QScrollArea>("optionsScroll")->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(GrabberPanelTest, theNoteLeavesOnItsOwnTime)

@@ -44,14 +44,14 @@ QPoint XTestInput::pointer() const
     return at;
 }
 
-void XTestInput::press()
+void XTestInput::press(uint8_t button)
 {
-    button(XCB_BUTTON_PRESS);
+    sendButton(XCB_BUTTON_PRESS, button);
 }
 
-void XTestInput::release()
+void XTestInput::release(uint8_t button)
 {
-    button(XCB_BUTTON_RELEASE);
+    sendButton(XCB_BUTTON_RELEASE, button);
 }
 
 bool XTestInput::glide(QPoint from, QPoint to, int steps, const std::function<bool()>& settled)
@@ -98,9 +98,9 @@ bool XTestInput::pressKeys(const QList<xcb_keysym_t>& symbols)
     return true;
 }
 
-void XTestInput::button(uint8_t type)
+void XTestInput::sendButton(uint8_t type, uint8_t button)
 {
-    xcb_test_fake_input(m_connection, type, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    xcb_test_fake_input(m_connection, type, button, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
     roundTrip();
 }
 

@@ -30,8 +30,9 @@ public:
     // milliseconds after the request before it (XTEST's own delay), so a
     // flick's moves come exactly that far apart.
     void moveTo(QPoint point, int laterMs = 0);
-    void press();
-    void release();
+    // The left button by default; 3 is the right one.
+    void press(uint8_t button = 1);
+    void release(uint8_t button = 1);
     // Moves from one point to another in even steps, as a hand would; after
     // each step, waits until settled() holds: by default until this program
     // has handled the events the step caused (waitForXEvents()). A drag
@@ -59,7 +60,7 @@ public:
     xcb_window_t root() const { return m_root; }
 
 private:
-    void button(uint8_t type);
+    void sendButton(uint8_t type, uint8_t button);
 
     xcb_connection_t* m_connection;
     xcb_window_t m_root;

@@ -1,17 +1,25 @@
 // Runs under an X server: the editor's window is mapped when the tool opens a
-// picture, shows it, and the notch's "Mark it up" job opens the same window.
+// picture, shows it, and the notch's "Mark it up" job opens the same window;
+// under a window manager, that window comes back where the user left it.
 
 #include "Inkwen/Editor/Editor.h"
 #include "Inkwen/InkwenTool.h"
 #include "Inkwen/Window/Controller.h"
+#include "TestSupport/Live/Desktop.h"
+#include "TestSupport/Live/EventWait.h"
+#include "TestSupport/Live/WindowManager.h"
+#include "TestSupport/Live/XTestInput.h"
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+#include <X11/keysym.h>
 
 using namespace Inkwen;
 
@@ -48,4 +56,105 @@ TEST(InkwenWindowLiveTest, OpensMapsAndShowsThePicture)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
     tool.stop();
     EXPECT_EQ(tool.controller(), nullptr);
+}
+
+// Places in failures as numbers.
+inline void PrintTo(const QRect& r, std::ostream* out)
+{
+    *out << r.x() << ',' << r.y() << ' ' << r.width() << " × " << r.height();
+}
+inline void PrintTo(const QSize& s, std::ostream* out) { *out << s.width() << " × " << s.height(); }
+
+namespace {
+
+QList<QUrl> drawnPicture(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("Moved shot.png"));
+    QImage picture(480, 300, QImage::Format_RGB32);
+    picture.fill(QColor(200, 90, 40));
+    return picture.save(path) ? QList<QUrl>{QUrl::fromLocalFile(path)} : QList<QUrl>{};
+}
+
+} // namespace
+
+// Moved by its title bar and resized with Alt and the right button, closed
+// with Ctrl+W and opened again by the notch's job while the program runs:
+// the window is where and as big as it was left. Its very first show is in
+// the middle of the screen.
+TEST(InkwenWindowLiveTest, ComesBackWhereItWasLeftAfterCtrlW)
+{
+    if (QGuiApplication::platformName() != u"xcb")
+        GTEST_SKIP() << "needs an X server";
+    TestSupport::WindowManager windowManager;
+    ASSERT_TRUE(windowManager.ensure()) << "no window manager";
+    TestSupport::Desktop desktop;
+    TestSupport::XTestInput input;
+    InkwenTool::defaults()->removeObject(QStringLiteral("Inkwen.MainWindow"));
+    QTemporaryDir dir;
+    const QList<QUrl> files = drawnPicture(dir);
+    ASSERT_FALSE(files.isEmpty());
+
+    InkwenTool tool;
+    tool.start(true);
+    tool.open(files);
+    QWidget* window = tool.controller()->window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(TestSupport::waitForExposed(window)) << "the window was never shown";
+    ASSERT_TRUE(desktop.waitFor([&] { return desktop.activeTitle() == u"Inkwen"; })) << "the window never became active";
+    // The frame the window manager drew around it is known once it has said so.
+    ASSERT_TRUE(TestSupport::waitFor([&] { return window->frameGeometry() != window->geometry(); }))
+        << "the window manager never framed the window";
+
+    const QRect area = window->screen()->availableGeometry();
+    const QRect first = window->frameGeometry();
+    const QSize frame = first.size() - window->size();
+    EXPECT_LE(std::abs(first.center().x() - area.center().x()), frame.width() / 2 + 1) << "not centred across";
+    EXPECT_LE(std::abs(first.center().y() - area.center().y()), frame.height() / 2 + 1) << "not centred down";
+
+    // Moved by the title bar, as a person drags it.
+    const QPoint grip(first.left() + first.width() / 3, first.top() + (window->geometry().top() - first.top()) / 2);
+    const QPoint moveBy(-140, -60);
+    input.moveTo(grip);
+    ASSERT_TRUE(TestSupport::waitForXEvents());
+    input.press();
+    ASSERT_TRUE(input.glide(grip, grip + moveBy, 12)) << "the move never settled";
+    input.release();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return window->frameGeometry() == first.translated(moveBy); }))
+        << "the window manager never moved the window: " << testing::PrintToString(window->frameGeometry());
+
+    // Made smaller by the grip at the frame's bottom right corner.
+    const QRect moved = window->frameGeometry();
+    const QPoint corner = moved.bottomRight() - QPoint(2, 2);
+    const QSize shrinkBy(-90, -50);
+    input.moveTo(corner);
+    ASSERT_TRUE(TestSupport::waitForXEvents());
+    input.press();
+    const bool resized = input.glide(corner, corner + QPoint(shrinkBy.width(), shrinkBy.height()), 10);
+    input.release();
+    ASSERT_TRUE(resized) << "the resize never settled";
+    ASSERT_TRUE(TestSupport::waitFor([&] { return window->frameGeometry() == QRect(moved.topLeft(), moved.size() + shrinkBy); }))
+        << "the window manager never resized the window: " << testing::PrintToString(window->frameGeometry());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !desktop.activeTitle().isEmpty() && desktop.activeHasFocus(); }));
+    const QRect left = window->frameGeometry();
+    const QSize leftSize = window->size();
+
+    // Closed with Ctrl+W.
+    ASSERT_TRUE(input.pressKeys({XK_Control_L, XK_w}));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !window->isVisible(); })) << "Ctrl+W never closed the window";
+    ASSERT_TRUE(desktop.waitFor([&] { return !desktop.titles().contains(QStringLiteral("Inkwen")); }))
+        << "the window manager still lists the window";
+
+    // A drop on "Mark it up": the notch opens the tool with the file.
+    const auto jobs = ToolKit::ToolType::of<InkwenTool>().fileJobs(files);
+    ASSERT_EQ(jobs.size(), 1);
+    ASSERT_TRUE(jobs.first().opens);
+    tool.open(files);
+    ASSERT_EQ(tool.controller()->window(), window) << "the same window";
+    ASSERT_TRUE(TestSupport::waitForExposed(window)) << "the window was never shown again";
+    ASSERT_TRUE(desktop.waitFor([&] { return desktop.activeTitle() == u"Inkwen"; }));
+    // Once the window manager has framed and placed it again.
+    TestSupport::waitFor([&] { return window->frameGeometry() == left && window->size() == leftSize; }, 5000);
+    EXPECT_EQ(window->frameGeometry(), left) << "not where it was left";
+    EXPECT_EQ(window->size(), leftSize) << "not as big as it was left";
+    tool.stop();
 }

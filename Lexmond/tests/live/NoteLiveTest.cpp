@@ -1,9 +1,11 @@
 // The grabber's note on a real X11 desktop (Xvfb with openbox): a note
 // without a button lets a click through to the window lying under it, a
 // note with a button takes the click on its button, and the tray popup (made
-// through a tray of the test's own) takes a picture handed to it as a drop,
+// through a tray bar of the test's own) takes a picture handed to it as a drop,
 // stays open through a real drag from another program and takes its drop,
 // and closes at a click elsewhere.
+#include "TrayServices.h"
+
 #include "Lexmond/Capture/GrabCapture.h"
 #include "Lexmond/Controller/AppDelegate.h"
 #include "Lexmond/Controller/Services.h"
@@ -20,6 +22,7 @@
 #include "TestSupport/Live/Desktop.h"
 #include "TestSupport/Live/EventWait.h"
 #include "TestSupport/Live/OtherProgram.h"
+#include "TestSupport/Live/TrayBar.h"
 #include "TestSupport/Live/WindowManager.h"
 #include "TestSupport/Live/XTestInput.h"
 
@@ -36,8 +39,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -162,34 +163,6 @@ TEST_F(NoteLive, aNoteWithAButtonTakesTheClickOnItsButton)
     EXPECT_EQ(controller->hud().panel(), nullptr);
 }
 
-// A stand-in for the panel's tray: owns the tray selection so that the
-// grabber makes its tray item. It never embeds the icon.
-class FakeTray {
-public:
-    FakeTray()
-        : m_connection(xcb_connect(nullptr, nullptr))
-    {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-        m_window = xcb_generate_id(m_connection);
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, -10, -10, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-        const xcb_atom_t selection = Platform::X11::internAtom(m_connection, "_NET_SYSTEM_TRAY_S0");
-        xcb_set_selection_owner(m_connection, m_window, selection, XCB_CURRENT_TIME);
-        xcb_flush(m_connection);
-        xcb_get_selection_owner_reply_t* owner =
-            xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, selection), nullptr);
-        m_owns = owner && owner->owner == m_window;
-        std::free(owner);
-    }
-    ~FakeTray() { xcb_disconnect(m_connection); }
-    bool owns() const { return m_owns; }
-
-private:
-    xcb_connection_t* m_connection;
-    xcb_window_t m_window = 0;
-    bool m_owns = false;
-};
-
 // The program's desktop-wide watch on the mouse, with a count of the left
 // button's presses it has handed on: a test waits until the program has seen
 // a press instead of for a while after sending it.
@@ -233,14 +206,10 @@ QImage sentencePicture(const QString& sentence)
 TEST(NoteLivePopup, theTrayPopupTakesAPictureDroppedOnIt)
 {
     ASSERT_TRUE(Platform::X11::qtConnection()) << "needs an X11 display";
-    FakeTray tray;
+    TestSupport::TrayBar tray;
     ASSERT_TRUE(tray.owns());
     ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 3000));
-    Lexmond::LexmondTool tool([] {
-        Lexmond::Services services = Lexmond::Services::program();
-        services.showsTrayItem = [] { return true; };
-        return services;
-    });
+    Lexmond::LexmondTool tool(servicesWithTray);
     tool.start(false);
     Lexmond::AppDelegate* controller = tool.controller();
     ASSERT_NE(controller, nullptr);
@@ -282,7 +251,7 @@ TEST(NoteLivePopup, theTrayPopupStaysOpenForADragFromAnotherProgramAndReadsIt)
     ASSERT_TRUE(Platform::X11::qtConnection()) << "needs an X11 display";
     TestSupport::WindowManager windowManager;
     ASSERT_TRUE(windowManager.ensure()) << "openbox is needed";
-    FakeTray tray;
+    TestSupport::TrayBar tray;
     ASSERT_TRUE(tray.owns());
     ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 3000));
     QTemporaryDir folder;
@@ -294,8 +263,7 @@ TEST(NoteLivePopup, theTrayPopupStaysOpenForADragFromAnotherProgramAndReadsIt)
 
     std::shared_ptr<CountingMouse> mouse;
     Lexmond::LexmondTool tool([&mouse] {
-        Lexmond::Services services = Lexmond::Services::program();
-        services.showsTrayItem = [] { return true; };
+        Lexmond::Services services = servicesWithTray();
         mouse = std::make_shared<CountingMouse>(services.pointer);
         services.pointer = mouse;
         return services;
