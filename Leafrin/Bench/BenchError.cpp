@@ -9,6 +9,8 @@ QString BenchError::description() const
     switch (m_kind) {
     case Kind::cannotWrite: {
         const QString text = QStringLiteral("\u201C") + m_fileName + QStringLiteral("\u201D could not be written.");
+        if (!m_reason.isEmpty())
+            return text + u' ' + m_reason;
         return m_error != 0 ? text + u' ' + Platform::PlainReason::of(m_error) : text;
     }
     case Kind::cannotBuild:

@@ -16,6 +16,13 @@ public:
     {
         return BenchError(Kind::cannotWrite, fileName, error);
     }
+    // A save refused for a reason of its own, told in a whole sentence.
+    static BenchError cannotWrite(const QString& fileName, int error, QString reason)
+    {
+        BenchError made(Kind::cannotWrite, fileName, error);
+        made.m_reason = std::move(reason);
+        return made;
+    }
     static BenchError cannotBuild() { return BenchError(Kind::cannotBuild, {}); }
 
     Kind kind() const { return m_kind; }
@@ -34,6 +41,7 @@ private:
     Kind m_kind;
     QString m_fileName;
     int m_error = 0;
+    QString m_reason;
 };
 
 } // namespace Leafrin

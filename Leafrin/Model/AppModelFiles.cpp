@@ -58,7 +58,7 @@ void AppModel::saveNewFile(const QString& name, const QList<QUrl>& originals, co
         return;
     }
     if (const auto failure = Platform::SavedFile::write(chosen->toLocalFile(), std::get<QByteArray>(built))) {
-        setNotice(Notice::error(BenchError::cannotWrite(chosenName, failure->error).description()));
+        setNotice(Notice::error(BenchError::cannotWrite(chosenName, failure->error, failure->reason()).description()));
         return;
     }
     setNotice(Notice::saved(QStringLiteral("Saved \u201C") + chosenName + QStringLiteral("\u201D") + afterSaved,

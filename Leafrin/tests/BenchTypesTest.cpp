@@ -151,6 +151,11 @@ TEST(BenchErrorTest, Descriptions)
               QStringLiteral("\u201Ca.pdf\u201D could not be written."));
     EXPECT_EQ(BenchError::cannotWrite(QStringLiteral("a.pdf"), ENOSPC).description(),
               QStringLiteral("\u201Ca.pdf\u201D could not be written. There isn't enough space on the disk for that."));
+    // A save refused before anything was written says its own reason.
+    EXPECT_EQ(BenchError::cannotWrite(QStringLiteral("a.pdf"), EACCES,
+                                      QStringLiteral("That name is a link another user made in a shared folder."))
+                  .description(),
+              QStringLiteral("\u201Ca.pdf\u201D could not be written. That name is a link another user made in a shared folder."));
     EXPECT_EQ(BenchError::cannotBuild().description(), QStringLiteral("The PDF could not be put together."));
 }
 

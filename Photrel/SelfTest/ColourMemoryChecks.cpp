@@ -6,6 +6,7 @@
 #include "Photrel/SelfTest/TestFiles.h"
 #include "Photrel/SelfTest/TestPhoto.h"
 #include "Platform/App/HeapPolicy.h"
+#include "Platform/App/Sanitizers.h"
 #include "Platform/Files/ByteCount.h"
 #include "Platform/Image/ImageBridge.h"
 #include "Platform/Image/Vips.h"
@@ -25,17 +26,7 @@ namespace {
 
 using vips::VImage;
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kMemorySanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-constexpr bool kMemorySanitized = true;
-#else
-constexpr bool kMemorySanitized = false;
-#endif
-#else
-constexpr bool kMemorySanitized = false;
-#endif
+constexpr bool kMemorySanitized = Platform::Sanitizers::present;
 
 // The process's resident memory in bytes, or none when it cannot be read.
 std::optional<quint64> physicalFootprint()

@@ -3,6 +3,7 @@
 // Under AddressSanitizer its own allocator stands in for glibc's, and these
 // cases have nothing to look at.
 #include "Platform/App/HeapPolicy.h"
+#include "Platform/App/Sanitizers.h"
 #include "Platform/Archive/Archive.h"
 #include "TestSupport/FreshProcess.h"
 
@@ -155,9 +156,8 @@ class HeapPolicyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-#if defined(__SANITIZE_ADDRESS__)
-        GTEST_SKIP() << "AddressSanitizer's allocator stands in for glibc's";
-#endif
+        if (Platform::Sanitizers::present)
+            GTEST_SKIP() << "the sanitizer's allocator stands in for glibc's";
         GTEST_FLAG_SET(death_test_style, "threadsafe");
     }
 };
