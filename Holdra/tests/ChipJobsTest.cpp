@@ -667,6 +667,40 @@ TEST_F(ChipJobsTest, AMoveToAnotherDiskThatFailsLeavesNothingAndSaysWhy)
     EXPECT_EQ(original, (QStringList{"first", "second", "secret.txt"}));
 }
 
+// A move to another disk whose original could be copied but not removed
+// (a folder inside it the user may not change) would leave the files in
+// both places and say it moved them, and its undo would find the name
+// taken. It fails before copying instead, with the reason, and the
+// original stays as it was.
+TEST_F(ChipJobsTest, AMoveToAnotherDiskWhoseOriginalCannotBeRemovedCopiesNothing)
+{
+    const QString source = QStringLiteral("/dev/shm/") + QFileInfo(root.path()).fileName() + QStringLiteral("-kept");
+    struct stat shm {};
+    struct stat place {};
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(QFile::encodeName(at("Desktop")).constData(), &place) != 0
+        || shm.st_dev == place.st_dev)
+        GTEST_SKIP() << "needs /dev/shm on a disk apart from the test's folder";
+    if (!root.inherited() && TestSupport::runsAsRoot()) {
+        ASSERT_TRUE(TestSupport::handOver(at("Desktop"), TestSupport::nobody));
+        ASSERT_TRUE(TestSupport::letPass(root.path()));
+    }
+    const auto said = TestSupport::asOrdinaryUser([&] {
+        if (!TestFiles::write(source + "/Project/notes.txt", "notes")
+            || !TestFiles::write(source + "/Project/Locked/inside.txt", "inside")
+            || ::chmod(QFile::encodeName(source + "/Project/Locked").constData(), 0555) != 0)
+            return std::string("the source couldn't be made");
+        return failureOf("move-desktop", {FileJobPlace::folderUrl(source + "/Project")}).toStdString();
+    });
+    const QStringList original = TestFiles::entriesOf(source + "/Project");
+    const QByteArray inside = TestFiles::read(source + "/Project/Locked/inside.txt");
+    Platform::Leftover::remove(source);
+    ASSERT_TRUE(said.has_value()) << "no ordinary user could be taken on";
+    EXPECT_EQ(*said, "“Project” couldn't be moved to Desktop. You don't have permission to do that there.");
+    EXPECT_TRUE(TestFiles::entriesOf(at("Desktop")).isEmpty());
+    EXPECT_EQ(original, (QStringList{"Locked", "notes.txt"}));
+    EXPECT_EQ(inside, "inside");
+}
+
 TEST_F(ChipJobsTest, ACopyThatFailsPartWayRemovesItsCopies)
 {
     const QUrl first = file("work/first.txt", "1");

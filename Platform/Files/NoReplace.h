@@ -23,7 +23,10 @@ struct NoReplace {
     // file system that lacks renameat2 by linking (files) or by claiming the
     // folder name first. Never copies between file systems.
     static bool rename(const QString& from, const QString& to);
-    // Like rename, but falls back to copy-then-remove between file systems.
+    // Like rename, but falls back to copy-then-remove between file systems;
+    // there it fails before copying when the original could not be removed
+    // afterwards (errno then says why), so a move never leaves the original
+    // behind as well.
     static bool move(const QString& from, const QString& to);
 };
 
