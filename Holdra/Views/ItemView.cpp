@@ -219,7 +219,9 @@ void ItemView::paint(QPainter& painter)
     const qreal side = tilePicture(m_size);
     const qreal width = this->width() - 14;
     const QList<Line> secondLines = fitTwoLines(second, captionFont, width, tileMinimumScale);
-    const qreal block = side + 5 + textHeight + (secondLines.size() - 1) * captionMetrics.height();
+    // Centred as if the words under the name took their two lines, so every
+    // tile of the strip shows its picture and name at one height.
+    const qreal block = side + 5 + textHeight + captionMetrics.height();
     const qreal top = std::max<qreal>(0, (height() - block) / 2);
     drawPicture(painter, m_item, m_thumbnail, QRectF((this->width() - side) / 2, top, side, side));
     const qreal textTop = top + side + 5;

@@ -20,6 +20,7 @@
 #include "Platform/Time/ManualClock.h"
 #include "Platform/Time/ManualDisplayLink.h"
 #include "Platform/Time/ManualScheduler.h"
+#include "Platform/Drawing/TextReport.h"
 #include "TestFiles.h"
 #include "ToolKit/Design/Controls/FrostBadge.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
@@ -460,6 +461,36 @@ TEST_F(ShelfViewLook, TheEndOfALongStripFadesOutAndTheWheelMovesItAlong)
     SCOPED_TRACE(QStringLiteral("end %1, before %2, plate %3").arg(end.name(), before.name(), plate.name()).toStdString());
     EXPECT_GT(distance(before, plate), 6);
     EXPECT_LT(distance(end, plate), distance(before, plate) / 2);
+}
+
+TEST_F(ShelfViewLook, TilesShowTheirPicturesAndNamesAtOneHeightWhateverTheLinesUnderThem)
+{
+    // A link's words need two lines under its name in either size; a
+    // folder's take one.
+    ASSERT_TRUE(controller->store().addLink(QUrl(QStringLiteral("https://example.com/pricing/teams/enterprise/annual"))));
+    ASSERT_TRUE(QDir(desk.path()).mkdir(QStringLiteral("Invoices")));
+    ASSERT_EQ(controller->store().addFiles({QUrl::fromLocalFile(desk.filePath(QStringLiteral("Invoices")))}).size(), 1);
+    controller->prefs().setEdge(Edge::bottom);
+    for (const ShelfSize size : {ShelfSize::compact, ShelfSize::roomy}) {
+        SCOPED_TRACE(size == ShelfSize::roomy ? "roomy" : "compact");
+        controller->prefs().setSize(size);
+        settle();
+        showAt(QSize(2800, size == ShelfSize::roomy ? 196 : 168));
+        Platform::TextReport report(*own);
+        picture();
+        QMap<qsizetype, QList<qreal>> nameTops;  // by the lines under the name
+        for (ItemView* tile : own->itemViews()) {
+            const QList<Platform::PaintedText> texts = report.on(*tile);
+            ASSERT_EQ(texts.size(), 2);
+            const QList<ItemView::Line> under = ItemView::fitTwoLines(
+                texts[1].text, ToolKit::Frost::font(ToolKit::FrostText::caption), tile->width() - 14,
+                ItemView::tileMinimumScale);
+            nameTops[under.size()].append(texts[0].rect.top());
+            EXPECT_LE(texts[1].rect.bottom(), tile->height()) << texts[1].text.toStdString();
+        }
+        ASSERT_EQ(nameTops.keys(), (QList<qsizetype>{1, 2})) << "tiles with one line and with two under the name";
+        EXPECT_EQ(nameTops[1].first(), nameTops[2].first());
+    }
 }
 
 TEST_F(ShelfViewLook, TheDropOutlineFadesInAndOutOnTheMotionClockAndJumpsUnderReduceMotion)
