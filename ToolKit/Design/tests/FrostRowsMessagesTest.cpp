@@ -26,18 +26,7 @@ using namespace ToolKit::Testing;
 
 namespace {
 
-class RowsAndMessages : public DesignTest {
-protected:
-    // Shown off screen at a size, its layouts settled as in the window pictures.
-    static void settle(QWidget& window, const QSize& size)
-    {
-        window.setAttribute(Qt::WA_DontShowOnScreen);
-        window.resize(size);
-        window.show();
-        for (int pass = 0; pass < 4; ++pass)
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    }
-};
+class RowsAndMessages : public DesignTest {};
 
 // A widget of a fixed ideal size, for the flow layout.
 class Block : public QWidget {
