@@ -169,6 +169,28 @@ void ItemView::setThumbnail(const QImage& thumbnail)
     update();
 }
 
+QString ItemView::secondLine() const
+{
+    return m_item.present()                                ? m_item.detail
+           : m_layout == Layout::tile && m_item.missing ? QStringLiteral("Missing")
+                                                          : m_item.subtitle();
+}
+
+int ItemView::wordLines() const
+{
+    if (m_layout != Layout::tile)
+        return 1;
+    return int(fitTwoLines(secondLine(), Frost::font(FrostText::caption), tileWidth(m_size) - 14, tileMinimumScale).size());
+}
+
+void ItemView::setStripLines(int lines)
+{
+    if (lines == m_stripLines)
+        return;
+    m_stripLines = lines;
+    update();
+}
+
 void ItemView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -187,9 +209,7 @@ void ItemView::paint(QPainter& painter)
     const QFont titleFont = Frost::font(FrostText::label);
     const QFont captionFont = Frost::font(FrostText::caption);
     const QString title = m_item.title();
-    const QString second = m_item.present()                          ? m_item.detail
-                           : m_layout == Layout::tile && m_item.missing ? QStringLiteral("Missing")
-                                                                        : m_item.subtitle();
+    const QString second = secondLine();
     const QColor titleColor = m_item.missing ? Frost::secondary() : Frost::text();
     const QColor secondColor = m_item.missing && !m_item.looking ? Frost::danger() : Frost::secondary();
     const QFontMetricsF titleMetrics(titleFont);
@@ -219,7 +239,10 @@ void ItemView::paint(QPainter& painter)
     const qreal side = tilePicture(m_size);
     const qreal width = this->width() - 14;
     const QList<Line> secondLines = fitTwoLines(second, captionFont, width, tileMinimumScale);
-    const qreal block = side + 5 + textHeight + (secondLines.size() - 1) * captionMetrics.height();
+    // Centred as the strip's fullest tile is, so every tile of the strip
+    // shows its picture and name at one height.
+    const auto lines = std::max<qsizetype>(secondLines.size(), m_stripLines);
+    const qreal block = side + 5 + textHeight + (lines - 1) * captionMetrics.height();
     const qreal top = std::max<qreal>(0, (height() - block) / 2);
     drawPicture(painter, m_item, m_thumbnail, QRectF((this->width() - side) / 2, top, side, side));
     const qreal textTop = top + side + 5;

@@ -59,6 +59,11 @@ public:
     void setSize(ShelfSize size);
     void setSelected(bool selected);
     void setThumbnail(const QImage& thumbnail);
+    // The lines a tile's words take under its name (1 or 2).
+    int wordLines() const;
+    // A tile lays itself out as if its words took as many lines as those
+    // of the strip's fullest tile, so the strip's names stand at one height.
+    void setStripLines(int lines);
 
 protected:
     void paint(QPainter& painter) override;
@@ -66,6 +71,7 @@ protected:
 
 private:
     void describe();
+    QString secondLine() const;
 
     Layout m_layout;
     ShelfItem m_item;
@@ -74,6 +80,7 @@ private:
     QImage m_thumbnail;
     ItemHandle* m_handle;
     QWidget* m_remove;
+    int m_stripLines = 1;
 };
 
 // The "Drag all" control: takes everything on the shelf at once.

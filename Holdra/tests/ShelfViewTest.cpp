@@ -20,6 +20,7 @@
 #include "Platform/Time/ManualClock.h"
 #include "Platform/Time/ManualDisplayLink.h"
 #include "Platform/Time/ManualScheduler.h"
+#include "Platform/Drawing/TextReport.h"
 #include "TestFiles.h"
 #include "ToolKit/Design/Controls/FrostBadge.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
@@ -460,6 +461,60 @@ TEST_F(ShelfViewLook, TheEndOfALongStripFadesOutAndTheWheelMovesItAlong)
     SCOPED_TRACE(QStringLiteral("end %1, before %2, plate %3").arg(end.name(), before.name(), plate.name()).toStdString());
     EXPECT_GT(distance(before, plate), 6);
     EXPECT_LT(distance(end, plate), distance(before, plate) / 2);
+}
+
+TEST_F(ShelfViewLook, TilesShowTheirPicturesAndNamesAtOneHeightWhateverTheLinesUnderThem)
+{
+    // A link's words take two lines under its name in either size, a
+    // folder's one; a text file's take two in a compact tile only.
+    const auto link = controller->store().addLink(QUrl(QStringLiteral("https://example.com/pricing/teams/enterprise/annual")));
+    ASSERT_TRUE(link);
+    ASSERT_TRUE(QDir(desk.path()).mkdir(QStringLiteral("Invoices")));
+    ASSERT_EQ(controller->store().addFiles({QUrl::fromLocalFile(desk.filePath(QStringLiteral("Invoices")))}).size(), 1);
+    controller->prefs().setEdge(Edge::bottom);
+    const struct {
+        const char* name;
+        ShelfSize size;
+        bool withLink;
+        QList<qsizetype> lines;  // under the names of the strip's tiles
+    } table[] = {
+        {"compact", ShelfSize::compact, true, {1, 2}},
+        {"roomy", ShelfSize::roomy, true, {1, 2}},
+        {"roomy, every tile's words on one line", ShelfSize::roomy, false, {1}},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        if (!row.withLink)
+            controller->store().remove({link->id}, false);
+        controller->prefs().setSize(row.size);
+        settle();
+        showAt(QSize(2800, row.size == ShelfSize::roomy ? 196 : 168));
+        Platform::TextReport report(*own);
+        picture();
+        QMap<qsizetype, QList<qreal>> nameTops;  // by the lines under the name
+        // The room above the picture and below the words of a tile whose words take the most lines.
+        qreal above = -1;
+        qreal below = -1;
+        for (ItemView* tile : own->itemViews()) {
+            const QList<Platform::PaintedText> texts = report.on(*tile);
+            ASSERT_EQ(texts.size(), 2);
+            const QList<ItemView::Line> under = ItemView::fitTwoLines(
+                texts[1].text, ToolKit::Frost::font(ToolKit::FrostText::caption), tile->width() - 14,
+                ItemView::tileMinimumScale);
+            nameTops[under.size()].append(texts[0].rect.top());
+            if (under.size() == row.lines.last()) {
+                above = texts[0].rect.top() - 5 - ItemView::tilePicture(row.size);
+                below = tile->height() - texts[1].rect.bottom();
+            }
+        }
+        ASSERT_EQ(nameTops.keys(), row.lines);
+        for (const QList<qreal>& tops : std::as_const(nameTops))
+            for (const qreal top : tops)
+                EXPECT_EQ(top, nameTops.first().first());
+        // The fullest tiles stand in the middle of the strip's height.
+        EXPECT_GE(above, 0);
+        EXPECT_NEAR(above, below, 1);
+    }
 }
 
 TEST_F(ShelfViewLook, TheDropOutlineFadesInAndOutOnTheMotionClockAndJumpsUnderReduceMotion)

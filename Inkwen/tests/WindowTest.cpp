@@ -16,6 +16,9 @@
 #include "Platform/Symbols/SymbolTable.h"
 #include "TestSupport/TestPictures.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
+#include "ToolKit/Design/Frost/Frost.h"
+#include "ToolKit/Design/Scrolling/FrostScrollBar.h"
+#include "ToolKit/Design/Scrolling/FrostScrollFade.h"
 #include "ToolKit/Host/ToolHost.h"
 
 #include <QPainter>
@@ -35,6 +38,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <utime.h>
 
 #ifndef KESP_INKWEN_PICTURES
@@ -128,6 +132,100 @@ TEST_F(EditorWindow, TheCanvasDrawsWithTheMouse)
     QTest::keyClick(canvas->textBox(), Qt::Key_Return);
     EXPECT_FALSE(canvas->textBox());
     EXPECT_EQ(sheet().marks.last().text, u"Hi\nthere");
+}
+
+TEST_F(EditorWindow, AZoomedPictureCutByTheCanvasSaysThereIsMoreAndScrollsByItsBars)
+{
+    ContentView view(editor.get(), false, &clipboard);
+    view.resize(1120, 740);
+    view.show();
+    editor->load(LoadedPicture{InkwenTest::picture(1600, 1000, 1, Qt::white), PictureSource{QStringLiteral("shot"), std::nullopt}});
+    CanvasView* canvas = view.canvasPane()->canvas();
+    // The design's bars of the canvas itself, one each way.
+    QScrollBar* across = nullptr;
+    QScrollBar* down = nullptr;
+    for (ToolKit::FrostScrollBar* bar : canvas->findChildren<ToolKit::FrostScrollBar*>(Qt::FindDirectChildrenOnly))
+        (bar->orientation() == Qt::Horizontal ? across : down) = bar;
+    ASSERT_TRUE(across && down);
+    // Fitted, the whole picture shows: nothing to scroll.
+    EXPECT_FALSE(across->isVisible());
+    EXPECT_FALSE(down->isVisible());
+
+    // Zoomed in with the zoom bar until the picture is cut on every side.
+    while (editor->scale(editor->viewport()) < 2)
+        QTest::mouseClick(view.canvasPane()->zoomInButton(), Qt::LeftButton);
+    ASSERT_TRUE(across->isVisible());
+    ASSERT_TRUE(down->isVisible());
+    EXPECT_GT(across->maximum(), 0);
+    EXPECT_GT(down->maximum(), 0);
+    EXPECT_GT(across->value(), across->minimum());
+    EXPECT_LT(across->value(), across->maximum());
+
+    // Each cut edge fades into the well; inside the fade the picture shows.
+    const QColor well = ToolKit::Frost::well();
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+    };
+    const int inset = ToolKit::FrostScrollFade::moreLength;
+    const auto look = [&] { return canvas->grab().toImage(); };
+    QImage image = look();
+    const int midX = canvas->width() / 2, midY = canvas->height() / 2;
+    // Along a bar's clear track, away from its thumb.
+    const auto besideThumb = [](const QScrollBar* bar, int start, int end) {
+        const auto* frost = static_cast<const ToolKit::FrostScrollBar*>(bar);
+        return bar->orientation() == Qt::Vertical ? frost->thumbRect().top() > end - frost->thumbRect().bottom()
+                                                        ? (start + frost->thumbRect().top()) / 2
+                                                        : (frost->thumbRect().bottom() + end) / 2
+                                                  : frost->thumbRect().left() > end - frost->thumbRect().right()
+                                                        ? (start + frost->thumbRect().left()) / 2
+                                                        : (frost->thumbRect().right() + end) / 2;
+    };
+    const int rightY = besideThumb(down, 0, down->height());
+    const int bottomX = besideThumb(across, 0, across->width());
+    const struct {
+        const char* edge;
+        QPoint at;
+        QPoint inside;
+    } edges[] = {
+        {"left", {0, midY}, {inset + 4, midY}},
+        {"right", {canvas->width() - 1, rightY}, {canvas->width() - inset - 4, rightY}},
+        {"top", {midX, 0}, {midX, inset + 4}},
+        {"bottom", {bottomX, canvas->height() - 1}, {bottomX, canvas->height() - inset - 4}},
+    };
+    for (const auto& edge : edges) {
+        SCOPED_TRACE(edge.edge);
+        EXPECT_LT(distance(image.pixelColor(edge.at), well), 24) << image.pixelColor(edge.at).name().toStdString();
+        EXPECT_LT(distance(image.pixelColor(edge.inside), Qt::white), 8)
+            << image.pixelColor(edge.inside).name().toStdString();
+    }
+
+    // A click on the bar's track beyond its thumb moves the picture along.
+    const double before = editor->transform(canvas->size()).originX;
+    const QRect thumb = static_cast<ToolKit::FrostScrollBar*>(across)->thumbRect();
+    QTest::mouseClick(across, Qt::LeftButton, {}, QPoint(thumb.right() + 6, across->height() / 2));
+    EXPECT_LT(editor->transform(canvas->size()).originX, before);
+
+    // Its thumb at the end: the picture's right edge is in sight, no more lies
+    // beyond it and that end no longer fades; the left one still does.
+    across->setValue(across->maximum());
+    const CanvasTransform shown = editor->transform(canvas->size());
+    EXPECT_NEAR(shown.originX + shown.scale * 1600, canvas->width() - CanvasPlacement::margin, 1);
+    image = look();
+    const int pictureRight = int(shown.originX + shown.scale * 1600);
+    EXPECT_LT(distance(image.pixelColor(pictureRight - 2, midY), Qt::white), 8);
+    EXPECT_LT(distance(image.pixelColor(0, midY), well), 24);
+
+    // The wheel scrolls the picture, and the bar follows.
+    const int value = down->value();
+    QWheelEvent wheel(QPointF(midX, midY), canvas->mapToGlobal(QPointF(midX, midY)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas, &wheel);
+    EXPECT_GT(down->value(), value);
+
+    // Back to the fit: the bars go.
+    editor->zoomToFit();
+    EXPECT_FALSE(across->isVisible());
+    EXPECT_FALSE(down->isVisible());
 }
 
 TEST_F(EditorWindow, TheCropsSizeBadgeLeavesTheMarksInSight)

@@ -12,6 +12,8 @@
 #include "ToolKit/Embedding/EmbeddingCheck.h"
 #include "ToolKit/Host/ToolHost.h"
 #include "ToolKit/Host/ToolStore.h"
+#include "ToolKit/Design/Controls/FrostLabel.h"
+#include "ToolKit/Design/Controls/FrostSegmented.h"
 #include "ToolKit/Design/Rows/FrostRow.h"
 #include "ToolKit/Design/Scrolling/FrostScrollFade.h"
 #include "ToolKit/Settings/DefaultsStore.h"
@@ -25,6 +27,8 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
+#include <QTest>
 #include <QWheelEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -120,6 +124,38 @@ TEST_F(WindowTest, AtTheLeastSizeTheSettingsFadeWhereMoreLieBelow)
     EXPECT_TRUE(shownWhole());
     EXPECT_FALSE(fade->moreAfter());
     EXPECT_TRUE(fade->moreBefore());
+}
+
+TEST_F(WindowTest, EachBackgroundsWordsLeaveNoWordAloneOnTheirLastLine)
+{
+    delegate.showMainWindow();
+    ASSERT_NE(window(), nullptr);
+    load();
+    auto* pane = window()->findChild<ControlsPane*>();
+    ASSERT_NE(pane, nullptr);
+    ToolKit::FrostSegmented* kinds = pane->kinds();
+    // Blur and None explain themselves in a sentence that wraps.
+    const struct {
+        int segment;
+        const char* starts;
+    } table[] = {
+        {2, "A soft, out-of-focus copy"},
+        {3, "No background."},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.starts);
+        QTest::mouseClick(kinds, Qt::LeftButton, {}, kinds->segmentRects(kinds->width())[row.segment].center().toPoint());
+        for (int pass = 0; pass < 4; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const auto labels = pane->kindPages()->currentWidget()->findChildren<ToolKit::FrostLabel*>();
+        ASSERT_EQ(labels.size(), 1);
+        ToolKit::FrostLabel* words = labels.first();
+        ASSERT_TRUE(words->text().startsWith(QString::fromUtf8(row.starts)));
+        const QStringList lines = words->shownLines();
+        // Every word shown (a line may end after a hyphen).
+        EXPECT_EQ(lines.join(QString()).remove(u' '), QString(words->text()).remove(u' '));
+        EXPECT_TRUE(lines.size() == 1 || lines.last().contains(u' ')) << lines.join(u'|').toStdString();
+    }
 }
 
 TEST_F(WindowTest, MenusInOrderWithTheirKeys)

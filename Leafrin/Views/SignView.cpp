@@ -95,6 +95,7 @@ SignView::SignView(AppModel* model, const ViewContext& context, QWidget* parent)
     // The section's card shows through (the scroll area fills its content otherwise).
     m_list->setAutoFillBackground(false);
     m_none->setMaximumLines(0);
+    m_none->setBalanced(true);
     WholeLines::keep(m_none);
     yours->contentLayout()->addWidget(m_none);
     yours->contentLayout()->addWidget(m_scroll);

@@ -350,3 +350,29 @@ TEST_F(WorkbenchSignView, TheColumnStandsRightOfThePageWithNumberedStepsThatRead
         }
     }
 }
+
+TEST_F(WorkbenchSignView, TheWordsBeforeAnySignatureLeaveNoWordAloneOnTheirLastLine)
+{
+    const auto model = makeModel();
+    model->setTool(Tool::sign);
+    model->receive({pdf("doc.pdf", 3)});
+    for (const QSize size : {QSize(1040, 700), QSize(900, 600)}) {
+        SCOPED_TRACE(size.width());
+        Leafrin::MainView view(model.get(), false, false);
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.resize(size);
+        view.show();
+        for (int pass = 0; pass < 4; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        ToolKit::FrostLabel* none = nullptr;
+        for (ToolKit::FrostLabel* label : view.findChildren<ToolKit::FrostLabel*>())
+            if (label->text().startsWith(QStringLiteral("None yet.")))
+                none = label;
+        ASSERT_NE(none, nullptr);
+        ASSERT_TRUE(none->isVisible());
+        const QStringList lines = none->shownLines();
+        EXPECT_EQ(lines.join(u' '), none->text());
+        ASSERT_GT(lines.size(), 1) << "the words wrap in the side column";
+        EXPECT_TRUE(lines.last().contains(u' ')) << lines.join(u'|').toStdString();
+    }
+}

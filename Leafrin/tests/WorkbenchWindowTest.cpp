@@ -782,10 +782,17 @@ TEST_F(WorkbenchWindow, ThePagesFieldIsTheDesignsFieldAndTakesWhatIsTyped)
     EXPECT_FALSE(view.rangeField()->hasFrame());
     EXPECT_EQ(view.rangeField()->font(), ToolKit::Frost::font(ToolKit::FrostText::body));
     EXPECT_EQ(field->width(), 200);
+    // As tall as its line of text and the design's padding above and below
+    // it, no taller, and level with "All" and "None" beside it.
+    EXPECT_EQ(field->height(), QFontMetrics(view.rangeField()->font()).height() + 2 * ToolKit::FrostField::verticalPadding);
     const auto buttons = view.rangeGroup()->findChildren<ToolKit::FrostButton*>();
     ASSERT_EQ(buttons.size(), 2);
-    for (ToolKit::FrostButton* button : buttons)
-        EXPECT_GE(field->height(), button->height()) << button->title().toStdString();
+    const auto middle = [&](QWidget* w) { return w->mapTo(view.rangeGroup(), QPointF(0, w->height() / 2.0)).y(); };
+    for (ToolKit::FrostButton* button : buttons) {
+        SCOPED_TRACE(button->title().toStdString());
+        EXPECT_GE(field->height(), button->height());
+        EXPECT_NEAR(middle(field), middle(button), 1);
+    }
 
     view.rangeField()->setFocus();
     QTest::keyClicks(view.rangeField(), "2-4, 9");

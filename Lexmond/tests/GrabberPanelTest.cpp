@@ -13,6 +13,7 @@
 #include "ToolKit/Design/Controls/FrostSegmented.h"
 #include "ToolKit/Design/Layout/LayoutWalker.h"
 #include "ToolKit/Design/Messages/FrostCallout.h"
+#include "ToolKit/Design/Messages/FrostDropZone.h"
 #include "ToolKit/Design/Rows/FrostRow.h"
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
 #include "ToolKit/Host/ToolHost.h"
@@ -214,6 +215,23 @@ TEST_F(GrabberPanelTest, grabTabShowsTheCardButtonsAndRecentGrabs)
     ASSERT_NE(clear, nullptr);
     emit clear->clicked();
     EXPECT_TRUE(history.grabs().isEmpty());
+}
+
+TEST_F(GrabberPanelTest, theEmptyStatesWordsLeaveNoWordAloneOnTheirLastLine)
+{
+    AppModel model;
+    auto root = panel(model);
+    root->setAttribute(Qt::WA_DontShowOnScreen);
+    root->show();
+    settle();
+    auto* zone = named<ToolKit::FrostDropZone>("emptyState");
+    ASSERT_NE(zone, nullptr);
+    ToolKit::FrostLabel* words = zone->detailLabel();
+    ASSERT_NE(words, nullptr);
+    const QStringList lines = words->shownLines();
+    EXPECT_EQ(lines.join(u' '), words->text());
+    ASSERT_GT(lines.size(), 1) << "the words wrap in the panel";
+    EXPECT_TRUE(lines.last().contains(u' ')) << lines.join(u'|').toStdString();
 }
 
 TEST_F(GrabberPanelTest, optionsEditTheSettingsAndWarnOfATakenShortcut)

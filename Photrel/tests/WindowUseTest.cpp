@@ -585,6 +585,39 @@ TEST_F(WindowUse, ASettingsDetailThatWrapsLeavesNoWordAlone)
     EXPECT_TRUE(lines.size() == 1 || lines.last().contains(u' ')) << lines.join(u'|').toStdString();
 }
 
+TEST_F(WindowUse, ThePrivacyDetailKeepsToOneLineBesideItsSwitchEitherWay)
+{
+    MainWindow* window = open(QSize(MainWindow::contentWidth, MainWindow::contentHeight));
+    Sidebar* sidebar = window->content()->sidebar();
+    ToolKit::FrostSegmented* tabs = sidebar->tabs();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->segmentRects(tabs->width())[2].center().toPoint());
+    ASSERT_TRUE(settleUntil([&] { return sidebar->findChild<SavePane*>() != nullptr; }, 1000));
+    const struct {
+        bool on;
+        const char* detail;
+    } table[] = {
+        {true, "Date, camera and GPS are left out"},
+        {false, "Date, camera and GPS are kept"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.detail);
+        auto* pane = sidebar->findChild<SavePane*>();
+        ASSERT_NE(pane, nullptr);
+        if (pane->privacyToggle()->isOn() != row.on) {
+            clickThroughWindow(pane->privacyToggle());
+            ASSERT_TRUE(settleUntil([&] { return model().settings().stripMetadata == row.on; }, 1000));
+        }
+        settleLayout();
+        pane = sidebar->findChild<SavePane*>();
+        auto* strip = qobject_cast<ToolKit::FrostRow*>(pane->privacyToggle()->parentWidget());
+        ASSERT_NE(strip, nullptr);
+        ToolKit::FrostLabel* detail = strip->detailLabel();
+        ASSERT_NE(detail, nullptr);
+        ASSERT_EQ(detail->text(), QString::fromLatin1(row.detail));
+        EXPECT_EQ(detail->shownLines(), QStringList{detail->text()});
+    }
+}
+
 TEST_F(WindowUse, AProblemsSymbolStandsInTheMiddleOfItsFirstLine)
 {
     model().showSample(SampleData::items(8, 0), 8, 8, false);

@@ -1,3 +1,4 @@
+#include "Relabo/Model/RenamePlan.h"
 #include "Relabo/Views/ColumnHeader.h"
 #include "Relabo/Views/FileListModel.h"
 #include "Relabo/Views/FileListView.h"
@@ -375,6 +376,29 @@ TEST_F(FilesPanelTest, AtTheLeastSizeACutWarningIsWholeInTheRowsTooltip)
         QToolTip::hideText();
     }
     EXPECT_GT(cut, 0) << "at this size some warnings are cut in the row";
+}
+
+TEST_F(FilesPanelTest, ARefusalsWordsLeaveNoWordAloneOnTheirLastLine)
+{
+    auto problems = SampleModel::make(SampleModel::problemRules(), {QStringLiteral("Budget.xlsx")});
+    MainView view(problems.get(), false, nullptr, ToolKit::FrostContext::snapshot());
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    // What a refused rename says when the folder changed under the list.
+    const QString refusal = RenamePlan::refusal(problems->preview());
+    ASSERT_TRUE(refusal.contains(QStringLiteral("now clash")));
+    problems->setBanner(Banner::failure(refusal));
+    for (const QSize size : {QSize(900, 568), QSize(1080, 680)}) {
+        SCOPED_TRACE(size.width());
+        view.resize(size);
+        view.show();
+        for (int pass = 0; pass < 4; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        ToolKit::FrostNotice* notice = view.filesPanel()->notice();
+        ASSERT_NE(notice, nullptr);
+        const QStringList lines = notice->textLabel()->shownLines();
+        EXPECT_EQ(lines.join(u' '), notice->textLabel()->text());
+        EXPECT_TRUE(lines.size() == 1 || lines.last().contains(u' ')) << lines.join(u'|').toStdString();
+    }
 }
 
 TEST(FileRow, DrawsNumbersNamesAndProblems)

@@ -4,6 +4,7 @@
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
 #include "ToolKit/Design/Theme/ThemeStore.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 
@@ -16,7 +17,6 @@ FrostField::FrostField(qreal radius, QLineEdit* field, QWidget* parent)
 {
     setAttribute(Qt::WA_Hover, false);
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(horizontalPadding, verticalPadding, horizontalPadding, verticalPadding);
     layout->setSpacing(0);
     layout->addWidget(m_field);
     m_field->setFrame(false);
@@ -30,7 +30,13 @@ FrostField::FrostField(qreal radius, QLineEdit* field, QWidget* parent)
 
 void FrostField::restyle()
 {
-    m_field->setFont(Frost::font(FrostText::body));
+    const QFont font = Frost::font(FrostText::body);
+    m_field->setFont(font);
+    // The padding is measured from the line of text: a line edit keeps some
+    // room of its own above and below it, which the padding leaves out.
+    const int inner = std::max(0, (m_field->sizeHint().height() - QFontMetrics(font).height()) / 2);
+    const int vertical = std::max(0, verticalPadding - inner);
+    layout()->setContentsMargins(horizontalPadding, vertical, horizontalPadding, vertical);
     QPalette palette = m_field->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     palette.setColor(QPalette::Text, Frost::text());

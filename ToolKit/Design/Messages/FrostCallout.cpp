@@ -98,6 +98,8 @@ FrostNotice::FrostNotice(const QString& symbol, const QString& text, FrostTone t
     row->setContentsMargins(12, 0, 12, 0);
     row->addWidget(new FrostSymbol(symbol, 12, toneToken(tone)), 0, Qt::AlignVCenter);
     m_text->setMaximumLines(2);
+    // Two lines beside the buttons come out even, no word left alone.
+    m_text->setBalanced(true);
     row->addWidget(m_text, 1, Qt::AlignVCenter);
     FrostStack::addFlexibleSpace(row, 6);
     if (!actionTitle.isEmpty() && action) {

@@ -113,6 +113,8 @@ FrostDropZone::FrostDropZone(const QString& symbol, const QString& title, const 
     if (!detail.isEmpty()) {
         m_detail = new FrostLabel(detail, FrostText::detail, Frost::Token::secondary);
         m_detail->setMaximumLines(0);
+        // Centred lines wrap even, no word left alone under the others.
+        m_detail->setBalanced(true);
         m_detail->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         textColumn->addWidget(m_detail);
     }

@@ -12,6 +12,8 @@ FrostHelpRow::FrostHelpRow(const QString& symbol, const QString& text, QWidget* 
     , m_label(new FrostLabel(text, FrostText::detail, Frost::Token::secondary))
 {
     m_label->setMaximumLines(0);
+    // A sentence beside its icon wraps even, no word left alone.
+    m_label->setBalanced(true);
     QHBoxLayout* row = FrostStack::row(spacing, this);
     row->addWidget(m_icon, 0, Qt::AlignVCenter);
     row->addWidget(m_label, 1, Qt::AlignVCenter);

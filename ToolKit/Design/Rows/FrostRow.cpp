@@ -14,7 +14,7 @@ FrostRow::FrostRow(const QString& title, std::optional<QString> detail, FrostTon
     , m_title(new FrostLabel(title, FrostText::body, Frost::Token::text))
     , m_control(control)
 {
-    QHBoxLayout* row = FrostStack::row(12, this);
+    QHBoxLayout* row = FrostStack::row(spacing, this);
     if (symbol) {
         m_symbol = new FrostSymbol(*symbol, 13, Frost::Token::text);
         m_symbol->setFrameWidth(22);
@@ -34,9 +34,12 @@ FrostRow::FrostRow(const QString& title, std::optional<QString> detail, FrostTon
     }
     texts->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     row->addWidget(texts, 1, Qt::AlignVCenter);
-    FrostStack::addFlexibleSpace(row, 8);
-    if (control)
+    // The words take the row up to the control's least space: a detail
+    // wraps only when it meets that, never while room is left before it.
+    if (control) {
+        row->addSpacing(leastSpace);
         row->addWidget(control, 0, Qt::AlignVCenter);
+    }
 }
 
 FrostToggleRow::FrostToggleRow(const QString& title, std::optional<QString> detail, std::optional<QString> symbol,

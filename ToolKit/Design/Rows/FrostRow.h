@@ -23,6 +23,9 @@ public:
              std::optional<QString> symbol, QWidget* control, QWidget* parent = nullptr);
 
     static constexpr qreal textFade = 0.5;
+    // Between the row's parts; the words keep the least space more from the control.
+    static constexpr int spacing = 12;
+    static constexpr int leastSpace = 8;
 
     FrostLabel* titleLabel() const { return m_title; }
     // None when the detail is absent or empty.

@@ -4,6 +4,7 @@
 #include "ToolKit/Design/Theme/ThemeStore.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLayout>
 #include <QWidget>
@@ -21,6 +22,17 @@ protected:
     void TearDown() override { ThemeStore::shared().select(QStringLiteral("midnight"), false); }
 
     static void useTheme(const QString& id) { ThemeStore::shared().select(id, false); }
+
+    // Shows a window off screen at a size and lets its layouts settle, as
+    // the window pictures do.
+    static void settle(QWidget& window, const QSize& size)
+    {
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.resize(size);
+        window.show();
+        for (int pass = 0; pass < 4; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
 
     // The widget laid out at a size (its size hint when none is given) and
     // drawn on a clear picture, without a window background behind it.

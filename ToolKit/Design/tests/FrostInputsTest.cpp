@@ -194,7 +194,10 @@ TEST_F(Inputs, FieldLookPadsAndBordersAnyTextField)
     EXPECT_TRUE(field.lineEdit()->hasFrame() == false);
     const QImage image = grab(field, QSize(120, field.sizeHint().height()));
     EXPECT_EQ(field.lineEdit()->geometry().left(), 10);
-    EXPECT_EQ(field.lineEdit()->geometry().top(), 7);
+    // Its line of text, padded 7 above and below: no taller, whatever room
+    // the line edit keeps round its text, which stands in the middle.
+    EXPECT_EQ(field.height(), QFontMetrics(field.lineEdit()->font()).height() + 2 * 7);
+    EXPECT_EQ(field.lineEdit()->geometry().top(), field.height() - 1 - field.lineEdit()->geometry().bottom());
     EXPECT_TRUE(near(image.pixelColor(60, 0), Frost::borderStrong()));
     EXPECT_TRUE(near(image.pixelColor(5, field.height() / 2), Frost::surface()));
     EXPECT_TRUE(near(field.lineEdit()->palette().color(QPalette::Text), Frost::text(), 0));

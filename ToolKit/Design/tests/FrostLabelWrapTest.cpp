@@ -20,19 +20,7 @@ namespace {
 using Testing::DesignTest;
 using Testing::inkedPixels;
 
-class LabelWrap : public DesignTest {
-protected:
-    // Shows a window off screen at a size and lets its layouts settle, as
-    // the window pictures do.
-    static void settle(QWidget& window, const QSize& size)
-    {
-        window.setAttribute(Qt::WA_DontShowOnScreen);
-        window.resize(size);
-        window.show();
-        for (int pass = 0; pass < 4; ++pass)
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    }
-};
+class LabelWrap : public DesignTest {};
 
 const QString helpText = QStringLiteral(
     "Each one is moved to the Trash and the converted file takes its place, under the same name, "

@@ -132,6 +132,37 @@ TEST_F(RowsAndMessages, RowsDetailWrapsAndDisabledTextsFadeToHalf)
     EXPECT_TRUE(toggleRow.toggle()->isOn());
 }
 
+TEST_F(RowsAndMessages, ADetailThatFitsBesideItsControlStaysOnOneLine)
+{
+    // The words may come as near the control as the row's spacing and its
+    // least space: a row only that wide keeps a one-line detail on one line.
+    const QString text = QStringLiteral("Date, camera and GPS are left out");
+    const struct {
+        const char* name;
+        int spare;
+        qsizetype lines;
+    } table[] = {
+        {"room to spare", 40, 1},
+        {"just room", 0, 1},
+        {"a point short", -1, 2},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        FrostToggleRow toggleRow(QStringLiteral("Remove camera and location"), text, std::nullopt, true);
+        FrostLabel* detail = toggleRow.detailLabel();
+        ASSERT_NE(detail, nullptr);
+        ASSERT_GE(detail->sizeHint().width(), toggleRow.titleLabel()->sizeHint().width());
+        const int least = detail->sizeHint().width() + FrostRow::spacing + FrostRow::leastSpace +
+                          toggleRow.toggle()->sizeHint().width();
+        settle(toggleRow, QSize(least + row.spare, 60));
+        const QStringList lines = detail->shownLines();
+        EXPECT_EQ(lines.size(), row.lines) << lines.join(u'|').toStdString();
+        EXPECT_EQ(lines.join(u' '), text);
+        const int wordsEnd = detail->mapTo(&toggleRow, QPoint(detail->width(), 0)).x();
+        EXPECT_GE(toggleRow.toggle()->x() - wordsEnd, FrostRow::spacing + FrostRow::leastSpace);
+    }
+}
+
 TEST_F(RowsAndMessages, SliderRowsNameTheirSliderAndLineUp)
 {
     FrostSliderRow row("Quality", "80%", 0.8, 0, 1, 0.05);
