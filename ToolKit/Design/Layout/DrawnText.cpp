@@ -27,14 +27,28 @@ bool drawnThroughEffect(const QWidget& widget)
     return effect && effect->isEnabled();
 }
 
-// Draws a widget and what it holds on the device, where the widget may be
-// in its own paint event now (a window walked at its first paint): the
-// region is given, as a render inside a render with none paints nothing.
-void renderOn(QWidget& widget, QPaintDevice& device, QWidget::RenderFlags flags)
+// The part of a widget its parents up to the root leave in sight, in the
+// widget's coordinates: what a render of the root paints of it.
+QRect inSight(const QWidget& widget, const QWidget& root)
+{
+    QRect seen = widget.rect();
+    QPoint offset;
+    for (const QWidget* inner = &widget; inner != &root && inner->parentWidget(); inner = inner->parentWidget()) {
+        offset += inner->pos();
+        seen &= inner->parentWidget()->rect().translated(-offset);
+    }
+    return seen;
+}
+
+// Draws the part of a widget (and what it holds) in the region on the
+// device, where the widget may be in its own paint event now (a window
+// walked at its first paint): the region is given, as a render inside a
+// render with none paints nothing.
+void renderOn(QWidget& widget, const QRect& region, QPaintDevice& device, QWidget::RenderFlags flags)
 {
     const bool inPaint = widget.testAttribute(Qt::WA_WState_InPaintEvent);
     widget.setAttribute(Qt::WA_WState_InPaintEvent, false);
-    widget.render(&device, QPoint(), QRegion(widget.rect()), flags);
+    widget.render(&device, QPoint(), QRegion(region), flags);
     widget.setAttribute(Qt::WA_WState_InPaintEvent, inPaint);
 }
 
@@ -133,21 +147,26 @@ int DrawnText::metric(PaintDeviceMetric metric) const
 
 void DrawnText::render(QWidget& root)
 {
-    renderOn(root, *this, QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    renderOn(root, root.rect(), *this, QWidget::DrawWindowBackground | QWidget::DrawChildren);
     // A graphics effect draws its widget into a picture of its own, out of
-    // sight here: what the widget holds is drawn again, straight. Those
-    // painters reported their texts already, while the effect drew them.
+    // sight here: what the widget holds, where its parents show it, is
+    // drawn again, straight. Those painters reported their texts already,
+    // while the effect drew them.
     QList<QWidget*> widgets{&root};
     widgets << root.findChildren<QWidget*>();
     for (QWidget* widget : widgets) {
-        if ((widget != &root && !widget->isVisibleTo(&root)) || !drawnThroughEffect(*widget))
+        if ((widget != &root && !widget->isVisibleTo(&root)) || !drawnThroughEffect(*widget) ||
+            inSight(*widget, root).isEmpty())
             continue;
         for (QObject* object : widget->children()) {
             auto* child = qobject_cast<QWidget*>(object);
             if (!child || child->isWindow() || !child->isVisibleTo(&root))
                 continue;
+            const QRect seen = inSight(*child, root);
+            if (seen.isEmpty())
+                continue;
             const Platform::TextReport aside(*child);
-            renderOn(*child, *this, QWidget::DrawChildren);
+            renderOn(*child, seen, *this, QWidget::DrawChildren);
         }
     }
 }

@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -63,16 +64,19 @@ QString shownText(const QWidget& widget)
         return button->text();
     if (const auto* field = qobject_cast<const QLineEdit*>(&widget))
         return field->text().isEmpty() ? field->placeholderText() : field->text();
+    if (const auto* box = qobject_cast<const QComboBox*>(&widget))
+        return box->currentText();
     return {};
 }
 
 // The words the walk reads from the widget itself and checks by the rules
-// of its kind; whatever else it draws, its painter reports.
+// of its kind (a choice box's by its least size, which holds its longest
+// item); whatever else it draws, its painter reports.
 QStringList ownWords(const QWidget& widget)
 {
     if (dynamic_cast<const FrostLabel*>(&widget) || qobject_cast<const QLabel*>(&widget) ||
         dynamic_cast<const FrostButton*>(&widget) || dynamic_cast<const FrostSegmented*>(&widget) ||
-        qobject_cast<const QAbstractButton*>(&widget))
+        qobject_cast<const QAbstractButton*>(&widget) || qobject_cast<const QComboBox*>(&widget))
         return {shownText(widget)};
     // A field shows what is typed in it, scrolled to the caret, or its placeholder.
     if (const auto* field = qobject_cast<const QLineEdit*>(&widget))

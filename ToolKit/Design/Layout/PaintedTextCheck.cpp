@@ -110,7 +110,8 @@ QStringList PaintedTextCheck::problems(const QWidget& widget, const PaintedText&
                      .arg(shown == 1 ? QStringLiteral("line") : QStringLiteral("%1 lines").arg(shown))
                      .arg(std::ceil(shown * lineHeight));
     const QRectF own = text.area.isEmpty() ? QRectF(widget.rect()) : text.area;
-    const QRectF room = (bounded ? own.intersected(QRectF(widget.rect())) : own).adjusted(-slack, -slack, slack, slack);
+    const QRectF room = (bounded && !text.scrolls ? own.intersected(QRectF(widget.rect())) : own)
+                            .adjusted(-slack, -slack, slack, slack);
     // Ink beyond the text's own rectangle is a cut, found above.
     const QRectF drawn = ink(text).intersected(text.rect);
     if (!room.contains(drawn))
@@ -152,7 +153,7 @@ QString PaintedTextCheck::cutWithRoom(const QWidget& widget, const PaintedText& 
     if (needed <= text.rect.width() + slack)
         return {};
     const QRectF own = text.area.isEmpty() ? QRectF(widget.rect()) : text.area;
-    const QRectF room = bounded ? own.intersected(QRectF(widget.rect())) : own;
+    const QRectF room = bounded && !text.scrolls ? own.intersected(QRectF(widget.rect())) : own;
     const QRectF line = ink(text).intersected(text.rect);
     qreal left = room.left();
     qreal right = room.right();

@@ -16,8 +16,9 @@ namespace ToolKit {
 // lines as it may have; inside the painter's own rectangle and its widget.
 struct PaintedTextCheck {
     // What is wrong with one text painted on the widget; empty when nothing
-    // is. Inside a scroll area's viewport (not bounded) a text may lie past
-    // the widget's edge, where the area scrolls to it.
+    // is. Inside a scroll area's viewport (not bounded), or on content that
+    // pans (PaintedText::scrolls), a text may lie past the widget's edge,
+    // where the content scrolls to it.
     static QStringList problems(const QWidget& widget, const Platform::PaintedText& text, bool bounded = true);
     // Where the text's lines land in its rectangle, as laid at its alignment.
     static QRectF ink(const Platform::PaintedText& text);

@@ -11,6 +11,7 @@
 #include "ToolKit/Design/Scrolling/FrostScrollFade.h"
 #include "Platform/Drawing/TextReport.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
@@ -382,6 +383,14 @@ const FaultCase faultCases[] = {
          caption.area = QRectF(0, 0, 100, 50);
          return painted(host, {caption});
      }},
+    // On a picture that pans under the widget, as a zoomed-in canvas's.
+    {"paintedPastTheEdgeOnPannedContent", "",
+     [](QWidget& host) {
+         Platform::PaintedText caption = text({host.width() - 60.0, 10, 200, 24}, QStringLiteral("Several words here"));
+         caption.area = QRectF(0, 0, 2 * host.width(), host.height());
+         caption.scrolls = true;
+         return painted(host, {caption});
+     }},
     {"paintedInsideItsRow", "",
      [](QWidget& host) {
          Platform::PaintedText caption = text({10, 10, 200, 24}, QStringLiteral("Short"));
@@ -495,6 +504,21 @@ const FaultCase faultCases[] = {
          FrostButton* loose = overTheFirst(host);
          loose->move(host.width() - loose->width() - 4, loose->y());
          return loose;
+     }},
+    // Its words are its own, answering to its least size.
+    {"choiceCut", "smaller than its least size",
+     [](QWidget& host) {
+         auto* box = new QComboBox(&host);
+         box->addItems({QStringLiteral("PNG (sharpest, keeps transparency)"), QStringLiteral("JPEG")});
+         box->setGeometry(0, 0, 120, box->sizeHint().height());
+         return box;
+     }},
+    {"choiceWhole", "",
+     [](QWidget& host) {
+         auto* box = new QComboBox(&host);
+         box->addItems({QStringLiteral("PNG (sharpest, keeps transparency)"), QStringLiteral("JPEG")});
+         box->setGeometry(QRect(QPoint(0, 0), box->sizeHint()));
+         return box;
      }},
     {"labelCapped", "capped at 2 lines",
      [](QWidget& host) {
