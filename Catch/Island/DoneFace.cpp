@@ -98,6 +98,19 @@ DoneFace::Layout DoneFace::layout(const NotchModel& model, const QPaintDevice* d
     l.summary = QRectF(textLeft, y, textWidth, summaryHeight);
     y += summaryHeight + 1;
     l.third = QRectF(textLeft, y, textWidth, thirdHeight);
+
+    const std::optional<NotchResult>& result = model.result();
+    const auto line = [&](const QRectF& rect, const QString& text, const QFont& font) {
+        if (!text.isEmpty())
+            l.texts << Platform::PaintedText{.rect = rect, .text = text, .font = font, .alignment = Qt::AlignLeft | Qt::AlignTop, .elides = true, .area = l.face};
+    };
+    line(l.title, result ? result->title : QString(), fonts.title);
+    line(l.summary, result ? result->summary : QString(), fonts.summary);
+    line(l.third, thirdLine(result), fonts.third);
+    if (l.show)
+        l.texts << PillButton::text(*l.show, showTitle(), device);
+    if (l.undo)
+        l.texts << PillButton::text(*l.undo, undoTitle(), device);
     return l;
 }
 

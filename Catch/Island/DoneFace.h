@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Platform/Drawing/PaintedText.h"
+
+#include <QList>
 #include <QRectF>
 #include <QString>
 #include <optional>
@@ -30,6 +33,8 @@ struct DoneFace {
         QRectF third;
         std::optional<QRectF> show;
         std::optional<QRectF> undo;
+        // Where the face lays its texts, whole: names cut by design.
+        QList<Platform::PaintedText> texts;
     };
     static Layout layout(const NotchModel& model, const QPaintDevice* device);
 

@@ -61,9 +61,10 @@ QHash<NotchTarget, QRectF> GridFace::frames(const Layout& layout)
     return frames;
 }
 
-void GridFace::paint(QPainter& painter, const NotchModel& model, const Layout& layout, IslandTime& time)
+void GridFace::paint(QPainter& painter, const NotchModel& model, const Layout& layout, IslandTime& time,
+                     const QWidget* paintedOn)
 {
-    m_header.paint(painter, model, layout.header, time);
+    m_header.paint(painter, model, layout.header, time, paintedOn);
     // The aimed tile last, so that it rises over its neighbours.
     const std::optional<int> hovered = model.hovered();
     for (const TileView::Layout& tile : layout.tiles)

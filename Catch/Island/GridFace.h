@@ -34,7 +34,9 @@ public:
     // The frames of tiles and ways the face reports, in panel coordinates.
     static QHash<NotchTarget, QRectF> frames(const Layout& layout);
 
-    void paint(QPainter& painter, const NotchModel& model, const Layout& layout, IslandTime& time);
+    // paintedOn: the widget painted, which hears of the header's texts.
+    void paint(QPainter& painter, const NotchModel& model, const Layout& layout, IslandTime& time,
+               const QWidget* paintedOn = nullptr);
 
 private:
     Header m_header;

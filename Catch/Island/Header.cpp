@@ -6,6 +6,7 @@
 #include "Catch/Island/IslandTime.h"
 #include "Catch/Island/Thumb.h"
 #include "Catch/Panel/NotchModel.h"
+#include "Platform/Drawing/TextReport.h"
 
 #include <QPainter>
 
@@ -27,6 +28,14 @@ qreal unit(qreal v) { return std::clamp<qreal>(v, 0, 1); }
 
 QString letGo() { return QStringLiteral("Let go: "); }
 
+// A line the header lays, whole, in the header's rectangle: cut by design.
+void report(const QWidget* paintedOn, const QRectF& rect, const QString& text, const QFont& font,
+            const QRectF& header, Qt::Alignment alignment = Qt::AlignLeft)
+{
+    if (paintedOn)
+        Platform::TextReport::add(*paintedOn, {.rect = rect, .text = text, .font = font, .alignment = alignment | Qt::AlignTop, .elides = true, .area = header});
+}
+
 // The two lines of an aimed job, right-aligned at the given edge.
 struct AimLines {
     QFont plain;
@@ -40,23 +49,31 @@ struct AimLines {
                         IslandText::width(hint, plain, device));
     }
 
-    void draw(QPainter& p, qreal right, qreal top, const QString& title, const QString& hint) const
+    void draw(QPainter& p, qreal right, qreal top, const QString& title, const QString& hint,
+              const QWidget* paintedOn, const QRectF& header) const
     {
         const QPaintDevice* device = p.device();
         const qreal lead = IslandText::width(letGo(), plain, device);
         const QString fitted = IslandText::elided(title, bold, device, widest - lead);
         const qreal first = lead + IslandText::width(fitted, bold, device);
-        IslandText::draw(p, QRectF(right - first, top, lead, line), {letGo()}, plain, IslandColors::teal());
-        IslandText::draw(p, QRectF(right - first + lead, top, first - lead, line), {fitted}, bold, Qt::white);
+        const QRectF leading(right - first, top, lead, line);
+        const QRectF titled(right - first + lead, top, first - lead, line);
+        const QRectF hinted(right - widest, top + line + 1, widest, line);
+        report(paintedOn, leading, letGo(), plain, header);
+        // The title's room is what the instruction leaves after "Let go:".
+        report(paintedOn, QRectF(titled.topLeft(), QSizeF(widest - lead, line)), title, bold, header);
+        report(paintedOn, hinted, hint, plain, header, Qt::AlignRight);
+        IslandText::draw(p, leading, {letGo()}, plain, IslandColors::teal());
+        IslandText::draw(p, titled, {fitted}, bold, Qt::white);
         const QString shortHint = IslandText::elided(hint, plain, device, widest);
-        IslandText::draw(p, QRectF(right - widest, top + line + 1, widest, line), {shortHint}, plain,
-                         IslandColors::teal(), Qt::AlignRight);
+        IslandText::draw(p, hinted, {shortHint}, plain, IslandColors::teal(), Qt::AlignRight);
     }
 };
 
 } // namespace
 
-void Header::paint(QPainter& painter, const NotchModel& model, const QRectF& rect, IslandTime& time)
+void Header::paint(QPainter& painter, const NotchModel& model, const QRectF& rect, IslandTime& time,
+                   const QWidget* paintedOn)
 {
     const QPaintDevice* device = painter.device();
     const std::optional<CatchJob> aimed = model.aimedJob();
@@ -114,20 +131,23 @@ void Header::paint(QPainter& painter, const NotchModel& model, const QRectF& rec
     const qreal textLeft = thumb.right() + spacing;
     const qreal textWidth = std::max<qreal>(0, rect.right() - instruction - 2 * spacing - textLeft);
     const qreal textTop = rect.center().y() - (nameHeight + 1 + lineHeight) / 2;
-    IslandText::draw(painter, QRectF(textLeft, textTop, textWidth, nameHeight),
-                     {IslandText::elided(model.facts().name, nameFont, device, textWidth)}, nameFont, Qt::white);
-    IslandText::draw(painter, QRectF(textLeft, textTop + nameHeight + 1, textWidth, lineHeight),
-                     {IslandText::elided(model.facts().line, lineFont, device, textWidth)}, lineFont,
+    const QRectF nameRect(textLeft, textTop, textWidth, nameHeight);
+    const QRectF lineRect(textLeft, textTop + nameHeight + 1, textWidth, lineHeight);
+    report(paintedOn, nameRect, model.facts().name, nameFont, rect);
+    report(paintedOn, lineRect, model.facts().line, lineFont, rect);
+    IslandText::draw(painter, nameRect, {IslandText::elided(model.facts().name, nameFont, device, textWidth)}, nameFont,
+                     Qt::white);
+    IslandText::draw(painter, lineRect, {IslandText::elided(model.facts().line, lineFont, device, textWidth)}, lineFont,
                      IslandColors::white(0.58));
 
     // The instruction at the trailing edge.
     if (unit(none) > 0) {
         const QString drop = IslandText::elided(dropLine(), lines.plain, device, instruction);
+        const QRectF dropRect(rect.right() - instruction, rect.center().y() - lines.line / 2, instruction, lines.line);
+        report(paintedOn, dropRect, dropLine(), lines.plain, rect, Qt::AlignRight);
         painter.save();
         painter.setOpacity(painter.opacity() * unit(none));
-        IslandText::draw(painter, QRectF(rect.right() - instruction, rect.center().y() - lines.line / 2, instruction,
-                                         lines.line),
-                         {drop}, lines.plain, IslandColors::white(0.55), Qt::AlignRight);
+        IslandText::draw(painter, dropRect, {drop}, lines.plain, IslandColors::white(0.55), Qt::AlignRight);
         painter.restore();
     }
     const qreal pairTop = rect.center().y() - (2 * lines.line + 1) / 2;
@@ -136,7 +156,7 @@ void Header::paint(QPainter& painter, const NotchModel& model, const QRectF& rec
             continue;
         painter.save();
         painter.setOpacity(painter.opacity() * unit(s.u));
-        lines.draw(painter, rect.right() + (1 - s.u) * kSlide, pairTop, s.aim.title, s.aim.hint);
+        lines.draw(painter, rect.right() + (1 - s.u) * kSlide, pairTop, s.aim.title, s.aim.hint, paintedOn, rect);
         painter.restore();
     }
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QPainter;
+class QWidget;
 
 namespace Catch {
 
@@ -20,7 +21,9 @@ public:
     static constexpr qreal height = 46;
     static constexpr qreal spacing = 12;
 
-    void paint(QPainter& painter, const NotchModel& model, const QRectF& rect, IslandTime& time);
+    // paintedOn: the widget painted, which hears of the texts laid.
+    void paint(QPainter& painter, const NotchModel& model, const QRectF& rect, IslandTime& time,
+               const QWidget* paintedOn = nullptr);
 
     // The instruction for no aim.
     static QString dropLine() { return QStringLiteral("Drop on what you want done"); }

@@ -71,12 +71,17 @@ QHash<NotchTarget, QRectF> IslandBody::paint(QPainter& painter, const NotchModel
     const double a = s.opening;
     if (a <= 0)
         return frames;
-    // Where the tiles lay their texts, before the tiles are tilted and drawn.
+    // Where the tiles and the done face lay their texts, before the tiles
+    // are tilted and drawn; the header says its own as it lays them.
     if (grid && paintedOn) {
         for (const TileView::Layout& tile : grid->tiles) {
             for (const Platform::PaintedText& text : tile.texts)
                 Platform::TextReport::add(*paintedOn, text);
         }
+    }
+    if (f.done && paintedOn) {
+        for (const Platform::PaintedText& text : DoneFace::layout(model, painter.device()).texts)
+            Platform::TextReport::add(*paintedOn, text);
     }
 
     // The island's shadow, cast by its glass: the faint face on top of the
@@ -111,7 +116,7 @@ QHash<NotchTarget, QRectF> IslandBody::paint(QPainter& painter, const NotchModel
         if (f.grid) {
             q.save();
             q.setOpacity(q.opacity() * (1 - f.doneValue));
-            m_grid.paint(q, model, *grid, time);
+            m_grid.paint(q, model, *grid, time, paintedOn);
             q.restore();
         }
         if (f.done) {

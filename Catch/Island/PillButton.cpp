@@ -21,6 +21,17 @@ QSizeF PillButton::size(const QString& title, const QPaintDevice* device)
     return {IslandText::width(title, titleFont(device), device) + 2 * kPadding, height};
 }
 
+Platform::PaintedText PillButton::text(const QRectF& rect, const QString& title, const QPaintDevice* device)
+{
+    const QFont font = titleFont(device);
+    const qreal line = IslandText::lineHeight(font, device);
+    return {.rect = QRectF(rect.left() + kPadding, rect.center().y() - line / 2, rect.width() - 2 * kPadding, line),
+            .text = title,
+            .font = font,
+            .alignment = Qt::AlignHCenter | Qt::AlignTop,
+            .area = rect};
+}
+
 void PillButton::paint(QPainter& painter, const QRectF& rect, const QString& title, bool hovering)
 {
     painter.save();

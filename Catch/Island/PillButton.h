@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Drawing/PaintedText.h"
+
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -16,6 +18,8 @@ struct PillButton {
 
     static QSizeF size(const QString& title, const QPaintDevice* device);
     static void paint(QPainter& painter, const QRectF& rect, const QString& title, bool hovering);
+    // The title as paint() lays it in the button's rectangle.
+    static Platform::PaintedText text(const QRectF& rect, const QString& title, const QPaintDevice* device);
 };
 
 } // namespace Catch

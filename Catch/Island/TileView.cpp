@@ -234,6 +234,20 @@ TileView::Layout TileView::layout(const NotchModel& model, int index, const QRec
     const qreal floor = frame.bottom();
     if (choice.ways.size() >= 2) {
         l.ways = Ways::frames(QRectF(frame.left() + inset, levelTop, width, Ways::height), int(choice.ways.size()));
+        // Each way's words, set whole in its button (Ways::paint).
+        for (int j = 0; j < l.ways.size(); ++j) {
+            const QRectF& button = l.ways.at(j);
+            const QString text = Ways::label(choice.ways.at(j));
+            const qreal room = Ways::labelRoom(button);
+            const QFont font = Ways::labelFont(text, room, device);
+            const qreal line = IslandText::lineHeight(font, device);
+            l.texts << Platform::PaintedText{.rect = QRectF(button.left() + Ways::textInset,
+                                                            button.center().y() - line / 2, room, line),
+                                             .text = text,
+                                             .font = font,
+                                             .alignment = Qt::AlignHCenter | Qt::AlignTop,
+                                             .area = button};
+        }
     } else {
         l.hintFont = IslandText::font(kHintSize, QFont::Normal, device);
         const qreal line = IslandText::lineHeight(l.hintFont, device);

@@ -2,6 +2,7 @@
 
 #include "Platform/Drawing/ContinuousCorners.h"
 #include "Platform/Drawing/DropShadow.h"
+#include "Platform/Drawing/TextReport.h"
 #include "Platform/Thumbnails/ThumbnailService.h"
 #include "ToolKit/Design/Frost/Frost.h"
 
@@ -87,6 +88,7 @@ void SampleFile::paintEvent(QPaintEvent*)
     painter.setFont(font);
     painter.setPen(ToolKit::Frost::text());
     const QRectF nameRect(0, box.bottom() + kGap, width, kNameHeight);
+    Platform::TextReport::add(*this, {.rect = nameRect, .text = name(), .font = font, .alignment = Qt::AlignCenter, .elides = true});
     painter.drawText(nameRect, Qt::AlignHCenter | Qt::AlignVCenter,
                      QFontMetricsF(font).elidedText(name(), Qt::ElideMiddle, width));
 }

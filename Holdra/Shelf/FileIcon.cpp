@@ -2,10 +2,13 @@
 
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <sys/stat.h>
+
+#include <cmath>
 
 namespace Holdra {
 namespace {
@@ -27,11 +30,17 @@ void drawFolder(QPainter& painter, double side)
     painter.fillPath(body, QColor(0x6C, 0xA8, 0xEE));
 }
 
+QRectF pageIn(double side)
+{
+    const double u = side / 128.0;
+    return {22 * u, 8 * u, 84 * u, 112 * u};
+}
+
 void drawPage(QPainter& painter, double side, const QString& extension)
 {
     const double u = side / 128.0;
     const double fold = 26 * u;
-    const QRectF page(22 * u, 8 * u, 84 * u, 112 * u);
+    const QRectF page = pageIn(side);
     QPainterPath outline;
     outline.moveTo(page.left(), page.top());
     outline.lineTo(page.right() - fold, page.top());
@@ -53,16 +62,35 @@ void drawPage(QPainter& painter, double side, const QString& extension)
 
     if (extension.isEmpty())
         return;
-    QFont font;
-    font.setBold(true);
-    font.setPixelSize(qMax(6, qRound((extension.size() > 4 ? 14 : 20) * u)));
-    painter.setFont(font);
+    const Platform::PaintedText label = FileIcon::label(extension, int(side));
+    painter.setFont(label.font);
     painter.setPen(QColor(0x5A, 0x61, 0x6B));
-    painter.drawText(QRectF(page.left(), page.top() + 60 * u, page.width(), 30 * u), Qt::AlignCenter,
-                     extension.left(6).toUpper());
+    painter.drawText(label.rect, Qt::AlignCenter, label.text);
 }
 
 } // namespace
+
+Platform::PaintedText FileIcon::label(const QString& extension, int side)
+{
+    const double u = side / 128.0;
+    const QRectF page = pageIn(side);
+    const QString text = extension.left(6).toUpper();
+    QFont font;
+    font.setBold(true);
+    const int pixels = qMax(6, qRound((extension.size() > 4 ? 14 : 20) * u));
+    font.setPixelSize(pixels);
+    // Wide letters take a smaller size, so the words stay on the page clear
+    // of its edges.
+    const qreal room = page.width() - 12 * u;
+    const qreal needed = QFontMetricsF(font).horizontalAdvance(text);
+    if (needed > room)
+        font.setPixelSize(qMax(1, int(std::floor(pixels * room / needed))));
+    return {.rect = QRectF(page.left(), page.top() + 60 * u, page.width(), 30 * u),
+            .text = text,
+            .font = font,
+            .alignment = Qt::AlignCenter,
+            .area = page};
+}
 
 QImage FileIcon::draw(const QString& path, int side)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Drawing/PaintedText.h"
+
 #include <QImage>
 #include <QString>
 
@@ -10,6 +12,10 @@ namespace Holdra {
 // every desktop and needs no icon theme. Safe on any thread.
 struct FileIcon {
     static QImage draw(const QString& path, int side);
+    // Where the page lays a file's extension in a picture of the side: its
+    // words, their rectangle and font, and the page as its area. The
+    // picture is no window, so its text is checked by this, not reported.
+    static Platform::PaintedText label(const QString& extension, int side);
 };
 
 } // namespace Holdra

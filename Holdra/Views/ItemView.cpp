@@ -305,8 +305,9 @@ void DragAllHandle::paint(QPainter& painter)
                       Frost::text());
     painter.setFont(font);
     painter.setPen(Frost::text());
-    painter.drawText(QRectF(left + symbol + 6, 0, textWidth + 2, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Drag all"));
+    const QRectF words(left + symbol + 6, 0, textWidth + 2, height());
+    Platform::TextReport::add(*this, {.rect = words, .text = QStringLiteral("Drag all"), .font = font});
+    painter.drawText(words, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Drag all"));
 }
 
 } // namespace Holdra

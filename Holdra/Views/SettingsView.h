@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Holdra/Panel/ShelfActions.h"
+#include "Holdra/Panel/ShelfState.h"
 #include "Holdra/Shelf/ShelfItem.h"
 #include "ToolKit/Design/Frost/FrostContext.h"
 
@@ -19,7 +20,6 @@ class FrostToggleRow;
 namespace Holdra {
 
 class Prefs;
-class ShelfState;
 class ShelfStore;
 
 // The shelf's settings: where it sits (edge, size), how it behaves (appear

@@ -1,6 +1,7 @@
 #include "Holdra/Window/PreviewWindow.h"
 
 #include "Holdra/Shelf/FileIcon.h"
+#include "Platform/Drawing/TextReport.h"
 #include "Platform/Files/ByteCount.h"
 #include "Platform/Thumbnails/ThumbnailService.h"
 #include "ToolKit/Design/Frost/Frost.h"
@@ -106,6 +107,7 @@ void PreviewWindow::paintEvent(QPaintEvent*)
     if (!m_content.text.isEmpty()) {
         painter.setPen(Frost::text());
         painter.setFont(Frost::font(ToolKit::FrostText::body));
+        Platform::TextReport::add(*this, {.rect = area, .text = m_content.text, .font = painter.font(), .alignment = Qt::AlignLeft | Qt::AlignTop, .lines = 0});
         painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_content.text);
         return;
     }
@@ -117,12 +119,16 @@ void PreviewWindow::paintEvent(QPaintEvent*)
         painter.drawImage(QRectF(pictureArea.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted),
                           m_content.picture);
     }
+    const QRectF nameRect(area.left(), area.bottom() - 44, area.width(), 22);
+    const QRectF sizeRect(area.left(), area.bottom() - 22, area.width(), 22);
     painter.setPen(Frost::text());
     painter.setFont(Frost::font(ToolKit::FrostText::bodyStrong));
-    painter.drawText(QRectF(area.left(), area.bottom() - 44, area.width(), 22), Qt::AlignCenter, m_content.name);
+    Platform::TextReport::add(*this, {.rect = nameRect, .text = m_content.name, .font = painter.font(), .alignment = Qt::AlignCenter});
+    painter.drawText(nameRect, Qt::AlignCenter, m_content.name);
     painter.setPen(Frost::secondary());
     painter.setFont(Frost::font(ToolKit::FrostText::caption));
-    painter.drawText(QRectF(area.left(), area.bottom() - 22, area.width(), 22), Qt::AlignCenter, m_content.size);
+    Platform::TextReport::add(*this, {.rect = sizeRect, .text = m_content.size, .font = painter.font(), .alignment = Qt::AlignCenter});
+    painter.drawText(sizeRect, Qt::AlignCenter, m_content.size);
 }
 
 } // namespace Holdra

@@ -66,6 +66,18 @@ void drawText(QPainter& p, const Mark& mark)
     layout.draw(p, mark.points[0]);
 }
 
+// The figures of Inter's display cut, hinted: narrower than the text cut's,
+// so two digits keep whole stems in a small disc instead of smearing into
+// each other.
+QFont stepFont(const Mark& mark, const QString& digits, double dpi)
+{
+    const double k = digits.size() == 1 ? 1.2 : digits.size() == 2 ? 0.95 : 0.7;
+    QFont font = TextLayout::font(std::max(mark.size * k, 1.0), QFont::Bold, dpi);
+    font.setFamily(QStringLiteral("Inter Display"));
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
 void drawStep(QPainter& p, const Mark& mark, int number, double unit)
 {
     const double r = mark.size;
@@ -79,14 +91,8 @@ void drawStep(QPainter& p, const Mark& mark, int number, double unit)
         p.drawEllipse(c, inner, inner);
     }
     const QString digits = QString::number(number);
-    const double k = digits.size() == 1 ? 1.2 : digits.size() == 2 ? 0.95 : 0.7;
     const QPaintDevice* device = p.device();
-    // The figures of Inter's display cut, hinted: narrower than the text
-    // cut's, so two digits keep whole stems in a small disc instead of
-    // smearing into each other.
-    QFont font = TextLayout::font(std::max(r * k, 1.0), QFont::Bold, device ? device->logicalDpiY() : 72);
-    font.setFamily(QStringLiteral("Inter Display"));
-    font.setHintingPreference(QFont::PreferFullHinting);
+    const QFont font = stepFont(mark, digits, device ? device->logicalDpiY() : 72);
     const QFontMetricsF metrics(font, device);
     p.setFont(font);
     p.setPen(MarkColors::color(MarkColors::contrast(mark.style.color)));
@@ -114,6 +120,30 @@ void drawHidden(QPainter& p, const Mark& mark, const Picture& picture, PatchCach
 }
 
 } // namespace
+
+QList<Platform::PaintedText> Mark::texts(int stepNumber, double dpi) const
+{
+    if (points.isEmpty())
+        return {};
+    if (kind == MarkKind::step) {
+        const QString digits = QString::number(stepNumber);
+        const QRectF disc(points[0].x() - size, points[0].y() - size, 2 * size, 2 * size);
+        return {{.rect = disc, .text = digits, .font = stepFont(*this, digits, dpi), .alignment = Qt::AlignCenter}};
+    }
+    if (kind != MarkKind::text)
+        return {};
+    const TextLayout layout(text, size);
+    QList<Platform::PaintedText> lines;
+    for (qsizetype i = 0; i < layout.lines().size(); ++i) {
+        const QRectF line(points[0].x(), points[0].y() + double(i) * layout.lineHeight(), layout.size().width(),
+                          layout.lineHeight());
+        lines.append({.rect = line,
+                      .text = layout.lines().at(i),
+                      .font = TextLayout::font(size, QFont::DemiBold, dpi),
+                      .alignment = Qt::AlignLeft | Qt::AlignTop});
+    }
+    return lines;
+}
 
 void Mark::draw(QPainter& p, int stepNumber, const Picture& picture, PatchCache& patches, double unit,
                 DrawTarget target) const

@@ -3,6 +3,7 @@
 #include "Inkwen/Geometry/Handle.h"
 #include "Inkwen/Model/MarkKind.h"
 #include "Inkwen/Model/MarkStyle.h"
+#include "Platform/Drawing/PaintedText.h"
 
 #include <QList>
 #include <QPointF>
@@ -64,6 +65,9 @@ struct Mark {
     // painter's state as it found it.
     void draw(QPainter& painter, int stepNumber, const Picture& picture, PatchCache& patches, double unit,
               DrawTarget target) const;
+    // The words draw() lays (a text's lines, a step's number), in picture
+    // pixels, their fonts for a device of the given dots per inch.
+    QList<Platform::PaintedText> texts(int stepNumber, double dpi) const;
 };
 
 } // namespace Inkwen

@@ -4,6 +4,7 @@
 #include "Inkwen/Editor/Editor.h"
 #include "Inkwen/Views/TypingBox.h"
 #include "Platform/Clipboard/Clipboard.h"
+#include "Platform/Drawing/TextReport.h"
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Scrolling/FrostScrollBar.h"
 #include "ToolKit/Design/Scrolling/FrostScrollFade.h"
@@ -211,8 +212,21 @@ void CanvasView::paintEvent(QPaintEvent*)
     for (const Mark& mark : sheet.marks) {
         if (editing && editing->id == mark.id)
             continue;
-        mark.draw(p, sheet.stepNumber(mark.id).value_or(0), picture, *m_editor->patches(), picture.unit,
-                  DrawTarget::screen);
+        const int step = sheet.stepNumber(mark.id).value_or(0);
+        mark.draw(p, step, picture, *m_editor->patches(), picture.unit, DrawTarget::screen);
+        // Its words as they land on the canvas, clipped to the picture, which
+        // pans under the canvas's edges when zoomed in. Scaled, the words keep
+        // the advances of their own size, which the box was made for: measured
+        // at the scaled size they may come out a hair wider, so the box is
+        // taken as wide as either.
+        for (Platform::PaintedText text : mark.texts(step, logicalDpiY())) {
+            text.rect = QRectF(t.toView(text.rect.topLeft()), t.toView(text.rect.bottomRight()));
+            text.font.setPointSizeF(text.font.pointSizeF() * s);
+            text.rect.setWidth(std::max(text.rect.width(), QFontMetricsF(text.font).horizontalAdvance(text.text)));
+            text.area = frame;
+            text.scrolls = true;
+            Platform::TextReport::add(*this, text);
+        }
     }
     p.restore();
     drawCutEdges(p, frame);
@@ -284,6 +298,7 @@ void CanvasView::drawOverlays(QPainter& p)
             p.setBrush(ToolKit::Frost::surface());
             p.drawRoundedRect(badge->rect, 11, 11);
             p.setPen(ToolKit::Frost::text());
+            Platform::TextReport::add(*this, {.rect = badge->rect, .text = badge->text, .font = p.font(), .alignment = Qt::AlignCenter});
             p.drawText(badge->rect, Qt::AlignCenter, badge->text);
         }
         return;

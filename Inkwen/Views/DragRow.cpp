@@ -4,6 +4,7 @@
 #include "Inkwen/Export/Exporter.h"
 #include "ToolKit/Export/DragStarter.h"
 #include "ToolKit/Design/Frost/Frost.h"
+#include "Platform/Drawing/TextReport.h"
 
 #include <QLineF>
 #include <QMimeData>
@@ -51,13 +52,18 @@ void DragRow::paintEvent(QPaintEvent*)
     p.drawRoundedRect(box, radius, radius);
     p.setOpacity(isEnabled() ? 1 : 0.45);
     ToolKit::Frost::drawSymbol(QStringLiteral("hand.draw"), p, QRectF(10, 10, 30, 30), 20, ToolKit::Frost::secondary());
+    const QString title = QStringLiteral("Drag into another app");
+    const QString detail = QStringLiteral("Drops a PNG with your marks");
+    const QRectF titleRect(52, 7, width() - 60, 20);
+    const QRectF detailRect(52, 26, width() - 60, 18);
     p.setPen(ToolKit::Frost::text());
     p.setFont(ToolKit::Frost::font(ToolKit::FrostText::body));
-    p.drawText(QRectF(52, 7, width() - 60, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Drag into another app"));
+    Platform::TextReport::add(*this, {.rect = titleRect, .text = title, .font = p.font()});
+    p.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter, title);
     p.setPen(ToolKit::Frost::secondary());
     p.setFont(ToolKit::Frost::font(ToolKit::FrostText::detail));
-    p.drawText(QRectF(52, 26, width() - 60, 18), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Drops a PNG with your marks"));
+    Platform::TextReport::add(*this, {.rect = detailRect, .text = detail, .font = p.font()});
+    p.drawText(detailRect, Qt::AlignLeft | Qt::AlignVCenter, detail);
 }
 
 void DragRow::mousePressEvent(QMouseEvent* event)

@@ -3,6 +3,7 @@
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Frost/MonoDigits.h"
 #include "ToolKit/Design/Surfaces/FrostPill.h"
+#include "Platform/Drawing/TextReport.h"
 
 #include <QPainter>
 
@@ -39,7 +40,9 @@ void SavingBadge::paint(QPainter& painter)
     pill.fill(painter, area, Frost::faded(Frost::success(), 0.12));
     pill.innerBorder(painter, area, Frost::borderWidth(), Frost::faded(Frost::success(), 0.45));
     painter.setPen(Frost::success());
-    ToolKit::MonoDigits::draw(painter, badgeFont(), area.adjusted(kPadding, 0, -kPadding, 0), Qt::AlignCenter, m_text);
+    const QRectF words = area.adjusted(kPadding, 0, -kPadding, 0);
+    Platform::TextReport::add(*this, {.rect = words, .text = m_text, .font = badgeFont(), .alignment = Qt::AlignCenter, .area = area});
+    ToolKit::MonoDigits::draw(painter, badgeFont(), words, Qt::AlignCenter, m_text);
 }
 
 } // namespace Leafrin

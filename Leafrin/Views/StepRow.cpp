@@ -2,6 +2,7 @@
 
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Frost/Frost.h"
+#include "Platform/Drawing/TextReport.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -46,6 +47,7 @@ void StepRow::paint(QPainter& painter)
     painter.drawEllipse(ring.adjusted(line / 2, line / 2, -line / 2, -line / 2));
     painter.setFont(Frost::font(FrostText::micro, QFont::Bold));
     painter.setPen(Frost::text());
+    Platform::TextReport::add(*this, {.rect = ring, .text = m_number, .font = painter.font(), .alignment = Qt::AlignCenter});
     painter.drawText(ring, Qt::AlignCenter, m_number);
 }
 

@@ -4,6 +4,7 @@
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Frost/MonoDigits.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
+#include "Platform/Drawing/TextReport.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -17,7 +18,13 @@ namespace {
 // Halves away from zero, as the label and the crosshair round.
 qreal rounded(qreal value) { return std::round(value); }
 
-void paintLabel(QPainter& painter, const QRectF& selection, const QSizeF& size)
+void report(const QWidget* paintedOn, const Platform::PaintedText& text)
+{
+    if (paintedOn)
+        Platform::TextReport::add(*paintedOn, text);
+}
+
+void paintLabel(QPainter& painter, const QRectF& selection, const QSizeF& size, const QWidget* paintedOn)
 {
     const QString text = OverlayArt::sizeText(selection);
     const QFont font = ToolKit::Frost::font(ToolKit::FrostText::caption, QFont::DemiBold);
@@ -26,10 +33,11 @@ void paintLabel(QPainter& painter, const QRectF& selection, const QSizeF& size)
     const QRectF box(centre.x() - plate.width() / 2, centre.y() - plate.height() / 2, plate.width(), plate.height());
     ToolKit::FrostSurface::plate(painter, box, ToolKit::Frost::smallRadius(), std::nullopt);
     painter.setPen(ToolKit::Frost::text());
+    report(paintedOn, {.rect = box.adjusted(8, 0, -8, 0), .text = text, .font = font, .alignment = Qt::AlignCenter, .area = box});
     ToolKit::MonoDigits::draw(painter, font, box, Qt::AlignCenter, text);
 }
 
-void paintHint(QPainter& painter, const QSizeF& size)
+void paintHint(QPainter& painter, const QSizeF& size, const QWidget* paintedOn)
 {
     const QFont label = ToolKit::Frost::font(ToolKit::FrostText::label);
     const QFontMetricsF metrics(label);
@@ -52,15 +60,18 @@ void paintHint(QPainter& painter, const QSizeF& size)
     painter.setFont(label);
     painter.setPen(ToolKit::Frost::text());
     const qreal titleWidth = metrics.horizontalAdvance(title);
-    painter.drawText(QRectF(x, box.top(), titleWidth + 1, box.height()), Qt::AlignVCenter | Qt::AlignLeft, title);
+    const QRectF titleRect(x, box.top(), titleWidth + 1, box.height());
+    report(paintedOn, {.rect = titleRect, .text = title, .font = label, .area = box});
+    painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft, title);
     x += titleWidth + spacing;
     ToolKit::FrostKey::paintCap(painter, QRectF(x, middle - key.height() / 2, key.width(), key.height()),
-                                QStringLiteral("esc"));
+                                QStringLiteral("esc"), paintedOn);
     x += key.width() + spacing;
     painter.setFont(label);
     painter.setPen(ToolKit::Frost::secondary());
-    painter.drawText(QRectF(x, box.top(), metrics.horizontalAdvance(cancels) + 1, box.height()),
-                     Qt::AlignVCenter | Qt::AlignLeft, cancels);
+    const QRectF cancelsRect(x, box.top(), metrics.horizontalAdvance(cancels) + 1, box.height());
+    report(paintedOn, {.rect = cancelsRect, .text = cancels, .font = label, .area = box});
+    painter.drawText(cancelsRect, Qt::AlignVCenter | Qt::AlignLeft, cancels);
 }
 
 } // namespace
@@ -79,7 +90,7 @@ QString OverlayArt::sizeText(const QRectF& selection)
     return QStringLiteral("%1 × %2").arg(qint64(rounded(selection.width()))).arg(qint64(rounded(selection.height())));
 }
 
-void OverlayArt::paint(QPainter& painter, const QSizeF& size) const
+void OverlayArt::paint(QPainter& painter, const QSizeF& size, const QWidget* paintedOn) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -95,7 +106,7 @@ void OverlayArt::paint(QPainter& painter, const QSizeF& size) const
         painter.drawRect(selection->adjusted(-1.5, -1.5, 1.5, 1.5));
         painter.setPen(QPen(Qt::white, 1));
         painter.drawRect(selection->adjusted(-0.5, -0.5, 0.5, 0.5));
-        paintLabel(painter, *selection, size);
+        paintLabel(painter, *selection, size, paintedOn);
     } else {
         if (cursor) {
             painter.setRenderHint(QPainter::Antialiasing, false);
@@ -107,7 +118,7 @@ void OverlayArt::paint(QPainter& painter, const QSizeF& size) const
             painter.setRenderHint(QPainter::Antialiasing);
         }
         if (showsHint)
-            paintHint(painter, size);
+            paintHint(painter, size, paintedOn);
     }
     painter.restore();
 }

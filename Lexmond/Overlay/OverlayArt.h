@@ -7,6 +7,7 @@
 #include <optional>
 
 class QPainter;
+class QWidget;
 
 namespace Lexmond {
 
@@ -19,7 +20,9 @@ struct OverlayArt {
     std::optional<QPointF> cursor;
     bool showsHint = true;
 
-    void paint(QPainter& painter, const QSizeF& size) const;
+    // paintedOn: the window painted, which hears of the texts drawn; none
+    // for a picture.
+    void paint(QPainter& painter, const QSizeF& size, const QWidget* paintedOn = nullptr) const;
 
     // Where the size label's centre sits: under the selection's lower right
     // corner, inside it at the bottom of the screen, never off the sides.

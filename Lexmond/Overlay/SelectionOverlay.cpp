@@ -5,6 +5,9 @@
 
 #include "ToolKit/HotKeys/HotKeys.h"
 
+#include <QPainter>
+#include <QWidget>
+
 namespace Lexmond {
 namespace {
 
@@ -33,7 +36,9 @@ void SelectionOverlay::begin(const QList<Platform::FrozenScreen>& screens, QPoin
     m_completion = std::move(completion);
     Platform::AreaPicker::Options options;
     options.art = [](QPainter& painter, const QSizeF& size, const Platform::PickerWindow::State& state) {
-        OverlayArt{state.selection, state.cursor, true}.paint(painter, size);
+        // The painter paints one of the picker's windows.
+        OverlayArt{state.selection, state.cursor, true}.paint(painter, size,
+                                                               dynamic_cast<const QWidget*>(painter.device()));
     };
     options.minimum = 4;
     options.showWindows = m_showWindows;

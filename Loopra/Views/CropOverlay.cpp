@@ -5,6 +5,7 @@
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Frost/MonoDigits.h"
 #include "ToolKit/Design/Surfaces/FrostPill.h"
+#include "Platform/Drawing/TextReport.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -157,8 +158,9 @@ void CropOverlay::paintEvent(QPaintEvent*)
         pill.fill(painter, label, Frost::surface());
         pill.innerBorder(painter, label, Frost::borderWidth(), Frost::borderStrong());
         painter.setPen(Frost::text());
-        ToolKit::MonoDigits::draw(painter, font, label.adjusted(kLabelPadding, 0, -kLabelPadding, 0), Qt::AlignCenter,
-                                  text);
+        const QRectF words = label.adjusted(kLabelPadding, 0, -kLabelPadding, 0);
+        Platform::TextReport::add(*this, {.rect = words, .text = text, .font = font, .alignment = Qt::AlignCenter, .area = label});
+        ToolKit::MonoDigits::draw(painter, font, words, Qt::AlignCenter, text);
     }
 }
 

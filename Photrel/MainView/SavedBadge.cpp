@@ -2,6 +2,7 @@
 
 #include "ToolKit/Design/Frost/MonoDigits.h"
 #include "ToolKit/Design/Surfaces/FrostPill.h"
+#include "Platform/Drawing/TextReport.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -45,6 +46,7 @@ void SavedBadge::paint(QPainter& painter)
     const QColor colour = ToolKit::toneColor(tone(m_saved));
     ToolKit::FrostPill().fill(painter, rect(), ToolKit::Frost::faded(colour, 0.16));
     painter.setPen(colour);
+    Platform::TextReport::add(*this, {.rect = rect(), .text = text(), .font = badgeFont(), .alignment = Qt::AlignCenter});
     ToolKit::MonoDigits::draw(painter, badgeFont(), rect(), Qt::AlignCenter, text());
 }
 

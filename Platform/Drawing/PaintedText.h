@@ -25,6 +25,9 @@ struct PaintedText {
     // The painter's own rectangle (an item's row, a tile): the text must stay
     // inside it. Empty: the widget's whole rectangle.
     QRectF area{};
+    // Lies on content that pans under the widget (a zoomed-in picture), as a
+    // scroll area's content does: it may reach past the widget's edges.
+    bool scrolls = false;
 };
 
 } // namespace Platform

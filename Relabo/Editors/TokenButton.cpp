@@ -2,6 +2,7 @@
 
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
+#include "Platform/Drawing/TextReport.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -38,6 +39,8 @@ void TokenButton::paint(QPainter& painter)
     ToolKit::FrostSurface::fillRounded(painter, bounds, Frost::smallRadius(), fillColor());
     ToolKit::FrostSurface::borderRounded(painter, bounds, Frost::smallRadius(), Frost::borderWidth(),
                                          Frost::borderStrong());
+    const QRectF words = bounds.adjusted(padding, 0, -padding, 0);
+    Platform::TextReport::add(*this, {.rect = words, .text = m_token, .font = tokenFont(), .alignment = Qt::AlignCenter});
     painter.setFont(tokenFont());
     painter.setPen(Frost::text());
     painter.drawText(bounds, Qt::AlignCenter, m_token);

@@ -1,6 +1,7 @@
 #include "Relabo/Views/FoldButton.h"
 
 #include "ToolKit/Design/Frost/Frost.h"
+#include "Platform/Drawing/TextReport.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -50,10 +51,11 @@ void FoldButton::paint(QPainter& painter)
 {
     const qreal side = Frost::symbolSide(chevronSize);
     Frost::drawSymbol(symbol(), painter, QRectF(0, (height - side) / 2, side, side), chevronSize, Frost::secondary());
+    const QRectF words(side + spacing, 0, width() - side - spacing, height);
+    Platform::TextReport::add(*this, {.rect = words, .text = title(), .font = Frost::font(ToolKit::FrostText::label)});
     painter.setFont(Frost::font(ToolKit::FrostText::label));
     painter.setPen(Frost::secondary());
-    painter.drawText(QRectF(side + spacing, 0, width() - side - spacing, height), Qt::AlignLeft | Qt::AlignVCenter,
-                     title());
+    painter.drawText(words, Qt::AlignLeft | Qt::AlignVCenter, title());
 }
 
 } // namespace Relabo

@@ -2,6 +2,7 @@
 
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
+#include "Platform/Drawing/TextReport.h"
 
 #include <QFontMetricsF>
 #include <QMenu>
@@ -58,8 +59,9 @@ void MenuButton::paint(QPainter& painter)
     painter.setPen(Frost::text());
     const qreal chevron = Frost::symbolSide(chevronSize);
     const qreal textWidth = std::max<qreal>(0, width() - x - spacing - chevron - padding);
-    painter.drawText(QRectF(x, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(m_title, Qt::ElideRight, textWidth));
+    const QRectF words(x, 0, textWidth, height());
+    Platform::TextReport::add(*this, {.rect = words, .text = m_title, .font = label, .elides = true});
+    painter.drawText(words, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(m_title, Qt::ElideRight, textWidth));
     x += textWidth + spacing;
     Frost::drawSymbol(QStringLiteral("chevron.down"), painter, QRectF(x, (height() - chevron) / 2, chevron, chevron),
                       chevronSize, Frost::secondary());

@@ -2,6 +2,7 @@
 
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Surfaces/FrostPill.h"
+#include "Platform/Drawing/TextReport.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -94,10 +95,11 @@ void FrostChip::paint(QPainter& painter)
         Frost::drawSymbol(m_symbol, painter, QRectF(x, 0, side, area.height()), symbolSize, ink);
         x += side + spacing;
     }
+    const QRectF title(x, 0, area.width() - x - padding + 1, area.height());
+    Platform::TextReport::add(*this, {.rect = title, .text = m_title, .font = titleFont()});
     painter.setFont(titleFont());
     painter.setPen(ink);
-    painter.drawText(QRectF(x, 0, area.width() - x - padding + 1, area.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     m_title);
+    painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, m_title);
 }
 
 FrostRemovableChip::FrostRemovableChip(const QString& title, const QString& symbol, const QString& removeHelp,
@@ -147,7 +149,9 @@ void FrostRemovableChip::paint(QPainter& painter)
     painter.setFont(Frost::font(FrostText::label));
     painter.setPen(Frost::text());
     const qreal room = area.width() - x - spacing - removeSide - trailingPadding;
-    painter.drawText(QRectF(x, 0, room + 1, area.height()), Qt::AlignLeft | Qt::AlignVCenter, m_title);
+    const QRectF title(x, 0, room + 1, area.height());
+    Platform::TextReport::add(*this, {.rect = title, .text = m_title, .font = painter.font()});
+    painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, m_title);
 }
 
 } // namespace ToolKit

@@ -2,6 +2,7 @@
 
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
+#include "Platform/Drawing/TextReport.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -60,9 +61,11 @@ void FrostMenuItem::paint(QPainter& painter)
     }
     const qreal room = std::max<qreal>(0, right - minimumGap - spacing - x);
     const QFont font = titleFont();
+    const QRectF title(x, 0, room + 1, area.height());
+    Platform::TextReport::add(*this, {.rect = title, .text = m_option.title, .font = font, .elides = true});
     painter.setFont(font);
     painter.setPen(ink);
-    painter.drawText(QRectF(x, 0, room + 1, area.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetricsF(font).elidedText(m_option.title, Qt::ElideRight, room + 1));
 }
 

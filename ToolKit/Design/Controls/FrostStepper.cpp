@@ -4,6 +4,7 @@
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Frost/MonoDigits.h"
 #include "ToolKit/Design/Surfaces/FrostPill.h"
+#include "Platform/Drawing/TextReport.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -161,8 +162,9 @@ void FrostStepper::paint(QPainter& painter)
     button(minusRect(), minusOpen(), minusSymbol);
     button(plusRect(), plusOpen(), plusSymbol);
     painter.setPen(Frost::text());
-    MonoDigits::draw(painter, numberFont(), QRectF(buttonSide + spacing, 0, numberFrameWidth(), height()),
-                     Qt::AlignCenter, numberText());
+    const QRectF number(buttonSide + spacing, 0, numberFrameWidth(), height());
+    Platform::TextReport::add(*this, {.rect = number, .text = numberText(), .font = numberFont(), .alignment = Qt::AlignCenter});
+    MonoDigits::draw(painter, numberFont(), number, Qt::AlignCenter, numberText());
 }
 
 } // namespace ToolKit

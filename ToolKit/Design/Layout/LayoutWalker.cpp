@@ -5,6 +5,7 @@
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostSegmented.h"
 #include "ToolKit/Design/Layout/ColumnHeading.h"
+#include "ToolKit/Design/Layout/DrawnText.h"
 #include "ToolKit/Design/Layout/Elision.h"
 #include "ToolKit/Design/Layout/Overlay.h"
 #include "ToolKit/Design/Layout/PaintedTextCheck.h"
@@ -13,18 +14,19 @@
 #include "Platform/Drawing/TextReport.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
-#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QStyledItemDelegate>
 #include <QTextEdit>
 
 #include <cmath>
@@ -62,7 +64,41 @@ QString shownText(const QWidget& widget)
         return button->text();
     if (const auto* field = qobject_cast<const QLineEdit*>(&widget))
         return field->text().isEmpty() ? field->placeholderText() : field->text();
+    if (const auto* box = qobject_cast<const QComboBox*>(&widget))
+        return box->currentText();
     return {};
+}
+
+// The words the walk reads from the widget itself and checks by the rules
+// of its kind (a choice box's by its least size, which holds its longest
+// item); whatever else it draws, its painter reports.
+QStringList ownWords(const QWidget& widget)
+{
+    if (dynamic_cast<const FrostLabel*>(&widget) || qobject_cast<const QLabel*>(&widget) ||
+        dynamic_cast<const FrostButton*>(&widget) || dynamic_cast<const FrostSegmented*>(&widget) ||
+        qobject_cast<const QAbstractButton*>(&widget) || qobject_cast<const QComboBox*>(&widget))
+        return {shownText(widget)};
+    // A field shows what is typed in it, scrolled to the caret, or its placeholder.
+    if (const auto* field = qobject_cast<const QLineEdit*>(&widget))
+        return {field->text(), field->placeholderText()};
+    const QWidget* parent = widget.parentWidget();
+    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(parent); edit && edit->viewport() == &widget)
+        return {edit->toPlainText(), edit->placeholderText()};
+    if (const auto* edit = qobject_cast<const QTextEdit*>(parent); edit && edit->viewport() == &widget)
+        return {edit->toPlainText(), edit->placeholderText()};
+    // A list drawn by Qt's own item delegate shows its model's words, cut by
+    // that delegate's rules; a delegate of ours reports what it draws.
+    const auto* view = qobject_cast<const QAbstractItemView*>(parent);
+    if (!view || view->viewport() != &widget || !view->model() || !view->itemDelegate() ||
+        view->itemDelegate()->metaObject() != &QStyledItemDelegate::staticMetaObject)
+        return {};
+    QStringList words;
+    const QAbstractItemModel& model = *view->model();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        for (int column = 0; column < model.columnCount(); ++column)
+            words << model.index(row, column).data().toString();
+    }
+    return words;
 }
 
 // A scroll area's viewport: its children move under it as it scrolls.
@@ -190,7 +226,12 @@ qreal roomBeside(const QWidget& widget, const QList<const QWidget*>& siblings)
 
 class Walk {
 public:
-    Walk(const QWidget& root, const Platform::TextReport& painted) : m_root(root), m_painted(painted) {}
+    Walk(const QWidget& root, const Platform::TextReport& painted, const DrawnText& drawn)
+        : m_root(root)
+        , m_painted(painted)
+        , m_drawn(drawn)
+    {
+    }
 
     QList<LayoutFinding> run()
     {
@@ -365,15 +406,50 @@ private:
                             .arg(oneLine));
     }
 
-    // The texts painters drew on the widget, and for a column header, that
-    // they stand where the header says its captions start.
+    // Where else than in the text something is drawn on the widget, level
+    // with it or not: the other texts, symbols and pictures its painter drew,
+    // and the widgets inside it.
+    QList<QRectF> takenBeside(const QWidget& widget, const Platform::PaintedText& text,
+                              const QList<Platform::PaintedText>& texts) const
+    {
+        QList<QRectF> taken;
+        for (const Platform::PaintedText& other : texts) {
+            if (other.text != text.text || other.rect != text.rect)
+                taken << PaintedTextCheck::ink(other).intersected(other.rect);
+        }
+        for (const DrawnText::Piece& piece : m_drawn.texts(widget)) {
+            // Its own glyphs lie in its rectangle.
+            if (!text.rect.contains(piece.box.center()))
+                taken << piece.box;
+        }
+        taken << m_drawn.pictures(widget);
+        for (const QObject* object : widget.children()) {
+            const auto* child = qobject_cast<const QWidget*>(object);
+            if (child && !child->isWindow() && shown(*child))
+                taken << QRectF(child->geometry());
+        }
+        return taken;
+    }
+
+    // The texts painters drew on the widget: each whole where it must be,
+    // none on another, none cut beside room that would show more of it,
+    // none drawn without a report; and for a column header, that they
+    // stand where the header says its captions start.
     void checkPainted(const QWidget& widget)
     {
         const QList<Platform::PaintedText> texts = m_painted.on(widget);
+        const bool bounded = !scrolls(widget);
         for (const Platform::PaintedText& text : texts) {
-            for (const QString& problem : PaintedTextCheck::problems(widget, text, !scrolls(widget)))
+            for (const QString& problem : PaintedTextCheck::problems(widget, text, bounded))
                 find(widget, problem);
+            const QString roomy = PaintedTextCheck::cutWithRoom(widget, text, takenBeside(widget, text, texts), bounded);
+            if (!roomy.isEmpty())
+                find(widget, roomy);
         }
+        for (const QString& problem : PaintedTextCheck::overlaps(texts))
+            find(widget, problem);
+        for (const QString& problem : PaintedTextCheck::unreported(m_drawn.texts(widget), texts, ownWords(widget)))
+            find(widget, problem);
         const auto* heading = dynamic_cast<const ColumnHeading*>(&widget);
         if (!heading || texts.isEmpty())
             return;
@@ -590,6 +666,7 @@ private:
 
     const QWidget& m_root;
     const Platform::TextReport& m_painted;
+    const DrawnText& m_drawn;
     QList<LayoutFinding> m_findings;
 };
 
@@ -597,19 +674,14 @@ private:
 
 QList<LayoutFinding> LayoutWalker::walk(QWidget& root)
 {
-    // Painted texts are seen by painting: the tree is drawn once into a
-    // scratch picture while a report listens; a tiny picture keeps the
-    // drawing cheap, as everything outside it is clipped away.
+    // Painted texts are seen by painting: the tree is drawn once on a device
+    // that keeps what is drawn, while a report listens to what painters say
+    // they draw. A watch walks a window at its first paint, inside that
+    // paint: the root is drawn again on purpose, not repainted.
     Platform::TextReport painted(root);
-    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
-    // A watch walks a window at its first paint, inside that paint: the region
-    // is given (a render inside a render with none paints nothing), and the
-    // root is drawn again into the scratch picture on purpose, not repainted.
-    const bool inPaint = root.testAttribute(Qt::WA_WState_InPaintEvent);
-    root.setAttribute(Qt::WA_WState_InPaintEvent, false);
-    root.render(&scratch, QPoint(), QRegion(root.rect()));
-    root.setAttribute(Qt::WA_WState_InPaintEvent, inPaint);
-    return Walk(root, painted).run();
+    DrawnText drawn(root);
+    drawn.render(root);
+    return Walk(root, painted, drawn).run();
 }
 
 QString LayoutWalker::describe(const QWidget& widget)

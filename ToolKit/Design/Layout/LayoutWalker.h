@@ -13,7 +13,12 @@ namespace ToolKit {
 //   widget does not say it elides by design, a wrapped text shorter than its
 //   lines or capped below them, a button, chip or segment narrower than its
 //   words), and the same for every text a painter reports (Platform::TextReport),
-//   which must also stay inside the painter's own rectangle;
+//   which must also stay inside the painter's own rectangle, lie on no other
+//   text of its painter, and, cut by design, not beside free room that would
+//   show more of it;
+// - a text a painter draws without reporting it (the walk sees every text
+//   drawn, on a DrawnText); a label's, button's, field's or choice box's
+//   own words it reads from the widget itself;
 // - a label that wraps while its row has room for its whole line;
 // - a control smaller than its least size, or a widget with no width or height;
 // - a child reaching outside its parent (clipped), or two siblings on top of
@@ -25,8 +30,8 @@ namespace ToolKit {
 // - a column header whose captions do not line up with the rows' columns, or
 //   are drawn elsewhere than it says;
 // - a scroll bar without the design's look; a drop zone stretched or off centre.
-// To see what painters draw it renders the tree once, off screen. Hidden
-// widgets are skipped. Main thread.
+// To see what painters draw it renders the tree once, off screen, on a
+// device that keeps what is drawn. Hidden widgets are skipped. Main thread.
 struct LayoutWalker {
     static QList<LayoutFinding> walk(QWidget& root);
     // "Class#objectName "text"": how a finding names a widget.

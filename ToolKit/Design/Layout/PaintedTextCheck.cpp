@@ -16,6 +16,9 @@ using Platform::PaintedText;
 
 // Half a pixel either way is rounding, not a cut.
 constexpr qreal slack = 0.5;
+// Lines laid tighter than their font's height share a sliver of their boxes
+// where no glyph reaches: more than this, either way, is one text on another.
+constexpr qreal overlapSlack = 2;
 
 QString quoted(const QString& text)
 {
@@ -107,7 +110,8 @@ QStringList PaintedTextCheck::problems(const QWidget& widget, const PaintedText&
                      .arg(shown == 1 ? QStringLiteral("line") : QStringLiteral("%1 lines").arg(shown))
                      .arg(std::ceil(shown * lineHeight));
     const QRectF own = text.area.isEmpty() ? QRectF(widget.rect()) : text.area;
-    const QRectF room = (bounded ? own.intersected(QRectF(widget.rect())) : own).adjusted(-slack, -slack, slack, slack);
+    const QRectF room = (bounded && !text.scrolls ? own.intersected(QRectF(widget.rect())) : own)
+                            .adjusted(-slack, -slack, slack, slack);
     // Ink beyond the text's own rectangle is a cut, found above.
     const QRectF drawn = ink(text).intersected(text.rect);
     if (!room.contains(drawn))
@@ -115,6 +119,91 @@ QStringList PaintedTextCheck::problems(const QWidget& widget, const PaintedText&
                      .arg(quoted(text.text),
                           text.area.isEmpty() ? QStringLiteral("widget") : QStringLiteral("painter's rectangle"),
                           rectText(own), rectText(drawn));
+    return found;
+}
+
+QStringList PaintedTextCheck::overlaps(const QList<PaintedText>& texts)
+{
+    QStringList found;
+    QList<QRectF> lands;
+    for (const PaintedText& text : texts)
+        lands << (text.text.trimmed().isEmpty() ? QRectF() : ink(text).intersected(text.rect));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        for (qsizetype j = i + 1; j < texts.size(); ++j) {
+            const PaintedText& first = texts.at(i);
+            const PaintedText& second = texts.at(j);
+            if (lands.at(i).isEmpty() || lands.at(j).isEmpty() ||
+                (first.text == second.text && first.rect == second.rect))
+                continue;
+            const QRectF shared = lands.at(i).intersected(lands.at(j));
+            if (shared.width() > overlapSlack && shared.height() > overlapSlack)
+                found << QStringLiteral("painted texts %1 and %2 lie over each other: %3 of them on one place")
+                             .arg(quoted(first.text), quoted(second.text), rectText(shared));
+        }
+    }
+    return found;
+}
+
+QString PaintedTextCheck::cutWithRoom(const QWidget& widget, const PaintedText& text, const QList<QRectF>& taken,
+                                      bool bounded)
+{
+    if (text.lines != 1 || text.text.trimmed().isEmpty() || !(text.elides || Elision::allowed(&widget)))
+        return {};
+    const qreal needed = QFontMetricsF(text.font).horizontalAdvance(text.text);
+    if (needed <= text.rect.width() + slack)
+        return {};
+    const QRectF own = text.area.isEmpty() ? QRectF(widget.rect()) : text.area;
+    const QRectF room = bounded && !text.scrolls ? own.intersected(QRectF(widget.rect())) : own;
+    const QRectF line = ink(text).intersected(text.rect);
+    qreal left = room.left();
+    qreal right = room.right();
+    for (const QRectF& other : taken) {
+        if (other.isEmpty() || other.bottom() <= line.top() + slack || other.top() >= line.bottom() - slack)
+            continue;
+        if (other.right() <= text.rect.left() + slack)
+            left = std::max(left, other.right());
+        else if (other.left() >= text.rect.right() - slack)
+            right = std::min(right, other.left());
+    }
+    const qreal free = std::max<qreal>(0, text.rect.left() - left) + std::max<qreal>(0, right - text.rect.right());
+    // A column's gap to the next is no room to spare: two lines' height is.
+    if (free < 2 * QFontMetricsF(text.font).height())
+        return {};
+    return QStringLiteral("painted text %1 cut to %2 wide with %3 free beside it, its words need %4")
+        .arg(quoted(text.text))
+        .arg(std::floor(text.rect.width()))
+        .arg(std::floor(free))
+        .arg(std::ceil(needed));
+}
+
+bool PaintedTextCheck::partOf(const QString& piece, const QString& whole)
+{
+    const QString words = whole.simplified();
+    // A button's "&" marks its shortcut and is not drawn.
+    const QString shown = QString(words).remove(u'&');
+    for (const QString& part : piece.split(QChar(0x2026))) {
+        const QString kept = part.simplified();
+        if (!kept.isEmpty() && !words.contains(kept, Qt::CaseInsensitive) && !shown.contains(kept, Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
+}
+
+QStringList PaintedTextCheck::unreported(const QList<DrawnText::Piece>& drawn, const QList<PaintedText>& reported,
+                                         const QStringList& ownWords)
+{
+    QStringList found;
+    QStringList seen;
+    for (const DrawnText::Piece& piece : drawn) {
+        if (piece.symbol || QString(piece.text).remove(QChar(0x2026)).trimmed().isEmpty() || seen.contains(piece.text))
+            continue;
+        seen << piece.text;
+        const auto holds = [&](const QString& whole) { return partOf(piece.text, whole); };
+        if (std::any_of(reported.begin(), reported.end(), [&](const PaintedText& text) { return holds(text.text); }) ||
+            std::any_of(ownWords.begin(), ownWords.end(), holds))
+            continue;
+        found << QStringLiteral("draws text %1 it does not report, so no rule sees whether it fits").arg(quoted(piece.text));
+    }
     return found;
 }
 

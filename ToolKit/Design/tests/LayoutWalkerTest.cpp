@@ -11,7 +11,9 @@
 #include "ToolKit/Design/Scrolling/FrostScrollFade.h"
 #include "Platform/Drawing/TextReport.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QImage>
@@ -169,17 +171,20 @@ TEST_F(LayoutWalk, CaptionsOutOfLineWithTheirColumnsAreFound)
     EXPECT_EQ(problemsOf(root, QStringLiteral("#heading")), QStringList{QStringLiteral("3 captions over 2 columns")});
 }
 
-// A widget that draws the texts it is given by hand and reports each.
+// A widget that draws the texts it is given by hand and reports each (or,
+// told not to, none).
 class Painted : public QWidget {
 public:
     QList<Platform::PaintedText> texts;
+    bool reports = true;
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         for (const Platform::PaintedText& text : texts) {
-            Platform::TextReport::add(*this, text);
+            if (reports)
+                Platform::TextReport::add(*this, text);
             painter.setFont(text.font);
             painter.drawText(text.rect, int(text.alignment) | (text.lines == 1 ? 0 : int(Qt::TextWordWrap)), text.text);
         }
@@ -296,16 +301,62 @@ struct FaultCase {
 const FaultCase faultCases[] = {
     {"paintedWhole", "", [](QWidget& host) { return painted(host, {text({10, 10, 300, 24}, QStringLiteral("Short words"))}); }},
     {"paintedCut", "cut: 60 wide", [](QWidget& host) { return painted(host, {text({10, 10, 60, 24}, fourLines)}); }},
+    // Cut by design in a cell no wider than it.
     {"paintedElides", "",
      [](QWidget& host) {
          Platform::PaintedText name = text({10, 10, 60, 24}, fourLines);
          name.elides = true;
+         name.area = QRectF(0, 0, 80, 50);
          return painted(host, {name});
      }},
     {"paintedElidesByItsWidget", "",
      [](QWidget& host) {
-         Painted* widget = painted(host, {text({10, 10, 60, 24}, fourLines)});
+         Painted* widget = painted(host, {text({10, 10, qreal(host.width() - 20), 24}, fourLines)});
          Elision::allow(widget);
+         return widget;
+     }},
+    // A column of names drawn far narrower than its row gives it.
+    {"paintedElidesWithRoomToSpare", "cut to 60 wide with 300 free beside it",
+     [](QWidget& host) {
+         Platform::PaintedText name = text({10, 10, 60, 24}, fourLines);
+         name.elides = true;
+         name.area = QRectF(0, 0, host.width(), 50);
+         return painted(host, {name});
+     }},
+    // Two such columns sharing the row, a gap between them.
+    {"paintedElidesInItsShare", "",
+     [](QWidget& host) {
+         Platform::PaintedText first = text({10, 10, 160, 24}, fourLines);
+         Platform::PaintedText second = text({180, 10, qreal(host.width() - 190), 24}, longWords);
+         first.elides = second.elides = true;
+         first.area = second.area = QRectF(0, 0, host.width(), 50);
+         return painted(host, {first, second});
+     }},
+    {"paintedOverEachOther", "\"Short words\" and \"More words\" lie over each other",
+     [](QWidget& host) {
+         return painted(host, {text({10, 10, 200, 24}, QStringLiteral("Short words")),
+                               text({40, 14, 200, 24}, QStringLiteral("More words"))});
+     }},
+    {"paintedSideBySide", "",
+     [](QWidget& host) {
+         return painted(host, {text({10, 10, 120, 24}, QStringLiteral("Short words")),
+                               text({10, 34, 120, 24}, QStringLiteral("Words below")),
+                               text({140, 10, 120, 24}, QStringLiteral("More words"))});
+     }},
+    {"paintedUnreported", "draws text \"Short words\" it does not report",
+     [](QWidget& host) {
+         Painted* widget = painted(host, {text({10, 10, 300, 24}, QStringLiteral("Short words"))});
+         widget->reports = false;
+         return widget;
+     }},
+    // Drawn through a picture of a shadow, as a card draws what it holds.
+    {"paintedUnreportedUnderAShadow", "draws text \"Short words\" it does not report",
+     [](QWidget& host) {
+         auto* card = new QWidget(&host);
+         card->setGeometry(host.rect());
+         card->setGraphicsEffect(new QGraphicsDropShadowEffect(card));
+         Painted* widget = painted(*card, {text({10, 10, 300, 24}, QStringLiteral("Short words"))});
+         widget->reports = false;
          return widget;
      }},
     {"paintedWraps", "",
@@ -330,6 +381,14 @@ const FaultCase faultCases[] = {
      [](QWidget& host) {
          Platform::PaintedText caption = text({50, 10, 200, 24}, QStringLiteral("Several words here"));
          caption.area = QRectF(0, 0, 100, 50);
+         return painted(host, {caption});
+     }},
+    // On a picture that pans under the widget, as a zoomed-in canvas's.
+    {"paintedPastTheEdgeOnPannedContent", "",
+     [](QWidget& host) {
+         Platform::PaintedText caption = text({host.width() - 60.0, 10, 200, 24}, QStringLiteral("Several words here"));
+         caption.area = QRectF(0, 0, 2 * host.width(), host.height());
+         caption.scrolls = true;
          return painted(host, {caption});
      }},
     {"paintedInsideItsRow", "",
@@ -446,6 +505,21 @@ const FaultCase faultCases[] = {
          loose->move(host.width() - loose->width() - 4, loose->y());
          return loose;
      }},
+    // Its words are its own, answering to its least size.
+    {"choiceCut", "smaller than its least size",
+     [](QWidget& host) {
+         auto* box = new QComboBox(&host);
+         box->addItems({QStringLiteral("PNG (sharpest, keeps transparency)"), QStringLiteral("JPEG")});
+         box->setGeometry(0, 0, 120, box->sizeHint().height());
+         return box;
+     }},
+    {"choiceWhole", "",
+     [](QWidget& host) {
+         auto* box = new QComboBox(&host);
+         box->addItems({QStringLiteral("PNG (sharpest, keeps transparency)"), QStringLiteral("JPEG")});
+         box->setGeometry(QRect(QPoint(0, 0), box->sizeHint()));
+         return box;
+     }},
     {"labelCapped", "capped at 2 lines",
      [](QWidget& host) {
          auto* label = new FrostLabel(fourLines, FrostText::body, Frost::Token::danger, &host);
@@ -502,8 +576,11 @@ TEST_F(LayoutWalk, EachKindOfFaultIsFoundAndNothingElse)
         const QString expected = QString::fromUtf8(fault.problem);
         if (expected.isEmpty()) {
             EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
-        } else {
-            ASSERT_EQ(problems.size(), 1) << problems.join(u'\n').toStdString();
+            continue;
+        }
+        // Each case is judged on its own: one at fault stops none after it.
+        EXPECT_EQ(problems.size(), 1) << problems.join(u'\n').toStdString();
+        if (!problems.isEmpty()) {
             EXPECT_TRUE(problems.first().contains(expected)) << problems.first().toStdString();
         }
     }
