@@ -36,8 +36,10 @@ FrostRow::FrostRow(const QString& title, std::optional<QString> detail, FrostTon
     row->addWidget(texts, 1, Qt::AlignVCenter);
     // The words take the row up to the control's least space: a detail
     // wraps only when it meets that, never while room is left before it.
+    // A title too long for its row (titles keep to one line) may still take
+    // that space down to the row's spacing.
     if (control) {
-        row->addSpacing(leastSpace);
+        row->addSpacerItem(new QSpacerItem(leastSpace, 0, QSizePolicy::Preferred, QSizePolicy::Minimum));
         row->addWidget(control, 0, Qt::AlignVCenter);
     }
 }
