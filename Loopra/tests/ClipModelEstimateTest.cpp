@@ -149,10 +149,11 @@ TEST(EditorTextTest, ClockText)
 
 TEST(EditorTextTest, ByteCountText)
 {
-    const QList<std::pair<qint64, QString>> cases{{123'400'000, "123 MB"}, {12'340'000, "12.3 MB"},
-                                                  {1'234'000, "1.23 MB"},  {999'999, "1000 KB"},
-                                                  {345'600, "346 KB"},     {200, "1 KB"},
-                                                  {0, "1 KB"}};
+    // A number that would show as 1000 moves to the next unit.
+    const QList<std::pair<qint64, QString>> cases{
+        {123'400'000, "123 MB"}, {12'340'000, "12.3 MB"}, {1'234'000, "1.23 MB"},   {999'999, "1.00 MB"},
+        {999'000, "999 KB"},     {345'600, "346 KB"},     {200, "1 KB"},            {0, "1 KB"},
+        {999'900'000, "1.00 GB"}, {1'000'000'000, "1.00 GB"}, {9'999'000, "10.0 MB"}};
     for (const auto& [bytes, text] : cases)
         EXPECT_EQ(EditorText::byteCountText(bytes), text) << bytes;
 }
