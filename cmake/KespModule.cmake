@@ -51,6 +51,28 @@ function(kesp_add_module NAME)
   endif()
 endfunction()
 
+# kesp_split_unit_tests(<module> "<name>|<gtest filter>|<cost>"…): the
+# module's test program runs as several CTest entries side by side instead of
+# one: <module>.unit.<name> runs the tests its filter takes (patterns joined
+# by ':', none negative), and <module>.unit runs all the others, so a test
+# added later runs somewhere without a line here. Each entry keeps the
+# module's label and time limit; the cost orders the longest first.
+function(kesp_split_unit_tests MODULE)
+  set(taken)
+  foreach(part IN LISTS ARGN)
+    string(REPLACE "|" ";" fields "${part}")
+    list(GET fields 0 name)
+    list(GET fields 1 filter)
+    list(GET fields 2 cost)
+    add_test(NAME ${MODULE}.unit.${name} COMMAND ${MODULE}_tests --gtest_brief=1 --gtest_filter=${filter})
+    set_tests_properties(${MODULE}.unit.${name} PROPERTIES LABELS ${MODULE} TIMEOUT 600 COST ${cost}
+                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    list(APPEND taken ${filter})
+  endforeach()
+  list(JOIN taken ":" excluded)
+  set_tests_properties(${MODULE}.unit PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_FILTER=-${excluded}")
+endfunction()
+
 function(kesp_set_warnings TARGET)
   target_compile_options(${TARGET} PRIVATE -Wall -Wextra)
 endfunction()

@@ -29,6 +29,11 @@ void FloatingPanel::prepare()
     if (isVisible())
         return;
     move(parking);
+    // Out of sight nothing needs drawing: the content is first painted when
+    // the panel first comes on screen, so what it draws with (the vision
+    // module's blur) is not loaded while the program starts.
+    if (!m_orderedIn)
+        m_content->setUpdatesEnabled(false);
     show();
 }
 
@@ -41,6 +46,7 @@ void FloatingPanel::place(const QRectF& frame)
 
 void FloatingPanel::orderFront()
 {
+    m_content->setUpdatesEnabled(true);
     if (!isVisible())
         show();
     if (!m_orderedIn || geometry() != m_frame)

@@ -22,7 +22,8 @@ public:
 
     // Maps the window once, out of sight. Mapping a window costs the X
     // server a round trip that a busy drag can stretch to several frames;
-    // a mapped panel comes on screen with one move.
+    // a mapped panel comes on screen with one move. Its content is not
+    // painted until the panel first comes on screen.
     void prepare();
     // Where the panel goes when it comes on screen (desktop coordinates,
     // logical pixels); moves it at once when it is there already.

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Catch;
@@ -81,6 +82,22 @@ TEST_F(Windows, ThePanelAndTheSoftFocusHangCentredFromTheTopOfTheScreen)
     focus.place(screen);
     EXPECT_EQ(focus.geometry(), QRect(56, 0, 1400, 720));
     EXPECT_EQ(view->geometry(), QRect(0, 0, 860, 560));
+}
+
+// Mapped out of sight while the program starts, the panel draws nothing (its
+// drawing would open the vision module) until it first comes on screen.
+TEST_F(Windows, APreparedPanelDrawsNothingUntilItComesOnScreen)
+{
+    int paints = 0;
+    QObject::connect(&panel, &NotchPanel::painted, [&paints] { ++paints; });
+    panel.prepare();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints, 0);
+    panel.place(NotchPlacement::panelFrame(QRectF(0, 0, 1512, 982)));
+    panel.orderFront();
+    EXPECT_TRUE(QTest::qWaitFor([&paints] { return paints > 0; }));
 }
 
 TEST_F(Windows, ThePanelStartsLettingTheMouseThrough)

@@ -16,14 +16,13 @@ void printLine(const QString& line)
     std::fflush(stdout);
 }
 
-// The test suite runs the tools' self-tests as parallel entries of their own:
-// KESP_SELFTEST_TOOLS names the tool ids a run takes ("loopra,inkwen"), and
-// "none" takes no tool. Unset, every tool runs, as users run it.
-QList<ToolKit::ToolType> toolsToRun(const QList<ToolKit::ToolType>& tools)
+} // namespace
+
+std::optional<QList<ToolKit::ToolType>> AppChecks::toolsNamedIn(const char* variable, const QList<ToolKit::ToolType>& tools)
 {
-    const QByteArray chosen = qgetenv("KESP_SELFTEST_TOOLS");
+    const QByteArray chosen = qgetenv(variable);
     if (chosen.isEmpty())
-        return tools;
+        return std::nullopt;
     QSet<QString> ids;
     for (const QString& id : QString::fromUtf8(chosen).split(QLatin1Char(','), Qt::SkipEmptyParts))
         ids.insert(id.trimmed().toLower());
@@ -33,8 +32,6 @@ QList<ToolKit::ToolType> toolsToRun(const QList<ToolKit::ToolType>& tools)
             taken.append(type);
     return taken;
 }
-
-} // namespace
 
 bool AppChecks::run(bool all) { return run(all, realParts()); }
 
@@ -48,7 +45,9 @@ bool AppChecks::run(bool all, const Parts& parts)
     if (parts.bundleChecks)
         parts.bundleChecks(log);
     if (all) {
-        for (const ToolKit::ToolType& type : toolsToRun(parts.tools)) {
+        // The test suite runs the tools' self-tests as parallel entries of
+        // their own: KESP_SELFTEST_TOOLS names the tools of one run.
+        for (const ToolKit::ToolType& type : toolsNamedIn("KESP_SELFTEST_TOOLS", parts.tools).value_or(parts.tools)) {
             const QString name = type.info().name;
             printLine(QStringLiteral("--- ") + name);
             const bool passed = type.selfTest();

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace CatchApp {
 
@@ -44,10 +45,25 @@ struct AppChecks {
     // windows, the icon and every tool's own pictures (in "<folder>/<tool id>"),
     // into a folder made when missing. Answers the pictures (or tool folders)
     // that were not written; empty when everything was.
+    //
+    // The test suite draws them as parallel entries: KESP_SNAPSHOT_TOOLS names
+    // the tools whose pictures one run draws, and the run that names none
+    // ("none") draws the application's own. Unset, a run draws everything.
     static QStringList snapshot(const QString& directory);
     static QStringList snapshot(const QString& directory, const QList<ToolKit::ToolType>& tools);
+    // The application's own pictures: the notch panel's moments, the welcome
+    // and settings windows and the icon.
+    static QStringList appPictures(const QString& directory);
+    // Each tool's own pictures, in "<folder>/<tool id>".
+    static QStringList toolPictures(const QString& directory, const QList<ToolKit::ToolType>& tools);
     // The six notch pictures for the painted sample photo.
     static QStringList notchPictures(const QString& directory);
+
+    // The tools whose ids the environment variable lists, comma-separated, in
+    // the given order ("none" names no tool); nothing when it is unset. The
+    // test suite runs the self-test and the pictures as parallel entries this way.
+    static std::optional<QList<ToolKit::ToolType>> toolsNamedIn(const char* variable,
+                                                                const QList<ToolKit::ToolType>& tools);
 };
 
 } // namespace CatchApp

@@ -1,10 +1,9 @@
 #include "CatchApp/SelfTest/AppChecks.h"
 
 #include "Platform/Drawing/AlphaThreshold.h"
-#include "Platform/Drawing/Blur.h"
 #include "Platform/Drawing/ContinuousCorners.h"
-#include "Platform/Drawing/DropShadow.h"
 #include "Platform/Drawing/Layer.h"
+#include "Platform/Drawing/PlainBlur.h"
 #include "Platform/Files/SavedFile.h"
 
 #include <QBuffer>
@@ -43,20 +42,26 @@ QPainterPath dropPath()
     return drop;
 }
 
+// The window icon is drawn as the program starts: its blurs are libvips's,
+// which is already loaded, so that the icon never opens the vision module
+// (OpenCV) before a picture needs it.
+QImage blur(const QImage& image, qreal radius) { return Platform::PlainBlur::gaussian(image, radius); }
+
 // Draws into a layer over the whole canvas, blurs it and lays it down.
 void blurred(QPainter& onto, qreal radius, const std::function<void(QPainter&)>& draw)
 {
     Platform::Layer layer(kCanvas, 1.0);
     draw(layer.painter());
     layer.end();
-    layer.setImage(Platform::Blur::gaussian(layer.image(), radius));
+    layer.setImage(blur(layer.image(), radius));
     layer.drawOnto(onto);
 }
 
 void body(QPainter& painter)
 {
     const QPainterPath shape = Platform::ContinuousCorners::path(kBody, kBodyRadius);
-    Platform::DropShadow::draw(painter, shape, QColor::fromRgbF(0, 0, 0, 0.35), 18, QPointF(0, 12));
+    // The shadow: the body's shape in black at 0.35, blurred by 18 and moved 12 down.
+    blurred(painter, 18, [&shape](QPainter& p) { p.fillPath(shape.translated(0, 12), QColor::fromRgbF(0, 0, 0, 0.35)); });
 
     QLinearGradient fill(kBody.topLeft(), kBody.bottomLeft());
     fill.setColorAt(0, rgb(0.17, 0.21, 0.20));
@@ -88,7 +93,7 @@ QImage goo()
     p.drawEllipse(QRectF(498, 236, 28, 90));
     p.drawPath(dropPath());
     layer.end();
-    return Platform::AlphaThreshold::apply(Platform::Blur::gaussian(layer.image(), 16), 0.5, Qt::white);
+    return Platform::AlphaThreshold::apply(blur(layer.image(), 16), 0.5, Qt::white);
 }
 
 void dropCanvas(QPainter& painter)

@@ -71,9 +71,20 @@ QStringList AppChecks::notchPictures(const QString& directory)
     return failed;
 }
 
-QStringList AppChecks::snapshot(const QString& directory) { return snapshot(directory, Rack::tools()); }
+QStringList AppChecks::snapshot(const QString& directory)
+{
+    const std::optional<QList<ToolKit::ToolType>> chosen = toolsNamedIn("KESP_SNAPSHOT_TOOLS", Rack::tools());
+    if (!chosen)
+        return snapshot(directory, Rack::tools());
+    return chosen->isEmpty() ? appPictures(directory) : toolPictures(directory, *chosen);
+}
 
 QStringList AppChecks::snapshot(const QString& directory, const QList<ToolKit::ToolType>& tools)
+{
+    return appPictures(directory) + toolPictures(directory, tools);
+}
+
+QStringList AppChecks::appPictures(const QString& directory)
 {
     // A folder that cannot be made shows as every picture failing below.
     QDir().mkpath(directory);
@@ -96,7 +107,13 @@ QStringList AppChecks::snapshot(const QString& directory, const QList<ToolKit::T
     const QString iconPath = folder.absoluteFilePath(QStringLiteral("icon.png"));
     if (!writeIcon(iconPath))
         failed << iconPath;
+    return failed;
+}
 
+QStringList AppChecks::toolPictures(const QString& directory, const QList<ToolKit::ToolType>& tools)
+{
+    const QDir folder(directory);
+    QStringList failed;
     // Each tool draws into a folder of its own, so file names never collide.
     for (const ToolKit::ToolType& type : tools) {
         const QString toolFolder = folder.absoluteFilePath(type.info().id);

@@ -26,7 +26,7 @@ struct Outcome {
 };
 
 // The program itself, with a home of the test's own.
-Outcome kesp(const QStringList& arguments, const QString& home)
+Outcome kesp(const QStringList& arguments, const QString& home, const QList<std::pair<QString, QString>>& more = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -34,6 +34,8 @@ Outcome kesp(const QStringList& arguments, const QString& home)
     environment.insert("HOME", home);
     environment.insert("XDG_CONFIG_HOME", home + "/.config");
     environment.insert("XDG_DATA_HOME", home + "/.local/share");
+    for (const auto& [name, value] : more)
+        environment.insert(name, value);
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(KESP_BINARY), arguments);
     // No bound of its own: drawing every picture takes minutes under the
@@ -170,6 +172,49 @@ TEST(PictureCommands, SnapshotWritesEveryPictureAndEachToolsFolder)
     EXPECT_EQ(AppChecks::snapshot(folder, {drawer}), QStringList());
     EXPECT_EQ(written.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), names);
     EXPECT_EQ(scratchFolders(), before);
+}
+
+// The test suite draws the pictures as parallel entries, each naming its
+// part in KESP_SNAPSHOT_TOOLS: "none" draws the application's own pictures
+// and no tool's; a tool's id draws that tool's and nothing else.
+TEST(PictureCommands, SnapshotDrawsThePartTheTestSuiteNames)
+{
+    ToolKit::ToolType photrel;
+    photrel.info = [] { ToolKit::ToolInfo info; info.id = "photrel"; return info; };
+    ToolKit::ToolType loopra;
+    loopra.info = [] { ToolKit::ToolInfo info; info.id = "loopra"; return info; };
+    ToolKit::ToolType relabo;
+    relabo.info = [] { ToolKit::ToolInfo info; info.id = "relabo"; return info; };
+    const QList<ToolKit::ToolType> tools{photrel, loopra, relabo};
+    const auto ids = [&](const char* chosen) -> std::optional<QStringList> {
+        qputenv("KESP_TEST_CHOSEN_TOOLS", chosen);
+        const auto taken = AppChecks::toolsNamedIn("KESP_TEST_CHOSEN_TOOLS", tools);
+        qunsetenv("KESP_TEST_CHOSEN_TOOLS");
+        if (!taken)
+            return std::nullopt;
+        QStringList names;
+        for (const ToolKit::ToolType& type : *taken)
+            names << type.info().id;
+        return names;
+    };
+    EXPECT_EQ(ids(""), std::nullopt) << "unset: everything, as users run it";
+    EXPECT_EQ(ids("none"), QStringList());
+    EXPECT_EQ(ids("relabo,Photrel"), (QStringList{"photrel", "relabo"}));
+    EXPECT_EQ(ids(" loopra ,nothing"), QStringList{"loopra"});
+
+    QTemporaryDir home;
+    const QDir app(home.filePath("app"));
+    Outcome run = kesp({"--snapshot", app.path()}, home.path(), {{"KESP_SNAPSHOT_TOOLS", "none"}});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(app.exists("icon.png"));
+    EXPECT_TRUE(app.exists("notch-6-done.png"));
+    EXPECT_EQ(app.entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList()) << "no tool's folder";
+
+    const QDir renamer(home.filePath("renamer"));
+    run = kesp({"--snapshot", renamer.path()}, home.path(), {{"KESP_SNAPSHOT_TOOLS", "relabo"}});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(renamer.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"relabo"});
+    EXPECT_FALSE(QDir(renamer.filePath("relabo")).isEmpty());
 }
 
 TEST(PictureCommands, SnapshotIntoAFolderThatCannotBeMadeFailsEveryPicture)

@@ -12,22 +12,29 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Leafrin::SelfTest {
-namespace {
 
-QSet<QString> temporaryNames()
+bool sampleFilesLeftBehind(const AppModel& model)
 {
-    const QStringList names = QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    return QSet<QString>(names.begin(), names.end());
+    // The preview's own demo folder is where the files it shows lie. The
+    // shared temporary folder is not compared before and after: another
+    // program (or another run of this tool) may make its own demo folder
+    // there at the same time.
+    QSet<QString> folders;
+    if (const auto& file = model.file())
+        folders.insert(QFileInfo(file->url.toLocalFile()).absolutePath());
+    for (const MergeItem& item : model.mergeItems())
+        folders.insert(QFileInfo(item.url.toLocalFile()).absolutePath());
+    return std::any_of(folders.begin(), folders.end(), [](const QString& folder) { return QFileInfo::exists(folder); });
 }
-
-} // namespace
 
 void sampleInterfaceChecks(Checks& checks, std::unique_ptr<QWidget> made)
 {
@@ -66,7 +73,6 @@ void embedChecks(Checks& checks)
         checks.check(QStringLiteral("embed: a tool that was never started has no interface to embed"), !none);
     }
 
-    const QSet<QString> before = temporaryNames();
     ThumbnailCache cache;
     const auto model = PreviewModel::makeEmbedded(cache);
     // The tool's own way of embedding, over the preview's model.
@@ -75,10 +81,7 @@ void embedChecks(Checks& checks)
         checks.check(QStringLiteral("embed: the sample interface is made"), false);
         return;
     }
-    bool leftBehind = false;
-    for (const QString& name : temporaryNames() - before)
-        leftBehind = leftBehind || name.startsWith(QStringLiteral("Leafrin-demo"));
-    checks.check(QStringLiteral("embed: \u2026and leaves no sample files behind"), !leftBehind);
+    checks.check(QStringLiteral("embed: \u2026and leaves no sample files behind"), !sampleFilesLeftBehind(*model));
     sampleInterfaceChecks(checks, std::move(made));
 
     AppDelegate owner;

@@ -9,6 +9,10 @@
 class QAction;
 class QWidget;
 
+namespace Leafrin {
+class AppModel;
+}
+
 namespace Leafrin::SelfTest {
 
 class Checks;
@@ -27,6 +31,9 @@ void embedChecks(Checks& checks);
 // The embedding group's checks of one embedded sample interface, as made:
 // what it is, what it shows, the room it fits and the size it takes.
 void sampleInterfaceChecks(Checks& checks, std::unique_ptr<QWidget> made);
+// Whether the folder of the sample files an embedded preview's model shows
+// is still there.
+bool sampleFilesLeftBehind(const AppModel& model);
 
 // The items of the menus' submenus, submenu after submenu, in menu order.
 QList<QAction*> allMenuItems(const QList<QAction*>& items);

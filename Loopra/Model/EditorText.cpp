@@ -1,5 +1,7 @@
 #include "Loopra/Model/EditorText.h"
 
+#include "Platform/Files/ByteCount.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,16 +22,6 @@ QString EditorText::durationText(double seconds)
     return QString::asprintf("%.1f s", seconds);
 }
 
-QString EditorText::byteCountText(qint64 bytes)
-{
-    const double x = static_cast<double>(bytes) / 1'000'000.0;
-    if (x >= 100)
-        return QString::asprintf("%.0f MB", x);
-    if (x >= 10)
-        return QString::asprintf("%.1f MB", x);
-    if (x >= 1)
-        return QString::asprintf("%.2f MB", x);
-    return QString::asprintf("%.0f KB", std::max(static_cast<double>(bytes) / 1000.0, 1.0));
-}
+QString EditorText::byteCountText(qint64 bytes) { return Platform::ByteCount::threeFigures(bytes); }
 
 } // namespace Loopra

@@ -72,6 +72,15 @@ MovieSpec MovieSpec::sample()
     return spec;
 }
 
+MovieSpec MovieSpec::grainySample()
+{
+    // Its GIF at full size and 30 frames a second measures about 20 MB, twice
+    // GitHub's 10 MB limit, where the clean sample's is about 1 MB.
+    MovieSpec spec = sample();
+    spec.grain = 8;
+    return spec;
+}
+
 MovieSpec MovieSpec::screenRecording()
 {
     MovieSpec spec;

@@ -32,6 +32,7 @@ struct MovieSpec {
     static MovieSpec portrait();         // "portrait.mov"
     static MovieSpec unevenRate();       // "uneven.mov"
     static MovieSpec sample();           // "sample.mov"
+    static MovieSpec grainySample();     // the sample with camera grain: every frame differs all over
     static MovieSpec screenRecording();  // "Screen Recording.mov"
     static MovieSpec silent();           // "Silent.mov"
 

@@ -87,16 +87,30 @@ bool EditorPictures::renderSnapshots(const QString& folder)
     const ScratchFolder scratch{QDir(QDir::tempPath()).filePath(
         QStringLiteral("Loopra-snapshot-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())};
     QDir().mkpath(scratch.path);
-    const QString movie = QDir(scratch.path).filePath(EditorSnapshots::sampleName);
-    std::optional<EditorSnapshots::Sample> sample;
-    if (!SelfTest::makeMovie(SelfTest::MovieSpec::sample(), movie))
-        sample = loadSample(movie);
-    if (!sample) {
+    const std::optional<Samples> samples = makeSamples(scratch.path);
+    if (!samples) {
         std::fputs("Failed to make the sample clip\n", stdout);
         std::fflush(stdout);
         return false;
     }
-    return EditorSnapshots::writeAll(folder, *sample);
+    return EditorSnapshots::writeAll(folder, samples->sample, samples->tooBig);
+}
+
+std::optional<EditorPictures::Samples> EditorPictures::makeSamples(const QString& folder)
+{
+    const auto made = [](const SelfTest::MovieSpec& spec, const QString& into) -> std::optional<EditorSnapshots::Sample> {
+        const QString movie = QDir(into).filePath(EditorSnapshots::sampleName);
+        if (!QDir().mkpath(into) || SelfTest::makeMovie(spec, movie))
+            return std::nullopt;
+        return loadSample(movie);
+    };
+    auto sample = made(SelfTest::MovieSpec::sample(), folder);
+    if (!sample)
+        return std::nullopt;
+    auto tooBig = made(SelfTest::MovieSpec::grainySample(), QDir(folder).filePath(QStringLiteral("grain")));
+    if (!tooBig)
+        return std::nullopt;
+    return Samples{std::move(*sample), std::move(*tooBig)};
 }
 
 QWidget* EditorPictures::makePreviewController() { return EditorSnapshots::preview(pretendSample()); }

@@ -147,7 +147,7 @@ bool EditorSnapshots::renderWindow(ClipModel& model, bool presetDrop, const QStr
     return true;
 }
 
-bool EditorSnapshots::writeAll(const QString& folder, const Sample& sample)
+bool EditorSnapshots::writeAll(const QString& folder, const Sample& sample, const Sample& tooBig)
 {
     QDir().mkpath(folder);
     const QDir out(folder);
@@ -156,7 +156,7 @@ bool EditorSnapshots::writeAll(const QString& folder, const Sample& sample)
     for (const QString& name : {QStringLiteral("empty"), QStringLiteral("gif"), QStringLiteral("mp4-crop"),
                                 QStringLiteral("exporting"), QStringLiteral("done"), QStringLiteral("mp4-quality"),
                                 QStringLiteral("gif-too-big-failed"), QStringLiteral("empty-problem")})
-        models[name] = makeState(name, sample);
+        models[name] = makeState(name, name == QLatin1String("gif-too-big-failed") ? tooBig : sample);
     bool all = true;
     for (const QString& name : stateNames())
         all = renderWindow(*models[name], false, out.filePath(name + QStringLiteral(".png")), windowSize) && all;

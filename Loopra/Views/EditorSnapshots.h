@@ -40,8 +40,10 @@ struct EditorSnapshots {
 
     // Writes the thirteen pictures into the folder (made when missing),
     // printing "Wrote <path>", "Failed to render <path>" or "Failed to write
-    // <path>" for each; true when every one was written.
-    static bool writeAll(const QString& folder, const Sample& sample);
+    // <path>" for each; true when every one was written. The
+    // "gif-too-big-failed" state shows `tooBig`, a recording whose GIF at
+    // that state's settings is truly over the limit; the others show `sample`.
+    static bool writeAll(const QString& folder, const Sample& sample, const Sample& tooBig);
 
     // Draws the editor window's content for a model at a content size
     // (never less than 900 × 600), offscreen and never shown, after 0.3 s of

@@ -3,6 +3,7 @@
 #include "Loopra/Model/EditorText.h"
 
 #include <QSemaphore>
+#include <QThreadPool>
 
 using namespace Loopra;
 
@@ -89,10 +90,13 @@ TEST_F(ClipModelEstimateTest, ShuttingDownLeavesNoMeasurementWorking)
 {
     // Shut down while the measurement waits out its pause, and once the
     // engine was set going: either way nothing is being measured any more,
-    // and a figure the engine hands back late is dropped.
+    // and a figure the engine hands back late is dropped. The engine holds
+    // its figure until the model is shut down, however busy the machine.
     for (const bool engineStarted : {false, true}) {
         SCOPED_TRACE(engineStarted);
         ClipModel& m = makeModel();
+        const auto hold = std::make_shared<QSemaphore>(0);
+        estimates->hold = hold;
         m.didLoad(clipOf(1920, 1080, 12, 25));
         ASSERT_EQ(m.estimate(), SizeEstimate::working(std::nullopt));
         const int before = calls();
@@ -103,6 +107,8 @@ TEST_F(ClipModelEstimateTest, ShuttingDownLeavesNoMeasurementWorking)
         if (engineStarted) {
             ASSERT_TRUE(waitUntil([&] { return calls() == before + 1; }));
         }
+        hold->release();
+        QThreadPool::globalInstance()->waitForDone();
         advance(1);
         scheduler.flush();
         EXPECT_EQ(m.estimate(), SizeEstimate::none());
@@ -149,10 +155,11 @@ TEST(EditorTextTest, ClockText)
 
 TEST(EditorTextTest, ByteCountText)
 {
-    const QList<std::pair<qint64, QString>> cases{{123'400'000, "123 MB"}, {12'340'000, "12.3 MB"},
-                                                  {1'234'000, "1.23 MB"},  {999'999, "1000 KB"},
-                                                  {345'600, "346 KB"},     {200, "1 KB"},
-                                                  {0, "1 KB"}};
+    // A number that would show as 1000 moves to the next unit.
+    const QList<std::pair<qint64, QString>> cases{
+        {123'400'000, "123 MB"}, {12'340'000, "12.3 MB"}, {1'234'000, "1.23 MB"},   {999'999, "1.00 MB"},
+        {999'000, "999 KB"},     {345'600, "346 KB"},     {200, "1 KB"},            {0, "1 KB"},
+        {999'900'000, "1.00 GB"}, {1'000'000'000, "1.00 GB"}, {9'999'000, "10.0 MB"}};
     for (const auto& [bytes, text] : cases)
         EXPECT_EQ(EditorText::byteCountText(bytes), text) << bytes;
 }

@@ -26,9 +26,16 @@ ClipModel& ClipModelFixture::makeModel(bool persist, ClipModel::Exporter exporte
     services.scheduler = &scheduler;
     const std::shared_ptr<EstimateLog> log = estimates;
     services.estimator = [log](const ClipModel::Work& work, const std::atomic_bool*) -> VideoResult<qint64> {
+        std::shared_ptr<QSemaphore> hold;
+        {
+            QMutexLocker locked(&log->lock);
+            log->selections.append(work.selection);
+            log->formats.append(work.format);
+            hold = log->hold;
+        }
+        if (hold)
+            hold->acquire();
         QMutexLocker locked(&log->lock);
-        log->selections.append(work.selection);
-        log->formats.append(work.format);
         if (log->fail)
             return ClipError::noFrames();
         return log->bytes;

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QMutex>
+#include <QSemaphore>
 
 #include <functional>
 #include <memory>
@@ -24,6 +25,8 @@ protected:
         QList<Loopra::ExportFormat> formats;
         bool fail = false;
         qint64 bytes = 1'000'000;
+        // When set, a measurement, once recorded, waits for one release of it.
+        std::shared_ptr<QSemaphore> hold;
     };
 
     void TearDown() override;

@@ -9,6 +9,9 @@
 #include "Loopra/SelfTest/WindowChecks.h"
 #include "Loopra/Views/EditorPictures.h"
 #include "Loopra/Views/EditorSnapshots.h"
+#include "Loopra/Views/EditorTexts.h"
+#include "Loopra/Views/ExportPanel.h"
+#include "Loopra/Views/MainView.h"
 
 #include "Platform/Settings/SettingsDomain.h"
 #include "TestSupport/OwnTemporaryFolder.h"
@@ -183,6 +186,30 @@ TEST(EditorPictures, EveryFigureInTheSampleStatesIsTheModelsOwn)
         << "the whole clip and a cropped part of it measure apart";
 }
 
+// The picture of a GIF too big for GitHub shows that state: its recording's
+// GIF at the state's settings truly measures over the 10 MB limit, so the
+// window warns about it, and the recording has the sample's name, size and
+// length.
+TEST(EditorPictures, TheTooBigStateWarnsThatTheGifIsOverTheLimit)
+{
+    const TestSupport::OwnTemporaryFolder temporary;
+    const std::optional<EditorPictures::Samples> samples = EditorPictures::makeSamples(temporary.path());
+    ASSERT_TRUE(samples);
+    const Clip& tooBig = samples->tooBig.clip;
+    EXPECT_EQ(tooBig.url.fileName(), EditorSnapshots::sampleName);
+    EXPECT_EQ(tooBig.orientedSize, samples->sample.clip.orientedSize);
+    EXPECT_NEAR(tooBig.duration, samples->sample.clip.duration, 0.05);
+
+    const auto model = EditorSnapshots::makeState(QStringLiteral("gif-too-big-failed"), samples->tooBig);
+    ASSERT_TRUE(model->estimate().bytes);
+    EXPECT_GT(*model->estimate().bytes, EditorTexts::gifWarningBytes);
+    const MainView view(model.get(), WindowActions{[] {}, [] {}}, EditorContext{true, false, false});
+    EXPECT_EQ(view.exportPanel()->warningText(),
+              QStringLiteral("Over GitHub's 10 MB limit for images. Try a smaller width, a lower frame rate, or MP4."));
+    EXPECT_EQ(view.exportPanel()->failureShown(),
+              QStringLiteral("The disk ran out of room while the GIF was being written."));
+}
+
 TEST(EditorPictures, AFailedWriteIsReportedAndAnswered)
 {
     // A folder that is a file: no picture can be written there.
@@ -191,5 +218,5 @@ TEST(EditorPictures, AFailedWriteIsReportedAndAnswered)
     QFile file(blocked);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    EXPECT_FALSE(EditorSnapshots::writeAll(blocked, EditorPictures::pretendSample()));
+    EXPECT_FALSE(EditorSnapshots::writeAll(blocked, EditorPictures::pretendSample(), EditorPictures::pretendSample()));
 }

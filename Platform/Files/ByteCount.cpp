@@ -1,45 +1,82 @@
 #include "Platform/Files/ByteCount.h"
 
 #include <QLocale>
+
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace Platform {
+namespace {
+
+constexpr const char* kUnits[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
+constexpr int kLastUnit = 5;
+
+// A count of kilobytes as it is shown: the number, rounded to its decimals,
+// and its unit.
+struct Shown {
+    double number = 0;
+    int unit = 0;
+    int decimals = 0;
+};
+
+double rounded(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+
+// Moves up a unit for as long as the number, rounded as it will be shown,
+// reaches 1000. `decimals` gives the decimals for a number in a unit.
+template <typename Decimals>
+Shown shown(double kilobytes, Decimals decimals)
+{
+    Shown at{kilobytes, 0, decimals(0, kilobytes)};
+    while (at.unit < kLastUnit && rounded(at.number, at.decimals) >= 1000.0) {
+        at.number /= 1000.0;
+        ++at.unit;
+        at.decimals = decimals(at.unit, at.number);
+    }
+    at.number = rounded(at.number, at.decimals);
+    return at;
+}
+
+QString text(const QString& number, const Shown& at) { return number + u' ' + QString::fromLatin1(kUnits[at.unit]); }
+
+} // namespace
 
 QString ByteCount::format(qint64 bytes)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    const bool negative = bytes < 0;
+    const QString sign = bytes < 0 ? QStringLiteral("-") : QString();
     const double magnitude = std::fabs(static_cast<double>(bytes));
-    const QString sign = negative ? QStringLiteral("-") : QString();
 
     if (magnitude < 1000.0) {
         const auto count = static_cast<qint64>(magnitude);
         return sign + english.toString(count) + (count == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
     }
 
-    static const char* const units[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
-    static const int decimals[] = {0, 1, 2, 2, 2, 2};
-    double value = magnitude / 1000.0;
-    int unit = 0;
-    while (unit < 5) {
-        const double scale = std::pow(10.0, decimals[unit]);
-        const double rounded = std::round(value * scale) / scale;
-        if (rounded < 1000.0)
-            break;
-        value /= 1000.0;
-        ++unit;
-    }
-    const double scale = std::pow(10.0, decimals[unit]);
-    const double rounded = std::round(value * scale) / scale;
-    QString number = english.toString(rounded, 'f', decimals[unit]);
+    const Shown at = shown(magnitude / 1000.0, [](int unit, double) { return std::min(unit, 2); });
+    QString number = english.toString(at.number, 'f', at.decimals);
     if (number.contains(u'.')) {
         while (number.endsWith(u'0'))
             number.chop(1);
         if (number.endsWith(u'.'))
             number.chop(1);
     }
-    return sign + number + u' ' + QString::fromLatin1(units[unit]);
+    return sign + text(number, at);
+}
+
+QString ByteCount::threeFigures(qint64 bytes)
+{
+    const double kilobytes = std::max(static_cast<double>(bytes) / 1000.0, 1.0);
+    const Shown at = shown(kilobytes, [](int unit, double number) {
+        // The decimals that leave three figures once the number is rounded:
+        // 9.996 shows as 10.0, 99.96 as 100.
+        if (unit == 0 || number >= 99.95)
+            return 0;
+        return number >= 9.995 ? 1 : 2;
+    });
+    return text(QString::number(at.number, 'f', at.decimals), at);
 }
 
 } // namespace Platform
