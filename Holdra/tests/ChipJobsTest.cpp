@@ -76,6 +76,21 @@ protected:
     }
 
     QString at(const QString& relative) const { return root.filePath(relative); }
+    // /dev/shm stands for another disk in the moves between disks.
+    bool shmIsAnotherDisk() const
+    {
+        struct stat shm {};
+        struct stat place {};
+        return ::stat("/dev/shm", &shm) == 0 && ::stat(QFile::encodeName(at("Desktop")).constData(), &place) == 0
+               && shm.st_dev != place.st_dev;
+    }
+    // As root, the Desktop is handed to the ordinary user the job runs as.
+    bool desktopForAnOrdinaryUser() const
+    {
+        if (root.inherited() || !TestSupport::runsAsRoot())
+            return true;
+        return TestSupport::handOver(at("Desktop"), TestSupport::nobody) && TestSupport::letPass(root.path());
+    }
     QUrl file(const QString& relative, const QByteArray& bytes = "x")
     {
         EXPECT_TRUE(TestFiles::write(at(relative), bytes));
@@ -636,15 +651,9 @@ TEST_F(ChipJobsTest, AMoveThatFailsPartWayPutsBackWhatItMoved)
 TEST_F(ChipJobsTest, AMoveToAnotherDiskThatFailsLeavesNothingAndSaysWhy)
 {
     const QString source = QStringLiteral("/dev/shm/") + QFileInfo(root.path()).fileName();
-    struct stat shm {};
-    struct stat place {};
-    if (::stat("/dev/shm", &shm) != 0 || ::stat(QFile::encodeName(at("Desktop")).constData(), &place) != 0
-        || shm.st_dev == place.st_dev)
+    if (!shmIsAnotherDisk())
         GTEST_SKIP() << "needs /dev/shm on a disk apart from the test's folder";
-    if (!root.inherited() && TestSupport::runsAsRoot()) {
-        ASSERT_TRUE(TestSupport::handOver(at("Desktop"), TestSupport::nobody));
-        ASSERT_TRUE(TestSupport::letPass(root.path()));
-    }
+    ASSERT_TRUE(desktopForAnOrdinaryUser());
     const auto said = TestSupport::asOrdinaryUser([&] {
         // Made by the user the move runs as. The file it cannot read lies
         // between two read-only folders, so whichever order the folder is
@@ -675,15 +684,9 @@ TEST_F(ChipJobsTest, AMoveToAnotherDiskThatFailsLeavesNothingAndSaysWhy)
 TEST_F(ChipJobsTest, AMoveToAnotherDiskWhoseOriginalCannotBeRemovedCopiesNothing)
 {
     const QString source = QStringLiteral("/dev/shm/") + QFileInfo(root.path()).fileName() + QStringLiteral("-kept");
-    struct stat shm {};
-    struct stat place {};
-    if (::stat("/dev/shm", &shm) != 0 || ::stat(QFile::encodeName(at("Desktop")).constData(), &place) != 0
-        || shm.st_dev == place.st_dev)
+    if (!shmIsAnotherDisk())
         GTEST_SKIP() << "needs /dev/shm on a disk apart from the test's folder";
-    if (!root.inherited() && TestSupport::runsAsRoot()) {
-        ASSERT_TRUE(TestSupport::handOver(at("Desktop"), TestSupport::nobody));
-        ASSERT_TRUE(TestSupport::letPass(root.path()));
-    }
+    ASSERT_TRUE(desktopForAnOrdinaryUser());
     const auto said = TestSupport::asOrdinaryUser([&] {
         if (!TestFiles::write(source + "/Project/notes.txt", "notes")
             || !TestFiles::write(source + "/Project/Locked/inside.txt", "inside")
