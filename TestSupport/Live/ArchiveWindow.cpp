@@ -68,27 +68,53 @@ bool ArchiveWindow::open(const QString& program, const QString& archive)
                 QString::fromLocal8Bit(m_process.readAllStandardError());
         return false;
     }
+    m_window = window;
+    return true;
+}
+
+QPoint ArchiveWindow::topLeft() const
+{
     xcb_connection_t* connection = Platform::X11::qtConnection();
     xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, window, Platform::X11::qtRootWindow(), 0, 0), nullptr);
-    if (!origin) {
-        m_why = program + QStringLiteral("'s window went away");
-        return false;
-    }
-    m_topLeft = QPoint(origin->dst_x, origin->dst_y);
+        connection, xcb_translate_coordinates(connection, m_window, Platform::X11::qtRootWindow(), 0, 0), nullptr);
+    if (!origin)
+        return {};
+    const QPoint at(origin->dst_x, origin->dst_y);
     std::free(origin);
-    return true;
+    return at;
+}
+
+std::optional<QPoint> ArchiveWindow::waitUntilShows(const std::function<bool(QPoint topLeft)>& shows) const
+{
+    QPoint at;
+    if (!waitFor([&] {
+            at = topLeft();
+            return shows(at);
+        }))
+        return std::nullopt;
+    return at;
 }
 
 bool ArchiveWindow::inked(const QRect& area)
 {
     const QImage seen =
         QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
-    for (int y = 0; y < seen.height(); ++y)
-        for (int x = 0; x < seen.width(); ++x)
-            if (qGray(seen.pixel(x, y)) < 96)
-                return true;
-    return false;
+    bool dark = false;
+    bool light = false;
+    for (int y = 0; y < seen.height(); ++y) {
+        for (int x = 0; x < seen.width(); ++x) {
+            const int gray = qGray(seen.pixel(x, y));
+            dark = dark || gray < 96;
+            light = light || gray > 200;
+        }
+    }
+    return dark && light;
+}
+
+bool ArchiveWindow::lit(QPoint at)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0).hsvSaturation() >
+           180;
 }
 
 } // namespace TestSupport

@@ -291,10 +291,18 @@ TEST_F(DirectSaveLive, AFileDraggedOutOfAnArchiveInEngrampaIsReceivedOnceItIsExt
     makeCatcher();
     TestSupport::ArchiveWindow engrampa;
     ASSERT_TRUE(engrampa.open(QStringLiteral("engrampa"), archive)) << engrampa.why().toStdString();
-    // The file's row: its name, below the menu, toolbar, location bar and the list's heading.
-    const QPoint row = engrampa.topLeft() + QPoint(68, 147);
-    ASSERT_TRUE(waitFor([&] { return TestSupport::ArchiveWindow::inked(QRect(row - QPoint(0, 6), QSize(80, 12))); }))
-        << "engrampa never listed the archive";
+    // The file's row: its name, below the menu, toolbar, location bar and
+    // the list's heading. The list is drawn while the archive is still being
+    // read, and a drag is not started until that is done: when the red stop
+    // button has gone pale.
+    const QPoint name(68, 147);
+    const QPoint stop(438, 46);
+    const std::optional<QPoint> listed = engrampa.waitUntilShows([&](QPoint topLeft) {
+        return !TestSupport::ArchiveWindow::lit(topLeft + stop) &&
+               TestSupport::ArchiveWindow::inked(QRect(topLeft + name - QPoint(0, 6), QSize(80, 12)));
+    });
+    ASSERT_TRUE(listed) << "engrampa never listed the archive";
+    const QPoint row = *listed + name;
 
     dragToIsland(row, &DirectSaveLive::handledHere);
     EXPECT_TRUE(catcher->promised());

@@ -228,6 +228,9 @@ protected:
         const QPoint aside = from + QPoint(1, 0);
         pointer.moveTo(aside);
         ASSERT_TRUE(waitFor([&] { return pointerAt(aside); })) << "the pointer stayed held after the press";
+        if (pressTaken) {
+            ASSERT_TRUE(waitFor(pressTaken)) << "the program the drag starts from never took the press";
+        }
         ASSERT_TRUE(pointer.glide(aside, holdAt, 12)) << "a step of " << drag << " was never handled";
         ASSERT_TRUE(waitWhileHolding(holdAt, [&] { return controller->isShowing(); }))
             << drag << " did not raise the shelf (drag pasteboard changes: " << pressCount << " at the press, "
@@ -301,6 +304,8 @@ protected:
     std::shared_ptr<CountingScheduler> timers;
     std::unique_ptr<ShelfController> controller;
     int watched[3] = {0, 0, 0};
+    // What shows that the program the drag starts from has taken the press; unset: nothing to wait for.
+    std::function<bool()> pressTaken;
     bool targeted = false;
     qint64 pressCount = -1;
 };
@@ -407,18 +412,17 @@ TEST_F(ShelfLive, AFileDraggedOutOfAnArchiveInXarchiverIsKept)
     ASSERT_TRUE(controller->monitor().isStarted()) << controller->monitor().unavailableReason().toStdString();
     TestSupport::ArchiveWindow xarchiver;
     ASSERT_TRUE(xarchiver.open(QStringLiteral("xarchiver"), pictureArchive())) << xarchiver.why().toStdString();
-    // The file's row: below the toolbar and location bar, right of the archive tree.
-    const QPoint row = xarchiver.topLeft() + QPoint(259, 152);
-    // The archive's list is read by tar in the background: it is in once
-    // the red stop button has gone pale and the row's name is drawn.
-    const QPoint stop = xarchiver.topLeft() + QPoint(360, 48);
-    const auto stopLit = [&] {
-        return QGuiApplication::primaryScreen()->grabWindow(0, stop.x(), stop.y(), 1, 1).toImage().pixelColor(0, 0).hsvSaturation() > 180;
-    };
-    bool listed = false;
-    ASSERT_TRUE(waitFor([&] {
-        return listed = listed || (!stopLit() && TestSupport::ArchiveWindow::inked(QRect(row - QPoint(60, 6), QSize(200, 12))));
-    })) << "xarchiver never finished listing the archive";
+    // The file's row: below the toolbar and location bar, right of the
+    // archive tree. The archive's list is read by tar in the background: it
+    // is in once the red stop button has gone pale and the row's name is drawn.
+    const QPoint name(259, 152);
+    const QPoint stop(360, 48);
+    const std::optional<QPoint> listed = xarchiver.waitUntilShows([&](QPoint topLeft) {
+        return !TestSupport::ArchiveWindow::lit(topLeft + stop) &&
+               TestSupport::ArchiveWindow::inked(QRect(topLeft + name - QPoint(60, 6), QSize(200, 12)));
+    });
+    ASSERT_TRUE(listed) << "xarchiver never finished listing the archive";
+    const QPoint row = *listed + name;
     ASSERT_NO_FATAL_FAILURE(dropFromArchive(row, "the drag out of xarchiver"));
 }
 
@@ -431,10 +435,20 @@ TEST_F(ShelfLive, AFileDraggedOutOfAnArchiveInEngrampaIsKeptOnceItIsExtracted)
     ASSERT_TRUE(controller->monitor().isStarted()) << controller->monitor().unavailableReason().toStdString();
     TestSupport::ArchiveWindow engrampa;
     ASSERT_TRUE(engrampa.open(QStringLiteral("engrampa"), pictureArchive())) << engrampa.why().toStdString();
-    // The file's row: its name, below the menu, toolbar, location bar and the list's heading.
-    const QPoint row = engrampa.topLeft() + QPoint(68, 147);
-    ASSERT_TRUE(waitFor([&] { return TestSupport::ArchiveWindow::inked(QRect(row - QPoint(0, 6), QSize(80, 12))); }))
-        << "engrampa never listed the archive";
+    // The file's row: its name, below the menu, toolbar, location bar and
+    // the list's heading. The list is drawn while the archive is still being
+    // read, and a drag is not started until that is done: when the red stop
+    // button has gone pale.
+    const QPoint name(68, 147);
+    const QPoint stop(438, 46);
+    const std::optional<QPoint> listed = engrampa.waitUntilShows([&](QPoint topLeft) {
+        return !TestSupport::ArchiveWindow::lit(topLeft + stop) &&
+               TestSupport::ArchiveWindow::inked(QRect(topLeft + name - QPoint(0, 6), QSize(80, 12)));
+    });
+    ASSERT_TRUE(listed) << "engrampa never listed the archive";
+    const QPoint row = *listed + name;
+    // The press selects the row: it turns blue beside the name.
+    pressTaken = [&] { return TestSupport::ArchiveWindow::lit(row + QPoint(120, 0)); };
     ASSERT_NO_FATAL_FAILURE(dropFromArchive(row, "the drag out of engrampa"));
     EXPECT_TRUE(QDir(QFileInfo(controller->store().items().first().path).path())
                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) == QStringList{"Harbour.png"})

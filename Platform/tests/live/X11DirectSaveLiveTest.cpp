@@ -295,7 +295,7 @@ TEST_F(DirectSaveLive, AFileWrittenOnlyOnceTheDropHasEndedIsWaitedFor)
     ASSERT_EQ(heard.errors, QStringList());
     const QString arrived = QDir(folder).filePath(QStringLiteral("Harbour.png"));
     ASSERT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(arrived)});
-    EXPECT_TRUE(source.output().contains("wrote " + QFile::encodeName(arrived)));
+    EXPECT_TRUE(waitFor([&] { return source.output().contains("wrote " + QFile::encodeName(arrived)); }));
     EXPECT_TRUE(holdsRepeated(arrived, patternBytes, patternBytes.size()));
     EXPECT_EQ(heard.ended, 1);
     EXPECT_TRUE(heard.arrived);
