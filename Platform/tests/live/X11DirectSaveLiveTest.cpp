@@ -228,7 +228,7 @@ TEST_F(DirectSaveLive, BytesHandedOverInPiecesAreWrittenAsTheyComeAndMemoryStays
     const QString written = QDir(folder).filePath(QStringLiteral("Big.bin"));
     ASSERT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(written)});
     EXPECT_TRUE(heard.arrived);
-    EXPECT_TRUE(source.output().contains("sent " + QByteArray::number(size)));
+    EXPECT_TRUE(waitFor([&] { return source.output().contains("sent " + QByteArray::number(size)); }));
     EXPECT_TRUE(holdsRepeated(written, patternBytes, size)) << "the file is not what was handed over";
     EXPECT_LT(grown, 64 * 1024) << "the peak grew by " << grown / 1024 << " MiB while 256 MiB came";
 }
