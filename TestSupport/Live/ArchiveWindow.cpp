@@ -43,6 +43,51 @@ xcb_window_t windowNamed(const QByteArray& part)
     return found;
 }
 
+// Whether the screen shows dark ink (text) on a light ground in the area: a
+// window not drawn yet is dark all over, and shows no ink.
+bool inked(const QRect& area)
+{
+    const QImage seen =
+        QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    bool dark = false;
+    bool light = false;
+    for (int y = 0; y < seen.height(); ++y) {
+        for (int x = 0; x < seen.width(); ++x) {
+            const int gray = qGray(seen.pixel(x, y));
+            dark = dark || gray < 96;
+            light = light || gray > 200;
+        }
+    }
+    return dark && light;
+}
+
+// Whether the screen's pixel is of a strong colour there (a lit button, a
+// picked row), not a pale or grey one.
+bool lit(QPoint at)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0).hsvSaturation() >
+           180;
+}
+
+// Where each program draws, from its window's top left, on Debian 12 in
+// openbox: the first row's name, the box its ink shows in, and the red stop
+// button that is lit while the archive is being read (a drag is not started
+// until then).
+struct Layout {
+    QPoint name;
+    QRect ink;  // around the name
+    QPoint stop;
+};
+
+std::optional<Layout> layoutOf(const QString& program)
+{
+    if (program == u"xarchiver")  // 0.5.4.20: the list right of the archive tree
+        return Layout{{259, 152}, {-60, -6, 200, 12}, {360, 48}};
+    if (program == u"engrampa")  // 1.26: below the menu, toolbar, location bar and the list's heading
+        return Layout{{68, 147}, {0, -6, 80, 12}, {438, 46}};
+    return std::nullopt;
+}
+
 } // namespace
 
 ArchiveWindow::~ArchiveWindow()
@@ -60,6 +105,11 @@ bool ArchiveWindow::open(const QString& program, const QString& archive)
         m_why = program + QStringLiteral(" is needed (scripts/install-deps)");
         return false;
     }
+    if (!layoutOf(program)) {
+        m_why = QStringLiteral("where ") + program + QStringLiteral(" draws its list is not known");
+        return false;
+    }
+    m_program = program;
     m_process.start(path, {archive});
     xcb_window_t window = XCB_WINDOW_NONE;
     const QByteArray title = QFileInfo(archive).fileName().toUtf8();
@@ -84,37 +134,20 @@ QPoint ArchiveWindow::topLeft() const
     return at;
 }
 
-std::optional<QPoint> ArchiveWindow::waitUntilShows(const std::function<bool(QPoint topLeft)>& shows) const
+std::optional<QPoint> ArchiveWindow::firstRow() const
 {
-    QPoint at;
-    if (!waitFor([&] {
-            at = topLeft();
-            return shows(at);
-        }))
+    const std::optional<Layout> layout = layoutOf(m_program);
+    if (!layout || m_window == XCB_WINDOW_NONE)
         return std::nullopt;
-    return at;
+    QPoint row;
+    const bool listed = waitFor([&] {
+        const QPoint at = topLeft();
+        row = at + layout->name;
+        return !lit(at + layout->stop) && inked(layout->ink.translated(row));
+    });
+    return listed ? std::optional<QPoint>(row) : std::nullopt;
 }
 
-bool ArchiveWindow::inked(const QRect& area)
-{
-    const QImage seen =
-        QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
-    bool dark = false;
-    bool light = false;
-    for (int y = 0; y < seen.height(); ++y) {
-        for (int x = 0; x < seen.width(); ++x) {
-            const int gray = qGray(seen.pixel(x, y));
-            dark = dark || gray < 96;
-            light = light || gray > 200;
-        }
-    }
-    return dark && light;
-}
-
-bool ArchiveWindow::lit(QPoint at)
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0).hsvSaturation() >
-           180;
-}
+bool ArchiveWindow::picked(QPoint row) { return lit(row + QPoint(120, 0)); }
 
 } // namespace TestSupport

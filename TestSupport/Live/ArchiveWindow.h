@@ -3,17 +3,15 @@
 // A real archive manager (xarchiver, engrampa) showing an archive on the
 // test's X server: such programs promise the files dragged out of an archive
 // through direct save. The program is started on the archive and its window
-// found by its title; the program ends with this object. Where a row of its
-// list lies is the test's to say (from the window's top left), and the list
-// is read once the row shows ink there.
+// found by its title; the program ends with this object. Where its list's
+// first row lies, and when the list has been read, is known for each program
+// from the window's top left as the window manager places it.
 #include <QPoint>
 #include <QProcess>
-#include <QRect>
 #include <QString>
 
 #include <xcb/xcb.h>
 
-#include <functional>
 #include <optional>
 
 namespace TestSupport {
@@ -29,24 +27,20 @@ public:
     // a window whose title names the archive's file is managed; false with
     // why() when the program is missing or its window never came.
     [[nodiscard]] bool open(const QString& program, const QString& archive);
+    QString why() const { return m_why; }
+
+    // Waits until the archive's list has been read and drawn, and answers
+    // where the name in its first row is on the screen; none when it never was.
+    std::optional<QPoint> firstRow() const;
+    // Whether the row shows picked: it turns blue beside its name.
+    static bool picked(QPoint row);
+
+private:
     // Where the window's inside begins on the screen now (the window
     // manager may still move a window it has just placed).
     QPoint topLeft() const;
-    QString why() const { return m_why; }
 
-    // Waits until the window shows what the test looks for, given where the
-    // window's inside begins (read afresh each time), and answers that
-    // place; none when it never showed.
-    std::optional<QPoint> waitUntilShows(const std::function<bool(QPoint topLeft)>& shows) const;
-
-    // Whether the screen shows dark ink (text) on a light ground in the
-    // area: a window not drawn yet is dark all over, and shows no ink.
-    static bool inked(const QRect& area);
-    // Whether the screen's pixel is of a strong colour there (a lit button,
-    // not a pale one).
-    static bool lit(QPoint at);
-
-private:
+    QString m_program;
     QProcess m_process;
     xcb_window_t m_window = XCB_WINDOW_NONE;
     QString m_why;

@@ -112,8 +112,10 @@ protected:
     static bool handledHere() { return TestSupport::waitForXEvents(); }
 
     // Drags from a point up to the notch until the island is open; each step
-    // of the drag waits until settled() (the source program's answer unless told).
-    void dragToIsland(QPoint from = {200, 200}, const std::function<bool()>& settled = {})
+    // of the drag waits until settled() (the source program's answer unless
+    // told), and the move away from the press until pressTaken() when told.
+    void dragToIsland(QPoint from = {200, 200}, const std::function<bool()>& settled = {},
+                      const std::function<bool()>& pressTaken = {})
     {
         const std::function<bool()> step = settled ? settled : std::function<bool()>([&] { return answered(); });
         pointer.moveTo(from);
@@ -123,6 +125,9 @@ protected:
         const QPoint aside = from + QPoint(1, 0);
         pointer.moveTo(aside);
         ASSERT_TRUE(waitFor([&] { return pointer.pointer() == aside; })) << "the pointer stayed held after the press";
+        if (pressTaken) {
+            ASSERT_TRUE(waitFor(pressTaken)) << "the program the drag starts from never took the press";
+        }
         ASSERT_TRUE(pointer.glide(aside, {400, 300}, 12, step)) << "the source never handled a step of the drag";
         ASSERT_TRUE(holdUntil({400, 300}, [&] { return catcher->session() == 1; })) << "the drag was not spotted";
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -291,20 +296,10 @@ TEST_F(DirectSaveLive, AFileDraggedOutOfAnArchiveInEngrampaIsReceivedOnceItIsExt
     makeCatcher();
     TestSupport::ArchiveWindow engrampa;
     ASSERT_TRUE(engrampa.open(QStringLiteral("engrampa"), archive)) << engrampa.why().toStdString();
-    // The file's row: its name, below the menu, toolbar, location bar and
-    // the list's heading. The list is drawn while the archive is still being
-    // read, and a drag is not started until that is done: when the red stop
-    // button has gone pale.
-    const QPoint name(68, 147);
-    const QPoint stop(438, 46);
-    const std::optional<QPoint> listed = engrampa.waitUntilShows([&](QPoint topLeft) {
-        return !TestSupport::ArchiveWindow::lit(topLeft + stop) &&
-               TestSupport::ArchiveWindow::inked(QRect(topLeft + name - QPoint(0, 6), QSize(80, 12)));
-    });
-    ASSERT_TRUE(listed) << "engrampa never listed the archive";
-    const QPoint row = *listed + name;
+    const std::optional<QPoint> row = engrampa.firstRow();
+    ASSERT_TRUE(row) << "engrampa never listed the archive";
 
-    dragToIsland(row, &DirectSaveLive::handledHere);
+    dragToIsland(*row, &DirectSaveLive::handledHere, [&] { return TestSupport::ArchiveWindow::picked(*row); });
     EXPECT_TRUE(catcher->promised());
     dropOn(QStringLiteral("holdra.zip"), &DirectSaveLive::handledHere, panelTakes());
     ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }));

@@ -412,18 +412,9 @@ TEST_F(ShelfLive, AFileDraggedOutOfAnArchiveInXarchiverIsKept)
     ASSERT_TRUE(controller->monitor().isStarted()) << controller->monitor().unavailableReason().toStdString();
     TestSupport::ArchiveWindow xarchiver;
     ASSERT_TRUE(xarchiver.open(QStringLiteral("xarchiver"), pictureArchive())) << xarchiver.why().toStdString();
-    // The file's row: below the toolbar and location bar, right of the
-    // archive tree. The archive's list is read by tar in the background: it
-    // is in once the red stop button has gone pale and the row's name is drawn.
-    const QPoint name(259, 152);
-    const QPoint stop(360, 48);
-    const std::optional<QPoint> listed = xarchiver.waitUntilShows([&](QPoint topLeft) {
-        return !TestSupport::ArchiveWindow::lit(topLeft + stop) &&
-               TestSupport::ArchiveWindow::inked(QRect(topLeft + name - QPoint(60, 6), QSize(200, 12)));
-    });
-    ASSERT_TRUE(listed) << "xarchiver never finished listing the archive";
-    const QPoint row = *listed + name;
-    ASSERT_NO_FATAL_FAILURE(dropFromArchive(row, "the drag out of xarchiver"));
+    const std::optional<QPoint> row = xarchiver.firstRow();
+    ASSERT_TRUE(row) << "xarchiver never finished listing the archive";
+    ASSERT_NO_FATAL_FAILURE(dropFromArchive(*row, "the drag out of xarchiver"));
 }
 
 // engrampa (MATE's archive manager) says it saved the file before it has:
@@ -435,21 +426,10 @@ TEST_F(ShelfLive, AFileDraggedOutOfAnArchiveInEngrampaIsKeptOnceItIsExtracted)
     ASSERT_TRUE(controller->monitor().isStarted()) << controller->monitor().unavailableReason().toStdString();
     TestSupport::ArchiveWindow engrampa;
     ASSERT_TRUE(engrampa.open(QStringLiteral("engrampa"), pictureArchive())) << engrampa.why().toStdString();
-    // The file's row: its name, below the menu, toolbar, location bar and
-    // the list's heading. The list is drawn while the archive is still being
-    // read, and a drag is not started until that is done: when the red stop
-    // button has gone pale.
-    const QPoint name(68, 147);
-    const QPoint stop(438, 46);
-    const std::optional<QPoint> listed = engrampa.waitUntilShows([&](QPoint topLeft) {
-        return !TestSupport::ArchiveWindow::lit(topLeft + stop) &&
-               TestSupport::ArchiveWindow::inked(QRect(topLeft + name - QPoint(0, 6), QSize(80, 12)));
-    });
-    ASSERT_TRUE(listed) << "engrampa never listed the archive";
-    const QPoint row = *listed + name;
-    // The press selects the row: it turns blue beside the name.
-    pressTaken = [&] { return TestSupport::ArchiveWindow::lit(row + QPoint(120, 0)); };
-    ASSERT_NO_FATAL_FAILURE(dropFromArchive(row, "the drag out of engrampa"));
+    const std::optional<QPoint> row = engrampa.firstRow();
+    ASSERT_TRUE(row) << "engrampa never listed the archive";
+    pressTaken = [&] { return TestSupport::ArchiveWindow::picked(*row); };
+    ASSERT_NO_FATAL_FAILURE(dropFromArchive(*row, "the drag out of engrampa"));
     EXPECT_TRUE(QDir(QFileInfo(controller->store().items().first().path).path())
                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) == QStringList{"Harbour.png"})
         << "something else was left in the kept folder";
