@@ -33,7 +33,7 @@ DirectSaveDrops::~DirectSaveDrops()
     // Receipts still under way end with the watch: their readers hear so,
     // and what came of them is removed.
     for (const auto& exchange : m_exchanges)
-        exchange->abandon(QStringLiteral("Receiving stopped before the file came."));
+        exchange->abandon();
     // A held drop is let go, so its source does not wait for ever.
     if (m_held)
         finish(*m_held, false);

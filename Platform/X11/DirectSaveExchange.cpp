@@ -84,7 +84,7 @@ DirectSaveExchange::DirectSaveExchange(Ask ask, Told told) : m_ask(std::move(ask
 DirectSaveExchange::~DirectSaveExchange()
 {
     if (!m_over)
-        abandon(QStringLiteral("Receiving stopped before the file came."));
+        abandon();
     // Its thread ends before the watch and the window go.
     m_writer.reset();
     if (m_requestor != XCB_WINDOW_NONE) {

@@ -73,9 +73,12 @@ public:
     // An event for our requestor (a selection answer or a piece of a long one).
     void handle(const xcb_generic_event_t* event);
     bool isOver() const { return m_over; }
-    // Ends a receipt still under way: the reader hears why, and whatever came
-    // into the folder during it is removed, the folder too once empty.
-    void abandon(const QString& why);
+    // Ends a receipt still under way: the reader hears why (stopped() unless
+    // told), and whatever came into the folder during it is removed, the
+    // folder too once empty.
+    void abandon(const QString& why = stopped());
+    // Why a receipt ends when receiving stops before its file came.
+    static QString stopped() { return QStringLiteral("Receiving stopped before the file came."); }
 
     // The proposed name as a file name inside the folder, or empty when it
     // is none: a slash, "." or "..", or nothing at all. Overlong names are

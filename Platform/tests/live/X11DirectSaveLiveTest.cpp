@@ -368,7 +368,7 @@ TEST_F(DirectSaveLive, AReceiptInFlightWhenTheWatchStopsIsToldAndItsFolderCleane
     watcher.stop();
     EXPECT_EQ(calls, 1) << "the reader was left waiting";
     EXPECT_TRUE(file.isEmpty());
-    EXPECT_EQ(error, QStringLiteral("Receiving stopped before the file came."));
+    EXPECT_EQ(error, DirectSaveExchange::stopped());
     EXPECT_FALSE(QFileInfo::exists(folder)) << "the receiving folder was left: "
                                             << QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
                                                    .join(u' ')
