@@ -13,6 +13,9 @@
 
 #include <cstdlib>
 
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace TestSupport {
 namespace {
 
@@ -98,6 +101,24 @@ ArchiveWindow::~ArchiveWindow()
     m_process.waitForFinished();
 }
 
+bool ArchiveWindow::takeTurn(const QString& program)
+{
+    if (program != u"xarchiver")
+        return true;
+    // Beside xarchiver's own socket, which is in /tmp whatever TMPDIR says;
+    // the kernel lets go of the lock when its holder ends, however it ends.
+    m_turn.setFileName(QStringLiteral("/tmp/kesp-xarchiver-%1.turn").arg(::getuid()));
+    if (!m_turn.open(QIODevice::ReadWrite)) {
+        m_why = QStringLiteral("the lock ") + m_turn.fileName() + QStringLiteral(" could not be opened: ") +
+                m_turn.errorString();
+        return false;
+    }
+    if (waitFor([&] { return ::flock(m_turn.handle(), LOCK_EX | LOCK_NB) == 0; }, 60000))
+        return true;
+    m_why = QStringLiteral("another test's xarchiver still runs");
+    return false;
+}
+
 bool ArchiveWindow::open(const QString& program, const QString& archive)
 {
     const QString path = QStandardPaths::findExecutable(program);
@@ -109,12 +130,22 @@ bool ArchiveWindow::open(const QString& program, const QString& archive)
         m_why = QStringLiteral("where ") + program + QStringLiteral(" draws its list is not known");
         return false;
     }
+    if (!takeTurn(program))
+        return false;
     m_program = program;
     m_process.start(path, {archive});
     xcb_window_t window = XCB_WINDOW_NONE;
     const QByteArray title = QFileInfo(archive).fileName().toUtf8();
-    if (!waitFor([&] { return (window = windowNamed(title)) != XCB_WINDOW_NONE; })) {
-        m_why = program + QStringLiteral("'s window did not come: ") +
+    // A program that ends first (one that handed the archive to an instance
+    // elsewhere, or failed) shows no window here.
+    waitFor([&] {
+        return (window = windowNamed(title)) != XCB_WINDOW_NONE || m_process.state() == QProcess::NotRunning;
+    });
+    if (window == XCB_WINDOW_NONE) {
+        m_why = program +
+                (m_process.state() == QProcess::NotRunning
+                     ? QStringLiteral(" ended (exit status %1) before its window came: ").arg(m_process.exitCode())
+                     : QStringLiteral("'s window did not come: ")) +
                 QString::fromLocal8Bit(m_process.readAllStandardError());
         return false;
     }
