@@ -88,6 +88,8 @@ std::optional<Layout> layoutOf(const QString& program)
         return Layout{{259, 152}, {-60, -6, 200, 12}, {360, 48}};
     if (program == u"engrampa")  // 1.26: below the menu, toolbar, location bar and the list's heading
         return Layout{{68, 147}, {0, -6, 80, 12}, {438, 46}};
+    if (program == u"file-roller")  // 43: drawn by itself, inside a shadow; nothing is lit while it reads
+        return Layout{{70, 137}, {-30, -6, 80, 12}, {300, 300}};
     return std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// A real archive manager (xarchiver, engrampa) showing an archive on the
+// A real archive manager (xarchiver, engrampa, file-roller) showing an archive on the
 // test's X server: such programs promise the files dragged out of an archive
 // through direct save. The program is started on the archive and its window
 // found by its title; the program ends with this object. Where its list's

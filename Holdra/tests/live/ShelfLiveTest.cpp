@@ -417,6 +417,18 @@ TEST_F(ShelfLive, AFileDraggedOutOfAnArchiveInXarchiverIsKept)
     ASSERT_NO_FATAL_FAILURE(dropFromArchive(*row, "the drag out of xarchiver"));
 }
 
+// file-roller (GNOME's archive manager) proposes the file's own name, and
+// extracts the file there before it says it saved it.
+TEST_F(ShelfLive, AFileDraggedOutOfAnArchiveInFileRollerIsKept)
+{
+    ASSERT_TRUE(controller->monitor().isStarted()) << controller->monitor().unavailableReason().toStdString();
+    TestSupport::ArchiveWindow roller;
+    ASSERT_TRUE(roller.open(QStringLiteral("file-roller"), pictureArchive())) << roller.why().toStdString();
+    const std::optional<QPoint> row = roller.firstRow();
+    ASSERT_TRUE(row) << "file-roller never listed the archive";
+    ASSERT_NO_FATAL_FAILURE(dropFromArchive(*row, "the drag out of file-roller"));
+}
+
 // engrampa (MATE's archive manager) says it saved the file before it has:
 // it proposes "xds.txt" whatever the file, and extracts the file under its
 // own name into the folder only once the drop has ended. The drop is let go
