@@ -115,6 +115,8 @@ struct Receipt {
     bool delivered = false;
     Platform::Scheduler::Ticket timeout = 0;
     Platform::Scheduler* scheduler = nullptr;
+    double limit = Promises::waitLimit;
+    double lastHeard = 0;  // on the scheduler's clock; touched on its thread only
     QString folder;
     Promises::Done done;
 };
@@ -135,6 +137,18 @@ void deliver(const std::shared_ptr<Receipt>& receipt)
     });
     const Promises::Done done = std::move(receipt->done);
     done(files);
+}
+
+// The wait ends a limit after the senders were last heard from: a sender
+// still handing over a big file keeps it going.
+void expire(const std::shared_ptr<Receipt>& receipt)
+{
+    const double quiet = receipt->scheduler->clock().seconds() - receipt->lastHeard;
+    if (quiet < receipt->limit) {
+        receipt->timeout = receipt->scheduler->after(receipt->limit - quiet, [receipt] { expire(receipt); });
+        return;
+    }
+    deliver(receipt);
 }
 
 } // namespace
@@ -218,7 +232,9 @@ void Promises::receive(const Platform::Pasteboard& from, Done done, const Receiv
         receipt->awaited.append(owed);
         receipt->outstanding += owed;
     }
-    receipt->timeout = how.scheduler->after(how.limit, [receipt] { deliver(receipt); });
+    receipt->limit = how.limit;
+    receipt->lastHeard = how.scheduler->clock().seconds();
+    receipt->timeout = how.scheduler->after(how.limit, [receipt] { expire(receipt); });
 
     const QUrl folderUrl = ToolKit::FileJobPlace::folderUrl(folder);
     for (qsizetype index = 0; index < receivers.size(); ++index) {
@@ -242,6 +258,9 @@ void Promises::receive(const Platform::Pasteboard& from, Done done, const Receiv
             }
             if (complete)
                 receipt->scheduler->post([receipt] { deliver(receipt); });
+        },
+        [receipt] {
+            receipt->scheduler->post([receipt] { receipt->lastHeard = receipt->scheduler->clock().seconds(); });
         });
     }
 }

@@ -12,12 +12,13 @@ MemoryPromiseReceiver::MemoryPromiseReceiver(QStringList fileTypes, QList<File> 
 {
 }
 
-void MemoryPromiseReceiver::receive(const QUrl& folder, Reader reader)
+void MemoryPromiseReceiver::receive(const QUrl& folder, Reader reader, Progress progress)
 {
     {
         QMutexLocker locker(&m_lock);
         m_folder = folder;
         m_reader = std::move(reader);
+        m_progress = std::move(progress);
     }
     for (const File& file : std::as_const(m_atOnce))
         fulfil(file.name, file.content);
@@ -69,6 +70,19 @@ bool MemoryPromiseReceiver::report(const QUrl& file)
     if (!reader)
         return false;
     reader(file, QString());
+    return true;
+}
+
+bool MemoryPromiseReceiver::advance()
+{
+    Progress progress;
+    {
+        QMutexLocker locker(&m_lock);
+        progress = m_progress;
+    }
+    if (!progress)
+        return false;
+    progress();
     return true;
 }
 

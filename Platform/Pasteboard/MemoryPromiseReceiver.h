@@ -21,7 +21,7 @@ public:
     explicit MemoryPromiseReceiver(QStringList fileTypes, QList<File> atOnce = {});
 
     QStringList fileTypes() const override { return m_types; }
-    void receive(const QUrl& folder, Reader reader) override;
+    void receive(const QUrl& folder, Reader reader, Progress progress) override;
 
     // Writes one promised file into the folder it was asked for, under the
     // sender's name made safe, and reports it. False before receive().
@@ -30,6 +30,9 @@ public:
     bool fail(const QString& error);
     // Reports any URL at all, as a careless or hostile sender might.
     bool report(const QUrl& file);
+    // Reports headway on a file still coming. False before receive(), or
+    // when the receiver asked for no such word.
+    bool advance();
 
     bool asked() const;
     QUrl folder() const;
@@ -40,6 +43,7 @@ private:
     mutable QMutex m_lock;
     QUrl m_folder;
     Reader m_reader;
+    Progress m_progress;
     int m_written = 0;
 };
 

@@ -30,6 +30,10 @@ DirectSaveDrops::DirectSaveDrops(xcb_connection_t* connection, xcb_window_t root
 
 DirectSaveDrops::~DirectSaveDrops()
 {
+    // Receipts still under way end with the watch: their readers hear so,
+    // and what came of them is removed.
+    for (const auto& exchange : m_exchanges)
+        exchange->abandon();
     // A held drop is let go, so its source does not wait for ever.
     if (m_held)
         finish(*m_held, false);
@@ -145,7 +149,7 @@ void DirectSaveDrops::deliver()
 }
 
 void DirectSaveDrops::receive(xcb_window_t source, const QByteArray& proposed, const QUrl& folder, double limit,
-                              PromiseReceiver::Reader reader)
+                              PromiseReceiver::Reader reader, PromiseReceiver::Progress progress)
 {
     DirectSaveExchange::Ask ask;
     ask.connection = m_connection;
@@ -155,22 +159,34 @@ void DirectSaveDrops::receive(xcb_window_t source, const QByteArray& proposed, c
     ask.folder = folder.toLocalFile();
     ask.proposed = proposed;
     ask.limit = limit;
-    bool forHeld = false;
+    std::optional<Held> forHeld;
     if (m_held && m_held->delivering && !m_held->receiving) {
         ask.source = m_held->source;
         ask.time = m_held->time;
         m_held->receiving = true;
-        forHeld = true;
+        forHeld = m_held;
     }
-    auto exchange = std::make_unique<DirectSaveExchange>(ask, std::move(reader), [this, forHeld](bool arrived) {
-        if (forHeld && m_held) {
+    // The held drop is finished once: when the file has come or failed, or
+    // earlier when the source writes it only after the drop has ended. By
+    // then another drop may be held; that one is not this receipt's.
+    const auto finishHeld = [this, forHeld](bool accepted) {
+        if (forHeld && m_held && m_held->source == forHeld->source && m_held->time == forHeld->time &&
+            m_held->target == forHeld->target) {
             const Held done = *m_held;
             m_held.reset();
-            finish(done, arrived);
+            finish(done, accepted);
         }
+    };
+    DirectSaveExchange::Told told;
+    told.reader = std::move(reader);
+    told.progress = std::move(progress);
+    told.released = [finishHeld] { finishHeld(true); };
+    told.ended = [this, finishHeld](bool arrived) {
+        finishHeld(arrived);
         // Not while the exchange is still on the stack.
         QMetaObject::invokeMethod(this, &DirectSaveDrops::sweep, Qt::QueuedConnection);
-    });
+    };
+    auto exchange = std::make_unique<DirectSaveExchange>(ask, std::move(told));
     DirectSaveExchange* started = exchange.get();
     m_exchanges.push_back(std::move(exchange));
     started->start();

@@ -37,10 +37,11 @@ public:
     QByteArray proposedName(xcb_window_t source, int change) const;
 
     // Asks the source for its file, to be written into the folder under the
-    // proposed name; the reader is called exactly once. During a held drop
-    // the drop's own source and time are used.
+    // proposed name; the reader is called exactly once, progress (when not
+    // empty) as the source makes headway. During a held drop the drop's own
+    // source and time are used.
     void receive(xcb_window_t source, const QByteArray& proposed, const QUrl& folder, double limit,
-                 PromiseReceiver::Reader reader);
+                 PromiseReceiver::Reader reader, PromiseReceiver::Progress progress);
 
     // One event of Qt's connection; true when it was ours alone.
     bool handle(const xcb_generic_event_t* event);

@@ -1,24 +1,26 @@
 #include "Platform/X11/DirectSaveExchange.h"
 
-#include "Platform/Files/NoReplace.h"
+#include "Platform/Files/FolderArrivals.h"
+#include "Platform/Files/PieceWriter.h"
 #include "Platform/Files/PlainReason.h"
 #include "Platform/Pasteboard/PromisedName.h"
 #include "Platform/X11/XcbAtoms.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Platform::X11 {
 namespace {
 
-// What a source may hand over as the file's bytes when it cannot save it.
-constexpr qsizetype kMostBytes = qsizetype(1) << 31;
+// The longest answer to the ask we read: it is one letter.
+constexpr qsizetype kLongestAnswer = 4096;
 
 struct Property {
     xcb_atom_t type = XCB_ATOM_NONE;
@@ -26,7 +28,8 @@ struct Property {
     bool read = false;
 };
 
-// Reads and deletes a property of ours, all of it.
+// Reads and deletes a property of ours, all of it. Deleting it tells a
+// source that hands over in pieces to send the next.
 Property take(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
 {
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
@@ -43,23 +46,47 @@ Property take(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t prop
     return result;
 }
 
-bool isRegularFile(const QString& path)
+struct ReceivedEntry {
+    bool regular = false;  // a regular file, not a link to one
+    bool linked = false;   // it has more than one name
+};
+
+ReceivedEntry lookAtEntry(const QString& path)
 {
     struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {S_ISREG(st.st_mode), S_ISREG(st.st_mode) && st.st_nlink > 1};
 }
+
+// A file in the folder that has another name elsewhere could be any file of
+// the user's: its name in our folder is removed (the file itself stays).
+bool refuseLinked(const QString& path)
+{
+    if (!lookAtEntry(path).linked)
+        return false;
+    ::unlink(QFile::encodeName(path).constData());
+    return true;
+}
+
+QString linkedFileWords()
+{
+    return QStringLiteral("The program handed over a file that also has another name elsewhere on the disk, "
+                          "so it was not taken.");
+}
+
+QString unreadableAnswer() { return QStringLiteral("The program's answer could not be read."); }
 
 } // namespace
 
-DirectSaveExchange::DirectSaveExchange(Ask ask, PromiseReceiver::Reader reader, Ended ended)
-    : m_ask(std::move(ask)), m_reader(std::move(reader)), m_ended(std::move(ended))
-{
-    m_limit.setSingleShot(true);
-    QObject::connect(&m_limit, &QTimer::timeout, [this] { fail(QStringLiteral("The program did not answer in time.")); });
-}
+DirectSaveExchange::DirectSaveExchange(Ask ask, Told told) : m_ask(std::move(ask)), m_told(std::move(told)) {}
 
 DirectSaveExchange::~DirectSaveExchange()
 {
+    if (!m_over)
+        abandon();
+    // Its thread ends before the watch and the window go.
+    m_writer.reset();
     if (m_requestor != XCB_WINDOW_NONE) {
         xcb_destroy_window(m_ask.connection, m_requestor);
         xcb_flush(m_ask.connection);
@@ -96,6 +123,12 @@ void DirectSaveExchange::start()
     m_property = atom("KESP_DIRECT_SAVE");
     m_incr = atom("INCR");
 
+    // Watched before the source hears where to write, so every write there is seen.
+    m_arrivals = std::make_unique<FolderArrivals>(
+        m_ask.folder, FolderArrivals::Told{[this](const QString&) { fileWritten(); }, [this] { heard(); }});
+    if (!m_arrivals->isWatching())
+        m_arrivals.reset();
+
     m_requestor = xcb_generate_id(m_ask.connection);
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(m_ask.connection, XCB_COPY_FROM_PARENT, m_requestor, m_ask.root, 0, 0, 1, 1, 0,
@@ -106,7 +139,8 @@ void DirectSaveExchange::start()
     xcb_change_property(m_ask.connection, XCB_PROP_MODE_REPLACE, m_ask.source, atom("XdndDirectSave0"),
                         atom("text/plain"), 8, uint32_t(where.size()), where.constData());
     convert(atom("XdndDirectSave0"));
-    m_limit.start(int(m_ask.limit * 1000));
+    m_lastHeard = m_ask.scheduler->clock().seconds();
+    armLimit(m_ask.limit);
 }
 
 void DirectSaveExchange::convert(xcb_atom_t target)
@@ -121,105 +155,275 @@ void DirectSaveExchange::handle(const xcb_generic_event_t* event)
         return;
     const uint8_t type = event->response_type & 0x7f;
     if (type == XCB_SELECTION_NOTIFY) {
-        const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event);
-        if (notify->property == XCB_ATOM_NONE) {
-            fail(m_stage == Stage::asking ? QStringLiteral("The program refused to save the file.")
-                                          : QStringLiteral("The program refused to hand over the file's data."));
-            return;
-        }
-        const Property answer = take(m_ask.connection, m_requestor, m_property);
-        xcb_flush(m_ask.connection);
-        if (!answer.read) {
-            fail(QStringLiteral("The program's answer could not be read."));
-            return;
-        }
-        if (answer.type == m_incr) {
-            // A long answer comes in pieces, each after we took the last.
-            m_incremental = true;
-            m_pieces.clear();
-            return;
-        }
-        answered(answer.bytes);
+        selectionAnswered(reinterpret_cast<const xcb_selection_notify_event_t*>(event));
         return;
     }
     if (type == XCB_PROPERTY_NOTIFY && m_incremental) {
         const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         if (notify->atom != m_property || notify->state != XCB_PROPERTY_NEW_VALUE)
             return;
-        const Property piece = take(m_ask.connection, m_requestor, m_property);
-        xcb_flush(m_ask.connection);
-        if (!piece.read) {
-            fail(QStringLiteral("The program's answer could not be read."));
-            return;
-        }
-        if (!piece.bytes.isEmpty()) {
-            if (m_pieces.size() + piece.bytes.size() > kMostBytes) {
-                fail(QStringLiteral("The program handed over too much."));
-                return;
-            }
-            m_pieces += piece.bytes;
-            return;
-        }
-        m_incremental = false;
-        answered(m_pieces);
+        m_pieceWaiting = true;
+        takePiece();
     }
+}
+
+void DirectSaveExchange::selectionAnswered(const xcb_selection_notify_event_t* notify)
+{
+    if (m_stage != Stage::asking && m_stage != Stage::fetchingData)
+        return;
+    if (notify->property == XCB_ATOM_NONE) {
+        fail(m_stage == Stage::asking ? QStringLiteral("The program refused to save the file.")
+                                      : QStringLiteral("The program refused to hand over the file's data."));
+        return;
+    }
+    const Property answer = take(m_ask.connection, m_requestor, m_property);
+    xcb_flush(m_ask.connection);
+    if (!answer.read) {
+        fail(unreadableAnswer());
+        return;
+    }
+    if (answer.type == m_incr) {
+        // A long answer comes in pieces, each after we took the last.
+        m_incremental = true;
+        m_answer.clear();
+        return;
+    }
+    answered(answer.bytes);
+}
+
+void DirectSaveExchange::takePiece()
+{
+    if (!m_pieceWaiting || m_over)
+        return;
+    // The next piece waits at the X server until the writer has caught up,
+    // so no more of the file than that is ever held here.
+    if (m_writer && m_writer->waiting() >= heldBytes)
+        return;
+    m_pieceWaiting = false;
+    const Property piece = take(m_ask.connection, m_requestor, m_property);
+    xcb_flush(m_ask.connection);
+    if (!piece.read) {
+        fail(unreadableAnswer());
+        return;
+    }
+    if (piece.bytes.isEmpty()) {
+        m_incremental = false;
+        piecesEnded();
+        return;
+    }
+    pieceCame(piece.bytes);
+}
+
+void DirectSaveExchange::pieceCame(const QByteArray& piece)
+{
+    if (m_stage == Stage::asking) {
+        if (m_answer.size() + piece.size() > kLongestAnswer) {
+            fail(unreadableAnswer());
+            return;
+        }
+        m_answer += piece;
+        return;
+    }
+    m_handedOver += piece.size();
+    if (m_handedOver > mostBytes) {
+        fail(QStringLiteral("The program handed over too much."));
+        return;
+    }
+    heard();
+    m_writer->append(piece);
+}
+
+void DirectSaveExchange::piecesEnded()
+{
+    if (m_stage == Stage::asking) {
+        answered(m_answer);
+        return;
+    }
+    if (m_handedOver == 0) {
+        fail(QStringLiteral("The program handed over no data."));
+        return;
+    }
+    m_writer->finish();
 }
 
 void DirectSaveExchange::answered(const QByteArray& bytes)
 {
     if (m_stage == Stage::fetchingData) {
-        finishWith(bytes);
+        // The whole file in one answer.
+        if (bytes.isEmpty()) {
+            fail(QStringLiteral("The program handed over no data."));
+            return;
+        }
+        m_handedOver = bytes.size();
+        heard();
+        m_writer->append(bytes);
+        m_writer->finish();
         return;
     }
     if (bytes == "S") {
-        succeed();
+        saved();
     } else if (bytes == "E") {
         // The source could not write there: it hands over the bytes instead.
         m_stage = Stage::fetchingData;
+        writeHandedOver();
         convert(atom("application/octet-stream"));
     } else {
         fail(QStringLiteral("The program failed to save the file."));
     }
 }
 
-void DirectSaveExchange::finishWith(const QByteArray& bytes)
+void DirectSaveExchange::writeHandedOver()
 {
-    if (bytes.isEmpty()) {
-        fail(QStringLiteral("The program handed over no data."));
-        return;
-    }
-    if (const int error = NoReplace::writeFile(m_path, bytes)) {
-        // What a failed write left is ours to remove; a file that was there already is not.
-        if (error != EEXIST)
-            QFile::remove(m_path);
+    // The writer goes with the exchange, never inside one of its own signals.
+    m_writer = std::make_unique<PieceWriter>(m_path);
+    QObject::connect(m_writer.get(), &PieceWriter::wrote, [this] {
+        heard();
+        takePiece();
+    });
+    QObject::connect(m_writer.get(), &PieceWriter::finished, [this] { end({QUrl::fromLocalFile(m_path)}, QString()); });
+    QObject::connect(m_writer.get(), &PieceWriter::failed, [this](int error) {
         fail(QStringLiteral("The file could not be written: %1").arg(PlainReason::of(error)));
-        return;
-    }
-    succeed();
+    });
 }
 
-void DirectSaveExchange::succeed()
+void DirectSaveExchange::saved()
 {
-    // Only regular files inside the folder we named count: a link, a folder
-    // or a file written elsewhere is no file received.
-    if (isRegularFile(m_path)) {
-        end({QUrl::fromLocalFile(m_path)}, QString());
+    // What the kernel told before the answer came: a source that writes
+    // first and then answers has written its file whole by now.
+    if (m_arrivals)
+        m_arrivals->drain();
+    if (takeWritten())
         return;
-    }
-    // Some sources (archive managers) take only the folder from what we
-    // named and write the file under its own name: the folder is new and
-    // ours alone, so what lies in it now is what they wrote.
-    QList<QUrl> written;
-    const QDir folder(m_ask.folder);
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        if (isRegularFile(folder.filePath(name)))
-            written.append(QUrl::fromLocalFile(folder.filePath(name)));
-    }
-    if (written.isEmpty()) {
+    if (!m_arrivals) {
         fail(QStringLiteral("The program said it saved the file, but it is not there."));
         return;
     }
-    end(written, QString());
+    // A file that already has another name is not one being written.
+    bool linked = false;
+    const QDir folder(m_ask.folder);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        linked = refuseLinked(folder.filePath(name)) || linked;
+    if (linked) {
+        fail(linkedFileWords());
+        return;
+    }
+    // Nothing written yet: the source writes once the drop has ended (an
+    // archive manager extracts then). The drop is let go and the folder,
+    // ours alone, watched: what is written whole in it is the file.
+    m_stage = Stage::awaitingFile;
+    heard();
+    if (const auto released = std::move(m_told.released))
+        released();
+}
+
+bool DirectSaveExchange::takeWritten()
+{
+    const QDir folder(m_ask.folder);
+    // Without a watch, whatever is there when the source says it saved.
+    QStringList names = m_arrivals ? m_arrivals->written()
+                                   : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    // The file at the place we named comes alone, as the source meant it.
+    const QString named = QFileInfo(m_path).fileName();
+    if (names.contains(named))
+        names = {named};
+    std::sort(names.begin(), names.end());
+    QList<QUrl> taken;
+    bool linked = false;
+    for (const QString& name : std::as_const(names)) {
+        const QString path = folder.filePath(name);
+        const ReceivedEntry entry = lookAtEntry(path);
+        if (!entry.regular)
+            continue;
+        if (refuseLinked(path)) {
+            linked = true;
+            continue;
+        }
+        taken.append(QUrl::fromLocalFile(path));
+    }
+    if (!taken.isEmpty()) {
+        end(taken, QString());
+        return true;
+    }
+    if (linked) {
+        fail(linkedFileWords());
+        return true;
+    }
+    return false;
+}
+
+void DirectSaveExchange::fileWritten()
+{
+    if (m_stage == Stage::awaitingFile && !m_over)
+        takeWritten();
+}
+
+void DirectSaveExchange::heard()
+{
+    if (m_over)
+        return;
+    m_lastHeard = m_ask.scheduler->clock().seconds();
+    if (m_told.progress)
+        m_told.progress();
+}
+
+void DirectSaveExchange::armLimit(double seconds)
+{
+    m_limit = m_ask.scheduler->after(seconds, [this] {
+        m_limit = 0;
+        limitPassed();
+    });
+}
+
+void DirectSaveExchange::limitPassed()
+{
+    if (m_over)
+        return;
+    const double quiet = m_ask.scheduler->clock().seconds() - m_lastHeard;
+    if (quiet < m_ask.limit) {
+        armLimit(m_ask.limit - quiet);
+        return;
+    }
+    switch (m_stage) {
+    case Stage::fetchingData:
+        fail(QStringLiteral("The program stopped handing over the file."));
+        break;
+    case Stage::awaitingFile:
+        fail(QStringLiteral("The program said it saved the file, but it never came."));
+        break;
+    default:
+        fail(QStringLiteral("The program did not answer in time."));
+        break;
+    }
+}
+
+void DirectSaveExchange::abandon(const QString& why)
+{
+    if (m_over)
+        return;
+    // The writer stops and removes what it wrote before the folder is cleaned.
+    m_writer.reset();
+    clean();
+    fail(why);
+}
+
+void DirectSaveExchange::clean()
+{
+    if (m_arrivals) {
+        m_arrivals->drain();
+        const QDir folder(m_ask.folder);
+        for (const QString& name : m_arrivals->appeared()) {
+            const QString path = folder.filePath(name);
+            struct stat st {};
+            if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+                continue;
+            if (S_ISDIR(st.st_mode))
+                QDir(path).removeRecursively();
+            else
+                ::unlink(QFile::encodeName(path).constData());
+        }
+    }
+    // The folder goes only once nothing else is in it.
+    ::rmdir(QFile::encodeName(m_ask.folder).constData());
 }
 
 void DirectSaveExchange::fail(const QString& why) { end({QUrl()}, why); }
@@ -230,9 +434,15 @@ void DirectSaveExchange::end(const QList<QUrl>& files, const QString& why)
         return;
     m_over = true;
     m_stage = Stage::over;
-    m_limit.stop();
-    const PromiseReceiver::Reader reader = std::move(m_reader);
-    const Ended ended = std::move(m_ended);
+    // What was handed over goes when the file did not come of it.
+    if (m_writer && !why.isEmpty())
+        m_writer->discard();
+    if (m_limit != 0) {
+        m_ask.scheduler->cancel(m_limit);
+        m_limit = 0;
+    }
+    const PromiseReceiver::Reader reader = std::move(m_told.reader);
+    const auto ended = std::move(m_told.ended);
     if (reader) {
         for (const QUrl& file : files)
             reader(file, why);

@@ -1,29 +1,42 @@
 #pragma once
 
 #include "Platform/Pasteboard/PromiseReceiver.h"
+#include "Platform/Time/Scheduler.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QUrl>
 #include <QString>
-#include <QTimer>
 
 #include <functional>
+#include <memory>
 
 #include <xcb/xcb.h>
+
+namespace Platform {
+class FolderArrivals;
+class PieceWriter;
+}
 
 namespace Platform::X11 {
 
 // One receipt of a file promised through direct save. The source's window
 // carries the name it proposes; we write where the file should go (a file URL
 // inside the receiving folder) into that property and ask the drag's
-// selection for "XdndDirectSave0". The source answers "S" when it wrote the
+// selection for "XdndDirectSave0". The source answers "S" when it saved the
 // file there, "F" when it failed, or "E" when we should take the bytes as
-// "application/octet-stream" and write the file ourselves. Only regular
-// files inside the folder count: the one at the place we named, or, when a
-// source kept only the folder, what it wrote there; nothing outside the
-// folder is ever written. Waits on the event loop, never blocking it; the
-// reader is called once per file that came, or once with why none did.
+// "application/octet-stream" and write the file ourselves.
+//
+// Only regular files inside the folder, with no other name elsewhere, count:
+// the one at the place we named, or, when a source kept only the folder, what
+// it wrote there; nothing outside the folder is ever written. The folder is
+// watched from the start, so a file counts once it has been written whole.
+// Some sources (archive managers) answer "S" first and write the file only
+// once the drop has ended: then the drop is let go (released) and the folder
+// watched until a file has been written whole in it. Bytes handed over are
+// written piece by piece off this thread as they come. The time limit counts
+// from the source's last headway. Waits on the event loop, never blocking
+// it; the reader is called once per file that came, or once with why none did.
 class DirectSaveExchange {
 public:
     struct Ask {
@@ -34,12 +47,21 @@ public:
         xcb_timestamp_t time = XCB_CURRENT_TIME;
         QString folder;        // the receiving folder's path
         QByteArray proposed;   // the name as the source proposed it
-        double limit = 30.0;   // seconds the source has to answer
+        double limit = 30.0;   // seconds the source may go without headway
+        Scheduler* scheduler = &Scheduler::system();  // the limit's timer, on this thread
     };
-    // Told once when the receipt is over, after the reader: whether the file came.
-    using Ended = std::function<void(bool arrived)>;
+    struct Told {
+        PromiseReceiver::Reader reader;
+        PromiseReceiver::Progress progress;  // may be empty
+        // The source said it saves the file once the drop has ended: the
+        // drop may end now, though the file is still coming.
+        std::function<void()> released;
+        // Once when the receipt is over, after the reader: whether the file came.
+        std::function<void(bool arrived)> ended;
+    };
 
-    DirectSaveExchange(Ask ask, PromiseReceiver::Reader reader, Ended ended);
+    DirectSaveExchange(Ask ask, Told told);
+    // A receipt still under way is abandoned.
     ~DirectSaveExchange();
     DirectSaveExchange(const DirectSaveExchange&) = delete;
     DirectSaveExchange& operator=(const DirectSaveExchange&) = delete;
@@ -51,35 +73,61 @@ public:
     // An event for our requestor (a selection answer or a piece of a long one).
     void handle(const xcb_generic_event_t* event);
     bool isOver() const { return m_over; }
+    // Ends a receipt still under way: the reader hears why (stopped() unless
+    // told), and whatever came into the folder during it is removed, the
+    // folder too once empty.
+    void abandon(const QString& why = stopped());
+    // Why a receipt ends when receiving stops before its file came.
+    static QString stopped() { return QStringLiteral("Receiving stopped before the file came."); }
 
     // The proposed name as a file name inside the folder, or empty when it
     // is none: a slash, "." or "..", or nothing at all. Overlong names are
     // shortened, their extension kept.
     static QString fileName(const QByteArray& proposed);
 
+    // Most bytes a source may hand over as the file.
+    static constexpr qint64 mostBytes = qint64(1) << 31;
+    // Bytes taken from the source and not yet written: the next piece waits
+    // at the X server until fewer are.
+    static constexpr qint64 heldBytes = qint64(8) << 20;
+
 private:
-    enum class Stage { asking, fetchingData, over };
+    enum class Stage { asking, fetchingData, awaitingFile, over };
 
     void convert(xcb_atom_t target);
+    void selectionAnswered(const xcb_selection_notify_event_t* notify);
+    void takePiece();
+    void pieceCame(const QByteArray& piece);
+    void piecesEnded();
     void answered(const QByteArray& bytes);
-    void finishWith(const QByteArray& bytes);
-    void succeed();
+    void writeHandedOver();
+    void saved();
+    bool takeWritten();
+    void fileWritten();
+    void heard();
+    void armLimit(double seconds);
+    void limitPassed();
     void fail(const QString& why);
     void end(const QList<QUrl>& files, const QString& why);
+    void clean();
     xcb_atom_t atom(const QByteArray& name) const;
 
     Ask m_ask;
-    PromiseReceiver::Reader m_reader;
-    Ended m_ended;
+    Told m_told;
     QString m_path;
     xcb_window_t m_requestor = XCB_WINDOW_NONE;
     xcb_atom_t m_property = XCB_ATOM_NONE;
     xcb_atom_t m_incr = XCB_ATOM_NONE;
     Stage m_stage = Stage::asking;
     bool m_incremental = false;
+    bool m_pieceWaiting = false;
     bool m_over = false;
-    QByteArray m_pieces;
-    QTimer m_limit;
+    QByteArray m_answer;   // a long answer to the ask, gathered
+    qint64 m_handedOver = 0;
+    std::unique_ptr<FolderArrivals> m_arrivals;
+    std::unique_ptr<PieceWriter> m_writer;
+    Scheduler::Ticket m_limit = 0;
+    double m_lastHeard = 0;
 };
 
 } // namespace Platform::X11

@@ -11,14 +11,14 @@ DirectSaveReceiver::DirectSaveReceiver(std::shared_ptr<DragWatcher> watcher, xcb
 
 QStringList DirectSaveReceiver::fileTypes() const { return m_type.isEmpty() ? QStringList() : QStringList{m_type}; }
 
-void DirectSaveReceiver::receive(const QUrl& folder, Reader reader)
+void DirectSaveReceiver::receive(const QUrl& folder, Reader reader, Progress progress)
 {
     DirectSaveDrops* drops = m_watcher->directSave();
     if (!drops) {
         reader({}, QStringLiteral("Drags are not watched."));
         return;
     }
-    drops->receive(m_source, m_proposed, folder, m_limit, std::move(reader));
+    drops->receive(m_source, m_proposed, folder, m_limit, std::move(reader), std::move(progress));
 }
 
 } // namespace Platform::X11

@@ -17,7 +17,7 @@ public:
                        QString type, double limit);
 
     QStringList fileTypes() const override;
-    void receive(const QUrl& folder, Reader reader) override;
+    void receive(const QUrl& folder, Reader reader, Progress progress) override;
 
 private:
     std::shared_ptr<DragWatcher> m_watcher;

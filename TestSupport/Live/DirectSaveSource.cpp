@@ -2,27 +2,43 @@
 // and archive managers do on X11: an XDND drag, written by hand on xcb, that
 // offers direct save ("XdndDirectSave0") with the proposed name on its
 // window. When the drop target asks, it answers as its command line says:
-//   kesp_test_direct_save_source NAME ANSWER FILE [uri]
+//   kesp_test_direct_save_source NAME ANSWER FILE [OPTION...]
 //   NAME    the proposed file name
 //   ANSWER  S: writes FILE's bytes where the target said, then says "S";
+//           L: says "S" at once and writes FILE's bytes, under FILE's own
+//           name, into the folder the target named only once the target
+//           says the drop is done and taken (as archive managers extract);
+//           H: links FILE itself in where the target said, then says "S";
 //           F: says "F"; E: says "E" and hands FILE's bytes over as
 //           application/octet-stream; none: never answers
-//   uri     also offers FILE as text/uri-list (a drag of a plain file too)
+//   OPTION  uri: also offers FILE as text/uri-list (a drag of a plain file too)
+//           own: takes the drag's selection at once, without a drag, for a
+//                test that asks it directly
+//           bytes=N: hands over N bytes, FILE's repeated, instead of FILE's
+//           piece=N: hands bytes over in pieces of at most N (INCR) when
+//                there are more; 256 KiB unless told
+//           gated: puts each piece of bytes up only when a test lets it (a
+//                "_KESP_TEST_NEXT" client message to its window); the empty
+//                piece that ends them goes when the target took the last
 // Its window is 240 x 240 at 100,100; a left press there and a move start
 // the drag. It prints its window ("window <id>") and "ready", then
 // "action <0|1>" each time the target's answer changes whether it takes the
-// drop, "asked <uri>" when asked to save, "finished <0|1>" when the target
-// says the drop is done, or "cancelled"; and "handled <n>" for each marker a
-// test sends its window (a "_KESP_TEST_MARKER" client message), once the
-// server has every request it made before it.
+// drop, "asked <uri>" when asked to save, "wrote <path>" when it wrote a file
+// after the drop, "piece <n>" as it puts up the n-th piece and "sent <bytes>"
+// after the last, "finished <0|1>" when the target says the drop is done, or
+// "cancelled"; and "handled <n>" for each marker a test sends its window (a
+// "_KESP_TEST_MARKER" client message), once the server has every request it
+// made before it.
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QTextStream>
 #include <QUrl>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -122,6 +138,29 @@ void reply(const xcb_selection_request_event_t* request, xcb_atom_t type, int fo
     xcb_flush(c);
 }
 
+// Bytes handed over in pieces (INCR): each piece goes up when the target has
+// taken the one before (deleted the property), and, when gated, a test has
+// let it.
+struct Transfer {
+    xcb_window_t requestor = XCB_WINDOW_NONE;
+    xcb_atom_t property = XCB_ATOM_NONE;
+    xcb_atom_t type = XCB_ATOM_NONE;
+    qint64 size = 0;
+    qint64 sent = 0;
+    int pieces = 0;
+    bool taken = false;  // the target took the last thing put up
+    bool active = false;
+};
+
+// The bytes from the offset on, at most count: the content repeated.
+QByteArray repeated(const QByteArray& content, qint64 offset, qint64 count)
+{
+    QByteArray bytes(qsizetype(count), Qt::Uninitialized);
+    for (qint64 i = 0; i < count; ++i)
+        bytes[qsizetype(i)] = content[qsizetype((offset + i) % content.size())];
+    return bytes;
+}
+
 // Writes the bytes at the path only when nothing is there.
 bool writeNew(const QByteArray& path, const QByteArray& bytes)
 {
@@ -137,17 +176,39 @@ bool writeNew(const QByteArray& path, const QByteArray& bytes)
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fputs("usage: kesp_test_direct_save_source NAME S|F|E|none FILE [uri]\n", stderr);
+        std::fputs("usage: kesp_test_direct_save_source NAME S|L|H|F|E|none FILE [uri] [own] [bytes=N] [piece=N] "
+                   "[gated]\n",
+                   stderr);
         return 2;
     }
     const QByteArray name = argv[1];
     const QByteArray answer = argv[2];
     const QByteArray path = argv[3];
-    const bool offersUri = argc > 4 && QByteArray(argv[4]) == "uri";
+    bool offersUri = false;
+    bool ownsAtOnce = false;
+    bool gated = false;
+    qint64 handedBytes = -1;
+    qint64 pieceSize = 256 * 1024;
+    for (int i = 4; i < argc; ++i) {
+        const QByteArray option = argv[i];
+        if (option == "uri")
+            offersUri = true;
+        else if (option == "own")
+            ownsAtOnce = true;
+        else if (option == "gated")
+            gated = true;
+        else if (option.startsWith("bytes="))
+            handedBytes = option.mid(6).toLongLong();
+        else if (option.startsWith("piece="))
+            pieceSize = std::max<qint64>(1, option.mid(6).toLongLong());
+    }
     QFile file(QString::fromLocal8Bit(path));
     if (!file.open(QIODevice::ReadOnly))
         return 2;
     const QByteArray content = file.readAll();
+    if (content.isEmpty() && handedBytes > 0)
+        return 2;
+    const qint64 dataSize = handedBytes >= 0 ? handedBytes : content.size();
 
     c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c))
@@ -170,6 +231,8 @@ int main(int argc, char** argv)
     const xcb_atom_t finished = atom("XdndFinished");
     const xcb_atom_t copy = atom("XdndActionCopy");
     const xcb_atom_t marker = atom("_KESP_TEST_MARKER");
+    const xcb_atom_t next = atom("_KESP_TEST_NEXT");
+    const xcb_atom_t incr = atom("INCR");
 
     QList<xcb_atom_t> offered{directSave, octets};
     if (offersUri)
@@ -189,15 +252,62 @@ int main(int argc, char** argv)
     bool accepted = false;
     bool ready = false;
     xcb_window_t target = XCB_WINDOW_NONE;
+    QByteArray askedWhere;  // the place the target named, for a file written after the drop
+    Transfer transfer;
+    int allowed = 0;  // pieces a test has let go, when gated
+
+    // Puts the next piece up when the target has taken the last and, when
+    // gated, a test has let it; an empty piece after the last ends it.
+    const auto putPiece = [&] {
+        if (!transfer.active || !transfer.taken)
+            return;
+        const qint64 count = std::min(pieceSize, transfer.size - transfer.sent);
+        if (gated && count > 0) {
+            if (allowed <= 0)
+                return;
+            --allowed;
+        }
+        transfer.taken = false;
+        const QByteArray piece = handedBytes >= 0 ? repeated(content, transfer.sent, count)
+                                                  : content.mid(qsizetype(transfer.sent), qsizetype(count));
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, transfer.requestor, transfer.property, transfer.type, 8,
+                            uint32_t(piece.size()), piece.constData());
+        xcb_flush(c);
+        transfer.sent += count;
+        if (count > 0) {
+            say("piece " + QByteArray::number(++transfer.pieces));
+        } else {
+            transfer.active = false;
+            const uint32_t none = 0;
+            xcb_change_window_attributes(c, transfer.requestor, XCB_CW_EVENT_MASK, &none);
+            xcb_flush(c);
+            say("sent " + QByteArray::number(transfer.sent));
+        }
+    };
     while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
         switch (event->response_type & 0x7f) {
         case XCB_EXPOSE:
             if (!ready) {
                 ready = true;
+                if (ownsAtOnce) {
+                    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, directSave, textPlain, 8,
+                                        uint32_t(name.size()), name.constData());
+                    xcb_set_selection_owner(c, window, selection, XCB_CURRENT_TIME);
+                    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+                }
                 say("window " + QByteArray::number(window));
                 say("ready");
             }
             break;
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
+            if (transfer.active && notify->window == transfer.requestor && notify->atom == transfer.property &&
+                notify->state == XCB_PROPERTY_DELETE) {
+                transfer.taken = true;
+                putPiece();
+            }
+            break;
+        }
         case XCB_BUTTON_PRESS: {
             const auto* press = reinterpret_cast<xcb_button_press_event_t*>(event);
             if (press->detail != 1)
@@ -267,8 +377,21 @@ int main(int argc, char** argv)
             } else if (m->type == marker) {
                 std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
                 say("handled " + QByteArray::number(m->data.data32[0]));
-            } else if (m->type == finished)
-                say("finished " + QByteArray::number(m->data.data32[1] & 1));
+            } else if (m->type == next) {
+                ++allowed;
+                putPiece();
+            } else if (m->type == finished) {
+                const bool taken = (m->data.data32[1] & 1) != 0;
+                say("finished " + QByteArray::number(int(taken)));
+                // Like an archive manager: the file is written once the drop is over.
+                const QUrl url = QUrl::fromEncoded(askedWhere);
+                if (answer == "L" && taken && url.isLocalFile()) {
+                    const QString into = QFileInfo(url.toLocalFile()).path() + u'/' +
+                                         QFileInfo(QString::fromLocal8Bit(path)).fileName();
+                    if (writeNew(QFile::encodeName(into), content))
+                        say("wrote " + QFile::encodeName(into));
+                }
+            }
             break;
         }
         case XCB_SELECTION_REQUEST: {
@@ -283,16 +406,34 @@ int main(int argc, char** argv)
             } else if (request->target == directSave) {
                 const QByteArray where = property(window, directSave);
                 say("asked " + where);
+                askedWhere = where;
+                const QUrl url = QUrl::fromEncoded(where);
                 if (answer == "S") {
-                    const QUrl url = QUrl::fromEncoded(where);
                     const bool saved = url.isLocalFile() && writeNew(QFile::encodeName(url.toLocalFile()), content);
                     reply(request, XCB_ATOM_STRING, 8, saved ? "S" : "F", 1);
+                } else if (answer == "H") {
+                    const bool linked = url.isLocalFile() &&
+                                        ::link(path.constData(), QFile::encodeName(url.toLocalFile()).constData()) == 0;
+                    reply(request, XCB_ATOM_STRING, 8, linked ? "S" : "F", 1);
+                } else if (answer == "L") {
+                    reply(request, XCB_ATOM_STRING, 8, "S", 1);
                 } else if (answer == "F" || answer == "E") {
                     reply(request, XCB_ATOM_STRING, 8, answer.constData(), 1);
                 }
                 // "none": the target waits in vain.
+            } else if (request->target == octets && dataSize <= pieceSize) {
+                const QByteArray bytes = handedBytes >= 0 ? repeated(content, 0, dataSize) : content;
+                reply(request, octets, 8, bytes.constData(), uint32_t(bytes.size()));
             } else if (request->target == octets) {
-                reply(request, octets, 8, content.constData(), uint32_t(content.size()));
+                // Too long for one answer: it goes in pieces, each when the
+                // target has taken the one before.
+                transfer = Transfer{request->requestor,
+                                    request->property != XCB_ATOM_NONE ? request->property : request->target,
+                                    octets, dataSize, 0, 0, false, true};
+                const uint32_t watch = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                xcb_change_window_attributes(c, request->requestor, XCB_CW_EVENT_MASK, &watch);
+                const uint32_t size = uint32_t(std::min<qint64>(dataSize, 0xffffffff));
+                reply(request, incr, 32, &size, 1);
             } else {
                 reply(request, XCB_ATOM_NONE, 8, nullptr, 0);
             }

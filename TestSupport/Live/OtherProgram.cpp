@@ -20,12 +20,9 @@ bool OtherProgram::startDragSource(const QStringList& files)
 }
 
 bool OtherProgram::startDirectSaveSource(const QByteArray& name, const QString& answer, const QString& file,
-                                         bool alsoUri)
+                                         const QStringList& options)
 {
-    QStringList arguments{QString::fromUtf8(name), answer, file};
-    if (alsoUri)
-        arguments << QStringLiteral("uri");
-    return start(QStringLiteral(KESP_DIRECT_SAVE_SOURCE), arguments);
+    return start(QStringLiteral(KESP_DIRECT_SAVE_SOURCE), QStringList{QString::fromUtf8(name), answer, file} + options);
 }
 
 bool OtherProgram::startDropTarget(const QRect& frame)
@@ -58,33 +55,41 @@ bool OtherProgram::dropTaken()
     return action != 0;
 }
 
-bool OtherProgram::waitUntilHandled(int ms)
+bool OtherProgram::send(const char* name, uint32_t value)
 {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection() || m_window == XCB_WINDOW_NONE)
         return false;
-    // Sent on this program's own connection, so it comes behind everything
-    // this program sent before (an XdndStatus); XTestInput's requests are
-    // handled by the server before its calls return.
     xcb_connection_t* connection = x11->connection();
-    const char name[] = "_KESP_TEST_MARKER";
     xcb_intern_atom_reply_t* reply =
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
     const xcb_atom_t type = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
-    const quint64 marker = ++m_markers;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = m_window;
     message.type = type;
-    message.data.data32[0] = uint32_t(marker);
+    message.data.data32[0] = value;
     xcb_send_event(connection, 0, m_window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
+    return true;
+}
+
+bool OtherProgram::waitUntilHandled(int ms)
+{
+    // Sent on this program's own connection, so it comes behind everything
+    // this program sent before (an XdndStatus); XTestInput's requests are
+    // handled by the server before its calls return.
+    const quint64 marker = ++m_markers;
+    if (!send("_KESP_TEST_MARKER", uint32_t(marker)))
+        return false;
     const QByteArray line = "handled " + QByteArray::number(marker) + '\n';
     return waitFor([&] { return output().contains(line); }, ms);
 }
+
+bool OtherProgram::allowPiece() { return send("_KESP_TEST_NEXT", 0); }
 
 bool OtherProgram::waitUntilAnswered(int ms)
 {

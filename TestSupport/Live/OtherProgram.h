@@ -32,11 +32,12 @@ public:
     [[nodiscard]] bool startDragSource(const QStringList& files);
     // A source that promises a file through direct save, its window at
     // 100,100 sized 240 x 240: it proposes the name, answers as told ("S",
-    // "F", "E" or "none") and writes or hands over the bytes of the file;
-    // with alsoUri it offers that file as a plain file too. Whether it started
-    // and said it is ready.
+    // "L", "H", "F", "E" or "none") and writes or hands over the bytes of the
+    // file; the options as TestSupport/Live/DirectSaveSource.cpp tells ("uri":
+    // it offers that file as a plain file too; "own", "bytes=N", "piece=N",
+    // "gated"). Whether it started and said it is ready.
     [[nodiscard]] bool startDirectSaveSource(const QByteArray& name, const QString& answer, const QString& file,
-                                             bool alsoUri = false);
+                                             const QStringList& options = {});
     // A drop target whose window has the frame; whether it started and said it is ready.
     [[nodiscard]] bool startDropTarget(const QRect& frame);
 
@@ -46,6 +47,10 @@ public:
     QStringList droppedUris();
     // Whether a drag source was last told that the target takes the drop.
     bool dropTaken();
+    // The program's window, as it printed it.
+    xcb_window_t window() const { return m_window; }
+    // Lets a gated direct-save source put up one more piece.
+    bool allowPiece();
     // Returns once the program has handled every X event sent to it before
     // the call (the pointer's moves that XTestInput made, what this program
     // sent it) and the server has every request it made in answer; false
@@ -63,6 +68,9 @@ public:
 
 private:
     bool start(const QString& program, const QStringList& arguments);
+    // Sends the program's window a client message of the type, on this
+    // program's own connection.
+    bool send(const char* type, uint32_t value);
 
     QProcess m_process;
     QByteArray m_output;

@@ -3,13 +3,16 @@
 // for it (direct save). The island offers the picture's jobs while the drag
 // is in the air; a drop on "Make it a JPG" has the file written into a fresh
 // folder of ours and the JPG made from it lands in Downloads. A source that
-// hands over the bytes instead is written for; one that fails, says nothing,
-// or proposes a name that leads elsewhere gets the failure line, and nothing
-// is written outside the receiving folder. The pointer moves through XTEST;
+// hands over the bytes instead is written for, and one that writes its file
+// only once the drop has ended (as engrampa does, which is dragged from too)
+// is waited for; one that fails, says nothing, links in a file it does not
+// own or proposes a name that leads elsewhere gets the failure line, and
+// nothing is written outside the receiving folder. The pointer moves through XTEST;
 // each step of a gesture waits for the state the next one needs, never for a
 // time.
 #include "Catch/Catcher/NotchCatcher.h"
 #include "Catch/Catcher/ResultWords.h"
+#include "Catch/Windows/NotchDropView.h"
 #include "Catch/Windows/NotchPanel.h"
 #include "CatchApp/Registry/Rack.h"
 #include "Platform/Files/Paths.h"
@@ -18,15 +21,18 @@
 #include "ToolKit/Jobs/FileJobPlace.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
 #include "DrawnPhoto.h"
+#include "TestSupport/Live/ArchiveWindow.h"
 #include "TestSupport/Live/EventWait.h"
 #include "TestSupport/Live/OtherProgram.h"
 #include "TestSupport/Live/WindowManager.h"
 #include "TestSupport/Live/XTestInput.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -66,6 +72,9 @@ protected:
 
     void TearDown() override
     {
+        // A test that failed with the button held leaves it up for the next.
+        pointer.release();
+        pointer.roundTrip();
         source.stop();
         catcher.reset();
         windowManager.stop();
@@ -98,24 +107,56 @@ protected:
     // move, the panel its XdndPosition, the source the panel's XdndStatus.
     bool answered() { return source.waitUntilAnswered(); }
 
-    // Drags from the source up to the notch until the island is open.
-    void dragToIsland()
+    // A drag of a real program is waited on as far as this program sees it:
+    // each step once the panel has had the events it caused.
+    static bool handledHere() { return TestSupport::waitForXEvents(); }
+
+    // Drags from a point up to the notch until the island is open; each step
+    // of the drag waits until settled() (the source program's answer unless
+    // told), and the move away from the press until pressTaken() when told.
+    void dragToIsland(QPoint from = {200, 200}, const std::function<bool()>& settled = {},
+                      const std::function<bool()>& pressTaken = {})
     {
-        pointer.moveTo({200, 200});
+        const std::function<bool()> step = settled ? settled : std::function<bool()>([&] { return answered(); });
+        pointer.moveTo(from);
         pointer.press();
-        ASSERT_TRUE(pointer.glide({200, 200}, {400, 300}, 12, [&] { return answered(); }))
-            << "the source never handled a step of the drag";
-        ASSERT_TRUE(waitFor([&] { return catcher->session() == 1; })) << "the drag was not spotted";
+        // A window manager that takes a press on a window to focus it holds
+        // the pointer still until the program has the press.
+        const QPoint aside = from + QPoint(1, 0);
+        pointer.moveTo(aside);
+        ASSERT_TRUE(waitFor([&] { return pointer.pointer() == aside; })) << "the pointer stayed held after the press";
+        if (pressTaken) {
+            ASSERT_TRUE(waitFor(pressTaken)) << "the program the drag starts from never took the press";
+        }
+        ASSERT_TRUE(pointer.glide(aside, {400, 300}, 12, step)) << "the source never handled a step of the drag";
+        ASSERT_TRUE(holdUntil({400, 300}, [&] { return catcher->session() == 1; })) << "the drag was not spotted";
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         notch = QPoint(screen.center().x() + 1, 40);
-        ASSERT_TRUE(pointer.glide({400, 300}, notch, 16, [&] { return answered(); }))
-            << "a step towards the notch was never answered";
+        ASSERT_TRUE(pointer.glide({400, 300}, notch, 16, step)) << "a step towards the notch was never answered";
         ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::open; }));
     }
 
-    // Lets go over the tile of the job.
-    void dropOn(const QString& job)
+    // Holds the drag at a point until the condition holds, while the hand
+    // trembles a little, as a person's does: a real program starts its drag
+    // in its own time, and the catcher looks at a drag when the pointer moves.
+    bool holdUntil(QPoint at, const std::function<bool()>& condition)
     {
+        QElapsedTimer held;
+        held.start();
+        for (int step = 0; !condition() && held.elapsed() < 30000; ++step) {
+            pointer.moveTo(at + QPoint(step % 2, 0));
+            if (!TestSupport::waitForXEvents())
+                return false;
+        }
+        return condition();
+    }
+
+    // Lets go over the tile of the job once the source has heard that the
+    // panel takes the drop there (the source program says so unless told).
+    void dropOn(const QString& job, const std::function<bool()>& settled = {},
+                const std::function<bool()>& taken = {})
+    {
+        const std::function<bool()> step = settled ? settled : std::function<bool()>([&] { return answered(); });
         const int tile = tileOf(job);
         ASSERT_GE(tile, 0) << "no tile for " << job.toStdString();
         ASSERT_TRUE(waitFor([&] { return catcher->model().frames().contains(NotchModel::Target::tileAt(tile)); }));
@@ -126,12 +167,31 @@ protected:
         ASSERT_TRUE(waitFor([&] { return catcher->panel()->mouseRegion().contains(frame.center().toPoint()); }))
             << "the island never took the mouse over the tile";
         ASSERT_TRUE(TestSupport::waitForXEvents()) << "the X server never had the island's mouse region";
-        ASSERT_TRUE(pointer.glide(notch, target, 10, [&] { return answered(); }))
-            << "a step towards the tile was never answered";
-        ASSERT_TRUE(waitFor([&] { return catcher->model().hovered() == tile; }));
-        ASSERT_TRUE(waitFor([&] { return source.dropTaken(); }))
+        ASSERT_TRUE(pointer.glide(notch, target, 10, step)) << "a step towards the tile was never answered";
+        ASSERT_TRUE(waitFor([&] { return catcher->model().hovered() == tile; }))
+            << "the tile was never hovered (phase " << int(catcher->model().phase()) << ", hovered "
+            << catcher->model().hovered().value_or(-1) << ", pointer at " << pointer.pointer().x() << ","
+            << pointer.pointer().y() << ", tile's centre at " << target.x() << "," << target.y() << ")";
+        ASSERT_TRUE(waitFor(taken ? taken : [&] { return source.dropTaken(); }))
             << "the drag source never heard that the panel takes the drop";
         pointer.release();
+    }
+
+    // Whether the panel last told a drag over it that it takes the drop there
+    // (it has answered the source's latest XdndPosition so), with that answer
+    // at the X server before anything the test sends next.
+    std::function<bool()> panelTakes()
+    {
+        auto* view = catcher->panel()->findChild<NotchDropView*>();
+        EXPECT_TRUE(view);
+        if (!view)
+            return [] { return false; };
+        auto takes = std::make_shared<bool>(false);
+        view->moved = [takes, inner = view->moved](const QPointF& point) {
+            *takes = inner(point);
+            return *takes;
+        };
+        return [takes] { return *takes && TestSupport::waitForXEvents(); };
     }
 
     // Drags a promised picture onto "Make it a JPG" and waits for the island's result.
@@ -189,6 +249,67 @@ TEST_F(DirectSaveLive, APromisedPictureShowsPictureJobsInTheAirAndItsDropOnMakeI
     EXPECT_EQ(QFileInfo(QFileInfo(where).path()).path(), QDir::cleanPath(holding));
     EXPECT_EQ(QFileInfo(where).fileName(), QStringLiteral("Harbour.png"));
     EXPECT_TRUE(waitFor([&] { return source.output().contains("finished 1"); })) << source.output().toStdString();
+}
+
+// Some sources say they saved the file at once and write it only once the
+// drop has ended, under a name of their own: the drop is let go, the file
+// waited for, and the job runs on it.
+TEST_F(DirectSaveLive, ASourceThatWritesItsFileOnlyOnceTheDropHasEndedIsWaitedFor)
+{
+    dropPromisedPicture("Harbour.png", QStringLiteral("L"));
+    EXPECT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
+    EXPECT_TRUE(source.output().contains("finished 1")) << source.output().toStdString();
+    EXPECT_TRUE(source.output().contains("wrote ")) << source.output().toStdString();
+    // The file came under the source's own name, and its JPG is in Downloads.
+    EXPECT_TRUE(isJpeg(QDir(downloads).filePath(QStringLiteral("drawn.jpg"))));
+}
+
+// A source that links one of the user's files into the receiving folder and
+// says it saved it hands over nothing: that file is never worked on.
+TEST_F(DirectSaveLive, AFileWithAnotherNameElsewhereIsNotWorkedOn)
+{
+    const QString mine = dir.filePath(QStringLiteral("Mine.png"));
+    ASSERT_TRUE(QFile::copy(photo, mine));
+    makeCatcher();
+    ASSERT_TRUE(source.startDirectSaveSource("Mine.png", QStringLiteral("H"), mine));
+    dragToIsland();
+    dropOn(QStringLiteral("photrel.jpg"));
+    ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }));
+    ASSERT_TRUE(catcher->model().result().has_value());
+    EXPECT_TRUE(catcher->model().result()->failed);
+    EXPECT_EQ(catcher->model().result()->detail, ResultWords::notHandedOver);
+    EXPECT_FALSE(QFile::exists(QDir(downloads).filePath(QStringLiteral("Mine.jpg"))));
+    EXPECT_TRUE(waitFor([&] { return source.output().contains("finished 0"); })) << source.output().toStdString();
+}
+
+// engrampa (MATE's archive manager) says "S" before it has written
+// anything, proposes "xds.txt" whatever the file, and extracts the file
+// under its own name only once the drop target says the drop is over.
+TEST_F(DirectSaveLive, AFileDraggedOutOfAnArchiveInEngrampaIsReceivedOnceItIsExtracted)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("inside"));
+    ASSERT_TRUE(QFile::copy(photo, dir.filePath(QStringLiteral("inside/Harbour.png"))));
+    const QString archive = dir.filePath(QStringLiteral("Pictures.tar"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("tar"), {QStringLiteral("-C"), dir.filePath(QStringLiteral("inside")),
+                                                         QStringLiteral("-cf"), archive, QStringLiteral("Harbour.png")}),
+              0);
+    makeCatcher();
+    TestSupport::ArchiveWindow engrampa;
+    ASSERT_TRUE(engrampa.open(QStringLiteral("engrampa"), archive)) << engrampa.why().toStdString();
+    const std::optional<QPoint> row = engrampa.firstRow();
+    ASSERT_TRUE(row) << "engrampa never listed the archive";
+
+    dragToIsland(*row, &DirectSaveLive::handledHere, [&] { return TestSupport::ArchiveWindow::picked(*row); });
+    EXPECT_TRUE(catcher->promised());
+    dropOn(QStringLiteral("holdra.zip"), &DirectSaveLive::handledHere, panelTakes());
+    ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }));
+    ASSERT_TRUE(catcher->model().result().has_value());
+    EXPECT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
+    // The zip of what came out of the archive is in Downloads.
+    QFile zip(QDir(downloads).filePath(QStringLiteral("Harbour.png.zip")));
+    ASSERT_TRUE(zip.open(QIODevice::ReadOnly))
+        << "no zip in Downloads: " << QDir(downloads).entryList(QDir::Files).join(u' ').toStdString();
+    EXPECT_TRUE(zip.readAll().contains("Harbour.png"));
 }
 
 TEST_F(DirectSaveLive, ASourceThatHandsOverTheBytesInsteadIsWrittenFor)
@@ -251,7 +372,7 @@ TEST_F(DirectSaveLive, AProposedNameThatLeadsElsewhereWritesNothingOutsideTheRec
 TEST_F(DirectSaveLive, ADragOfAPlainFileThatAlsoOffersDirectSaveIsAPlainFile)
 {
     makeCatcher();
-    ASSERT_TRUE(source.startDirectSaveSource("Copy.png", QStringLiteral("S"), photo, true));
+    ASSERT_TRUE(source.startDirectSaveSource("Copy.png", QStringLiteral("S"), photo, {QStringLiteral("uri")}));
     dragToIsland();
     EXPECT_FALSE(catcher->promised());
     EXPECT_EQ(catcher->files(), QList<QUrl>{QUrl::fromLocalFile(photo)});

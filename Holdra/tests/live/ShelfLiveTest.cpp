@@ -15,6 +15,7 @@
 #include "Holdra/Window/ShelfPanelController.h"
 #include "Platform/Time/Scheduler.h"
 #include "Platform/X11/XcbAtoms.h"
+#include "TestSupport/Live/ArchiveWindow.h"
 #include "TestSupport/Live/EventWait.h"
 #include "TestSupport/Live/OtherProgram.h"
 #include "TestSupport/Live/ScreenPicture.h"
@@ -30,8 +31,6 @@
 #include <QImage>
 #include <QParallelAnimationGroup>
 #include <QProcess>
-#include <QScopeGuard>
-#include <QStandardPaths>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -106,18 +105,6 @@ void doubleClick(XTestInput& input)
         for (const uint8_t type : {XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE})
             xcb_test_fake_input(input.connection(), type, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
     input.roundTrip();
-}
-
-// Whether the screen shows dark ink (text) anywhere in the area.
-bool inked(const QRect& area)
-{
-    const QImage seen =
-        QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
-    for (int y = 0; y < seen.height(); ++y)
-        for (int x = 0; x < seen.width(); ++x)
-            if (qGray(seen.pixel(x, y)) < 96)
-                return true;
-    return false;
 }
 
 // A moment one thread marks (once) and another waits for.
@@ -241,6 +228,9 @@ protected:
         const QPoint aside = from + QPoint(1, 0);
         pointer.moveTo(aside);
         ASSERT_TRUE(waitFor([&] { return pointerAt(aside); })) << "the pointer stayed held after the press";
+        if (pressTaken) {
+            ASSERT_TRUE(waitFor(pressTaken)) << "the program the drag starts from never took the press";
+        }
         ASSERT_TRUE(pointer.glide(aside, holdAt, 12)) << "a step of " << drag << " was never handled";
         ASSERT_TRUE(waitWhileHolding(holdAt, [&] { return controller->isShowing(); }))
             << drag << " did not raise the shelf (drag pasteboard changes: " << pressCount << " at the press, "
@@ -272,6 +262,40 @@ protected:
 
     bool shortcut() { return pointer.pressKeys({XK_Control_L, XK_Alt_L, XK_Super_L, XK_i}); }
 
+    // A tar archive holding one picture, "Harbour.png", 64 x 48.
+    QString pictureArchive()
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("inside"));
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(QColor(200, 90, 40));
+        EXPECT_TRUE(image.save(dir.filePath(QStringLiteral("inside/Harbour.png"))));
+        const QString archive = dir.filePath(QStringLiteral("Pictures.tar"));
+        EXPECT_EQ(QProcess::execute(QStringLiteral("tar"), {QStringLiteral("-C"), dir.filePath(QStringLiteral("inside")),
+                                                             QStringLiteral("-cf"), archive, QStringLiteral("Harbour.png")}),
+                  0);
+        return archive;
+    }
+
+    // Drags the archive's row onto the shelf and lets go there: the picture
+    // comes out of the archive into a kept folder of the shelf's own.
+    void dropFromArchive(QPoint row, const char* drag)
+    {
+        ShelfPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(dragUntilPanelIn(row, row + QPoint(-150, 120), drag, panel));
+        ASSERT_TRUE(pointer.glide(row + QPoint(-150, 120), panel->geometry().center(), 16))
+            << "a step of the drag was never handled";
+        ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it";
+        pointer.release();
+
+        ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 1; }))
+            << "the file from the archive was not kept";
+        const ShelfItem item = controller->store().items().first();
+        EXPECT_TRUE(item.kept);
+        EXPECT_EQ(QFileInfo(item.path).fileName(), QStringLiteral("Harbour.png"));
+        EXPECT_TRUE(item.path.startsWith(QDir(shelf.path()).filePath(QStringLiteral("Kept")) + u'/')) << item.path.toStdString();
+        EXPECT_EQ(QImage(item.path).size(), QSize(64, 48));
+    }
+
     QTemporaryDir dir, shelf;
     TestSupport::WindowManager windowManager;
     TestSupport::OtherProgram source;
@@ -280,6 +304,8 @@ protected:
     std::shared_ptr<CountingScheduler> timers;
     std::unique_ptr<ShelfController> controller;
     int watched[3] = {0, 0, 0};
+    // What shows that the program the drag starts from has taken the press; unset: nothing to wait for.
+    std::function<bool()> pressTaken;
     bool targeted = false;
     qint64 pressCount = -1;
 };
@@ -384,82 +410,41 @@ TEST_F(ShelfLive, APromisedPictureDroppedOnTheShelfIsWrittenIntoTheShelfsFolderA
 TEST_F(ShelfLive, AFileDraggedOutOfAnArchiveInXarchiverIsKept)
 {
     ASSERT_TRUE(controller->monitor().isStarted()) << controller->monitor().unavailableReason().toStdString();
-    const QString xarchiver = QStandardPaths::findExecutable(QStringLiteral("xarchiver"));
-    ASSERT_FALSE(xarchiver.isEmpty()) << "xarchiver is needed (scripts/install-deps)";
-    QDir(dir.path()).mkpath(QStringLiteral("inside"));
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(QColor(200, 90, 40));
-    ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("inside/Harbour.png"))));
-    const QString archive = dir.filePath(QStringLiteral("Pictures.tar"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("tar"), {QStringLiteral("-C"), dir.filePath(QStringLiteral("inside")),
-                                                          QStringLiteral("-cf"), archive, QStringLiteral("Harbour.png")}),
-              0);
+    TestSupport::ArchiveWindow xarchiver;
+    ASSERT_TRUE(xarchiver.open(QStringLiteral("xarchiver"), pictureArchive())) << xarchiver.why().toStdString();
+    const std::optional<QPoint> row = xarchiver.firstRow();
+    ASSERT_TRUE(row) << "xarchiver never finished listing the archive";
+    ASSERT_NO_FATAL_FAILURE(dropFromArchive(*row, "the drag out of xarchiver"));
+}
 
-    QProcess program;
-    program.start(xarchiver, {archive});
-    const auto stopProgram = qScopeGuard([&] {
-        program.kill();
-        program.waitForFinished();
-    });
-    // Its window, as openbox placed it.
-    xcb_connection_t* connection = Platform::X11::qtConnection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const xcb_atom_t clients = Platform::X11::internAtom(connection, "_NET_CLIENT_LIST");
-    const xcb_atom_t wmName = Platform::X11::internAtom(connection, "_NET_WM_NAME");
-    const auto windowNamed = [&](const QByteArray& part) -> xcb_window_t {
-        xcb_get_property_reply_t* list = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, root, clients, XCB_ATOM_WINDOW, 0, 256), nullptr);
-        xcb_window_t found = XCB_WINDOW_NONE;
-        if (list) {
-            const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(list));
-            for (int i = 0; i < xcb_get_property_value_length(list) / 4 && found == XCB_WINDOW_NONE; ++i) {
-                xcb_get_property_reply_t* name = xcb_get_property_reply(
-                    connection, xcb_get_property(connection, 0, windows[i], wmName, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
-                    nullptr);
-                if (name && QByteArray(static_cast<const char*>(xcb_get_property_value(name)),
-                                       xcb_get_property_value_length(name))
-                                .contains(part))
-                    found = windows[i];
-                std::free(name);
-            }
-        }
-        std::free(list);
-        return found;
-    };
-    xcb_window_t window = XCB_WINDOW_NONE;
-    ASSERT_TRUE(waitFor([&] { return (window = windowNamed("Pictures.tar")) != XCB_WINDOW_NONE; }))
-        << "xarchiver's window did not come: " << program.readAllStandardError().toStdString();
-    xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr);
-    ASSERT_TRUE(origin);
-    const QPoint topLeft(origin->dst_x, origin->dst_y);
-    std::free(origin);
+// file-roller (GNOME's archive manager) proposes the file's own name, and
+// extracts the file there before it says it saved it.
+TEST_F(ShelfLive, AFileDraggedOutOfAnArchiveInFileRollerIsKept)
+{
+    ASSERT_TRUE(controller->monitor().isStarted()) << controller->monitor().unavailableReason().toStdString();
+    TestSupport::ArchiveWindow roller;
+    ASSERT_TRUE(roller.open(QStringLiteral("file-roller"), pictureArchive())) << roller.why().toStdString();
+    const std::optional<QPoint> row = roller.firstRow();
+    ASSERT_TRUE(row) << "file-roller never listed the archive";
+    ASSERT_NO_FATAL_FAILURE(dropFromArchive(*row, "the drag out of file-roller"));
+}
 
-    // The file's row: below the toolbar and location bar, right of the archive tree.
-    const QPoint row = topLeft + QPoint(259, 152);
-    // The archive's list is read by tar in the background: it is in once
-    // the red stop button has gone pale and the row's name is drawn.
-    const QPoint stop = topLeft + QPoint(360, 48);
-    const auto stopLit = [&] {
-        return QGuiApplication::primaryScreen()->grabWindow(0, stop.x(), stop.y(), 1, 1).toImage().pixelColor(0, 0).hsvSaturation() > 180;
-    };
-    bool listed = false;
-    ASSERT_TRUE(waitFor([&] { return listed = listed || (!stopLit() && inked(QRect(row - QPoint(60, 6), QSize(200, 12)))); }))
-        << "xarchiver never finished listing the archive";
-    ShelfPanel* panel = nullptr;
-    ASSERT_NO_FATAL_FAILURE(dragUntilPanelIn(row, row + QPoint(-150, 120), "the drag out of xarchiver", panel));
-    ASSERT_TRUE(pointer.glide(row + QPoint(-150, 120), panel->geometry().center(), 16))
-        << "a step of the drag was never handled";
-    ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it";
-    pointer.release();
-
-    ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 1; }))
-        << "the file from the archive was not kept";
-    const ShelfItem item = controller->store().items().first();
-    EXPECT_TRUE(item.kept);
-    EXPECT_EQ(QFileInfo(item.path).fileName(), QStringLiteral("Harbour.png"));
-    EXPECT_TRUE(item.path.startsWith(QDir(shelf.path()).filePath(QStringLiteral("Kept")) + u'/')) << item.path.toStdString();
-    EXPECT_EQ(QImage(item.path).size(), QSize(64, 48));
+// engrampa (MATE's archive manager) says it saved the file before it has:
+// it proposes "xds.txt" whatever the file, and extracts the file under its
+// own name into the folder only once the drop has ended. The drop is let go
+// and the file waited for; it lands on the shelf, not unlisted in its folder.
+TEST_F(ShelfLive, AFileDraggedOutOfAnArchiveInEngrampaIsKeptOnceItIsExtracted)
+{
+    ASSERT_TRUE(controller->monitor().isStarted()) << controller->monitor().unavailableReason().toStdString();
+    TestSupport::ArchiveWindow engrampa;
+    ASSERT_TRUE(engrampa.open(QStringLiteral("engrampa"), pictureArchive())) << engrampa.why().toStdString();
+    const std::optional<QPoint> row = engrampa.firstRow();
+    ASSERT_TRUE(row) << "engrampa never listed the archive";
+    pressTaken = [&] { return TestSupport::ArchiveWindow::picked(*row); };
+    ASSERT_NO_FATAL_FAILURE(dropFromArchive(*row, "the drag out of engrampa"));
+    EXPECT_TRUE(QDir(QFileInfo(controller->store().items().first().path).path())
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) == QStringList{"Harbour.png"})
+        << "something else was left in the kept folder";
 }
 
 TEST_F(ShelfLive, OneClickPicksOneADragOutDeliversThatFileAndADoubleClickPreviews)

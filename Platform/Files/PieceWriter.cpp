@@ -1,0 +1,123 @@
+#include "Platform/Files/PieceWriter.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Platform {
+
+PieceWriter::PieceWriter(QString path, QObject* parent) : QObject(parent), m_path(std::move(path))
+{
+    m_thread.setMaxThreadCount(1);
+}
+
+PieceWriter::~PieceWriter()
+{
+    m_stopped = true;
+    m_thread.waitForDone();
+    removeUnfinished();
+}
+
+void PieceWriter::discard()
+{
+    if (m_stopped.exchange(true))
+        return;
+    m_thread.start([this] { removeUnfinished(); });
+}
+
+void PieceWriter::removeUnfinished()
+{
+    if (m_descriptor >= 0) {
+        ::close(m_descriptor);
+        m_descriptor = -1;
+    }
+    if (m_made && !m_complete)
+        ::unlink(QFile::encodeName(m_path).constData());
+    m_made = false;
+}
+
+void PieceWriter::append(QByteArray piece)
+{
+    const qint64 size = piece.size();
+    m_waiting += size;
+    m_thread.start([this, piece = std::move(piece)] {
+        if (m_stopped || m_broken)
+            return;
+        write(piece);
+        if (m_broken)
+            return;
+        const qint64 bytes = piece.size();
+        QMetaObject::invokeMethod(this, [this, bytes] {
+            m_waiting -= bytes;
+            emit wrote(bytes);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void PieceWriter::finish()
+{
+    m_thread.start([this] {
+        if (m_stopped || m_broken)
+            return;
+        close();
+        if (m_broken)
+            return;
+        QMetaObject::invokeMethod(this, [this] { emit finished(); }, Qt::QueuedConnection);
+    });
+}
+
+void PieceWriter::write(const QByteArray& piece)
+{
+    if (!m_made) {
+        m_descriptor = ::open(QFile::encodeName(m_path).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (m_descriptor < 0) {
+            fail(errno);
+            return;
+        }
+        m_made = true;
+    }
+    const char* data = piece.constData();
+    qsizetype left = piece.size();
+    while (left > 0) {
+        const ssize_t wrote = ::write(m_descriptor, data, size_t(left));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0) {
+            fail(wrote < 0 ? errno : ENOSPC);
+            return;
+        }
+        data += wrote;
+        left -= wrote;
+    }
+}
+
+void PieceWriter::close()
+{
+    if (!m_made) {
+        // No piece came: the file is there, empty.
+        write(QByteArray());
+        if (m_broken)
+            return;
+    }
+    const int descriptor = m_descriptor;
+    m_descriptor = -1;
+    // A full disk may show only at the close.
+    if (::close(descriptor) != 0) {
+        fail(errno);
+        return;
+    }
+    m_complete = true;
+}
+
+void PieceWriter::fail(int error)
+{
+    m_broken = true;
+    // What we wrote is ours to remove; a file that was there already is not.
+    removeUnfinished();
+    QMetaObject::invokeMethod(this, [this, error] { emit failed(error); }, Qt::QueuedConnection);
+}
+
+} // namespace Platform

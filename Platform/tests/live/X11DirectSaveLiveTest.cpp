@@ -1,0 +1,376 @@
+// One receipt of a file promised through direct save, against a real X
+// server (Xvfb) and a source program of our own that owns the drag's
+// selection and answers as told: the bytes a source hands over are written
+// piece by piece as they come, memory staying flat; the time limit counts
+// from the source's last headway; a source that says it saved the file
+// and writes it only once the drop has ended is waited for; a file with a
+// second name elsewhere is refused; and a receipt still under way when the
+// drag watch stops is told so, its folder cleaned. Time moves by the
+// test's hand (SteppedScheduler), and each step waits for a state.
+#include "Platform/X11/DirectSaveExchange.h"
+#include "Platform/X11/DragWatcher.h"
+#include "Platform/X11/XcbAtoms.h"
+#include "TestSupport/Live/EventWait.h"
+#include "TestSupport/Live/OtherProgram.h"
+#include "TestSupport/Live/SteppedScheduler.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using Platform::X11::DirectSaveExchange;
+using TestSupport::waitFor;
+
+namespace {
+
+// A line of /proc/self/status in kibibytes ("VmRSS", "VmHWM"); -1 when missing.
+qint64 statusKib(const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// Starts the peak resident size afresh from the present one.
+bool resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+// What the source hands over: the pattern repeated, from the offset on.
+QByteArray repeated(const QByteArray& pattern, qint64 offset, qint64 count)
+{
+    QByteArray bytes(qsizetype(count), Qt::Uninitialized);
+    for (qint64 i = 0; i < count; ++i)
+        bytes[qsizetype(i)] = pattern[qsizetype((offset + i) % pattern.size())];
+    return bytes;
+}
+
+// Whether the file holds exactly size bytes of the pattern repeated.
+bool holdsRepeated(const QString& path, const QByteArray& pattern, qint64 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != size)
+        return false;
+    constexpr qint64 chunk = 1 << 20;
+    for (qint64 offset = 0; offset < size; offset += chunk) {
+        const qint64 count = std::min(chunk, size - offset);
+        if (file.read(count) != repeated(pattern, offset, count))
+            return false;
+    }
+    return true;
+}
+
+// Hands the exchange's events to it, as the drag watch does in the program.
+class Routed : public QAbstractNativeEventFilter {
+public:
+    explicit Routed(DirectSaveExchange& exchange) : m_exchange(exchange)
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~Routed() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    Routed(const Routed&) = delete;
+    Routed& operator=(const Routed&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const uint8_t kind = event->response_type & 0x7f;
+        xcb_window_t window = XCB_WINDOW_NONE;
+        if (kind == XCB_SELECTION_NOTIFY)
+            window = reinterpret_cast<const xcb_selection_notify_event_t*>(event)->requestor;
+        else if (kind == XCB_PROPERTY_NOTIFY)
+            window = reinterpret_cast<const xcb_property_notify_event_t*>(event)->window;
+        if (window == XCB_WINDOW_NONE || window != m_exchange.requestor())
+            return false;
+        m_exchange.handle(event);
+        return true;
+    }
+
+private:
+    DirectSaveExchange& m_exchange;
+};
+
+// What one receipt told.
+struct Heard {
+    QList<QUrl> files;
+    QStringList errors;
+    int readerCalls = 0;
+    int progress = 0;
+    int released = 0;
+    int ended = 0;
+    bool arrived = false;
+};
+
+class DirectSaveLive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Platform::X11::qtConnection()) << "needs an X11 display";
+        folder = dir.filePath(QStringLiteral("receipt"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        pattern = dir.filePath(QStringLiteral("pattern.bin"));
+        // 251 bytes: a prime, so no piece lines up with the pattern.
+        QByteArray bytes;
+        for (int i = 0; i < 251; ++i)
+            bytes.append(char((i * 37 + 11) & 0xff));
+        QFile file(pattern);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        patternBytes = bytes;
+    }
+
+    void TearDown() override
+    {
+        routed.reset();
+        exchange.reset();
+        source.stop();
+    }
+
+    // Asks the source, which owns the drag's selection, for its file.
+    void ask(const QByteArray& proposed, double limit = 30.0)
+    {
+        xcb_connection_t* connection = Platform::X11::qtConnection();
+        DirectSaveExchange::Ask request;
+        request.connection = connection;
+        request.root = Platform::X11::qtRootWindow();
+        request.selection = Platform::X11::internAtom(connection, "XdndSelection");
+        request.source = source.window();
+        request.folder = folder;
+        request.proposed = proposed;
+        request.limit = limit;
+        request.scheduler = clock.get();
+        DirectSaveExchange::Told told;
+        told.reader = [this](const QUrl& file, const QString& error) {
+            ++heard.readerCalls;
+            if (error.isEmpty())
+                heard.files << file;
+            else
+                heard.errors << error;
+        };
+        told.progress = [this] { ++heard.progress; };
+        told.released = [this] {
+            ++heard.released;
+            if (finishOnRelease)
+                finishDrop();
+        };
+        told.ended = [this](bool arrived) {
+            ++heard.ended;
+            heard.arrived = arrived;
+        };
+        exchange = std::make_unique<DirectSaveExchange>(request, std::move(told));
+        routed = std::make_unique<Routed>(*exchange);
+        exchange->start();
+    }
+
+    // Tells the source its drop is over and taken, as the drop's target does.
+    void finishDrop()
+    {
+        xcb_connection_t* connection = Platform::X11::qtConnection();
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = source.window();
+        message.type = Platform::X11::internAtom(connection, "XdndFinished");
+        message.data.data32[1] = 1;
+        message.data.data32[2] = Platform::X11::internAtom(connection, "XdndActionCopy");
+        xcb_send_event(connection, 0, source.window(), XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+        xcb_flush(connection);
+    }
+
+    bool over() const { return exchange && exchange->isOver(); }
+
+    QTemporaryDir dir;
+    QString folder, pattern;
+    QByteArray patternBytes;
+    TestSupport::OtherProgram source;
+    std::shared_ptr<TestSupport::SteppedScheduler> clock = TestSupport::SteppedScheduler::make();
+    std::unique_ptr<DirectSaveExchange> exchange;
+    std::unique_ptr<Routed> routed;
+    Heard heard;
+    bool finishOnRelease = true;
+};
+
+} // namespace
+
+// 256 MiB handed over in pieces of 1 MiB: each piece is written as it
+// comes, so the program holds no more than a few pieces at a time.
+TEST_F(DirectSaveLive, BytesHandedOverInPiecesAreWrittenAsTheyComeAndMemoryStaysFlat)
+{
+    constexpr qint64 size = qint64(256) << 20;
+    ASSERT_TRUE(source.startDirectSaveSource(
+        "Big.bin", QStringLiteral("E"), pattern,
+        {QStringLiteral("own"), QStringLiteral("bytes=%1").arg(size), QStringLiteral("piece=%1").arg(1 << 20)}));
+    if (!resetPeak())
+        GTEST_SKIP() << "the peak resident size cannot be reset here (/proc/self/clear_refs)";
+    const qint64 before = statusKib("VmRSS");
+    ASSERT_GT(before, 0);
+
+    ask("Big.bin");
+    ASSERT_TRUE(waitFor([&] { return over(); }, 300000)) << "the hand-over never ended: " << source.output().toStdString();
+    const qint64 grown = statusKib("VmHWM") - before;
+
+    ASSERT_EQ(heard.errors, QStringList());
+    const QString written = QDir(folder).filePath(QStringLiteral("Big.bin"));
+    ASSERT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(written)});
+    EXPECT_TRUE(heard.arrived);
+    EXPECT_TRUE(waitFor([&] { return source.output().contains("sent " + QByteArray::number(size)); }));
+    EXPECT_TRUE(holdsRepeated(written, patternBytes, size)) << "the file is not what was handed over";
+    EXPECT_LT(grown, 64 * 1024) << "the peak grew by " << grown / 1024 << " MiB while 256 MiB came";
+}
+
+// A slow source that keeps handing pieces over is waited for however long
+// it takes; one that goes quiet is given up a limit after its last piece,
+// and what it had handed over is removed.
+TEST_F(DirectSaveLive, TheLimitCountsFromTheSourcesLastHeadway)
+{
+    constexpr int pieces = 8;
+    constexpr qint64 piece = 64 * 1024;
+    ASSERT_TRUE(source.startDirectSaveSource("Slow.bin", QStringLiteral("E"), pattern,
+                                             {QStringLiteral("own"), QStringLiteral("gated"),
+                                              QStringLiteral("bytes=%1").arg(pieces * piece),
+                                              QStringLiteral("piece=%1").arg(piece)}));
+    ask("Slow.bin", 30.0);
+    // Each piece is heard when it is taken and again when it is written.
+    for (int i = 0; i < pieces; ++i) {
+        clock->skip(20);
+        ASSERT_FALSE(over()) << "cut off after " << (i + 1) * 20 << " s with a piece " << 20 << " s ago: "
+                             << heard.errors.join(u' ').toStdString();
+        const int before = heard.progress;
+        ASSERT_TRUE(source.allowPiece());
+        ASSERT_TRUE(waitFor([&] { return heard.progress >= before + 2; })) << "piece " << i + 1 << " never came";
+    }
+    ASSERT_TRUE(waitFor([&] { return over(); }));
+    ASSERT_EQ(heard.errors, QStringList());
+    EXPECT_TRUE(holdsRepeated(QDir(folder).filePath(QStringLiteral("Slow.bin")), patternBytes, pieces * piece));
+
+    // Another that stops after two pieces.
+    routed.reset();
+    exchange.reset();
+    source.stop();
+    heard = {};
+    ASSERT_TRUE(source.startDirectSaveSource("Stalls.bin", QStringLiteral("E"), pattern,
+                                             {QStringLiteral("own"), QStringLiteral("gated"),
+                                              QStringLiteral("bytes=%1").arg(pieces * piece),
+                                              QStringLiteral("piece=%1").arg(piece)}));
+    ask("Stalls.bin", 30.0);
+    ASSERT_TRUE(source.allowPiece());
+    ASSERT_TRUE(source.allowPiece());
+    ASSERT_TRUE(waitFor([&] { return heard.progress >= 4; }));
+    const QString partial = QDir(folder).filePath(QStringLiteral("Stalls.bin"));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(partial).size() == 2 * piece; }));
+    clock->skip(29);
+    EXPECT_FALSE(over());
+    clock->skip(2);
+    ASSERT_TRUE(over());
+    EXPECT_EQ(heard.errors, QStringList{QStringLiteral("The program stopped handing over the file.")});
+    EXPECT_TRUE(heard.files.isEmpty());
+    EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(partial); })) << "what the quiet source handed over stayed";
+}
+
+// Archive managers say "S" at once and write the file, under its own name,
+// only once the drop has ended: the drop is let go and the file waited for.
+TEST_F(DirectSaveLive, AFileWrittenOnlyOnceTheDropHasEndedIsWaitedFor)
+{
+    const QString member = dir.filePath(QStringLiteral("Harbour.png"));
+    ASSERT_TRUE(QFile::copy(pattern, member));
+    ASSERT_TRUE(source.startDirectSaveSource("xds.txt", QStringLiteral("L"), member, {QStringLiteral("own")}));
+    ask("xds.txt");
+    ASSERT_TRUE(waitFor([&] { return over(); })) << source.output().toStdString();
+    EXPECT_EQ(heard.released, 1) << "the drop was not let go before the file came";
+    ASSERT_EQ(heard.errors, QStringList());
+    const QString arrived = QDir(folder).filePath(QStringLiteral("Harbour.png"));
+    ASSERT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(arrived)});
+    EXPECT_TRUE(waitFor([&] { return source.output().contains("wrote " + QFile::encodeName(arrived)); }));
+    EXPECT_TRUE(holdsRepeated(arrived, patternBytes, patternBytes.size()));
+    EXPECT_EQ(heard.ended, 1);
+    EXPECT_TRUE(heard.arrived);
+
+    // One whose file never comes is given up a limit after the answer.
+    routed.reset();
+    exchange.reset();
+    source.stop();
+    heard = {};
+    finishOnRelease = false;  // so the source never writes
+    ASSERT_TRUE(QDir(folder).removeRecursively() && QDir().mkpath(folder));
+    ASSERT_TRUE(source.startDirectSaveSource("xds.txt", QStringLiteral("L"), member, {QStringLiteral("own")}));
+    ask("xds.txt");
+    ASSERT_TRUE(waitFor([&] { return heard.released == 1; }));
+    clock->skip(29);
+    EXPECT_FALSE(over());
+    clock->skip(2);
+    ASSERT_TRUE(over());
+    EXPECT_EQ(heard.errors, QStringList{QStringLiteral("The program said it saved the file, but it never came.")});
+}
+
+// A source that "saves" the file by giving one of the user's files a second
+// name in our folder hands over no file: it is refused, and that second
+// name removed; the user's file stays as it was.
+TEST_F(DirectSaveLive, AFileWithAnotherNameElsewhereIsNotTaken)
+{
+    const QString mine = dir.filePath(QStringLiteral("Private.txt"));
+    ASSERT_TRUE(QFile::copy(pattern, mine));
+    ASSERT_TRUE(source.startDirectSaveSource("Private.txt", QStringLiteral("H"), mine, {QStringLiteral("own")}));
+    ask("Private.txt");
+    ASSERT_TRUE(waitFor([&] { return over(); })) << source.output().toStdString();
+    EXPECT_TRUE(heard.files.isEmpty()) << heard.files.first().toLocalFile().toStdString();
+    ASSERT_EQ(heard.errors.size(), 1);
+    EXPECT_TRUE(heard.errors.first().contains(QStringLiteral("another name elsewhere"))) << heard.errors.first().toStdString();
+    EXPECT_FALSE(heard.arrived);
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Private.txt"))));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(mine).constData(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 1u);
+    EXPECT_TRUE(holdsRepeated(mine, patternBytes, patternBytes.size()));
+}
+
+// Quitting (or the last tool that watches drags turning off) stops the
+// watch while a file is still being handed over: the reader hears it
+// failed, and the half-written file and its folder go.
+TEST_F(DirectSaveLive, AReceiptInFlightWhenTheWatchStopsIsToldAndItsFolderCleaned)
+{
+    Platform::X11::DragWatcher watcher;
+    ASSERT_TRUE(watcher.start()) << watcher.unavailableReason().toStdString();
+    ASSERT_TRUE(source.startDirectSaveSource("Half.bin", QStringLiteral("E"), pattern,
+                                             {QStringLiteral("own"), QStringLiteral("gated"),
+                                              QStringLiteral("bytes=%1").arg(4 << 16), QStringLiteral("piece=65536")}));
+    int calls = 0;
+    int progress = 0;
+    QUrl file;
+    QString error;
+    watcher.directSave()->receive(
+        source.window(), "Half.bin", QUrl::fromLocalFile(folder), 30.0,
+        [&](const QUrl& url, const QString& why) {
+            ++calls;
+            file = url;
+            error = why;
+        },
+        [&] { ++progress; });
+    ASSERT_TRUE(source.allowPiece());
+    ASSERT_TRUE(waitFor([&] { return progress >= 2; })) << "the first piece never came";
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(QDir(folder).filePath(QStringLiteral("Half.bin"))).size() > 0; }));
+    ASSERT_EQ(calls, 0);
+
+    watcher.stop();
+    EXPECT_EQ(calls, 1) << "the reader was left waiting";
+    EXPECT_TRUE(file.isEmpty());
+    EXPECT_EQ(error, DirectSaveExchange::stopped());
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "the receiving folder was left: "
+                                            << QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                                                   .join(u' ')
+                                                   .toStdString();
+}

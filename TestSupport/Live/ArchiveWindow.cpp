@@ -1,0 +1,186 @@
+#include "ArchiveWindow.h"
+
+#include "EventWait.h"
+
+#include "Platform/X11/XcbAtoms.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QStandardPaths>
+
+#include <cstdlib>
+
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace TestSupport {
+namespace {
+
+// The managed window whose title contains the part; none when there is none.
+xcb_window_t windowNamed(const QByteArray& part)
+{
+    xcb_connection_t* connection = Platform::X11::qtConnection();
+    const xcb_window_t root = Platform::X11::qtRootWindow();
+    const xcb_atom_t clients = Platform::X11::internAtom(connection, "_NET_CLIENT_LIST");
+    const xcb_atom_t wmName = Platform::X11::internAtom(connection, "_NET_WM_NAME");
+    xcb_get_property_reply_t* list = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, clients, XCB_ATOM_WINDOW, 0, 256), nullptr);
+    xcb_window_t found = XCB_WINDOW_NONE;
+    if (list) {
+        const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(list));
+        for (int i = 0; i < xcb_get_property_value_length(list) / 4 && found == XCB_WINDOW_NONE; ++i) {
+            xcb_get_property_reply_t* name = xcb_get_property_reply(
+                connection, xcb_get_property(connection, 0, windows[i], wmName, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+                nullptr);
+            if (name && QByteArray(static_cast<const char*>(xcb_get_property_value(name)),
+                                   xcb_get_property_value_length(name))
+                            .contains(part))
+                found = windows[i];
+            std::free(name);
+        }
+    }
+    std::free(list);
+    return found;
+}
+
+// Whether the screen shows dark ink (text) on a light ground in the area: a
+// window not drawn yet is dark all over, and shows no ink.
+bool inked(const QRect& area)
+{
+    const QImage seen =
+        QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    bool dark = false;
+    bool light = false;
+    for (int y = 0; y < seen.height(); ++y) {
+        for (int x = 0; x < seen.width(); ++x) {
+            const int gray = qGray(seen.pixel(x, y));
+            dark = dark || gray < 96;
+            light = light || gray > 200;
+        }
+    }
+    return dark && light;
+}
+
+// Whether the screen's pixel is of a strong colour there (a lit button, a
+// picked row), not a pale or grey one.
+bool lit(QPoint at)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0).hsvSaturation() >
+           180;
+}
+
+// Where each program draws, from its window's top left, on Debian 12 in
+// openbox: the first row's name, the box its ink shows in, and the red stop
+// button that is lit while the archive is being read (a drag is not started
+// until then).
+struct Layout {
+    QPoint name;
+    QRect ink;  // around the name
+    QPoint stop;
+};
+
+std::optional<Layout> layoutOf(const QString& program)
+{
+    if (program == u"xarchiver")  // 0.5.4.20: the list right of the archive tree
+        return Layout{{259, 152}, {-60, -6, 200, 12}, {360, 48}};
+    if (program == u"engrampa")  // 1.26: below the menu, toolbar, location bar and the list's heading
+        return Layout{{68, 147}, {0, -6, 80, 12}, {438, 46}};
+    if (program == u"file-roller")  // 43: drawn by itself, inside a shadow; nothing is lit while it reads
+        return Layout{{70, 137}, {-30, -6, 80, 12}, {300, 300}};
+    return std::nullopt;
+}
+
+} // namespace
+
+ArchiveWindow::~ArchiveWindow()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.kill();
+    m_process.waitForFinished();
+}
+
+bool ArchiveWindow::takeTurn(const QString& program)
+{
+    if (program != u"xarchiver")
+        return true;
+    // Beside xarchiver's own socket, which is in /tmp whatever TMPDIR says;
+    // the kernel lets go of the lock when its holder ends, however it ends.
+    m_turn.setFileName(QStringLiteral("/tmp/kesp-xarchiver-%1.turn").arg(::getuid()));
+    if (!m_turn.open(QIODevice::ReadWrite)) {
+        m_why = QStringLiteral("the lock ") + m_turn.fileName() + QStringLiteral(" could not be opened: ") +
+                m_turn.errorString();
+        return false;
+    }
+    if (waitFor([&] { return ::flock(m_turn.handle(), LOCK_EX | LOCK_NB) == 0; }, 60000))
+        return true;
+    m_why = QStringLiteral("another test's xarchiver still runs");
+    return false;
+}
+
+bool ArchiveWindow::open(const QString& program, const QString& archive)
+{
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty()) {
+        m_why = program + QStringLiteral(" is needed (scripts/install-deps)");
+        return false;
+    }
+    if (!layoutOf(program)) {
+        m_why = QStringLiteral("where ") + program + QStringLiteral(" draws its list is not known");
+        return false;
+    }
+    if (!takeTurn(program))
+        return false;
+    m_program = program;
+    m_process.start(path, {archive});
+    xcb_window_t window = XCB_WINDOW_NONE;
+    const QByteArray title = QFileInfo(archive).fileName().toUtf8();
+    // A program that ends first (one that handed the archive to an instance
+    // elsewhere, or failed) shows no window here.
+    waitFor([&] {
+        return (window = windowNamed(title)) != XCB_WINDOW_NONE || m_process.state() == QProcess::NotRunning;
+    });
+    if (window == XCB_WINDOW_NONE) {
+        m_why = program +
+                (m_process.state() == QProcess::NotRunning
+                     ? QStringLiteral(" ended (exit status %1) before its window came: ").arg(m_process.exitCode())
+                     : QStringLiteral("'s window did not come: ")) +
+                QString::fromLocal8Bit(m_process.readAllStandardError());
+        return false;
+    }
+    m_window = window;
+    return true;
+}
+
+QPoint ArchiveWindow::topLeft() const
+{
+    xcb_connection_t* connection = Platform::X11::qtConnection();
+    xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, m_window, Platform::X11::qtRootWindow(), 0, 0), nullptr);
+    if (!origin)
+        return {};
+    const QPoint at(origin->dst_x, origin->dst_y);
+    std::free(origin);
+    return at;
+}
+
+std::optional<QPoint> ArchiveWindow::firstRow() const
+{
+    const std::optional<Layout> layout = layoutOf(m_program);
+    if (!layout || m_window == XCB_WINDOW_NONE)
+        return std::nullopt;
+    QPoint row;
+    const bool listed = waitFor([&] {
+        const QPoint at = topLeft();
+        row = at + layout->name;
+        return !lit(at + layout->stop) && inked(layout->ink.translated(row));
+    });
+    return listed ? std::optional<QPoint>(row) : std::nullopt;
+}
+
+bool ArchiveWindow::picked(QPoint row) { return lit(row + QPoint(120, 0)); }
+
+} // namespace TestSupport
