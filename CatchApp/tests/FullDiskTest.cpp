@@ -137,14 +137,8 @@ protected:
 
     // The job rows: every job each tool offers for each set of files, but
     // those that write nothing of their own.
-    QList<Row> jobRows() const
+    QList<Row> jobRows(const QList<QStringList>& sets) const
     {
-        const QList<QStringList> sets = {{QStringLiteral("Disc.png")},
-                                         {QStringLiteral("Report.pdf")},
-                                         {QStringLiteral("Report.pdf"), QStringLiteral("Minutes.pdf")},
-                                         {QStringLiteral("Clip.mov")},
-                                         {QStringLiteral("Notes.zip")},
-                                         {QStringLiteral("Holiday")}};
         QList<Row> rows;
         for (const QStringList& set : sets) {
             QList<QUrl> files;
@@ -171,68 +165,95 @@ protected:
         return rows;
     }
 
+    // Runs each row in a child of its own on a full disk: it says the disk
+    // is full, exits 1 and leaves the disk as it found it.
+    void runOnFullDisk(const QList<Row>& rows)
+    {
+        // Mounts the disk, puts the files on it, fills what is left, runs the
+        // row with its home on the disk and everything else of the program's
+        // off it, and lists the disk afterwards (the mount goes with the child).
+        const QString script = QStringLiteral(
+            "disk=\"$1\"; seed=\"$2\"; elsewhere=\"$3\"; shift 3\n"
+            "mount -t tmpfs -o size=24m,mode=0700 tmpfs \"$disk\" || exit 90\n"
+            "cp -a \"$seed\"/. \"$disk\"/ || exit 91\n"
+            "room=\"$1\"; runner=\"$2\"; shift 2\n"
+            "cat /dev/zero > \"$disk/.filler\" 2>/dev/null\n"
+            "[ \"$room\" -eq 0 ] || truncate -s -\"$room\" \"$disk/.filler\" || exit 92\n"
+            "for a in \"$@\"; do case \"$a\" in @/*) a=\"$disk/${a#@/}\";; esac; set -- \"$@\" \"$a\"; shift; done\n"
+            "HOME=\"$disk/home\" \"$runner\" \"$@\"; status=$?\n"
+            "rm \"$disk/.filler\"; echo '--'\n"
+            "cd \"$disk\" && find . -mindepth 1 | sed 's|^\\./||' | sort\n"
+            "exit $status\n");
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.name.toStdString());
+            const QString elsewhere = QDir(work.path()).filePath(QStringLiteral("elsewhere"));
+            QDir(elsewhere).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(elsewhere));
+            ASSERT_TRUE(QFile::setPermissions(elsewhere, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+            const QString disk = QDir(work.path()).filePath(QStringLiteral("disk"));
+            ASSERT_TRUE(QDir().mkpath(disk));
+
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            for (const char* name : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
+                                     "XDG_CACHE_HOME", "TMPDIR"})
+                environment.insert(QString::fromLatin1(name), elsewhere);
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            environment.insert(QStringLiteral("KESP_CLIPBOARD"), QStringLiteral("memory"));
+            const TestSupport::ChildSaid said = TestSupport::runWithOwnMounts(
+                script,
+                QStringList{disk, seed, elsewhere, QString::number(row.room), QStringLiteral(KESP_FULL_DISK_RUN)}
+                    + row.arguments,
+                environment);
+            ASSERT_TRUE(said.started) << said.problem.toStdString();
+            ASSERT_NE(said.status, 90) << "this system cannot mount a small disk for the test: " << said.err.toStdString();
+            const QString told = said.out.section(QStringLiteral("--\n"), 0, 0).trimmed();
+            EXPECT_EQ(said.status, 1) << told.toStdString() << said.err.toStdString();
+            EXPECT_TRUE(told.endsWith(kFull)) << told.toStdString();
+            const QStringList after = said.out.section(QStringLiteral("--\n"), 1).split(u'\n', Qt::SkipEmptyParts);
+            EXPECT_EQ(after, before);
+        }
+    }
+
     QTemporaryDir work;
     QString seed;
     QStringList before;
 };
 
+// The sets of files the jobs are offered for, in two halves that run as
+// tests (and CTest entries) of their own.
+const QList<QStringList> kPicturesAndDocuments = {{QStringLiteral("Disc.png")},
+                                                  {QStringLiteral("Report.pdf")},
+                                                  {QStringLiteral("Report.pdf"), QStringLiteral("Minutes.pdf")}};
+const QList<QStringList> kVideosArchivesAndFolders = {{QStringLiteral("Clip.mov")},
+                                                      {QStringLiteral("Notes.zip")},
+                                                      {QStringLiteral("Holiday")}};
+
 } // namespace
 
-TEST_F(FullDisk, EveryWriterSaysTheDiskIsFullAndLeavesNothing)
+TEST_F(FullDisk, TheToolsOfferTheirJobsForTheFiles)
 {
-    QList<Row> rows = jobRows();
+    EXPECT_GE(jobRows(kPicturesAndDocuments).size() + jobRows(kVideosArchivesAndFolders).size(), 17);
+}
+
+TEST_F(FullDisk, EveryWriterOfPicturesAndDocumentsSaysTheDiskIsFullAndLeavesNothing)
+{
+    QList<Row> rows = jobRows(kPicturesAndDocuments);
     rows.append({QStringLiteral("the annotation editor's export"),
                  {QStringLiteral("export"), QStringLiteral("inkwen"), QStringLiteral("@/Disc.png"),
                   QStringLiteral("@/Disc marked.png")}});
+    ASSERT_FALSE(rows.isEmpty());
+    runOnFullDisk(rows);
+}
+
+TEST_F(FullDisk, EveryWriterOfVideosArchivesAndFoldersSaysTheDiskIsFullAndLeavesNothing)
+{
+    QList<Row> rows = jobRows(kVideosArchivesAndFolders);
     rows.append({QStringLiteral("the video window's GIF"),
                  {QStringLiteral("export"), QStringLiteral("loopra-gif"), QStringLiteral("@/Clip.mov"),
                   QStringLiteral("@/Clip.gif")}});
     rows.append({QStringLiteral("the video window's MP4"),
                  {QStringLiteral("export"), QStringLiteral("loopra-mp4"), QStringLiteral("@/Clip.mov"),
                   QStringLiteral("@/Clip.mp4")}});
-    ASSERT_GE(rows.size(), 20) << "the tools offer their jobs for the files";
-
-    // Mounts the disk, puts the files on it, fills what is left, runs the
-    // row with its home on the disk and everything else of the program's
-    // off it, and lists the disk afterwards (the mount goes with the child).
-    const QString script = QStringLiteral(
-        "disk=\"$1\"; seed=\"$2\"; elsewhere=\"$3\"; shift 3\n"
-        "mount -t tmpfs -o size=24m,mode=0700 tmpfs \"$disk\" || exit 90\n"
-        "cp -a \"$seed\"/. \"$disk\"/ || exit 91\n"
-        "room=\"$1\"; runner=\"$2\"; shift 2\n"
-        "cat /dev/zero > \"$disk/.filler\" 2>/dev/null\n"
-        "[ \"$room\" -eq 0 ] || truncate -s -\"$room\" \"$disk/.filler\" || exit 92\n"
-        "for a in \"$@\"; do case \"$a\" in @/*) a=\"$disk/${a#@/}\";; esac; set -- \"$@\" \"$a\"; shift; done\n"
-        "HOME=\"$disk/home\" \"$runner\" \"$@\"; status=$?\n"
-        "rm \"$disk/.filler\"; echo '--'\n"
-        "cd \"$disk\" && find . -mindepth 1 | sed 's|^\\./||' | sort\n"
-        "exit $status\n");
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name.toStdString());
-        const QString elsewhere = QDir(work.path()).filePath(QStringLiteral("elsewhere"));
-        QDir(elsewhere).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(elsewhere));
-        ASSERT_TRUE(QFile::setPermissions(elsewhere, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-        const QString disk = QDir(work.path()).filePath(QStringLiteral("disk"));
-        ASSERT_TRUE(QDir().mkpath(disk));
-
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
-                                 "XDG_CACHE_HOME", "TMPDIR"})
-            environment.insert(QString::fromLatin1(name), elsewhere);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("KESP_CLIPBOARD"), QStringLiteral("memory"));
-        const TestSupport::ChildSaid said = TestSupport::runWithOwnMounts(
-            script,
-            QStringList{disk, seed, elsewhere, QString::number(row.room), QStringLiteral(KESP_FULL_DISK_RUN)}
-                + row.arguments,
-            environment);
-        ASSERT_TRUE(said.started) << said.problem.toStdString();
-        ASSERT_NE(said.status, 90) << "this system cannot mount a small disk for the test: " << said.err.toStdString();
-        const QString told = said.out.section(QStringLiteral("--\n"), 0, 0).trimmed();
-        EXPECT_EQ(said.status, 1) << told.toStdString() << said.err.toStdString();
-        EXPECT_TRUE(told.endsWith(kFull)) << told.toStdString();
-        const QStringList after = said.out.section(QStringLiteral("--\n"), 1).split(u'\n', Qt::SkipEmptyParts);
-        EXPECT_EQ(after, before);
-    }
+    ASSERT_FALSE(rows.isEmpty());
+    runOnFullDisk(rows);
 }

@@ -225,7 +225,9 @@ TEST(PictureCommands, SnapshotIntoAFolderThatCannotBeMadeFailsEveryPicture)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const QString folder = home.filePath("blocker/pictures");
-    const Outcome run = kesp({"--snapshot", folder}, home.path());
+    // The application's own pictures are the ones named below; the tools'
+    // windows would be drawn only to fail the same way.
+    const Outcome run = kesp({"--snapshot", folder}, home.path(), {{"KESP_SNAPSHOT_TOOLS", "none"}});
     EXPECT_EQ(run.exitCode, 1);
     for (const char* name : {"notch-1-reach.png", "notch-6-done.png", "welcome.png", "settings-default.png", "icon.png"})
         EXPECT_TRUE(run.errors.contains("kesp: couldn't write " + QDir(folder).absoluteFilePath(name)))

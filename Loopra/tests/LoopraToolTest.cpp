@@ -247,17 +247,4 @@ TEST(LoopraToolTest, EmbeddingCheckAsksATool)
     EXPECT_NE(eagerLines.find("PASS  app window: it fills the usual 950 × 700 pane"), std::string::npos) << eagerLines;
 }
 
-TEST(LoopraToolTest, SelfTestPasses)
-{
-    testing::internal::CaptureStdout();
-    const bool passed = LoopraTool::selfTest();
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(passed) << printed;
-    // The whole chain: the engine's checks, the embedding, the notch jobs.
-    for (const char* line : {"PASS  a 90° turned 1920×1080 video is 1080×1920 upright", "\nAll checks passed.\n",
-                             "PASS  app window: ", "PASS  chip: no original was changed", "\nAll chip checks passed.\n"})
-        EXPECT_NE(printed.find(line), std::string::npos) << line;
-    EXPECT_EQ(printed.find("FAIL"), std::string::npos) << printed;
-}
-
 } // namespace

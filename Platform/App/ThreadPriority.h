@@ -1,0 +1,20 @@
+#pragma once
+
+namespace Platform {
+
+// Every thread of this program runs at the priority the program was started
+// with. The HEVC encoder (x265, which HEIC saving and HEVC MP4 export drive)
+// lowers each of its worker threads by ten steps with nice(); beside other
+// busy programs such a thread gets about a tenth of the share of the
+// processor an ordinary one gets, so a HEIC save the user waits for took many
+// times longer than every other job. Programs linking Platform export a
+// nice() of their own (ThreadPriority.cpp, linked in through Platform's link
+// options), which the libraries they load bind to instead of the C
+// library's: it leaves the priority as it is and answers it.
+class ThreadPriority {
+public:
+    // The calling thread's nice value.
+    static int current();
+};
+
+} // namespace Platform
