@@ -109,11 +109,15 @@ void NotchCatcher::makeWindows()
     dropView->moved = [self](const QPointF& point) {
         if (!self || self->m_model.phase() != Phase::open)
             return false;
+        self->m_dropAwaited = true;
         self->aim(point);
         return self->m_model.hit(point).has_value();
     };
     dropView->left = [self] {
-        if (!self || self->m_model.phase() != Phase::open)
+        if (!self)
+            return;
+        self->m_dropAwaited = false;
+        if (self->m_model.phase() != Phase::open)
             return;
         self->m_model.setHovered(std::nullopt);
         self->m_model.setWay(std::nullopt);
@@ -121,6 +125,7 @@ void NotchCatcher::makeWindows()
     dropView->dropped = [self](const QMimeData& data, const QPointF& point) {
         if (!self)
             return false;
+        self->m_dropAwaited = false;
         const auto board = DropPasteboard::read(data);
         // A promised file comes from the drag itself, which knows how to ask for it.
         const auto& drag = self->m_services.pasteboard;

@@ -89,6 +89,8 @@ private:
     void aim(const QPointF& at);
     void leave();
     void letGo();
+    // After the release: folds the island unless a drop is still on its way.
+    void settle(double waited);
     void collapseAfter(double seconds);
     void collapseIfIdle();
     void fold();
@@ -135,6 +137,9 @@ private:
     QList<QUrl> m_files;
     bool m_promised = false;
     bool m_dragging = false;
+    // A drag of another program's is over the island's window: neither its
+    // leave nor its drop has come yet.
+    bool m_dropAwaited = false;
     std::shared_ptr<PreviewCache> m_previews = std::make_shared<PreviewCache>();
     std::optional<Platform::Scheduler::Ticket> m_collapsing;
     // The application the drag began in: what "Not while I'm in …" mutes.

@@ -28,6 +28,8 @@ constexpr double kDeal = 0.11;
 constexpr double kResizeHeight = 0.045;
 constexpr double kFoldWidth = 0.03;
 constexpr double kSettle = 0.35;
+// How long after the release a drop still on its way keeps the island open.
+constexpr double kDropWait = 3.0;
 constexpr double kHide = 0.6;
 constexpr double kLinger = 1.5;
 constexpr double kTryOutAim = 1.0;
@@ -255,15 +257,27 @@ void NotchCatcher::leave()
 void NotchCatcher::letGo()
 {
     m_dragging = false;
-    laterInSession(kSettle, [this] {
-        if (beforeWork(m_model.phase()))
-            collapse(false);
-    });
+    laterInSession(kSettle, [this] { settle(kSettle); });
+}
+
+void NotchCatcher::settle(double waited)
+{
+    if (!beforeWork(m_model.phase()))
+        return;
+    // The drop message comes from the dragging program after the button is
+    // up; a program on a busy machine may send it well after. While the drag
+    // is still over the island, neither left nor dropped, the island waits.
+    if (m_dropAwaited && waited < kDropWait) {
+        laterInSession(kSettle, [this, waited] { settle(waited + kSettle); });
+        return;
+    }
+    collapse(false);
 }
 
 void NotchCatcher::collapse(bool pulling)
 {
     cancel(m_collapsing);
+    m_dropAwaited = false;
     m_model.setPhase(Phase::idle);
     m_model.setHovered(std::nullopt);
     m_model.setWay(std::nullopt);

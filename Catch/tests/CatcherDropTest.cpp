@@ -8,7 +8,10 @@
 #include "Platform/Pasteboard/MemoryPromiseReceiver.h"
 #include "Platform/Pasteboard/PasteboardType.h"
 
+#include <QApplication>
 #include <QDirIterator>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QSignalSpy>
 
 using namespace Catch;
@@ -501,4 +504,53 @@ TEST_F(CatcherDrop, TheIslandsOwnViewsReportTheTilesThatTakeTheDrop)
     settle();
     advance(1.2);
     EXPECT_EQ(shown().title, QStringLiteral("Sunset copy.png"));
+}
+
+// Another program's drop message comes after its button is up, and on a busy
+// machine well after the island would fold. While that drag is still over
+// the island, neither left nor dropped, the island waits for it (a while,
+// not for ever); a drag that has left lets it fold as soon as ever.
+TEST_F(CatcherDrop, TheIslandWaitsForADropStillOnItsWay)
+{
+    enum class Then { drop, leave, nothing };
+    const struct {
+        const char* name;
+        Then then;
+        double wait;
+        Phase phase;
+    } cases[] = {
+        {"a drop 1.5 s after the release lands", Then::drop, 1.5, Phase::working},
+        {"a drag that left folds at once", Then::leave, 0.4, Phase::idle},
+        {"a drop that never comes is waited for only a while", Then::nothing, 3.5, Phase::idle},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeCatcher();
+        openIsland({photo()});
+        const int tile = tileOf("copy");
+        ASSERT_GE(tile, 0);
+        QWidget* view = catcher->panel()->dropView();
+        QMimeData data;
+        data.setUrls({photo()});
+        const QPointF at = tileCentre(tile);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        dragTo(at);
+        release();
+        if (c.then == Then::leave) {
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(view, &leave);
+        }
+        advance(c.wait);
+        if (c.then == Then::drop) {
+            ASSERT_EQ(catcher->model().phase(), Phase::open) << "folded while the drop was on its way";
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &drop);
+            EXPECT_TRUE(drop.isAccepted());
+        }
+        EXPECT_EQ(catcher->model().phase(), c.phase);
+        settle();
+        advance(1.5);
+    }
 }
