@@ -2,12 +2,16 @@
 // and archive managers do on X11: an XDND drag, written by hand on xcb, that
 // offers direct save ("XdndDirectSave0") with the proposed name on its
 // window. When the drop target asks, it answers as its command line says:
-//   kesp_test_direct_save_source NAME ANSWER FILE [uri]
+//   kesp_test_direct_save_source NAME ANSWER FILE [uri|web]
 //   NAME    the proposed file name
 //   ANSWER  S: writes FILE's bytes where the target said, then says "S";
 //           F: says "F"; E: says "E" and hands FILE's bytes over as
 //           application/octet-stream; none: never answers
 //   uri     also offers FILE as text/uri-list (a drag of a plain file too)
+//   web     also offers FILE's bytes as image/png and a web address as
+//           text/uri-list, as a browser does for a picture on a page; with
+//           four types, the drag's types are only on its window's
+//           "XdndTypeList"
 // Its window is 240 x 240 at 100,100; a left press there and a move start
 // the drag. It prints its window ("window <id>") and "ready", then
 // "action <0|1>" each time the target's answer changes whether it takes the
@@ -137,13 +141,15 @@ bool writeNew(const QByteArray& path, const QByteArray& bytes)
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fputs("usage: kesp_test_direct_save_source NAME S|F|E|none FILE [uri]\n", stderr);
+        std::fputs("usage: kesp_test_direct_save_source NAME S|F|E|none FILE [uri|web]\n", stderr);
         return 2;
     }
     const QByteArray name = argv[1];
     const QByteArray answer = argv[2];
     const QByteArray path = argv[3];
-    const bool offersUri = argc > 4 && QByteArray(argv[4]) == "uri";
+    const QByteArray also = argc > 4 ? QByteArray(argv[4]) : QByteArray();
+    const bool offersFile = also == "uri";
+    const bool offersWebPicture = also == "web";
     QFile file(QString::fromLocal8Bit(path));
     if (!file.open(QIODevice::ReadOnly))
         return 2;
@@ -160,6 +166,7 @@ int main(int argc, char** argv)
     const xcb_atom_t textPlain = atom("text/plain");
     const xcb_atom_t octets = atom("application/octet-stream");
     const xcb_atom_t uriList = atom("text/uri-list");
+    const xcb_atom_t png = atom("image/png");
     const xcb_atom_t targetsAtom = atom("TARGETS");
     const xcb_atom_t typeList = atom("XdndTypeList");
     const xcb_atom_t enter = atom("XdndEnter");
@@ -172,8 +179,12 @@ int main(int argc, char** argv)
     const xcb_atom_t marker = atom("_KESP_TEST_MARKER");
 
     QList<xcb_atom_t> offered{directSave, octets};
-    if (offersUri)
+    if (offersFile)
         offered.prepend(uriList);
+    if (offersWebPicture)
+        offered = {uriList, png, directSave, octets};
+    const QByteArray uri = offersWebPicture ? "https://pictures.example/" + QUrl::toPercentEncoding(QString::fromUtf8(name)) + "\r\n"
+                                            : QUrl::fromLocalFile(QString::fromLocal8Bit(path)).toEncoded() + "\r\n";
 
     window = xcb_generate_id(c);
     const uint32_t values[] = {screen->white_pixel, 1,
@@ -277,9 +288,10 @@ int main(int argc, char** argv)
                 QList<xcb_atom_t> all{targetsAtom};
                 all += offered;
                 reply(request, XCB_ATOM_ATOM, 32, all.constData(), uint32_t(all.size()));
-            } else if (request->target == uriList && offersUri) {
-                const QByteArray uri = QUrl::fromLocalFile(QString::fromLocal8Bit(path)).toEncoded() + "\r\n";
+            } else if (request->target == uriList && (offersFile || offersWebPicture)) {
                 reply(request, uriList, 8, uri.constData(), uint32_t(uri.size()));
+            } else if (request->target == png && offersWebPicture) {
+                reply(request, png, 8, content.constData(), uint32_t(content.size()));
             } else if (request->target == directSave) {
                 const QByteArray where = property(window, directSave);
                 say("asked " + where);

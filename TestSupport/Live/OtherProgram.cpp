@@ -20,11 +20,13 @@ bool OtherProgram::startDragSource(const QStringList& files)
 }
 
 bool OtherProgram::startDirectSaveSource(const QByteArray& name, const QString& answer, const QString& file,
-                                         bool alsoUri)
+                                         Beside beside)
 {
     QStringList arguments{QString::fromUtf8(name), answer, file};
-    if (alsoUri)
+    if (beside == Beside::theFile)
         arguments << QStringLiteral("uri");
+    else if (beside == Beside::aWebPicture)
+        arguments << QStringLiteral("web");
     return start(QStringLiteral(KESP_DIRECT_SAVE_SOURCE), arguments);
 }
 

@@ -30,13 +30,17 @@ public:
     // A drag source for the files, its window at 100,100 sized 240 x 240;
     // whether it started and said it is ready.
     [[nodiscard]] bool startDragSource(const QStringList& files);
+    // What a direct-save source offers beside its promise: nothing, the
+    // file itself as a plain file (text/uri-list), or the file's bytes as a
+    // picture (image/png) with a web address (text/uri-list), as a browser
+    // offers a picture on a page.
+    enum class Beside { nothing, theFile, aWebPicture };
     // A source that promises a file through direct save, its window at
     // 100,100 sized 240 x 240: it proposes the name, answers as told ("S",
-    // "F", "E" or "none") and writes or hands over the bytes of the file;
-    // with alsoUri it offers that file as a plain file too. Whether it started
-    // and said it is ready.
+    // "F", "E" or "none") and writes or hands over the bytes of the file.
+    // Whether it started and said it is ready.
     [[nodiscard]] bool startDirectSaveSource(const QByteArray& name, const QString& answer, const QString& file,
-                                             bool alsoUri = false);
+                                             Beside beside = Beside::nothing);
     // A drop target whose window has the frame; whether it started and said it is ready.
     [[nodiscard]] bool startDropTarget(const QRect& frame);
 

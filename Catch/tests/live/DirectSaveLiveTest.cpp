@@ -251,7 +251,8 @@ TEST_F(DirectSaveLive, AProposedNameThatLeadsElsewhereWritesNothingOutsideTheRec
 TEST_F(DirectSaveLive, ADragOfAPlainFileThatAlsoOffersDirectSaveIsAPlainFile)
 {
     makeCatcher();
-    ASSERT_TRUE(source.startDirectSaveSource("Copy.png", QStringLiteral("S"), photo, true));
+    ASSERT_TRUE(source.startDirectSaveSource("Copy.png", QStringLiteral("S"), photo,
+                                            TestSupport::OtherProgram::Beside::theFile));
     dragToIsland();
     EXPECT_FALSE(catcher->promised());
     EXPECT_EQ(catcher->files(), QList<QUrl>{QUrl::fromLocalFile(photo)});
