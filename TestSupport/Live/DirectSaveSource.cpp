@@ -13,7 +13,8 @@
 //           four types, the drag's types are only on its window's
 //           "XdndTypeList"
 // Its window is 240 x 240 at 100,100; a left press there and a move start
-// the drag. It prints its window ("window <id>") and "ready", then
+// the drag. It prints its window ("window <id>") and "ready", then "over
+// <window>" each time the drag comes over another drop target (0: none),
 // "action <0|1>" each time the target's answer changes whether it takes the
 // drop, "asked <uri>" when asked to save, "finished <0|1>" when the target
 // says the drop is done, or "cancelled"; and "handled <n>" for each marker a
@@ -217,8 +218,10 @@ int main(int argc, char** argv)
             // The drag's data and the proposed name are in place before it starts.
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, directSave, textPlain, 8, uint32_t(name.size()),
                                 name.constData());
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, typeList, XCB_ATOM_ATOM, 32,
-                                uint32_t(offered.size()), offered.constData());
+            // Like Qt, the types go on the window only when XdndEnter cannot carry them all.
+            if (offered.size() > 3)
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, typeList, XCB_ATOM_ATOM, 32,
+                                    uint32_t(offered.size()), offered.constData());
             xcb_grab_pointer(c, 0, window,
                              XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION, XCB_GRAB_MODE_ASYNC,
                              XCB_GRAB_MODE_ASYNC, XCB_WINDOW_NONE, XCB_CURSOR_NONE, press->time);
@@ -238,6 +241,7 @@ int main(int argc, char** argv)
                 if (target != XCB_WINDOW_NONE)
                     message(target, leave, 0, 0, 0, 0);
                 target = under;
+                say("over " + QByteArray::number(target));
                 if (accepted)
                     say("action 0");
                 accepted = false;
