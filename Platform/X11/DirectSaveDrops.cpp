@@ -20,6 +20,8 @@ DirectSaveDrops::DirectSaveDrops(xcb_connection_t* connection, xcb_window_t root
                                  std::function<bool()> promisesFile)
     : m_connection(connection), m_root(root), m_selection(selection), m_promisesFile(std::move(promisesFile))
 {
+    m_enter = atom("XdndEnter");
+    m_typeList = atom("XdndTypeList");
     m_drop = atom("XdndDrop");
     m_leave = atom("XdndLeave");
     m_finished = atom("XdndFinished");
@@ -99,9 +101,46 @@ bool DirectSaveDrops::handle(const xcb_generic_event_t* event)
     return true;
 }
 
+std::optional<bool> DirectSaveDrops::offersDirectSave(xcb_window_t source) const
+{
+    if (!m_entered || m_entered->source != source)
+        return std::nullopt;
+    return m_entered->directSave;
+}
+
+void DirectSaveDrops::entered(const xcb_client_message_event_t& message)
+{
+    const uint32_t* data = message.data.data32;
+    std::vector<xcb_atom_t> types(data + 2, data + 5);
+    // More types than the message holds: they are all on the source's window.
+    if (data[1] & 1) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, data[0], m_typeList, XCB_ATOM_ATOM, 0, 4096), nullptr);
+        if (reply && reply->format == 32) {
+            const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            types.assign(values, values + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+    }
+    m_entered = Entered{data[0], std::find(types.begin(), types.end(), m_directSave) != types.end()};
+}
+
 bool DirectSaveDrops::handleMessage(const xcb_client_message_event_t* message)
 {
-    if (message->format != 32 || message->type != m_drop || m_held)
+    if (message->format != 32)
+        return false;
+    // What the drag offers is known from the drag itself as soon as it comes
+    // over one of our windows, before the watcher's own questions are answered.
+    if (message->type == m_enter) {
+        entered(*message);
+        return false;
+    }
+    if (message->type == m_leave && !m_held) {
+        if (m_entered && m_entered->source == message->data.data32[0])
+            m_entered.reset();
+        return false;
+    }
+    if (message->type != m_drop || m_held)
         return false;
     QWidget* window = QWidget::find(WId(message->window));
     if (!window || !window->isWindow() || !window->windowHandle())

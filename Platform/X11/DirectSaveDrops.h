@@ -50,7 +50,19 @@ public:
     // One event of Qt's connection; true when it was ours alone.
     bool handle(const xcb_generic_event_t* event);
 
+    // Whether the drag of the source that is over one of our windows offers
+    // direct save, as the types it brought there say (its XdndEnter, or its
+    // window's "XdndTypeList" when it offers more than XdndEnter holds);
+    // none when no drag of that source is over us.
+    std::optional<bool> offersDirectSave(xcb_window_t source) const;
+    // A new drag has begun: what an earlier one brought is forgotten.
+    void forgetDrag() { m_entered.reset(); }
+
 private:
+    struct Entered {
+        xcb_window_t source = XCB_WINDOW_NONE;
+        bool directSave = false;
+    };
     struct Held {
         xcb_window_t target = XCB_WINDOW_NONE;
         xcb_window_t source = XCB_WINDOW_NONE;
@@ -61,6 +73,7 @@ private:
     };
 
     bool handleMessage(const xcb_client_message_event_t* message);
+    void entered(const xcb_client_message_event_t& message);
     // The widget of our top-level window that a drop at the point goes to:
     // the one under it that takes drops, or the window itself; null when none.
     static QWidget* dropTarget(QWidget* window, const QPointF& global);
@@ -76,11 +89,14 @@ private:
     xcb_window_t m_root;
     xcb_atom_t m_selection;
     std::function<bool()> m_promisesFile;
+    xcb_atom_t m_enter = XCB_ATOM_NONE;
+    xcb_atom_t m_typeList = XCB_ATOM_NONE;
     xcb_atom_t m_drop = XCB_ATOM_NONE;
     xcb_atom_t m_leave = XCB_ATOM_NONE;
     xcb_atom_t m_finished = XCB_ATOM_NONE;
     xcb_atom_t m_copy = XCB_ATOM_NONE;
     xcb_atom_t m_directSave = XCB_ATOM_NONE;
+    std::optional<Entered> m_entered;
     std::optional<Held> m_held;
     std::vector<std::unique_ptr<DirectSaveExchange>> m_exchanges;
     mutable int m_namedChange = -1;

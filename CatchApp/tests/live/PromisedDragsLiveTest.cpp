@@ -47,7 +47,6 @@
 namespace {
 
 using TestSupport::waitFor;
-using Beside = TestSupport::OtherProgram::Beside;
 
 // The panel the island lives in: 860 x 560, hanging from the top of the screen.
 constexpr QSize kPanel{860, 560};
