@@ -2,7 +2,7 @@
 // and archive managers do on X11: an XDND drag, written by hand on xcb, that
 // offers direct save ("XdndDirectSave0") with the proposed name on its
 // window. When the drop target asks, it answers as its command line says:
-//   kesp_test_direct_save_source NAME ANSWER FILE [uri|web]
+//   kesp_test_direct_save_source NAME ANSWER FILE [uri|web] [late]
 //   NAME    the proposed file name
 //   ANSWER  S: writes FILE's bytes where the target said, then says "S";
 //           F: says "F"; E: says "E" and hands FILE's bytes over as
@@ -12,6 +12,8 @@
 //           text/uri-list, as a browser does for a picture on a page; with
 //           four types, the drag's types are only on its window's
 //           "XdndTypeList"
+//   late    answers a question for its targets ("TARGETS") only once it has
+//           dropped, as a busy program may
 // Its window is 240 x 240 at 100,100; a left press there and a move start
 // the drag. It prints its window ("window <id>") and "ready", then "over
 // <window>" each time the drag comes over another drop target (0: none),
@@ -148,9 +150,12 @@ int main(int argc, char** argv)
     const QByteArray name = argv[1];
     const QByteArray answer = argv[2];
     const QByteArray path = argv[3];
-    const QByteArray also = argc > 4 ? QByteArray(argv[4]) : QByteArray();
-    const bool offersFile = also == "uri";
-    const bool offersWebPicture = also == "web";
+    QList<QByteArray> also;
+    for (int i = 4; i < argc; ++i)
+        also << QByteArray(argv[i]);
+    const bool offersFile = also.contains("uri");
+    const bool offersWebPicture = also.contains("web");
+    const bool targetsLate = also.contains("late");
     QFile file(QString::fromLocal8Bit(path));
     if (!file.open(QIODevice::ReadOnly))
         return 2;
@@ -201,6 +206,13 @@ int main(int argc, char** argv)
     bool accepted = false;
     bool ready = false;
     xcb_window_t target = XCB_WINDOW_NONE;
+    // Questions for the targets held back until the drop ("late").
+    QList<xcb_selection_request_event_t> heldTargets;
+    const auto answerTargets = [&](const xcb_selection_request_event_t& request) {
+        QList<xcb_atom_t> all{targetsAtom};
+        all += offered;
+        reply(&request, XCB_ATOM_ATOM, 32, all.constData(), uint32_t(all.size()));
+    };
     while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
         switch (event->response_type & 0x7f) {
         case XCB_EXPOSE:
@@ -269,6 +281,9 @@ int main(int argc, char** argv)
             }
             dragging = false;
             target = XCB_WINDOW_NONE;
+            for (const xcb_selection_request_event_t& request : std::as_const(heldTargets))
+                answerTargets(request);
+            heldTargets.clear();
             xcb_flush(c);
             break;
         }
@@ -288,10 +303,10 @@ int main(int argc, char** argv)
         }
         case XCB_SELECTION_REQUEST: {
             const auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event);
-            if (request->target == targetsAtom) {
-                QList<xcb_atom_t> all{targetsAtom};
-                all += offered;
-                reply(request, XCB_ATOM_ATOM, 32, all.constData(), uint32_t(all.size()));
+            if (request->target == targetsAtom && targetsLate && pressed) {
+                heldTargets << *request;
+            } else if (request->target == targetsAtom) {
+                answerTargets(*request);
             } else if (request->target == uriList && (offersFile || offersWebPicture)) {
                 reply(request, uriList, 8, uri.constData(), uint32_t(uri.size()));
             } else if (request->target == png && offersWebPicture) {

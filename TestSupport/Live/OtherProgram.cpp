@@ -20,13 +20,15 @@ bool OtherProgram::startDragSource(const QStringList& files)
 }
 
 bool OtherProgram::startDirectSaveSource(const QByteArray& name, const QString& answer, const QString& file,
-                                         Beside beside)
+                                         Beside beside, bool targetsAfterTheDrop)
 {
     QStringList arguments{QString::fromUtf8(name), answer, file};
     if (beside == Beside::theFile)
         arguments << QStringLiteral("uri");
     else if (beside == Beside::aWebPicture)
         arguments << QStringLiteral("web");
+    if (targetsAfterTheDrop)
+        arguments << QStringLiteral("late");
     return start(QStringLiteral(KESP_DIRECT_SAVE_SOURCE), arguments);
 }
 

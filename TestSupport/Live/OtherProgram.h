@@ -39,8 +39,10 @@ public:
     // 100,100 sized 240 x 240: it proposes the name, answers as told ("S",
     // "F", "E" or "none") and writes or hands over the bytes of the file.
     // Whether it started and said it is ready.
+    // With targetsAfterTheDrop it answers a question for its targets only
+    // once it has dropped.
     [[nodiscard]] bool startDirectSaveSource(const QByteArray& name, const QString& answer, const QString& file,
-                                             Beside beside = Beside::nothing);
+                                             Beside beside = Beside::nothing, bool targetsAfterTheDrop = false);
     // A drop target whose window has the frame; whether it started and said it is ready.
     [[nodiscard]] bool startDropTarget(const QRect& frame);
 
