@@ -251,6 +251,12 @@ protected:
     void dragUntilPanelIn(QPoint from, QPoint holdAt, const char* drag, ShelfPanel*& panel)
     {
         ASSERT_NO_FATAL_FAILURE(dragUntilShelfShows(from, holdAt, drag));
+        ASSERT_NO_FATAL_FAILURE(waitUntilPanelIn(panel));
+    }
+
+    // The shelf's panel all the way in, its drop target watched.
+    void waitUntilPanelIn(ShelfPanel*& panel)
+    {
         panel = controller->shelf().panel();
         ASSERT_TRUE(panel);
         ASSERT_TRUE(waitFor([&] { return panel->isVisible() && panel->windowOpacity() > 0.99 && settled(panel); }))
@@ -394,17 +400,8 @@ TEST_F(ShelfLive, APromisedFileIsKeptWhenItsSourceTellsItsTypesOnlyAfterTheDrop)
                                              TestSupport::OtherProgram::Beside::nothing, true));
     // The shelf is out already, brought by the user.
     controller->toggleShelf();
-    ShelfPanel* panel = controller->shelf().panel();
-    ASSERT_TRUE(panel);
-    ASSERT_TRUE(waitFor([&] { return panel->isVisible() && panel->windowOpacity() > 0.99 && settled(panel); }))
-        << "the panel never came all the way in";
-    ASSERT_TRUE(TestSupport::waitForXEvents()) << "the X server never answered";
-    auto* dropView = panel->findChild<ShelfDropView*>();
-    ASSERT_TRUE(dropView);
-    dropView->onTargeted = [this, shows = dropView->onTargeted](bool on) {
-        shows(on);
-        targeted = on;
-    };
+    ShelfPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(waitUntilPanelIn(panel));
 
     pointer.moveTo({200, 200});
     ASSERT_TRUE(waitFor([&] { return pointerAt({200, 200}); })) << "the pointer never came to the drag's start";
