@@ -1,6 +1,7 @@
 #include "Catch/Windows/NotchDropView.h"
 
 #include "Platform/Pasteboard/PasteboardType.h"
+#include "Platform/Pasteboard/PromiseTarget.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -10,6 +11,8 @@ namespace Catch {
 NotchDropView::NotchDropView(QWidget* parent) : QWidget(parent)
 {
     setAcceptDrops(true);
+    // A tile takes files that another program writes only on the drop.
+    Platform::PromiseTarget::mark(*this);
     setAttribute(Qt::WA_TranslucentBackground);
 }
 

@@ -1,6 +1,7 @@
 #include "Holdra/Views/ShelfDropView.h"
 
 #include "Holdra/Panel/DropRule.h"
+#include "Platform/Pasteboard/PromiseTarget.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -11,6 +12,8 @@ namespace Holdra {
 ShelfDropView::ShelfDropView(QWidget* content, QWidget* parent) : QWidget(parent)
 {
     setAcceptDrops(true);
+    // The shelf keeps files that another program writes only on the drop.
+    Platform::PromiseTarget::mark(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);

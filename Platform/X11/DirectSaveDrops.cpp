@@ -1,12 +1,12 @@
 #include "Platform/X11/DirectSaveDrops.h"
 
 #include "Platform/Pasteboard/PasteboardType.h"
+#include "Platform/Pasteboard/PromiseTarget.h"
 #include "Platform/X11/XcbAtoms.h"
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDropEvent>
-#include <QGuiApplication>
 #include <QMimeData>
 #include <QWidget>
 #include <QWindow>
@@ -20,7 +20,8 @@ DirectSaveDrops::DirectSaveDrops(xcb_connection_t* connection, xcb_window_t root
                                  std::function<bool()> promisesFile)
     : m_connection(connection), m_root(root), m_selection(selection), m_promisesFile(std::move(promisesFile))
 {
-    m_position = atom("XdndPosition");
+    m_enter = atom("XdndEnter");
+    m_typeList = atom("XdndTypeList");
     m_drop = atom("XdndDrop");
     m_leave = atom("XdndLeave");
     m_finished = atom("XdndFinished");
@@ -60,11 +61,28 @@ QByteArray DirectSaveDrops::proposedName(xcb_window_t source, int change) const
     return name;
 }
 
-bool DirectSaveDrops::isOurs(xcb_window_t window) const
+QWidget* DirectSaveDrops::dropTarget(QWidget* window, const QPointF& global)
 {
-    const QWindowList windows = QGuiApplication::topLevelWindows();
-    return std::any_of(windows.begin(), windows.end(),
-                       [&](QWindow* each) { return each->handle() && xcb_window_t(each->winId()) == window; });
+    if (!window)
+        return nullptr;
+    QWidget* target = window->childAt(window->mapFromGlobal(global.toPoint()));
+    while (target && !target->acceptDrops())
+        target = target->parentWidget();
+    if (!target && window->acceptDrops())
+        target = window;
+    return target;
+}
+
+QPointF DirectSaveDrops::pointer(const QWidget& window) const
+{
+    xcb_query_pointer_reply_t* reply =
+        xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr);
+    if (!reply)
+        return QPointF(QCursor::pos());
+    const QPointF device(reply->root_x, reply->root_y);
+    std::free(reply);
+    const qreal ratio = window.windowHandle() ? window.windowHandle()->devicePixelRatio() : 1.0;
+    return device / ratio;
 }
 
 bool DirectSaveDrops::handle(const xcb_generic_event_t* event)
@@ -87,25 +105,60 @@ bool DirectSaveDrops::handle(const xcb_generic_event_t* event)
     return true;
 }
 
+std::optional<bool> DirectSaveDrops::offersDirectSave(xcb_window_t source) const
+{
+    if (!m_entered || m_entered->source != source)
+        return std::nullopt;
+    return m_entered->directSave;
+}
+
+void DirectSaveDrops::entered(const xcb_client_message_event_t& message)
+{
+    const uint32_t* data = message.data.data32;
+    std::vector<xcb_atom_t> types(data + 2, data + 5);
+    // More types than the message holds: they are all on the source's window.
+    if (data[1] & 1) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, data[0], m_typeList, XCB_ATOM_ATOM, 0, 4096), nullptr);
+        if (reply && reply->format == 32) {
+            const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            types.assign(values, values + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+    }
+    m_entered = Entered{data[0], std::find(types.begin(), types.end(), m_directSave) != types.end()};
+}
+
 bool DirectSaveDrops::handleMessage(const xcb_client_message_event_t* message)
 {
     if (message->format != 32)
         return false;
-    const uint32_t* data = message->data.data32;
-    if (message->type == m_position) {
-        if (isOurs(message->window))
-            m_last = {message->window, data[0], int(data[2] >> 16), int(data[2] & 0xffff)};
+    // What the drag offers is known from the drag itself as soon as it comes
+    // over one of our windows, before the watcher's own questions are answered.
+    if (message->type == m_enter) {
+        entered(*message);
         return false;
     }
-    if (message->type == m_leave) {
-        if (m_last.target == message->window)
-            m_last = {};
+    if (message->type == m_leave && !m_held) {
+        if (m_entered && m_entered->source == message->data.data32[0])
+            m_entered.reset();
         return false;
     }
-    if (message->type != m_drop || m_held || !isOurs(message->window) || !m_promisesFile())
+    if (message->type != m_drop || m_held)
+        return false;
+    QWidget* window = QWidget::find(WId(message->window));
+    if (!window || !window->isWindow() || !window->windowHandle())
+        return false;
+    // Where the pointer let go. (Not the last XdndPosition this filter saw:
+    // Qt folds a burst of them into the newest before any filter sees it.)
+    const QPointF at = pointer(*window);
+    QWidget* target = dropTarget(window, at);
+    // Only a widget that takes promised files waits for one; the others get
+    // every type the drag offers from Qt.
+    if (!target || !PromiseTarget::takes(*target) || !m_promisesFile())
         return false;
     // Held from Qt, which would tell the source at once that all is done.
-    m_held = Held{message->window, data[0], data[2], false, false};
+    m_held = Held{message->window, message->data.data32[0], message->data.data32[2], at, false, false};
     QMetaObject::invokeMethod(this, &DirectSaveDrops::deliver, Qt::QueuedConnection);
     return true;
 }
@@ -115,26 +168,16 @@ void DirectSaveDrops::deliver()
     if (!m_held)
         return;
     const Held drop = *m_held;
-    QWidget* window = QWidget::find(WId(drop.target));
+    QWidget* target = dropTarget(QWidget::find(WId(drop.target)), drop.at);
     bool accepted = false;
-    if (window && window->windowHandle()) {
-        const qreal ratio = window->windowHandle()->devicePixelRatio();
-        const QPointF global = m_last.target == drop.target ? QPointF(m_last.x, m_last.y) / ratio
-                                                            : QPointF(QCursor::pos());
-        QWidget* target = window->childAt(window->mapFromGlobal(global.toPoint()));
-        while (target && !target->acceptDrops())
-            target = target->parentWidget();
-        if (!target && window->acceptDrops())
-            target = window;
-        if (target) {
-            QMimeData data;
-            data.setData(PasteboardType::directSave(), proposedName(drop.source, m_namedChange));
-            QDropEvent event(target->mapFromGlobal(global), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
-            event.setAccepted(false);
-            m_held->delivering = true;
-            QCoreApplication::sendEvent(target, &event);
-            accepted = event.isAccepted() && event.dropAction() != Qt::IgnoreAction;
-        }
+    if (target) {
+        QMimeData data;
+        data.setData(PasteboardType::directSave(), proposedName(drop.source, m_namedChange));
+        QDropEvent event(target->mapFromGlobal(drop.at), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+        event.setAccepted(false);
+        m_held->delivering = true;
+        QCoreApplication::sendEvent(target, &event);
+        accepted = event.isAccepted() && event.dropAction() != Qt::IgnoreAction;
     }
     // Qt still thinks the drag hovers over the window: it hears it left.
     sendMessage(drop.target, m_leave, drop.source, 0, 0);

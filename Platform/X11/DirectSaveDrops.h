@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointF>
 #include <QUrl>
 
 #include <functional>
@@ -14,17 +15,21 @@
 
 #include <xcb/xcb.h>
 
+class QWidget;
+
 namespace Platform::X11 {
 
 // Drops of files that another program promises through direct save, on the
 // windows of this program. Such a source writes its file only when asked,
 // and only while the drag is still going: a drop ends the drag the moment
-// the target says it is finished. So a drop of a promised file on one of our
-// windows is held back from Qt (which would say finished at once); the
-// window gets the drop as a plain drop event whose data names the promised
-// file ("XdndDirectSave0"), its receiver asks the source for the file, and
-// only when the file has come, or has failed, is the source told the drop is
-// finished. Lives on Qt's connection; the drag watcher hands it the events.
+// the target says it is finished. So a drop of a promised file on a widget
+// of ours that takes promised files (PromiseTarget) is held back from Qt
+// (which would say finished at once); the widget gets the drop as a plain
+// drop event whose data names the promised file ("XdndDirectSave0"), its
+// receiver asks the source for the file, and only when the file has come,
+// or has failed, is the source told the drop is finished. Every other
+// widget gets the drop from Qt with all the data the drag offers. Lives on
+// Qt's connection; the drag watcher hands it the events.
 class DirectSaveDrops : public QObject {
     Q_OBJECT
 public:
@@ -46,23 +51,35 @@ public:
     // One event of Qt's connection; true when it was ours alone.
     bool handle(const xcb_generic_event_t* event);
 
+    // Whether the drag of the source that is over one of our windows offers
+    // direct save, as the types it brought there say (its XdndEnter, or its
+    // window's "XdndTypeList" when it offers more than XdndEnter holds);
+    // none when no drag of that source is over us.
+    std::optional<bool> offersDirectSave(xcb_window_t source) const;
+    // A new drag has begun: what an earlier one brought is forgotten.
+    void forgetDrag() { m_entered.reset(); }
+
 private:
-    struct Position {
-        xcb_window_t target = XCB_WINDOW_NONE;
+    struct Entered {
         xcb_window_t source = XCB_WINDOW_NONE;
-        int x = 0;
-        int y = 0;
+        bool directSave = false;
     };
     struct Held {
         xcb_window_t target = XCB_WINDOW_NONE;
         xcb_window_t source = XCB_WINDOW_NONE;
         xcb_timestamp_t time = XCB_CURRENT_TIME;
+        QPointF at;  // where the pointer let go, in logical pixels of the screen
         bool delivering = false;
         bool receiving = false;
     };
 
-    bool isOurs(xcb_window_t window) const;
     bool handleMessage(const xcb_client_message_event_t* message);
+    void entered(const xcb_client_message_event_t& message);
+    // The widget of our top-level window that a drop at the point goes to:
+    // the one under it that takes drops, or the window itself; null when none.
+    static QWidget* dropTarget(QWidget* window, const QPointF& global);
+    // The pointer's place on the screen, in the window's logical pixels.
+    QPointF pointer(const QWidget& window) const;
     void deliver();
     void finish(const Held& drop, bool accepted);
     void sendMessage(xcb_window_t to, xcb_atom_t type, uint32_t first, uint32_t second, uint32_t third);
@@ -73,13 +90,14 @@ private:
     xcb_window_t m_root;
     xcb_atom_t m_selection;
     std::function<bool()> m_promisesFile;
-    xcb_atom_t m_position = XCB_ATOM_NONE;
+    xcb_atom_t m_enter = XCB_ATOM_NONE;
+    xcb_atom_t m_typeList = XCB_ATOM_NONE;
     xcb_atom_t m_drop = XCB_ATOM_NONE;
     xcb_atom_t m_leave = XCB_ATOM_NONE;
     xcb_atom_t m_finished = XCB_ATOM_NONE;
     xcb_atom_t m_copy = XCB_ATOM_NONE;
     xcb_atom_t m_directSave = XCB_ATOM_NONE;
-    Position m_last;
+    std::optional<Entered> m_entered;
     std::optional<Held> m_held;
     std::vector<std::unique_ptr<DirectSaveExchange>> m_exchanges;
     mutable int m_namedChange = -1;

@@ -134,7 +134,11 @@ void DragWatcher::stop()
 
 bool DragWatcher::promisesFile() const
 {
-    if (m_targetsChangeCount != m_changeCount || !m_targets.contains(QStringLiteral("XdndDirectSave0")))
+    const std::optional<bool> entered = m_drops ? m_drops->offersDirectSave(m_owner) : std::nullopt;
+    const bool offered = entered ? *entered
+                                 : m_targetsChangeCount == m_changeCount &&
+                                       m_targets.contains(QStringLiteral("XdndDirectSave0"));
+    if (!offered)
         return false;
     if (m_urlsChangeCount == m_changeCount)
         return std::none_of(m_urls.begin(), m_urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
@@ -208,6 +212,8 @@ void DragWatcher::handleOwnerChange(const xcb_xfixes_selection_notify_event_t* e
     m_urls.clear();
     m_targets.clear();
     m_owner = event->owner;
+    if (m_drops)
+        m_drops->forgetDrag();
     m_triedCurrentTime = false;
     m_triedTargetsCurrentTime = false;
     emit selectionOwnerChanged(m_changeCount);
@@ -261,6 +267,7 @@ void DragWatcher::readTargets(const xcb_selection_notify_event_t* event)
     m_targets = names;
     m_targetsChangeCount = m_changeCount;
     m_asking = XCB_ATOM_NONE;
+    emit targetsRead(m_changeCount);
 }
 
 void DragWatcher::handleSelectionNotify(const xcb_selection_notify_event_t* event)

@@ -55,6 +55,9 @@ public:
     xcb_window_t owner() const { return m_owner; }
     // Whether the latest drag promises a file through direct save and carries
     // no local file of its own (a drag with both is a drag of plain files).
+    // While the drag is over one of our windows, the types it brought there
+    // say whether it offers direct save; elsewhere the targets its source
+    // answered do, once they are in.
     bool promisesFile() const;
     // Drops of promised files on our windows, and their receipts. Null until started.
     DirectSaveDrops* directSave() const { return m_drops.get(); }
@@ -70,6 +73,8 @@ signals:
     void pointerDragged(QPointF globalPosition);
     void selectionOwnerChanged(int changeCount);
     void urlsRead(int changeCount, const QList<QUrl>& urls);
+    // The targets of the drag of the change are in (they come after its URLs).
+    void targetsRead(int changeCount);
 
 private:
     void handleOwnerChange(const xcb_xfixes_selection_notify_event_t* event);

@@ -34,7 +34,14 @@ bool X11MouseMonitor::install(Handler handler)
         connect(watcher, &DragWatcher::leftButtonPressed, this, [this] { deliver(Event::leftDown); }),
         connect(watcher, &DragWatcher::leftButtonReleased, this, [this] { deliver(Event::leftUp); }),
         connect(watcher, &DragWatcher::pointerDragged, this, [this] { deliver(Event::leftDragged); }),
+        // What the drag carries comes after its first moves: each answer of
+        // its source is another look, even when the pointer has come to rest.
         connect(watcher, &DragWatcher::urlsRead, this,
+                [this, watcher] {
+                    if (watcher->leftButtonDown())
+                        deliver(Event::leftDragged);
+                }),
+        connect(watcher, &DragWatcher::targetsRead, this,
                 [this, watcher] {
                     if (watcher->leftButtonDown())
                         deliver(Event::leftDragged);

@@ -12,6 +12,12 @@
 //           F: says "F"; E: says "E" and hands FILE's bytes over as
 //           application/octet-stream; none: never answers
 //   OPTION  uri: also offers FILE as text/uri-list (a drag of a plain file too)
+//           web: also offers FILE's bytes as image/png and a web address as
+//                text/uri-list, as a browser does for a picture on a page;
+//                with four types, the drag's types are only on its window's
+//                "XdndTypeList"
+//           late: answers a question for its targets ("TARGETS") only once
+//                it has dropped, as a busy program may
 //           own: takes the drag's selection at once, without a drag, for a
 //                test that asks it directly
 //           bytes=N: hands over N bytes, FILE's repeated, instead of FILE's
@@ -21,7 +27,8 @@
 //                "_KESP_TEST_NEXT" client message to its window); the empty
 //                piece that ends them goes when the target took the last
 // Its window is 240 x 240 at 100,100; a left press there and a move start
-// the drag. It prints its window ("window <id>") and "ready", then
+// the drag. It prints its window ("window <id>") and "ready", then "over
+// <window>" each time the drag comes over another drop target (0: none),
 // "action <0|1>" each time the target's answer changes whether it takes the
 // drop, "asked <uri>" when asked to save, "wrote <path>" when it wrote a file
 // after the drop, "piece <n>" as it puts up the n-th piece and "sent <bytes>"
@@ -176,8 +183,8 @@ bool writeNew(const QByteArray& path, const QByteArray& bytes)
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fputs("usage: kesp_test_direct_save_source NAME S|L|H|F|E|none FILE [uri] [own] [bytes=N] [piece=N] "
-                   "[gated]\n",
+        std::fputs("usage: kesp_test_direct_save_source NAME S|L|H|F|E|none FILE [uri|web] [late] [own] "
+                   "[bytes=N] [piece=N] [gated]\n",
                    stderr);
         return 2;
     }
@@ -185,6 +192,8 @@ int main(int argc, char** argv)
     const QByteArray answer = argv[2];
     const QByteArray path = argv[3];
     bool offersUri = false;
+    bool offersWebPicture = false;
+    bool targetsLate = false;
     bool ownsAtOnce = false;
     bool gated = false;
     qint64 handedBytes = -1;
@@ -193,6 +202,10 @@ int main(int argc, char** argv)
         const QByteArray option = argv[i];
         if (option == "uri")
             offersUri = true;
+        else if (option == "web")
+            offersWebPicture = true;
+        else if (option == "late")
+            targetsLate = true;
         else if (option == "own")
             ownsAtOnce = true;
         else if (option == "gated")
@@ -221,6 +234,7 @@ int main(int argc, char** argv)
     const xcb_atom_t textPlain = atom("text/plain");
     const xcb_atom_t octets = atom("application/octet-stream");
     const xcb_atom_t uriList = atom("text/uri-list");
+    const xcb_atom_t png = atom("image/png");
     const xcb_atom_t targetsAtom = atom("TARGETS");
     const xcb_atom_t typeList = atom("XdndTypeList");
     const xcb_atom_t enter = atom("XdndEnter");
@@ -237,6 +251,10 @@ int main(int argc, char** argv)
     QList<xcb_atom_t> offered{directSave, octets};
     if (offersUri)
         offered.prepend(uriList);
+    if (offersWebPicture)
+        offered = {uriList, png, directSave, octets};
+    const QByteArray uri = offersWebPicture ? "https://pictures.example/" + QUrl::toPercentEncoding(QString::fromUtf8(name)) + "\r\n"
+                                            : QUrl::fromLocalFile(QString::fromLocal8Bit(path)).toEncoded() + "\r\n";
 
     window = xcb_generate_id(c);
     const uint32_t values[] = {screen->white_pixel, 1,
@@ -255,6 +273,13 @@ int main(int argc, char** argv)
     QByteArray askedWhere;  // the place the target named, for a file written after the drop
     Transfer transfer;
     int allowed = 0;  // pieces a test has let go, when gated
+    // Questions for the targets held back until the drop ("late").
+    QList<xcb_selection_request_event_t> heldTargets;
+    const auto answerTargets = [&](const xcb_selection_request_event_t& request) {
+        QList<xcb_atom_t> all{targetsAtom};
+        all += offered;
+        reply(&request, XCB_ATOM_ATOM, 32, all.constData(), uint32_t(all.size()));
+    };
 
     // Puts the next piece up when the target has taken the last and, when
     // gated, a test has let it; an empty piece after the last ends it.
@@ -316,8 +341,10 @@ int main(int argc, char** argv)
             // The drag's data and the proposed name are in place before it starts.
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, directSave, textPlain, 8, uint32_t(name.size()),
                                 name.constData());
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, typeList, XCB_ATOM_ATOM, 32,
-                                uint32_t(offered.size()), offered.constData());
+            // Like Qt, the types go on the window only when XdndEnter cannot carry them all.
+            if (offered.size() > 3)
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, typeList, XCB_ATOM_ATOM, 32,
+                                    uint32_t(offered.size()), offered.constData());
             xcb_grab_pointer(c, 0, window,
                              XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION, XCB_GRAB_MODE_ASYNC,
                              XCB_GRAB_MODE_ASYNC, XCB_WINDOW_NONE, XCB_CURSOR_NONE, press->time);
@@ -337,6 +364,7 @@ int main(int argc, char** argv)
                 if (target != XCB_WINDOW_NONE)
                     message(target, leave, 0, 0, 0, 0);
                 target = under;
+                say("over " + QByteArray::number(target));
                 if (accepted)
                     say("action 0");
                 accepted = false;
@@ -364,6 +392,9 @@ int main(int argc, char** argv)
             }
             dragging = false;
             target = XCB_WINDOW_NONE;
+            for (const xcb_selection_request_event_t& request : std::as_const(heldTargets))
+                answerTargets(request);
+            heldTargets.clear();
             xcb_flush(c);
             break;
         }
@@ -396,13 +427,14 @@ int main(int argc, char** argv)
         }
         case XCB_SELECTION_REQUEST: {
             const auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event);
-            if (request->target == targetsAtom) {
-                QList<xcb_atom_t> all{targetsAtom};
-                all += offered;
-                reply(request, XCB_ATOM_ATOM, 32, all.constData(), uint32_t(all.size()));
-            } else if (request->target == uriList && offersUri) {
-                const QByteArray uri = QUrl::fromLocalFile(QString::fromLocal8Bit(path)).toEncoded() + "\r\n";
+            if (request->target == targetsAtom && targetsLate && pressed) {
+                heldTargets << *request;
+            } else if (request->target == targetsAtom) {
+                answerTargets(*request);
+            } else if (request->target == uriList && (offersUri || offersWebPicture)) {
                 reply(request, uriList, 8, uri.constData(), uint32_t(uri.size()));
+            } else if (request->target == png && offersWebPicture) {
+                reply(request, png, 8, content.constData(), uint32_t(content.size()));
             } else if (request->target == directSave) {
                 const QByteArray where = property(window, directSave);
                 say("asked " + where);

@@ -241,6 +241,12 @@ protected:
     void dragUntilPanelIn(QPoint from, QPoint holdAt, const char* drag, ShelfPanel*& panel)
     {
         ASSERT_NO_FATAL_FAILURE(dragUntilShelfShows(from, holdAt, drag));
+        ASSERT_NO_FATAL_FAILURE(waitUntilPanelIn(panel));
+    }
+
+    // The shelf's panel all the way in, its drop target watched.
+    void waitUntilPanelIn(ShelfPanel*& panel)
+    {
         panel = controller->shelf().panel();
         ASSERT_TRUE(panel);
         ASSERT_TRUE(waitFor([&] { return panel->isVisible() && panel->windowOpacity() > 0.99 && settled(panel); }))
@@ -402,6 +408,42 @@ TEST_F(ShelfLive, APromisedPictureDroppedOnTheShelfIsWrittenIntoTheShelfsFolderA
     EXPECT_EQ(kept.readAll(), original.readAll());
     EXPECT_TRUE(waitFor([&] { return source.output().contains("finished 1"); })) << source.output().toStdString();
     EXPECT_TRUE(controller->isShowing()) << "a shelf that took a drop stays";
+}
+
+// A busy program may answer the watch's question for what its drag offers
+// only after the drop: the drag told the shelf's window itself, as it came
+// over it, that it promises a file, and that is enough to ask for the file.
+TEST_F(ShelfLive, APromisedFileIsKeptWhenItsSourceTellsItsTypesOnlyAfterTheDrop)
+{
+    ASSERT_TRUE(controller->monitor().isStarted()) << controller->monitor().unavailableReason().toStdString();
+    const QString text = dir.filePath(QStringLiteral("errands.txt"));
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Buy bread, ropes and a lantern.\n");
+    }
+    ASSERT_TRUE(source.startDirectSaveSource("Errands.txt", QStringLiteral("S"), text, {QStringLiteral("late")}));
+    // The shelf is out already, brought by the user.
+    controller->toggleShelf();
+    ShelfPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(waitUntilPanelIn(panel));
+
+    pointer.moveTo({200, 200});
+    ASSERT_TRUE(waitFor([&] { return pointerAt({200, 200}); })) << "the pointer never came to the drag's start";
+    pointer.press();
+    ASSERT_TRUE(pointer.glide({200, 200}, panel->geometry().center(), 16)) << "a step of the drag was never handled";
+    ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it";
+    pointer.release();
+
+    ASSERT_TRUE(waitFor([&] { return source.output().contains("finished"); })) << source.output().toStdString();
+    EXPECT_TRUE(source.output().contains("asked ")) << "the file was never asked for: " << source.output().toStdString();
+    EXPECT_TRUE(source.output().contains("finished 1")) << source.output().toStdString();
+    ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 1; })) << "the promised file was not kept";
+    const ShelfItem item = controller->store().items().first();
+    EXPECT_EQ(QFileInfo(item.path).fileName(), QStringLiteral("Errands.txt"));
+    QFile kept(item.path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("Buy bread, ropes and a lantern.\n"));
 }
 
 // A real program that promises files: xarchiver offers direct save for a
