@@ -22,14 +22,13 @@
 #include "Platform/X11/XcbAtoms.h"
 #include "TestSupport/Live/EventWait.h"
 #include "TestSupport/Live/OtherProgram.h"
+#include "TestSupport/Live/SentencePicture.h"
 #include "TestSupport/Live/WindowManager.h"
 #include "TestSupport/Live/XTestInput.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
 
-#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -42,19 +41,6 @@ using TestSupport::waitFor;
 
 const QString kSentence = QStringLiteral("Pack the blue jar with five dozen liquor jugs");
 constexpr QSize kPictureSize{760, 140};
-
-QImage sentencePicture()
-{
-    QImage image(kPictureSize, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(24);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QPointF(40, 70), kSentence);
-    return image;
-}
 
 // A window that takes pictures: the tool it belongs to, how to find it once
 // the tool is open, and whether the tool has read the dropped picture.
@@ -104,7 +90,7 @@ protected:
         ASSERT_TRUE(windowManager.ensure()) << "openbox is needed";
         ASSERT_TRUE(folder.isValid());
         picture = folder.filePath(QStringLiteral("sentence.png"));
-        ASSERT_TRUE(sentencePicture().save(picture));
+        ASSERT_TRUE(TestSupport::sentencePicture(kSentence).save(picture));
         // The catcher watches the desktop's drags, as in the running program.
         rack = std::make_shared<CatchApp::Rack>([] {}, [] {});
         catcher = std::make_unique<Catch::NotchCatcher>(rack, std::make_shared<ToolKit::MemoryDefaults>(),

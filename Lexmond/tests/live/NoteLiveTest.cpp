@@ -22,6 +22,7 @@
 #include "TestSupport/Live/Desktop.h"
 #include "TestSupport/Live/EventWait.h"
 #include "TestSupport/Live/OtherProgram.h"
+#include "TestSupport/Live/SentencePicture.h"
 #include "TestSupport/Live/TrayBar.h"
 #include "TestSupport/Live/WindowManager.h"
 #include "TestSupport/Live/XTestInput.h"
@@ -190,19 +191,6 @@ private:
     std::shared_ptr<Platform::MouseMonitor> m_inner;
 };
 
-QImage sentencePicture(const QString& sentence)
-{
-    QImage image(760, 140, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(24);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QPointF(40, 70), sentence);
-    return image;
-}
-
 TEST(NoteLivePopup, theTrayPopupTakesAPictureDroppedOnIt)
 {
     ASSERT_TRUE(Platform::X11::qtConnection()) << "needs an X11 display";
@@ -224,7 +212,7 @@ TEST(NoteLivePopup, theTrayPopupTakesAPictureDroppedOnIt)
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    sentencePicture(sentence).save(&buffer, "PNG");
+    TestSupport::sentencePicture(sentence).save(&buffer, "PNG");
     data.setData(QStringLiteral("image/png"), png);
     // The drag comes in over the middle of the panel; its children take no
     // drops, so the window gets them, as it does from the X server.
@@ -257,7 +245,7 @@ TEST(NoteLivePopup, theTrayPopupStaysOpenForADragFromAnotherProgramAndReadsIt)
     QTemporaryDir folder;
     const QString sentence = QStringLiteral("Pack the blue jar with five dozen liquor jugs");
     const QString picture = folder.filePath(QStringLiteral("sentence.png"));
-    ASSERT_TRUE(sentencePicture(sentence).save(picture));
+    ASSERT_TRUE(TestSupport::sentencePicture(sentence).save(picture));
     TestSupport::OtherProgram source;
     ASSERT_TRUE(source.startDragSource({picture}));
 
