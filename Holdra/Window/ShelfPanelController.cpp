@@ -41,7 +41,13 @@ QRectF ShelfPanelController::frame(const ScreenShape& shape) const
 
 QRectF ShelfPanelController::currentFrame() const
 {
-    return m_panel ? ScreenShape::toQt(QRectF(m_panel->geometry()), span()) : QRectF();
+    return m_panel ? ScreenShape::toQt(QRectF(m_placed), span()) : QRectF();
+}
+
+void ShelfPanelController::place(const QRect& geometry)
+{
+    m_placed = geometry;
+    m_panel->setGeometry(geometry);
 }
 
 ShelfPanel* ShelfPanelController::makePanel()
@@ -78,7 +84,7 @@ void ShelfPanelController::show()
     const QRectF target = frame(*shape);
     ++m_turn;
     if (!m_visible) {
-        m_panel->setGeometry(ScreenShape::toQt(ScreenShape::slidOut(target, m_prefs.edge()), span()).toRect());
+        place(ScreenShape::toQt(ScreenShape::slidOut(target, m_prefs.edge()), span()).toRect());
         m_panel->setWindowOpacity(0);
         m_panel->show();
         m_panel->raise();
@@ -133,13 +139,19 @@ void ShelfPanelController::animate(const QRectF& frame, double opacity, double s
 {
     const QRect geometry = ScreenShape::toQt(frame, span()).toRect();
     if (!m_animate) {
-        m_panel->setGeometry(geometry);
+        place(geometry);
         m_panel->setWindowOpacity(opacity);
         return;
     }
     auto* group = new QParallelAnimationGroup(m_panel);
     auto* move = new QPropertyAnimation(m_panel, "geometry", group);
+    // Slides from where the panel was last put: the window's own geometry
+    // may for a moment hold what the window manager reported while taking
+    // the window in again (openbox: its frame's corner, 0,0).
+    move->setStartValue(m_placed);
     move->setEndValue(geometry);
+    QObject::connect(move, &QPropertyAnimation::valueChanged, m_panel,
+                     [this](const QVariant& value) { m_placed = value.toRect(); });
     auto* fade = new QPropertyAnimation(m_panel, "windowOpacity", group);
     fade->setEndValue(opacity);
     for (QPropertyAnimation* each : {move, fade}) {

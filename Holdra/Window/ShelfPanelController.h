@@ -4,6 +4,7 @@
 #include "Holdra/Panel/ShelfActions.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QRectF>
 
 #include <functional>
@@ -57,7 +58,7 @@ public:
     QRectF frame(const ScreenShape& shape) const;
     // Moves a visible window to a frame (y-up) over the glide's time.
     void glide(const QRectF& frame);
-    // The window's frame now, in the y-up frame.
+    // The window's frame now, in the y-up frame: where the slides last put it.
     QRectF currentFrame() const;
 
     static constexpr double slideInSeconds = 0.22;
@@ -67,6 +68,7 @@ public:
 private:
     ShelfPanel* makePanel();
     void animate(const QRectF& frame, double opacity, double seconds, bool easeOut);
+    void place(const QRect& geometry);
     qreal span() const;
 
     ShelfStore& m_store;
@@ -76,6 +78,7 @@ private:
     std::shared_ptr<Platform::Scheduler> m_scheduler;
     bool m_animate;
     QPointer<ShelfPanel> m_panel;
+    QRect m_placed;
     bool m_visible = false;
     int m_turn = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -183,6 +183,22 @@ TEST_F(ShelfControllerTest, ShowHideShowWithinTheSlideLeavesThePanelShown)
     EXPECT_FALSE(panel.panel()) << "no screen: no window";
 }
 
+TEST_F(ShelfControllerTest, TheShelfSlidesOutFromWhereItPutItsWindowWhateverTheWindowManagerSaidMeanwhile)
+{
+    controller->start(true, false);
+    ShelfPanelController& panel = controller->shelf();
+    ASSERT_TRUE(panel.panel());
+    panel.show();
+    scheduler->advance(0.5);
+    const QRect shown = panel.panel()->geometry();
+    ASSERT_EQ(shown, QRect(1164, 228, 288, 288));
+    // A window manager taking the window in again reports for a moment the
+    // corner of the frame it is building (openbox: 0,0).
+    panel.panel()->move(0, 0);
+    panel.hide();
+    EXPECT_EQ(panel.panel()->geometry(), shown.translated(28, 0)) << "slides out at its edge, not at the corner";
+}
+
 TEST_F(ShelfControllerTest, DropsKeepFilesByReferenceTextAsAFileAndRefuseTheUnreadable)
 {
     controller->start(true, false);

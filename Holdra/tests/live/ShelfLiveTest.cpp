@@ -369,6 +369,9 @@ TEST_F(ShelfLive, ADragRaisesTheShelfADropKeepsTheFileAndTheShortcutTogglesIt)
     controller->store().clear();
     controller->hideShelf();
     ASSERT_TRUE(waitFor([&] { return !panel->isVisible(); }, 30000));
+    // Qt hides the window at once; the X server takes it away when it reads
+    // Qt's request, and till then a press there would still land on the shelf.
+    ASSERT_TRUE(TestSupport::waitForXEvents()) << "the X server never answered";
     ASSERT_NO_FATAL_FAILURE(dragUntilShelfShows({200, 200}, {400, 300}, "the second drag"));
     ASSERT_TRUE(pointer.glide({400, 300}, {600, 600}, 8)) << "a step of the second drag was never handled";
     pointer.release();
