@@ -48,6 +48,7 @@
 #include <map>
 #include <memory>
 #include <thread>
+#include <vector>
 
 using namespace Holdra;
 using TestSupport::waitFor;
@@ -124,14 +125,15 @@ private:
     std::shared_future<void> m_future{m_promise.get_future().share()};
 };
 
-// Marks the moment another program answers this program's drag that it takes
-// the drop (an XdndStatus that accepts). The filter sees the answer as Qt
-// reads it, before Qt acts on it: input the test sends after the mark comes
-// to Qt after the answer.
+// Marks the moments another program answers this program's drag that it
+// takes the drop (each XdndStatus that accepts marks the next moment not yet
+// marked). The filter sees an answer as Qt reads it, before Qt acts on it:
+// input the test sends after the mark comes to Qt after the answer.
 class DropAccepted : public QAbstractNativeEventFilter {
 public:
-    explicit DropAccepted(std::shared_ptr<Moment> moment)
-        : m_moment(std::move(moment)), m_status(Platform::X11::internAtom(Platform::X11::qtConnection(), "XdndStatus"))
+    explicit DropAccepted(std::vector<std::shared_ptr<Moment>> moments)
+        : m_moments(std::move(moments)),
+          m_status(Platform::X11::internAtom(Platform::X11::qtConnection(), "XdndStatus"))
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
@@ -147,13 +149,18 @@ public:
         if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
             return false;
         const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
-        if (client->type == m_status && (client->data.data32[1] & 1u) != 0)
-            m_moment->mark();
+        if (client->type != m_status || (client->data.data32[1] & 1u) == 0)
+            return false;
+        for (const std::shared_ptr<Moment>& moment : m_moments)
+            if (!moment->marked()) {
+                moment->mark();
+                break;
+            }
         return false;
     }
 
 private:
-    std::shared_ptr<Moment> m_moment;
+    std::vector<std::shared_ptr<Moment>> m_moments;
     xcb_atom_t m_status;
 };
 
@@ -561,7 +568,8 @@ TEST_F(ShelfLive, OneClickPicksOneADragOutDeliversThatFileAndADoubleClickPreview
     // other program takes the drop (Qt has its answer), then the hand lets go.
     auto began = std::make_shared<Moment>();
     auto taken = std::make_shared<Moment>();
-    const DropAccepted answer(taken);
+    auto takenAgain = std::make_shared<Moment>();
+    const DropAccepted answer({taken, takenAgain});
     handle->execDrag = [began](QDrag& drag, Qt::DropActions allowed) {
         QTimer::singleShot(0, &drag, [began] { began->mark(); });
         // A drag that never sees its button come up fails the test rather than hang it.
@@ -571,7 +579,7 @@ TEST_F(ShelfLive, OneClickPicksOneADragOutDeliversThatFileAndADoubleClickPreview
     pointer.press();
     pointer.roundTrip();
     ASSERT_TRUE(waitFor([&] { return handle->busy(); })) << "the item never saw the press";
-    std::thread hand([from, to, began, taken] {
+    std::thread hand([from, to, began, taken, takenAgain] {
         XTestInput own;
         // The first step past the drag distance starts the drag.
         for (int step = 1; step <= 40; ++step)
@@ -581,14 +589,24 @@ TEST_F(ShelfLive, OneClickPicksOneADragOutDeliversThatFileAndADoubleClickPreview
             // A move inside the drag's loop finds the other program under the pointer.
             own.moveTo(to + QPoint(1, 0));
             own.roundTrip();
-            taken->wait();
+            // Qt's drag at times leaves the other program's window once just
+            // after it begins (it looked under its own picture while that was
+            // still coming to the pointer), and the answer to its first move
+            // then comes after it has left. A person's hand moves on over the
+            // window, and so does this one: it lets go once the answer to a
+            // move made after the first answer has come.
+            if (taken->wait()) {
+                own.moveTo(to);
+                own.roundTrip();
+                takenAgain->wait();
+            }
         }
         own.release();
     });
     const bool dropped = waitFor([&] { return target.output().contains("dropped"); });
     hand.join();
     EXPECT_TRUE(began->marked()) << "the item's drag never began";
-    EXPECT_TRUE(taken->marked()) << "the other program never took the drag";
+    EXPECT_TRUE(takenAgain->marked()) << "the other program never took the drag";
     ASSERT_TRUE(dropped) << "nothing reached the other program: " << target.output().toStdString();
     EXPECT_EQ(target.droppedUris().join(u' ').toStdString(), fileOf(ids[2]).toString(QUrl::FullyEncoded).toStdString())
         << target.output().toStdString();
