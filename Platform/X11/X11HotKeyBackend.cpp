@@ -61,11 +61,14 @@ X11HotKeyBackend::~X11HotKeyBackend()
 {
     if (!m_connection)
         return;
-    for (const Grab& grab : std::as_const(m_grabs))
-        ungrabAll(grab, 4);
-    xcb_flush(m_connection);
-    if (auto* app = QCoreApplication::instance())
+    // The program's shared shortcuts end after the application, with Qt's
+    // connection already closed: the X server let go of the keys then.
+    if (auto* app = QCoreApplication::instance()) {
+        for (const Grab& grab : std::as_const(m_grabs))
+            ungrabAll(grab, 4);
+        xcb_flush(m_connection);
         app->removeNativeEventFilter(this);
+    }
     xcb_key_symbols_free(m_symbols);
 }
 
