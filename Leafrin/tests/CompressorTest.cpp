@@ -455,7 +455,8 @@ vips::VImage twoBands(QSize size, int bands)
         vips::VImage::black(size.width(), size.height() - size.height() / 2, vips::VImage::option()->set("bands", 3))
             .linear({1.0, 1.0, 1.0}, {30.0, 30.0, 200.0});
     vips::VImage picture = top.join(bottom, VIPS_DIRECTION_VERTICAL);
-    picture = (picture + vips::VImage::gaussnoise(size.width(), size.height(), vips::VImage::option()->set("sigma", 6.0)) - 128)
+    picture = (picture + vips::VImage::gaussnoise(size.width(), size.height(),
+                                                              vips::VImage::option()->set("sigma", 6.0)->set("seed", 104729)) - 128)
                   .cast(VIPS_FORMAT_UCHAR)
                   .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
     return bands == 1 ? picture.colourspace(VIPS_INTERPRETATION_B_W) : picture;

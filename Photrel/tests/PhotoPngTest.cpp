@@ -96,10 +96,15 @@ bool samePixels(const VImage& a, const VImage& b)
 
 VImage grain(int width, int height, int bands, double sigma)
 {
-    VImage picture = VImage::gaussnoise(width, height, VImage::option()->set("sigma", sigma)->set("mean", 128.0));
+    VImage picture = VImage::gaussnoise(
+        width, height,
+        VImage::option()->set("sigma", sigma)->set("mean", 128.0)->set("seed", TestPictures::grainSeed(0)));
     for (int band = 1; band < bands; ++band)
-        picture = picture.bandjoin(
-            VImage::gaussnoise(width, height, VImage::option()->set("sigma", sigma)->set("mean", 100.0 + 20 * band)));
+        picture = picture.bandjoin(VImage::gaussnoise(width, height,
+                                                      VImage::option()
+                                                          ->set("sigma", sigma)
+                                                          ->set("mean", 100.0 + 20 * band)
+                                                          ->set("seed", TestPictures::grainSeed(band))));
     return picture.cast(VIPS_FORMAT_UCHAR);
 }
 
@@ -134,7 +139,12 @@ VImage stripes(int width, int height)
 void writeSky(const QString& file, int width, int height)
 {
     const VImage xy = VImage::xyz(width, height);
-    auto noise = [&] { return VImage::gaussnoise(width, height, VImage::option()->set("sigma", 2.0)->set("mean", 0.0)); };
+    int field = 0;
+    auto noise = [&] {
+        return VImage::gaussnoise(
+            width, height,
+            VImage::option()->set("sigma", 2.0)->set("mean", 0.0)->set("seed", TestPictures::grainSeed(field++)));
+    };
     const VImage sky = (xy.extract_band(1) * (60.0 / height) + 90 + noise())
                            .bandjoin(xy.extract_band(1) * (50.0 / height) + 140 + noise())
                            .bandjoin(xy.extract_band(0) * (-20.0 / width) + 230 + noise())

@@ -129,7 +129,11 @@ TEST_F(PlatformImage, UprightTurnsAndShrinksButNeverEnlarges)
 
 TEST_F(PlatformImage, EncoderWritesEveryKindAndClampsQuality)
 {
-    const VImage picture = VImage::gaussnoise(64, 48).cast(VIPS_FORMAT_UCHAR).bandjoin({VImage::gaussnoise(64, 48).cast(VIPS_FORMAT_UCHAR), VImage::gaussnoise(64, 48).cast(VIPS_FORMAT_UCHAR)}).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    const auto noise = [](int field) {
+        return VImage::gaussnoise(64, 48, VImage::option()->set("seed", TestPictures::grainSeed(field)))
+            .cast(VIPS_FORMAT_UCHAR);
+    };
+    const VImage picture = noise(0).bandjoin({noise(1), noise(2)}).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
     struct Row {
         ImageKind kind;
         const char* loader;
@@ -488,10 +492,13 @@ TEST_F(PlatformImage, ScalingGivesTheThumbnailOperationsPixels)
     TestPictures::noisyPhoto(path(QStringLiteral("grain.jpg")), 1001, 777);
     // Noise in every band, alpha included, so resampling without
     // premultiplying would change pixels all over.
-    const auto band = [](double mean) {
-        return VImage::gaussnoise(321, 203, VImage::option()->set("mean", mean)->set("sigma", 90.0));
+    const auto band = [](double mean, int field) {
+        return VImage::gaussnoise(
+            321, 203,
+            VImage::option()->set("mean", mean)->set("sigma", 90.0)->set("seed", TestPictures::grainSeed(field)));
     };
-    const VImage veil = band(128).bandjoin(band(100)).bandjoin(band(150)).bandjoin(band(128)).cast(VIPS_FORMAT_UCHAR);
+    const VImage veil =
+        band(128, 0).bandjoin(band(100, 1)).bandjoin(band(150, 2)).bandjoin(band(128, 3)).cast(VIPS_FORMAT_UCHAR);
     ASSERT_EQ(veil.bands(), 4);
     veil
         .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))

@@ -1,5 +1,6 @@
 #include "Photrel/Engine/SizeSearch.h"
 #include "Photrel/Engine/StopFlag.h"
+#include "TestPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -164,8 +165,12 @@ TEST_F(SyntheticSearch, AnEncoderFailureEndsTheSearch)
 
 TEST(SizeSearch, RealJpegFitsUnderItsLimitAndUsesMostOfIt)
 {
-    VImage noise = VImage::gaussnoise(600, 400, VImage::option()->set("sigma", 40.0));
-    const VImage picture = noise.bandjoin({VImage::gaussnoise(600, 400), VImage::gaussnoise(600, 400)})
+    VImage noise =
+        VImage::gaussnoise(600, 400, VImage::option()->set("sigma", 40.0)->set("seed", TestPictures::grainSeed(0)));
+    const VImage picture =
+        noise
+            .bandjoin({VImage::gaussnoise(600, 400, VImage::option()->set("seed", TestPictures::grainSeed(1))),
+                       VImage::gaussnoise(600, 400, VImage::option()->set("seed", TestPictures::grainSeed(2)))})
                                .cast(VIPS_FORMAT_UCHAR)
                                .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
                                .copy_memory();

@@ -130,8 +130,13 @@ void TestPictures::noisyPhoto(const QString& path, int width, int height, int qu
     const VImage wash = (xy.extract_band(0) * (200.0 / width))
                             .bandjoin(xy.extract_band(1) * (160.0 / height))
                             .bandjoin(VImage::black(width, height) + 90);
-    auto grain = [&] { return VImage::gaussnoise(width, height, VImage::option()->set("sigma", 22.0)); };
-    const VImage picture = (wash + grain().bandjoin(grain()).bandjoin(grain()) - 128)
+    // The same grain each run: a fixture that changes from run to run makes
+    // a test that passes or fails by chance.
+    auto grain = [&](int field) {
+        return VImage::gaussnoise(width, height,
+                                  VImage::option()->set("sigma", 22.0)->set("seed", grainSeed(field)));
+    };
+    const VImage picture = (wash + grain(0).bandjoin(grain(1)).bandjoin(grain(2)) - 128)
                                .cast(VIPS_FORMAT_UCHAR)
                                .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
     if (path.endsWith(u".png"))
@@ -219,7 +224,7 @@ void TestPictures::empty(const QString& path) { write(path, QByteArray()); }
 
 void TestPictures::truncatedJpeg(const QString& path)
 {
-    const VImage picture = rgb(300, 200, 10, 10, 10) + VImage::gaussnoise(300, 200);
+    const VImage picture = rgb(300, 200, 10, 10, 10) + VImage::gaussnoise(300, 200, VImage::option()->set("seed", grainSeed(0)));
     const QByteArray whole = toBuffer(picture.cast(VIPS_FORMAT_UCHAR), ".jpg", VImage::option()->set("Q", 95));
     write(path, whole.left(whole.size() / 2));
 }

@@ -9,6 +9,9 @@
 // Pictures the tests draw for themselves, and ways to look into the files
 // the converter writes.
 struct TestPictures {
+    // Seeds for libvips' noise: the same grain each run, and fields far
+    // enough apart that none is another moved by a few pixels.
+    static int grainSeed(int field) { return 104729 * (field + 1); }
     // A photo-like picture with grain (JPEG at the quality given, or PNG by extension).
     static void noisyPhoto(const QString& path, int width, int height, int quality = 92);
     // An opaque blue disc with transparent corners, RGBA PNG.
