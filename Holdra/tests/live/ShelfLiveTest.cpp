@@ -596,7 +596,9 @@ TEST_F(ShelfLive, OneClickPicksOneADragOutDeliversThatFileAndADoubleClickPreview
             // window, and so does this one: it lets go once the answer to a
             // move made after the first answer has come.
             if (taken->wait()) {
-                own.moveTo(to);
+                // A point no move has answered yet: Qt sends no position
+                // where the last answer already holds.
+                own.moveTo(to + QPoint(2, 1));
                 own.roundTrip();
                 takenAgain->wait();
             }
