@@ -40,7 +40,11 @@ QList<QUrl> parseUriList(const QByteArray& bytes)
 
 DragWatcher::DragWatcher(QObject* parent)
     : QObject(parent),
-      m_motion(Scheduler::system(), kFrame, [this](QPointF position) { emit pointerDragged(position); })
+      m_motion(Scheduler::system(), kFrame,
+               [this](QPointF position) {
+                   askAgainForUrls();
+                   emit pointerDragged(position);
+               })
 {
 }
 
@@ -216,10 +220,27 @@ void DragWatcher::handleOwnerChange(const xcb_xfixes_selection_notify_event_t* e
         m_drops->forgetDrag();
     m_triedCurrentTime = false;
     m_triedTargetsCurrentTime = false;
+    m_urlsRefused = false;
+    m_urlAsksLeft = kLaterUrlAsks;
     emit selectionOwnerChanged(m_changeCount);
     // Ask at once: a Qt source answers only for the time its drag began.
     m_ownerTime = event->selection_timestamp;
     request(m_uriList, m_property, event->selection_timestamp);
+}
+
+void DragWatcher::askAgainForUrls()
+{
+    // A Qt source answers only for the time of its drag's latest move (or
+    // CurrentTime once it has left the windows that take drops), so both
+    // first asks can miss. Once the drag has moved on, ask again, a few
+    // times at most: a drag that carries no files refuses every time.
+    if (!m_urlsRefused || m_urlAsksLeft <= 0 || m_asking != XCB_ATOM_NONE || m_urlsChangeCount != m_changeCount)
+        return;
+    m_urlsRefused = false;
+    --m_urlAsksLeft;
+    m_triedCurrentTime = false;
+    m_triedTargetsCurrentTime = false;
+    request(m_uriList, m_property, m_ownerTime);
 }
 
 void DragWatcher::request(xcb_atom_t target, xcb_atom_t property, xcb_timestamp_t time)
@@ -284,6 +305,7 @@ void DragWatcher::handleSelectionNotify(const xcb_selection_notify_event_t* even
             return;
         }
         m_urlsChangeCount = m_changeCount;
+        m_urlsRefused = true;
         emit urlsRead(m_changeCount, {});
         // The targets are asked for only once the URLs are in: a Qt source
         // asked for both at once gives neither.

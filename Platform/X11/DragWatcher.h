@@ -80,6 +80,7 @@ private:
     void handleOwnerChange(const xcb_xfixes_selection_notify_event_t* event);
     void handleSelectionNotify(const xcb_selection_notify_event_t* event);
     void request(xcb_atom_t target, xcb_atom_t property, xcb_timestamp_t time);
+    void askAgainForUrls();
     void readTargets(const xcb_selection_notify_event_t* event);
 
     xcb_connection_t* m_connection = nullptr;
@@ -100,6 +101,10 @@ private:
     bool m_buttonDown = false;
     bool m_triedCurrentTime = false;
     bool m_triedTargetsCurrentTime = false;
+    // The drag's files were refused; the moves that follow may ask again.
+    bool m_urlsRefused = false;
+    int m_urlAsksLeft = 0;
+    static constexpr int kLaterUrlAsks = 20;
     int m_targetsChangeCount = 0;
     QStringList m_targets;
     std::unique_ptr<DirectSaveDrops> m_drops;

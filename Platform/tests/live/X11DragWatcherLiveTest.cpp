@@ -2,6 +2,7 @@
 // read, and its end seen; a click is not taken for a drag. Each step of a
 // gesture waits for the state the next one needs, never for a time.
 #include "Platform/X11/DragWatcher.h"
+#include "Platform/X11/XcbAtoms.h"
 #include "TestSupport/Live/EventWait.h"
 #include "TestSupport/Live/OtherProgram.h"
 #include "TestSupport/Live/XTestInput.h"
@@ -9,6 +10,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 using Platform::X11::DragWatcher;
 using TestSupport::waitFor;
@@ -39,6 +44,71 @@ protected:
     TestSupport::OtherProgram source;
     DragWatcher watcher;
     TestSupport::XTestInput pointer;
+};
+
+// A drag source on a connection of its own that refuses every ask for its
+// data until told to answer, as a Qt source does when an ask's time is not
+// the time of its drag's last move. It serves its asks whenever the test
+// waits.
+class RefusingSource {
+public:
+    explicit RefusingSource(const QString& file)
+        : m_connection(xcb_connect(nullptr, nullptr)), m_uris(QUrl::fromLocalFile(file).toEncoded() + "\r\n")
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_window = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        m_selection = Platform::X11::internAtom(m_connection, "XdndSelection");
+        m_uriList = Platform::X11::internAtom(m_connection, "text/uri-list");
+        xcb_set_selection_owner(m_connection, m_window, m_selection, XCB_CURRENT_TIME);
+        xcb_flush(m_connection);
+    }
+    ~RefusingSource() { xcb_disconnect(m_connection); }
+    RefusingSource(const RefusingSource&) = delete;
+    RefusingSource& operator=(const RefusingSource&) = delete;
+
+    void answerFromNowOn() { m_answering = true; }
+    int refused() const { return m_refused; }
+
+    // Answers (or refuses) every ask that has come.
+    void serve()
+    {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+            if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST)
+                answer(*reinterpret_cast<const xcb_selection_request_event_t*>(event));
+            std::free(event);
+        }
+    }
+
+private:
+    void answer(const xcb_selection_request_event_t& ask)
+    {
+        xcb_selection_notify_event_t notify{};
+        notify.response_type = XCB_SELECTION_NOTIFY;
+        notify.time = ask.time;
+        notify.requestor = ask.requestor;
+        notify.selection = ask.selection;
+        notify.target = ask.target;
+        notify.property = XCB_ATOM_NONE;
+        if (m_answering && ask.target == m_uriList) {
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, ask.requestor, ask.property, m_uriList, 8,
+                                uint32_t(m_uris.size()), m_uris.constData());
+            notify.property = ask.property;
+        } else {
+            ++m_refused;
+        }
+        xcb_send_event(m_connection, 0, ask.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
+        xcb_flush(m_connection);
+    }
+
+    xcb_connection_t* m_connection;
+    QByteArray m_uris;
+    xcb_window_t m_window = XCB_WINDOW_NONE;
+    xcb_atom_t m_selection = XCB_ATOM_NONE;
+    xcb_atom_t m_uriList = XCB_ATOM_NONE;
+    bool m_answering = false;
+    int m_refused = 0;
 };
 
 } // namespace
@@ -112,4 +182,38 @@ TEST_F(DragWatcherLive, AQuickLastMoveArrivesAndTheReleaseSaysWhereThePointerIs)
     pointer.release();
     ASSERT_TRUE(waitFor([&] { return released.count() == 1; }));
     EXPECT_EQ(released.last().at(0).toPointF(), QPointF(700, 300));
+}
+
+TEST_F(DragWatcherLive, ASourceThatRefusedItsFilesIsAskedAgainAsTheDragMovesOn)
+{
+    QSignalSpy pressed(&watcher, &DragWatcher::leftButtonPressed);
+    QSignalSpy urls(&watcher, &DragWatcher::urlsRead);
+    QSignalSpy targets(&watcher, &DragWatcher::targetsRead);
+    // Away from the fixture's own source, whose window ends at 340, 340.
+    pointer.moveTo({700, 500});
+    pointer.press();
+    ASSERT_TRUE(waitFor([&] { return pressed.count() == 1; }));
+
+    // The drag begins; its source refuses every ask while its drag is young.
+    RefusingSource refusing(photo);
+    ASSERT_TRUE(waitFor([&] {
+        refusing.serve();
+        return targets.count() == 1;
+    })) << "the watcher never finished asking (refused " << refusing.refused() << " asks)";
+    ASSERT_GE(urls.count(), 1);
+    EXPECT_TRUE(urls.last().at(1).value<QList<QUrl>>().isEmpty());
+
+    // The pointer moves on, and now the source answers.
+    refusing.answerFromNowOn();
+    int step = 0;
+    const auto filesRead = [&] {
+        return !urls.isEmpty() && urls.last().at(1).value<QList<QUrl>>() == QList<QUrl>{QUrl::fromLocalFile(photo)};
+    };
+    EXPECT_TRUE(waitFor([&] {
+        refusing.serve();
+        if (!filesRead())
+            pointer.moveTo({710 + (step++ % 2) * 10, 500});
+        return filesRead();
+    })) << "the files were never asked for again (refused " << refusing.refused() << " asks)";
+    pointer.release();
 }
