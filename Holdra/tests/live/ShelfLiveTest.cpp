@@ -289,6 +289,16 @@ protected:
         return archive;
     }
 
+    // Opens the picture archive in a real archive manager, and the row of its
+    // one file once the manager has listed it.
+    void openArchive(TestSupport::ArchiveWindow& window, const char* program, std::optional<QPoint>& row)
+    {
+        ASSERT_TRUE(controller->monitor().isStarted()) << controller->monitor().unavailableReason().toStdString();
+        ASSERT_TRUE(window.open(QString::fromLatin1(program), pictureArchive())) << window.why().toStdString();
+        row = window.firstRow();
+        ASSERT_TRUE(row) << program << " never listed the archive";
+    }
+
     // Drags the archive's row onto the shelf and lets go there: the picture
     // comes out of the archive into a kept folder of the shelf's own.
     void dropFromArchive(QPoint row, const char* drag)
@@ -461,11 +471,9 @@ TEST_F(ShelfLive, APromisedFileIsKeptWhenItsSourceTellsItsTypesOnlyAfterTheDrop)
 // it under its own name into the folder it is given.
 TEST_F(ShelfLive, AFileDraggedOutOfAnArchiveInXarchiverIsKept)
 {
-    ASSERT_TRUE(controller->monitor().isStarted()) << controller->monitor().unavailableReason().toStdString();
     TestSupport::ArchiveWindow xarchiver;
-    ASSERT_TRUE(xarchiver.open(QStringLiteral("xarchiver"), pictureArchive())) << xarchiver.why().toStdString();
-    const std::optional<QPoint> row = xarchiver.firstRow();
-    ASSERT_TRUE(row) << "xarchiver never finished listing the archive";
+    std::optional<QPoint> row;
+    ASSERT_NO_FATAL_FAILURE(openArchive(xarchiver, "xarchiver", row));
     ASSERT_NO_FATAL_FAILURE(dropFromArchive(*row, "the drag out of xarchiver"));
 }
 
@@ -473,11 +481,9 @@ TEST_F(ShelfLive, AFileDraggedOutOfAnArchiveInXarchiverIsKept)
 // extracts the file there before it says it saved it.
 TEST_F(ShelfLive, AFileDraggedOutOfAnArchiveInFileRollerIsKept)
 {
-    ASSERT_TRUE(controller->monitor().isStarted()) << controller->monitor().unavailableReason().toStdString();
     TestSupport::ArchiveWindow roller;
-    ASSERT_TRUE(roller.open(QStringLiteral("file-roller"), pictureArchive())) << roller.why().toStdString();
-    const std::optional<QPoint> row = roller.firstRow();
-    ASSERT_TRUE(row) << "file-roller never listed the archive";
+    std::optional<QPoint> row;
+    ASSERT_NO_FATAL_FAILURE(openArchive(roller, "file-roller", row));
     ASSERT_NO_FATAL_FAILURE(dropFromArchive(*row, "the drag out of file-roller"));
 }
 
@@ -487,11 +493,9 @@ TEST_F(ShelfLive, AFileDraggedOutOfAnArchiveInFileRollerIsKept)
 // and the file waited for; it lands on the shelf, not unlisted in its folder.
 TEST_F(ShelfLive, AFileDraggedOutOfAnArchiveInEngrampaIsKeptOnceItIsExtracted)
 {
-    ASSERT_TRUE(controller->monitor().isStarted()) << controller->monitor().unavailableReason().toStdString();
     TestSupport::ArchiveWindow engrampa;
-    ASSERT_TRUE(engrampa.open(QStringLiteral("engrampa"), pictureArchive())) << engrampa.why().toStdString();
-    const std::optional<QPoint> row = engrampa.firstRow();
-    ASSERT_TRUE(row) << "engrampa never listed the archive";
+    std::optional<QPoint> row;
+    ASSERT_NO_FATAL_FAILURE(openArchive(engrampa, "engrampa", row));
     pressTaken = [&] { return TestSupport::ArchiveWindow::picked(*row); };
     ASSERT_NO_FATAL_FAILURE(dropFromArchive(*row, "the drag out of engrampa"));
     EXPECT_TRUE(QDir(QFileInfo(controller->store().items().first().path).path())
