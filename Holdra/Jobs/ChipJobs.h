@@ -44,6 +44,11 @@ struct ChipJobs {
         // Where half-made zips, folders and copies are noted until they are
         // done; empty for the user's own journal (the one a start sweeps).
         QString journal;
+        // Asked with the original's path before each entry a copy or a move
+        // to another disk takes, and between the pieces of a large file; true
+        // stops it. Empty for real jobs: checks use it to act on the
+        // original while it is copied.
+        std::function<bool(const QString& path)> whileCopying;
 
         // The user's Desktop, Documents and Downloads, the desktop clipboard
         // and the freedesktop bin.

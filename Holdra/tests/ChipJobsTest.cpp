@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/stat.h>
 
 using Holdra::ChipJobs;
@@ -83,6 +84,11 @@ protected:
         struct stat place {};
         return ::stat("/dev/shm", &shm) == 0 && ::stat(QFile::encodeName(at("Desktop")).constData(), &place) == 0
                && shm.st_dev != place.st_dev;
+    }
+    // A path on /dev/shm, apart from the test's folder, for this case.
+    QString onOtherDisk(const QString& suffix) const
+    {
+        return QStringLiteral("/dev/shm/") + QFileInfo(root.path()).fileName() + suffix;
     }
     // As root, the Desktop is handed to the ordinary user the job runs as.
     bool desktopForAnOrdinaryUser() const
@@ -492,6 +498,68 @@ TEST_F(ChipJobsTest, AZipKilledHalfWayLeavesNothingOnceTheProgramStartsAgain)
     EXPECT_EQ(TestFiles::entriesOf(at("work/Big")), QStringList{"noise.bin"});
 }
 
+// A move to another disk killed while it copies leaves no copy under the
+// real name, where a user might take it for the whole and delete the
+// original: only its hidden partial, noted in the journal, which the next
+// start removes. The original stays whole. The job runs in a child, killed
+// (SIGKILL) once the copy in Documents, whatever its name, holds more than
+// half of a big file or of a folder of 300 files.
+class KilledMoveTest : public ChipJobsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(KilledMoveTest, LeavesNothingUnderTheRealNameOnceTheProgramStartsAgain)
+{
+    const QString source = onOtherDisk("-killed");
+    const QString name = QString::fromLatin1(GetParam());
+    if (!shmIsAnotherDisk())
+        GTEST_SKIP() << "needs /dev/shm on a disk apart from the test's folder";
+    const QByteArray big = TestFiles::noise(4'000'000);
+    const auto manyFile = [](int i) { return QStringLiteral("Many/file %1.txt").arg(i, 3, 10, QLatin1Char('0')); };
+    if (!root.inherited()) {
+        ASSERT_TRUE(TestFiles::write(source + "/big.bin", big));
+        for (int i = 0; i < 300; ++i)
+            ASSERT_TRUE(TestFiles::write(source + u'/' + manyFile(i), QByteArray(1000, char('a' + i % 26))));
+    }
+    const QString from = source + u'/' + name;
+    const TestSupport::ChildOutcome outcome = TestSupport::runInChild([&] {
+        context.whileCopying = [&](const QString&) {
+            const QFileInfoList copies = QDir(at("Documents")).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                                             | QDir::NoDotAndDotDot);
+            for (const QFileInfo& copy : copies) {
+                const bool overHalf = copy.isDir() ? QDir(copy.filePath()).entryList(QDir::Files | QDir::Hidden).size() > 150
+                                                   : copy.size() > 2'000'000;
+                if (overHalf)
+                    ::raise(SIGKILL);
+            }
+            return false;
+        };
+        run("move-documents", {QUrl::fromLocalFile(from)});
+        return std::string("finished");
+    });
+    const QStringList afterKill = TestFiles::entriesOf(at("Documents"));
+    const QStringList swept = Platform::PartialFile::sweep();
+    const QStringList afterStart = TestFiles::entriesOf(at("Documents"));
+    const QByteArray bigNow = TestFiles::read(source + "/big.bin");
+    QStringList wrong;  // the files of Many that are not as they were
+    for (int i = 0; i < 300; ++i) {
+        if (TestFiles::read(source + u'/' + manyFile(i)) != QByteArray(1000, char('a' + i % 26)))
+            wrong << manyFile(i);
+    }
+    Platform::Leftover::remove(source);
+
+    EXPECT_EQ(outcome.signal, SIGKILL) << outcome.answer;
+    ASSERT_EQ(afterKill.size(), 1) << afterKill.join(", ").toStdString();
+    EXPECT_TRUE(afterKill.first().startsWith(u'.')) << "a part copy under the name " << afterKill.first().toStdString();
+    EXPECT_EQ(swept, QStringList{at("Documents/") + afterKill.first()});
+    EXPECT_TRUE(afterStart.isEmpty()) << afterStart.join(", ").toStdString();
+    EXPECT_TRUE(bigNow == big) << "the original big.bin changed";
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(", ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KilledMoveTest, ::testing::Values("big.bin", "Many"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(0, std::string(info.param).find('.'));
+                         });
+
 TEST_F(ChipJobsTest, ALinkThatStaysInsideIsUnpacked)
 {
     ASSERT_TRUE(TestFiles::forgeZip(at("work/Links.zip"),
@@ -643,11 +711,11 @@ TEST_F(ChipJobsTest, AMoveThatFailsPartWayPutsBackWhatItMoved)
     EXPECT_TRUE(TestFiles::entriesOf(at("Downloads")).isEmpty());
 }
 
-// A move to another disk copies, then removes the original. A copy that
-// fails part-way (at a file it may not read) leaves nothing of itself in the
-// place, also when it had finished a read-only folder before, and the move
-// ends at once with that failure's own reason, the original as it was. Run
-// as an ordinary user, whom modes hold, from /dev/shm (a disk of its own).
+// A move to another disk copies, then removes the original. A file it may
+// not read fails it before anything is copied, whichever order the folder
+// lists in, also beside read-only folders, and the move names that file;
+// nothing of it is left in the place, the original is as it was. Run as an
+// ordinary user, whom modes hold, from /dev/shm (a disk of its own).
 TEST_F(ChipJobsTest, AMoveToAnotherDiskThatFailsLeavesNothingAndSaysWhy)
 {
     const QString source = QStringLiteral("/dev/shm/") + QFileInfo(root.path()).fileName();
@@ -702,6 +770,38 @@ TEST_F(ChipJobsTest, AMoveToAnotherDiskWhoseOriginalCannotBeRemovedCopiesNothing
     EXPECT_TRUE(TestFiles::entriesOf(at("Desktop")).isEmpty());
     EXPECT_EQ(original, (QStringList{"Locked", "notes.txt"}));
     EXPECT_EQ(inside, "inside");
+}
+
+// A move to another disk takes from the original only what it copied. A
+// file saved into the folder while it is copied (here into a folder the copy
+// has listed already) stays where it is, with its folders, and the job fails
+// saying the original couldn't be emptied: never "Moved to" while something
+// is left behind.
+TEST_F(ChipJobsTest, AMoveToAnotherDiskLeavesWhatCameIntoTheFolderMeanwhileAndSaysSo)
+{
+    const QString source = onOtherDisk("-saved");
+    if (!shmIsAnotherDisk())
+        GTEST_SKIP() << "needs /dev/shm on a disk apart from the test's folder";
+    ASSERT_TRUE(TestFiles::write(source + "/Project/notes.txt", "notes"));
+    ASSERT_TRUE(TestFiles::write(source + "/Project/drafts/one.txt", "first draft"));
+    context.whileCopying = [&](const QString& path) {
+        if (path == source + "/Project/drafts/one.txt") {
+            EXPECT_TRUE(TestFiles::write(source + "/Project/drafts/later/new.txt", "saved meanwhile"));
+        }
+        return false;
+    };
+    const QString message = failureOf("move-desktop", {FileJobPlace::folderUrl(source + "/Project")});
+    const QStringList left = TestFiles::treeOf(source);
+    const QByteArray saved = TestFiles::read(source + "/Project/drafts/later/new.txt");
+    Platform::Leftover::remove(source);
+    EXPECT_EQ(message, "“Project” couldn't be moved to Desktop whole. The original couldn't be emptied. "
+                       "“drafts/later/new.txt” came into it or changed while it was moved, and stays where it was. "
+                       "What was moved is in Desktop.");
+    EXPECT_EQ(left, (QStringList{"Project/", "Project/drafts/", "Project/drafts/later/", "Project/drafts/later/new.txt"}));
+    EXPECT_EQ(saved, "saved meanwhile");
+    EXPECT_EQ(TestFiles::treeOf(at("Desktop")),
+              (QStringList{"Project/", "Project/drafts/", "Project/drafts/one.txt", "Project/notes.txt"}));
+    EXPECT_EQ(TestFiles::read(at("Desktop/Project/drafts/one.txt")), "first draft");
 }
 
 TEST_F(ChipJobsTest, ACopyThatFailsPartWayRemovesItsCopies)
