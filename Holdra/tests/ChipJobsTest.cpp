@@ -804,6 +804,72 @@ TEST_F(ChipJobsTest, AMoveToAnotherDiskLeavesWhatCameIntoTheFolderMeanwhileAndSa
     EXPECT_EQ(TestFiles::read(at("Desktop/Project/drafts/one.txt")), "first draft");
 }
 
+// In a sticky shared folder (/tmp, /dev/shm, any 1777 folder) anyone may
+// write, but only an entry's owner or the folder's may take it out. A move
+// of another user's file from there, or of a folder holding one in such a
+// folder of theirs, fails before it copies, with the reason, and everything
+// stays where it was. Run as an ordinary user among root's files, which
+// needs root to set up.
+TEST_F(ChipJobsTest, AMoveOutOfAStickyFolderOfAnotherUsersFilesCopiesNothing)
+{
+    const QString shared = onOtherDisk("-shared");
+    if (!shmIsAnotherDisk())
+        GTEST_SKIP() << "needs /dev/shm on a disk apart from the test's folder";
+    if (!root.inherited()) {
+        if (!TestSupport::runsAsRoot())
+            GTEST_SKIP() << "another user's files in a shared folder are set up as root";
+        const auto sticky = [](const QString& folder) { return ::chmod(QFile::encodeName(folder).constData(), 01777) == 0; };
+        ASSERT_TRUE(QDir().mkpath(shared) && sticky(shared));
+        ASSERT_TRUE(TestFiles::write(shared + "/others.txt", "root's"));
+        ASSERT_TRUE(TestFiles::write(shared + "/Box/Inner/others.txt", "root's") && sticky(shared + "/Box/Inner"));
+        ASSERT_EQ(::lchown(QFile::encodeName(shared + "/Box").constData(), TestSupport::nobody, TestSupport::nobody), 0);
+        ASSERT_TRUE(desktopForAnOrdinaryUser());
+    }
+    const auto said = TestSupport::asOrdinaryUser([&] {
+        return (failureOf("move-desktop", {QUrl::fromLocalFile(shared + "/others.txt")}) + u'\n'
+                + failureOf("move-desktop", {FileJobPlace::folderUrl(shared + "/Box")}))
+            .toStdString();
+    });
+    const QStringList left = TestFiles::treeOf(shared);
+    Platform::Leftover::remove(shared);
+    ASSERT_TRUE(said.has_value()) << "no ordinary user could be taken on";
+    EXPECT_EQ(*said, "“others.txt” couldn't be moved to Desktop. You don't have permission to do that there.\n"
+                     "“Box” couldn't be moved to Desktop. You don't have permission to do that there.");
+    EXPECT_EQ(left, (QStringList{"Box/", "Box/Inner/", "Box/Inner/others.txt", "others.txt"}));
+    EXPECT_TRUE(TestFiles::entriesOf(at("Desktop")).isEmpty());
+}
+
+// Every removal is checked once the copy is made: an original that can no
+// longer be taken out of its folder (the folder turned read-only while it
+// was copied) takes the copy back, and the move fails with the reason. Run
+// as an ordinary user, whom a read-only folder holds.
+TEST_F(ChipJobsTest, AMoveWhoseOriginalCanNoLongerBeTakenTakesItsCopyBack)
+{
+    const QString source = onOtherDisk("-locked");
+    if (!shmIsAnotherDisk())
+        GTEST_SKIP() << "needs /dev/shm on a disk apart from the test's folder";
+    ASSERT_TRUE(desktopForAnOrdinaryUser());
+    const auto said = TestSupport::asOrdinaryUser([&] {
+        if (!TestFiles::write(source + "/Box/report.txt", "report"))
+            return std::string("the source couldn't be made");
+        context.whileCopying = [&](const QString& path) {
+            if (path == source + "/Box/report.txt") {
+                EXPECT_EQ(::chmod(QFile::encodeName(source + "/Box").constData(), 0555), 0);
+            }
+            return false;
+        };
+        return failureOf("move-desktop", {QUrl::fromLocalFile(source + "/Box/report.txt")}).toStdString();
+    });
+    const QStringList left = TestFiles::treeOf(source);
+    const QByteArray report = TestFiles::read(source + "/Box/report.txt");
+    Platform::Leftover::remove(source);
+    ASSERT_TRUE(said.has_value()) << "no ordinary user could be taken on";
+    EXPECT_EQ(*said, "“report.txt” couldn't be moved to Desktop. You don't have permission to do that there.");
+    EXPECT_EQ(left, (QStringList{"Box/", "Box/report.txt"}));
+    EXPECT_EQ(report, "report");
+    EXPECT_TRUE(TestFiles::entriesOf(at("Desktop")).isEmpty());
+}
+
 TEST_F(ChipJobsTest, ACopyThatFailsPartWayRemovesItsCopies)
 {
     const QUrl first = file("work/first.txt", "1");

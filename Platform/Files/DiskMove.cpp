@@ -11,17 +11,32 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace Platform {
 namespace {
 
-// Whether an entry may be taken out of the folder it lies in: the folder
-// must let us change it. 0, or the error the removal would meet.
-int mayTakeOut(const QString& folder, const struct stat& /*folderSeen*/, const struct stat& /*entry*/)
+// Whether this thread may remove other users' entries from a sticky folder.
+bool overridesOwners()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    return ::syscall(SYS_capget, &header, data) == 0 && (data[0].effective & (1u << CAP_FOWNER)) != 0;
+}
+
+// Whether an entry may be taken out of the folder it lies in, as the kernel
+// decides: the folder must let us change it and, when it is sticky (/tmp,
+// /dev/shm, any 1777 folder), only the entry's owner, the folder's owner or
+// one who may override owners can. 0, or the error the removal would meet.
+int mayTakeOut(const QString& folder, const struct stat& folderSeen, const struct stat& entry)
 {
     if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0)
         return errno;
+    const uid_t self = ::geteuid();
+    if ((folderSeen.st_mode & S_ISVTX) != 0 && entry.st_uid != self && folderSeen.st_uid != self && !overridesOwners())
+        return EPERM;
     return 0;
 }
 

@@ -15,7 +15,8 @@ namespace Platform {
 // writing into the original meanwhile loses anything, and no half copy ever
 // shows under the real name:
 //  1. copy() checks that the original can be copied and then taken out of
-//     its folder, then copies it under a hidden name in the folder,
+//     its folder (in a shared sticky folder such as /tmp only by its owner
+//     or the folder's), then copies it under a hidden name in the folder,
 //     noted in the journal of partial files, so the next start removes it
 //     after a kill;
 //  2. the caller gives the copy its name there, never replacing anything;

@@ -34,6 +34,8 @@ QByteArray contentOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
+bool chmodTo(const QString& path, mode_t mode) { return ::chmod(QFile::encodeName(path).constData(), mode) == 0; }
+
 // Everything below a folder as "path=content" (folders end in "/", a larger
 // file gives its size), in name order; hidden entries too.
 QStringList treeOf(const QString& folder)
@@ -168,4 +170,76 @@ TEST_F(DiskMoveTest, TakesFromTheOriginalOnlyWhatItCopiedAsItWas)
         EXPECT_EQ(treeOf(place), c.placed);
         ASSERT_TRUE(Platform::Leftover::remove(source) && Platform::Leftover::remove(place) && QDir().mkpath(place));
     }
+}
+
+// Each removal is checked once the copy is made. One refused before any part
+// of the original was taken takes the copy back; one refused later leaves
+// the copy whole and what could not be taken in the original. Run as an
+// ordinary user, whom a read-only folder holds; the folders turn read-only
+// while the copy is made.
+TEST_F(DiskMoveTest, ARemovalRefusedAfterTheCopyIsToldAndLosesNothing)
+{
+    ASSERT_TRUE(placeForAnOrdinaryUser());
+    const auto answer = TestSupport::asOrdinaryUser([&] {
+        if (!put(source + "/Box/report.txt", "report") || !put(source + "/Project/notes.txt", "notes")
+            || !put(source + "/Project/drafts/one.txt", "one"))
+            return std::string("the original couldn't be made");
+        const auto lockWhenCopying = [&](const QString& entry, const QString& folder) {
+            return [this, entry, folder](const QString& path) {
+                if (path == source + u'/' + entry) {
+                    EXPECT_TRUE(chmodTo(source + u'/' + folder, 0555));
+                }
+                return false;
+            };
+        };
+        return said(move("Box/report.txt", lockWhenCopying("Box/report.txt", "Box")), source) + "; "
+               + said(move("Project", lockWhenCopying("Project/notes.txt", "Project/drafts")), source);
+    });
+    ASSERT_TRUE(answer.has_value()) << "no ordinary user could be taken on";
+    EXPECT_EQ(*answer, "fixed " + std::to_string(EACCES) + " Box/report.txt whole; fixed " + std::to_string(EACCES)
+                           + " Project/drafts/one.txt split");
+    EXPECT_EQ(treeOf(source),
+              (QStringList{"Box/", "Box/report.txt=report", "Project/", "Project/drafts/", "Project/drafts/one.txt=one"}));
+    EXPECT_EQ(treeOf(place),
+              (QStringList{"Project/", "Project/drafts/", "Project/drafts/one.txt=one", "Project/notes.txt=notes"}));
+}
+
+// In a sticky folder (/tmp, /dev/shm, any 1777 folder) only an entry's
+// owner or the folder's may take it out, though anyone may write there. A
+// move that could not take the original is refused before it copies, and
+// one the rule allows goes through. The moves run as an ordinary user among
+// root's files, which needs root to set up.
+TEST_F(DiskMoveTest, AStickyFolderLetsOnlyTheOwnersTakeAnEntryOut)
+{
+    if (!root.inherited()) {
+        if (!TestSupport::runsAsRoot())
+            GTEST_SKIP() << "another user's files in a shared folder are set up as root";
+        const auto give = [](const QString& path) {
+            return ::lchown(QFile::encodeName(path).constData(), TestSupport::nobody, TestSupport::nobody) == 0;
+        };
+        ASSERT_TRUE(QDir().mkpath(source) && chmodTo(source, 01777));
+        ASSERT_TRUE(put(source + "/others.txt", "root's") && put(source + "/mine.txt", "mine"));
+        ASSERT_TRUE(give(source + "/mine.txt"));
+        // A sticky folder of the mover's own: the folder's owner may take anything out.
+        ASSERT_TRUE(put(source + "/Drop/others.txt", "root's") && chmodTo(source + "/Drop", 01777)
+                    && give(source + "/Drop"));
+        // The mover's folder holding a sticky folder of root's with root's file.
+        ASSERT_TRUE(put(source + "/Box/Inner/others.txt", "root's") && chmodTo(source + "/Box/Inner", 01777)
+                    && give(source + "/Box"));
+        ASSERT_TRUE(placeForAnOrdinaryUser());
+    }
+    const auto answer = TestSupport::asOrdinaryUser([&] {
+        std::string out;
+        for (const char* item : {"others.txt", "mine.txt", "Drop", "Box"}) {
+            const QString name = QString::fromLatin1(item);
+            const bool moved = Platform::NoReplace::move(source + u'/' + name, place + u'/' + name);
+            out += std::string(item) + (moved ? " moved; " : " " + std::to_string(errno) + "; ");
+        }
+        return out;
+    });
+    ASSERT_TRUE(answer.has_value()) << "no ordinary user could be taken on";
+    EXPECT_EQ(*answer, "others.txt " + std::to_string(EPERM) + "; mine.txt moved; Drop moved; Box "
+                           + std::to_string(EPERM) + "; ");
+    EXPECT_EQ(treeOf(source), (QStringList{"Box/", "Box/Inner/", "Box/Inner/others.txt=root's", "others.txt=root's"}));
+    EXPECT_EQ(treeOf(place), (QStringList{"Drop/", "Drop/others.txt=root's", "mine.txt=mine"}));
 }
