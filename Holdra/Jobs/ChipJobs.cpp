@@ -246,6 +246,22 @@ QString entryName(const QString& item, const QString& entry)
     return entry.isEmpty() || entry == item ? QFileInfo(item).fileName() : QDir(item).relativeFilePath(entry);
 }
 
+// Why an entry of the original can't be copied, in the same words for a copy
+// and a move.
+QString cannotCopy(int error, const QString& entry)
+{
+    if (error == ENOTSUP)
+        return QStringLiteral("%1 is a named pipe or a device, and those can't be copied.").arg(quoted(entry));
+    if (error == EACCES || error == EPERM)
+        return QStringLiteral("%1 can't be read: you don't have permission to open it.").arg(quoted(entry));
+    return QStringLiteral("%1 couldn't be read. %2").arg(quoted(entry), reason(error));
+}
+
+QString copyFailure(const Platform::FileCopy::Failure& failure, const QString& item)
+{
+    return failure.at.isEmpty() ? reason(failure.error) : cannotCopy(failure.error, entryName(item, failure.at));
+}
+
 // Where a move ended: at the target, or nowhere with the reason; or split,
 // its copy at the target and part of the original left behind.
 struct Moved {
@@ -260,6 +276,7 @@ QString moveFailure(const Platform::DiskMove::Outcome& outcome, const QString& i
     using Cause = Platform::DiskMove::Cause;
     const QString entry = quoted(entryName(item, outcome.at));
     switch (outcome.cause) {
+    case Cause::unreadable: return cannotCopy(outcome.error, entryName(item, outcome.at));
     case Cause::changed:
         if (outcome.split)
             return QStringLiteral("The original couldn't be emptied. %1 came into it or changed while it was moved, and "
@@ -272,7 +289,6 @@ QString moveFailure(const Platform::DiskMove::Outcome& outcome, const QString& i
                                   "is in %3.")
                 .arg(entry, reason(outcome.error), placeLabel);
         return reason(outcome.error);
-    case Cause::unreadable:
     case Cause::unwritable:
     case Cause::none: break;
     }
@@ -313,27 +329,12 @@ Moved moveToFreeName(const QString& from, const QString& name, const QUrl& folde
     return {std::nullopt, why};
 }
 
-// The first named pipe, socket or device inside a folder (its path below the
-// folder), which a copy cannot take along; empty when there is none.
-QString firstSpecialFile(const QString& folder)
-{
-    QDirIterator walk(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                      QDirIterator::Subdirectories);
-    while (walk.hasNext()) {
-        const QString path = walk.next();
-        struct stat st {};
-        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) &&
-            !S_ISLNK(st.st_mode))
-            return QDir(folder).relativeFilePath(path);
-    }
-    return {};
-}
-
 std::optional<QString> copyToFreeName(const QString& from, const QString& name, const QUrl& folder, QString* why,
                                       const ChipJobs::Context& context)
 {
-    if (const QString special = firstSpecialFile(from); !special.isEmpty()) {
-        *why = QStringLiteral("%1 is a named pipe or a device, and those can't be copied.").arg(quoted(special));
+    // What can be told before copying fails the copy before it begins.
+    if (const Platform::FileCopy::Failure failure = Platform::FileCopy::check(from); failure.error != 0) {
+        *why = copyFailure(failure, from);
         return std::nullopt;
     }
     // The copy is made under a hidden name and only then given its own, so a
@@ -344,7 +345,7 @@ std::optional<QString> copyToFreeName(const QString& from, const QString& name, 
         return partial.withdrawn() || (context.whileCopying && context.whileCopying(path));
     });
     if (failure.error != 0) {
-        *why = reason(failure.error);
+        *why = copyFailure(failure, from);
         Platform::Leftover::remove(scratch);
         return std::nullopt;
     }

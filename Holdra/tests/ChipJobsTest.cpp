@@ -90,12 +90,17 @@ protected:
     {
         return QStringLiteral("/dev/shm/") + QFileInfo(root.path()).fileName() + suffix;
     }
-    // As root, the Desktop is handed to the ordinary user the job runs as.
-    bool desktopForAnOrdinaryUser() const
+    // As root, the Desktop (and the other folders named) is handed to the
+    // ordinary user the job runs as.
+    bool desktopForAnOrdinaryUser(const QStringList& alsoHanded = {}) const
     {
         if (root.inherited() || !TestSupport::runsAsRoot())
             return true;
-        return TestSupport::handOver(at("Desktop"), TestSupport::nobody) && TestSupport::letPass(root.path());
+        for (const QString& folder : QStringList{"Desktop"} + alsoHanded) {
+            if (!TestSupport::handOver(at(folder), TestSupport::nobody))
+                return false;
+        }
+        return TestSupport::letPass(root.path());
     }
     QUrl file(const QString& relative, const QByteArray& bytes = "x")
     {
@@ -739,7 +744,8 @@ TEST_F(ChipJobsTest, AMoveToAnotherDiskThatFailsLeavesNothingAndSaysWhy)
     const QStringList original = TestFiles::entriesOf(source + "/Project");
     Platform::Leftover::remove(source);
     ASSERT_TRUE(said.has_value()) << "no ordinary user could be taken on";
-    EXPECT_EQ(*said, "“Project” couldn't be moved to Desktop. You don't have permission to do that there.");
+    EXPECT_EQ(*said, "“Project” couldn't be moved to Desktop. “secret.txt” can't be read: you don't have permission to "
+                     "open it.");
     EXPECT_TRUE(TestFiles::entriesOf(at("Desktop")).isEmpty());
     EXPECT_EQ(original, (QStringList{"first", "second", "secret.txt"}));
 }
@@ -868,6 +874,44 @@ TEST_F(ChipJobsTest, AMoveWhoseOriginalCanNoLongerBeTakenTakesItsCopyBack)
     EXPECT_EQ(left, (QStringList{"Box/", "Box/report.txt"}));
     EXPECT_EQ(report, "report");
     EXPECT_TRUE(TestFiles::entriesOf(at("Desktop")).isEmpty());
+}
+
+// What a copy, or a move between disks, cannot take is named, in the same
+// words for both: a named pipe (no folder, whatever its mode) and a file
+// that cannot be read. Nothing is copied. Run as an ordinary user, whom
+// file modes hold.
+TEST_F(ChipJobsTest, ACopyOrAMoveNamesWhatItCannotTake)
+{
+    const QString source = onOtherDisk("-named");
+    if (!shmIsAnotherDisk())
+        GTEST_SKIP() << "needs /dev/shm on a disk apart from the test's folder";
+    ASSERT_TRUE(desktopForAnOrdinaryUser({"work"}));
+    const auto said = TestSupport::asOrdinaryUser([&] {
+        for (const QString& folder : {at("work"), source}) {
+            if (!TestFiles::write(folder + "/Pipes/sub/a.txt", "a")
+                || ::mkfifo(QFile::encodeName(folder + "/Pipes/sub/zz-pipe").constData(), 0600) != 0
+                || !TestFiles::write(folder + "/Secret/a.txt", "a")
+                || !TestFiles::write(folder + "/Secret/deep/secret.txt", "secret")
+                || ::chmod(QFile::encodeName(folder + "/Secret/deep/secret.txt").constData(), 0) != 0)
+                return std::string("the sources couldn't be made");
+        }
+        const QStringList lines{failureOf("copy-desktop", {FileJobPlace::folderUrl(at("work/Secret"))}),
+                                failureOf("move-desktop", {FileJobPlace::folderUrl(source + "/Pipes")}),
+                                failureOf("move-desktop", {FileJobPlace::folderUrl(source + "/Secret")})};
+        return lines.join(u'\n').toStdString();
+    });
+    const QStringList left = TestFiles::treeOf(source);
+    Platform::Leftover::remove(source);
+    ASSERT_TRUE(said.has_value()) << "no ordinary user could be taken on";
+    EXPECT_EQ(*said, "“Secret” couldn't be copied to Desktop. “deep/secret.txt” can't be read: you don't have "
+                     "permission to open it.\n"
+                     "“Pipes” couldn't be moved to Desktop. “sub/zz-pipe” is a named pipe or a device, and those "
+                     "can't be copied.\n"
+                     "“Secret” couldn't be moved to Desktop. “deep/secret.txt” can't be read: you don't have "
+                     "permission to open it.");
+    EXPECT_TRUE(TestFiles::entriesOf(at("Desktop")).isEmpty());
+    EXPECT_EQ(left, (QStringList{"Pipes/", "Pipes/sub/", "Pipes/sub/a.txt", "Pipes/sub/zz-pipe", "Secret/",
+                                 "Secret/a.txt", "Secret/deep/", "Secret/deep/secret.txt"}));
 }
 
 TEST_F(ChipJobsTest, ACopyThatFailsPartWayRemovesItsCopies)

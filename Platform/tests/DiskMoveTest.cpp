@@ -243,3 +243,24 @@ TEST_F(DiskMoveTest, AStickyFolderLetsOnlyTheOwnersTakeAnEntryOut)
     EXPECT_EQ(treeOf(source), (QStringList{"Box/", "Box/Inner/", "Box/Inner/others.txt=root's", "others.txt=root's"}));
     EXPECT_EQ(treeOf(place), (QStringList{"Drop/", "Drop/others.txt=root's", "mine.txt=mine"}));
 }
+
+// What can be told before copying is told with the entry it is about, and
+// nothing is copied: a named pipe is no folder, and a file that cannot be
+// read is named. Run as an ordinary user, whom file modes hold.
+TEST_F(DiskMoveTest, WhatCannotBeCopiedIsNamedBeforeCopying)
+{
+    ASSERT_TRUE(placeForAnOrdinaryUser());
+    const auto answer = TestSupport::asOrdinaryUser([&] {
+        if (!put(source + "/Pipes/sub/a.txt", "a")
+            || ::mkfifo(QFile::encodeName(source + "/Pipes/sub/zz-pipe").constData(), 0600) != 0
+            || !put(source + "/Secret/a.txt", "a") || !put(source + "/Secret/secret.txt", "secret")
+            || !chmodTo(source + "/Secret/secret.txt", 0))
+            return std::string("the original couldn't be made");
+        return said(move("Pipes", {}), source) + "; " + said(move("Secret", {}), source);
+    });
+    ASSERT_TRUE(answer.has_value()) << "no ordinary user could be taken on";
+    EXPECT_EQ(*answer, "unreadable " + std::to_string(ENOTSUP) + " Pipes/sub/zz-pipe whole; unreadable "
+                           + std::to_string(EACCES) + " Secret/secret.txt whole");
+    EXPECT_TRUE(treeOf(place).isEmpty()) << treeOf(place).join(", ").toStdString();
+    EXPECT_EQ(treeOf(source).size(), 7);
+}
