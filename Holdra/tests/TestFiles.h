@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "TestSupport/QtPrinting.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 

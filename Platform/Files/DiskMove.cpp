@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -30,9 +31,9 @@ bool overridesOwners()
 // decides: the folder must let us change it and, when it is sticky (/tmp,
 // /dev/shm, any 1777 folder), only the entry's owner, the folder's owner or
 // one who may override owners can. 0, or the error the removal would meet.
-int mayTakeOut(const QString& folder, const struct stat& folderSeen, const struct stat& entry)
+int mayTakeOut(const QByteArray& folder, const struct stat& folderSeen, const struct stat& entry)
 {
-    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
         return errno;
     const uid_t self = ::geteuid();
     if ((folderSeen.st_mode & S_ISVTX) != 0 && entry.st_uid != self && folderSeen.st_uid != self && !overridesOwners())
@@ -40,24 +41,28 @@ int mayTakeOut(const QString& folder, const struct stat& folderSeen, const struc
     return 0;
 }
 
+// The folder a path lies in, as the system names it.
+QByteArray folderOf(const QByteArray& path) { return path.left(std::max<qsizetype>(path.lastIndexOf('/'), 1)); }
+
 // The first entry of the original that could not be taken out of its
 // folder once copied, and why; none when all can.
 FileCopy::Failure firstFixed(const QString& from)
 {
+    const QByteArray item = QFile::encodeName(from);
+    const QByteArray parent = folderOf(item);
     struct stat folder {};
-    struct stat item {};
-    const QString parent = QFileInfo(from).absolutePath();
-    if (::stat(QFile::encodeName(parent).constData(), &folder) != 0 || ::lstat(QFile::encodeName(from).constData(), &item) != 0)
+    struct stat seen {};
+    if (::stat(parent.constData(), &folder) != 0 || ::lstat(item.constData(), &seen) != 0)
         return {errno, from};
-    if (const int error = mayTakeOut(parent, folder, item))
+    if (const int error = mayTakeOut(parent, folder, seen))
         return {error, from};
-    QHash<QString, struct stat> folders;
-    return FileCopy::walk(from, [&](const QString& path, const struct stat& entry) {
+    QHash<QByteArray, struct stat> folders;
+    return FileCopy::walk(from, [&](const QByteArray& path, const struct stat& entry) {
         if (S_ISDIR(entry.st_mode))
             folders.insert(path, entry);
-        if (path == from)
+        if (path == item)
             return 0;
-        const QString in = QFileInfo(path).path();
+        const QByteArray in = folderOf(path);
         return mayTakeOut(in, folders.value(in), entry);
     });
 }
@@ -140,15 +145,16 @@ DiskMove::Outcome DiskMove::finish(const QString& placed)
     bool tookAny = false;
     // What a folder holds goes before the folder.
     for (auto it = m_taken.crbegin(); it != m_taken.crend(); ++it) {
-        const QByteArray path = QFile::encodeName(it->path);
+        const QByteArray& path = it->path;
+        const QString shown = QFile::decodeName(path);
         struct stat now {};
         if (::lstat(path.constData(), &now) != 0) {
             if (errno != ENOENT)  // gone already is as good as taken
-                note(Cause::fixed, errno, it->path);
+                note(Cause::fixed, errno, shown);
             continue;
         }
         if (!asCopied(it->seen, now)) {
-            note(Cause::changed, 0, it->path);
+            note(Cause::changed, 0, shown);
             continue;
         }
         const bool folder = S_ISDIR(now.st_mode);
@@ -158,9 +164,9 @@ DiskMove::Outcome DiskMove::finish(const QString& placed)
         }
         const int error = errno;
         if (folder && (error == ENOTEMPTY || error == EEXIST))
-            note(Cause::changed, 0, firstLeftIn(it->path));  // it holds what the copy never saw
+            note(Cause::changed, 0, firstLeftIn(shown));  // it holds what the copy never saw
         else
-            note(Cause::fixed, error, it->path);
+            note(Cause::fixed, error, shown);
     }
     // Nothing of the original could be taken: it stays whole, and the copy
     // goes again, so the move changed nothing.

@@ -152,7 +152,7 @@ struct TreeCopy {
     void note(const QByteArray& path, const struct stat& seen)
     {
         if (taken)
-            taken->push_back({QFile::decodeName(path), seen});
+            taken->push_back({path, seen});
     }
 
     Failure copy(const QByteArray& from, const QByteArray& to)
@@ -199,7 +199,7 @@ Failure walkFrom(const QByteArray& path, const FileCopy::Visit& visit)
     struct stat st {};
     if (::lstat(path.constData(), &st) != 0)
         return inOriginal(errno, path);
-    if (const int error = visit(QFile::decodeName(path), st))
+    if (const int error = visit(path, st))
         return inOriginal(error, path);
     if (!S_ISDIR(st.st_mode))
         return {};
@@ -248,14 +248,13 @@ FileCopy::Failure FileCopy::tree(const QString& from, const QString& to, const S
 
 FileCopy::Failure FileCopy::check(const QString& from)
 {
-    return walk(from, [](const QString& path, const struct stat& entry) {
-        const QByteArray name = QFile::encodeName(path);
+    return walk(from, [](const QByteArray& path, const struct stat& entry) {
         if (S_ISLNK(entry.st_mode))
             return 0;  // copied as the link itself
         if (S_ISREG(entry.st_mode))
-            return ::faccessat(AT_FDCWD, name.constData(), R_OK, AT_EACCESS) == 0 ? 0 : errno;
+            return ::faccessat(AT_FDCWD, path.constData(), R_OK, AT_EACCESS) == 0 ? 0 : errno;
         if (S_ISDIR(entry.st_mode))
-            return ::faccessat(AT_FDCWD, name.constData(), R_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+            return ::faccessat(AT_FDCWD, path.constData(), R_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
         return ENOTSUP;
     });
 }

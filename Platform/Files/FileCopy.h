@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -25,8 +26,9 @@ struct FileCopy {
 
     // One entry of the original a tree copy took, as it was just before it
     // was copied: a move removes what it copied, and only while it is so.
+    // The path is kept as the system gave it, whatever its names' encoding.
     struct Taken {
-        QString path;
+        QByteArray path;
         struct stat seen;
     };
 
@@ -34,9 +36,10 @@ struct FileCopy {
     // pieces of a large file; true stops the copy (ECANCELED).
     using Stop = std::function<bool(const QString& path)>;
 
-    // Asked for each entry of a walk with its path and what lstat says of
-    // it; 0 goes on, an error ends the walk with that entry.
-    using Visit = std::function<int(const QString& path, const struct stat& entry)>;
+    // Asked for each entry of a walk with its path (as the system gave it)
+    // and what lstat says of it; 0 goes on, an error ends the walk with that
+    // entry.
+    using Visit = std::function<int(const QByteArray& path, const struct stat& entry)>;
 
     // Copies a regular file's bytes and permissions into a new file at `to`
     // (never replacing one). 0, or the error of the call that failed; a

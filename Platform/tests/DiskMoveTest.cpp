@@ -6,6 +6,7 @@
 #include "Platform/Files/Leftover.h"
 #include "Platform/Files/NoReplace.h"
 #include "TestSupport/OrdinaryUser.h"
+#include "TestSupport/QtPrinting.h"
 
 #include <QDir>
 #include <QDirIterator>
