@@ -63,7 +63,11 @@ struct ChipJobs {
     static QList<ToolKit::FileJob> jobs(const QList<QUrl>& files, const QList<Place>& places);
 
     // Runs a job; blocking, for a worker thread. Throws ToolKit::FileJobError.
-    // A job that fails part-way puts back or removes what it had done.
+    // A job that fails part-way puts back or removes what it had done, but
+    // for a move to another disk whose original could not be emptied (it
+    // took in or changed a file while it was copied): the copy stays in the
+    // place, what was not taken stays in the original, and the message says
+    // so.
     static ToolKit::FileJobResult run(const QString& id, const QList<QUrl>& files);
     static ToolKit::FileJobResult run(const QString& id, const QList<QUrl>& files, const Context& context);
 
