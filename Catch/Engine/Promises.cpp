@@ -14,6 +14,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <optional>
 #include <memory>
@@ -314,7 +315,7 @@ QList<QUrl> Promises::keep(const QList<QUrl>& files, const QUrl& holding, const 
             const QUrl target = ToolKit::FileJobPlace::unused(name, into);
             if (Platform::NoReplace::move(path, target.toLocalFile()))
                 moved = target;
-            else if (!linkStat(target.toLocalFile()).exists)
+            else if (errno != EEXIST || !linkStat(target.toLocalFile()).exists)
                 break;  // failed for another reason than the name being taken
         }
         if (moved.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "Platform/Archive/Archive.h"
 #include "Platform/Clipboard/Clipboard.h"
+#include "Platform/Files/DiskMove.h"
 #include "Platform/Files/FileCopy.h"
 #include "Platform/Files/Leftover.h"
 #include "Platform/Files/NoReplace.h"
@@ -238,53 +239,113 @@ FileJobResult copyPaths(const QList<QUrl>& files, const ChipJobs::Context& conte
 
 // --- move and copy -----------------------------------------------------------
 
+// How the user knows an entry of what was dropped: by its path below it, or
+// by its name when it is the dropped item itself.
+QString entryName(const QString& item, const QString& entry)
+{
+    return entry.isEmpty() || entry == item ? QFileInfo(item).fileName() : QDir(item).relativeFilePath(entry);
+}
+
+// Why an entry of the original can't be copied, in the same words for a copy
+// and a move.
+QString cannotCopy(int error, const QString& entry)
+{
+    if (error == ENOTSUP)
+        return QStringLiteral("%1 is a named pipe or a device, and those can't be copied.").arg(quoted(entry));
+    if (error == EACCES || error == EPERM)
+        return QStringLiteral("%1 can't be read: you don't have permission to open it.").arg(quoted(entry));
+    return QStringLiteral("%1 couldn't be read. %2").arg(quoted(entry), reason(error));
+}
+
+QString copyFailure(const Platform::FileCopy::Failure& failure, const QString& item)
+{
+    return failure.at.isEmpty() ? reason(failure.error) : cannotCopy(failure.error, entryName(item, failure.at));
+}
+
+// Where a move ended: at the target, or nowhere with the reason; or split,
+// its copy at the target and part of the original left behind.
+struct Moved {
+    std::optional<QString> target;
+    QString why;
+    bool split = false;
+};
+
+// Why a move between disks did not move the item whole.
+QString moveFailure(const Platform::DiskMove::Outcome& outcome, const QString& item, const QString& placeLabel)
+{
+    using Cause = Platform::DiskMove::Cause;
+    const QString entry = quoted(entryName(item, outcome.at));
+    switch (outcome.cause) {
+    case Cause::unreadable: return cannotCopy(outcome.error, entryName(item, outcome.at));
+    case Cause::changed:
+        if (outcome.split)
+            return QStringLiteral("The original couldn't be emptied. %1 came into it or changed while it was moved, and "
+                                  "stays where it was. What was moved is in %2.")
+                .arg(entry, placeLabel);
+        return QStringLiteral("%1 changed while it was copied, so nothing was moved.").arg(entry);
+    case Cause::fixed:
+        if (outcome.split)
+            return QStringLiteral("The original couldn't be emptied. %1 couldn't be taken out of it. %2 What was moved "
+                                  "is in %3.")
+                .arg(entry, reason(outcome.error), placeLabel);
+        return reason(outcome.error);
+    case Cause::unwritable:
+    case Cause::none: break;
+    }
+    return reason(outcome.error);
+}
+
 // Moves without replacing, to the first free name; a name taken meanwhile by
-// somebody else only moves it on to the next. Any other failure ends the
-// move at once (a move between disks that fails leaves nothing of its own
-// under the name); *error then holds the error of the move that failed.
-std::optional<QString> moveToFreeName(const QString& from, const QString& name, const QUrl& folder, int* error)
+// somebody else only moves it on to the next. Within a disk that is a
+// rename. To another disk the item is copied under a hidden noted name in
+// the place, named there, and only then is what was copied taken from the
+// original (Platform::DiskMove).
+Moved moveToFreeName(const QString& from, const QString& name, const QUrl& folder, const QString& placeLabel,
+                     const ChipJobs::Context& context)
 {
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const QString target = FileJobPlace::unused(name, folder).toLocalFile();
-        if (Platform::NoReplace::move(from, target))
-            return target;
-        *error = errno;
-        if (*error != EEXIST || !somethingAt(target))
-            return std::nullopt;
+        if (Platform::NoReplace::rename(from, target))
+            return {target, {}, false};
+        const int error = errno;
+        if (error == EXDEV)
+            break;
+        if (error != EEXIST || !somethingAt(target) || attempt == 999)
+            return {std::nullopt, reason(error)};
     }
-    *error = EEXIST;
-    return std::nullopt;
-}
-
-// The first named pipe, socket or device inside a folder (its path below the
-// folder), which a copy cannot take along; empty when there is none.
-QString firstSpecialFile(const QString& folder)
-{
-    QDirIterator walk(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                      QDirIterator::Subdirectories);
-    while (walk.hasNext()) {
-        const QString path = walk.next();
-        struct stat st {};
-        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) &&
-            !S_ISLNK(st.st_mode))
-            return QDir(folder).relativeFilePath(path);
-    }
-    return {};
+    Platform::DiskMove move(from, pathOf(folder), journalOf(context.journal), context.whileCopying);
+    if (const Platform::DiskMove::Outcome copied = move.copy(); copied.cause != Platform::DiskMove::Cause::none)
+        return {std::nullopt, moveFailure(copied, from, placeLabel)};
+    int cause = 0;
+    const std::optional<QUrl> placed = FileJobPlace::publish(move.copyPath(), name, folder, &cause);
+    if (!placed)
+        return {std::nullopt, cause != 0 ? reason(cause) : QStringLiteral("No free name could be found for it there.")};
+    const Platform::DiskMove::Outcome finished = move.finish(placed->toLocalFile());
+    if (finished.cause == Platform::DiskMove::Cause::none)
+        return {placed->toLocalFile(), {}, false};
+    const QString why = moveFailure(finished, from, placeLabel);
+    if (finished.split)
+        return {placed->toLocalFile(), why, true};
+    return {std::nullopt, why};
 }
 
 std::optional<QString> copyToFreeName(const QString& from, const QString& name, const QUrl& folder, QString* why,
-                                      const QString& journal)
+                                      const ChipJobs::Context& context)
 {
-    if (const QString special = firstSpecialFile(from); !special.isEmpty()) {
-        *why = QStringLiteral("%1 is a named pipe or a device, and those can't be copied.").arg(quoted(special));
+    // What can be told before copying fails the copy before it begins.
+    if (const Platform::FileCopy::Failure failure = Platform::FileCopy::check(from); failure.error != 0) {
+        *why = copyFailure(failure, from);
         return std::nullopt;
     }
     // The copy is made under a hidden name and only then given its own, so a
     // half-made copy never shows under the real name.
     const QString scratch = scratchPath(folder.toLocalFile());
-    const Platform::PartialFile partial(scratch, journalOf(journal));
-    if (const int error = Platform::FileCopy::tree(from, scratch)) {
-        *why = reason(error);
+    const Platform::PartialFile partial(scratch, journalOf(context.journal));
+    const Platform::FileCopy::Failure failure = Platform::FileCopy::tree(from, scratch, [&](const QString& path) {
+        return partial.withdrawn() || (context.whileCopying && context.whileCopying(path));
+    });
+    if (failure.error != 0) {
+        *why = copyFailure(failure, from);
         Platform::Leftover::remove(scratch);
         return std::nullopt;
     }
@@ -298,7 +359,8 @@ std::optional<QString> copyToFreeName(const QString& from, const QString& name, 
     return placed->toLocalFile();
 }
 
-FileJobResult moveOrCopy(const QList<QUrl>& files, const ChipJobs::Place& place, bool move, const QString& journal)
+FileJobResult moveOrCopy(const QList<QUrl>& files, const ChipJobs::Place& place, bool move,
+                         const ChipJobs::Context& context)
 {
     const QString folderPath = pathOf(place.folder);
     // A place that the system names but nobody has made yet is made now.
@@ -344,12 +406,15 @@ FileJobResult moveOrCopy(const QList<QUrl>& files, const ChipJobs::Place& place,
         QString why;
         std::optional<QString> target;
         if (move) {
-            int error = 0;
-            target = moveToFreeName(path, name, folder, &error);
-            if (!target)
-                why = reason(error);
+            const Moved moved = moveToFreeName(path, name, folder, place.label, context);
+            // Split: the copy stays in the place (part of the original is
+            // gone), and what the original still holds stays there.
+            if (moved.split)
+                fail(QStringLiteral("%1 couldn't be moved to %2 whole. %3").arg(quoted(name), place.label, moved.why));
+            target = moved.target;
+            why = moved.why;
         } else {
-            target = copyToFreeName(path, name, folder, &why, journal);
+            target = copyToFreeName(path, name, folder, &why, context);
         }
         if (!target)
             fail(QStringLiteral("%1 couldn't be %2 to %3. %4").arg(quoted(name), verb, place.label, why));
@@ -494,7 +559,7 @@ FileJobResult ChipJobs::run(const QString& id, const QList<QUrl>& files, const C
         const QString placeId = id.mid(5);
         for (const Place& place : context.places) {
             if (place.id == placeId)
-                return moveOrCopy(files, place, id.startsWith(u"move-"), context.journal);
+                return moveOrCopy(files, place, id.startsWith(u"move-"), context);
         }
         throw FileJobError(kCantDoThat);
     }

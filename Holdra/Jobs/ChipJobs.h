@@ -44,6 +44,11 @@ struct ChipJobs {
         // Where half-made zips, folders and copies are noted until they are
         // done; empty for the user's own journal (the one a start sweeps).
         QString journal;
+        // Asked with the original's path before each entry a copy or a move
+        // to another disk takes, and between the pieces of a large file; true
+        // stops it. Empty for real jobs: checks use it to act on the
+        // original while it is copied.
+        std::function<bool(const QString& path)> whileCopying;
 
         // The user's Desktop, Documents and Downloads, the desktop clipboard
         // and the freedesktop bin.
@@ -58,7 +63,11 @@ struct ChipJobs {
     static QList<ToolKit::FileJob> jobs(const QList<QUrl>& files, const QList<Place>& places);
 
     // Runs a job; blocking, for a worker thread. Throws ToolKit::FileJobError.
-    // A job that fails part-way puts back or removes what it had done.
+    // A job that fails part-way puts back or removes what it had done, but
+    // for a move to another disk whose original could not be emptied (it
+    // took in or changed a file while it was copied): the copy stays in the
+    // place, what was not taken stays in the original, and the message says
+    // so.
     static ToolKit::FileJobResult run(const QString& id, const QList<QUrl>& files);
     static ToolKit::FileJobResult run(const QString& id, const QList<QUrl>& files, const Context& context);
 

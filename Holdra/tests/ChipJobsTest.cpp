@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/stat.h>
 
 using Holdra::ChipJobs;
@@ -84,12 +85,22 @@ protected:
         return ::stat("/dev/shm", &shm) == 0 && ::stat(QFile::encodeName(at("Desktop")).constData(), &place) == 0
                && shm.st_dev != place.st_dev;
     }
-    // As root, the Desktop is handed to the ordinary user the job runs as.
-    bool desktopForAnOrdinaryUser() const
+    // A path on /dev/shm, apart from the test's folder, for this case.
+    QString onOtherDisk(const QString& suffix) const
+    {
+        return QStringLiteral("/dev/shm/") + QFileInfo(root.path()).fileName() + suffix;
+    }
+    // As root, the Desktop (and the other folders named) is handed to the
+    // ordinary user the job runs as.
+    bool desktopForAnOrdinaryUser(const QStringList& alsoHanded = {}) const
     {
         if (root.inherited() || !TestSupport::runsAsRoot())
             return true;
-        return TestSupport::handOver(at("Desktop"), TestSupport::nobody) && TestSupport::letPass(root.path());
+        for (const QString& folder : QStringList{"Desktop"} + alsoHanded) {
+            if (!TestSupport::handOver(at(folder), TestSupport::nobody))
+                return false;
+        }
+        return TestSupport::letPass(root.path());
     }
     QUrl file(const QString& relative, const QByteArray& bytes = "x")
     {
@@ -492,6 +503,68 @@ TEST_F(ChipJobsTest, AZipKilledHalfWayLeavesNothingOnceTheProgramStartsAgain)
     EXPECT_EQ(TestFiles::entriesOf(at("work/Big")), QStringList{"noise.bin"});
 }
 
+// A move to another disk killed while it copies leaves no copy under the
+// real name, where a user might take it for the whole and delete the
+// original: only its hidden partial, noted in the journal, which the next
+// start removes. The original stays whole. The job runs in a child, killed
+// (SIGKILL) once the copy in Documents, whatever its name, holds more than
+// half of a big file or of a folder of 300 files.
+class KilledMoveTest : public ChipJobsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(KilledMoveTest, LeavesNothingUnderTheRealNameOnceTheProgramStartsAgain)
+{
+    const QString source = onOtherDisk("-killed");
+    const QString name = QString::fromLatin1(GetParam());
+    if (!shmIsAnotherDisk())
+        GTEST_SKIP() << "needs /dev/shm on a disk apart from the test's folder";
+    const QByteArray big = TestFiles::noise(4'000'000);
+    const auto manyFile = [](int i) { return QStringLiteral("Many/file %1.txt").arg(i, 3, 10, QLatin1Char('0')); };
+    if (!root.inherited()) {
+        ASSERT_TRUE(TestFiles::write(source + "/big.bin", big));
+        for (int i = 0; i < 300; ++i)
+            ASSERT_TRUE(TestFiles::write(source + u'/' + manyFile(i), QByteArray(1000, char('a' + i % 26))));
+    }
+    const QString from = source + u'/' + name;
+    const TestSupport::ChildOutcome outcome = TestSupport::runInChild([&] {
+        context.whileCopying = [&](const QString&) {
+            const QFileInfoList copies = QDir(at("Documents")).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                                             | QDir::NoDotAndDotDot);
+            for (const QFileInfo& copy : copies) {
+                const bool overHalf = copy.isDir() ? QDir(copy.filePath()).entryList(QDir::Files | QDir::Hidden).size() > 150
+                                                   : copy.size() > 2'000'000;
+                if (overHalf)
+                    ::raise(SIGKILL);
+            }
+            return false;
+        };
+        run("move-documents", {QUrl::fromLocalFile(from)});
+        return std::string("finished");
+    });
+    const QStringList afterKill = TestFiles::entriesOf(at("Documents"));
+    const QStringList swept = Platform::PartialFile::sweep();
+    const QStringList afterStart = TestFiles::entriesOf(at("Documents"));
+    const QByteArray bigNow = TestFiles::read(source + "/big.bin");
+    QStringList wrong;  // the files of Many that are not as they were
+    for (int i = 0; i < 300; ++i) {
+        if (TestFiles::read(source + u'/' + manyFile(i)) != QByteArray(1000, char('a' + i % 26)))
+            wrong << manyFile(i);
+    }
+    Platform::Leftover::remove(source);
+
+    EXPECT_EQ(outcome.signal, SIGKILL) << outcome.answer;
+    ASSERT_EQ(afterKill.size(), 1) << afterKill.join(", ").toStdString();
+    EXPECT_TRUE(afterKill.first().startsWith(u'.')) << "a part copy under the name " << afterKill.first().toStdString();
+    EXPECT_EQ(swept, QStringList{at("Documents/") + afterKill.first()});
+    EXPECT_TRUE(afterStart.isEmpty()) << afterStart.join(", ").toStdString();
+    EXPECT_TRUE(bigNow == big) << "the original big.bin changed";
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(", ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KilledMoveTest, ::testing::Values("big.bin", "Many"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(0, std::string(info.param).find('.'));
+                         });
+
 TEST_F(ChipJobsTest, ALinkThatStaysInsideIsUnpacked)
 {
     ASSERT_TRUE(TestFiles::forgeZip(at("work/Links.zip"),
@@ -643,11 +716,11 @@ TEST_F(ChipJobsTest, AMoveThatFailsPartWayPutsBackWhatItMoved)
     EXPECT_TRUE(TestFiles::entriesOf(at("Downloads")).isEmpty());
 }
 
-// A move to another disk copies, then removes the original. A copy that
-// fails part-way (at a file it may not read) leaves nothing of itself in the
-// place, also when it had finished a read-only folder before, and the move
-// ends at once with that failure's own reason, the original as it was. Run
-// as an ordinary user, whom modes hold, from /dev/shm (a disk of its own).
+// A move to another disk copies, then removes the original. A file it may
+// not read fails it before anything is copied, whichever order the folder
+// lists in, also beside read-only folders, and the move names that file;
+// nothing of it is left in the place, the original is as it was. Run as an
+// ordinary user, whom modes hold, from /dev/shm (a disk of its own).
 TEST_F(ChipJobsTest, AMoveToAnotherDiskThatFailsLeavesNothingAndSaysWhy)
 {
     const QString source = QStringLiteral("/dev/shm/") + QFileInfo(root.path()).fileName();
@@ -671,7 +744,8 @@ TEST_F(ChipJobsTest, AMoveToAnotherDiskThatFailsLeavesNothingAndSaysWhy)
     const QStringList original = TestFiles::entriesOf(source + "/Project");
     Platform::Leftover::remove(source);
     ASSERT_TRUE(said.has_value()) << "no ordinary user could be taken on";
-    EXPECT_EQ(*said, "“Project” couldn't be moved to Desktop. You don't have permission to do that there.");
+    EXPECT_EQ(*said, "“Project” couldn't be moved to Desktop. “secret.txt” can't be read: you don't have permission to "
+                     "open it.");
     EXPECT_TRUE(TestFiles::entriesOf(at("Desktop")).isEmpty());
     EXPECT_EQ(original, (QStringList{"first", "second", "secret.txt"}));
 }
@@ -702,6 +776,142 @@ TEST_F(ChipJobsTest, AMoveToAnotherDiskWhoseOriginalCannotBeRemovedCopiesNothing
     EXPECT_TRUE(TestFiles::entriesOf(at("Desktop")).isEmpty());
     EXPECT_EQ(original, (QStringList{"Locked", "notes.txt"}));
     EXPECT_EQ(inside, "inside");
+}
+
+// A move to another disk takes from the original only what it copied. A
+// file saved into the folder while it is copied (here into a folder the copy
+// has listed already) stays where it is, with its folders, and the job fails
+// saying the original couldn't be emptied: never "Moved to" while something
+// is left behind.
+TEST_F(ChipJobsTest, AMoveToAnotherDiskLeavesWhatCameIntoTheFolderMeanwhileAndSaysSo)
+{
+    const QString source = onOtherDisk("-saved");
+    if (!shmIsAnotherDisk())
+        GTEST_SKIP() << "needs /dev/shm on a disk apart from the test's folder";
+    ASSERT_TRUE(TestFiles::write(source + "/Project/notes.txt", "notes"));
+    ASSERT_TRUE(TestFiles::write(source + "/Project/drafts/one.txt", "first draft"));
+    context.whileCopying = [&](const QString& path) {
+        if (path == source + "/Project/drafts/one.txt") {
+            EXPECT_TRUE(TestFiles::write(source + "/Project/drafts/later/new.txt", "saved meanwhile"));
+        }
+        return false;
+    };
+    const QString message = failureOf("move-desktop", {FileJobPlace::folderUrl(source + "/Project")});
+    const QStringList left = TestFiles::treeOf(source);
+    const QByteArray saved = TestFiles::read(source + "/Project/drafts/later/new.txt");
+    Platform::Leftover::remove(source);
+    EXPECT_EQ(message, "“Project” couldn't be moved to Desktop whole. The original couldn't be emptied. "
+                       "“drafts/later/new.txt” came into it or changed while it was moved, and stays where it was. "
+                       "What was moved is in Desktop.");
+    EXPECT_EQ(left, (QStringList{"Project/", "Project/drafts/", "Project/drafts/later/", "Project/drafts/later/new.txt"}));
+    EXPECT_EQ(saved, "saved meanwhile");
+    EXPECT_EQ(TestFiles::treeOf(at("Desktop")),
+              (QStringList{"Project/", "Project/drafts/", "Project/drafts/one.txt", "Project/notes.txt"}));
+    EXPECT_EQ(TestFiles::read(at("Desktop/Project/drafts/one.txt")), "first draft");
+}
+
+// In a sticky shared folder (/tmp, /dev/shm, any 1777 folder) anyone may
+// write, but only an entry's owner or the folder's may take it out. A move
+// of another user's file from there, or of a folder holding one in such a
+// folder of theirs, fails before it copies, with the reason, and everything
+// stays where it was. Run as an ordinary user among root's files, which
+// needs root to set up.
+TEST_F(ChipJobsTest, AMoveOutOfAStickyFolderOfAnotherUsersFilesCopiesNothing)
+{
+    const QString shared = onOtherDisk("-shared");
+    if (!shmIsAnotherDisk())
+        GTEST_SKIP() << "needs /dev/shm on a disk apart from the test's folder";
+    if (!root.inherited()) {
+        if (!TestSupport::runsAsRoot())
+            GTEST_SKIP() << "another user's files in a shared folder are set up as root";
+        const auto sticky = [](const QString& folder) { return ::chmod(QFile::encodeName(folder).constData(), 01777) == 0; };
+        ASSERT_TRUE(QDir().mkpath(shared) && sticky(shared));
+        ASSERT_TRUE(TestFiles::write(shared + "/others.txt", "root's"));
+        ASSERT_TRUE(TestFiles::write(shared + "/Box/Inner/others.txt", "root's") && sticky(shared + "/Box/Inner"));
+        ASSERT_EQ(::lchown(QFile::encodeName(shared + "/Box").constData(), TestSupport::nobody, TestSupport::nobody), 0);
+        ASSERT_TRUE(desktopForAnOrdinaryUser());
+    }
+    const auto said = TestSupport::asOrdinaryUser([&] {
+        return (failureOf("move-desktop", {QUrl::fromLocalFile(shared + "/others.txt")}) + u'\n'
+                + failureOf("move-desktop", {FileJobPlace::folderUrl(shared + "/Box")}))
+            .toStdString();
+    });
+    const QStringList left = TestFiles::treeOf(shared);
+    Platform::Leftover::remove(shared);
+    ASSERT_TRUE(said.has_value()) << "no ordinary user could be taken on";
+    EXPECT_EQ(*said, "“others.txt” couldn't be moved to Desktop. You don't have permission to do that there.\n"
+                     "“Box” couldn't be moved to Desktop. You don't have permission to do that there.");
+    EXPECT_EQ(left, (QStringList{"Box/", "Box/Inner/", "Box/Inner/others.txt", "others.txt"}));
+    EXPECT_TRUE(TestFiles::entriesOf(at("Desktop")).isEmpty());
+}
+
+// Every removal is checked once the copy is made: an original that can no
+// longer be taken out of its folder (the folder turned read-only while it
+// was copied) takes the copy back, and the move fails with the reason. Run
+// as an ordinary user, whom a read-only folder holds.
+TEST_F(ChipJobsTest, AMoveWhoseOriginalCanNoLongerBeTakenTakesItsCopyBack)
+{
+    const QString source = onOtherDisk("-locked");
+    if (!shmIsAnotherDisk())
+        GTEST_SKIP() << "needs /dev/shm on a disk apart from the test's folder";
+    ASSERT_TRUE(desktopForAnOrdinaryUser());
+    const auto said = TestSupport::asOrdinaryUser([&] {
+        if (!TestFiles::write(source + "/Box/report.txt", "report"))
+            return std::string("the source couldn't be made");
+        context.whileCopying = [&](const QString& path) {
+            if (path == source + "/Box/report.txt") {
+                EXPECT_EQ(::chmod(QFile::encodeName(source + "/Box").constData(), 0555), 0);
+            }
+            return false;
+        };
+        return failureOf("move-desktop", {QUrl::fromLocalFile(source + "/Box/report.txt")}).toStdString();
+    });
+    const QStringList left = TestFiles::treeOf(source);
+    const QByteArray report = TestFiles::read(source + "/Box/report.txt");
+    Platform::Leftover::remove(source);
+    ASSERT_TRUE(said.has_value()) << "no ordinary user could be taken on";
+    EXPECT_EQ(*said, "“report.txt” couldn't be moved to Desktop. You don't have permission to do that there.");
+    EXPECT_EQ(left, (QStringList{"Box/", "Box/report.txt"}));
+    EXPECT_EQ(report, "report");
+    EXPECT_TRUE(TestFiles::entriesOf(at("Desktop")).isEmpty());
+}
+
+// What a copy, or a move between disks, cannot take is named, in the same
+// words for both: a named pipe (no folder, whatever its mode) and a file
+// that cannot be read. Nothing is copied. Run as an ordinary user, whom
+// file modes hold.
+TEST_F(ChipJobsTest, ACopyOrAMoveNamesWhatItCannotTake)
+{
+    const QString source = onOtherDisk("-named");
+    if (!shmIsAnotherDisk())
+        GTEST_SKIP() << "needs /dev/shm on a disk apart from the test's folder";
+    ASSERT_TRUE(desktopForAnOrdinaryUser({"work"}));
+    const auto said = TestSupport::asOrdinaryUser([&] {
+        for (const QString& folder : {at("work"), source}) {
+            if (!TestFiles::write(folder + "/Pipes/sub/a.txt", "a")
+                || ::mkfifo(QFile::encodeName(folder + "/Pipes/sub/zz-pipe").constData(), 0600) != 0
+                || !TestFiles::write(folder + "/Secret/a.txt", "a")
+                || !TestFiles::write(folder + "/Secret/deep/secret.txt", "secret")
+                || ::chmod(QFile::encodeName(folder + "/Secret/deep/secret.txt").constData(), 0) != 0)
+                return std::string("the sources couldn't be made");
+        }
+        const QStringList lines{failureOf("copy-desktop", {FileJobPlace::folderUrl(at("work/Secret"))}),
+                                failureOf("move-desktop", {FileJobPlace::folderUrl(source + "/Pipes")}),
+                                failureOf("move-desktop", {FileJobPlace::folderUrl(source + "/Secret")})};
+        return lines.join(u'\n').toStdString();
+    });
+    const QStringList left = TestFiles::treeOf(source);
+    Platform::Leftover::remove(source);
+    ASSERT_TRUE(said.has_value()) << "no ordinary user could be taken on";
+    EXPECT_EQ(*said, "“Secret” couldn't be copied to Desktop. “deep/secret.txt” can't be read: you don't have "
+                     "permission to open it.\n"
+                     "“Pipes” couldn't be moved to Desktop. “sub/zz-pipe” is a named pipe or a device, and those "
+                     "can't be copied.\n"
+                     "“Secret” couldn't be moved to Desktop. “deep/secret.txt” can't be read: you don't have "
+                     "permission to open it.");
+    EXPECT_TRUE(TestFiles::entriesOf(at("Desktop")).isEmpty());
+    EXPECT_EQ(left, (QStringList{"Pipes/", "Pipes/sub/", "Pipes/sub/a.txt", "Pipes/sub/zz-pipe", "Secret/",
+                                 "Secret/a.txt", "Secret/deep/", "Secret/deep/secret.txt"}));
 }
 
 TEST_F(ChipJobsTest, ACopyThatFailsPartWayRemovesItsCopies)

@@ -5,10 +5,13 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
+
+#include "TestSupport/QtPrinting.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -59,6 +62,21 @@ inline QStringList entriesOf(const QString& folder)
     QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.sort();
     return names;
+}
+
+// Every path below a folder (folders end in "/"), in name order.
+inline QStringList treeOf(const QString& folder)
+{
+    QStringList paths;
+    QDirIterator walk(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        const QFileInfo info(path);
+        paths << QDir(folder).relativeFilePath(path) + (info.isDir() && !info.isSymLink() ? QStringLiteral("/") : QString());
+    }
+    paths.sort();
+    return paths;
 }
 
 // Every entry name in a zip, in archive order, as stored.

@@ -1,11 +1,8 @@
 #include "Platform/Files/NoReplace.h"
 
-#include "Platform/Files/FileCopy.h"
+#include "Platform/Files/DiskMove.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -24,32 +21,6 @@ bool exists(const QString& path)
 {
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
-// 0 when what lies at `path` can be taken away once it is copied: its own
-// folder, and every folder inside it, lets the user remove entries. Else the
-// error the removal would meet (a disk mounted read-only, a folder the user
-// may not change): a move between disks asks first, since a copy whose
-// original then stays would be a move said done that was not.
-int removable(const QString& path)
-{
-    const auto changeable = [](const QString& folder) {
-        return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0 ? 0 : errno;
-    };
-    if (const int error = changeable(QFileInfo(path).absolutePath()))
-        return error;
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return 0;
-    if (const int error = changeable(path))
-        return error;
-    QDirIterator inside(path, QDir::Dirs | QDir::NoSymLinks | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-    while (inside.hasNext()) {
-        if (const int error = changeable(inside.next()))
-            return error;
-    }
-    return 0;
 }
 
 } // namespace
@@ -128,20 +99,12 @@ bool NoReplace::move(const QString& from, const QString& to)
         errno = EEXIST;
         return false;
     }
-    if (const int error = removable(from)) {
+    // Copied under a hidden noted name, named without replacing, and only
+    // then is what was copied taken from the original.
+    if (const int error = DiskMove::run(from, to)) {
         errno = error;
         return false;
     }
-    // A copy that fails takes back what it made, and nothing that was at
-    // `to` before it (somebody else's, should the name be taken meanwhile).
-    if (const int error = FileCopy::tree(from, to)) {
-        errno = error;
-        return false;
-    }
-    if (QFileInfo(from).isDir() && !QFileInfo(from).isSymLink())
-        QDir(from).removeRecursively();
-    else
-        QFile::remove(from);
     return true;
 }
 

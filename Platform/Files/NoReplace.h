@@ -23,10 +23,12 @@ struct NoReplace {
     // file system that lacks renameat2 by linking (files) or by claiming the
     // folder name first. Never copies between file systems.
     static bool rename(const QString& from, const QString& to);
-    // Like rename, but falls back to copy-then-remove between file systems;
-    // there it fails before copying when the original could not be removed
-    // afterwards (errno then says why), so a move never leaves the original
-    // behind as well.
+    // Like rename, but falls back to a DiskMove between file systems: it
+    // fails before copying when the original could not be removed afterwards
+    // (errno then says why), and a kill never leaves a half copy at `to`.
+    // Only what was copied is taken from the original: when something came
+    // into it meanwhile, it fails with ENOTEMPTY, the copy at `to` and what
+    // was not copied left where it was.
     static bool move(const QString& from, const QString& to);
 };
 

@@ -82,7 +82,7 @@ const QList<Form>& forms()
 {
     static const QString uuid = QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
     static const QList<Form> all{
-        // PDF writing and the workbench's working folders.
+        // PDF writing, the workbench's working folders and moves between disks.
         {QRegularExpression(QStringLiteral("^\\.kesp-[0-9a-f]{16}\\.part$")), true},
         // Copies and encodes beside their target: ".<name>.<12 hex>.part".
         {QRegularExpression(QStringLiteral("^\\..+\\.[0-9a-f]{12}\\.part$")), false},

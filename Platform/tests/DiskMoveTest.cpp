@@ -1,0 +1,267 @@
+// A move to another disk copies the original under a hidden name, names the
+// copy, and only then takes from the original what it copied, each entry
+// only while it is as it was copied. Here the original lies on /dev/shm and
+// the copy goes to the test's own folder, a disk apart.
+#include "Platform/Files/DiskMove.h"
+#include "Platform/Files/Leftover.h"
+#include "Platform/Files/NoReplace.h"
+#include "TestSupport/OrdinaryUser.h"
+#include "TestSupport/QtPrinting.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using Platform::DiskMove;
+
+namespace {
+
+bool put(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode = QIODevice::WriteOnly)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(mode) && file.write(bytes) == bytes.size();
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+bool chmodTo(const QString& path, mode_t mode) { return ::chmod(QFile::encodeName(path).constData(), mode) == 0; }
+
+// Everything below a folder as "path=content" (folders end in "/", a larger
+// file gives its size), in name order; hidden entries too.
+QStringList treeOf(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator walk(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        const QString relative = QDir(folder).relativeFilePath(path);
+        const QFileInfo info(path);
+        if (info.isDir())
+            entries << relative + u'/';
+        else if (!info.isFile())
+            entries << relative + QStringLiteral("=<special>");
+        else if (info.size() > 100)
+            entries << QStringLiteral("%1=<%2 bytes>").arg(relative).arg(info.size());
+        else
+            entries << relative + u'=' + QString::fromLatin1(contentOf(path));
+    }
+    entries.sort();
+    return entries;
+}
+
+std::string said(const DiskMove::Outcome& outcome, const QString& base)
+{
+    static const char* const causes[] = {"none", "unreadable", "unwritable", "fixed", "changed"};
+    return std::string(causes[static_cast<int>(outcome.cause)]) + " " + std::to_string(outcome.error) + " "
+           + QDir(base).relativeFilePath(outcome.at).toStdString() + (outcome.split ? " split" : " whole");
+}
+
+class DiskMoveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        source = QStringLiteral("/dev/shm/") + QFileInfo(root.path()).fileName();
+        place = root.filePath(QStringLiteral("place"));
+        journal = root.filePath(QStringLiteral("state/journal"));
+        struct stat shm {};
+        struct stat here {};
+        if (::stat("/dev/shm", &shm) != 0 || ::stat(QFile::encodeName(root.path()).constData(), &here) != 0
+            || shm.st_dev == here.st_dev) {
+            GTEST_SKIP() << "needs /dev/shm on a disk apart from the test's folder";
+        }
+        if (!root.inherited()) {
+            ASSERT_TRUE(QDir().mkpath(place));
+        }
+    }
+    void TearDown() override
+    {
+        if (!root.inherited())
+            Platform::Leftover::remove(source);
+    }
+
+    // The move of `item` (below the source) into the place, to its own name.
+    DiskMove::Outcome move(const QString& item, const Platform::FileCopy::Stop& stop)
+    {
+        const QString from = source + u'/' + item;
+        DiskMove mover(from, place, journal, stop);
+        DiskMove::Outcome outcome = mover.copy();
+        if (outcome.cause != DiskMove::Cause::none)
+            return outcome;
+        const QString to = place + u'/' + QFileInfo(from).fileName();
+        if (!Platform::NoReplace::rename(mover.copyPath(), to))
+            return {DiskMove::Cause::unwritable, errno, {}, false};
+        return mover.finish(to);
+    }
+
+    // Hands the place and the journal to the ordinary user the next step runs as.
+    bool placeForAnOrdinaryUser() const
+    {
+        if (root.inherited() || !TestSupport::runsAsRoot())
+            return true;
+        const QString state = QFileInfo(journal).path();
+        return QDir().mkpath(state) && TestSupport::handOver(place, TestSupport::nobody)
+               && TestSupport::handOver(state, TestSupport::nobody) && TestSupport::letPass(root.path());
+    }
+
+    TestSupport::CaseFolder root;
+    QString source;
+    QString place;
+    QString journal;
+};
+
+} // namespace
+
+// What comes into the original while it is copied, or changes after its
+// copy was made, stays where it is with its folders; all else is taken. When
+// nothing could be taken, the copy goes again and nothing has moved.
+TEST_F(DiskMoveTest, TakesFromTheOriginalOnlyWhatItCopiedAsItWas)
+{
+    struct Case {
+        const char* name;
+        QString item;
+        QString actsAt;  // the original's entry whose copy the act comes with
+        int call;        // at which call for that entry it acts (1: before it is copied, then after each piece)
+        QString writes;  // what the act writes into the original (appending)
+        const char* outcome;
+        QStringList left;    // the original's folder afterwards
+        QStringList placed;  // the place afterwards
+    };
+    const QString big = QStringLiteral("big.bin=<400000 bytes>");
+    const Case cases[] = {
+        {"a file saved into a folder already listed", "Project", "Project/drafts/one.txt", 1,
+         "Project/drafts/later/new.txt", "changed 0 Project/drafts/later/new.txt split",
+         {"Project/", "Project/drafts/", "Project/drafts/later/", "Project/drafts/later/new.txt=new", big},
+         {"Project/", "Project/drafts/", "Project/drafts/one.txt=one", "Project/notes.txt=notes"}},
+        {"a file changed after it was copied", "Project", "Project/notes.txt", 1, "Project/drafts/one.txt",
+         "changed 0 Project/drafts/one.txt split",
+         {"Project/", "Project/drafts/", "Project/drafts/one.txt=onenew", big},
+         {"Project/", "Project/drafts/", "Project/drafts/one.txt=one", "Project/notes.txt=notes"}},
+        {"a lone file changed while it is copied", "big.bin", "big.bin", 3, "big.bin", "changed 0 big.bin whole",
+         {"Project/", "Project/drafts/", "Project/drafts/one.txt=one", "Project/notes.txt=notes",
+          "big.bin=<400003 bytes>"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(put(source + "/Project/notes.txt", "notes"));
+        ASSERT_TRUE(put(source + "/Project/drafts/one.txt", "one"));
+        ASSERT_TRUE(put(source + "/big.bin", QByteArray(400000, 'b')));
+        int calls = 0;
+        const DiskMove::Outcome outcome = move(c.item, [&](const QString& path) {
+            if (path == source + u'/' + c.actsAt && ++calls == c.call) {
+                EXPECT_TRUE(put(source + u'/' + c.writes, "new", QIODevice::Append));
+            }
+            return false;
+        });
+        EXPECT_EQ(said(outcome, source), c.outcome);
+        EXPECT_EQ(treeOf(source), c.left);
+        EXPECT_EQ(treeOf(place), c.placed);
+        ASSERT_TRUE(Platform::Leftover::remove(source) && Platform::Leftover::remove(place) && QDir().mkpath(place));
+    }
+}
+
+// Each removal is checked once the copy is made. One refused before any part
+// of the original was taken takes the copy back; one refused later leaves
+// the copy whole and what could not be taken in the original. Run as an
+// ordinary user, whom a read-only folder holds; the folders turn read-only
+// while the copy is made.
+TEST_F(DiskMoveTest, ARemovalRefusedAfterTheCopyIsToldAndLosesNothing)
+{
+    ASSERT_TRUE(placeForAnOrdinaryUser());
+    const auto answer = TestSupport::asOrdinaryUser([&] {
+        if (!put(source + "/Box/report.txt", "report") || !put(source + "/Project/notes.txt", "notes")
+            || !put(source + "/Project/drafts/one.txt", "one"))
+            return std::string("the original couldn't be made");
+        const auto lockWhenCopying = [&](const QString& entry, const QString& folder) {
+            return [this, entry, folder](const QString& path) {
+                if (path == source + u'/' + entry) {
+                    EXPECT_TRUE(chmodTo(source + u'/' + folder, 0555));
+                }
+                return false;
+            };
+        };
+        return said(move("Box/report.txt", lockWhenCopying("Box/report.txt", "Box")), source) + "; "
+               + said(move("Project", lockWhenCopying("Project/notes.txt", "Project/drafts")), source);
+    });
+    ASSERT_TRUE(answer.has_value()) << "no ordinary user could be taken on";
+    EXPECT_EQ(*answer, "fixed " + std::to_string(EACCES) + " Box/report.txt whole; fixed " + std::to_string(EACCES)
+                           + " Project/drafts/one.txt split");
+    EXPECT_EQ(treeOf(source),
+              (QStringList{"Box/", "Box/report.txt=report", "Project/", "Project/drafts/", "Project/drafts/one.txt=one"}));
+    EXPECT_EQ(treeOf(place),
+              (QStringList{"Project/", "Project/drafts/", "Project/drafts/one.txt=one", "Project/notes.txt=notes"}));
+}
+
+// In a sticky folder (/tmp, /dev/shm, any 1777 folder) only an entry's
+// owner or the folder's may take it out, though anyone may write there. A
+// move that could not take the original is refused before it copies, and
+// one the rule allows goes through. The moves run as an ordinary user among
+// root's files, which needs root to set up.
+TEST_F(DiskMoveTest, AStickyFolderLetsOnlyTheOwnersTakeAnEntryOut)
+{
+    if (!root.inherited()) {
+        if (!TestSupport::runsAsRoot())
+            GTEST_SKIP() << "another user's files in a shared folder are set up as root";
+        const auto give = [](const QString& path) {
+            return ::lchown(QFile::encodeName(path).constData(), TestSupport::nobody, TestSupport::nobody) == 0;
+        };
+        ASSERT_TRUE(QDir().mkpath(source) && chmodTo(source, 01777));
+        ASSERT_TRUE(put(source + "/others.txt", "root's") && put(source + "/mine.txt", "mine"));
+        ASSERT_TRUE(give(source + "/mine.txt"));
+        // A sticky folder of the mover's own: the folder's owner may take anything out.
+        ASSERT_TRUE(put(source + "/Drop/others.txt", "root's") && chmodTo(source + "/Drop", 01777)
+                    && give(source + "/Drop"));
+        // The mover's folder holding a sticky folder of root's with root's file.
+        ASSERT_TRUE(put(source + "/Box/Inner/others.txt", "root's") && chmodTo(source + "/Box/Inner", 01777)
+                    && give(source + "/Box"));
+        ASSERT_TRUE(placeForAnOrdinaryUser());
+    }
+    const auto answer = TestSupport::asOrdinaryUser([&] {
+        std::string out;
+        for (const char* item : {"others.txt", "mine.txt", "Drop", "Box"}) {
+            const QString name = QString::fromLatin1(item);
+            const bool moved = Platform::NoReplace::move(source + u'/' + name, place + u'/' + name);
+            out += std::string(item) + (moved ? " moved; " : " " + std::to_string(errno) + "; ");
+        }
+        return out;
+    });
+    ASSERT_TRUE(answer.has_value()) << "no ordinary user could be taken on";
+    EXPECT_EQ(*answer, "others.txt " + std::to_string(EPERM) + "; mine.txt moved; Drop moved; Box "
+                           + std::to_string(EPERM) + "; ");
+    EXPECT_EQ(treeOf(source), (QStringList{"Box/", "Box/Inner/", "Box/Inner/others.txt=root's", "others.txt=root's"}));
+    EXPECT_EQ(treeOf(place), (QStringList{"Drop/", "Drop/others.txt=root's", "mine.txt=mine"}));
+}
+
+// What can be told before copying is told with the entry it is about, and
+// nothing is copied: a named pipe is no folder, and a file that cannot be
+// read is named. Run as an ordinary user, whom file modes hold.
+TEST_F(DiskMoveTest, WhatCannotBeCopiedIsNamedBeforeCopying)
+{
+    ASSERT_TRUE(placeForAnOrdinaryUser());
+    const auto answer = TestSupport::asOrdinaryUser([&] {
+        if (!put(source + "/Pipes/sub/a.txt", "a")
+            || ::mkfifo(QFile::encodeName(source + "/Pipes/sub/zz-pipe").constData(), 0600) != 0
+            || !put(source + "/Secret/a.txt", "a") || !put(source + "/Secret/secret.txt", "secret")
+            || !chmodTo(source + "/Secret/secret.txt", 0))
+            return std::string("the original couldn't be made");
+        return said(move("Pipes", {}), source) + "; " + said(move("Secret", {}), source);
+    });
+    ASSERT_TRUE(answer.has_value()) << "no ordinary user could be taken on";
+    EXPECT_EQ(*answer, "unreadable " + std::to_string(ENOTSUP) + " Pipes/sub/zz-pipe whole; unreadable "
+                           + std::to_string(EACCES) + " Secret/secret.txt whole");
+    EXPECT_TRUE(treeOf(place).isEmpty()) << treeOf(place).join(", ").toStdString();
+    EXPECT_EQ(treeOf(source).size(), 7);
+}
