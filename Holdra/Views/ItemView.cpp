@@ -88,29 +88,6 @@ ItemView::Line ItemView::fit(const QString& text, const QFont& font, qreal width
     return line;
 }
 
-QList<ItemView::Line> ItemView::fitTwoLines(const QString& text, const QFont& font, qreal width, qreal minimumScale)
-{
-    const QFontMetricsF metrics(font);
-    const Line one = fit(text, font, width, Qt::ElideRight, minimumScale);
-    if (one.text == text || width <= 0)
-        return {one};
-    // The longest run of whole words that fits the first line.
-    const QStringList words = text.split(u' ');
-    QString first;
-    qsizetype taken = 0;
-    for (const QString& word : words) {
-        const QString longer = first.isEmpty() ? word : first + u' ' + word;
-        if (metrics.horizontalAdvance(longer) > width)
-            break;
-        first = longer;
-        ++taken;
-    }
-    if (taken == 0 || taken == words.size())
-        return {one};
-    const QString rest = words.mid(taken).join(u' ');
-    return {Line{font, first}, Line{font, metrics.elidedText(rest, Qt::ElideRight, width)}};
-}
-
 ItemView::ItemView(Layout layout, const ShelfItem& item, ShelfSize size, bool selected, const QImage& thumbnail,
                    const ShelfActions& actions, QWidget* parent)
     : ToolKit::FrostWidget(parent), m_layout(layout), m_item(item), m_size(size), m_selected(selected),
@@ -176,21 +153,6 @@ QString ItemView::secondLine() const
                                                           : m_item.subtitle();
 }
 
-int ItemView::wordLines() const
-{
-    if (m_layout != Layout::tile)
-        return 1;
-    return int(fitTwoLines(secondLine(), Frost::font(FrostText::caption), tileWidth(m_size) - 14, tileMinimumScale).size());
-}
-
-void ItemView::setStripLines(int lines)
-{
-    if (lines == m_stripLines)
-        return;
-    m_stripLines = lines;
-    update();
-}
-
 void ItemView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -225,9 +187,9 @@ void ItemView::paint(QPainter& painter)
         const qreal top = (height() - textHeight) / 2;
         const QRectF titleRect(left, top, width, titleMetrics.height());
         const QRectF secondRect(left, top + titleMetrics.height() + 1, width, captionMetrics.height());
-        // A long name is cut in its middle by design; the line under it shows whole.
+        // A long name is cut in its middle, the line under it at its end.
         Platform::TextReport::add(*this, {.rect = titleRect, .text = title, .font = titleFont, .elides = true});
-        Platform::TextReport::add(*this, {.rect = secondRect, .text = second, .font = captionFont});
+        Platform::TextReport::add(*this, {.rect = secondRect, .text = second, .font = captionFont, .elides = true});
         painter.setFont(titleFont);
         painter.setPen(titleColor);
         painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter, titleMetrics.elidedText(title, Qt::ElideMiddle, width));
@@ -238,38 +200,26 @@ void ItemView::paint(QPainter& painter)
     }
     const qreal side = tilePicture(m_size);
     const qreal width = this->width() - 14;
-    const QList<Line> secondLines = fitTwoLines(second, captionFont, width, tileMinimumScale);
-    // Centred as the strip's fullest tile is, so every tile of the strip
-    // shows its picture and name at one height.
-    const auto lines = std::max<qsizetype>(secondLines.size(), m_stripLines);
-    const qreal block = side + 5 + textHeight + (lines - 1) * captionMetrics.height();
-    const qreal top = std::max<qreal>(0, (height() - block) / 2);
+    // Picture, name and one line under it, centred in the tile's height:
+    // every tile's words take the same height.
+    const qreal top = std::max<qreal>(0, (height() - (side + 5 + textHeight)) / 2);
     drawPicture(painter, m_item, m_thumbnail, QRectF((this->width() - side) / 2, top, side, side));
     const qreal textTop = top + side + 5;
     const Line titleLine = fit(title, titleFont, width, Qt::ElideMiddle, tileMinimumScale);
     const QRectF titleRect(7, textTop, width, titleMetrics.height());
-    const QRectF secondRect(7, textTop + titleMetrics.height() + 1, width,
-                            secondLines.size() * captionMetrics.height());
-    // Reported at the size they shrink to: the name may be cut after that,
-    // the words under it not (in one line, or two at their full size).
+    const QRectF secondRect(7, textTop + titleMetrics.height() + 1, width, captionMetrics.height());
+    // The name is reported at the size it shrinks to; both may be cut after that.
     Platform::TextReport::add(
         *this, {.rect = titleRect, .text = title, .font = titleLine.font, .alignment = Qt::AlignCenter, .elides = true});
-    Platform::TextReport::add(*this, {.rect = secondRect,
-                                      .text = second,
-                                      .font = secondLines.size() == 1 ? secondLines.first().font : captionFont,
-                                      .alignment = Qt::AlignHCenter | Qt::AlignTop,
-                                      .lines = 2});
+    Platform::TextReport::add(
+        *this, {.rect = secondRect, .text = second, .font = captionFont, .alignment = Qt::AlignCenter, .elides = true});
     painter.setFont(titleLine.font);
     painter.setPen(titleColor);
     painter.drawText(titleRect, Qt::AlignHCenter | Qt::AlignVCenter, titleLine.text);
+    painter.setFont(captionFont);
     painter.setPen(secondColor);
-    qreal lineTop = secondRect.top();
-    for (const Line& line : secondLines) {
-        painter.setFont(line.font);
-        painter.drawText(QRectF(7, lineTop, width, captionMetrics.height()), Qt::AlignHCenter | Qt::AlignVCenter,
-                         line.text);
-        lineTop += captionMetrics.height();
-    }
+    painter.drawText(secondRect, Qt::AlignHCenter | Qt::AlignVCenter,
+                     captionMetrics.elidedText(second, Qt::ElideRight, width));
 }
 
 DragAllHandle::DragAllHandle(const HandleActions& actions, bool wide, QWidget* parent) : ToolKit::FrostWidget(parent)

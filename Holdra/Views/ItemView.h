@@ -30,18 +30,14 @@ public:
     static QString symbol(ItemKind kind);
     static QString handleHelp(bool missing);
 
-    // One line of a row's or tile's words in a width: a tile's narrow lines
-    // first shrink a little (down to minimumScale of the font), and only
-    // what still does not fit is shortened, in the middle or at the end.
+    // A name in a width: a tile's narrow name first shrinks a little (down
+    // to minimumScale of the font), and only what still does not fit is
+    // shortened, in the middle or at the end.
     struct Line {
         QFont font;
         QString text;
     };
     static Line fit(const QString& text, const QFont& font, qreal width, Qt::TextElideMode mode, qreal minimumScale);
-    // A tile's second line: one line as fit() makes it when it fits shrunk
-    // no further than minimumScale; otherwise broken between words over two
-    // lines at the font's own size, the second shortened at its end.
-    static QList<Line> fitTwoLines(const QString& text, const QFont& font, qreal width, qreal minimumScale);
     static constexpr qreal tileMinimumScale = 0.85;
 
     ItemHandle* handle() const { return m_handle; }
@@ -59,11 +55,6 @@ public:
     void setSize(ShelfSize size);
     void setSelected(bool selected);
     void setThumbnail(const QImage& thumbnail);
-    // The lines a tile's words take under its name (1 or 2).
-    int wordLines() const;
-    // A tile lays itself out as if its words took as many lines as those
-    // of the strip's fullest tile, so the strip's names stand at one height.
-    void setStripLines(int lines);
 
 protected:
     void paint(QPainter& painter) override;
@@ -80,7 +71,6 @@ private:
     QImage m_thumbnail;
     ItemHandle* m_handle;
     QWidget* m_remove;
-    int m_stripLines = 1;
 };
 
 // The "Drag all" control: takes everything on the shelf at once.

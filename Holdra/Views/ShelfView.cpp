@@ -291,13 +291,6 @@ void ShelfView::syncItems()
         retire(it.value());
         it = m_views.erase(it);
     }
-    // The strip's names stand at one height: each tile makes room for as
-    // many lines under its name as the fullest one takes.
-    int lines = 1;
-    for (const ItemView* view : std::as_const(m_views))
-        lines = std::max(lines, view->wordLines());
-    for (ItemView* view : std::as_const(m_views))
-        view->setStripLines(lines);
 }
 
 void ShelfView::syncSelection()

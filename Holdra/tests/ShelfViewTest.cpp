@@ -25,6 +25,7 @@
 #include "ToolKit/Design/Controls/FrostBadge.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Frost/Frost.h"
+#include "ToolKit/Design/Layout/DrawnText.h"
 #include "ToolKit/Design/Messages/FrostDropZone.h"
 
 #include <QDrag>
@@ -463,57 +464,103 @@ TEST_F(ShelfViewLook, TheEndOfALongStripFadesOutAndTheWheelMovesItAlong)
     EXPECT_LT(distance(end, plate), distance(before, plate) / 2);
 }
 
-TEST_F(ShelfViewLook, TilesShowTheirPicturesAndNamesAtOneHeightWhateverTheLinesUnderThem)
+TEST_F(ShelfViewLook, TheLineUnderEachNameIsOneLineCutAtItsEndAndEveryTilesWordsTakeOneHeight)
 {
-    // A link's words take two lines under its name in either size, a
-    // folder's one; a text file's take two in a compact tile only.
-    const auto link = controller->store().addLink(QUrl(QStringLiteral("https://example.com/pricing/teams/enterprise/annual")));
-    ASSERT_TRUE(link);
+    // Under the names: short lines that fit ("Folder", "Missing" in a tile)
+    // and long ones that do not (a link's path, a text snippet's count in a
+    // narrow tile, a missing file's old folder in a row).
+    const auto snippet = controller->store().addText(
+        QStringLiteral("Send the budget to the board before Friday, with the notes from Mondays."));
+    ASSERT_TRUE(snippet);
+    ASSERT_EQ(snippet->detail.toStdString(), "Text · 72 characters");
+    ASSERT_TRUE(
+        controller->store().addLink(QUrl(QStringLiteral("https://example.com/pricing/teams/enterprise/annual"))));
     ASSERT_TRUE(QDir(desk.path()).mkdir(QStringLiteral("Invoices")));
     ASSERT_EQ(controller->store().addFiles({QUrl::fromLocalFile(desk.filePath(QStringLiteral("Invoices")))}).size(), 1);
-    controller->prefs().setEdge(Edge::bottom);
+    ASSERT_TRUE(QFile::remove(files.first().toLocalFile()));
+    controller->store().refresh();
+    const QFont caption = ToolKit::Frost::font(ToolKit::FrostText::caption);
+    const QFontMetricsF captionMetrics(caption);
     const struct {
         const char* name;
+        Edge edge;
         ShelfSize size;
-        bool withLink;
-        QList<qsizetype> lines;  // under the names of the strip's tiles
+        QSize shown;
     } table[] = {
-        {"compact", ShelfSize::compact, true, {1, 2}},
-        {"roomy", ShelfSize::roomy, true, {1, 2}},
-        {"roomy, every tile's words on one line", ShelfSize::roomy, false, {1}},
+        {"rows, compact", Edge::left, ShelfSize::compact, {288, 1400}},
+        {"rows, roomy", Edge::right, ShelfSize::roomy, {288, 1700}},
+        {"tiles, compact", Edge::bottom, ShelfSize::compact, {3200, 168}},
+        {"tiles, roomy", Edge::bottom, ShelfSize::roomy, {3600, 196}},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
-        if (!row.withLink)
-            controller->store().remove({link->id}, false);
+        controller->prefs().setEdge(row.edge);
         controller->prefs().setSize(row.size);
         settle();
-        showAt(QSize(2800, row.size == ShelfSize::roomy ? 196 : 168));
+        showAt(row.shown);
         Platform::TextReport report(*own);
-        picture();
-        QMap<qsizetype, QList<qreal>> nameTops;  // by the lines under the name
-        // The room above the picture and below the words of a tile whose words take the most lines.
-        qreal above = -1;
-        qreal below = -1;
-        for (ItemView* tile : own->itemViews()) {
-            const QList<Platform::PaintedText> texts = report.on(*tile);
-            ASSERT_EQ(texts.size(), 2);
-            const QList<ItemView::Line> under = ItemView::fitTwoLines(
-                texts[1].text, ToolKit::Frost::font(ToolKit::FrostText::caption), tile->width() - 14,
-                ItemView::tileMinimumScale);
-            nameTops[under.size()].append(texts[0].rect.top());
-            if (under.size() == row.lines.last()) {
-                above = texts[0].rect.top() - 5 - ItemView::tilePicture(row.size);
-                below = tile->height() - texts[1].rect.bottom();
+        ToolKit::DrawnText drawn(*own);
+        drawn.render(*own);
+        const bool tiles = row.edge == Edge::bottom;
+        int whole = 0;
+        int cut = 0;
+        QSet<qreal> wordTops;
+        QSet<qreal> wordBottoms;
+        for (ItemView* view : own->itemViews()) {
+            const ShelfItem& item = view->item();
+            SCOPED_TRACE(item.title().toStdString());
+            ASSERT_GT(view->height(), 0);
+            ASSERT_GT(view->width(), 0);
+            // The words as drawn, put together line by line.
+            QMap<int, QString> lines;
+            QMap<int, qreal> widths;
+            for (const ToolKit::DrawnText::Piece& piece : drawn.texts(*view)) {
+                if (piece.symbol)
+                    continue;
+                const int line = qRound(piece.box.center().y());
+                lines[line] += piece.text;
+                widths[line] += piece.box.width();
+            }
+            ASSERT_EQ(lines.size(), 2) << QStringList(lines.values()).join(u'|').toStdString();
+            const QString under = lines.last();
+            const QString meant = item.present() ? item.detail : tiles ? QStringLiteral("Missing") : item.subtitle();
+            const qreal room =
+                tiles ? view->width() - 14 : view->width() - 32 - (9 + ItemView::rowPicture(row.size) + 10);
+            if (captionMetrics.horizontalAdvance(meant) <= room) {
+                EXPECT_EQ(under.toStdString(), meant.toStdString());
+                ++whole;
+            } else {
+                ASSERT_TRUE(under.endsWith(QChar(0x2026))) << under.toStdString();
+                EXPECT_TRUE(meant.startsWith(under.chopped(1))) << under.toStdString();
+                EXPECT_GT(under.size(), 2) << "it keeps what fits";
+                ++cut;
+            }
+            EXPECT_LE(widths.last(), room + 0.5);
+            const QList<Platform::PaintedText> reported = report.on(*view);
+            ASSERT_EQ(reported.size(), 2);
+            EXPECT_EQ(reported[1].lines, 1);
+            EXPECT_TRUE(reported[1].elides);
+            wordTops << reported[0].rect.top();
+            wordBottoms << reported[1].rect.bottom();
+            if (tiles) {
+                // The picture and the words stand in the middle of the tile.
+                const qreal above = reported[0].rect.top() - 5 - ItemView::tilePicture(row.size);
+                EXPECT_GE(above, 0);
+                EXPECT_NEAR(above, view->height() - reported[1].rect.bottom(), 1);
             }
         }
-        ASSERT_EQ(nameTops.keys(), row.lines);
-        for (const QList<qreal>& tops : std::as_const(nameTops))
-            for (const qreal top : tops)
-                EXPECT_EQ(top, nameTops.first().first());
-        // The fullest tiles stand in the middle of the strip's height.
-        EXPECT_GE(above, 0);
-        EXPECT_NEAR(above, below, 1);
+        if (tiles && row.size == ShelfSize::compact) {
+            // The snippet's count, cut where the tile ends.
+            QStringList words;
+            for (const ToolKit::DrawnText::Piece& piece : drawn.texts(*own->itemView(snippet->id)))
+                words << piece.text;
+            EXPECT_TRUE(words.join(QString()).endsWith(QStringLiteral("Text · 72 charac…")))
+                << words.join(u'|').toStdString();
+        }
+        EXPECT_GT(whole, 0);
+        EXPECT_GT(cut, 0);
+        EXPECT_EQ(wordTops.size(), 1) << "the names stand at one height";
+        EXPECT_EQ(wordBottoms.size(), 1) << "the words end at one height";
     }
 }
 
@@ -559,68 +606,33 @@ TEST_F(ShelfViewLook, TheDropOutlineFadesInAndOutOnTheMotionClockAndJumpsUnderRe
     EXPECT_DOUBLE_EQ(own->outlineAmount(), 1) << "under reduce motion the outline is there at once";
 }
 
-TEST(ItemViewWords, ATilesLinesShrinkALittleBeforeTheyAreShortened)
+TEST(ItemViewWords, ATilesNameShrinksALittleBeforeItIsShortenedInItsMiddle)
 {
-    const QFont caption = ToolKit::Frost::font(ToolKit::FrostText::caption);
     const QFont label = ToolKit::Frost::font(ToolKit::FrostText::label);
     const qreal width = ItemView::tileWidth(ShelfSize::compact) - 14;
-    struct Case {
+    const struct {
         QString text;
-        QFont font;
-        Qt::TextElideMode mode;
         bool whole;
+    } cases[] = {
+        {QStringLiteral("Budget.csv"), true},
+        {QStringLiteral("Tax return 2.pdf"), true},
+        {QStringLiteral("Ship the budget to the board on Friday.txt"), false},
     };
-    const Case cases[] = {
-        {QStringLiteral("Image · 640 × 420"), caption, Qt::ElideRight, true},
-        {QStringLiteral("Budget.csv"), label, Qt::ElideMiddle, true},
-        {QStringLiteral("Ship the budget to the board on Friday"), label, Qt::ElideMiddle, false},
-        {QStringLiteral("Link · /pricing/teams/enterprise/annual"), caption, Qt::ElideRight, false},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        const ItemView::Line line = ItemView::fit(c.text, c.font, width, c.mode, ItemView::tileMinimumScale);
-        EXPECT_EQ(line.text == c.text, c.whole);
+        const ItemView::Line line = ItemView::fit(c.text, label, width, Qt::ElideMiddle, ItemView::tileMinimumScale);
+        EXPECT_EQ(line.text == c.text, c.whole) << line.text.toStdString();
         EXPECT_LE(QFontMetricsF(line.font).horizontalAdvance(line.text), width);
-        EXPECT_GE(line.font.pixelSize(), std::ceil(c.font.pixelSize() * ItemView::tileMinimumScale));
-        EXPECT_LE(line.font.pixelSize(), c.font.pixelSize());
+        EXPECT_GE(line.font.pixelSize(), std::ceil(label.pixelSize() * ItemView::tileMinimumScale));
+        EXPECT_LE(line.font.pixelSize(), label.pixelSize());
+        if (!c.whole) {
+            EXPECT_TRUE(line.text.startsWith(c.text.left(3)));
+            EXPECT_TRUE(line.text.endsWith(QStringLiteral(".txt"))) << "the extension stays";
+        }
     }
-    EXPECT_LT(ItemView::fit(QStringLiteral("Image · 640 × 420"), caption, width, Qt::ElideRight,
+    EXPECT_LT(ItemView::fit(QStringLiteral("Tax return 2.pdf"), label, width, Qt::ElideMiddle,
                             ItemView::tileMinimumScale)
                   .font.pixelSize(),
-              caption.pixelSize())
+              label.pixelSize())
         << "it fits only a little smaller";
-}
-
-TEST(ItemViewWords, ATilesSecondLineTakesTwoLinesRatherThanLosingItsEnd)
-{
-    const QFont caption = ToolKit::Frost::font(ToolKit::FrostText::caption);
-    const qreal width = ItemView::tileWidth(ShelfSize::compact) - 14;
-    struct Case {
-        QString text;
-        int lines;
-        bool whole;
-    };
-    const Case cases[] = {
-        {QStringLiteral("PDF document"), 1, true},
-        {QStringLiteral("Image · 640 × 420"), 1, true},
-        {QStringLiteral("Text · 72 characters"), 2, true},
-        {QStringLiteral("Link · /pricing/teams"), 2, true},
-        {QStringLiteral("Plain text document"), 2, true},
-        {QStringLiteral("Link · /pricing/teams/enterprise/annual/2026/invoices"), 2, false},
-        {QStringLiteral("/pricing/teams/enterprise/annual"), 1, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.toStdString());
-        const QList<ItemView::Line> lines = ItemView::fitTwoLines(c.text, caption, width, ItemView::tileMinimumScale);
-        ASSERT_EQ(lines.size(), c.lines);
-        QStringList texts;
-        for (const ItemView::Line& line : lines) {
-            EXPECT_LE(QFontMetricsF(line.font).horizontalAdvance(line.text), width);
-            texts.append(line.text);
-        }
-        EXPECT_EQ(texts.join(u' ') == c.text, c.whole) << texts.join(u'|').toStdString();
-        if (lines.size() == 2) {
-            EXPECT_EQ(lines.first().font.pixelSize(), caption.pixelSize()) << "two lines keep the caption's size";
-        }
-    }
 }

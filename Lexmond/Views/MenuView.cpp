@@ -428,8 +428,6 @@ QWidget* MenuView::makeOptions(const QString& warning)
     };
     for (const auto& entry : rows) {
         auto* toggle = new ToolKit::FrostToggleRow(QString::fromUtf8(entry.title), std::nullopt, std::nullopt, entry.on);
-        // The title is never shortened: the longest fits the panel's width beside its switch.
-        toggle->titleLabel()->setMinimumWidth(toggle->titleLabel()->sizeHint().width());
         toggle->setToolTip(entry.help);
         auto field = entry.field;
         connect(toggle->toggle(), &ToolKit::FrostToggle::toggled, this, [this, field](bool on) {

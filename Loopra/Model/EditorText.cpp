@@ -1,7 +1,5 @@
 #include "Loopra/Model/EditorText.h"
 
-#include "Platform/Files/ByteCount.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -22,6 +20,17 @@ QString EditorText::durationText(double seconds)
     return QString::asprintf("%.1f s", seconds);
 }
 
-QString EditorText::byteCountText(qint64 bytes) { return Platform::ByteCount::threeFigures(bytes); }
+QString EditorText::byteCountText(qint64 bytes)
+{
+    // Each unit keeps its own rounding: 999,999 bytes read "1000 KB".
+    const double megabytes = static_cast<double>(bytes) / 1'000'000;
+    if (megabytes >= 100)
+        return QString::asprintf("%.0f MB", megabytes);
+    if (megabytes >= 10)
+        return QString::asprintf("%.1f MB", megabytes);
+    if (megabytes >= 1)
+        return QString::asprintf("%.2f MB", megabytes);
+    return QString::asprintf("%.0f KB", std::max(static_cast<double>(bytes) / 1'000, 1.0));
+}
 
 } // namespace Loopra

@@ -153,15 +153,38 @@ TEST(EditorTextTest, ClockText)
         EXPECT_EQ(EditorText::clockText(seconds), text) << seconds;
 }
 
-TEST(EditorTextTest, ByteCountText)
+TEST(EditorTextTest, ByteCountTextPicksItsUnitAndDecimalsByTheExactCount)
 {
-    // A number that would show as 1000 moves to the next unit.
-    const QList<std::pair<qint64, QString>> cases{
-        {123'400'000, "123 MB"}, {12'340'000, "12.3 MB"}, {1'234'000, "1.23 MB"},   {999'999, "1.00 MB"},
-        {999'000, "999 KB"},     {345'600, "346 KB"},     {200, "1 KB"},            {0, "1 KB"},
-        {999'900'000, "1.00 GB"}, {1'000'000'000, "1.00 GB"}, {9'999'000, "10.0 MB"}};
-    for (const auto& [bytes, text] : cases)
-        EXPECT_EQ(EditorText::byteCountText(bytes), text) << bytes;
+    // The unit and the decimals follow the count itself, never the number as
+    // it rounds: just under a megabyte stays in kilobytes ("1000 KB"), just
+    // under ten megabytes keeps two decimals ("10.00 MB").
+    const struct {
+        qint64 bytes;
+        const char* text;
+    } table[] = {
+        {0, "1 KB"},
+        {200, "1 KB"},
+        {-5, "1 KB"},
+        {1'499, "1 KB"},
+        {345'600, "346 KB"},
+        {999'000, "999 KB"},
+        {999'499, "999 KB"},
+        {999'999, "1000 KB"},
+        {1'000'000, "1.00 MB"},
+        {1'234'000, "1.23 MB"},
+        {9'999'999, "10.00 MB"},
+        {10'000'000, "10.0 MB"},
+        {12'340'000, "12.3 MB"},
+        {99'999'999, "100.0 MB"},
+        {100'000'000, "100 MB"},
+        {123'400'000, "123 MB"},
+        {999'999'999, "1000 MB"},
+        {2'500'000'000, "2500 MB"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.bytes);
+        EXPECT_EQ(EditorText::byteCountText(row.bytes).toStdString(), row.text);
+    }
 }
 
 TEST(EditorTextTest, DurationText)

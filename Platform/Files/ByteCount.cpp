@@ -11,8 +11,8 @@ namespace {
 constexpr const char* kUnits[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
 constexpr int kLastUnit = 5;
 
-// A count of kilobytes as it is shown: the number, rounded to its decimals,
-// and its unit.
+// A count of kilobytes as it is shown: the number, rounded to its unit's
+// decimals (none for kilobytes, one for megabytes, two above), and its unit.
 struct Shown {
     double number = 0;
     int unit = 0;
@@ -26,21 +26,18 @@ double rounded(double value, int decimals)
 }
 
 // Moves up a unit for as long as the number, rounded as it will be shown,
-// reaches 1000. `decimals` gives the decimals for a number in a unit.
-template <typename Decimals>
-Shown shown(double kilobytes, Decimals decimals)
+// reaches 1000.
+Shown shown(double kilobytes)
 {
-    Shown at{kilobytes, 0, decimals(0, kilobytes)};
+    Shown at{kilobytes, 0, 0};
     while (at.unit < kLastUnit && rounded(at.number, at.decimals) >= 1000.0) {
         at.number /= 1000.0;
         ++at.unit;
-        at.decimals = decimals(at.unit, at.number);
+        at.decimals = std::min(at.unit, 2);
     }
     at.number = rounded(at.number, at.decimals);
     return at;
 }
-
-QString text(const QString& number, const Shown& at) { return number + u' ' + QString::fromLatin1(kUnits[at.unit]); }
 
 } // namespace
 
@@ -55,7 +52,7 @@ QString ByteCount::format(qint64 bytes)
         return sign + english.toString(count) + (count == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
     }
 
-    const Shown at = shown(magnitude / 1000.0, [](int unit, double) { return std::min(unit, 2); });
+    const Shown at = shown(magnitude / 1000.0);
     QString number = english.toString(at.number, 'f', at.decimals);
     if (number.contains(u'.')) {
         while (number.endsWith(u'0'))
@@ -63,20 +60,7 @@ QString ByteCount::format(qint64 bytes)
         if (number.endsWith(u'.'))
             number.chop(1);
     }
-    return sign + text(number, at);
-}
-
-QString ByteCount::threeFigures(qint64 bytes)
-{
-    const double kilobytes = std::max(static_cast<double>(bytes) / 1000.0, 1.0);
-    const Shown at = shown(kilobytes, [](int unit, double number) {
-        // The decimals that leave three figures once the number is rounded:
-        // 9.996 shows as 10.0, 99.96 as 100.
-        if (unit == 0 || number >= 99.95)
-            return 0;
-        return number >= 9.995 ? 1 : 2;
-    });
-    return text(QString::number(at.number, 'f', at.decimals), at);
+    return sign + number + u' ' + QString::fromLatin1(kUnits[at.unit]);
 }
 
 } // namespace Platform

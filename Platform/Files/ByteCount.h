@@ -4,19 +4,15 @@
 
 namespace Platform {
 
-// Byte counts for a person, in decimal units as file managers show them (one
-// kilobyte is 1,000 bytes, one megabyte 1,000,000). A count is written in the
-// largest unit where its shown number stays under 1000, so 999,999 bytes is
-// "1 MB", never "1000 KB".
+// A file's size for a person, in decimal units as file managers show them
+// (one kilobyte is 1,000 bytes, one megabyte 1,000,000). A count is written
+// in the largest unit where its shown number stays under 1000, so 999,999
+// bytes is "1 MB", never "1000 KB".
 struct ByteCount {
-    // As a file's size: "0 bytes", "1 byte", "999 bytes", "1 KB", "2.4 MB",
-    // "1.23 GB". Kilobytes show no decimals, megabytes one, larger units
-    // two; trailing zeros are dropped.
+    // "0 bytes", "1 byte", "999 bytes", "1 KB", "2.4 MB", "1.23 GB".
+    // Kilobytes show no decimals, megabytes one, larger units two; trailing
+    // zeros are dropped.
     static QString format(qint64 bytes);
-    // Three figures and never less than "1 KB", for sizes measured or
-    // foreseen: "346 KB", "1.23 MB", "12.3 MB", "123 MB", "1.00 GB".
-    // Kilobytes show no decimals.
-    static QString threeFigures(qint64 bytes);
 };
 
 } // namespace Platform

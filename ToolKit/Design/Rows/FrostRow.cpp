@@ -22,6 +22,8 @@ FrostRow::FrostRow(const QString& title, std::optional<QString> detail, FrostTon
     }
     auto* texts = new QWidget;
     QVBoxLayout* column = FrostStack::column(2, texts);
+    // A title too long for its row wraps onto more lines.
+    m_title->setMaximumLines(0);
     m_title->setDisabledOpacity(textFade);
     column->addWidget(m_title);
     if (detail && !detail->isEmpty()) {
@@ -34,12 +36,11 @@ FrostRow::FrostRow(const QString& title, std::optional<QString> detail, FrostTon
     }
     texts->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     row->addWidget(texts, 1, Qt::AlignVCenter);
-    // The words take the row up to the control's least space: a detail
-    // wraps only when it meets that, never while room is left before it.
-    // A title too long for its row (titles keep to one line) may still take
-    // that space down to the row's spacing.
+    // The words take the row up to the control's least space, which they
+    // never take: a title or a detail wraps only when it meets that space,
+    // never while room is left before it.
     if (control) {
-        row->addSpacerItem(new QSpacerItem(leastSpace, 0, QSizePolicy::Preferred, QSizePolicy::Minimum));
+        row->addSpacing(leastSpace);
         row->addWidget(control, 0, Qt::AlignVCenter);
     }
 }

@@ -14,7 +14,7 @@ class FrostSymbol;
 class FrostToggle;
 
 // A settings row: an optional symbol, the title with an optional detail line
-// in a tone (the detail wraps), and a trailing control. Disabled, the texts
+// in a tone (both wrap), and a trailing control. Disabled, the texts
 // fade to half; the control shows its own disabled look.
 class FrostRow : public QWidget {
     Q_OBJECT

@@ -163,6 +163,68 @@ TEST_F(RowsAndMessages, ADetailThatFitsBesideItsControlStaysOnOneLine)
     }
 }
 
+TEST_F(RowsAndMessages, ARowsWordsKeepTheLeastSpaceFromTheControlAndALongTitleWraps)
+{
+    // Rows of several widths, titles short and long, with a switch or a
+    // wider button: the words never come nearer the control than the row's
+    // spacing and its least space, and a title that does not fit wraps,
+    // whole, onto more lines.
+    const QString shortTitle = QStringLiteral("Sound");
+    const QString longTitle =
+        QStringLiteral("Keep the date, the camera and the place a photo was taken when it is made smaller");
+    const struct {
+        const char* name;
+        int width;
+        QString title;
+        std::optional<QString> detail;
+        bool button;
+    } table[] = {
+        {"short title, wide row", 480, shortTitle, std::nullopt, false},
+        {"short title, narrow row, button", 200, shortTitle, std::nullopt, true},
+        {"long title, wide row", 480, longTitle, std::nullopt, false},
+        {"long title, settings row", 340, longTitle, std::nullopt, false},
+        {"long title, narrow row, button", 220, longTitle, std::nullopt, true},
+        {"long title with a detail", 260, longTitle, QStringLiteral("Only pictures from a camera have them."), false},
+        {"one long word", 200, QStringLiteral("Thumbnailsandpreviewsforeveryfolder"), std::nullopt, false},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        QWidget window;
+        QVBoxLayout* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        QWidget* control = row.button ? static_cast<QWidget*>(new FrostButton(QStringLiteral("Choose…")))
+                                      : static_cast<QWidget*>(new FrostToggle(true));
+        auto* frostRow = new FrostRow(row.title, row.detail, FrostTone::plain, QString("camera"), control);
+        column->addWidget(frostRow);
+        column->addStretch(1);
+        settle(window, QSize(row.width, 600));
+
+        FrostLabel* title = frostRow->titleLabel();
+        const int wordsEnd = title->mapTo(frostRow, QPoint(title->width(), 0)).x();
+        EXPECT_GE(control->x() - wordsEnd, FrostRow::spacing + FrostRow::leastSpace);
+        if (FrostLabel* detail = frostRow->detailLabel())
+            EXPECT_LE(detail->mapTo(frostRow, QPoint(detail->width(), 0)).x(), wordsEnd);
+        EXPECT_EQ(control->size(), control->sizeHint()) << "the control keeps its size";
+        EXPECT_LE(control->geometry().right(), frostRow->width() - 1);
+
+        // Nothing of the title is cut: every line is drawn, whole.
+        const QStringList lines = title->shownLines();
+        EXPECT_EQ(lines.join(u' ').remove(u' ').toStdString(), QString(row.title).remove(u' ').toStdString());
+        for (const QString& line : lines)
+            EXPECT_LE(QFontMetricsF(title->font()).horizontalAdvance(line), title->width() + 0.5) << line.toStdString();
+        const int lineHeight = title->heightForWidth(title->width()) / int(lines.size());
+        EXPECT_EQ(title->height(), lineHeight * lines.size());
+        const bool fits = QFontMetricsF(title->font()).horizontalAdvance(row.title) <=
+                          row.width - 22 - FrostRow::spacing * 2 - FrostRow::leastSpace - control->width();
+        if (fits) {
+            EXPECT_EQ(lines.size(), 1);
+        } else {
+            EXPECT_GT(lines.size(), 1) << "a title too long for its row wraps";
+            EXPECT_GE(frostRow->height(), title->height());
+        }
+    }
+}
+
 TEST_F(RowsAndMessages, SliderRowsNameTheirSliderAndLineUp)
 {
     FrostSliderRow row("Quality", "80%", 0.8, 0, 1, 0.05);
