@@ -66,28 +66,6 @@ QString ItemView::handleHelp(bool missing)
                    : QStringLiteral("Drag out to a folder or any app. Space previews it.");
 }
 
-ItemView::Line ItemView::fit(const QString& text, const QFont& font, qreal width, Qt::TextElideMode mode,
-                             qreal minimumScale)
-{
-    Line line{font, text};
-    const qreal natural = QFontMetricsF(font).horizontalAdvance(text);
-    if (natural <= width || width <= 0)
-        return line;
-    const qreal scale = std::max(minimumScale, width / natural);
-    if (scale < 1 && font.pixelSize() > 0) {
-        // Whole pixels, never below the smallest size allowed.
-        const int pixels = font.pixelSize();
-        line.font.setPixelSize(std::max(int(std::ceil(pixels * minimumScale)), int(std::floor(pixels * scale))));
-    } else if (scale < 1 && font.pointSizeF() > 0) {
-        line.font.setPointSizeF(font.pointSizeF() * scale);
-    }
-    const QFontMetricsF metrics(line.font);
-    // Scaled sizes round: the last bit is shortened rather than cut.
-    if (metrics.horizontalAdvance(text) > width)
-        line.text = metrics.elidedText(text, mode, width);
-    return line;
-}
-
 ItemView::ItemView(Layout layout, const ShelfItem& item, ShelfSize size, bool selected, const QImage& thumbnail,
                    const ShelfActions& actions, QWidget* parent)
     : ToolKit::FrostWidget(parent), m_layout(layout), m_item(item), m_size(size), m_selected(selected),
@@ -205,17 +183,16 @@ void ItemView::paint(QPainter& painter)
     const qreal top = std::max<qreal>(0, (height() - (side + 5 + textHeight)) / 2);
     drawPicture(painter, m_item, m_thumbnail, QRectF((this->width() - side) / 2, top, side, side));
     const qreal textTop = top + side + 5;
-    const Line titleLine = fit(title, titleFont, width, Qt::ElideMiddle, tileMinimumScale);
     const QRectF titleRect(7, textTop, width, titleMetrics.height());
     const QRectF secondRect(7, textTop + titleMetrics.height() + 1, width, captionMetrics.height());
-    // The name is reported at the size it shrinks to; both may be cut after that.
+    // As in a row: the name cut in its middle, the line under it at its end.
     Platform::TextReport::add(
-        *this, {.rect = titleRect, .text = title, .font = titleLine.font, .alignment = Qt::AlignCenter, .elides = true});
+        *this, {.rect = titleRect, .text = title, .font = titleFont, .alignment = Qt::AlignCenter, .elides = true});
     Platform::TextReport::add(
         *this, {.rect = secondRect, .text = second, .font = captionFont, .alignment = Qt::AlignCenter, .elides = true});
-    painter.setFont(titleLine.font);
+    painter.setFont(titleFont);
     painter.setPen(titleColor);
-    painter.drawText(titleRect, Qt::AlignHCenter | Qt::AlignVCenter, titleLine.text);
+    painter.drawText(titleRect, Qt::AlignHCenter | Qt::AlignVCenter, titleMetrics.elidedText(title, Qt::ElideMiddle, width));
     painter.setFont(captionFont);
     painter.setPen(secondColor);
     painter.drawText(secondRect, Qt::AlignHCenter | Qt::AlignVCenter,

@@ -30,16 +30,6 @@ public:
     static QString symbol(ItemKind kind);
     static QString handleHelp(bool missing);
 
-    // A name in a width: a tile's narrow name first shrinks a little (down
-    // to minimumScale of the font), and only what still does not fit is
-    // shortened, in the middle or at the end.
-    struct Line {
-        QFont font;
-        QString text;
-    };
-    static Line fit(const QString& text, const QFont& font, qreal width, Qt::TextElideMode mode, qreal minimumScale);
-    static constexpr qreal tileMinimumScale = 0.85;
-
     ItemHandle* handle() const { return m_handle; }
     QWidget* removeButton() const { return m_remove; }
     const ShelfItem& item() const { return m_item; }

@@ -606,33 +606,71 @@ TEST_F(ShelfViewLook, TheDropOutlineFadesInAndOutOnTheMotionClockAndJumpsUnderRe
     EXPECT_DOUBLE_EQ(own->outlineAmount(), 1) << "under reduce motion the outline is there at once";
 }
 
-TEST(ItemViewWords, ATilesNameShrinksALittleBeforeItIsShortenedInItsMiddle)
+TEST_F(ShelfViewLook, AnItemsNameIsOneLineInTheLabelFontCutInItsMiddleInRowsAndTilesAlike)
 {
+    // Names that fit a compact tile and names that do not; a long one keeps
+    // its start and its extension.
+    const QStringList names{QStringLiteral("Budget.csv"), QStringLiteral("Tax return 2.pdf"),
+                            QStringLiteral("Ship the budget to the board on Friday.txt")};
+    QList<QUrl> added;
+    for (const QString& name : names) {
+        ASSERT_TRUE(TestFiles::write(desk.filePath(name), "words"));
+        added << QUrl::fromLocalFile(desk.filePath(name));
+    }
+    ASSERT_EQ(controller->store().addFiles(added).size(), names.size());
     const QFont label = ToolKit::Frost::font(ToolKit::FrostText::label);
-    const qreal width = ItemView::tileWidth(ShelfSize::compact) - 14;
+    const QFontMetricsF labelMetrics(label);
     const struct {
-        QString text;
-        bool whole;
-    } cases[] = {
-        {QStringLiteral("Budget.csv"), true},
-        {QStringLiteral("Tax return 2.pdf"), true},
-        {QStringLiteral("Ship the budget to the board on Friday.txt"), false},
+        const char* name;
+        Edge edge;
+        ShelfSize size;
+        QSize shown;
+    } table[] = {
+        {"rows, compact", Edge::left, ShelfSize::compact, {288, 1400}},
+        {"tiles, compact", Edge::bottom, ShelfSize::compact, {3200, 168}},
+        {"tiles, roomy", Edge::bottom, ShelfSize::roomy, {3600, 196}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text.toStdString());
-        const ItemView::Line line = ItemView::fit(c.text, label, width, Qt::ElideMiddle, ItemView::tileMinimumScale);
-        EXPECT_EQ(line.text == c.text, c.whole) << line.text.toStdString();
-        EXPECT_LE(QFontMetricsF(line.font).horizontalAdvance(line.text), width);
-        EXPECT_GE(line.font.pixelSize(), std::ceil(label.pixelSize() * ItemView::tileMinimumScale));
-        EXPECT_LE(line.font.pixelSize(), label.pixelSize());
-        if (!c.whole) {
-            EXPECT_TRUE(line.text.startsWith(c.text.left(3)));
-            EXPECT_TRUE(line.text.endsWith(QStringLiteral(".txt"))) << "the extension stays";
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        controller->prefs().setEdge(row.edge);
+        controller->prefs().setSize(row.size);
+        settle();
+        showAt(row.shown);
+        Platform::TextReport report(*own);
+        ToolKit::DrawnText drawn(*own);
+        drawn.render(*own);
+        int cut = 0;
+        for (ItemView* view : own->itemViews()) {
+            const QString title = view->item().title();
+            if (!names.contains(title))
+                continue;
+            SCOPED_TRACE(title.toStdString());
+            const QList<Platform::PaintedText> reported = report.on(*view);
+            ASSERT_EQ(reported.size(), 2);
+            EXPECT_EQ(reported[0].font, label) << "the name is never drawn smaller";
+            EXPECT_EQ(reported[0].lines, 1);
+            QString shown;
+            qreal height = 0;
+            for (const ToolKit::DrawnText::Piece& piece : drawn.texts(*view)) {
+                if (!piece.symbol && piece.box.intersects(reported[0].rect)) {
+                    shown += piece.text;
+                    height = std::max(height, piece.box.height());
+                }
+            }
+            EXPECT_NEAR(height, labelMetrics.ascent() + labelMetrics.descent(), 0.5);
+            if (labelMetrics.horizontalAdvance(title) <= reported[0].rect.width()) {
+                EXPECT_EQ(shown.toStdString(), title.toStdString());
+                continue;
+            }
+            ++cut;
+            const qsizetype dots = shown.indexOf(QChar(0x2026));
+            ASSERT_GT(dots, 0) << shown.toStdString();
+            EXPECT_TRUE(title.startsWith(shown.left(dots))) << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith(QLatin1Char('.') + QFileInfo(title).suffix()))
+                << "the extension stays: " << shown.toStdString();
+        }
+        if (row.edge == Edge::bottom && row.size == ShelfSize::compact) {
+            EXPECT_GT(cut, 0) << "the long name does not fit a compact tile";
         }
     }
-    EXPECT_LT(ItemView::fit(QStringLiteral("Tax return 2.pdf"), label, width, Qt::ElideMiddle,
-                            ItemView::tileMinimumScale)
-                  .font.pixelSize(),
-              label.pixelSize())
-        << "it fits only a little smaller";
 }

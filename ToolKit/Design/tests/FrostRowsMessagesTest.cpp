@@ -202,8 +202,9 @@ TEST_F(RowsAndMessages, ARowsWordsKeepTheLeastSpaceFromTheControlAndALongTitleWr
         FrostLabel* title = frostRow->titleLabel();
         const int wordsEnd = title->mapTo(frostRow, QPoint(title->width(), 0)).x();
         EXPECT_GE(control->x() - wordsEnd, FrostRow::spacing + FrostRow::leastSpace);
-        if (FrostLabel* detail = frostRow->detailLabel())
+        if (FrostLabel* detail = frostRow->detailLabel()) {
             EXPECT_LE(detail->mapTo(frostRow, QPoint(detail->width(), 0)).x(), wordsEnd);
+        }
         EXPECT_EQ(control->size(), control->sizeHint()) << "the control keeps its size";
         EXPECT_LE(control->geometry().right(), frostRow->width() - 1);
 
