@@ -2,7 +2,9 @@
 #include "Relabo/Scan/Scanner.h"
 #include "Fixtures.h"
 #include "TestSupport/BoundedRun.h"
+#include "TestSupport/ChildRun.h"
 #include "TestSupport/SwapOnOpen.h"
+#include "TestSupport/TooShortPictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -191,6 +193,28 @@ TEST_F(ScannerTest, OnlyARegularFileIsReadForItsCaptureDateAndNothingWaits)
         }));
         EXPECT_EQ(*date, c.date);
     }
+}
+
+// In a fresh program, which starts libvips the way a scan meets such a file
+// first: an empty photo used to end the whole program.
+TEST_F(ScannerTest, FilesTooShortToBePicturesAreListedUndatedAndEndNothing)
+{
+    ASSERT_TRUE(TestSupport::writeTooShortPictures(folder("short")));
+    const auto outcome = TestSupport::runInChild([&] {
+        std::string said;
+        for (const TestSupport::ShortFile& file : TestSupport::tooShortPictures())
+            if (Scanner::captureDate(url("short/" + file.name)))
+                said += file.name.toStdString() + " had a capture date\n";
+        const QList<FileItem> items = Scanner::items({url("short")}, false, false);
+        said += "listed " + std::to_string(items.size());
+        for (const FileItem& entry : items)
+            if (entry.captured)
+                said += ", " + entry.name.toStdString() + " dated";
+        return said;
+    });
+    EXPECT_EQ(outcome.signal, 0) << "the scan ended the program";
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.answer, "listed " + std::to_string(TestSupport::tooShortPictures().size()));
 }
 
 TEST_F(ScannerTest, APhotoSwappedUnderItsNameAfterItIsOpenedIsNotRead)
