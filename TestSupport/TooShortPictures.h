@@ -4,11 +4,16 @@
 // header: no bytes at all, and the first bytes of each format's own start.
 // libvips must never be handed one: a file of no bytes, given to it by
 // descriptor, made it fail an assertion and end the whole program.
+#include "TestSupport/ChildRun.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QList>
 #include <QString>
+
+#include <functional>
+#include <string>
 
 namespace TestSupport {
 
@@ -45,6 +50,19 @@ inline bool writeTooShortPictures(const QString& folder)
             return false;
     }
     return true;
+}
+
+// Runs the step in a fresh copy of the test program, which starts libvips
+// the way a running program meets such a file first, and gives its answer,
+// or how the copy ended when it ended before answering.
+inline std::string answerOfAFreshProgram(const std::function<std::string()>& step)
+{
+    const ChildOutcome outcome = runInChild(step);
+    if (outcome.signal != 0)
+        return "the program ended by signal " + std::to_string(outcome.signal);
+    if (!outcome.exited)
+        return "the program did not end";
+    return outcome.answer;
 }
 
 } // namespace TestSupport

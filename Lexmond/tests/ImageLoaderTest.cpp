@@ -5,7 +5,6 @@
 
 #include "QtPrinting.h"
 #include "TestSupport/BoundedRun.h"
-#include "TestSupport/ChildRun.h"
 #include "TestSupport/SwapOnOpen.h"
 #include "TestSupport/TooShortPictures.h"
 
@@ -281,7 +280,7 @@ TEST_F(ImageLoaderFiles, OnlyARegularFileIsReadAndNothingWaits)
 TEST_F(ImageLoaderFiles, FilesTooShortToBePicturesAreUnreadableAndEndNothing)
 {
     ASSERT_TRUE(TestSupport::writeTooShortPictures(path(QString())));
-    const auto outcome = TestSupport::runInChild([&] {
+    const std::string answer = TestSupport::answerOfAFreshProgram([&] {
         std::string said;
         for (const TestSupport::ShortFile& file : TestSupport::tooShortPictures()) {
             ImageLoader::Failure failure = ImageLoader::Failure::tooLarge;
@@ -290,9 +289,7 @@ TEST_F(ImageLoaderFiles, FilesTooShortToBePicturesAreUnreadableAndEndNothing)
         }
         return said;
     });
-    EXPECT_EQ(outcome.signal, 0) << "reading ended the program";
-    EXPECT_TRUE(outcome.exited);
-    EXPECT_EQ(outcome.answer, "");
+    EXPECT_EQ(answer, "");
 }
 
 TEST_F(ImageLoaderFiles, APictureSwappedUnderItsNameAfterItIsOpenedIsNotRead)

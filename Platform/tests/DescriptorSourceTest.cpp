@@ -4,7 +4,6 @@
 // from its start wherever the descriptor stands.
 #include "Platform/Image/DescriptorSource.h"
 #include "Platform/Thumbnails/ThumbnailService.h"
-#include "TestSupport/ChildRun.h"
 #include "TestSupport/TooShortPictures.h"
 
 #include <QFile>
@@ -29,7 +28,7 @@ TEST(DescriptorSource, FilesTooShortToBePicturesAreNeverHandedToLibvips)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(TestSupport::writeTooShortPictures(folder.path()));
-    const auto outcome = TestSupport::runInChild([&] {
+    const std::string answer = TestSupport::answerOfAFreshProgram([&] {
         std::string said;
         for (const TestSupport::ShortFile& file : TestSupport::tooShortPictures()) {
             const QString path = folder.filePath(file.name);
@@ -44,9 +43,7 @@ TEST(DescriptorSource, FilesTooShortToBePicturesAreNeverHandedToLibvips)
         }
         return said;
     });
-    EXPECT_EQ(outcome.signal, 0) << "a reader ended the program";
-    EXPECT_TRUE(outcome.exited);
-    EXPECT_EQ(outcome.answer, "");
+    EXPECT_EQ(answer, "");
 }
 
 TEST(DescriptorSource, APictureIsReadFromItsStartWhereverTheDescriptorStands)

@@ -3,7 +3,6 @@
 #include "ToolKit/Jobs/FileJobPlace.h"
 #include "ToolKit/Contract/ToolType.h"
 #include "ToolKit/Host/ToolStore.h"
-#include "TestSupport/ChildRun.h"
 #include "TestSupport/OwnTemporaryFolder.h"
 #include "TestSupport/TooShortPictures.h"
 #include "ModelFixture.h"
@@ -259,7 +258,7 @@ TEST_F(RelaboToolTest, TheWindowOpensOnPhotosTooShortToBePictures)
 {
     ASSERT_TRUE(TestSupport::writeTooShortPictures(root()));
     write("notes.txt");
-    const auto outcome = TestSupport::runInChild([&] {
+    const std::string answer = TestSupport::answerOfAFreshProgram([&] {
         RelaboTool tool;
         tool.start(true);
         QList<QUrl> dropped{QUrl::fromLocalFile(path("notes.txt"))};
@@ -278,9 +277,7 @@ TEST_F(RelaboToolTest, TheWindowOpensOnPhotosTooShortToBePictures)
         tool.stop();
         return said;
     });
-    EXPECT_EQ(outcome.signal, 0) << "opening the window ended the program";
-    EXPECT_TRUE(outcome.exited);
-    EXPECT_EQ(outcome.answer, "listed " + std::to_string(TestSupport::tooShortPictures().size() + 1));
+    EXPECT_EQ(answer, "listed " + std::to_string(TestSupport::tooShortPictures().size() + 1));
 }
 
 TEST_F(RelaboToolTest, ThePreviewShowsASampleWithoutStarting)

@@ -2,7 +2,6 @@
 #include "Relabo/Scan/Scanner.h"
 #include "Fixtures.h"
 #include "TestSupport/BoundedRun.h"
-#include "TestSupport/ChildRun.h"
 #include "TestSupport/SwapOnOpen.h"
 #include "TestSupport/TooShortPictures.h"
 
@@ -200,7 +199,7 @@ TEST_F(ScannerTest, OnlyARegularFileIsReadForItsCaptureDateAndNothingWaits)
 TEST_F(ScannerTest, FilesTooShortToBePicturesAreListedUndatedAndEndNothing)
 {
     ASSERT_TRUE(TestSupport::writeTooShortPictures(folder("short")));
-    const auto outcome = TestSupport::runInChild([&] {
+    const std::string answer = TestSupport::answerOfAFreshProgram([&] {
         std::string said;
         for (const TestSupport::ShortFile& file : TestSupport::tooShortPictures())
             if (Scanner::captureDate(url("short/" + file.name)))
@@ -212,9 +211,7 @@ TEST_F(ScannerTest, FilesTooShortToBePicturesAreListedUndatedAndEndNothing)
                 said += ", " + entry.name.toStdString() + " dated";
         return said;
     });
-    EXPECT_EQ(outcome.signal, 0) << "the scan ended the program";
-    EXPECT_TRUE(outcome.exited);
-    EXPECT_EQ(outcome.answer, "listed " + std::to_string(TestSupport::tooShortPictures().size()));
+    EXPECT_EQ(answer, "listed " + std::to_string(TestSupport::tooShortPictures().size()));
 }
 
 TEST_F(ScannerTest, APhotoSwappedUnderItsNameAfterItIsOpenedIsNotRead)
