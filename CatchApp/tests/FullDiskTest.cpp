@@ -165,13 +165,13 @@ protected:
         return rows;
     }
 
-    // Runs each row in a child of its own on a full disk: it says the disk
-    // is full, exits 1 and leaves the disk as it found it.
-    void runOnFullDisk(const QList<Row>& rows)
+    // Runs the row in a child of its own: mounts the disk, puts the files on
+    // it, fills what is left, runs the row with its home on the disk and
+    // everything else of the program's off it, and lists the disk afterwards
+    // (the mount goes with the child). What the row printed comes before a
+    // line "--", the listing after it.
+    TestSupport::ChildSaid runRow(const Row& row)
     {
-        // Mounts the disk, puts the files on it, fills what is left, runs the
-        // row with its home on the disk and everything else of the program's
-        // off it, and lists the disk afterwards (the mount goes with the child).
         const QString script = QStringLiteral(
             "disk=\"$1\"; seed=\"$2\"; elsewhere=\"$3\"; shift 3\n"
             "mount -t tmpfs -o size=24m,mode=0700 tmpfs \"$disk\" || exit 90\n"
@@ -184,29 +184,42 @@ protected:
             "rm \"$disk/.filler\"; echo '--'\n"
             "cd \"$disk\" && find . -mindepth 1 | sed 's|^\\./||' | sort\n"
             "exit $status\n");
+        const QString elsewhere = QDir(work.path()).filePath(QStringLiteral("elsewhere"));
+        QDir(elsewhere).removeRecursively();
+        EXPECT_TRUE(QDir().mkpath(elsewhere));
+        EXPECT_TRUE(QFile::setPermissions(elsewhere, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        const QString disk = QDir(work.path()).filePath(QStringLiteral("disk"));
+        EXPECT_TRUE(QDir().mkpath(disk));
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
+                                 "XDG_CACHE_HOME", "TMPDIR"})
+            environment.insert(QString::fromLatin1(name), elsewhere);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("KESP_CLIPBOARD"), QStringLiteral("memory"));
+        return TestSupport::runWithOwnMounts(
+            script,
+            QStringList{disk, seed, elsewhere, QString::number(row.room), QStringLiteral(KESP_FULL_DISK_RUN)}
+                + row.arguments,
+            environment);
+    }
+
+    // What the row printed, before the disk's listing.
+    static QString toldBy(const TestSupport::ChildSaid& said)
+    {
+        return said.out.section(QStringLiteral("--\n"), 0, 0).trimmed();
+    }
+
+    // Runs each row in a child of its own on a full disk: it says the disk
+    // is full, exits 1 and leaves the disk as it found it.
+    void runOnFullDisk(const QList<Row>& rows)
+    {
         for (const Row& row : rows) {
             SCOPED_TRACE(row.name.toStdString());
-            const QString elsewhere = QDir(work.path()).filePath(QStringLiteral("elsewhere"));
-            QDir(elsewhere).removeRecursively();
-            ASSERT_TRUE(QDir().mkpath(elsewhere));
-            ASSERT_TRUE(QFile::setPermissions(elsewhere, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-            const QString disk = QDir(work.path()).filePath(QStringLiteral("disk"));
-            ASSERT_TRUE(QDir().mkpath(disk));
-
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            for (const char* name : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
-                                     "XDG_CACHE_HOME", "TMPDIR"})
-                environment.insert(QString::fromLatin1(name), elsewhere);
-            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-            environment.insert(QStringLiteral("KESP_CLIPBOARD"), QStringLiteral("memory"));
-            const TestSupport::ChildSaid said = TestSupport::runWithOwnMounts(
-                script,
-                QStringList{disk, seed, elsewhere, QString::number(row.room), QStringLiteral(KESP_FULL_DISK_RUN)}
-                    + row.arguments,
-                environment);
+            const TestSupport::ChildSaid said = runRow(row);
             ASSERT_TRUE(said.started) << said.problem.toStdString();
             ASSERT_NE(said.status, 90) << "this system cannot mount a small disk for the test: " << said.err.toStdString();
-            const QString told = said.out.section(QStringLiteral("--\n"), 0, 0).trimmed();
+            const QString told = toldBy(said);
             EXPECT_EQ(said.status, 1) << told.toStdString() << said.err.toStdString();
             EXPECT_TRUE(told.endsWith(kFull)) << told.toStdString();
             const QStringList after = said.out.section(QStringLiteral("--\n"), 1).split(u'\n', Qt::SkipEmptyParts);
@@ -256,4 +269,41 @@ TEST_F(FullDisk, EveryWriterOfVideosArchivesAndFoldersSaysTheDiskIsFullAndLeaves
                   QStringLiteral("@/Clip.mp4")}});
     ASSERT_FALSE(rows.isEmpty());
     runOnFullDisk(rows);
+}
+
+// A picture dropped on the shelf and kept on a disk with little room left,
+// at every room from none to enough, a page at a time: whatever the shelf
+// could not write (the picture, its list, its thumbnail), it says why in
+// the disk's own words. With room for the picture and none for the list,
+// the list's failure once gave only the C library's terse words.
+TEST_F(FullDisk, KeepingADroppedPictureOnTheShelfSaysTheDisksReasonWhateverRoomIsLeft)
+{
+    const int page = 4096;
+    const qint64 picture = QFileInfo(at(QStringLiteral("Disc.png"))).size();
+    bool refused = false;
+    bool keptWithoutItsList = false;
+    for (qint64 room = 0; room <= picture + 3 * page; room += page) {
+        const Row row{QStringLiteral("kept with %1 bytes left").arg(room),
+                      {QStringLiteral("keep"), QStringLiteral("@/Shelf"), QStringLiteral("@/Disc.png")},
+                      int(room)};
+        SCOPED_TRACE(row.name.toStdString());
+        const TestSupport::ChildSaid said = runRow(row);
+        ASSERT_TRUE(said.started) << said.problem.toStdString();
+        ASSERT_NE(said.status, 90) << "this system cannot mount a small disk for the test: " << said.err.toStdString();
+        ASSERT_TRUE(said.status == 0 || said.status == 1) << toldBy(said).toStdString() << said.err.toStdString();
+        QStringList lines = toldBy(said).split(u'\n', Qt::SkipEmptyParts);
+        if (said.status == 0) {
+            ASSERT_FALSE(lines.isEmpty());
+            EXPECT_EQ(lines.takeLast(), QStringLiteral("done"));
+        } else {
+            EXPECT_FALSE(lines.isEmpty()) << "the picture was refused without a word";
+            refused = true;
+        }
+        for (const QString& line : std::as_const(lines)) {
+            EXPECT_TRUE(line.endsWith(kFull)) << line.toStdString();
+            keptWithoutItsList = keptWithoutItsList || (said.status == 0 && line.contains(QStringLiteral("its list")));
+        }
+    }
+    EXPECT_TRUE(refused) << "no room was too little for the picture";
+    EXPECT_TRUE(keptWithoutItsList) << "no room held the picture but not the shelf's list";
 }

@@ -3,6 +3,7 @@
 #include "Holdra/HoldraTool.h"
 #include "Holdra/Panel/ScreenShape.h"
 #include "Holdra/Shelf/FileIcon.h"
+#include "Holdra/Shelf/ShelfLog.h"
 #include "Holdra/Shelf/Thumbnails.h"
 #include "Holdra/Window/Previewer.h"
 #include "Holdra/Views/SettingsView.h"
@@ -387,8 +388,13 @@ void ShelfController::promiseArrived(const QUrl& file, const QString& error, qui
 {
     if (session != m_session)
         return;
-    if (error.isEmpty() && file.isValid())
+    if (error.isEmpty() && file.isValid()) {
         m_store.adoptPromised(file);
+    } else if (!error.isEmpty()) {
+        // A file the sender could not hand over is passed over, as a drop
+        // that cannot be kept is; the log says why (a full disk, say).
+        qCWarning(shelfLog, "Holdra couldn't keep a dropped file on the shelf: %s", qUtf8Printable(error));
+    }
     const int before = m_receiving;
     m_receiving = std::max(m_receiving - 1, 0);
     if (before <= 1)

@@ -82,11 +82,15 @@ std::optional<KeptFolder::Written> KeptFolder::write(const QString& baseName, co
     return written;
 }
 
-std::optional<QUrl> KeptFolder::newItemFolder()
+std::optional<QUrl> KeptFolder::newItemFolder(QString* why)
 {
     const QString folder = QDir(m_path).filePath(ShelfItem::idText(QUuid::createUuid()));
-    if (!QDir().mkpath(folder))
+    errno = 0;
+    if (!QDir().mkpath(folder)) {
+        if (why)
+            *why = Platform::PlainReason::of(errno);
         return std::nullopt;
+    }
     return QUrl::fromLocalFile(folder + u'/');
 }
 

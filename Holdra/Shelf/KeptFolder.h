@@ -37,8 +37,9 @@ public:
     // behind when it fails, and why it failed is in `why` when given.
     std::optional<Written> write(const QString& baseName, const QString& extension, const QByteArray& bytes,
                                  const QSet<QString>& takenNames, QString* why = nullptr);
-    // A fresh, empty item folder; none when it can't be made.
-    std::optional<QUrl> newItemFolder();
+    // A fresh, empty item folder; none when it can't be made, and why in
+    // `why` when given.
+    std::optional<QUrl> newItemFolder(QString* why = nullptr);
 
     // Sends a kept file to the bin (deleting it when the bin refuses it) and
     // takes its item folder away once empty.

@@ -536,7 +536,12 @@ QList<ShelfItem> ShelfStore::add(const QList<Incoming>& drop)
 
 std::optional<QUrl> ShelfStore::newKeptFolder()
 {
-    return m_kept.newItemFolder();
+    QString why;
+    std::optional<QUrl> folder = m_kept.newItemFolder(&why);
+    // The promised file is passed over, as a drop that cannot be kept is; the log says why.
+    if (!folder)
+        qCWarning(shelfLog, "Holdra couldn't make a folder for a dropped file: %s", qUtf8Printable(why));
+    return folder;
 }
 
 std::optional<ShelfItem> ShelfStore::adoptPromised(const QUrl& file)

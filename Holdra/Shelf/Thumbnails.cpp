@@ -3,6 +3,7 @@
 #include "Holdra/Shelf/FileIcon.h"
 #include "Holdra/Shelf/ShelfItem.h"
 #include "Holdra/Shelf/ShelfLog.h"
+#include "Platform/Files/PlainReason.h"
 #include "Platform/Files/SavedFile.h"
 #include "Platform/Files/StoreFile.h"
 #include "Platform/Thumbnails/ThumbnailService.h"
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QRegularExpression>
+
+#include <cerrno>
 
 namespace Holdra {
 namespace {
@@ -105,11 +108,16 @@ void Thumbnails::write(const std::optional<QByteArray>& png, const QUuid& id, qu
     if (!image.loadFromData(*png, "PNG"))
         return;
     if (m_saving) {
-        QDir().mkpath(m_folder);
         // The picture is shown all the same; only the next start goes without it.
-        if (const auto failure = Platform::SavedFile::write(fileOf(id), *png))
+        QString why;
+        errno = 0;
+        if (!QDir().mkpath(m_folder))
+            why = Platform::PlainReason::of(errno);
+        else if (const auto failure = Platform::SavedFile::write(fileOf(id), *png))
+            why = failure->reason();
+        if (!why.isEmpty())
             qCWarning(shelfLog, "Holdra couldn't save the thumbnail %s: %s", qUtf8Printable(fileOf(id)),
-                      qUtf8Printable(failure->reason()));
+                      qUtf8Printable(why));
     }
     m_cache.insert(id, image);
     m_absent.remove(id);

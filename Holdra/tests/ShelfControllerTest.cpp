@@ -12,6 +12,7 @@
 #include "Platform/Screens/MemoryScreens.h"
 #include "Platform/Symbols/SymbolTable.h"
 #include "Platform/Time/ManualScheduler.h"
+#include "ShelfWarnings.h"
 #include "TestFiles.h"
 #include "ToolKit/HotKeys/HotKeys.h"
 
@@ -248,6 +249,44 @@ TEST_F(ShelfControllerTest, PromisedFilesCountDownToOneSettleAndTheLimitSettles)
     EXPECT_EQ(controller->receiving(), 1);
     scheduler->advance(ShelfController::receiptLimit + 0.1);
     EXPECT_EQ(controller->receiving(), 0);
+}
+
+// A promised file that cannot be kept (the sender could not write it into
+// the shelf's folder, or no folder could be made for it) is passed over, and
+// the program's log says why in the disk's own words.
+TEST_F(ShelfControllerTest, APromisedFileThatCannotBeKeptSaysWhy)
+{
+    controller->start(false, false);
+    QMimeData drop;
+    drop.setData(QStringLiteral("XdndDirectSave0"), QByteArray("photo.png"));
+    const QString full = QStringLiteral("The file could not be written: There isn't enough space on the disk for that.");
+    const struct {
+        const char* name;
+        bool keptFolderBlocked;
+        QString reason;
+    } cases[] = {
+        {"the sender could not write it", false, full},
+        {"no folder could be made for it", true, QStringLiteral("A folder on the way isn't there any more.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString kept = QDir(shelf.path()).filePath(QStringLiteral("Kept"));
+        QDir(kept).removeRecursively();
+        QFile::remove(kept);
+        if (c.keptFolderBlocked) {
+            ASSERT_TRUE(TestFiles::write(kept, "in the way"));
+        }
+        auto promise = std::make_shared<Platform::MemoryPromiseReceiver>(QStringList{QStringLiteral("public.png")});
+        const ShelfWarnings warnings;
+        controller->receive(drop, {promise});
+        if (promise->asked()) {
+            ASSERT_TRUE(promise->fail(full));
+        }
+        scheduler->flush();
+        EXPECT_TRUE(controller->store().items().isEmpty());
+        ASSERT_EQ(shelfWarnings.size(), 1) << shelfWarnings.join(u'\n').toStdString();
+        EXPECT_TRUE(shelfWarnings.first().endsWith(c.reason)) << shelfWarnings.first().toStdString();
+    }
 }
 
 TEST_F(ShelfControllerTest, MenusAndPreviewList)

@@ -1,4 +1,5 @@
 #include "Holdra/Shelf/Thumbnails.h"
+#include "TestSupport/BoundedRun.h"
 #include "TestSupport/FilesStaySmall.h"
 #include "TestSupport/NotAStore.h"
 
@@ -16,6 +17,8 @@
 #include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using Holdra::Thumbnails;
 
@@ -238,6 +241,28 @@ TEST_F(ThumbnailsTest, AThumbnailCutShortIsNeverKept)
     EXPECT_TRUE(shelfWarnings.first().contains(id.toString(QUuid::WithoutBraces).toUpper() + ".png"))
         << shelfWarnings.first().toStdString();
     EXPECT_TRUE(shelfWarnings.first().endsWith(QStringLiteral("The file is too large for that disk.")))
+        << shelfWarnings.first().toStdString();
+}
+
+// A thumbnails folder that cannot be made says its own reason, not that of
+// the write that then found no folder.
+TEST_F(ThumbnailsTest, AThumbnailsFolderThatCannotBeMadeSaysWhy)
+{
+    ASSERT_TRUE(QDir().mkpath(at("locked")));
+    const QByteArray locked = QFile::encodeName(at("locked"));
+    Thumbnails thumbnails(at("locked/Thumbs"), true);
+    const QUuid id = QUuid::createUuid();
+    const QUrl source = picture("photo.png", 120, 80);
+    const ShelfWarnings warnings;
+    {
+        TestSupport::WithoutPermissionOverride asAUser;
+        ASSERT_EQ(::chmod(locked.constData(), 0500), 0);
+        thumbnails.request(id, source);
+        ASSERT_EQ(::chmod(locked.constData(), 0700), 0);
+    }
+    EXPECT_EQ(thumbnails.image(id).size(), QSize(120, 80));
+    ASSERT_EQ(shelfWarnings.size(), 1) << shelfWarnings.join(u'\n').toStdString();
+    EXPECT_TRUE(shelfWarnings.first().endsWith(QStringLiteral("You don't have permission to do that there.")))
         << shelfWarnings.first().toStdString();
 }
 

@@ -3,6 +3,7 @@
 #include "Lexmond/Engine/ImageLoader.h"
 
 #include "Platform/Files/RegularFile.h"
+#include "Platform/Image/DescriptorSource.h"
 
 #include "Lexmond/Engine/PlainPng.h"
 
@@ -94,21 +95,15 @@ std::optional<QImage> ImageLoader::load(const QString& path, Failure* failure)
     const auto close = qScopeGuard([fd = file.descriptor] { ::close(fd); });
     if (std::optional<QImage> picture = PlainPng::read(file.descriptor))
         return picture;
-    char leading[16];
-    const ssize_t count = ::pread(file.descriptor, leading, sizeof leading, 0);
-    const bool started = Platform::VipsRuntime::ensureStartedFor(QByteArray(leading, count > 0 ? int(count) : 0));
     // One source for the header and the picture, both read from the open
-    // file (libvips keeps a descriptor of its own).
-    VipsSource* raw = started && ::lseek(file.descriptor, 0, SEEK_SET) == 0
-                          ? vips_source_new_from_descriptor(file.descriptor)
-                          : nullptr;
-    if (!raw) {
-        vips_error_clear();
+    // file.
+    const std::optional<vips::VSource> opened = Platform::DescriptorSource::open(file.descriptor);
+    if (!opened) {
         if (failure)
             *failure = Failure::unreadable;
         return std::nullopt;
     }
-    const vips::VSource source(raw);
+    const vips::VSource& source = *opened;
     return loadWith(true,
                     [&] { return VImage::new_from_source(source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)); },
                     [&](vips::VOption* options) { return VImage::thumbnail_source(source, longestSide, options); },

@@ -6,6 +6,7 @@
 #include "QtPrinting.h"
 #include "TestSupport/BoundedRun.h"
 #include "TestSupport/SwapOnOpen.h"
+#include "TestSupport/TooShortPictures.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -272,6 +273,23 @@ TEST_F(ImageLoaderFiles, OnlyARegularFileIsReadAndNothingWaits)
         }));
         EXPECT_EQ(picture->has_value(), c.read);
     }
+}
+
+// In a fresh program, which starts libvips the way the grabber meets such a
+// file first: a file of no bytes used to end the whole program.
+TEST_F(ImageLoaderFiles, FilesTooShortToBePicturesAreUnreadableAndEndNothing)
+{
+    ASSERT_TRUE(TestSupport::writeTooShortPictures(path(QString())));
+    const std::string answer = TestSupport::answerOfAFreshProgram([&] {
+        std::string said;
+        for (const TestSupport::ShortFile& file : TestSupport::tooShortPictures()) {
+            ImageLoader::Failure failure = ImageLoader::Failure::tooLarge;
+            if (ImageLoader::load(path(file.name), &failure) || failure != ImageLoader::Failure::unreadable)
+                said += file.name.toStdString() + " was not called unreadable\n";
+        }
+        return said;
+    });
+    EXPECT_EQ(answer, "");
 }
 
 TEST_F(ImageLoaderFiles, APictureSwappedUnderItsNameAfterItIsOpenedIsNotRead)

@@ -10,11 +10,16 @@ namespace Platform {
 // times longer than every other job. Programs linking Platform export a
 // nice() of their own (ThreadPriority.cpp, linked in through Platform's link
 // options), which the libraries they load bind to instead of the C
-// library's: it leaves the priority as it is and answers it.
+// library's. A call from the encoder's library leaves the priority as it is
+// and answers it, as nice() does on success; every other call goes on to the
+// C library's nice(), which answers it, errno included.
 class ThreadPriority {
 public:
     // The calling thread's nice value.
     static int current();
+
+    // Whether code at the address belongs to the HEVC encoder's library.
+    static bool inEncoder(const void* code);
 };
 
 } // namespace Platform

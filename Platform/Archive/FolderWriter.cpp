@@ -145,8 +145,10 @@ int FolderWriter::beginFile(const QStringList& place, mode_t mode, const Times& 
     if (above < 0)
         return errno;
     // O_EXCL: never what is there already, nor through a link in its place.
+    // What is unpacked is the user's: its owner may always read it, while a
+    // read-only file stays read-only.
     m_file = ::openat(above, QFile::encodeName(place.last()).constData(),
-                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0777);
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, (mode & 0777) | S_IRUSR);
     if (m_file < 0)
         return errno;
     m_fileTimes = times;
@@ -224,9 +226,7 @@ int FolderWriter::makeHardLink(const QStringList& place, const QStringList& exis
 int FolderWriter::close()
 {
     int error = finishFile();
-    // The deepest first: a folder whose mode keeps its owner out (no search
-    // bit, no write) is reached no more once that mode is set, so whatever
-    // lies below it must have had its own already.
+    // The deepest first, so a folder is set only once what lies below it is.
     std::stable_sort(m_folders.begin(), m_folders.end(),
                      [](const Folder& a, const Folder& b) { return a.place.size() > b.place.size(); });
     for (const Folder& folder : std::as_const(m_folders)) {
@@ -237,10 +237,15 @@ int FolderWriter::close()
             continue;
         }
         struct stat made {};
-        // Made with its owner's rights added, or before its entry came:
-        // what it has beyond the entry's bits goes (the umask stays applied).
-        if (::fstat(fd, &made) == 0 && (made.st_mode & 0777 & ~folder.mode) != 0)
-            ::fchmod(fd, made.st_mode & 0777 & folder.mode);
+        // Made before its entry came, it may have more than the entry's bits:
+        // those go (the umask stays applied). Its owner keeps reading,
+        // writing and searching it whatever the zip says: a folder that keeps
+        // its owner out could be neither opened nor removed.
+        if (::fstat(fd, &made) == 0) {
+            const mode_t wanted = (made.st_mode & 0777 & folder.mode) | S_IRWXU;
+            if ((made.st_mode & 0777) != wanted)
+                ::fchmod(fd, wanted);
+        }
         const TimePair times(folder.times);
         ::futimens(fd, times.both);
     }

@@ -46,7 +46,9 @@ public:
     int openError() const { return m_rootError; }
 
     // `mode` is the entry's permission bits; the process's umask applies,
-    // set-id and sticky bits never do.
+    // set-id and sticky bits never do. What is made stays its owner's to
+    // use: a folder always keeps its owner's read, write and search bits, a
+    // file its owner's read bit (a read-only file stays read-only).
     int makeFolder(const QStringList& place, mode_t mode, const Times& times);
     int beginFile(const QStringList& place, mode_t mode, const Times& times);
     int write(const void* bytes, size_t size, qint64 offset);

@@ -1,12 +1,13 @@
 #include "Platform/Files/StoreFile.h"
 
+#include "Platform/Files/PlainReason.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,8 +18,6 @@ namespace {
 // Enough tries to find a free temporary name in a folder of our own.
 constexpr int kNameTries = 100;
 
-QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
 bool writeAll(int fd, const QByteArray& bytes)
 {
     qsizetype done = 0;
@@ -26,6 +25,9 @@ bool writeAll(int fd, const QByteArray& bytes)
         const ssize_t put = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (put < 0 && errno == EINTR)
             continue;
+        // Nothing taken of what is left: the disk has no room for it.
+        if (put == 0)
+            errno = ENOSPC;
         if (put <= 0)
             return false;
         done += put;
@@ -83,8 +85,9 @@ bool StoreFile::write(const QString& path, const QByteArray& bytes, mode_t mode,
     };
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
+    errno = 0;
     if (!QDir().mkpath(folder))
-        return fail(QStringLiteral("its folder could not be made"));
+        return fail(PlainReason::of(errno));
     int fd = -1;
     QByteArray temporary;
     for (int attempt = 0; attempt < kNameTries && fd < 0; ++attempt) {
@@ -94,23 +97,23 @@ bool StoreFile::write(const QString& path, const QByteArray& bytes, mode_t mode,
         temporary = QFile::encodeName(QDir(folder).filePath(name));
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST)
-            return fail(systemReason(errno));
+            return fail(PlainReason::of(errno));
     }
     if (fd < 0)
-        return fail(systemReason(EEXIST));
+        return fail(PlainReason::of(EEXIST));
     const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
     const int writeError = errno;
     if (::close(fd) != 0 || !written) {
         const int error = written ? errno : writeError;
         ::unlink(temporary.constData());
-        return fail(systemReason(error));
+        return fail(PlainReason::of(error));
     }
     // rename() takes the place of whatever name stands at the path, a link
     // included, and never follows it.
     if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
-        return fail(systemReason(error));
+        return fail(PlainReason::of(error));
     }
     return true;
 }

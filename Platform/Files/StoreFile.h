@@ -35,7 +35,8 @@ struct StoreFile {
 
     // Writes the whole file with the given permissions (less the umask),
     // making its folder when needed; false when it could not, with why in
-    // `why` when given. Nothing is left behind on a failure.
+    // `why` when given (the disk's reason, in the one wording of
+    // PlainReason). Nothing is left behind on a failure.
     static bool write(const QString& path, const QByteArray& bytes, mode_t mode = 0666, QString* why = nullptr);
 };
 

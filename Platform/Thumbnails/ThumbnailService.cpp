@@ -4,7 +4,7 @@
 
 #include "Platform/Files/FileTypes.h"
 #include "Platform/Files/RegularFile.h"
-#include "Platform/Image/VipsRuntime.h"
+#include "Platform/Image/DescriptorSource.h"
 #include "Platform/Media/VideoFrameReader.h"
 #include "Platform/Pdf/PdfEngine.h"
 #include "Platform/Pdf/PdfModule.h"
@@ -77,20 +77,12 @@ QImage toQImage(VipsImage* image)
 
 QImage pictureThumbnail(int descriptor, int longSide)
 {
-    char leading[16];
-    const ssize_t count = ::pread(descriptor, leading, sizeof leading, 0);
-    if (!VipsRuntime::ensureStartedFor(QByteArray(leading, count > 0 ? int(count) : 0)))
+    const std::optional<vips::VSource> source = DescriptorSource::open(descriptor);
+    if (!source)
         return {};
-    // The open file itself (libvips keeps a descriptor of its own).
-    Owned<VipsSource> source;
-    source.object = vips_source_new_from_descriptor(descriptor);
-    if (!source.object) {
-        vips_error_clear();
-        return {};
-    }
     Owned<VipsImage> thumbnail;
-    if (vips_thumbnail_source(source.object, &thumbnail.object, longSide, "height", longSide, "size", VIPS_SIZE_DOWN,
-                              nullptr)
+    if (vips_thumbnail_source(source->get_source(), &thumbnail.object, longSide, "height", longSide, "size",
+                              VIPS_SIZE_DOWN, nullptr)
         != 0) {
         vips_error_clear();
         return {};

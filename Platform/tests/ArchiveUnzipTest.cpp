@@ -3,6 +3,7 @@
 // part-way still ends the unzip with its own words.
 #include "Platform/Archive/Archive.h"
 #include "TestSupport/ChildRun.h"
+#include "TestSupport/DrawnZip.h"
 #include "TestSupport/OneCore.h"
 #include "TestSupport/OrdinaryUser.h"
 
@@ -10,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using Platform::Archive;
 
@@ -408,9 +411,9 @@ mode_t modeOf(const QString& path)
 
 // A zip whose folders keep even their owner out (one stored without its
 // search bit, one that cannot be listed, one read-only above one that is
-// not) unpacks whole, as bsdtar unpacks it, each folder with its own mode in
-// the end. Run as an ordinary user: root passes every folder whatever its
-// mode, and would never meet the fault.
+// not) unpacks whole, each folder with its own mode in the end but for its
+// owner's rights, which it keeps. Run as an ordinary user: root passes every
+// folder whatever its mode, and would never meet the fault.
 TEST(ArchiveUnzipModes, FoldersThatKeepTheirOwnerOutStillGetWhatLiesBelowThem)
 {
     TestSupport::CaseFolder dir;
@@ -448,7 +451,7 @@ TEST(ArchiveUnzipModes, FoldersThatKeepTheirOwnerOutStillGetWhatLiesBelowThem)
     for (const auto& folder : folders) {
         SCOPED_TRACE(folder.folder);
         const QString path = QDir(out).filePath(QString::fromLatin1(folder.folder));
-        EXPECT_EQ(modeOf(path), folder.mode & ~umaskNow());
+        EXPECT_EQ(modeOf(path), (folder.mode & ~umaskNow()) | S_IRWXU);
         ::chmod(QFile::encodeName(path).constData(), 0755);
     }
     for (const auto& folder : folders) {
@@ -458,4 +461,95 @@ TEST(ArchiveUnzipModes, FoldersThatKeepTheirOwnerOutStillGetWhatLiesBelowThem)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), QByteArray("kept in ") + folder.folder);
     }
+}
+
+// What an unzip makes is its owner's, whatever modes the zip gives: every
+// folder can be listed, entered and written by its owner, every file read,
+// and the whole of it removed; a read-only file stays read-only, and the
+// rest of each mode is kept. Run as an ordinary user, as root passes every
+// mode.
+TEST(ArchiveUnzipModes, WhatAnUnzipMakesItsOwnerCanOpenAndRemove)
+{
+    TestSupport::CaseFolder dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString zip = dir.filePath(QStringLiteral("modes.zip"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const int folderModes[] = {0000, 0644, 0700, 0755};
+    const int fileModes[] = {0000, 0444, 0644, 0755};
+    const auto octal = [](int mode) { return QStringLiteral("%1").arg(mode, 4, 8, QLatin1Char('0')); };
+    const auto fileName = [&](int mode) { return QStringLiteral("file ") + octal(mode) + QStringLiteral(".txt"); };
+    // Each folder mode with a file of every mode in it, and a folder of the
+    // same mode below it; files of every mode at the top too.
+    struct Made {
+        QString place;
+        int mode;
+        bool folder;
+    };
+    QList<Made> made;
+    for (int folder : folderModes) {
+        const QString above = QStringLiteral("folder ") + octal(folder);
+        for (const QString& place : {above, above + QStringLiteral("/inner")}) {
+            made.append({place, folder, true});
+            for (int file : fileModes)
+                made.append({place + u'/' + fileName(file), file, false});
+        }
+    }
+    for (int file : fileModes)
+        made.append({fileName(file), file, false});
+    if (!dir.inherited()) {
+        QList<TestSupport::ZipMember> members;
+        for (const Made& entry : made)
+            members.append({entry.folder ? entry.place + u'/' : entry.place, entry.folder ? QByteArray() : entry.place.toUtf8(),
+                            false, entry.folder, entry.mode});
+        ASSERT_TRUE(TestSupport::writeZip(zip, members));
+        ASSERT_TRUE(QDir().mkpath(out));
+        if (TestSupport::runsAsRoot()) {
+            ASSERT_TRUE(TestSupport::handOver(out, TestSupport::nobody));
+            ASSERT_TRUE(TestSupport::letPass(dir.path()));
+        }
+    }
+    const mode_t mask = umaskNow();
+    const auto said = TestSupport::asOrdinaryUser([&] {
+        QString error;
+        if (!Archive::unzip(zip, out, &error))
+            return "failed: " + error.toStdString();
+        std::string faults;
+        const auto fault = [&](const QString& place, const char* what) {
+            faults += place.toStdString() + ": " + what + "\n";
+        };
+        for (const Made& entry : made) {
+            const QString path = QDir(out).filePath(entry.place);
+            const QByteArray name = QFile::encodeName(path);
+            if (entry.folder) {
+                if (modeOf(path) != ((mode_t(entry.mode) & ~mask) | S_IRWXU))
+                    fault(entry.place, "not its mode with its owner's rights");
+                if (::access(name.constData(), R_OK | W_OK | X_OK) != 0)
+                    fault(entry.place, "its owner cannot list, enter and write it");
+                else if (QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+                    fault(entry.place, "lists nothing");
+                continue;
+            }
+            if (modeOf(path) != ((mode_t(entry.mode) | S_IRUSR) & ~mask))
+                fault(entry.place, "not its mode with its owner's read bit");
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly) || file.readAll() != entry.place.toUtf8())
+                fault(entry.place, "its owner cannot read it whole");
+            if ((::access(name.constData(), W_OK) == 0) != ((entry.mode & S_IWUSR) != 0))
+                fault(entry.place, (entry.mode & S_IWUSR) ? "cannot be written" : "a read-only file became writable");
+        }
+        // Everything below the folder, as the file manager or rm -r would.
+        QStringList removal{QStringLiteral("-r"), QStringLiteral("--")};
+        for (const QString& top : QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            removal << QDir(out).filePath(top);
+        QProcess rm;
+        rm.setStandardInputFile(QProcess::nullDevice());
+        rm.start(QStringLiteral("rm"), removal);
+        if (!rm.waitForFinished(60000) || rm.exitCode() != 0)
+            faults += "rm -r failed: " + rm.readAllStandardError().trimmed().toStdString() + "\n";
+        if (!QDir(out).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            faults += "something was left\n";
+        return faults.empty() ? std::string("unpacked, opened and removed") : faults;
+    });
+    ASSERT_TRUE(said.has_value()) << "no ordinary user could be taken on";
+    EXPECT_EQ(*said, "unpacked, opened and removed");
 }

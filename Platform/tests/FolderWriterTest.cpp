@@ -83,9 +83,9 @@ TEST_F(FolderWriterTest, FilesFoldersAndLinksLandWhereTheyAreAskedWithTheirTimes
     EXPECT_EQ(made.st_mode & 0707, 0700u);
 }
 
-// A folder whose owner may not write into it is still filled, and then
-// given its own mode.
-TEST_F(FolderWriterTest, AReadOnlyFolderIsFilledAndThenMadeReadOnly)
+// A read-only folder is filled, and then given its own mode but for its
+// owner's rights: what is unpacked stays its owner's to change and remove.
+TEST_F(FolderWriterTest, AReadOnlyFolderIsFilledAndKeepsItsModeButForItsOwnersRights)
 {
     FolderWriter writer(QFile::encodeName(inside()));
     ASSERT_EQ(writer.makeFolder({"locked"}, 0555, {}), 0);
@@ -94,8 +94,8 @@ TEST_F(FolderWriterTest, AReadOnlyFolderIsFilledAndThenMadeReadOnly)
     EXPECT_EQ(read(inside() + "/locked/note.txt"), "kept");
     struct stat made {};
     ASSERT_EQ(::stat(QFile::encodeName(inside() + "/locked").constData(), &made), 0);
-    EXPECT_EQ(made.st_mode & 0777, 0555u);
-    ::chmod(QFile::encodeName(inside() + "/locked").constData(), 0755);
+    EXPECT_EQ(made.st_mode & 0700, 0700u);
+    EXPECT_EQ(made.st_mode & 0077 & ~0055, 0u) << "others were given more than the zip gave them";
 }
 
 // Whatever stands in a place already, put there by the archive's own links

@@ -4,6 +4,7 @@
 // both, and that the second reader gives nothing it was not sure of.
 #include "Platform/Archive/Archive.h"
 #include "Platform/Archive/InflateAhead.h"
+#include "TestSupport/DrawnZip.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,12 +22,8 @@ using Platform::InflateAhead;
 
 namespace {
 
-struct Member {
-    QString name;
-    QByteArray data;
-    bool stored = false;
-    bool folder = false;
-};
+using Member = TestSupport::ZipMember;
+using TestSupport::writeZip;
 
 QByteArray noise(qsizetype size, quint32 seed)
 {
@@ -43,36 +40,6 @@ QByteArray words(int lines, int seed)
     for (int line = 0; line < lines; ++line)
         text += "line " + QByteArray::number(line * 7 + seed) + " of a note that packs well\n";
     return text;
-}
-
-bool writeZip(const QString& path, const QList<Member>& members)
-{
-    struct archive* out = archive_write_new();
-    archive_write_set_format_zip(out);
-    bool ok = archive_write_open_filename(out, QFile::encodeName(path).constData()) == ARCHIVE_OK;
-    for (const Member& member : members) {
-        if (!ok)
-            break;
-        struct archive_entry* entry = archive_entry_new();
-        archive_entry_set_pathname(entry, member.name.toUtf8().constData());
-        archive_entry_set_mtime(entry, 1700000000, 0);
-        archive_entry_set_filetype(entry, member.folder ? AE_IFDIR : AE_IFREG);
-        archive_entry_set_perm(entry, member.folder ? 0755 : 0644);
-        if (!member.folder)
-            archive_entry_set_size(entry, member.data.size());
-        if (member.stored)
-            archive_write_zip_set_compression_store(out);
-        else
-            archive_write_zip_set_compression_deflate(out);
-        ok = archive_write_header(out, entry) == ARCHIVE_OK;
-        if (ok && !member.data.isEmpty())
-            ok = archive_write_data(out, member.data.constData(), static_cast<size_t>(member.data.size()))
-                 == member.data.size();
-        archive_entry_free(entry);
-    }
-    ok = archive_write_close(out) == ARCHIVE_OK && ok;
-    archive_write_free(out);
-    return ok;
 }
 
 QByteArray readAll(const QString& path)

@@ -1,5 +1,6 @@
 #include "Platform/Files/StoreFile.h"
 #include "TestSupport/BoundedRun.h"
+#include "TestSupport/FilesStaySmall.h"
 #include "TestSupport/NotAStore.h"
 
 #include <QDir>
@@ -134,6 +135,39 @@ TEST_F(StoreFileTest, AWriteThatCannotTakeThePlaceLeavesNothing)
     // Its folder is made when missing.
     EXPECT_TRUE(StoreFile::write(path(QStringLiteral("deep/er/store.json")), "new"));
     EXPECT_EQ(contents(path(QStringLiteral("deep/er/store.json"))), "new");
+}
+
+// A write that fails says the disk's reason in the one plain wording the
+// program uses, and leaves nothing.
+TEST_F(StoreFileTest, AWriteThatFailsSaysTheDisksReasonInPlainWords)
+{
+    ASSERT_TRUE(put(QStringLiteral("blocker"), "a file"));
+    const struct {
+        const char* name;
+        QString at;
+        bool small;
+        QString reason;
+    } cases[] = {
+        {"a store larger than the disk takes", path(QStringLiteral("store.json")), true,
+         QStringLiteral("The file is too large for that disk.")},
+        {"a file where its folder goes", path(QStringLiteral("blocker/store.json")), false,
+         QStringLiteral("Something of that name is already there.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString why;
+        bool written = true;
+        if (c.small) {
+            const TestSupport::FilesStaySmall small;
+            ASSERT_TRUE(small.set());
+            written = StoreFile::write(c.at, QByteArray(4096, 'x'), 0600, &why);
+        } else {
+            written = StoreFile::write(c.at, "new", 0600, &why);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(why.toStdString(), c.reason.toStdString());
+        EXPECT_EQ(names(), QStringList{QStringLiteral("blocker")});
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "Relabo/Scan/Scanner.h"
 
 #include "Platform/Files/RegularFile.h"
-#include "Platform/Image/VipsRuntime.h"
+#include "Platform/Image/DescriptorSource.h"
 #include "Relabo/Engine/FileOrder.h"
 #include "Relabo/Engine/NameFold.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
@@ -169,16 +169,11 @@ std::optional<QDateTime> Scanner::captureDate(const QUrl& url)
     if (file.descriptor < 0)
         return std::nullopt;
     const auto close = qScopeGuard([fd = file.descriptor] { ::close(fd); });
-    char leading[16];
-    const ssize_t count = ::pread(file.descriptor, leading, sizeof leading, 0);
-    if (!Platform::VipsRuntime::ensureStartedFor(QByteArray(leading, count > 0 ? int(count) : 0)))
+    const std::optional<vips::VSource> source = Platform::DescriptorSource::open(file.descriptor);
+    if (!source)
         return std::nullopt;
     // Opening reads the header and its metadata only; no pixels are decoded.
-    VipsSource* source = vips_source_new_from_descriptor(file.descriptor);
-    VipsImage* image =
-        source ? vips_image_new_from_source(source, "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr) : nullptr;
-    if (source)
-        g_object_unref(source);
+    VipsImage* image = vips_image_new_from_source(source->get_source(), "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
     if (!image) {
         vips_error_clear();
         return std::nullopt;

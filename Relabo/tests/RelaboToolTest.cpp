@@ -4,6 +4,7 @@
 #include "ToolKit/Contract/ToolType.h"
 #include "ToolKit/Host/ToolStore.h"
 #include "TestSupport/OwnTemporaryFolder.h"
+#include "TestSupport/TooShortPictures.h"
 #include "ModelFixture.h"
 
 #include "Relabo/Views/MainView.h"
@@ -248,6 +249,35 @@ TEST_F(RelaboToolTest, TheWindowAndItsMenuComeWithTheStartedTool)
     EXPECT_EQ(tool.controller(), nullptr);
     EXPECT_EQ(tool.mainMenu(), nullptr);
     tool.stop();
+}
+
+// Opened the way a user opens it, with the files dropped on "Rename them",
+// in a fresh program: an empty photo used to end the whole program while
+// the window's scan read its capture date.
+TEST_F(RelaboToolTest, TheWindowOpensOnPhotosTooShortToBePictures)
+{
+    ASSERT_TRUE(TestSupport::writeTooShortPictures(root()));
+    write("notes.txt");
+    const std::string answer = TestSupport::answerOfAFreshProgram([&] {
+        RelaboTool tool;
+        tool.start(true);
+        QList<QUrl> dropped{QUrl::fromLocalFile(path("notes.txt"))};
+        for (const TestSupport::ShortFile& file : TestSupport::tooShortPictures())
+            dropped << QUrl::fromLocalFile(path(file.name));
+        tool.open(dropped);
+        const QWidget* window = tool.controller() ? tool.controller()->window() : nullptr;
+        if (!window || !window->isVisible())
+            return std::string("the window did not open");
+        RelaboTest::ModelTest::waitForScans(*tool.model());
+        QCoreApplication::processEvents();
+        std::string said = "listed " + std::to_string(tool.model()->items().size());
+        for (const FileItem& entry : tool.model()->items())
+            if (entry.captured)
+                said += ", " + entry.name.toStdString() + " dated";
+        tool.stop();
+        return said;
+    });
+    EXPECT_EQ(answer, "listed " + std::to_string(TestSupport::tooShortPictures().size() + 1));
 }
 
 TEST_F(RelaboToolTest, ThePreviewShowsASampleWithoutStarting)

@@ -3,6 +3,7 @@
 #include "Fixtures.h"
 #include "TestSupport/BoundedRun.h"
 #include "TestSupport/SwapOnOpen.h"
+#include "TestSupport/TooShortPictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -191,6 +192,26 @@ TEST_F(ScannerTest, OnlyARegularFileIsReadForItsCaptureDateAndNothingWaits)
         }));
         EXPECT_EQ(*date, c.date);
     }
+}
+
+// In a fresh program, which starts libvips the way a scan meets such a file
+// first: an empty photo used to end the whole program.
+TEST_F(ScannerTest, FilesTooShortToBePicturesAreListedUndatedAndEndNothing)
+{
+    ASSERT_TRUE(TestSupport::writeTooShortPictures(folder("short")));
+    const std::string answer = TestSupport::answerOfAFreshProgram([&] {
+        std::string said;
+        for (const TestSupport::ShortFile& file : TestSupport::tooShortPictures())
+            if (Scanner::captureDate(url("short/" + file.name)))
+                said += file.name.toStdString() + " had a capture date\n";
+        const QList<FileItem> items = Scanner::items({url("short")}, false, false);
+        said += "listed " + std::to_string(items.size());
+        for (const FileItem& entry : items)
+            if (entry.captured)
+                said += ", " + entry.name.toStdString() + " dated";
+        return said;
+    });
+    EXPECT_EQ(answer, "listed " + std::to_string(TestSupport::tooShortPictures().size()));
 }
 
 TEST_F(ScannerTest, APhotoSwappedUnderItsNameAfterItIsOpenedIsNotRead)

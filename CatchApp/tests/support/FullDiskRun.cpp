@@ -2,10 +2,14 @@
 // says how it ended:
 //   kesp_test_full_disk job <tool id> <job id> <file>...
 //   kesp_test_full_disk export <inkwen|loopra-gif|loopra-mp4> <source> <target>
+//   kesp_test_full_disk keep <shelf folder> <picture>
 // Prints "done" and exits 0 when it worked; prints what the user would be
 // told and exits 1 when it failed; 2 for bad arguments or a set-up that did
-// not come about.
+// not come about. "keep" keeps the picture's bytes on the shelf as a dropped
+// picture is kept, printing each thing the shelf says in the log on a line
+// of its own first.
 #include "CatchApp/Registry/Rack.h"
+#include "Holdra/Shelf/ShelfStore.h"
 #include "Inkwen/Editor/Editor.h"
 #include "Inkwen/Settings/InkwenSettings.h"
 #include "Inkwen/Settings/MemoryStore.h"
@@ -16,6 +20,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QUrl>
 
 #include <cstdio>
@@ -96,6 +101,26 @@ int videoExport(Loopra::ExportFormat format, const QString& source, const QStrin
     return 0;
 }
 
+void printShelfWords(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && context.category && QByteArray(context.category) == "com.tavrel.holdra")
+        std::printf("%s\n", qPrintable(text));
+}
+
+int keepPicture(const QString& shelf, const QString& picture)
+{
+    QFile file(picture);
+    if (!file.open(QIODevice::ReadOnly))
+        return usage("the picture could not be read");
+    const QByteArray bytes = file.readAll();
+    qInstallMessageHandler(printShelfWords);
+    Holdra::ShelfStore store(shelf, true);
+    if (!store.addImage(bytes))
+        return 1;
+    std::printf("done\n");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -104,6 +129,8 @@ int main(int argc, char** argv)
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() >= 4 && arguments[0] == u"job")
         return runJob(arguments[1], arguments[2], arguments.mid(3));
+    if (arguments.size() == 3 && arguments[0] == u"keep")
+        return keepPicture(arguments[1], arguments[2]);
     if (arguments.size() == 4 && arguments[0] == u"export") {
         if (arguments[1] == u"inkwen")
             return annotationExport(arguments[2], arguments[3]);
@@ -112,5 +139,6 @@ int main(int argc, char** argv)
         if (arguments[1] == u"loopra-mp4")
             return videoExport(Loopra::ExportFormat::mp4, arguments[2], arguments[3]);
     }
-    return usage("usage: kesp_test_full_disk job <tool> <job> <file>... | export <what> <source> <target>");
+    return usage("usage: kesp_test_full_disk job <tool> <job> <file>... | export <what> <source> <target>"
+                 " | keep <shelf> <picture>");
 }
