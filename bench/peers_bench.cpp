@@ -3,10 +3,12 @@
 // a whole process on the same generated input in the same run, Kesp and the
 // peer alternating, in each of the modes asked for:
 //
-//   all    every core free to use
-//   two    pinned to two cores (taskset -c 0,1)
-//   busy   pinned to one core (--core, 0 unless told) while stress-ng keeps
-//          every other core busy
+//   all        every core free to use
+//   two        pinned to two cores (--pair, 0,1 unless told)
+//   busy       pinned to one core (--core, 0 unless told) while stress-ng
+//              keeps every other core busy
+//   two-busy   pinned to the two cores of --pair while stress-ng keeps every
+//              other core busy: a second lane on a busy desktop
 //
 // For each mode it prints the medians of wall time and processor time (user
 // and system, every thread) of Kesp's whole process, of the job inside it run
@@ -15,7 +17,7 @@
 // after; each side's peak resident size and what each side made.
 //
 //   peers_bench [--rows shrink,jpg,...] [--rounds N] [--work DIR]
-//               [--modes all,two,busy] [--core N]
+//               [--modes all,two,busy,two-busy] [--core N] [--pair N,M]
 //
 // The rows: shrink, jpg, fit, png; pdf-shrink, pdf-fit (19 photos of 2 MP),
 // pdf-camera-shrink, pdf-camera-fit (20 pages of 12 MP camera photos),
@@ -62,6 +64,7 @@ int drive(const QStringList& arguments)
     QString workPath;
     QStringList modeIds{QStringLiteral("all"), QStringLiteral("two")};
     QString core = QStringLiteral("0");
+    QString pair = QStringLiteral("0,1");
     for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
         if (arguments[i] == u"--rows")
             wanted = arguments[i + 1].split(u',');
@@ -73,6 +76,8 @@ int drive(const QStringList& arguments)
             modeIds = arguments[i + 1].split(u',');
         else if (arguments[i] == u"--core")
             core = arguments[i + 1];
+        else if (arguments[i] == u"--pair")
+            pair = arguments[i + 1];
     }
     QTemporaryDir scratch;
     if (workPath.isEmpty())
@@ -86,9 +91,11 @@ int drive(const QStringList& arguments)
         if (id == u"all")
             modes.append({id, QStringLiteral("all cores"), {}, false});
         else if (id == u"two" && canPin)
-            modes.append({id, QStringLiteral("2 cores (0,1)"), QStringLiteral("0,1"), false});
+            modes.append({id, QStringLiteral("2 cores (%1)").arg(pair), pair, false});
         else if (id == u"busy" && canPin)
             modes.append({id, QStringLiteral("1 core (%1), every other core busy").arg(core), core, true});
+        else if (id == u"two-busy" && canPin)
+            modes.append({id, QStringLiteral("2 cores (%1), every other core busy").arg(pair), pair, true});
         else
             out << QStringLiteral("no mode %1%2\n").arg(id, canPin ? QString() : QStringLiteral(": taskset is not installed"));
     }

@@ -347,10 +347,17 @@ void runJob(Job& job, PictureCache& cache)
 // Runs the jobs side by side, each picture set aside as soon as it is made.
 void runJobs(std::vector<Job>& jobs, PictureCache& cache)
 {
-    // Each picture in flight holds its decoded samples and encoder buffers,
-    // and every thread keeps a heap of its own: a couple at a time keep two
-    // cores busy without holding many of them. The pool's threads make the
-    // pictures; this one waits.
+    // Each picture in flight holds its decoded samples and encoder buffers:
+    // a couple at a time keep two cores busy without holding many of them.
+    // The pool's threads make the pictures; this one waits. Held to two
+    // cores of a loaded machine (bench/peers_bench's documents, warm job,
+    // medians of 6 runs, 3 for the long one), two lanes against one:
+    // "Shrink it" on 20 camera photos 1.10 s against 1.61 s, "Under 2 MB"
+    // 1.00 s against 1.53 s, 200 pages of text and photos 7.0 s against
+    // 12.6 s, with the same processor time (1.94, 1.63, 12.5 s against 1.89,
+    // 1.64, 13.1 s) and the same output. Neither lane waits by spinning nor
+    // makes a picture the other makes: callgrind counts the same
+    // instructions for one lane and for two.
     const int inFlight = std::clamp(QThread::idealThreadCount(), 1, maxPicturesInFlight);
     if (inFlight == 1 || jobs.size() < 2) {
         for (auto& job : jobs)
