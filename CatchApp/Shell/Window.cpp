@@ -1,9 +1,9 @@
 #include "CatchApp/Shell/Window.h"
 
+#include "ToolKit/Window/FirstPlace.h"
+
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QMenuBar>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace CatchApp {
@@ -42,10 +42,7 @@ void Window::show()
         }
         // The window keeps its size whatever the view would like; the menus sit above the content.
         window->setFixedSize(size.width(), size.height() + menuHeight);
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
-        }
+        ToolKit::FirstPlace::centre(window);
         window->installEventFilter(this);
         m_window = window;
     }

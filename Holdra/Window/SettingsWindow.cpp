@@ -4,9 +4,9 @@
 #include "Holdra/Settings/KeyValueStore.h"
 #include "Holdra/Views/SettingsView.h"
 #include "ToolKit/Design/Frost/Frost.h"
+#include "ToolKit/Window/FirstPlace.h"
 
 #include <QCloseEvent>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace Holdra {
@@ -23,10 +23,8 @@ SettingsWindow::SettingsWindow(Prefs& prefs, ShelfStore& store, ShelfState& stat
     ToolKit::Frost::style(this);
     resize(size);
     const QByteArray saved = m_settings.value(geometryKey()).toByteArray();
-    if (saved.isEmpty() || !restoreGeometry(saved)) {
-        if (const QScreen* shown = screen())
-            move(shown->availableGeometry().center() - rect().center());
-    }
+    if (saved.isEmpty() || !restoreGeometry(saved))
+        ToolKit::FirstPlace::centre(this, screen());
 }
 
 void SettingsWindow::front()

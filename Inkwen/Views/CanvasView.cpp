@@ -6,8 +6,6 @@
 #include "Platform/Clipboard/Clipboard.h"
 #include "Platform/Drawing/TextReport.h"
 #include "ToolKit/Design/Frost/Frost.h"
-#include "ToolKit/Design/Scrolling/FrostScrollBar.h"
-#include "ToolKit/Design/Scrolling/FrostScrollFade.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -16,7 +14,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QFontMetricsF>
-#include <QLinearGradient>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -82,77 +79,11 @@ CanvasView::CanvasView(Editor* editor, Platform::Clipboard* clipboard, QWidget* 
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAccessibleName(QStringLiteral("Picture"));
-    m_across = new ToolKit::FrostScrollBar(Qt::Horizontal, this);
-    m_down = new ToolKit::FrostScrollBar(Qt::Vertical, this);
-    for (QScrollBar* bar : {m_across, m_down}) {
-        bar->setCursor(Qt::ArrowCursor);
-        bar->setSingleStep(12);
-        bar->hide();
-        connect(bar, &QScrollBar::valueChanged, this,
-                [this, bar](int value) { scrolledTo(bar->orientation(), value); });
-    }
     if (m_editor)
         connect(m_editor, &Editor::changed, this, [this] {
             syncTextBox();
-            syncScrollBars();
             update();
         });
-    syncScrollBars();
-}
-
-void CanvasView::syncScrollBars()
-{
-    // A bar's value is how far the picture's near edge lies beyond the
-    // margin it stops at; it runs to where the far edge reaches its margin.
-    struct Axis {
-        bool shown = false;
-        int range = 0;
-        int value = 0;
-        int page = 0;
-    };
-    const auto axis = [](double origin, double extent, double view) {
-        Axis a;
-        const double room = view - 2 * CanvasPlacement::margin;
-        if (room > 0 && extent - room >= 0.5) {
-            a.shown = true;
-            a.range = static_cast<int>(std::lround(extent - room));
-            a.value = std::clamp(static_cast<int>(std::lround(CanvasPlacement::margin - origin)), 0, a.range);
-            a.page = static_cast<int>(std::lround(room));
-        }
-        return a;
-    };
-    Axis x, y;
-    if (m_editor && m_editor->document()) {
-        const CanvasTransform t = m_editor->transform(size());
-        const QSize picture = m_editor->document()->sheet().picture.pixelSize();
-        x = axis(t.originX, t.scale * picture.width(), width());
-        y = axis(t.originY, t.scale * picture.height(), height());
-    }
-    m_syncingBars = true;
-    for (const auto& [bar, a] : {std::pair{m_across, x}, std::pair{m_down, y}}) {
-        bar->setRange(0, a.range);
-        bar->setPageStep(std::max(1, a.page));
-        bar->setValue(a.value);
-        bar->setVisible(a.shown);
-        bar->raise();
-    }
-    const int thickness = ToolKit::FrostScrollBar::thickness;
-    m_across->setGeometry(0, height() - thickness, width() - (y.shown ? thickness : 0), thickness);
-    m_down->setGeometry(width() - thickness, 0, thickness, height() - (x.shown ? thickness : 0));
-    m_syncingBars = false;
-}
-
-void CanvasView::scrolledTo(Qt::Orientation orientation, int value)
-{
-    if (m_syncingBars || !m_editor || !m_editor->document())
-        return;
-    const CanvasTransform t = m_editor->transform(size());
-    const double shown = CanvasPlacement::margin - (orientation == Qt::Horizontal ? t.originX : t.originY);
-    const double delta = value - shown;
-    if (orientation == Qt::Horizontal)
-        m_editor->scroll(-delta, 0);
-    else
-        m_editor->scroll(0, -delta);
 }
 
 PointerInput CanvasView::input(const QPointF& v, bool shift, int clicks) const
@@ -168,7 +99,6 @@ void CanvasView::resizeEvent(QResizeEvent* event)
     if (m_editor)
         m_editor->setViewport(size());
     syncTextBox();
-    syncScrollBars();
 }
 
 void CanvasView::paintEvent(QPaintEvent*)
@@ -229,31 +159,7 @@ void CanvasView::paintEvent(QPaintEvent*)
         }
     }
     p.restore();
-    drawCutEdges(p, frame);
     drawOverlays(p);
-}
-
-void CanvasView::drawCutEdges(QPainter& p, const QRectF& frame)
-{
-    // Each edge the picture runs past fades into the well, as a list does
-    // where more of it lies beyond.
-    const double fade = ToolKit::FrostScrollFade::moreLength;
-    const double w = width(), h = height();
-    const QColor well = ToolKit::Frost::well();
-    const auto band = [&](const QRectF& area, QPointF from, QPointF to) {
-        QLinearGradient gradient(from, to);
-        gradient.setColorAt(0, well);
-        gradient.setColorAt(1, QColor(well.red(), well.green(), well.blue(), 0));
-        p.fillRect(area, gradient);
-    };
-    if (frame.left() < 0)
-        band(QRectF(0, 0, fade, h), {0, 0}, {fade, 0});
-    if (frame.right() > w)
-        band(QRectF(w - fade, 0, fade, h), {w, 0}, {w - fade, 0});
-    if (frame.top() < 0)
-        band(QRectF(0, 0, w, fade), {0, 0}, {0, fade});
-    if (frame.bottom() > h)
-        band(QRectF(0, h - fade, w, fade), {0, h}, {0, h - fade});
 }
 
 void CanvasView::drawOverlays(QPainter& p)

@@ -5,7 +5,6 @@
 #include <optional>
 
 class QPlainTextEdit;
-class QScrollBar;
 
 namespace Platform {
 class Clipboard;
@@ -19,9 +18,9 @@ struct PointerInput;
 // The picture and its marks at the current zoom, where the user draws. It
 // paints from the editor's state and turns mouse, wheel and Shift into the
 // editor's pointer operations; while text is typed a text box lies exactly
-// over the words the finished mark will paint. A picture larger than the
-// canvas fades out at each edge it is cut at, and the design's bars along
-// the right and bottom edges show and move the part in sight.
+// over the words the finished mark will paint. No bar lies over it: a
+// zoomed-in picture is moved by the wheel and the touchpad, and every press
+// on the canvas goes to the editor.
 class CanvasView : public QWidget {
     Q_OBJECT
 public:
@@ -60,18 +59,12 @@ private:
     void updateCursor(const QPointF& at);
     void syncTextBox();
     void drawOverlays(QPainter& painter);
-    void drawCutEdges(QPainter& painter, const QRectF& frame);
-    void syncScrollBars();
-    void scrolledTo(Qt::Orientation orientation, int value);
 
     QPointer<Editor> m_editor;
     Platform::Clipboard* m_clipboard;
     QPlainTextEdit* m_textBox = nullptr;
     std::optional<QPointF> m_lastDrag;
     bool m_syncing = false;
-    QScrollBar* m_across;
-    QScrollBar* m_down;
-    bool m_syncingBars = false;
 };
 
 } // namespace Inkwen

@@ -12,6 +12,7 @@
 #include "ToolKit/Dialogs/ModalDialog.h"
 #include "ToolKit/Host/ToolHost.h"
 #include "ToolKit/Keys/KeyText.h"
+#include "ToolKit/Window/FirstPlace.h"
 #include "ToolKit/Window/WindowShell.h"
 
 #include <QAbstractSpinBox>
@@ -24,7 +25,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -158,9 +158,8 @@ void Controller::putInPlace()
     const QVariant geometry = m_editor->settings().store().object(QString::fromLatin1(kWindowKey));
     if (geometry.metaType() == QMetaType::fromType<QByteArray>() && m_window->restoreGeometry(geometry.toByteArray()))
         return;
-    // Never kept yet: centred on the screen.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        m_window->move(screen->availableGeometry().center() - m_window->rect().center());
+    // Never kept yet: its frame centred on the screen.
+    ToolKit::FirstPlace::centre(m_window);
 }
 
 void Controller::savePlace()

@@ -16,9 +16,6 @@
 #include "Platform/Symbols/SymbolTable.h"
 #include "TestSupport/TestPictures.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
-#include "ToolKit/Design/Frost/Frost.h"
-#include "ToolKit/Design/Scrolling/FrostScrollBar.h"
-#include "ToolKit/Design/Scrolling/FrostScrollFade.h"
 #include "ToolKit/Host/ToolHost.h"
 
 #include <QPainter>
@@ -134,98 +131,93 @@ TEST_F(EditorWindow, TheCanvasDrawsWithTheMouse)
     EXPECT_EQ(sheet().marks.last().text, u"Hi\nthere");
 }
 
-TEST_F(EditorWindow, AZoomedPictureCutByTheCanvasSaysThereIsMoreAndScrollsByItsBars)
+// Zoomed in, the picture runs past the canvas on every side and nothing lies
+// over it: the picture shows as it is up to the canvas's edges, a press
+// anywhere on the canvas, right at its edges too, is the editor's press at
+// that point, and the wheel and the touchpad scroll the picture.
+TEST_F(EditorWindow, AZoomedCanvasTakesEveryPressUpToItsEdgesAndScrollsByWheelAndTouchpad)
 {
     ContentView view(editor.get(), false, &clipboard);
     view.resize(1120, 740);
     view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     editor->load(LoadedPicture{InkwenTest::picture(1600, 1000, 1, Qt::white), PictureSource{QStringLiteral("shot"), std::nullopt}});
     CanvasView* canvas = view.canvasPane()->canvas();
-    // The design's bars of the canvas itself, one each way.
-    QScrollBar* across = nullptr;
-    QScrollBar* down = nullptr;
-    for (ToolKit::FrostScrollBar* bar : canvas->findChildren<ToolKit::FrostScrollBar*>(Qt::FindDirectChildrenOnly))
-        (bar->orientation() == Qt::Horizontal ? across : down) = bar;
-    ASSERT_TRUE(across && down);
-    // Fitted, the whole picture shows: nothing to scroll.
-    EXPECT_FALSE(across->isVisible());
-    EXPECT_FALSE(down->isVisible());
-
-    // Zoomed in with the zoom bar until the picture is cut on every side.
     while (editor->scale(editor->viewport()) < 2)
         QTest::mouseClick(view.canvasPane()->zoomInButton(), Qt::LeftButton);
-    ASSERT_TRUE(across->isVisible());
-    ASSERT_TRUE(down->isVisible());
-    EXPECT_GT(across->maximum(), 0);
-    EXPECT_GT(down->maximum(), 0);
-    EXPECT_GT(across->value(), across->minimum());
-    EXPECT_LT(across->value(), across->maximum());
+    ASSERT_EQ(editor->zoomPercent(), u"200%");
+    const CanvasTransform zoomed = editor->transform(canvas->size());
+    ASSERT_LT(zoomed.originX, 0);
+    ASSERT_LT(zoomed.originY, 0);
+    ASSERT_GT(zoomed.originX + zoomed.scale * 1600, canvas->width());
+    ASSERT_GT(zoomed.originY + zoomed.scale * 1000, canvas->height());
 
-    // Each cut edge fades into the well; inside the fade the picture shows.
-    const QColor well = ToolKit::Frost::well();
-    const auto distance = [](const QColor& a, const QColor& b) {
-        return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
-    };
-    const int inset = ToolKit::FrostScrollFade::moreLength;
-    const auto look = [&] { return canvas->grab().toImage(); };
-    QImage image = look();
-    const int midX = canvas->width() / 2, midY = canvas->height() / 2;
-    // Along a bar's clear track, away from its thumb.
-    const auto besideThumb = [](const QScrollBar* bar, int start, int end) {
-        const auto* frost = static_cast<const ToolKit::FrostScrollBar*>(bar);
-        return bar->orientation() == Qt::Vertical ? frost->thumbRect().top() > end - frost->thumbRect().bottom()
-                                                        ? (start + frost->thumbRect().top()) / 2
-                                                        : (frost->thumbRect().bottom() + end) / 2
-                                                  : frost->thumbRect().left() > end - frost->thumbRect().right()
-                                                        ? (start + frost->thumbRect().left()) / 2
-                                                        : (frost->thumbRect().right() + end) / 2;
-    };
-    const int rightY = besideThumb(down, 0, down->height());
-    const int bottomX = besideThumb(across, 0, across->width());
+    const int w = canvas->width(), h = canvas->height();
+    // A point a pixel or two in from each edge, and the edge's last pixel.
     const struct {
         const char* edge;
         QPoint at;
-        QPoint inside;
+        QPoint rim;
     } edges[] = {
-        {"left", {0, midY}, {inset + 4, midY}},
-        {"right", {canvas->width() - 1, rightY}, {canvas->width() - inset - 4, rightY}},
-        {"top", {midX, 0}, {midX, inset + 4}},
-        {"bottom", {bottomX, canvas->height() - 1}, {bottomX, canvas->height() - inset - 4}},
+        {"left", {1, h / 2}, {0, h / 2}},
+        {"right", {w - 2, h / 2}, {w - 1, h / 2}},
+        {"top", {w / 3, 1}, {w / 3, 0}},
+        {"bottom", {w / 3, h - 2}, {w / 3, h - 1}},
+        {"bottom right", {w - 3, h - 3}, {w - 1, h - 1}},
     };
+
+    // The white picture, not the well, up to each edge.
+    const QImage shown = canvas->grab().toImage();
     for (const auto& edge : edges) {
         SCOPED_TRACE(edge.edge);
-        EXPECT_LT(distance(image.pixelColor(edge.at), well), 24) << image.pixelColor(edge.at).name().toStdString();
-        EXPECT_LT(distance(image.pixelColor(edge.inside), Qt::white), 8)
-            << image.pixelColor(edge.inside).name().toStdString();
+        for (const QPoint& at : {edge.at, edge.rim})
+            EXPECT_EQ(shown.pixelColor(at).name().toStdString(), "#ffffff");
     }
 
-    // A click on the bar's track beyond its thumb moves the picture along.
-    const double before = editor->transform(canvas->size()).originX;
-    const QRect thumb = static_cast<ToolKit::FrostScrollBar*>(across)->thumbRect();
-    QTest::mouseClick(across, Qt::LeftButton, {}, QPoint(thumb.right() + 6, across->height() / 2));
-    EXPECT_LT(editor->transform(canvas->size()).originX, before);
+    // Presses through the window, as a person's land: each one places a
+    // numbered step where it was.
+    editor->pick(EditorTool::step);
+    for (const auto& edge : edges) {
+        SCOPED_TRACE(edge.edge);
+        const QPoint inWindow = canvas->mapTo(&view, edge.at);
+        QWidget* hit = view.childAt(inWindow);
+        EXPECT_EQ(hit, canvas) << "something lies over the canvas: " << (hit ? hit->metaObject()->className() : "nothing");
+        const qsizetype before = sheet().marks.size();
+        QTest::mouseClick(view.windowHandle(), Qt::LeftButton, {}, inWindow);
+        ASSERT_EQ(sheet().marks.size(), before + 1) << "the press never reached the editor";
+        const Mark& step = sheet().marks.last();
+        EXPECT_EQ(step.kind, MarkKind::step);
+        const QPointF meant = zoomed.toPicture(edge.at);
+        EXPECT_NEAR(step.points.first().x(), meant.x(), 1);
+        EXPECT_NEAR(step.points.first().y(), meant.y(), 1);
+    }
+    EXPECT_EQ(editor->transform(canvas->size()).originX, zoomed.originX) << "a press scrolled the picture";
+    EXPECT_EQ(editor->transform(canvas->size()).originY, zoomed.originY) << "a press scrolled the picture";
 
-    // Its thumb at the end: the picture's right edge is in sight, no more lies
-    // beyond it and that end no longer fades; the left one still does.
-    across->setValue(across->maximum());
-    const CanvasTransform shown = editor->transform(canvas->size());
-    EXPECT_NEAR(shown.originX + shown.scale * 1600, canvas->width() - CanvasPlacement::margin, 1);
-    image = look();
-    const int pictureRight = int(shown.originX + shown.scale * 1600);
-    EXPECT_LT(distance(image.pixelColor(pictureRight - 2, midY), Qt::white), 8);
-    EXPECT_LT(distance(image.pixelColor(0, midY), well), 24);
-
-    // The wheel scrolls the picture, and the bar follows.
-    const int value = down->value();
-    QWheelEvent wheel(QPointF(midX, midY), canvas->mapToGlobal(QPointF(midX, midY)), QPoint(), QPoint(0, -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(canvas, &wheel);
-    EXPECT_GT(down->value(), value);
-
-    // Back to the fit: the bars go.
-    editor->zoomToFit();
-    EXPECT_FALSE(across->isVisible());
-    EXPECT_FALSE(down->isVisible());
+    // The wheel moves the picture 12 points a notch, the touchpad point for
+    // point, also where the pointer is at an edge.
+    const QPoint atEdge(w - 2, h / 2);
+    const struct {
+        const char* by;
+        QPoint pixels;
+        QPoint angle;
+        QPointF moved;
+    } scrolls[] = {
+        {"wheel", {}, {0, -120}, {0, -12}},
+        {"touchpad", {-30, 17}, {-30, 17}, {-30, 17}},
+    };
+    for (const auto& scroll : scrolls) {
+        SCOPED_TRACE(scroll.by);
+        const CanvasTransform before = editor->transform(canvas->size());
+        QWidget* hit = view.childAt(canvas->mapTo(&view, atEdge));
+        ASSERT_TRUE(hit);
+        QWheelEvent wheel(hit->mapFrom(canvas, QPointF(atEdge)), canvas->mapToGlobal(QPointF(atEdge)), scroll.pixels,
+                          scroll.angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(hit, &wheel);
+        const CanvasTransform after = editor->transform(canvas->size());
+        EXPECT_NEAR(after.originX - before.originX, scroll.moved.x(), 0.01);
+        EXPECT_NEAR(after.originY - before.originY, scroll.moved.y(), 0.01);
+    }
 }
 
 TEST_F(EditorWindow, TheCropsSizeBadgeLeavesTheMarksInSight)

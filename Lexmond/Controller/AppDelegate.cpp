@@ -18,6 +18,7 @@
 #include "ToolKit/Host/ToolHost.h"
 #include "ToolKit/HotKeys/HotKeys.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
+#include "ToolKit/Window/FirstPlace.h"
 
 #include "Platform/Capture/ScreenCapture.h"
 #include "Platform/Clipboard/Clipboard.h"
@@ -235,12 +236,8 @@ void AppDelegate::showWindow()
         ToolKit::ToolHost::adopt(window, toolId);
         // Where the user left it last time; centred the first time.
         const auto place = m_services.settings.store().data(windowKey());
-        if (!place || !window->restoreGeometry(*place)) {
-            if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-                const QRect area = screen->availableGeometry();
-                window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
-            }
-        }
+        if (!place || !window->restoreGeometry(*place))
+            ToolKit::FirstPlace::centre(window);
         // Its place comes back; its size is the panel's.
         window->setFixedSize(size);
         m_window = window;

@@ -121,6 +121,28 @@ bool Desktop::activeShows(const QColor& colour, int minimumPixels)
     return matching >= minimumPixels;
 }
 
+QRect Desktop::frameOf(xcb_window_t window)
+{
+    const QList<quint32> extents = cardinals("_NET_FRAME_EXTENTS", window);
+    const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+        xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr), &std::free);
+    const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> at(
+        xcb_translate_coordinates_reply(m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0),
+                                        nullptr),
+        &std::free);
+    if (extents.size() != 4 || !geometry || !at)
+        return {};
+    // Left, right, top and bottom.
+    const QRect inside(at->dst_x, at->dst_y, geometry->width, geometry->height);
+    return inside.adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
+}
+
+QRect Desktop::workArea()
+{
+    const QList<quint32> area = cardinals("_NET_WORKAREA", m_root);
+    return area.size() >= 4 ? QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3])) : QRect();
+}
+
 bool Desktop::waitFor(const std::function<bool()>& condition, int ms)
 {
     QElapsedTimer timer;
@@ -214,6 +236,22 @@ QList<xcb_window_t> Desktop::windows(const char* property, xcb_window_t on)
             found << values[i];
     }
     std::free(reply);
+    return found;
+}
+
+QList<quint32> Desktop::cardinals(const char* property, xcb_window_t on)
+{
+    QList<quint32> found;
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(m_connection,
+                               xcb_get_property(m_connection, 0, on, atom(property), XCB_ATOM_CARDINAL, 0, 1024),
+                               nullptr),
+        &std::free);
+    if (reply && reply->format == 32) {
+        const auto* values = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+        for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i)
+            found << values[i];
+    }
     return found;
 }
 

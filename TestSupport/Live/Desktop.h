@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QRect>
 #include <QStringList>
 
 #include <functional>
@@ -36,6 +37,14 @@ public:
     // within a few steps of it) of at least minimumPixels pixels.
     bool activeShows(const QColor& colour, int minimumPixels = 1000);
 
+    // The window's frame on the screen as the X server has it: where the
+    // window lies, grown by the frame the window manager says it drew round
+    // it (_NET_FRAME_EXTENTS); empty while it has said nothing.
+    QRect frameOf(xcb_window_t window);
+    // The area the window manager leaves free for windows, clear of panels
+    // and docks (_NET_WORKAREA of the first desktop); empty when it says none.
+    QRect workArea();
+
     // Waits, without this program's event loop (the windows are another
     // program's), until the condition holds: it is looked at again each time
     // the X server reports a change of the desktop (the root's properties: the
@@ -60,6 +69,7 @@ private:
     xcb_atom_t atom(const char* name);
     // The windows a property names, on the root or on the given window.
     QList<xcb_window_t> windows(const char* property, xcb_window_t on = XCB_WINDOW_NONE);
+    QList<quint32> cardinals(const char* property, xcb_window_t on);
     QString title(xcb_window_t window);
 
     // Asks the server for the changes of the active window that waitFor looks at.

@@ -2,13 +2,12 @@
 
 #include "ToolKit/Host/ToolHost.h"
 #include "ToolKit/Window/EditMenu.h"
+#include "ToolKit/Window/FirstPlace.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -116,10 +115,8 @@ bool WindowShell::showWindow()
             window->setMinimumSize(m_frame.least.width(), m_frame.least.height() + bar);
         const auto settings = m_frame.settings ? m_frame.settings() : nullptr;
         const auto stored = settings ? settings->data(m_frame.geometryKey) : std::nullopt;
-        if (!stored || !window->restoreGeometry(*stored)) {
-            if (QScreen* screen = QGuiApplication::primaryScreen())
-                window->move(screen->availableGeometry().center() - QPoint(window->width() / 2, window->height() / 2));
-        }
+        if (!stored || !window->restoreGeometry(*stored))
+            FirstPlace::centre(window);
         ToolHost::adopt(window, m_frame.toolId);
         m_window = window;
     }

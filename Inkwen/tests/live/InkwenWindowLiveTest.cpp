@@ -7,6 +7,7 @@
 #include "Inkwen/Window/Controller.h"
 #include "TestSupport/Live/Desktop.h"
 #include "TestSupport/Live/EventWait.h"
+#include "TestSupport/Live/FrameCentred.h"
 #include "TestSupport/Live/WindowManager.h"
 #include "TestSupport/Live/XTestInput.h"
 
@@ -75,6 +76,22 @@ QList<QUrl> drawnPicture(const QTemporaryDir& dir)
     return picture.save(path) ? QList<QUrl>{QUrl::fromLocalFile(path)} : QList<QUrl>{};
 }
 
+// Starts the tool and opens it with the file, as a drop on "Mark it up" does;
+// whether its window came up and became the active one.
+testing::AssertionResult opensActive(InkwenTool& tool, const QList<QUrl>& files, TestSupport::Desktop& desktop)
+{
+    tool.start(true);
+    tool.open(files);
+    const QWidget* window = tool.controller()->window();
+    if (!window)
+        return testing::AssertionFailure() << "the tool made no window";
+    if (!TestSupport::waitForExposed(window))
+        return testing::AssertionFailure() << "the window was never shown";
+    if (!desktop.waitFor([&] { return desktop.activeTitle() == u"Inkwen"; }))
+        return testing::AssertionFailure() << "the window never became active";
+    return testing::AssertionSuccess();
+}
+
 } // namespace
 
 // Moved by its title bar and resized with Alt and the right button, closed
@@ -95,12 +112,8 @@ TEST(InkwenWindowLiveTest, ComesBackWhereItWasLeftAfterCtrlW)
     ASSERT_FALSE(files.isEmpty());
 
     InkwenTool tool;
-    tool.start(true);
-    tool.open(files);
+    ASSERT_TRUE(opensActive(tool, files, desktop));
     QWidget* window = tool.controller()->window();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(TestSupport::waitForExposed(window)) << "the window was never shown";
-    ASSERT_TRUE(desktop.waitFor([&] { return desktop.activeTitle() == u"Inkwen"; })) << "the window never became active";
     // The frame the window manager drew around it is known once it has said so.
     ASSERT_TRUE(TestSupport::waitFor([&] { return window->frameGeometry() != window->geometry(); }))
         << "the window manager never framed the window";
@@ -156,5 +169,39 @@ TEST(InkwenWindowLiveTest, ComesBackWhereItWasLeftAfterCtrlW)
     TestSupport::waitFor([&] { return window->frameGeometry() == left && window->size() == leftSize; }, 5000);
     EXPECT_EQ(window->frameGeometry(), left) << "not where it was left";
     EXPECT_EQ(window->size(), leftSize) << "not as big as it was left";
+    tool.stop();
+}
+
+// The very first show on a laptop's small screen: the whole frame, the
+// window manager's title bar and borders with the window, lies inside the
+// screen's free area, in its middle.
+TEST(InkwenWindowLiveTest, TheFirstShowCentresTheWholeFrameOnASmallScreen)
+{
+    if (QGuiApplication::platformName() != u"xcb")
+        GTEST_SKIP() << "needs an X server";
+    ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1366, 768)) << "runs on a 1366 × 768 screen";
+    TestSupport::WindowManager windowManager;
+    ASSERT_TRUE(windowManager.ensure()) << "no window manager";
+    TestSupport::Desktop desktop;
+    InkwenTool::defaults()->removeObject(QStringLiteral("Inkwen.MainWindow"));
+    QTemporaryDir dir;
+    const QList<QUrl> files = drawnPicture(dir);
+    ASSERT_FALSE(files.isEmpty());
+    // The free area as the window manager gives it, and as this program sees it.
+    ASSERT_TRUE(desktop.waitFor([&] { return desktop.windowManagerRuns() && !desktop.workArea().isEmpty(); }))
+        << "the window manager never gave the free area";
+    const QRect area = desktop.workArea();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return QGuiApplication::primaryScreen()->availableGeometry() == area; }))
+        << testing::PrintToString(QGuiApplication::primaryScreen()->availableGeometry()) << " is not "
+        << testing::PrintToString(area);
+
+    InkwenTool tool;
+    ASSERT_TRUE(opensActive(tool, files, desktop));
+    QWidget* window = tool.controller()->window();
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    ASSERT_TRUE(desktop.waitFor([&] { return !desktop.frameOf(id).isEmpty(); }))
+        << "the window manager never framed the window";
+
+    EXPECT_TRUE(TestSupport::frameCentred(desktop.frameOf(id), area));
     tool.stop();
 }
