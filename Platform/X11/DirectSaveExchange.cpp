@@ -400,10 +400,13 @@ void DirectSaveExchange::abandon(const QString& why)
 {
     if (m_over)
         return;
+    // Over before the folder is cleaned: a file the clean-up still hears of
+    // (one written at this very moment) is removed, never handed over first.
+    markOver(true);
     // The writer stops and removes what it wrote before the folder is cleaned.
     m_writer.reset();
     clean();
-    fail(why);
+    tell({QUrl()}, why);
 }
 
 void DirectSaveExchange::clean()
@@ -432,15 +435,25 @@ void DirectSaveExchange::end(const QList<QUrl>& files, const QString& why)
 {
     if (m_over)
         return;
+    markOver(!why.isEmpty());
+    tell(files, why);
+}
+
+void DirectSaveExchange::markOver(bool failed)
+{
     m_over = true;
     m_stage = Stage::over;
     // What was handed over goes when the file did not come of it.
-    if (m_writer && !why.isEmpty())
+    if (m_writer && failed)
         m_writer->discard();
     if (m_limit != 0) {
         m_ask.scheduler->cancel(m_limit);
         m_limit = 0;
     }
+}
+
+void DirectSaveExchange::tell(const QList<QUrl>& files, const QString& why)
+{
     const PromiseReceiver::Reader reader = std::move(m_told.reader);
     const auto ended = std::move(m_told.ended);
     if (reader) {

@@ -109,6 +109,11 @@ private:
     void limitPassed();
     void fail(const QString& why);
     void end(const QList<QUrl>& files, const QString& why);
+    // The receipt is over: no more is taken, the limit stops, and what was
+    // handed over is given up when it failed.
+    void markOver(bool failed);
+    // The reader hears of the files, or why none came; then whoever waits for the end.
+    void tell(const QList<QUrl>& files, const QString& why);
     void clean();
     xcb_atom_t atom(const QByteArray& name) const;
 

@@ -374,3 +374,32 @@ TEST_F(DirectSaveLive, AReceiptInFlightWhenTheWatchStopsIsToldAndItsFolderCleane
                                                    .join(u' ')
                                                    .toStdString();
 }
+
+// A receipt given up (the drop's owner went) while a file is being written
+// into its folder: that file is removed with the rest, and the reader hears
+// only that receiving stopped, never of a file that is then gone.
+TEST_F(DirectSaveLive, AnAbandonedReceiptNeverHandsOverAFileItThenRemoves)
+{
+    const QString member = dir.filePath(QStringLiteral("Harbour.png"));
+    ASSERT_TRUE(QFile::copy(pattern, member));
+    finishOnRelease = false;  // the source itself never writes
+    ASSERT_TRUE(source.startDirectSaveSource("xds.txt", QStringLiteral("L"), member, {QStringLiteral("own")}));
+    ask("xds.txt");
+    ASSERT_TRUE(waitFor([&] { return heard.released == 1; })) << source.output().toStdString();
+
+    // Written whole at the very moment the receipt is given up: the kernel
+    // has told of it, and the receipt has not read that yet.
+    const QString late = QDir(folder).filePath(QStringLiteral("Harbour.png"));
+    {
+        QFile file(late);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(patternBytes), patternBytes.size());
+    }
+    exchange->abandon();
+
+    EXPECT_EQ(heard.readerCalls, 1);
+    EXPECT_TRUE(heard.files.isEmpty()) << "the reader was handed " << heard.files.first().toLocalFile().toStdString();
+    EXPECT_EQ(heard.errors.join(u'|').toStdString(), DirectSaveExchange::stopped().toStdString());
+    EXPECT_FALSE(heard.arrived);
+    EXPECT_FALSE(QFileInfo::exists(late)) << "the file written as the receipt ended stayed";
+}
