@@ -124,8 +124,7 @@ void DirectSaveExchange::start()
     m_incr = atom("INCR");
 
     // Watched before the source hears where to write, so every write there is seen.
-    m_arrivals = std::make_unique<FolderArrivals>(
-        m_ask.folder, FolderArrivals::Told{[this](const QString&) { fileWritten(); }, [this] { heard(); }});
+    m_arrivals = std::make_unique<FolderArrivals>(m_ask.folder, FolderArrivals::Told{[this] { folderChanged(); }});
     if (!m_arrivals->isWatching())
         m_arrivals.reset();
 
@@ -288,16 +287,19 @@ void DirectSaveExchange::writeHandedOver()
 
 void DirectSaveExchange::saved()
 {
-    // What the kernel told before the answer came: a source that writes
-    // first and then answers has written its file whole by now.
-    if (m_arrivals)
-        m_arrivals->drain();
-    if (takeWritten())
-        return;
     if (!m_arrivals) {
-        fail(QStringLiteral("The program said it saved the file, but it is not there."));
+        // Without a watch, whatever is there when the source says it saved.
+        const QStringList names =
+            QDir(m_ask.folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        if (!takeFiles(names, Taking::settled))
+            fail(QStringLiteral("The program said it saved the file, but it is not there."));
         return;
     }
+    // What the kernel told before the answer came: a source that writes
+    // first and then answers has written its file whole by now.
+    m_arrivals->drain();
+    if (takeFiles(m_arrivals->written(), Taking::atAnswer))
+        return;
     // A file that already has another name is not one being written.
     bool linked = false;
     const QDir folder(m_ask.folder);
@@ -307,40 +309,67 @@ void DirectSaveExchange::saved()
         fail(linkedFileWords());
         return;
     }
-    // Nothing written yet: the source writes once the drop has ended (an
-    // archive manager extracts then). The drop is let go and the folder,
-    // ours alone, watched: what is written whole in it is the file.
+    // The file is not written yet, or not to the end: the source writes once
+    // the drop has ended (an archive manager extracts then). The drop is let
+    // go and the folder, ours alone, watched until it has stayed quiet.
     m_stage = Stage::awaitingFile;
     heard();
+    if (!m_arrivals->written().isEmpty()) {
+        m_lastChange = m_ask.scheduler->clock().seconds();
+        armSettle(settleSeconds);
+    }
     if (const auto released = std::move(m_told.released))
         released();
 }
 
-bool DirectSaveExchange::takeWritten()
+bool DirectSaveExchange::isInterim(const QString& name)
+{
+    if (name.startsWith(u'.') || name.endsWith(u'~'))
+        return true;
+    static const QStringList interim{QStringLiteral("part"), QStringLiteral("partial"), QStringLiteral("crdownload"),
+                                     QStringLiteral("download"), QStringLiteral("tmp"), QStringLiteral("temp")};
+    return interim.contains(QFileInfo(name).suffix().toLower());
+}
+
+bool DirectSaveExchange::takeFiles(const QStringList& names, Taking taking)
 {
     const QDir folder(m_ask.folder);
-    // Without a watch, whatever is there when the source says it saved.
-    QStringList names = m_arrivals ? m_arrivals->written()
-                                   : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    // The file at the place we named comes alone, as the source meant it.
-    const QString named = QFileInfo(m_path).fileName();
-    if (names.contains(named))
-        names = {named};
-    std::sort(names.begin(), names.end());
-    QList<QUrl> taken;
+    // Regular files still there, each with no other name.
+    QStringList present;
     bool linked = false;
-    for (const QString& name : std::as_const(names)) {
+    for (const QString& name : names) {
         const QString path = folder.filePath(name);
-        const ReceivedEntry entry = lookAtEntry(path);
-        if (!entry.regular)
+        if (!lookAtEntry(path).regular)
             continue;
         if (refuseLinked(path)) {
             linked = true;
             continue;
         }
-        taken.append(QUrl::fromLocalFile(path));
+        present.append(name);
     }
-    if (!taken.isEmpty()) {
+    // The file at the place we named comes alone, as the source meant it;
+    // else what the source wrote under names of its own, leaving out hidden
+    // and partial names unless nothing else is there once it has settled.
+    QStringList chosen;
+    const QString named = QFileInfo(m_path).fileName();
+    if (present.contains(named)) {
+        chosen = {named};
+    } else {
+        for (const QString& name : std::as_const(present))
+            if (!isInterim(name))
+                chosen.append(name);
+        if (chosen.isEmpty() && taking == Taking::settled)
+            chosen = present;
+    }
+    // At the answer, an empty file may be one made first and written after.
+    if (taking == Taking::atAnswer &&
+        std::any_of(chosen.begin(), chosen.end(), [&](const QString& name) { return QFileInfo(folder.filePath(name)).size() == 0; }))
+        chosen.clear();
+    std::sort(chosen.begin(), chosen.end());
+    if (!chosen.isEmpty()) {
+        QList<QUrl> taken;
+        for (const QString& name : std::as_const(chosen))
+            taken.append(QUrl::fromLocalFile(folder.filePath(name)));
         end(taken, QString());
         return true;
     }
@@ -351,10 +380,41 @@ bool DirectSaveExchange::takeWritten()
     return false;
 }
 
-void DirectSaveExchange::fileWritten()
+void DirectSaveExchange::folderChanged()
 {
-    if (m_stage == Stage::awaitingFile && !m_over)
-        takeWritten();
+    if (m_over)
+        return;
+    heard();
+    m_lastChange = m_ask.scheduler->clock().seconds();
+    // The settle timer, once armed, runs on until the folder has been quiet long enough.
+    if (m_stage == Stage::awaitingFile && m_settle == 0)
+        armSettle(settleSeconds);
+}
+
+void DirectSaveExchange::armSettle(double seconds)
+{
+    m_settle = m_ask.scheduler->after(seconds, [this] {
+        m_settle = 0;
+        settled();
+    });
+}
+
+void DirectSaveExchange::settled()
+{
+    if (m_over || m_stage != Stage::awaitingFile)
+        return;
+    // What the kernel has told since counts too: a rename just done is seen.
+    m_arrivals->drain();
+    if (m_over)
+        return;
+    const double quiet = m_ask.scheduler->clock().seconds() - m_lastChange;
+    if (quiet < settleSeconds) {
+        if (m_settle == 0)
+            armSettle(settleSeconds - quiet);
+        return;
+    }
+    // Nothing there to take: the next change starts the wait again.
+    takeFiles(m_arrivals->written(), Taking::settled);
 }
 
 void DirectSaveExchange::heard()
@@ -446,9 +506,11 @@ void DirectSaveExchange::markOver(bool failed)
     // What was handed over goes when the file did not come of it.
     if (m_writer && failed)
         m_writer->discard();
-    if (m_limit != 0) {
-        m_ask.scheduler->cancel(m_limit);
-        m_limit = 0;
+    for (Scheduler::Ticket* ticket : {&m_limit, &m_settle}) {
+        if (*ticket != 0) {
+            m_ask.scheduler->cancel(*ticket);
+            *ticket = 0;
+        }
     }
 }
 

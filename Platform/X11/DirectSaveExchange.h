@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 #include <QUrl>
 #include <QString>
 
@@ -33,9 +34,12 @@ namespace Platform::X11 {
 // watched from the start, so a file counts once it has been written whole.
 // Some sources (archive managers) answer "S" first and write the file only
 // once the drop has ended: then the drop is let go (released) and the folder
-// watched until a file has been written whole in it. Bytes handed over are
-// written piece by piece off this thread as they come. The time limit counts
-// from the source's last headway. Waits on the event loop, never blocking
+// watched until it has stayed quiet for a moment (settleSeconds); then what
+// the source ended with is taken: a temporary file renamed to the real name
+// is taken under that name, a file made empty and written after only once
+// written, and hidden or partial names only when nothing else is there.
+// Bytes handed over are written piece by piece off this thread as they
+// come. The time limit counts from the source's last headway. Waits on the event loop, never blocking
 // it; the reader is called once per file that came, or once with why none did.
 class DirectSaveExchange {
 public:
@@ -90,6 +94,11 @@ public:
     // Bytes taken from the source and not yet written: the next piece waits
     // at the X server until fewer are.
     static constexpr qint64 heldBytes = qint64(8) << 20;
+    // How long the folder stays quiet before what a source wrote after its
+    // answer is taken: long enough for a source's next step after closing a
+    // file (renaming it to its real name, opening it again to write, setting
+    // its times) even on a busy machine, short enough to go unnoticed.
+    static constexpr double settleSeconds = 1.0;
 
 private:
     enum class Stage { asking, fetchingData, awaitingFile, over };
@@ -101,9 +110,19 @@ private:
     void piecesEnded();
     void answered(const QByteArray& bytes);
     void writeHandedOver();
+    enum class Taking {
+        atAnswer,  // the source has just said it saved: only a file it plainly finished
+        settled,   // the folder has stayed quiet: whatever the source ended with
+    };
     void saved();
-    bool takeWritten();
-    void fileWritten();
+    // Ends the receipt with the files of those names the source ended with,
+    // or with why none counts; false when there is none yet.
+    bool takeFiles(const QStringList& names, Taking taking);
+    // A name a source writes to before it gives the file its own (hidden, or partial).
+    static bool isInterim(const QString& name);
+    void folderChanged();
+    void armSettle(double seconds);
+    void settled();
     void heard();
     void armLimit(double seconds);
     void limitPassed();
@@ -132,7 +151,9 @@ private:
     std::unique_ptr<FolderArrivals> m_arrivals;
     std::unique_ptr<PieceWriter> m_writer;
     Scheduler::Ticket m_limit = 0;
+    Scheduler::Ticket m_settle = 0;
     double m_lastHeard = 0;
+    double m_lastChange = 0;  // the folder's last change, on the scheduler's clock
 };
 
 } // namespace Platform::X11

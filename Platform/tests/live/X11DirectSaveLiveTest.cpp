@@ -4,9 +4,13 @@
 // piece by piece as they come, memory staying flat; the time limit counts
 // from the source's last headway; a source that says it saved the file
 // and writes it only once the drop has ended is waited for; a file with a
-// second name elsewhere is refused; and a receipt still under way when the
-// drag watch stops is told so, its folder cleaned. Time moves by the
-// test's hand (SteppedScheduler), and each step waits for a state.
+// second name elsewhere is refused; a source that says it saved and then
+// saves in two steps (a temporary file renamed, an empty file written
+// after) is taken with what it ended with; and a receipt still under way
+// when the drag watch stops is told so, its folder cleaned. Time moves by
+// the test's hand (SteppedScheduler, or ManualScheduler where no time may
+// pass unless the test moves it), and each step waits for a state.
+#include "Platform/Time/ManualScheduler.h"
 #include "Platform/X11/DirectSaveExchange.h"
 #include "Platform/X11/DragWatcher.h"
 #include "Platform/X11/XcbAtoms.h"
@@ -153,7 +157,7 @@ protected:
         request.folder = folder;
         request.proposed = proposed;
         request.limit = limit;
-        request.scheduler = clock.get();
+        request.scheduler = timers ? timers : clock.get();
         DirectSaveExchange::Told told;
         told.reader = [this](const QUrl& file, const QString& error) {
             ++heard.readerCalls;
@@ -199,6 +203,9 @@ protected:
     QByteArray patternBytes;
     TestSupport::OtherProgram source;
     std::shared_ptr<TestSupport::SteppedScheduler> clock = TestSupport::SteppedScheduler::make();
+    // For a test whose receipt must see no time pass unless it moves it.
+    Platform::ManualScheduler manual;
+    Platform::Scheduler* timers = nullptr;
     std::unique_ptr<DirectSaveExchange> exchange;
     std::unique_ptr<Routed> routed;
     Heard heard;
@@ -402,4 +409,79 @@ TEST_F(DirectSaveLive, AnAbandonedReceiptNeverHandsOverAFileItThenRemoves)
     EXPECT_EQ(heard.errors.join(u'|').toStdString(), DirectSaveExchange::stopped().toStdString());
     EXPECT_FALSE(heard.arrived);
     EXPECT_FALSE(QFileInfo::exists(late)) << "the file written as the receipt ended stayed";
+}
+
+// Sources that say "S" at once and save after the drop in two steps: the
+// receipt takes what the source ends with once the folder has stayed quiet,
+// never what it had after the first step.
+TEST_F(DirectSaveLive, ASourceThatSavesInTwoStepsAfterItsAnswerIsTakenWithWhatItEndsWith)
+{
+    struct Case {
+        const char* name;
+        QString answer;
+        QByteArray firstStep;   // what the source says after its first step
+        QByteArray secondStep;  // and after its second
+    };
+    const Case cases[] = {
+        // As GLib's g_file_set_contents: ".report.pdf.XYZ123" written, closed, renamed.
+        {"a temporary file renamed to the name", QStringLiteral("A"), "wrote ", "renamed "},
+        // The file made empty and closed, then written.
+        {"an empty file written after", QStringLiteral("Z"), "emptied ", "wrote "},
+    };
+    timers = &manual;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        routed.reset();
+        exchange.reset();
+        source.stop();
+        heard = {};
+        ASSERT_TRUE(QDir(folder).removeRecursively() && QDir().mkpath(folder));
+        ASSERT_TRUE(source.startDirectSaveSource("report.pdf", each.answer, pattern,
+                                                 {QStringLiteral("own"), QStringLiteral("gated")}));
+        ask("report.pdf");
+        ASSERT_TRUE(waitFor([&] { return source.output().contains(each.firstStep); })) << source.output().toStdString();
+        // The receipt has heard of the first step: it waits for the folder
+        // to stay quiet (its settle timer beside its limit), or took it.
+        ASSERT_TRUE(waitFor([&] { return over() || manual.pending() == 2; }));
+        ASSERT_FALSE(over()) << "taken after the first step: "
+                             << (heard.files.isEmpty() ? heard.errors.join(u' ') : heard.files.first().toLocalFile())
+                                    .toStdString();
+
+        ASSERT_TRUE(source.allowPiece());
+        ASSERT_TRUE(waitFor([&] { return source.output().contains(each.secondStep); })) << source.output().toStdString();
+        // The quiet wait runs from the last change the receipt has heard of,
+        // and when it ends the receipt first reads what the kernel told
+        // since: two waits from here at most.
+        manual.advance(DirectSaveExchange::settleSeconds);
+        manual.advance(DirectSaveExchange::settleSeconds);
+        ASSERT_TRUE(over()) << source.output().toStdString();
+        const QString report = QDir(folder).filePath(QStringLiteral("report.pdf"));
+        ASSERT_EQ(heard.errors, QStringList());
+        EXPECT_EQ(heard.readerCalls, 1);
+        ASSERT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(report)});
+        EXPECT_TRUE(holdsRepeated(report, patternBytes, patternBytes.size())) << "the file is not what the source saved";
+        EXPECT_TRUE(heard.arrived);
+    }
+}
+
+// A source that only ever leaves a hidden name: taken once the folder has
+// stayed quiet, as nothing else comes; before that, not.
+TEST_F(DirectSaveLive, AHiddenNameIsTakenOnlyWhenNothingElseComes)
+{
+    timers = &manual;
+    ASSERT_TRUE(source.startDirectSaveSource("report.pdf", QStringLiteral("A"), pattern,
+                                             {QStringLiteral("own"), QStringLiteral("gated")}));
+    ask("report.pdf");
+    ASSERT_TRUE(waitFor([&] { return source.output().contains("wrote "); })) << source.output().toStdString();
+    ASSERT_TRUE(waitFor([&] { return over() || manual.pending() == 2; }));
+    manual.advance(DirectSaveExchange::settleSeconds * 0.9);
+    EXPECT_FALSE(over()) << "taken before the folder stayed quiet";
+    // The wait ends with a look at what the kernel told since: when that is
+    // the temporary file's close, one more wait.
+    manual.advance(DirectSaveExchange::settleSeconds * 0.2);
+    manual.advance(DirectSaveExchange::settleSeconds);
+    ASSERT_TRUE(over());
+    const QString hidden = QDir(folder).filePath(QStringLiteral(".report.pdf.XYZ123"));
+    ASSERT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(hidden)});
+    EXPECT_TRUE(holdsRepeated(hidden, patternBytes, patternBytes.size()));
 }
