@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -20,30 +21,39 @@ namespace Platform::X11 {
 namespace {
 
 // The longest answer to the ask we read: it is one letter.
-constexpr qsizetype kLongestAnswer = 4096;
+constexpr quint32 kLongestAnswer = 4096;
+// The most of the file's data read from the X server at a time, however big
+// the property a source filled: 1 MiB holds the thread for milliseconds,
+// where a whole 64 MiB property held it for seconds. X counts a property's
+// offsets in 32-bit units, so this is a multiple of 4.
+constexpr quint32 kPartBytes = quint32(1) << 20;
 
-struct Property {
+struct Part {
+    bool read = false;
     xcb_atom_t type = XCB_ATOM_NONE;
     QByteArray bytes;
-    bool read = false;
+    quint32 after = 0;  // bytes of the property beyond this part
 };
 
-// Reads and deletes a property of ours, all of it. Deleting it tells a
-// source that hands over in pieces to send the next.
-Property take(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
+// Reads at most the given bytes of a property of ours, from the byte offset
+// (a multiple of 4). With its last part read the server deletes the
+// property, which tells a source that hands over in pieces to send the next.
+Part readPart(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, quint32 offset, quint32 most)
 {
+    xcb_generic_error_t* error = nullptr;
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0x1fffffff),
-        nullptr);
+        connection,
+        xcb_get_property(connection, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, offset / 4, most / 4), &error);
+    std::free(error);
     if (!reply)
         return {};
-    Property result;
-    result.read = true;
-    result.type = reply->type;
-    const int length = xcb_get_property_value_length(reply);
-    result.bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)), length);
+    Part part;
+    part.read = true;
+    part.type = reply->type;
+    part.after = reply->bytes_after;
+    part.bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
     std::free(reply);
-    return result;
+    return part;
 }
 
 struct ReceivedEntry {
@@ -122,6 +132,10 @@ void DirectSaveExchange::start()
     m_path = QDir(m_ask.folder).filePath(name);
     m_property = atom("KESP_DIRECT_SAVE");
     m_incr = atom("INCR");
+    m_nextPart = std::make_unique<QTimer>();
+    m_nextPart->setSingleShot(true);
+    m_nextPart->setInterval(0);
+    QObject::connect(m_nextPart.get(), &QTimer::timeout, [this] { readOn(); });
 
     // Watched before the source hears where to write, so every write there is seen.
     m_arrivals = std::make_unique<FolderArrivals>(m_ask.folder, FolderArrivals::Told{[this] { folderChanged(); }});
@@ -159,10 +173,13 @@ void DirectSaveExchange::handle(const xcb_generic_event_t* event)
     }
     if (type == XCB_PROPERTY_NOTIFY && m_incremental) {
         const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (notify->atom != m_property || notify->state != XCB_PROPERTY_NEW_VALUE)
+        // A new piece is up (a piece still being read takes in whatever a
+        // careless source adds to it).
+        if (notify->atom != m_property || notify->state != XCB_PROPERTY_NEW_VALUE || m_pieceWaiting)
             return;
         m_pieceWaiting = true;
-        takePiece();
+        m_offset = 0;
+        readSoon();
     }
 }
 
@@ -175,61 +192,79 @@ void DirectSaveExchange::selectionAnswered(const xcb_selection_notify_event_t* n
                                       : QStringLiteral("The program refused to hand over the file's data."));
         return;
     }
-    const Property answer = take(m_ask.connection, m_requestor, m_property);
-    xcb_flush(m_ask.connection);
-    if (!answer.read) {
-        fail(unreadableAnswer());
-        return;
-    }
-    if (answer.type == m_incr) {
-        // A long answer comes in pieces, each after we took the last.
-        m_incremental = true;
-        m_answer.clear();
-        return;
-    }
-    answered(answer.bytes);
+    m_answer.clear();
+    m_incremental = false;
+    m_pieceWaiting = true;
+    m_offset = 0;
+    readSoon();
 }
 
-void DirectSaveExchange::takePiece()
+void DirectSaveExchange::readSoon()
 {
-    if (!m_pieceWaiting || m_over)
+    // One part a turn of the event loop, however many calls come in one
+    // (the writer's words come in batches), so the thread goes on between parts.
+    if (m_pieceWaiting && !m_over)
+        m_nextPart->start();
+}
+
+void DirectSaveExchange::readOn()
+{
+    if (m_over || !m_pieceWaiting)
         return;
-    // The next piece waits at the X server until the writer has caught up,
+    const bool answer = m_stage == Stage::asking;
+    // The next part waits at the X server until the writer has caught up,
     // so no more of the file than that is ever held here.
-    if (m_writer && m_writer->waiting() >= heldBytes)
+    if (!answer && m_writer->waiting() >= heldBytes)
         return;
-    m_pieceWaiting = false;
-    const Property piece = take(m_ask.connection, m_requestor, m_property);
+    const Part part = readPart(m_ask.connection, m_requestor, m_property, m_offset, answer ? kLongestAnswer : kPartBytes);
     xcb_flush(m_ask.connection);
-    if (!piece.read) {
+    if (!part.read) {
         fail(unreadableAnswer());
         return;
     }
-    if (piece.bytes.isEmpty()) {
-        m_incremental = false;
-        piecesEnded();
+    if (m_offset == 0 && !m_incremental && part.type == m_incr) {
+        // A long answer comes in pieces, each after we took the last (deleted it).
+        m_incremental = true;
+        m_pieceWaiting = false;
+        if (part.after > 0) {
+            xcb_delete_property(m_ask.connection, m_requestor, m_property);
+            xcb_flush(m_ask.connection);
+        }
         return;
     }
-    pieceCame(piece.bytes);
-}
-
-void DirectSaveExchange::pieceCame(const QByteArray& piece)
-{
-    if (m_stage == Stage::asking) {
-        if (m_answer.size() + piece.size() > kLongestAnswer) {
+    if (m_offset == 0) {
+        // A new property: its size is known before any of it is kept.
+        const qint64 size = part.bytes.size() + qint64(part.after);
+        if (m_incremental && size == 0) {
+            m_incremental = false;
+            m_pieceWaiting = false;
+            piecesEnded();
+            return;
+        }
+        if (answer && m_answer.size() + size > kLongestAnswer) {
             fail(unreadableAnswer());
             return;
         }
-        m_answer += piece;
+        if (!answer && m_handedOver + size > m_ask.most) {
+            fail(QStringLiteral("The program handed over too much."));
+            return;
+        }
+    }
+    m_offset += quint32(part.bytes.size());
+    m_pieceWaiting = part.after > 0;
+    if (answer) {
+        m_answer += part.bytes;
+    } else if (!part.bytes.isEmpty()) {
+        m_handedOver += part.bytes.size();
+        heard();
+        m_writer->append(part.bytes);
+    }
+    if (m_pieceWaiting) {
+        readSoon();
         return;
     }
-    m_handedOver += piece.size();
-    if (m_handedOver > mostBytes) {
-        fail(QStringLiteral("The program handed over too much."));
-        return;
-    }
-    heard();
-    m_writer->append(piece);
+    if (!m_incremental)
+        piecesEnded();
 }
 
 void DirectSaveExchange::piecesEnded()
@@ -247,18 +282,6 @@ void DirectSaveExchange::piecesEnded()
 
 void DirectSaveExchange::answered(const QByteArray& bytes)
 {
-    if (m_stage == Stage::fetchingData) {
-        // The whole file in one answer.
-        if (bytes.isEmpty()) {
-            fail(QStringLiteral("The program handed over no data."));
-            return;
-        }
-        m_handedOver = bytes.size();
-        heard();
-        m_writer->append(bytes);
-        m_writer->finish();
-        return;
-    }
     if (bytes == "S") {
         saved();
     } else if (bytes == "E") {
@@ -277,7 +300,7 @@ void DirectSaveExchange::writeHandedOver()
     m_writer = std::make_unique<PieceWriter>(m_path);
     QObject::connect(m_writer.get(), &PieceWriter::wrote, [this] {
         heard();
-        takePiece();
+        readSoon();
     });
     QObject::connect(m_writer.get(), &PieceWriter::finished, [this] { end({QUrl::fromLocalFile(m_path)}, QString()); });
     QObject::connect(m_writer.get(), &PieceWriter::failed, [this](int error) {

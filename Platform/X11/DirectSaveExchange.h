@@ -14,6 +14,8 @@
 
 #include <xcb/xcb.h>
 
+class QTimer;
+
 namespace Platform {
 class FolderArrivals;
 class PieceWriter;
@@ -38,11 +40,24 @@ namespace Platform::X11 {
 // the source ended with is taken: a temporary file renamed to the real name
 // is taken under that name, a file made empty and written after only once
 // written, and hidden or partial names only when nothing else is there.
-// Bytes handed over are written piece by piece off this thread as they
-// come. The time limit counts from the source's last headway. Waits on the event loop, never blocking
-// it; the reader is called once per file that came, or once with why none did.
+// Bytes handed over, in pieces or in one property however big, are read a
+// part at a time across turns of the event loop and written off this
+// thread as they come. The time limit counts from the source's last
+// headway. Waits on the event loop, never blocking it; the reader is called
+// once per file that came, or once with why none did.
 class DirectSaveExchange {
 public:
+    // Most bytes a source may hand over as the file.
+    static constexpr qint64 mostBytes = qint64(1) << 31;
+    // Bytes taken from the source and not yet written: the next part waits
+    // at the X server until fewer are.
+    static constexpr qint64 heldBytes = qint64(8) << 20;
+    // How long the folder stays quiet before what a source wrote after its
+    // answer is taken: long enough for a source's next step after closing a
+    // file (renaming it to its real name, opening it again to write, setting
+    // its times) even on a busy machine, short enough to go unnoticed.
+    static constexpr double settleSeconds = 1.0;
+
     struct Ask {
         xcb_connection_t* connection = nullptr;
         xcb_window_t root = XCB_WINDOW_NONE;
@@ -52,6 +67,7 @@ public:
         QString folder;        // the receiving folder's path
         QByteArray proposed;   // the name as the source proposed it
         double limit = 30.0;   // seconds the source may go without headway
+        qint64 most = mostBytes;  // bytes the source may hand over at most
         Scheduler* scheduler = &Scheduler::system();  // the limit's timer, on this thread
     };
     struct Told {
@@ -77,6 +93,8 @@ public:
     // An event for our requestor (a selection answer or a piece of a long one).
     void handle(const xcb_generic_event_t* event);
     bool isOver() const { return m_over; }
+    // Bytes of the file the source has handed over so far.
+    qint64 handedOver() const { return m_handedOver; }
     // Ends a receipt still under way: the reader hears why (stopped() unless
     // told), and whatever came into the folder during it is removed, the
     // folder too once empty.
@@ -89,24 +107,16 @@ public:
     // shortened, their extension kept.
     static QString fileName(const QByteArray& proposed);
 
-    // Most bytes a source may hand over as the file.
-    static constexpr qint64 mostBytes = qint64(1) << 31;
-    // Bytes taken from the source and not yet written: the next piece waits
-    // at the X server until fewer are.
-    static constexpr qint64 heldBytes = qint64(8) << 20;
-    // How long the folder stays quiet before what a source wrote after its
-    // answer is taken: long enough for a source's next step after closing a
-    // file (renaming it to its real name, opening it again to write, setting
-    // its times) even on a busy machine, short enough to go unnoticed.
-    static constexpr double settleSeconds = 1.0;
-
 private:
     enum class Stage { asking, fetchingData, awaitingFile, over };
 
     void convert(xcb_atom_t target);
     void selectionAnswered(const xcb_selection_notify_event_t* notify);
-    void takePiece();
-    void pieceCame(const QByteArray& piece);
+    // Reads the next part of the property that holds the answer or the
+    // file's data (all of it, or a piece), when there is room for it; on
+    // the next turn of the event loop.
+    void readSoon();
+    void readOn();
     void piecesEnded();
     void answered(const QByteArray& bytes);
     void writeHandedOver();
@@ -144,7 +154,9 @@ private:
     xcb_atom_t m_incr = XCB_ATOM_NONE;
     Stage m_stage = Stage::asking;
     bool m_incremental = false;
-    bool m_pieceWaiting = false;
+    bool m_pieceWaiting = false;  // the property holds what is not read yet
+    quint32 m_offset = 0;         // where its next part starts
+    std::unique_ptr<QTimer> m_nextPart;
     bool m_over = false;
     QByteArray m_answer;   // a long answer to the ask, gathered
     qint64 m_handedOver = 0;

@@ -30,6 +30,8 @@
 //           bytes=N: hands over N bytes, FILE's repeated, instead of FILE's
 //           piece=N: hands bytes over in pieces of at most N (INCR) when
 //                there are more; 256 KiB unless told
+//           whole: hands all the bytes over in one property however many,
+//                built by appending pieces of at most N, as some programs do
 //           gated: puts each piece of bytes up only when a test lets it (a
 //                "_KESP_TEST_NEXT" client message to its window); the empty
 //                piece that ends them goes when the target took the last.
@@ -138,13 +140,9 @@ void message(xcb_window_t to, xcb_atom_t type, uint32_t d1, uint32_t d2, uint32_
     xcb_flush(c);
 }
 
-void reply(const xcb_selection_request_event_t* request, xcb_atom_t type, int format, const void* data, uint32_t count)
+// Tells the requestor its answer is in the property (none: refused).
+void announce(const xcb_selection_request_event_t* request, xcb_atom_t property)
 {
-    xcb_atom_t property = request->property != XCB_ATOM_NONE ? request->property : request->target;
-    if (data)
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, property, type, uint8_t(format), count, data);
-    else
-        property = XCB_ATOM_NONE;
     xcb_selection_notify_event_t notify{};
     notify.response_type = XCB_SELECTION_NOTIFY;
     notify.time = request->time;
@@ -154,6 +152,16 @@ void reply(const xcb_selection_request_event_t* request, xcb_atom_t type, int fo
     notify.property = property;
     xcb_send_event(c, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
     xcb_flush(c);
+}
+
+void reply(const xcb_selection_request_event_t* request, xcb_atom_t type, int format, const void* data, uint32_t count)
+{
+    xcb_atom_t property = request->property != XCB_ATOM_NONE ? request->property : request->target;
+    if (data)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, property, type, uint8_t(format), count, data);
+    else
+        property = XCB_ATOM_NONE;
+    announce(request, property);
 }
 
 // Bytes handed over in pieces (INCR): each piece goes up when the target has
@@ -205,7 +213,7 @@ int main(int argc, char** argv)
 {
     if (argc < 4) {
         std::fputs("usage: kesp_test_direct_save_source NAME S|L|A|Z|H|F|E|none FILE [uri|web] [late] [own] "
-                   "[bytes=N] [piece=N] [gated]\n",
+                   "[bytes=N] [piece=N] [gated] [whole]\n",
                    stderr);
         return 2;
     }
@@ -217,6 +225,7 @@ int main(int argc, char** argv)
     bool targetsLate = false;
     bool ownsAtOnce = false;
     bool gated = false;
+    bool whole = false;
     qint64 handedBytes = -1;
     qint64 pieceSize = 256 * 1024;
     for (int i = 4; i < argc; ++i) {
@@ -231,6 +240,8 @@ int main(int argc, char** argv)
             ownsAtOnce = true;
         else if (option == "gated")
             gated = true;
+        else if (option == "whole")
+            whole = true;
         else if (option.startsWith("bytes="))
             handedBytes = option.mid(6).toLongLong();
         else if (option.startsWith("piece="))
@@ -507,6 +518,19 @@ int main(int argc, char** argv)
                     reply(request, XCB_ATOM_STRING, 8, answer.constData(), 1);
                 }
                 // "none": the target waits in vain.
+            } else if (request->target == octets && whole) {
+                const xcb_atom_t into = request->property != XCB_ATOM_NONE ? request->property : request->target;
+                for (qint64 sent = 0; sent < dataSize || sent == 0; sent += pieceSize) {
+                    const qint64 count = std::min(pieceSize, dataSize - sent);
+                    const QByteArray piece = handedBytes >= 0 ? repeated(content, sent, count)
+                                                              : content.mid(qsizetype(sent), qsizetype(count));
+                    xcb_change_property(c, sent == 0 ? XCB_PROP_MODE_REPLACE : XCB_PROP_MODE_APPEND, request->requestor,
+                                        into, octets, 8, uint32_t(piece.size()), piece.constData());
+                    if (count <= 0)
+                        break;
+                }
+                announce(request, into);
+                say("sent " + QByteArray::number(dataSize));
             } else if (request->target == octets && dataSize <= pieceSize) {
                 const QByteArray bytes = handedBytes >= 0 ? repeated(content, 0, dataSize) : content;
                 reply(request, octets, 8, bytes.constData(), uint32_t(bytes.size()));

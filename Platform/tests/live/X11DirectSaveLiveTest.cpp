@@ -1,7 +1,8 @@
 // One receipt of a file promised through direct save, against a real X
 // server (Xvfb) and a source program of our own that owns the drag's
-// selection and answers as told: the bytes a source hands over are written
-// piece by piece as they come, memory staying flat; the time limit counts
+// selection and answers as told: the bytes a source hands over, in pieces
+// or in one property, are read a part at a time and written as they come,
+// memory staying flat, and no more than a source may hand over is taken; the time limit counts
 // from the source's last headway; a source that says it saved the file
 // and writes it only once the drop has ended is waited for; a file with a
 // second name elsewhere is refused; a source that says it saved and then
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -158,6 +160,7 @@ protected:
         request.proposed = proposed;
         request.limit = limit;
         request.scheduler = timers ? timers : clock.get();
+        request.most = most;
         DirectSaveExchange::Told told;
         told.reader = [this](const QUrl& file, const QString& error) {
             ++heard.readerCalls;
@@ -206,6 +209,7 @@ protected:
     // For a test whose receipt must see no time pass unless it moves it.
     Platform::ManualScheduler manual;
     Platform::Scheduler* timers = nullptr;
+    qint64 most = DirectSaveExchange::mostBytes;
     std::unique_ptr<DirectSaveExchange> exchange;
     std::unique_ptr<Routed> routed;
     Heard heard;
@@ -238,6 +242,75 @@ TEST_F(DirectSaveLive, BytesHandedOverInPiecesAreWrittenAsTheyComeAndMemoryStays
     EXPECT_TRUE(waitFor([&] { return source.output().contains("sent " + QByteArray::number(size)); }));
     EXPECT_TRUE(holdsRepeated(written, patternBytes, size)) << "the file is not what was handed over";
     EXPECT_LT(grown, 64 * 1024) << "the peak grew by " << grown / 1024 << " MiB while 256 MiB came";
+}
+
+// 64 MiB handed over in one property, as a source that builds it by
+// appends does: it is read a part at a time, the program's own thread going
+// on between parts (a heartbeat on it sees the bytes come a little at a
+// time, never all at once), memory stays flat, and the file is whole.
+TEST_F(DirectSaveLive, BytesHandedOverInOnePropertyAreReadAPartAtATime)
+{
+    constexpr qint64 size = qint64(64) << 20;
+    ASSERT_TRUE(source.startDirectSaveSource(
+        "Whole.bin", QStringLiteral("E"), pattern,
+        {QStringLiteral("own"), QStringLiteral("whole"), QStringLiteral("bytes=%1").arg(size),
+         QStringLiteral("piece=%1").arg(8 << 20)}));
+    if (!resetPeak())
+        GTEST_SKIP() << "the peak resident size cannot be reset here (/proc/self/clear_refs)";
+    const qint64 before = statusKib("VmRSS");
+    ASSERT_GT(before, 0);
+
+    // Each turn of the thread's event loop looks at how much has come.
+    qint64 seen = 0, mostAtOnce = 0;
+    int turnsWhileComing = 0;
+    QTimer heartbeat;
+    heartbeat.setInterval(0);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 now = exchange ? exchange->handedOver() : 0;
+        mostAtOnce = std::max(mostAtOnce, now - seen);
+        seen = now;
+        if (now > 0 && now < size)
+            ++turnsWhileComing;
+    });
+    heartbeat.start();
+    ask("Whole.bin");
+    ASSERT_TRUE(waitFor([&] { return over(); }, 300000)) << "the hand-over never ended: " << source.output().toStdString();
+    heartbeat.stop();
+    const qint64 grown = statusKib("VmHWM") - before;
+
+    ASSERT_EQ(heard.errors, QStringList());
+    const QString written = QDir(folder).filePath(QStringLiteral("Whole.bin"));
+    ASSERT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(written)});
+    EXPECT_TRUE(holdsRepeated(written, patternBytes, size)) << "the file is not what was handed over";
+    // A part or two at a time.
+    EXPECT_LE(mostAtOnce, qint64(2) << 20)
+        << "the thread went on only after " << mostAtOnce / (1 << 20) << " MiB were read in one go";
+    EXPECT_GE(turnsWhileComing, 32) << "the thread turned only " << turnsWhileComing << " times while 64 MiB came";
+    EXPECT_LT(grown, 32 * 1024) << "the peak grew by " << grown / 1024 << " MiB while 64 MiB came in one property";
+}
+
+// More than a source may hand over is refused as soon as its size is known,
+// before any of it is kept, whether it comes in one property or in pieces.
+TEST_F(DirectSaveLive, MoreThanASourceMayHandOverIsRefusedBeforeItIsRead)
+{
+    most = 1 << 20;
+    for (const QString& how : {QStringLiteral("whole"), QStringLiteral("piece=262144")}) {
+        SCOPED_TRACE(how.toStdString());
+        routed.reset();
+        exchange.reset();
+        source.stop();
+        heard = {};
+        ASSERT_TRUE(QDir(folder).removeRecursively() && QDir().mkpath(folder));
+        ASSERT_TRUE(source.startDirectSaveSource("Big.bin", QStringLiteral("E"), pattern,
+                                                 {QStringLiteral("own"), how, QStringLiteral("bytes=%1").arg(4 << 20)}));
+        ask("Big.bin");
+        ASSERT_TRUE(waitFor([&] { return over(); })) << source.output().toStdString();
+        EXPECT_EQ(heard.errors.join(u'|').toStdString(), "The program handed over too much.");
+        EXPECT_TRUE(heard.files.isEmpty());
+        EXPECT_LE(exchange->handedOver(), most);
+        EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Big.bin"))); }))
+            << "what was handed over stayed";
+    }
 }
 
 // A slow source that keeps handing pieces over is waited for however long
