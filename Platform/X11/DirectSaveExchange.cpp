@@ -445,8 +445,6 @@ void DirectSaveExchange::heard()
     if (m_over)
         return;
     m_lastHeard = m_ask.scheduler->clock().seconds();
-    if (m_told.progress)
-        m_told.progress();
 }
 
 void DirectSaveExchange::armLimit(double seconds)

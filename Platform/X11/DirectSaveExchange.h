@@ -72,7 +72,6 @@ public:
     };
     struct Told {
         PromiseReceiver::Reader reader;
-        PromiseReceiver::Progress progress;  // may be empty
         // The source said it saves the file once the drop has ended: the
         // drop may end now, though the file is still coming.
         std::function<void()> released;

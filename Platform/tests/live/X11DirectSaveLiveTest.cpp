@@ -2,8 +2,8 @@
 // server (Xvfb) and a source program of our own that owns the drag's
 // selection and answers as told: the bytes a source hands over, in pieces
 // or in one property, are read a part at a time and written as they come,
-// memory staying flat, and no more than a source may hand over is taken; the time limit counts
-// from the source's last headway; a source that says it saved the file
+// memory staying flat, and no more than a source may hand over is taken;
+// the time limit counts from the source's last headway; a source that says it saved the file
 // and writes it only once the drop has ended is waited for; a file with a
 // second name elsewhere is refused; a source that says it saved and then
 // saves in two steps (a temporary file renamed, an empty file written
@@ -116,7 +116,6 @@ struct Heard {
     QList<QUrl> files;
     QStringList errors;
     int readerCalls = 0;
-    int progress = 0;
     int released = 0;
     int ended = 0;
     bool arrived = false;
@@ -169,7 +168,6 @@ protected:
             else
                 heard.errors << error;
         };
-        told.progress = [this] { ++heard.progress; };
         told.released = [this] {
             ++heard.released;
             if (finishOnRelease)
@@ -326,17 +324,17 @@ TEST_F(DirectSaveLive, TheLimitCountsFromTheSourcesLastHeadway)
                                               QStringLiteral("piece=%1").arg(piece)}));
     ask("Slow.bin", 30.0);
     // Each piece is heard when it is taken and again when it is written.
+    const QString slow = QDir(folder).filePath(QStringLiteral("Slow.bin"));
     for (int i = 0; i < pieces; ++i) {
         clock->skip(20);
         ASSERT_FALSE(over()) << "cut off after " << (i + 1) * 20 << " s with a piece " << 20 << " s ago: "
                              << heard.errors.join(u' ').toStdString();
-        const int before = heard.progress;
         ASSERT_TRUE(source.allowPiece());
-        ASSERT_TRUE(waitFor([&] { return heard.progress >= before + 2; })) << "piece " << i + 1 << " never came";
+        ASSERT_TRUE(waitFor([&] { return QFileInfo(slow).size() == (i + 1) * piece; })) << "piece " << i + 1 << " never came";
     }
     ASSERT_TRUE(waitFor([&] { return over(); }));
     ASSERT_EQ(heard.errors, QStringList());
-    EXPECT_TRUE(holdsRepeated(QDir(folder).filePath(QStringLiteral("Slow.bin")), patternBytes, pieces * piece));
+    EXPECT_TRUE(holdsRepeated(slow, patternBytes, pieces * piece));
 
     // Another that stops after two pieces.
     routed.reset();
@@ -350,7 +348,6 @@ TEST_F(DirectSaveLive, TheLimitCountsFromTheSourcesLastHeadway)
     ask("Stalls.bin", 30.0);
     ASSERT_TRUE(source.allowPiece());
     ASSERT_TRUE(source.allowPiece());
-    ASSERT_TRUE(waitFor([&] { return heard.progress >= 4; }));
     const QString partial = QDir(folder).filePath(QStringLiteral("Stalls.bin"));
     ASSERT_TRUE(waitFor([&] { return QFileInfo(partial).size() == 2 * piece; }));
     clock->skip(29);
@@ -429,7 +426,6 @@ TEST_F(DirectSaveLive, AReceiptInFlightWhenTheWatchStopsIsToldAndItsFolderCleane
                                              {QStringLiteral("own"), QStringLiteral("gated"),
                                               QStringLiteral("bytes=%1").arg(4 << 16), QStringLiteral("piece=65536")}));
     int calls = 0;
-    int progress = 0;
     QUrl file;
     QString error;
     watcher.directSave()->receive(
@@ -438,11 +434,10 @@ TEST_F(DirectSaveLive, AReceiptInFlightWhenTheWatchStopsIsToldAndItsFolderCleane
             ++calls;
             file = url;
             error = why;
-        },
-        [&] { ++progress; });
+        });
     ASSERT_TRUE(source.allowPiece());
-    ASSERT_TRUE(waitFor([&] { return progress >= 2; })) << "the first piece never came";
-    ASSERT_TRUE(waitFor([&] { return QFileInfo(QDir(folder).filePath(QStringLiteral("Half.bin"))).size() > 0; }));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(QDir(folder).filePath(QStringLiteral("Half.bin"))).size() > 0; }))
+        << "the first piece never came";
     ASSERT_EQ(calls, 0);
 
     watcher.stop();
