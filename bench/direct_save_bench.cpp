@@ -9,6 +9,7 @@
 // bytes in appends of 8 MiB before it says the answer is there. The receipt
 // runs on the main thread on another connection, as in the program.
 #include "Platform/X11/DirectSaveExchange.h"
+#include "bench/support/RunBenchmarks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -246,8 +247,5 @@ BENCHMARK(oneProperty)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->UseReal
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

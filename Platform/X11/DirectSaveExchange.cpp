@@ -23,10 +23,11 @@ namespace {
 // The longest answer to the ask we read: it is one letter.
 constexpr quint32 kLongestAnswer = 4096;
 // The most of the file's data read from the X server at a time, however big
-// the property a source filled: 1 MiB holds the thread for milliseconds,
-// where a whole 64 MiB property held it for seconds. X counts a property's
-// offsets in 32-bit units, so this is a multiple of 4.
-constexpr quint32 kPartBytes = quint32(1) << 20;
+// the property a source filled: 256 KiB holds the thread a few milliseconds
+// (a whole 64 MiB property held it for seconds; 1 MiB parts, tens of
+// milliseconds on a busy machine). X counts a property's offsets in 32-bit
+// units, so this is a multiple of 4.
+constexpr quint32 kPartBytes = quint32(256) << 10;
 
 struct Part {
     bool read = false;

@@ -281,7 +281,7 @@ TEST_F(DirectSaveLive, BytesHandedOverInOnePropertyAreReadAPartAtATime)
     ASSERT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(written)});
     EXPECT_TRUE(holdsRepeated(written, patternBytes, size)) << "the file is not what was handed over";
     // A part or two at a time.
-    EXPECT_LE(mostAtOnce, qint64(2) << 20)
+    EXPECT_LE(mostAtOnce, qint64(1) << 20)
         << "the thread went on only after " << mostAtOnce / (1 << 20) << " MiB were read in one go";
     EXPECT_GE(turnsWhileComing, 32) << "the thread turned only " << turnsWhileComing << " times while 64 MiB came";
     EXPECT_LT(grown, 32 * 1024) << "the peak grew by " << grown / 1024 << " MiB while 64 MiB came in one property";
