@@ -52,7 +52,8 @@ Part readPart(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t prop
     part.read = true;
     part.type = reply->type;
     part.after = reply->bytes_after;
-    part.bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
+    part.bytes =
+        QByteArray(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
     std::free(reply);
     return part;
 }
@@ -217,7 +218,8 @@ void DirectSaveExchange::readOn()
     // so no more of the file than that is ever held here.
     if (!answer && m_writer->waiting() >= heldBytes)
         return;
-    const Part part = readPart(m_ask.connection, m_requestor, m_property, m_offset, answer ? kLongestAnswer : kPartBytes);
+    const Part part =
+        readPart(m_ask.connection, m_requestor, m_property, m_offset, answer ? kLongestAnswer : kPartBytes);
     xcb_flush(m_ask.connection);
     if (!part.read) {
         fail(unreadableAnswer());
@@ -386,8 +388,8 @@ bool DirectSaveExchange::takeFiles(const QStringList& names, Taking taking)
             chosen = present;
     }
     // At the answer, an empty file may be one made first and written after.
-    if (taking == Taking::atAnswer &&
-        std::any_of(chosen.begin(), chosen.end(), [&](const QString& name) { return QFileInfo(folder.filePath(name)).size() == 0; }))
+    const auto isEmpty = [&](const QString& name) { return QFileInfo(folder.filePath(name)).size() == 0; };
+    if (taking == Taking::atAnswer && std::any_of(chosen.begin(), chosen.end(), isEmpty))
         chosen.clear();
     std::sort(chosen.begin(), chosen.end());
     if (!chosen.isEmpty()) {

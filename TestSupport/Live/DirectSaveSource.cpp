@@ -465,7 +465,8 @@ int main(int argc, char** argv)
                 const QByteArray final = QFile::encodeName(url.toLocalFile());
                 if (answer == "A" && taken && url.isLocalFile()) {
                     const QFileInfo place(url.toLocalFile());
-                    const QByteArray temporary = QFile::encodeName(place.path() + QStringLiteral("/.") + place.fileName() + QStringLiteral(".XYZ123"));
+                    const QByteArray temporary =
+                        QFile::encodeName(place.path() + QStringLiteral("/.") + place.fileName() + QStringLiteral(".XYZ123"));
                     if (writeNew(temporary, content)) {
                         say("wrote " + temporary);
                         secondStep = [temporary, final] {
