@@ -116,8 +116,9 @@ struct Receipt {
     bool delivered = false;
     Platform::Scheduler::Ticket timeout = 0;
     Platform::Scheduler* scheduler = nullptr;
-    double limit = Promises::waitLimit;
-    double lastHeard = 0;  // on the scheduler's clock; touched on its thread only
+    // Held until done is called, to cut off a sender still sending; touched
+    // on the scheduler's thread only.
+    QList<std::shared_ptr<Platform::PromiseReceiver>> receivers;
     QString folder;
     Promises::Done done;
 };
@@ -133,6 +134,7 @@ void deliver(const std::shared_ptr<Receipt>& receipt)
         files = receipt->received;
     }
     receipt->scheduler->cancel(receipt->timeout);
+    receipt->receivers.clear();
     std::stable_sort(files.begin(), files.end(), [](const QUrl& a, const QUrl& b) {
         return fileNameOf(a) < fileNameOf(b);
     });
@@ -140,15 +142,14 @@ void deliver(const std::shared_ptr<Receipt>& receipt)
     done(files);
 }
 
-// The wait ends a limit after the senders were last heard from: a sender
-// still handing over a big file keeps it going.
+// The wait ends the limit after it began, whatever the senders are doing: one
+// still sending is cut off, what it sent removed, before done hears what came.
 void expire(const std::shared_ptr<Receipt>& receipt)
 {
-    const double quiet = receipt->scheduler->clock().seconds() - receipt->lastHeard;
-    if (quiet < receipt->limit) {
-        receipt->timeout = receipt->scheduler->after(receipt->limit - quiet, [receipt] { expire(receipt); });
-        return;
-    }
+    receipt->timeout = 0;
+    const QList<std::shared_ptr<Platform::PromiseReceiver>> receivers = receipt->receivers;
+    for (const auto& receiver : receivers)
+        receiver->stop();
     deliver(receipt);
 }
 
@@ -233,8 +234,7 @@ void Promises::receive(const Platform::Pasteboard& from, Done done, const Receiv
         receipt->awaited.append(owed);
         receipt->outstanding += owed;
     }
-    receipt->limit = how.limit;
-    receipt->lastHeard = how.scheduler->clock().seconds();
+    receipt->receivers = receivers;
     receipt->timeout = how.scheduler->after(how.limit, [receipt] { expire(receipt); });
 
     const QUrl folderUrl = ToolKit::FileJobPlace::folderUrl(folder);
@@ -259,9 +259,6 @@ void Promises::receive(const Platform::Pasteboard& from, Done done, const Receiv
             }
             if (complete)
                 receipt->scheduler->post([receipt] { deliver(receipt); });
-        },
-        [receipt] {
-            receipt->scheduler->post([receipt] { receipt->lastHeard = receipt->scheduler->clock().seconds(); });
         });
     }
 }

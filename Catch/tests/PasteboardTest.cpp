@@ -139,13 +139,10 @@ TEST(MemoryPromiseReceiverTest, WritesUnderTheSafeNameInsideTheFolderItWasGiven)
     MemoryPromiseReceiver receiver({"public.plain-text"});
     EXPECT_FALSE(receiver.fulfil("early.txt", "x"));
     QList<QUrl> got;
-    receiver.receive(
-        QUrl::fromLocalFile(folder.path() + "/"),
-        [&](const QUrl& file, const QString& error) {
-            EXPECT_TRUE(error.isEmpty());
-            got.append(file);
-        },
-        {});
+    receiver.receive(QUrl::fromLocalFile(folder.path() + "/"), [&](const QUrl& file, const QString& error) {
+        EXPECT_TRUE(error.isEmpty());
+        got.append(file);
+    });
     EXPECT_TRUE(receiver.asked());
     ASSERT_TRUE(receiver.fulfil("../outside.txt", "hello"));
     ASSERT_EQ(got.size(), 1);

@@ -220,35 +220,25 @@ TEST_F(PromisesTest, ASilentSenderIsWaitedForThirtySecondsAtMost)
     EXPECT_EQ(names(delivered), QStringList{"here.jpg"});
 }
 
-// A big file handed over in pieces takes longer than the limit; each piece
-// is headway, and the wait counts from the last one.
-TEST_F(PromisesTest, ASenderThatKeepsMakingHeadwayIsWaitedForUntilItGoesQuiet)
+// The wait ends 30 s after it began, even while a sender is still sending:
+// that sender is cut off (what it sent goes with it), and done hears what
+// had come by then. What the cut-off sender reports later is never delivered.
+TEST_F(PromisesTest, TheWaitEndsThirtySecondsAfterItBeganAndCutsOffASenderStillSending)
 {
+    auto quick = addReceiver({"public.jpeg"});
     auto slow = addReceiver({"public.jpeg"});
     receive();
-    for (int piece = 0; piece < 5; ++piece) {
-        scheduler.advance(20);
-        ASSERT_TRUE(slow->advance());
-    }
-    scheduler.advance(29.9);
-    EXPECT_EQ(calls, 0) << "cut off while the sender was still handing its file over";
-    slow->fulfil("big.jpg", "x");
-    scheduler.flush();
-    ASSERT_EQ(calls, 1);
-    EXPECT_EQ(names(delivered), QStringList{"big.jpg"});
-
-    // One that makes headway and then goes quiet is given up a limit later.
-    calls = 0;
-    board.clearContents();
-    auto stalls = addReceiver({"public.jpeg"});
-    receive();
-    scheduler.advance(20);
-    ASSERT_TRUE(stalls->advance());
+    quick->fulfil("quick.jpg", "x");
     scheduler.advance(Promises::waitLimit - 0.1);
     EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(slow->stopped());
     scheduler.advance(0.2);
     ASSERT_EQ(calls, 1);
-    EXPECT_TRUE(delivered.isEmpty());
+    EXPECT_EQ(names(delivered), QStringList{"quick.jpg"});
+    EXPECT_TRUE(slow->stopped()) << "the sender still sending was never cut off";
+    EXPECT_FALSE(slow->fulfil("slow.jpg", "x"));
+    scheduler.advance(100);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(PromisesTest, NothingArrivingEndsWithAnEmptyListAfterTheWait)

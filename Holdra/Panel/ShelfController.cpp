@@ -353,19 +353,16 @@ bool ShelfController::receive(const QMimeData& drop, const QList<std::shared_ptr
         m_receiving += std::max<int>(1, int(receiver->fileTypes().size()));
         ++started;
         const quint64 session = m_session;
-        // The shelf's own limit only holds up a settle (a file that comes later
-        // is still kept), so the sender's headway is not followed here.
-        receiver->receive(
-            *folder,
-            [this, alive = std::weak_ptr<bool>(m_alive), session,
-             scheduler = m_services.scheduler](const QUrl& file, const QString& error) {
-                // Readers may report from any thread: the count lives on the main thread.
-                scheduler->post([this, alive, session, file, error] {
-                    if (alive.lock())
-                        promiseArrived(file, error, session);
-                });
-            },
-            {});
+        // The shelf's own limit only holds up a settle: a file that comes
+        // later is still kept, so its sender is never cut off here.
+        receiver->receive(*folder, [this, alive = std::weak_ptr<bool>(m_alive), session,
+                                    scheduler = m_services.scheduler](const QUrl& file, const QString& error) {
+            // Readers may report from any thread: the count lives on the main thread.
+            scheduler->post([this, alive, session, file, error] {
+                if (alive.lock())
+                    promiseArrived(file, error, session);
+            });
+        });
     }
     if (started > 0) {
         m_watcher.raisedByDrag = false;

@@ -14,7 +14,8 @@ FolderArrivals::FolderArrivals(const QString& folder, Told told) : m_told(std::m
     m_descriptor = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_descriptor < 0)
         return;
-    constexpr uint32_t events = IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO | IN_ONLYDIR;
+    constexpr uint32_t events = IN_CREATE | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM |
+                                IN_DELETE | IN_ONLYDIR;
     if (::inotify_add_watch(m_descriptor, QFile::encodeName(folder).constData(), events) < 0) {
         ::close(m_descriptor);
         m_descriptor = -1;
@@ -51,13 +52,13 @@ void FolderArrivals::drain()
             if ((event->mask & (IN_CREATE | IN_MOVED_TO)) && !m_appeared.contains(name))
                 m_appeared.append(name);
             const bool whole = (event->mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) && !(event->mask & IN_ISDIR);
-            if (m_told.activity)
-                m_told.activity();
-            if (whole && !m_written.contains(name)) {
+            if (whole && !m_written.contains(name))
                 m_written.append(name);
-                if (m_told.written)
-                    m_told.written(name);
-            }
+            // A name moved away (a temporary file renamed to the real one) or removed is no file of ours any more.
+            if (event->mask & (IN_MOVED_FROM | IN_DELETE))
+                m_written.removeAll(name);
+            if (m_told.changed)
+                m_told.changed();
         }
     }
 }

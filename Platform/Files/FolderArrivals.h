@@ -11,15 +11,17 @@ class QSocketNotifier;
 namespace Platform {
 
 // What the kernel (inotify) tells of one folder, read on the calling
-// thread's event loop: which files were written whole in it (closed after
-// writing, or moved in complete), and each write on the way. A file that
-// is still being written is not among them, so a reader never takes one
-// half done. Only what happens after the watch starts is seen.
+// thread's event loop: which files in it were written whole (closed after
+// writing, or moved in complete) and are still there, and each change on
+// the way. A file that is still being written is not among them, so a
+// reader never takes one half done; a name moved away or removed is taken
+// back out. Only what happens after the watch starts is seen.
 class FolderArrivals {
 public:
     struct Told {
-        std::function<void(const QString& name)> written;  // a file in the folder was written whole
-        std::function<void()> activity;                    // something was written in the folder
+        // Something changed in the folder: a file made, written, closed,
+        // moved in or out, removed, or its times or mode set.
+        std::function<void()> changed;
     };
 
     FolderArrivals(const QString& folder, Told told);
@@ -33,7 +35,7 @@ public:
     // what happened before an answer is known when the answer is handled.
     void drain();
 
-    // The names written whole so far, in the order they were, each once.
+    // The names written whole and still there, in the order they were, each once.
     const QStringList& written() const { return m_written; }
     // Every name that came into the folder while watched, each once.
     const QStringList& appeared() const { return m_appeared; }

@@ -8,8 +8,13 @@
 
 namespace Platform {
 
-PieceWriter::PieceWriter(QString path, QObject* parent) : QObject(parent), m_path(std::move(path))
+PieceWriter::PieceWriter(QString path, QObject* parent) : PieceWriter(std::move(path), WriteCall(), parent) {}
+
+PieceWriter::PieceWriter(QString path, WriteCall writeCall, QObject* parent)
+    : QObject(parent), m_path(std::move(path)), m_writeCall(std::move(writeCall))
 {
+    if (!m_writeCall)
+        m_writeCall = [](int descriptor, const char* data, size_t size) { return ::write(descriptor, data, size); };
     m_thread.setMaxThreadCount(1);
 }
 
@@ -17,23 +22,25 @@ PieceWriter::~PieceWriter()
 {
     m_stopped = true;
     m_thread.waitForDone();
-    removeUnfinished();
+    closeAndRemove(m_toldFinished);
 }
 
 void PieceWriter::discard()
 {
     if (m_stopped.exchange(true))
         return;
-    m_thread.start([this] { removeUnfinished(); });
+    // A file closed on the writer's thread whose finished() is still on its
+    // way here was never told: it goes too.
+    m_thread.start([this, keep = m_toldFinished] { closeAndRemove(keep); });
 }
 
-void PieceWriter::removeUnfinished()
+void PieceWriter::closeAndRemove(bool keep)
 {
     if (m_descriptor >= 0) {
         ::close(m_descriptor);
         m_descriptor = -1;
     }
-    if (m_made && !m_complete)
+    if (m_made && !keep)
         ::unlink(QFile::encodeName(m_path).constData());
     m_made = false;
 }
@@ -51,7 +58,9 @@ void PieceWriter::append(QByteArray piece)
         const qint64 bytes = piece.size();
         QMetaObject::invokeMethod(this, [this, bytes] {
             m_waiting -= bytes;
-            emit wrote(bytes);
+            // Given up while this piece was being written: no word of it.
+            if (!m_stopped)
+                emit wrote(bytes);
         }, Qt::QueuedConnection);
     });
 }
@@ -64,7 +73,12 @@ void PieceWriter::finish()
         close();
         if (m_broken)
             return;
-        QMetaObject::invokeMethod(this, [this] { emit finished(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_stopped)
+                return;
+            m_toldFinished = true;
+            emit finished();
+        }, Qt::QueuedConnection);
     });
 }
 
@@ -82,7 +96,7 @@ void PieceWriter::write(const QByteArray& piece)
     const char* data = piece.constData();
     qsizetype left = piece.size();
     while (left > 0) {
-        const ssize_t wrote = ::write(m_descriptor, data, size_t(left));
+        const ssize_t wrote = m_writeCall(m_descriptor, data, size_t(left));
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0) {
@@ -109,15 +123,17 @@ void PieceWriter::close()
         fail(errno);
         return;
     }
-    m_complete = true;
 }
 
 void PieceWriter::fail(int error)
 {
     m_broken = true;
     // What we wrote is ours to remove; a file that was there already is not.
-    removeUnfinished();
-    QMetaObject::invokeMethod(this, [this, error] { emit failed(error); }, Qt::QueuedConnection);
+    closeAndRemove(false);
+    QMetaObject::invokeMethod(this, [this, error] {
+        if (!m_stopped)
+            emit failed(error);
+    }, Qt::QueuedConnection);
 }
 
 } // namespace Platform

@@ -6,6 +6,8 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <functional>
+#include <sys/types.h>
 
 namespace Platform {
 
@@ -15,14 +17,19 @@ namespace Platform {
 // the caller never waits on the disk; it is told on its own thread as each
 // piece is on disk, and holds no more of the file in memory than it has
 // handed over and not yet heard written (waiting()). A file that fails, or
-// is given up before finish() was heard, is removed; one that was there
+// is given up before finished() was told, is removed; one that was there
 // already is left alone.
 class PieceWriter : public QObject {
     Q_OBJECT
 public:
+    // How a piece goes to the disk: ::write unless told (a test holds a
+    // write in progress through it). Runs on the writer's thread.
+    using WriteCall = std::function<ssize_t(int descriptor, const char* data, size_t size)>;
+
     explicit PieceWriter(QString path, QObject* parent = nullptr);
-    // Gives the file up when it was not finished: waits for the piece being
-    // written, then removes what was written.
+    PieceWriter(QString path, WriteCall writeCall, QObject* parent = nullptr);
+    // Gives the file up when finished() was not told: waits for the piece
+    // being written, then removes what was written.
     ~PieceWriter() override;
 
     void append(QByteArray piece);
@@ -30,7 +37,8 @@ public:
     void finish();
     // Gives the file up without waiting: pieces not yet written are dropped
     // and, after the piece being written, what was written is removed
-    // (unless finished() came). Nothing is told after it.
+    // (unless finished() was told). Nothing is told after it, not even of
+    // the piece being written when it came.
     void discard();
 
     // Bytes handed over and not yet heard written.
@@ -48,17 +56,20 @@ private:
     void write(const QByteArray& piece);
     void close();
     void fail(int error);
-    void removeUnfinished();
+    // Closes the file and removes it unless it is to be kept.
+    void closeAndRemove(bool keep);
 
     QString m_path;
+    WriteCall m_writeCall;
     QThreadPool m_thread;  // one thread: the pieces are written in the order they came
     std::atomic_bool m_stopped{false};
+    // Touched on the caller's thread only.
     qint64 m_waiting = 0;
+    bool m_toldFinished = false;
     // Touched on the writer's thread only (and after it ended).
     int m_descriptor = -1;
     bool m_made = false;
     bool m_broken = false;
-    bool m_complete = false;
 };
 
 } // namespace Platform

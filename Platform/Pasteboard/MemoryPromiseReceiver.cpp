@@ -12,13 +12,13 @@ MemoryPromiseReceiver::MemoryPromiseReceiver(QStringList fileTypes, QList<File> 
 {
 }
 
-void MemoryPromiseReceiver::receive(const QUrl& folder, Reader reader, Progress progress)
+void MemoryPromiseReceiver::receive(const QUrl& folder, Reader reader)
 {
     {
         QMutexLocker locker(&m_lock);
         m_folder = folder;
         m_reader = std::move(reader);
-        m_progress = std::move(progress);
+        m_asked = true;
     }
     for (const File& file : std::as_const(m_atOnce))
         fulfil(file.name, file.content);
@@ -73,23 +73,31 @@ bool MemoryPromiseReceiver::report(const QUrl& file)
     return true;
 }
 
-bool MemoryPromiseReceiver::advance()
+void MemoryPromiseReceiver::stop()
 {
-    Progress progress;
+    Reader reader;
     {
         QMutexLocker locker(&m_lock);
-        progress = m_progress;
+        if (m_stopped)
+            return;
+        m_stopped = true;
+        reader = std::move(m_reader);
+        m_reader = {};
     }
-    if (!progress)
-        return false;
-    progress();
-    return true;
+    if (reader)
+        reader(QUrl(), QStringLiteral("The sender was cut off."));
 }
 
 bool MemoryPromiseReceiver::asked() const
 {
     QMutexLocker locker(&m_lock);
-    return bool(m_reader);
+    return m_asked;
+}
+
+bool MemoryPromiseReceiver::stopped() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_stopped;
 }
 
 QUrl MemoryPromiseReceiver::folder() const

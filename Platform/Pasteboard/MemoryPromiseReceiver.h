@@ -10,7 +10,8 @@ namespace Platform {
 
 // A stand-in for a sending program's promise. Files listed at construction
 // arrive as soon as they are asked for; the rest arrive when a test calls
-// fulfil() or fail(), or never (a sender that goes silent).
+// fulfil() or fail(), or never (a sender that goes silent, or is still
+// sending when stopped).
 class MemoryPromiseReceiver : public PromiseReceiver {
 public:
     struct File {
@@ -21,7 +22,10 @@ public:
     explicit MemoryPromiseReceiver(QStringList fileTypes, QList<File> atOnce = {});
 
     QStringList fileTypes() const override { return m_types; }
-    void receive(const QUrl& folder, Reader reader, Progress progress) override;
+    void receive(const QUrl& folder, Reader reader) override;
+    // Cuts the sender off: its reader hears why, and nothing it sends later
+    // arrives.
+    void stop() override;
 
     // Writes one promised file into the folder it was asked for, under the
     // sender's name made safe, and reports it. False before receive().
@@ -30,11 +34,8 @@ public:
     bool fail(const QString& error);
     // Reports any URL at all, as a careless or hostile sender might.
     bool report(const QUrl& file);
-    // Reports headway on a file still coming. False before receive(), or
-    // when the receiver asked for no such word.
-    bool advance();
-
     bool asked() const;
+    bool stopped() const;
     QUrl folder() const;
 
 private:
@@ -43,7 +44,8 @@ private:
     mutable QMutex m_lock;
     QUrl m_folder;
     Reader m_reader;
-    Progress m_progress;
+    bool m_asked = false;
+    bool m_stopped = false;
     int m_written = 0;
 };
 

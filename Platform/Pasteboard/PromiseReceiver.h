@@ -13,19 +13,19 @@ public:
     // Called once per promised file, from any thread: the file's URL, or an
     // error text (and an empty URL) when the sender failed to write it.
     using Reader = std::function<void(const QUrl& file, const QString& error)>;
-    // Called from any thread each time the sender makes headway on a file
-    // (a piece of it came, or was written): a wait for the files counts
-    // from the last headway, so a slow sender that keeps going is not cut off.
-    using Progress = std::function<void()>;
 
     virtual ~PromiseReceiver() = default;
 
     // The type names of the promised files; may be empty when the sender did not say.
     virtual QStringList fileTypes() const = 0;
     // Asks the sender for its files, to be written inside the folder. Returns
-    // at once; the reader is called as files arrive, possibly never, and
-    // progress (which may be empty) as the sender makes headway.
-    virtual void receive(const QUrl& folder, Reader reader, Progress progress) = 0;
+    // at once; the reader is called as files arrive, possibly never.
+    virtual void receive(const QUrl& folder, Reader reader) = 0;
+    // Gives up a receipt still under way (whoever waits has stopped waiting):
+    // a file still coming is cut off and what came of it removed, and the
+    // reader hears why. Nothing when no receipt is under way. Call on the
+    // thread receive() was called on.
+    virtual void stop() = 0;
 };
 
 } // namespace Platform

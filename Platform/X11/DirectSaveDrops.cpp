@@ -33,8 +33,8 @@ DirectSaveDrops::~DirectSaveDrops()
 {
     // Receipts still under way end with the watch: their readers hear so,
     // and what came of them is removed.
-    for (const auto& exchange : m_exchanges)
-        exchange->abandon();
+    for (const Receipt& each : m_receipts)
+        each.exchange->abandon();
     // A held drop is let go, so its source does not wait for ever.
     if (m_held)
         finish(*m_held, false);
@@ -97,11 +97,11 @@ bool DirectSaveDrops::handle(const xcb_generic_event_t* event)
         window = reinterpret_cast<const xcb_property_notify_event_t*>(event)->window;
     else
         return false;
-    const auto exchange = std::find_if(m_exchanges.begin(), m_exchanges.end(),
-                                       [&](const auto& each) { return each->requestor() == window; });
-    if (exchange == m_exchanges.end())
+    const auto receipt = std::find_if(m_receipts.begin(), m_receipts.end(),
+                                      [&](const Receipt& each) { return each.exchange->requestor() == window; });
+    if (receipt == m_receipts.end())
         return false;
-    (*exchange)->handle(event);
+    receipt->exchange->handle(event);
     return true;
 }
 
@@ -191,8 +191,8 @@ void DirectSaveDrops::deliver()
     }
 }
 
-void DirectSaveDrops::receive(xcb_window_t source, const QByteArray& proposed, const QUrl& folder, double limit,
-                              PromiseReceiver::Reader reader, PromiseReceiver::Progress progress)
+quint64 DirectSaveDrops::receive(xcb_window_t source, const QByteArray& proposed, const QUrl& folder, double limit,
+                                 PromiseReceiver::Reader reader)
 {
     DirectSaveExchange::Ask ask;
     ask.connection = m_connection;
@@ -222,7 +222,6 @@ void DirectSaveDrops::receive(xcb_window_t source, const QByteArray& proposed, c
     };
     DirectSaveExchange::Told told;
     told.reader = std::move(reader);
-    told.progress = std::move(progress);
     told.released = [finishHeld] { finishHeld(true); };
     told.ended = [this, finishHeld](bool arrived) {
         finishHeld(arrived);
@@ -231,15 +230,25 @@ void DirectSaveDrops::receive(xcb_window_t source, const QByteArray& proposed, c
     };
     auto exchange = std::make_unique<DirectSaveExchange>(ask, std::move(told));
     DirectSaveExchange* started = exchange.get();
-    m_exchanges.push_back(std::move(exchange));
+    const quint64 number = ++m_lastReceipt;
+    m_receipts.push_back({number, std::move(exchange)});
     started->start();
+    return number;
+}
+
+void DirectSaveDrops::stop(quint64 receipt)
+{
+    const auto found = std::find_if(m_receipts.begin(), m_receipts.end(),
+                                    [&](const Receipt& each) { return each.number == receipt; });
+    if (found != m_receipts.end())
+        found->exchange->abandon();
 }
 
 void DirectSaveDrops::sweep()
 {
-    m_exchanges.erase(std::remove_if(m_exchanges.begin(), m_exchanges.end(),
-                                     [](const auto& each) { return each->isOver(); }),
-                      m_exchanges.end());
+    m_receipts.erase(std::remove_if(m_receipts.begin(), m_receipts.end(),
+                                    [](const Receipt& each) { return each.exchange->isOver(); }),
+                     m_receipts.end());
 }
 
 void DirectSaveDrops::finish(const Held& drop, bool accepted)

@@ -42,11 +42,13 @@ public:
     QByteArray proposedName(xcb_window_t source, int change) const;
 
     // Asks the source for its file, to be written into the folder under the
-    // proposed name; the reader is called exactly once, progress (when not
-    // empty) as the source makes headway. During a held drop the drop's own
-    // source and time are used.
-    void receive(xcb_window_t source, const QByteArray& proposed, const QUrl& folder, double limit,
-                 PromiseReceiver::Reader reader, PromiseReceiver::Progress progress);
+    // proposed name; the reader is called exactly once. During a held drop
+    // the drop's own source and time are used. Gives the receipt's number.
+    quint64 receive(xcb_window_t source, const QByteArray& proposed, const QUrl& folder, double limit,
+                    PromiseReceiver::Reader reader);
+    // Gives up the receipt of that number when it is still under way: what
+    // came of it is removed, and its reader hears that receiving stopped.
+    void stop(quint64 receipt);
 
     // One event of Qt's connection; true when it was ours alone.
     bool handle(const xcb_generic_event_t* event);
@@ -99,7 +101,12 @@ private:
     xcb_atom_t m_directSave = XCB_ATOM_NONE;
     std::optional<Entered> m_entered;
     std::optional<Held> m_held;
-    std::vector<std::unique_ptr<DirectSaveExchange>> m_exchanges;
+    struct Receipt {
+        quint64 number = 0;
+        std::unique_ptr<DirectSaveExchange> exchange;
+    };
+    std::vector<Receipt> m_receipts;
+    quint64 m_lastReceipt = 0;
     mutable int m_namedChange = -1;
     mutable QByteArray m_name;
 };

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -20,30 +21,41 @@ namespace Platform::X11 {
 namespace {
 
 // The longest answer to the ask we read: it is one letter.
-constexpr qsizetype kLongestAnswer = 4096;
+constexpr quint32 kLongestAnswer = 4096;
+// The most of the file's data read from the X server at a time, however big
+// the property a source filled: 256 KiB holds the thread a few milliseconds
+// (a whole 64 MiB property held it for seconds; 1 MiB parts, tens of
+// milliseconds on a busy machine). X counts a property's offsets in 32-bit
+// units, so this is a multiple of 4.
+constexpr quint32 kPartBytes = quint32(256) << 10;
 
-struct Property {
+struct Part {
+    bool read = false;
     xcb_atom_t type = XCB_ATOM_NONE;
     QByteArray bytes;
-    bool read = false;
+    quint32 after = 0;  // bytes of the property beyond this part
 };
 
-// Reads and deletes a property of ours, all of it. Deleting it tells a
-// source that hands over in pieces to send the next.
-Property take(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
+// Reads at most the given bytes of a property of ours, from the byte offset
+// (a multiple of 4). With its last part read the server deletes the
+// property, which tells a source that hands over in pieces to send the next.
+Part readPart(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, quint32 offset, quint32 most)
 {
+    xcb_generic_error_t* error = nullptr;
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0x1fffffff),
-        nullptr);
+        connection,
+        xcb_get_property(connection, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, offset / 4, most / 4), &error);
+    std::free(error);
     if (!reply)
         return {};
-    Property result;
-    result.read = true;
-    result.type = reply->type;
-    const int length = xcb_get_property_value_length(reply);
-    result.bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)), length);
+    Part part;
+    part.read = true;
+    part.type = reply->type;
+    part.after = reply->bytes_after;
+    part.bytes =
+        QByteArray(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
     std::free(reply);
-    return result;
+    return part;
 }
 
 struct ReceivedEntry {
@@ -122,10 +134,13 @@ void DirectSaveExchange::start()
     m_path = QDir(m_ask.folder).filePath(name);
     m_property = atom("KESP_DIRECT_SAVE");
     m_incr = atom("INCR");
+    m_nextPart = std::make_unique<QTimer>();
+    m_nextPart->setSingleShot(true);
+    m_nextPart->setInterval(0);
+    QObject::connect(m_nextPart.get(), &QTimer::timeout, [this] { readOn(); });
 
     // Watched before the source hears where to write, so every write there is seen.
-    m_arrivals = std::make_unique<FolderArrivals>(
-        m_ask.folder, FolderArrivals::Told{[this](const QString&) { fileWritten(); }, [this] { heard(); }});
+    m_arrivals = std::make_unique<FolderArrivals>(m_ask.folder, FolderArrivals::Told{[this] { folderChanged(); }});
     if (!m_arrivals->isWatching())
         m_arrivals.reset();
 
@@ -160,10 +175,13 @@ void DirectSaveExchange::handle(const xcb_generic_event_t* event)
     }
     if (type == XCB_PROPERTY_NOTIFY && m_incremental) {
         const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (notify->atom != m_property || notify->state != XCB_PROPERTY_NEW_VALUE)
+        // A new piece is up (a piece still being read takes in whatever a
+        // careless source adds to it).
+        if (notify->atom != m_property || notify->state != XCB_PROPERTY_NEW_VALUE || m_pieceWaiting)
             return;
         m_pieceWaiting = true;
-        takePiece();
+        m_offset = 0;
+        readSoon();
     }
 }
 
@@ -176,61 +194,80 @@ void DirectSaveExchange::selectionAnswered(const xcb_selection_notify_event_t* n
                                       : QStringLiteral("The program refused to hand over the file's data."));
         return;
     }
-    const Property answer = take(m_ask.connection, m_requestor, m_property);
-    xcb_flush(m_ask.connection);
-    if (!answer.read) {
-        fail(unreadableAnswer());
-        return;
-    }
-    if (answer.type == m_incr) {
-        // A long answer comes in pieces, each after we took the last.
-        m_incremental = true;
-        m_answer.clear();
-        return;
-    }
-    answered(answer.bytes);
+    m_answer.clear();
+    m_incremental = false;
+    m_pieceWaiting = true;
+    m_offset = 0;
+    readSoon();
 }
 
-void DirectSaveExchange::takePiece()
+void DirectSaveExchange::readSoon()
 {
-    if (!m_pieceWaiting || m_over)
+    // One part a turn of the event loop, however many calls come in one
+    // (the writer's words come in batches), so the thread goes on between parts.
+    if (m_pieceWaiting && !m_over)
+        m_nextPart->start();
+}
+
+void DirectSaveExchange::readOn()
+{
+    if (m_over || !m_pieceWaiting)
         return;
-    // The next piece waits at the X server until the writer has caught up,
+    const bool answer = m_stage == Stage::asking;
+    // The next part waits at the X server until the writer has caught up,
     // so no more of the file than that is ever held here.
-    if (m_writer && m_writer->waiting() >= heldBytes)
+    if (!answer && m_writer->waiting() >= heldBytes)
         return;
-    m_pieceWaiting = false;
-    const Property piece = take(m_ask.connection, m_requestor, m_property);
+    const Part part =
+        readPart(m_ask.connection, m_requestor, m_property, m_offset, answer ? kLongestAnswer : kPartBytes);
     xcb_flush(m_ask.connection);
-    if (!piece.read) {
+    if (!part.read) {
         fail(unreadableAnswer());
         return;
     }
-    if (piece.bytes.isEmpty()) {
-        m_incremental = false;
-        piecesEnded();
+    if (m_offset == 0 && !m_incremental && part.type == m_incr) {
+        // A long answer comes in pieces, each after we took the last (deleted it).
+        m_incremental = true;
+        m_pieceWaiting = false;
+        if (part.after > 0) {
+            xcb_delete_property(m_ask.connection, m_requestor, m_property);
+            xcb_flush(m_ask.connection);
+        }
         return;
     }
-    pieceCame(piece.bytes);
-}
-
-void DirectSaveExchange::pieceCame(const QByteArray& piece)
-{
-    if (m_stage == Stage::asking) {
-        if (m_answer.size() + piece.size() > kLongestAnswer) {
+    if (m_offset == 0) {
+        // A new property: its size is known before any of it is kept.
+        const qint64 size = part.bytes.size() + qint64(part.after);
+        if (m_incremental && size == 0) {
+            m_incremental = false;
+            m_pieceWaiting = false;
+            piecesEnded();
+            return;
+        }
+        if (answer && m_answer.size() + size > kLongestAnswer) {
             fail(unreadableAnswer());
             return;
         }
-        m_answer += piece;
+        if (!answer && m_handedOver + size > m_ask.most) {
+            fail(QStringLiteral("The program handed over too much."));
+            return;
+        }
+    }
+    m_offset += quint32(part.bytes.size());
+    m_pieceWaiting = part.after > 0;
+    if (answer) {
+        m_answer += part.bytes;
+    } else if (!part.bytes.isEmpty()) {
+        m_handedOver += part.bytes.size();
+        heard();
+        m_writer->append(part.bytes);
+    }
+    if (m_pieceWaiting) {
+        readSoon();
         return;
     }
-    m_handedOver += piece.size();
-    if (m_handedOver > mostBytes) {
-        fail(QStringLiteral("The program handed over too much."));
-        return;
-    }
-    heard();
-    m_writer->append(piece);
+    if (!m_incremental)
+        piecesEnded();
 }
 
 void DirectSaveExchange::piecesEnded()
@@ -248,18 +285,6 @@ void DirectSaveExchange::piecesEnded()
 
 void DirectSaveExchange::answered(const QByteArray& bytes)
 {
-    if (m_stage == Stage::fetchingData) {
-        // The whole file in one answer.
-        if (bytes.isEmpty()) {
-            fail(QStringLiteral("The program handed over no data."));
-            return;
-        }
-        m_handedOver = bytes.size();
-        heard();
-        m_writer->append(bytes);
-        m_writer->finish();
-        return;
-    }
     if (bytes == "S") {
         saved();
     } else if (bytes == "E") {
@@ -278,7 +303,7 @@ void DirectSaveExchange::writeHandedOver()
     m_writer = std::make_unique<PieceWriter>(m_path);
     QObject::connect(m_writer.get(), &PieceWriter::wrote, [this] {
         heard();
-        takePiece();
+        readSoon();
     });
     QObject::connect(m_writer.get(), &PieceWriter::finished, [this] { end({QUrl::fromLocalFile(m_path)}, QString()); });
     QObject::connect(m_writer.get(), &PieceWriter::failed, [this](int error) {
@@ -288,16 +313,19 @@ void DirectSaveExchange::writeHandedOver()
 
 void DirectSaveExchange::saved()
 {
-    // What the kernel told before the answer came: a source that writes
-    // first and then answers has written its file whole by now.
-    if (m_arrivals)
-        m_arrivals->drain();
-    if (takeWritten())
-        return;
     if (!m_arrivals) {
-        fail(QStringLiteral("The program said it saved the file, but it is not there."));
+        // Without a watch, whatever is there when the source says it saved.
+        const QStringList names =
+            QDir(m_ask.folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        if (!takeFiles(names, Taking::settled))
+            fail(QStringLiteral("The program said it saved the file, but it is not there."));
         return;
     }
+    // What the kernel told before the answer came: a source that writes
+    // first and then answers has written its file whole by now.
+    m_arrivals->drain();
+    if (takeFiles(m_arrivals->written(), Taking::atAnswer))
+        return;
     // A file that already has another name is not one being written.
     bool linked = false;
     const QDir folder(m_ask.folder);
@@ -307,40 +335,67 @@ void DirectSaveExchange::saved()
         fail(linkedFileWords());
         return;
     }
-    // Nothing written yet: the source writes once the drop has ended (an
-    // archive manager extracts then). The drop is let go and the folder,
-    // ours alone, watched: what is written whole in it is the file.
+    // The file is not written yet, or not to the end: the source writes once
+    // the drop has ended (an archive manager extracts then). The drop is let
+    // go and the folder, ours alone, watched until it has stayed quiet.
     m_stage = Stage::awaitingFile;
     heard();
+    if (!m_arrivals->written().isEmpty()) {
+        m_lastChange = m_ask.scheduler->clock().seconds();
+        armSettle(settleSeconds);
+    }
     if (const auto released = std::move(m_told.released))
         released();
 }
 
-bool DirectSaveExchange::takeWritten()
+bool DirectSaveExchange::isInterim(const QString& name)
+{
+    if (name.startsWith(u'.') || name.endsWith(u'~'))
+        return true;
+    static const QStringList interim{QStringLiteral("part"), QStringLiteral("partial"), QStringLiteral("crdownload"),
+                                     QStringLiteral("download"), QStringLiteral("tmp"), QStringLiteral("temp")};
+    return interim.contains(QFileInfo(name).suffix().toLower());
+}
+
+bool DirectSaveExchange::takeFiles(const QStringList& names, Taking taking)
 {
     const QDir folder(m_ask.folder);
-    // Without a watch, whatever is there when the source says it saved.
-    QStringList names = m_arrivals ? m_arrivals->written()
-                                   : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    // The file at the place we named comes alone, as the source meant it.
-    const QString named = QFileInfo(m_path).fileName();
-    if (names.contains(named))
-        names = {named};
-    std::sort(names.begin(), names.end());
-    QList<QUrl> taken;
+    // Regular files still there, each with no other name.
+    QStringList present;
     bool linked = false;
-    for (const QString& name : std::as_const(names)) {
+    for (const QString& name : names) {
         const QString path = folder.filePath(name);
-        const ReceivedEntry entry = lookAtEntry(path);
-        if (!entry.regular)
+        if (!lookAtEntry(path).regular)
             continue;
         if (refuseLinked(path)) {
             linked = true;
             continue;
         }
-        taken.append(QUrl::fromLocalFile(path));
+        present.append(name);
     }
-    if (!taken.isEmpty()) {
+    // The file at the place we named comes alone, as the source meant it;
+    // else what the source wrote under names of its own, leaving out hidden
+    // and partial names unless nothing else is there once it has settled.
+    QStringList chosen;
+    const QString named = QFileInfo(m_path).fileName();
+    if (present.contains(named)) {
+        chosen = {named};
+    } else {
+        for (const QString& name : std::as_const(present))
+            if (!isInterim(name))
+                chosen.append(name);
+        if (chosen.isEmpty() && taking == Taking::settled)
+            chosen = present;
+    }
+    // At the answer, an empty file may be one made first and written after.
+    const auto isEmpty = [&](const QString& name) { return QFileInfo(folder.filePath(name)).size() == 0; };
+    if (taking == Taking::atAnswer && std::any_of(chosen.begin(), chosen.end(), isEmpty))
+        chosen.clear();
+    std::sort(chosen.begin(), chosen.end());
+    if (!chosen.isEmpty()) {
+        QList<QUrl> taken;
+        for (const QString& name : std::as_const(chosen))
+            taken.append(QUrl::fromLocalFile(folder.filePath(name)));
         end(taken, QString());
         return true;
     }
@@ -351,10 +406,41 @@ bool DirectSaveExchange::takeWritten()
     return false;
 }
 
-void DirectSaveExchange::fileWritten()
+void DirectSaveExchange::folderChanged()
 {
-    if (m_stage == Stage::awaitingFile && !m_over)
-        takeWritten();
+    if (m_over)
+        return;
+    heard();
+    m_lastChange = m_ask.scheduler->clock().seconds();
+    // The settle timer, once armed, runs on until the folder has been quiet long enough.
+    if (m_stage == Stage::awaitingFile && m_settle == 0)
+        armSettle(settleSeconds);
+}
+
+void DirectSaveExchange::armSettle(double seconds)
+{
+    m_settle = m_ask.scheduler->after(seconds, [this] {
+        m_settle = 0;
+        settled();
+    });
+}
+
+void DirectSaveExchange::settled()
+{
+    if (m_over || m_stage != Stage::awaitingFile)
+        return;
+    // What the kernel has told since counts too: a rename just done is seen.
+    m_arrivals->drain();
+    if (m_over)
+        return;
+    const double quiet = m_ask.scheduler->clock().seconds() - m_lastChange;
+    if (quiet < settleSeconds) {
+        if (m_settle == 0)
+            armSettle(settleSeconds - quiet);
+        return;
+    }
+    // Nothing there to take: the next change starts the wait again.
+    takeFiles(m_arrivals->written(), Taking::settled);
 }
 
 void DirectSaveExchange::heard()
@@ -362,8 +448,6 @@ void DirectSaveExchange::heard()
     if (m_over)
         return;
     m_lastHeard = m_ask.scheduler->clock().seconds();
-    if (m_told.progress)
-        m_told.progress();
 }
 
 void DirectSaveExchange::armLimit(double seconds)
@@ -400,10 +484,13 @@ void DirectSaveExchange::abandon(const QString& why)
 {
     if (m_over)
         return;
+    // Over before the folder is cleaned: a file the clean-up still hears of
+    // (one written at this very moment) is removed, never handed over first.
+    markOver(true);
     // The writer stops and removes what it wrote before the folder is cleaned.
     m_writer.reset();
     clean();
-    fail(why);
+    tell({QUrl()}, why);
 }
 
 void DirectSaveExchange::clean()
@@ -432,15 +519,27 @@ void DirectSaveExchange::end(const QList<QUrl>& files, const QString& why)
 {
     if (m_over)
         return;
+    markOver(!why.isEmpty());
+    tell(files, why);
+}
+
+void DirectSaveExchange::markOver(bool failed)
+{
     m_over = true;
     m_stage = Stage::over;
     // What was handed over goes when the file did not come of it.
-    if (m_writer && !why.isEmpty())
+    if (m_writer && failed)
         m_writer->discard();
-    if (m_limit != 0) {
-        m_ask.scheduler->cancel(m_limit);
-        m_limit = 0;
+    for (Scheduler::Ticket* ticket : {&m_limit, &m_settle}) {
+        if (*ticket != 0) {
+            m_ask.scheduler->cancel(*ticket);
+            *ticket = 0;
+        }
     }
+}
+
+void DirectSaveExchange::tell(const QList<QUrl>& files, const QString& why)
+{
     const PromiseReceiver::Reader reader = std::move(m_told.reader);
     const auto ended = std::move(m_told.ended);
     if (reader) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 #include <QUrl>
 #include <QString>
 
@@ -12,6 +13,8 @@
 #include <memory>
 
 #include <xcb/xcb.h>
+
+class QTimer;
 
 namespace Platform {
 class FolderArrivals;
@@ -33,12 +36,28 @@ namespace Platform::X11 {
 // watched from the start, so a file counts once it has been written whole.
 // Some sources (archive managers) answer "S" first and write the file only
 // once the drop has ended: then the drop is let go (released) and the folder
-// watched until a file has been written whole in it. Bytes handed over are
-// written piece by piece off this thread as they come. The time limit counts
-// from the source's last headway. Waits on the event loop, never blocking
-// it; the reader is called once per file that came, or once with why none did.
+// watched until it has stayed quiet for a moment (settleSeconds); then what
+// the source ended with is taken: a temporary file renamed to the real name
+// is taken under that name, a file made empty and written after only once
+// written, and hidden or partial names only when nothing else is there.
+// Bytes handed over, in pieces or in one property however big, are read a
+// part at a time across turns of the event loop and written off this
+// thread as they come. The time limit counts from the source's last
+// headway. Waits on the event loop, never blocking it; the reader is called
+// once per file that came, or once with why none did.
 class DirectSaveExchange {
 public:
+    // Most bytes a source may hand over as the file.
+    static constexpr qint64 mostBytes = qint64(1) << 31;
+    // Bytes taken from the source and not yet written: the next part waits
+    // at the X server until fewer are.
+    static constexpr qint64 heldBytes = qint64(8) << 20;
+    // How long the folder stays quiet before what a source wrote after its
+    // answer is taken: long enough for a source's next step after closing a
+    // file (renaming it to its real name, opening it again to write, setting
+    // its times) even on a busy machine, short enough to go unnoticed.
+    static constexpr double settleSeconds = 1.0;
+
     struct Ask {
         xcb_connection_t* connection = nullptr;
         xcb_window_t root = XCB_WINDOW_NONE;
@@ -48,11 +67,11 @@ public:
         QString folder;        // the receiving folder's path
         QByteArray proposed;   // the name as the source proposed it
         double limit = 30.0;   // seconds the source may go without headway
+        qint64 most = mostBytes;  // bytes the source may hand over at most
         Scheduler* scheduler = &Scheduler::system();  // the limit's timer, on this thread
     };
     struct Told {
         PromiseReceiver::Reader reader;
-        PromiseReceiver::Progress progress;  // may be empty
         // The source said it saves the file once the drop has ended: the
         // drop may end now, though the file is still coming.
         std::function<void()> released;
@@ -73,6 +92,8 @@ public:
     // An event for our requestor (a selection answer or a piece of a long one).
     void handle(const xcb_generic_event_t* event);
     bool isOver() const { return m_over; }
+    // Bytes of the file the source has handed over so far.
+    qint64 handedOver() const { return m_handedOver; }
     // Ends a receipt still under way: the reader hears why (stopped() unless
     // told), and whatever came into the folder during it is removed, the
     // folder too once empty.
@@ -85,30 +106,42 @@ public:
     // shortened, their extension kept.
     static QString fileName(const QByteArray& proposed);
 
-    // Most bytes a source may hand over as the file.
-    static constexpr qint64 mostBytes = qint64(1) << 31;
-    // Bytes taken from the source and not yet written: the next piece waits
-    // at the X server until fewer are.
-    static constexpr qint64 heldBytes = qint64(8) << 20;
-
 private:
     enum class Stage { asking, fetchingData, awaitingFile, over };
 
     void convert(xcb_atom_t target);
     void selectionAnswered(const xcb_selection_notify_event_t* notify);
-    void takePiece();
-    void pieceCame(const QByteArray& piece);
+    // Reads the next part of the property that holds the answer or the
+    // file's data (all of it, or a piece), when there is room for it; on
+    // the next turn of the event loop.
+    void readSoon();
+    void readOn();
     void piecesEnded();
     void answered(const QByteArray& bytes);
     void writeHandedOver();
+    enum class Taking {
+        atAnswer,  // the source has just said it saved: only a file it plainly finished
+        settled,   // the folder has stayed quiet: whatever the source ended with
+    };
     void saved();
-    bool takeWritten();
-    void fileWritten();
+    // Ends the receipt with the files of those names the source ended with,
+    // or with why none counts; false when there is none yet.
+    bool takeFiles(const QStringList& names, Taking taking);
+    // A name a source writes to before it gives the file its own (hidden, or partial).
+    static bool isInterim(const QString& name);
+    void folderChanged();
+    void armSettle(double seconds);
+    void settled();
     void heard();
     void armLimit(double seconds);
     void limitPassed();
     void fail(const QString& why);
     void end(const QList<QUrl>& files, const QString& why);
+    // The receipt is over: no more is taken, the limit stops, and what was
+    // handed over is given up when it failed.
+    void markOver(bool failed);
+    // The reader hears of the files, or why none came; then whoever waits for the end.
+    void tell(const QList<QUrl>& files, const QString& why);
     void clean();
     xcb_atom_t atom(const QByteArray& name) const;
 
@@ -120,14 +153,18 @@ private:
     xcb_atom_t m_incr = XCB_ATOM_NONE;
     Stage m_stage = Stage::asking;
     bool m_incremental = false;
-    bool m_pieceWaiting = false;
+    bool m_pieceWaiting = false;  // the property holds what is not read yet
+    quint32 m_offset = 0;         // where its next part starts
+    std::unique_ptr<QTimer> m_nextPart;
     bool m_over = false;
     QByteArray m_answer;   // a long answer to the ask, gathered
     qint64 m_handedOver = 0;
     std::unique_ptr<FolderArrivals> m_arrivals;
     std::unique_ptr<PieceWriter> m_writer;
     Scheduler::Ticket m_limit = 0;
+    Scheduler::Ticket m_settle = 0;
     double m_lastHeard = 0;
+    double m_lastChange = 0;  // the folder's last change, on the scheduler's clock
 };
 
 } // namespace Platform::X11

@@ -11,14 +11,22 @@ DirectSaveReceiver::DirectSaveReceiver(std::shared_ptr<DragWatcher> watcher, xcb
 
 QStringList DirectSaveReceiver::fileTypes() const { return m_type.isEmpty() ? QStringList() : QStringList{m_type}; }
 
-void DirectSaveReceiver::receive(const QUrl& folder, Reader reader, Progress progress)
+void DirectSaveReceiver::receive(const QUrl& folder, Reader reader)
 {
     DirectSaveDrops* drops = m_watcher->directSave();
     if (!drops) {
         reader({}, QStringLiteral("Drags are not watched."));
         return;
     }
-    drops->receive(m_source, m_proposed, folder, m_limit, std::move(reader), std::move(progress));
+    m_receipt = drops->receive(m_source, m_proposed, folder, m_limit, std::move(reader));
+}
+
+void DirectSaveReceiver::stop()
+{
+    DirectSaveDrops* drops = m_watcher->directSave();
+    if (drops && m_receipt != 0)
+        drops->stop(m_receipt);
+    m_receipt = 0;
 }
 
 } // namespace Platform::X11

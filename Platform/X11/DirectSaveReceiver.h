@@ -17,7 +17,8 @@ public:
                        QString type, double limit);
 
     QStringList fileTypes() const override;
-    void receive(const QUrl& folder, Reader reader, Progress progress) override;
+    void receive(const QUrl& folder, Reader reader) override;
+    void stop() override;
 
 private:
     std::shared_ptr<DragWatcher> m_watcher;
@@ -25,6 +26,7 @@ private:
     QByteArray m_proposed;
     QString m_type;
     double m_limit;
+    quint64 m_receipt = 0;  // the drops' number for the receipt under way; 0: none
 };
 
 } // namespace Platform::X11

@@ -8,6 +8,13 @@
 //           L: says "S" at once and writes FILE's bytes, under FILE's own
 //           name, into the folder the target named only once the target
 //           says the drop is done and taken (as archive managers extract);
+//           A: says "S" at once and, once the target says the drop is done
+//           and taken, saves FILE's bytes atomically where the target said,
+//           as GLib's g_file_set_contents does: writes a hidden temporary
+//           (".NAME.XYZ123" beside it), closes it and renames it to NAME;
+//           Z: says "S" at once and, once the drop is done and taken, makes
+//           the file empty where the target said, closes it, then opens it
+//           again and writes FILE's bytes;
 //           H: links FILE itself in where the target said, then says "S";
 //           F: says "F"; E: says "E" and hands FILE's bytes over as
 //           application/octet-stream; none: never answers
@@ -23,15 +30,20 @@
 //           bytes=N: hands over N bytes, FILE's repeated, instead of FILE's
 //           piece=N: hands bytes over in pieces of at most N (INCR) when
 //                there are more; 256 KiB unless told
+//           whole: hands all the bytes over in one property however many,
+//                built by appending pieces of at most N, as some programs do
 //           gated: puts each piece of bytes up only when a test lets it (a
 //                "_KESP_TEST_NEXT" client message to its window); the empty
-//                piece that ends them goes when the target took the last
+//                piece that ends them goes when the target took the last.
+//                With A or Z, the second step of the save (the rename, the
+//                writing of the bytes) waits for such a message too
 // Its window is 240 x 240 at 100,100; a left press there and a move start
 // the drag. It prints its window ("window <id>") and "ready", then "over
 // <window>" each time the drag comes over another drop target (0: none),
 // "action <0|1>" each time the target's answer changes whether it takes the
 // drop, "asked <uri>" when asked to save, "wrote <path>" when it wrote a file
-// after the drop, "piece <n>" as it puts up the n-th piece and "sent <bytes>"
+// after the drop (with A, the temporary one; "renamed <path>" once renamed;
+// with Z, "emptied <path>" once the empty file is closed), "piece <n>" as it puts up the n-th piece and "sent <bytes>"
 // after the last, "finished <0|1>" when the target says the drop is done, or
 // "cancelled"; and "handled <n>" for each marker a test sends its window (a
 // "_KESP_TEST_MARKER" client message), once the server has every request it
@@ -50,6 +62,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -127,13 +140,9 @@ void message(xcb_window_t to, xcb_atom_t type, uint32_t d1, uint32_t d2, uint32_
     xcb_flush(c);
 }
 
-void reply(const xcb_selection_request_event_t* request, xcb_atom_t type, int format, const void* data, uint32_t count)
+// Tells the requestor its answer is in the property (none: refused).
+void announce(const xcb_selection_request_event_t* request, xcb_atom_t property)
 {
-    xcb_atom_t property = request->property != XCB_ATOM_NONE ? request->property : request->target;
-    if (data)
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, property, type, uint8_t(format), count, data);
-    else
-        property = XCB_ATOM_NONE;
     xcb_selection_notify_event_t notify{};
     notify.response_type = XCB_SELECTION_NOTIFY;
     notify.time = request->time;
@@ -143,6 +152,16 @@ void reply(const xcb_selection_request_event_t* request, xcb_atom_t type, int fo
     notify.property = property;
     xcb_send_event(c, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
     xcb_flush(c);
+}
+
+void reply(const xcb_selection_request_event_t* request, xcb_atom_t type, int format, const void* data, uint32_t count)
+{
+    xcb_atom_t property = request->property != XCB_ATOM_NONE ? request->property : request->target;
+    if (data)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, property, type, uint8_t(format), count, data);
+    else
+        property = XCB_ATOM_NONE;
+    announce(request, property);
 }
 
 // Bytes handed over in pieces (INCR): each piece goes up when the target has
@@ -178,13 +197,23 @@ bool writeNew(const QByteArray& path, const QByteArray& bytes)
     return ::close(fd) == 0 && written;
 }
 
+// Writes the bytes into the file that is there, from its start.
+bool writeOver(const QByteArray& path, const QByteArray& bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_TRUNC);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && written;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fputs("usage: kesp_test_direct_save_source NAME S|L|H|F|E|none FILE [uri|web] [late] [own] "
-                   "[bytes=N] [piece=N] [gated]\n",
+        std::fputs("usage: kesp_test_direct_save_source NAME S|L|A|Z|H|F|E|none FILE [uri|web] [late] [own] "
+                   "[bytes=N] [piece=N] [gated] [whole]\n",
                    stderr);
         return 2;
     }
@@ -196,6 +225,7 @@ int main(int argc, char** argv)
     bool targetsLate = false;
     bool ownsAtOnce = false;
     bool gated = false;
+    bool whole = false;
     qint64 handedBytes = -1;
     qint64 pieceSize = 256 * 1024;
     for (int i = 4; i < argc; ++i) {
@@ -210,6 +240,8 @@ int main(int argc, char** argv)
             ownsAtOnce = true;
         else if (option == "gated")
             gated = true;
+        else if (option == "whole")
+            whole = true;
         else if (option.startsWith("bytes="))
             handedBytes = option.mid(6).toLongLong();
         else if (option.startsWith("piece="))
@@ -273,6 +305,7 @@ int main(int argc, char** argv)
     QByteArray askedWhere;  // the place the target named, for a file written after the drop
     Transfer transfer;
     int allowed = 0;  // pieces a test has let go, when gated
+    std::function<void()> secondStep;  // of a late save (A, Z), waiting for a test when gated
     // Questions for the targets held back until the drop ("late").
     QList<xcb_selection_request_event_t> heldTargets;
     const auto answerTargets = [&](const xcb_selection_request_event_t& request) {
@@ -409,8 +442,14 @@ int main(int argc, char** argv)
                 std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
                 say("handled " + QByteArray::number(m->data.data32[0]));
             } else if (m->type == next) {
-                ++allowed;
-                putPiece();
+                if (secondStep) {
+                    const auto step = std::move(secondStep);
+                    secondStep = {};
+                    step();
+                } else {
+                    ++allowed;
+                    putPiece();
+                }
             } else if (m->type == finished) {
                 const bool taken = (m->data.data32[1] & 1) != 0;
                 say("finished " + QByteArray::number(int(taken)));
@@ -421,6 +460,33 @@ int main(int argc, char** argv)
                                          QFileInfo(QString::fromLocal8Bit(path)).fileName();
                     if (writeNew(QFile::encodeName(into), content))
                         say("wrote " + QFile::encodeName(into));
+                }
+                // Saves that come in two steps, the second let go by a test when gated.
+                const QByteArray final = QFile::encodeName(url.toLocalFile());
+                if (answer == "A" && taken && url.isLocalFile()) {
+                    const QFileInfo place(url.toLocalFile());
+                    const QByteArray temporary =
+                        QFile::encodeName(place.path() + QStringLiteral("/.") + place.fileName() + QStringLiteral(".XYZ123"));
+                    if (writeNew(temporary, content)) {
+                        say("wrote " + temporary);
+                        secondStep = [temporary, final] {
+                            if (::rename(temporary.constData(), final.constData()) == 0)
+                                say("renamed " + final);
+                        };
+                    }
+                } else if (answer == "Z" && taken && url.isLocalFile()) {
+                    if (writeNew(final, QByteArray())) {
+                        say("emptied " + final);
+                        secondStep = [final, &content] {
+                            if (writeOver(final, content))
+                                say("wrote " + final);
+                        };
+                    }
+                }
+                if (secondStep && !gated) {
+                    const auto step = std::move(secondStep);
+                    secondStep = {};
+                    step();
                 }
             }
             break;
@@ -447,12 +513,25 @@ int main(int argc, char** argv)
                     const bool linked = url.isLocalFile() &&
                                         ::link(path.constData(), QFile::encodeName(url.toLocalFile()).constData()) == 0;
                     reply(request, XCB_ATOM_STRING, 8, linked ? "S" : "F", 1);
-                } else if (answer == "L") {
+                } else if (answer == "L" || answer == "A" || answer == "Z") {
                     reply(request, XCB_ATOM_STRING, 8, "S", 1);
                 } else if (answer == "F" || answer == "E") {
                     reply(request, XCB_ATOM_STRING, 8, answer.constData(), 1);
                 }
                 // "none": the target waits in vain.
+            } else if (request->target == octets && whole) {
+                const xcb_atom_t into = request->property != XCB_ATOM_NONE ? request->property : request->target;
+                for (qint64 sent = 0; sent < dataSize || sent == 0; sent += pieceSize) {
+                    const qint64 count = std::min(pieceSize, dataSize - sent);
+                    const QByteArray piece = handedBytes >= 0 ? repeated(content, sent, count)
+                                                              : content.mid(qsizetype(sent), qsizetype(count));
+                    xcb_change_property(c, sent == 0 ? XCB_PROP_MODE_REPLACE : XCB_PROP_MODE_APPEND, request->requestor,
+                                        into, octets, 8, uint32_t(piece.size()), piece.constData());
+                    if (count <= 0)
+                        break;
+                }
+                announce(request, into);
+                say("sent " + QByteArray::number(dataSize));
             } else if (request->target == octets && dataSize <= pieceSize) {
                 const QByteArray bytes = handedBytes >= 0 ? repeated(content, 0, dataSize) : content;
                 reply(request, octets, 8, bytes.constData(), uint32_t(bytes.size()));

@@ -32,12 +32,13 @@ public:
     [[nodiscard]] bool startDragSource(const QStringList& files);
     // A source that promises a file through direct save, its window at
     // 100,100 sized 240 x 240: it proposes the name, answers as told ("S",
-    // "L", "H", "F", "E" or "none") and writes or hands over the bytes of the
-    // file; the options as TestSupport/Live/DirectSaveSource.cpp tells ("uri":
-    // it offers that file as a plain file too; "web": the file's bytes as a
-    // picture with a web address, as a browser offers a picture on a page;
-    // "late": it tells its types only once it has dropped; "own", "bytes=N",
-    // "piece=N", "gated"). Whether it started and said it is ready.
+    // "L", "A", "Z", "H", "F", "E" or "none") and writes or hands over the
+    // bytes of the file; the options as TestSupport/Live/DirectSaveSource.cpp
+    // tells ("uri": it offers that file as a plain file too; "web": the
+    // file's bytes as a picture with a web address, as a browser offers a
+    // picture on a page; "late": it tells its types only once it has
+    // dropped; "own", "bytes=N", "piece=N", "gated"). Whether it started and
+    // said it is ready.
     [[nodiscard]] bool startDirectSaveSource(const QByteArray& name, const QString& answer, const QString& file,
                                              const QStringList& options = {});
     // A drop target whose window has the frame; whether it started and said it is ready.
@@ -51,7 +52,8 @@ public:
     bool dropTaken();
     // The program's window, as it printed it.
     xcb_window_t window() const { return m_window; }
-    // Lets a gated direct-save source put up one more piece.
+    // Lets a gated direct-save source put up one more piece, or take the
+    // second step of a save it makes in two.
     bool allowPiece();
     // Returns once the program has handled every X event sent to it before
     // the call (the pointer's moves that XTestInput made, what this program

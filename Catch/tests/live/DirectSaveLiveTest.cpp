@@ -24,6 +24,7 @@
 #include "TestSupport/Live/ArchiveWindow.h"
 #include "TestSupport/Live/EventWait.h"
 #include "TestSupport/Live/OtherProgram.h"
+#include "TestSupport/Live/SteppedScheduler.h"
 #include "TestSupport/Live/WindowManager.h"
 #include "TestSupport/Live/XTestInput.h"
 
@@ -80,10 +81,13 @@ protected:
         windowManager.stop();
     }
 
-    // The catcher, waiting for a promised file at most the given seconds.
-    void makeCatcher(double limit = 30.0)
+    // The catcher, each receipt of a promised file given up when its source
+    // was quiet for the given seconds; on the test's clock when given one.
+    void makeCatcher(double limit = 30.0, std::shared_ptr<Platform::Scheduler> scheduler = {})
     {
         CatcherServices services = CatcherServices::system();
+        if (scheduler)
+            services.scheduler = std::move(scheduler);
         auto board = std::dynamic_pointer_cast<Platform::X11::X11Pasteboard>(services.pasteboard);
         ASSERT_TRUE(board);
         board->setReceiptLimit(limit);
@@ -317,6 +321,45 @@ TEST_F(DirectSaveLive, ASourceThatHandsOverTheBytesInsteadIsWrittenFor)
     dropPromisedPicture("Lighthouse.png", QStringLiteral("E"));
     EXPECT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
     EXPECT_TRUE(isJpeg(QDir(downloads).filePath(QStringLiteral("Lighthouse.jpg"))));
+}
+
+// The drop waits for a promised file 30 s at most from the drop, however
+// steadily its source keeps sending: at 30 s the source still sending is cut
+// off, what it had sent removed, and the island shows the failure line.
+TEST_F(DirectSaveLive, ASourceStillSendingThirtySecondsAfterTheDropIsCutOffAndItsPartialFileRemoved)
+{
+    auto clock = TestSupport::SteppedScheduler::make();
+    makeCatcher(30.0, clock);
+    constexpr qint64 piece = 64 * 1024;
+    ASSERT_TRUE(source.startDirectSaveSource("Slow.png", QStringLiteral("E"), photo,
+                                             {QStringLiteral("gated"), QStringLiteral("bytes=%1").arg(64 * piece),
+                                              QStringLiteral("piece=%1").arg(piece)}));
+    dragToIsland();
+    dropOn(QStringLiteral("photrel.jpg"));
+    ASSERT_TRUE(waitFor([&] { return source.output().contains("asked "); })) << source.output().toStdString();
+    const QByteArray output = source.output();
+    const qsizetype at = output.indexOf("asked ");
+    const QString partial = QUrl::fromEncoded(output.mid(at + 6, output.indexOf('\n', at) - at - 6)).toLocalFile();
+
+    // A piece every 9 s (the test's own steps add a little real time): the
+    // source never goes quiet for long.
+    for (int i = 1; i <= 4; ++i) {
+        ASSERT_TRUE(source.allowPiece());
+        ASSERT_TRUE(waitFor([&] { return QFileInfo(partial).size() == i * piece; })) << "piece " << i << " never came";
+        if (i < 4) {
+            clock->skip(9);
+            ASSERT_EQ(catcher->model().phase(), NotchModel::Phase::working) << "ended after " << i * 9 << " s";
+        }
+    }
+    // 27 s after the drop, with a piece just written: the wait ends at 30 s all the same.
+    clock->skip(3.5);
+    ASSERT_EQ(catcher->model().phase(), NotchModel::Phase::done) << "still waiting 30.5 s after the drop";
+    ASSERT_TRUE(catcher->model().result().has_value());
+    EXPECT_TRUE(catcher->model().result()->failed);
+    EXPECT_EQ(catcher->model().result()->detail, ResultWords::notHandedOver);
+    EXPECT_FALSE(QFileInfo::exists(partial)) << "the partial file stayed";
+    EXPECT_TRUE(waitFor([&] { return source.output().contains("finished 0"); })) << source.output().toStdString();
+    EXPECT_FALSE(QFile::exists(QDir(downloads).filePath(QStringLiteral("Slow.jpg"))));
 }
 
 TEST_F(DirectSaveLive, ASourceThatFailsOrSaysNothingLeavesTheFailureLine)

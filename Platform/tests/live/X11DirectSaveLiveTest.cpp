@@ -1,12 +1,17 @@
 // One receipt of a file promised through direct save, against a real X
 // server (Xvfb) and a source program of our own that owns the drag's
-// selection and answers as told: the bytes a source hands over are written
-// piece by piece as they come, memory staying flat; the time limit counts
-// from the source's last headway; a source that says it saved the file
+// selection and answers as told: the bytes a source hands over, in pieces
+// or in one property, are read a part at a time and written as they come,
+// memory staying flat, and no more than a source may hand over is taken;
+// the time limit counts from the source's last headway; a source that says it saved the file
 // and writes it only once the drop has ended is waited for; a file with a
-// second name elsewhere is refused; and a receipt still under way when the
-// drag watch stops is told so, its folder cleaned. Time moves by the
-// test's hand (SteppedScheduler), and each step waits for a state.
+// second name elsewhere is refused; a source that says it saved and then
+// saves in two steps (a temporary file renamed, an empty file written
+// after) is taken with what it ended with; and a receipt still under way
+// when the drag watch stops is told so, its folder cleaned. Time moves by
+// the test's hand (SteppedScheduler, or ManualScheduler where no time may
+// pass unless the test moves it), and each step waits for a state.
+#include "Platform/Time/ManualScheduler.h"
 #include "Platform/X11/DirectSaveExchange.h"
 #include "Platform/X11/DragWatcher.h"
 #include "Platform/X11/XcbAtoms.h"
@@ -20,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -110,7 +116,6 @@ struct Heard {
     QList<QUrl> files;
     QStringList errors;
     int readerCalls = 0;
-    int progress = 0;
     int released = 0;
     int ended = 0;
     bool arrived = false;
@@ -153,7 +158,8 @@ protected:
         request.folder = folder;
         request.proposed = proposed;
         request.limit = limit;
-        request.scheduler = clock.get();
+        request.scheduler = timers ? timers : clock.get();
+        request.most = most;
         DirectSaveExchange::Told told;
         told.reader = [this](const QUrl& file, const QString& error) {
             ++heard.readerCalls;
@@ -162,7 +168,6 @@ protected:
             else
                 heard.errors << error;
         };
-        told.progress = [this] { ++heard.progress; };
         told.released = [this] {
             ++heard.released;
             if (finishOnRelease)
@@ -199,6 +204,10 @@ protected:
     QByteArray patternBytes;
     TestSupport::OtherProgram source;
     std::shared_ptr<TestSupport::SteppedScheduler> clock = TestSupport::SteppedScheduler::make();
+    // For a test whose receipt must see no time pass unless it moves it.
+    Platform::ManualScheduler manual;
+    Platform::Scheduler* timers = nullptr;
+    qint64 most = DirectSaveExchange::mostBytes;
     std::unique_ptr<DirectSaveExchange> exchange;
     std::unique_ptr<Routed> routed;
     Heard heard;
@@ -233,6 +242,75 @@ TEST_F(DirectSaveLive, BytesHandedOverInPiecesAreWrittenAsTheyComeAndMemoryStays
     EXPECT_LT(grown, 64 * 1024) << "the peak grew by " << grown / 1024 << " MiB while 256 MiB came";
 }
 
+// 64 MiB handed over in one property, as a source that builds it by
+// appends does: it is read a part at a time, the program's own thread going
+// on between parts (a heartbeat on it sees the bytes come a little at a
+// time, never all at once), memory stays flat, and the file is whole.
+TEST_F(DirectSaveLive, BytesHandedOverInOnePropertyAreReadAPartAtATime)
+{
+    constexpr qint64 size = qint64(64) << 20;
+    ASSERT_TRUE(source.startDirectSaveSource(
+        "Whole.bin", QStringLiteral("E"), pattern,
+        {QStringLiteral("own"), QStringLiteral("whole"), QStringLiteral("bytes=%1").arg(size),
+         QStringLiteral("piece=%1").arg(8 << 20)}));
+    if (!resetPeak())
+        GTEST_SKIP() << "the peak resident size cannot be reset here (/proc/self/clear_refs)";
+    const qint64 before = statusKib("VmRSS");
+    ASSERT_GT(before, 0);
+
+    // Each turn of the thread's event loop looks at how much has come.
+    qint64 seen = 0, mostAtOnce = 0;
+    int turnsWhileComing = 0;
+    QTimer heartbeat;
+    heartbeat.setInterval(0);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 now = exchange ? exchange->handedOver() : 0;
+        mostAtOnce = std::max(mostAtOnce, now - seen);
+        seen = now;
+        if (now > 0 && now < size)
+            ++turnsWhileComing;
+    });
+    heartbeat.start();
+    ask("Whole.bin");
+    ASSERT_TRUE(waitFor([&] { return over(); }, 300000)) << "the hand-over never ended: " << source.output().toStdString();
+    heartbeat.stop();
+    const qint64 grown = statusKib("VmHWM") - before;
+
+    ASSERT_EQ(heard.errors, QStringList());
+    const QString written = QDir(folder).filePath(QStringLiteral("Whole.bin"));
+    ASSERT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(written)});
+    EXPECT_TRUE(holdsRepeated(written, patternBytes, size)) << "the file is not what was handed over";
+    // A part or two at a time.
+    EXPECT_LE(mostAtOnce, qint64(1) << 20)
+        << "the thread went on only after " << mostAtOnce / (1 << 20) << " MiB were read in one go";
+    EXPECT_GE(turnsWhileComing, 32) << "the thread turned only " << turnsWhileComing << " times while 64 MiB came";
+    EXPECT_LT(grown, 32 * 1024) << "the peak grew by " << grown / 1024 << " MiB while 64 MiB came in one property";
+}
+
+// More than a source may hand over is refused as soon as its size is known,
+// before any of it is kept, whether it comes in one property or in pieces.
+TEST_F(DirectSaveLive, MoreThanASourceMayHandOverIsRefusedBeforeItIsRead)
+{
+    most = 1 << 20;
+    for (const QString& how : {QStringLiteral("whole"), QStringLiteral("piece=262144")}) {
+        SCOPED_TRACE(how.toStdString());
+        routed.reset();
+        exchange.reset();
+        source.stop();
+        heard = {};
+        ASSERT_TRUE(QDir(folder).removeRecursively() && QDir().mkpath(folder));
+        ASSERT_TRUE(source.startDirectSaveSource("Big.bin", QStringLiteral("E"), pattern,
+                                                 {QStringLiteral("own"), how, QStringLiteral("bytes=%1").arg(4 << 20)}));
+        ask("Big.bin");
+        ASSERT_TRUE(waitFor([&] { return over(); })) << source.output().toStdString();
+        EXPECT_EQ(heard.errors.join(u'|').toStdString(), "The program handed over too much.");
+        EXPECT_TRUE(heard.files.isEmpty());
+        EXPECT_LE(exchange->handedOver(), most);
+        EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Big.bin"))); }))
+            << "what was handed over stayed";
+    }
+}
+
 // A slow source that keeps handing pieces over is waited for however long
 // it takes; one that goes quiet is given up a limit after its last piece,
 // and what it had handed over is removed.
@@ -246,17 +324,17 @@ TEST_F(DirectSaveLive, TheLimitCountsFromTheSourcesLastHeadway)
                                               QStringLiteral("piece=%1").arg(piece)}));
     ask("Slow.bin", 30.0);
     // Each piece is heard when it is taken and again when it is written.
+    const QString slow = QDir(folder).filePath(QStringLiteral("Slow.bin"));
     for (int i = 0; i < pieces; ++i) {
         clock->skip(20);
         ASSERT_FALSE(over()) << "cut off after " << (i + 1) * 20 << " s with a piece " << 20 << " s ago: "
                              << heard.errors.join(u' ').toStdString();
-        const int before = heard.progress;
         ASSERT_TRUE(source.allowPiece());
-        ASSERT_TRUE(waitFor([&] { return heard.progress >= before + 2; })) << "piece " << i + 1 << " never came";
+        ASSERT_TRUE(waitFor([&] { return QFileInfo(slow).size() == (i + 1) * piece; })) << "piece " << i + 1 << " never came";
     }
     ASSERT_TRUE(waitFor([&] { return over(); }));
     ASSERT_EQ(heard.errors, QStringList());
-    EXPECT_TRUE(holdsRepeated(QDir(folder).filePath(QStringLiteral("Slow.bin")), patternBytes, pieces * piece));
+    EXPECT_TRUE(holdsRepeated(slow, patternBytes, pieces * piece));
 
     // Another that stops after two pieces.
     routed.reset();
@@ -270,7 +348,6 @@ TEST_F(DirectSaveLive, TheLimitCountsFromTheSourcesLastHeadway)
     ask("Stalls.bin", 30.0);
     ASSERT_TRUE(source.allowPiece());
     ASSERT_TRUE(source.allowPiece());
-    ASSERT_TRUE(waitFor([&] { return heard.progress >= 4; }));
     const QString partial = QDir(folder).filePath(QStringLiteral("Stalls.bin"));
     ASSERT_TRUE(waitFor([&] { return QFileInfo(partial).size() == 2 * piece; }));
     clock->skip(29);
@@ -349,7 +426,6 @@ TEST_F(DirectSaveLive, AReceiptInFlightWhenTheWatchStopsIsToldAndItsFolderCleane
                                              {QStringLiteral("own"), QStringLiteral("gated"),
                                               QStringLiteral("bytes=%1").arg(4 << 16), QStringLiteral("piece=65536")}));
     int calls = 0;
-    int progress = 0;
     QUrl file;
     QString error;
     watcher.directSave()->receive(
@@ -358,11 +434,10 @@ TEST_F(DirectSaveLive, AReceiptInFlightWhenTheWatchStopsIsToldAndItsFolderCleane
             ++calls;
             file = url;
             error = why;
-        },
-        [&] { ++progress; });
+        });
     ASSERT_TRUE(source.allowPiece());
-    ASSERT_TRUE(waitFor([&] { return progress >= 2; })) << "the first piece never came";
-    ASSERT_TRUE(waitFor([&] { return QFileInfo(QDir(folder).filePath(QStringLiteral("Half.bin"))).size() > 0; }));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(QDir(folder).filePath(QStringLiteral("Half.bin"))).size() > 0; }))
+        << "the first piece never came";
     ASSERT_EQ(calls, 0);
 
     watcher.stop();
@@ -373,4 +448,108 @@ TEST_F(DirectSaveLive, AReceiptInFlightWhenTheWatchStopsIsToldAndItsFolderCleane
                                             << QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
                                                    .join(u' ')
                                                    .toStdString();
+}
+
+// A receipt given up (the drop's owner went) while a file is being written
+// into its folder: that file is removed with the rest, and the reader hears
+// only that receiving stopped, never of a file that is then gone.
+TEST_F(DirectSaveLive, AnAbandonedReceiptNeverHandsOverAFileItThenRemoves)
+{
+    const QString member = dir.filePath(QStringLiteral("Harbour.png"));
+    ASSERT_TRUE(QFile::copy(pattern, member));
+    finishOnRelease = false;  // the source itself never writes
+    ASSERT_TRUE(source.startDirectSaveSource("xds.txt", QStringLiteral("L"), member, {QStringLiteral("own")}));
+    ask("xds.txt");
+    ASSERT_TRUE(waitFor([&] { return heard.released == 1; })) << source.output().toStdString();
+
+    // Written whole at the very moment the receipt is given up: the kernel
+    // has told of it, and the receipt has not read that yet.
+    const QString late = QDir(folder).filePath(QStringLiteral("Harbour.png"));
+    {
+        QFile file(late);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(patternBytes), patternBytes.size());
+    }
+    exchange->abandon();
+
+    EXPECT_EQ(heard.readerCalls, 1);
+    EXPECT_TRUE(heard.files.isEmpty()) << "the reader was handed " << heard.files.first().toLocalFile().toStdString();
+    EXPECT_EQ(heard.errors.join(u'|').toStdString(), DirectSaveExchange::stopped().toStdString());
+    EXPECT_FALSE(heard.arrived);
+    EXPECT_FALSE(QFileInfo::exists(late)) << "the file written as the receipt ended stayed";
+}
+
+// Sources that say "S" at once and save after the drop in two steps: the
+// receipt takes what the source ends with once the folder has stayed quiet,
+// never what it had after the first step.
+TEST_F(DirectSaveLive, ASourceThatSavesInTwoStepsAfterItsAnswerIsTakenWithWhatItEndsWith)
+{
+    struct Case {
+        const char* name;
+        QString answer;
+        QByteArray firstStep;   // what the source says after its first step
+        QByteArray secondStep;  // and after its second
+    };
+    const Case cases[] = {
+        // As GLib's g_file_set_contents: ".report.pdf.XYZ123" written, closed, renamed.
+        {"a temporary file renamed to the name", QStringLiteral("A"), "wrote ", "renamed "},
+        // The file made empty and closed, then written.
+        {"an empty file written after", QStringLiteral("Z"), "emptied ", "wrote "},
+    };
+    timers = &manual;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        routed.reset();
+        exchange.reset();
+        source.stop();
+        heard = {};
+        ASSERT_TRUE(QDir(folder).removeRecursively() && QDir().mkpath(folder));
+        ASSERT_TRUE(source.startDirectSaveSource("report.pdf", each.answer, pattern,
+                                                 {QStringLiteral("own"), QStringLiteral("gated")}));
+        ask("report.pdf");
+        ASSERT_TRUE(waitFor([&] { return source.output().contains(each.firstStep); })) << source.output().toStdString();
+        // The receipt has heard of the first step: it waits for the folder
+        // to stay quiet (its settle timer beside its limit), or took it.
+        ASSERT_TRUE(waitFor([&] { return over() || manual.pending() == 2; }));
+        ASSERT_FALSE(over()) << "taken after the first step: "
+                             << (heard.files.isEmpty() ? heard.errors.join(u' ') : heard.files.first().toLocalFile())
+                                    .toStdString();
+
+        ASSERT_TRUE(source.allowPiece());
+        ASSERT_TRUE(waitFor([&] { return source.output().contains(each.secondStep); })) << source.output().toStdString();
+        // The quiet wait runs from the last change the receipt has heard of,
+        // and when it ends the receipt first reads what the kernel told
+        // since: two waits from here at most.
+        manual.advance(DirectSaveExchange::settleSeconds);
+        manual.advance(DirectSaveExchange::settleSeconds);
+        ASSERT_TRUE(over()) << source.output().toStdString();
+        const QString report = QDir(folder).filePath(QStringLiteral("report.pdf"));
+        ASSERT_EQ(heard.errors, QStringList());
+        EXPECT_EQ(heard.readerCalls, 1);
+        ASSERT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(report)});
+        EXPECT_TRUE(holdsRepeated(report, patternBytes, patternBytes.size())) << "the file is not what the source saved";
+        EXPECT_TRUE(heard.arrived);
+    }
+}
+
+// A source that only ever leaves a hidden name: taken once the folder has
+// stayed quiet, as nothing else comes; before that, not.
+TEST_F(DirectSaveLive, AHiddenNameIsTakenOnlyWhenNothingElseComes)
+{
+    timers = &manual;
+    ASSERT_TRUE(source.startDirectSaveSource("report.pdf", QStringLiteral("A"), pattern,
+                                             {QStringLiteral("own"), QStringLiteral("gated")}));
+    ask("report.pdf");
+    ASSERT_TRUE(waitFor([&] { return source.output().contains("wrote "); })) << source.output().toStdString();
+    ASSERT_TRUE(waitFor([&] { return over() || manual.pending() == 2; }));
+    manual.advance(DirectSaveExchange::settleSeconds * 0.9);
+    EXPECT_FALSE(over()) << "taken before the folder stayed quiet";
+    // The wait ends with a look at what the kernel told since: when that is
+    // the temporary file's close, one more wait.
+    manual.advance(DirectSaveExchange::settleSeconds * 0.2);
+    manual.advance(DirectSaveExchange::settleSeconds);
+    ASSERT_TRUE(over());
+    const QString hidden = QDir(folder).filePath(QStringLiteral(".report.pdf.XYZ123"));
+    ASSERT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(hidden)});
+    EXPECT_TRUE(holdsRepeated(hidden, patternBytes, patternBytes.size()));
 }

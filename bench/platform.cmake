@@ -1,0 +1,3 @@
+# The receipt of a file handed over through direct save in one property of
+# 16 or 64 MiB: the longest the thread it runs on is held (run under scripts/x11-run).
+kesp_add_bench(direct_save_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/direct_save_bench.cpp DEPENDS Platform)
