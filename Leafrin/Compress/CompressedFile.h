@@ -14,6 +14,9 @@ struct CompressedFile {
     qint64 bytes = 0;                      // of the new file, or of the input
     qint64 originalBytes = 0;
     bool shrunk = false;
+    // Given up as sure to come out over the size asked for: no file, and
+    // `bytes` is what it would surely have held at least.
+    bool over = false;
 };
 
 } // namespace Leafrin

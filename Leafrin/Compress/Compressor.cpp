@@ -130,33 +130,20 @@ void Compressor::prepare(const QList<CompressPreset>& presets, qint64 limit)
     auto document = open();
     if (!document.isOpen())
         return;
-    m_prepared = presets;
     QList<ImageFilter> filters;
     for (const CompressPreset preset : presets)
         filters.append(ImageFilter::forPreset(preset));
     ImageRewriter::prepare(document, filters, *m_pictures, limit);
 }
 
-bool Compressor::staysOver(CompressPreset preset, qint64 limit) const
+bool Compressor::surelyOver(CompressPreset preset, qint64 limit) const
 {
-    // The outcome is the input (larger than the limit here, or there would
-    // be nothing to fit) or a document holding at least the floor's bytes,
-    // and likely about the estimate's; a gentler preset's document holds
-    // larger pictures than a harsher one's.
+    // The outcome is the input, or a document holding at least the bytes
+    // its pictures made so far surely leave in it.
     if (m_size <= limit)
         return false;
-    const auto likelyOver = [&](CompressPreset which) {
-        const SizeTally* tally = m_pictures->tallyOf(ImageFilter::forPreset(which));
-        return tally && tally->likelyOver(limit);
-    };
-    if (likelyOver(preset))
-        return true;
-    const qsizetype at = m_prepared.indexOf(preset);
-    for (qsizetype later = at + 1; at >= 0 && later < m_prepared.size(); ++later) {
-        if (likelyOver(m_prepared[later]))
-            return true;
-    }
-    return false;
+    const SizeTally* tally = m_pictures->tallyOf(ImageFilter::forPreset(preset));
+    return tally && tally->surelyOver(limit);
 }
 
 std::optional<CompressOutcome> Compressor::compress(CompressPreset preset)
@@ -182,7 +169,7 @@ std::optional<CompressOutcome> Compressor::compress(CompressPreset preset)
     return outcome;
 }
 
-std::optional<CompressedFile> Compressor::compressToFile(CompressPreset preset)
+std::optional<CompressedFile> Compressor::compressToFile(CompressPreset preset, std::optional<qint64> giveUpOver)
 {
     const auto& password = m_password;
     auto document = open();
@@ -199,7 +186,18 @@ std::optional<CompressedFile> Compressor::compressToFile(CompressPreset preset)
     // core) added 27, 28 and 29 MiB to the process's peak, against 27, 30 and
     // 57 MiB when they were held in memory; the same output, the same
     // processor time (10.4 s against 10.9 s at 200 pages).
-    ImageRewriter::rewrite(document, filter, *m_pictures);
+    // Over the limit only when the input is too: otherwise the outcome is
+    // at most the input.
+    const auto limit = giveUpOver && m_size > *giveUpOver ? giveUpOver : std::nullopt;
+    const bool under = ImageRewriter::rewriteUnder(document, filter, *m_pictures, limit).has_value();
+    if (!under) {
+        CompressedFile over;
+        over.originalBytes = m_size;
+        over.bytes = m_pictures->tally(filter).floor();
+        over.over = true;
+        m_pictures->forget(filter);
+        return over;
+    }
     // This preset's pictures are in the document now; later passes want others.
     m_pictures->forget(filter);
     const std::optional<Candidate> filtered = writtenOut(document, password, pageCount);

@@ -30,8 +30,8 @@ std::optional<CompressOutcome> compress(const QByteArray& pdf, const std::option
 // One input compressed with one preset after another, as the fit jobs do:
 // each outcome is the one compress() gives, but the pictures of several
 // presets are made ahead, each decoded once for all of them, and a preset
-// whose result is sure, or estimated from a sample of its pictures, to stay
-// over a size limit is found without writing its document.
+// whose document is sure to stay over a size limit is found so without
+// writing it.
 class Compressor {
 public:
     Compressor(const QByteArray& pdf, const std::optional<QString>& password);
@@ -44,19 +44,21 @@ public:
     // Makes the presets' pictures side by side, the presets in the order a
     // fit tries them: a sample of the pictures for every preset first, then
     // the rest for those that may still be the first under `limit` bytes
-    // (SizeTally).
+    // (SizeTally). The sample's estimates only decide what is made now;
+    // what is put off is made when its preset is compressed.
     void prepare(const QList<CompressPreset>& presets, qint64 limit);
-    // True when prepare() found that compress(preset) gives more than
-    // `limit` bytes: surely, or by an estimate more than a tenth over, or
-    // because a preset after it in prepare()'s order, which makes smaller
-    // pictures, was found so.
-    bool staysOver(CompressPreset preset, qint64 limit) const;
+    // True when compress(preset) surely gives more than `limit` bytes: the
+    // input is larger, and the pictures made for the preset so far leave
+    // more than that in its document.
+    bool surelyOver(CompressPreset preset, qint64 limit) const;
 
     std::optional<CompressOutcome> compress(CompressPreset preset);
     // The same outcome left in a file: nothing of the new document is held
     // in memory, however many pages it has. For jobs that write the result
-    // out.
-    std::optional<CompressedFile> compressToFile(CompressPreset preset);
+    // out. With `giveUpOver`, a document sure to come out larger than that
+    // is not written: the outcome is then marked `over`.
+    std::optional<CompressedFile> compressToFile(CompressPreset preset,
+                                                 std::optional<qint64> giveUpOver = std::nullopt);
 
 private:
     Compressor() = default;
@@ -72,7 +74,6 @@ private:
     // Held apart so that a compressor can be handed on: the pool's threads
     // fill it.
     std::unique_ptr<PictureCache> m_pictures = std::make_unique<PictureCache>();
-    QList<CompressPreset> m_prepared;  // in the order prepare() was given them
 };
 
 // The second way to a smaller file: every page copied into a fresh document

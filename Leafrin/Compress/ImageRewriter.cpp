@@ -369,13 +369,24 @@ void runJobs(std::vector<Job>& jobs, PictureCache& cache)
     }
 }
 
+// How a limit steers the pictures made for a fit.
+struct Steer {
+    qint64 limit = 0;
+    // Ahead of the passes, for several filters: a sample's estimates decide
+    // which pictures are worth making now. In one filter's own pass: its
+    // pictures are made until those made surely hold more than the limit.
+    bool ahead = false;
+};
+
 // Makes, side by side on a pool of its own, every picture the filters may
 // rewrite that the cache lacks, each picture decoded once for all of them.
-// With a limit, the filters are taken in the order a fit tries them, and a
-// sample of the pictures is made first for every filter: from then on a
-// filter is given up once its tally finds it likely over the limit, once an
-// earlier filter is likely under it, or once a later one, which makes
-// smaller pictures of lower quality, is likely over it too.
+//
+// Made ahead for a fit, the filters are taken in the order a fit tries them,
+// and a sample of the pictures is made first for every filter: from then on
+// a filter is given up once its tally finds it likely over the limit, once
+// an earlier filter is likely under it, or once a later one, which makes
+// smaller pictures of lower quality, is likely over it too. What is given up
+// here is only put off: the filter's own pass makes what it still lacks.
 //
 // The sample is made for the later filters before the first: when they are
 // over the limit, so is the first, whose pictures are the largest and
@@ -383,13 +394,18 @@ void runJobs(std::vector<Job>& jobs, PictureCache& cache)
 // "Under 2 MB" then made no print picture at all (4 before, each from a
 // whole decode): the warm job on one core took 1.36 to 1.44 s of processor
 // time against 2.19 to 2.21 s before (3 paired runs; the same output).
+//
+// In a filter's own pass for a fit, its pictures stop once the bytes they
+// surely leave in the document pass the limit: that document cannot come
+// under it. The largest stored pictures are made first, so a document far
+// over the limit is found so after few of them.
 void makePictures(std::vector<QPDFObjectHandle>& images, const QList<ImageFilter>& filters, PictureCache& cache,
-                  std::optional<qint64> limit)
+                  std::optional<Steer> steer)
 {
     std::vector<SizeTally*> tallies;
     for (const auto& filter : filters)
         tallies.push_back(&cache.tally(filter));
-    if (limit) {
+    if (steer && steer->ahead) {
         for (qsizetype f = 0; f < filters.size(); ++f) {
             qint64 stored = 0;
             int count = 0;
@@ -406,13 +422,16 @@ void makePictures(std::vector<QPDFObjectHandle>& images, const QList<ImageFilter
             tallies[static_cast<size_t>(f)]->expect(stored, count);
         }
     }
-    const auto filterWanted = [&tallies, limit](size_t f) {
-        if (tallies[f]->likelyOver(*limit))
+    const auto filterWanted = [&tallies, steer](size_t f) {
+        const qint64 limit = steer->limit;
+        if (!steer->ahead)
+            return !tallies[f]->surelyOver(limit);
+        if (tallies[f]->likelyOver(limit))
             return false;
         for (size_t g = 0; g < tallies.size(); ++g) {
-            if (g < f && tallies[g]->likelyUnder(*limit))
+            if (g < f && tallies[g]->likelyUnder(limit))
                 return false;
-            if (g > f && tallies[g]->likelyOver(*limit))
+            if (g > f && tallies[g]->likelyOver(limit))
                 return false;
         }
         return true;
@@ -426,7 +445,7 @@ void makePictures(std::vector<QPDFObjectHandle>& images, const QList<ImageFilter
             for (const size_t f : wanted.filters)
                 chosen.append(filters[static_cast<qsizetype>(f)]);
             PictureWork work = workFor(image, *takeable(dict, chosen.first()), chosen, documentLock);
-            if (limit) {
+            if (steer) {
                 const std::vector<size_t> wantedIndex = wanted.filters;
                 work.wanted = [filterWanted, wantedIndex](qsizetype f) {
                     return filterWanted(wantedIndex[static_cast<size_t>(f)]);
@@ -468,10 +487,11 @@ void makePictures(std::vector<QPDFObjectHandle>& images, const QList<ImageFilter
         } catch (const std::exception&) {
         }
     }
-    // In turn: the sample for every filter but the first, the sample for the
-    // first, then the rest. Without a limit, all in one.
+    // Ahead: in turn, the sample for every filter but the first, the sample
+    // for the first, then the rest. In a pass, the largest first. Without a
+    // limit, all in one.
     std::vector<std::vector<Wanted>> phases(3);
-    if (limit) {
+    if (steer && steer->ahead) {
         const auto order = sampleFirst(pending.size(), SizeTally::sample);
         const size_t sampled = std::min(pending.size(), static_cast<size_t>(std::max(0, SizeTally::sample)));
         for (size_t k = 0; k < order.size(); ++k) {
@@ -487,7 +507,22 @@ void makePictures(std::vector<QPDFObjectHandle>& images, const QList<ImageFilter
             }
         }
     } else {
-        phases[2] = std::move(pending);
+        if (steer) {
+            std::vector<std::pair<qint64, size_t>> bySize;
+            for (size_t i = 0; i < pending.size(); ++i) {
+                qint64 length = 0;
+                try {
+                    length = storedLength(pending[i].image.getDict());
+                } catch (const std::exception&) {
+                }
+                bySize.emplace_back(-length, i);
+            }
+            std::sort(bySize.begin(), bySize.end());
+            for (const auto& [negativeLength, i] : bySize)
+                phases[2].push_back(std::move(pending[i]));
+        } else {
+            phases[2] = std::move(pending);
+        }
     }
     for (const auto& phase : phases) {
         std::vector<Job> jobs;
@@ -527,10 +562,18 @@ int ImageRewriter::rewrite(Platform::PdfDocument& document, const ImageFilter& f
 
 int ImageRewriter::rewrite(Platform::PdfDocument& document, const ImageFilter& filter, PictureCache& made)
 {
+    return rewriteUnder(document, filter, made, std::nullopt).value_or(0);
+}
+
+std::optional<int> ImageRewriter::rewriteUnder(Platform::PdfDocument& document, const ImageFilter& filter,
+                                               PictureCache& made, std::optional<qint64> limit)
+{
     if (!document.isOpen() || !VipsBridge::ready())
         return 0;
     auto images = picturesOf(document);
-    makePictures(images, {filter}, made, std::nullopt);
+    makePictures(images, {filter}, made, limit ? std::optional<Steer>(Steer{*limit, false}) : std::nullopt);
+    if (limit && made.tally(filter).surelyOver(*limit))
+        return std::nullopt;
     Rewriter rewriter(filter, made);
     int replaced = 0;
     for (auto& image : images) {
@@ -549,7 +592,7 @@ void ImageRewriter::prepare(Platform::PdfDocument& document, const QList<ImageFi
     if (!document.isOpen() || !VipsBridge::ready())
         return;
     auto images = picturesOf(document);
-    makePictures(images, filters, made, limit);
+    makePictures(images, filters, made, Steer{limit, true});
 }
 
 } // namespace Leafrin

@@ -250,7 +250,7 @@ TEST_F(Compression, AFileReadAsItGoesGivesWhatItsBytesGive)
     // Made ahead for a limit, as the fit does.
     auto ahead = Compressor::fromFile(file, std::nullopt);
     ahead.prepare(CompressPresets::all(), 1000);
-    EXPECT_TRUE(ahead.staysOver(CompressPreset::print, 1000));
+    EXPECT_TRUE(ahead.surelyOver(CompressPreset::print, 1000));
     EXPECT_EQ(ahead.compress(CompressPreset::screen)->data.size(),
               compress(*photos, std::nullopt, CompressPreset::screen)->data.size());
 
@@ -712,7 +712,7 @@ TEST_F(Compression, PicturesMadeAheadGiveTheDocumentsOfOnePresetAtATime)
     compressor.prepare(order, photos->size());
     for (const CompressPreset preset : order) {
         SCOPED_TRACE(CompressPresets::raw(preset).toStdString());
-        EXPECT_FALSE(compressor.staysOver(preset, photos->size()));
+        EXPECT_FALSE(compressor.surelyOver(preset, photos->size()));
         const auto ahead = compressor.compress(preset);
         const auto alone = compress(*photos, std::nullopt, preset);
         ASSERT_TRUE(ahead && alone);
@@ -730,24 +730,38 @@ TEST_F(Compression, APresetIsFoundOverTheLimitOnlyWhenItsDocumentIs)
     for (const CompressPreset preset : order)
         sizes.push_back(compress(*photos, std::nullopt, preset)->data.size());
     // Limits just under and at each preset's size: what is found over must
-    // be over, and a preset well over a small limit is found without its
+    // be over, and a preset well over a small limit is found so without its
     // document being written.
     for (const qint64 limit : {sizes[0] - 1, sizes[0], sizes[1] - 1, sizes[1], sizes[2] - 1, sizes[2], qint64(1000)}) {
         SCOPED_TRACE(limit);
         Compressor compressor(*photos, std::nullopt);
         compressor.prepare(order, limit);
         for (qsizetype i = 0; i < order.size(); ++i) {
-            if (compressor.staysOver(order[i], limit)) {
+            if (compressor.surelyOver(order[i], limit)) {
                 EXPECT_GT(sizes[static_cast<size_t>(i)], limit) << i;
             }
         }
-        if (limit == 1000) {
-            for (const CompressPreset preset : order)
-                EXPECT_TRUE(compressor.staysOver(preset, limit));
+        // Each preset's own pass gives its document, or gives it up only
+        // when it is over the limit.
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            const auto made = compressor.compressToFile(order[i], limit);
+            ASSERT_TRUE(made.has_value());
+            if (made->over) {
+                EXPECT_GT(sizes[static_cast<size_t>(i)], limit) << i;
+                EXPECT_GT(made->bytes, limit) << i;
+                EXPECT_FALSE(made->file) << i;
+            } else {
+                EXPECT_EQ(made->bytes, sizes[static_cast<size_t>(i)]) << i;
+            }
+            if (limit == 1000) {
+                EXPECT_TRUE(made->over) << i;
+            }
         }
-        // What was given up is made when asked for, to the same document.
+        // What was put off ahead is made when asked for, to the same document.
+        Compressor again(*photos, std::nullopt);
+        again.prepare(order, limit);
         for (qsizetype i = 0; i < order.size(); ++i)
-            EXPECT_EQ(compressor.compress(order[i])->data.size(), sizes[static_cast<size_t>(i)]) << i;
+            EXPECT_EQ(again.compress(order[i])->data.size(), sizes[static_cast<size_t>(i)]) << i;
     }
 }
 

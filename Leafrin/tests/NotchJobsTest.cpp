@@ -1,6 +1,7 @@
 #include "PdfTestSupport.h"
 
 #include "Leafrin/Compress/Compressor.h"
+#include "Leafrin/Document/PdfPicture.h"
 #include "Leafrin/Document/PicturePage.h"
 #include "Leafrin/Jobs/FitJob.h"
 #include "Leafrin/Jobs/FitTarget.h"
@@ -52,6 +53,66 @@ QByteArray incompressiblePdf(int bytes)
     page.replaceKey("/Contents", QPDFObjectHandle::newArray({QPDFObjectHandle::newStream(&pdf, "0 g 10 10 50 50 re f\n")}));
     page.replaceKey("/KespNoise", data);
     QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
+    return document.bytes();
+}
+
+// A picture's samples, RGB: a smooth ramp and, over it, noise of the given
+// strength (uniform, either side of the ramp), the same in every run.
+QByteArray rampWithNoise(QSize size, int noise, quint32 seed)
+{
+    const qsizetype count = qsizetype(size.width()) * size.height() * 3;
+    QByteArray samples(count, Qt::Uninitialized);
+    // Random bytes first, in one go: a byte each becomes a sample's grain.
+    std::vector<quint32> random(static_cast<size_t>((count + 3) / 4));
+    QRandomGenerator(seed).fillRange(random.data(), random.size());
+    const auto* grains = reinterpret_cast<const unsigned char*>(random.data());
+    char* out = samples.data();
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const int ramp[3] = {40 + 150 * x / size.width(), 60 + 120 * y / size.height(), 170 - 90 * x / size.width()};
+            for (const int base : ramp) {
+                const int grain = int(*grains++) % (2 * noise + 1) - noise;
+                *out++ = static_cast<char>(qBound(0, base + grain, 255));
+            }
+        }
+    }
+    return samples;
+}
+
+// Twelve pages, a picture each, stored as JPEGs of high quality. A fit's
+// sample takes four pictures spread evenly over the twelve in page order:
+// the 1st, 4th, 7th and 10th. Those are small and grainy: their JPEGs stay
+// large at every preset. The other eight are larger, and smooth with a
+// faint grain that only the stored quality keeps: large as stored, small at
+// every preset. Scaled from the sample by the stored sizes, every preset's
+// document looks several times what it is.
+QByteArray grainySampleSmoothRest()
+{
+    Platform::PdfDocument document;
+    QPDF& pdf = document.qpdf();
+    for (int index = 0; index < 12; ++index) {
+        const bool sampled = index % 3 == 0;
+        const QSize size = sampled ? QSize(820, 610) : QSize(1800, 1400);
+        const QByteArray samples = rampWithNoise(size, sampled ? 70 : 4, quint32(31 + index));
+        const auto image = VipsBridge::fromSamples(reinterpret_cast<const unsigned char*>(samples.constData()),
+                                                   size.width(), size.height(), 3);
+        const auto jpeg = image ? VipsBridge::jpeg(*image, sampled ? 95 : 100) : std::nullopt;
+        if (!jpeg)
+            return {};
+        PdfPicture picture;
+        picture.width = size.width();
+        picture.height = size.height();
+        picture.samples = *jpeg;
+        picture.jpeg = true;
+        auto xobjects = QPDFObjectHandle::newDictionary();
+        xobjects.replaceKey("/Photo", picture.makeXObject(pdf));
+        auto resources = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/XObject", xobjects);
+        auto page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] >>");
+        page.replaceKey("/Resources", resources);
+        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, "q 595 0 0 460 0 382 cm /Photo Do Q\n"));
+        QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
+    }
     return document.bytes();
 }
 
@@ -311,6 +372,47 @@ TEST_F(NotchJobs, FitKeepsWhatTryingOnePresetAfterAnotherKeeps)
         EXPECT_EQ(pictureStreams(written), pictureStreams(expected));
         EXPECT_EQ(result.detail, expected.size() > limit ? QStringLiteral("As small as it goes and still readable")
                                                          : QStringLiteral("Under ") + label + QStringLiteral(", ready to upload"));
+    }
+}
+
+TEST_F(NotchJobs, FitWritesTheGentlestPresetWhoseDocumentFitsWhateverASampleSuggests)
+{
+    const QByteArray original = grainySampleSmoothRest();
+    const QUrl file = save(QStringLiteral("Survey.pdf"), original);
+    ASSERT_GT(original.size(), 5'000'000) << original.size();
+    // Each preset's document, made on its own.
+    std::map<CompressPreset, QByteArray> made;
+    for (const CompressPreset preset : FitTarget::presetOrder())
+        made[preset] = compress(original, std::nullopt, preset)->data;
+    const struct {
+        const char* id;
+        CompressPreset preset;  // print, ebook, screen: the first whose document is at most the target
+    } table[] = {
+        {"fit-1mb", CompressPreset::ebook},
+        {"fit-2mb", CompressPreset::print},
+        {"fit-5mb", CompressPreset::print},
+    };
+    const QList<FitTarget> targets = FitTarget::all();
+    for (const auto& row : table) {
+        const FitTarget target = *std::find_if(targets.cbegin(), targets.cend(),
+                                               [&](const FitTarget& t) { return t.id == QLatin1String(row.id); });
+        SCOPED_TRACE(target.label.toStdString());
+        // The fixture is as described: the expected preset is the first that fits.
+        for (const CompressPreset preset : FitTarget::presetOrder()) {
+            if (preset == row.preset)
+                break;
+            ASSERT_GT(made[preset].size(), target.bytes) << qPrintable(CompressPresets::raw(preset));
+        }
+        ASSERT_LE(made[row.preset].size(), target.bytes);
+
+        const FileJobResult result = LeafrinTool::runFileJob(target.id, {file});
+        ASSERT_EQ(result.files.size(), 1);
+        const QByteArray written = read(result.files.first());
+        EXPECT_EQ(written.size(), made[row.preset].size()) << "expected the " << qPrintable(CompressPresets::raw(row.preset))
+                                                         << " document";
+        EXPECT_TRUE(pictureStreams(written) == pictureStreams(made[row.preset])) << "not the same pictures";
+        EXPECT_EQ(result.detail, QStringLiteral("Under ") + target.label + QStringLiteral(", ready to upload"));
+        QFile::remove(result.files.first().toLocalFile());
     }
 }
 
