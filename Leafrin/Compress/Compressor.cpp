@@ -3,10 +3,7 @@
 #include "Leafrin/Compress/ImageRewriter.h"
 #include "Platform/Files/RegularFile.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,27 +11,38 @@
 namespace Leafrin {
 namespace {
 
-// A candidate written out, in a temporary file of its own.
-struct Candidate {
-    std::shared_ptr<QTemporaryFile> file;
+// A document written out into a file of its own: a candidate only when it
+// opens again with the same pages.
+struct Written {
+    std::shared_ptr<CandidateFile> file;  // null when no candidate came of it
     qint64 size = 0;
+    int error = 0;  // the system's error when the file could not be written
 };
 
-// The document written into a new temporary file; a candidate counts only
-// when it opens again with the same pages.
-std::optional<Candidate> writtenOut(const Platform::PdfDocument& document, const std::optional<QString>& password,
-                                    int pageCount)
+// The document written into a new candidate file: hidden in `folder`, or in
+// memory when it is empty.
+Written writtenOut(const Platform::PdfDocument& document, const std::optional<QString>& password, int pageCount,
+                   const QString& folder)
 {
-    auto file = std::make_shared<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("kesp-smaller-XXXXXX.pdf")));
-    if (!file->open() || !document.writeFile(file->fileName(), true))
-        return std::nullopt;
-    const qint64 size = QFileInfo(file->fileName()).size();
+    Written written;
+    std::shared_ptr<CandidateFile> file =
+        folder.isEmpty() ? CandidateFile::inMemory(&written.error) : CandidateFile::hiddenIn(folder, &written.error);
+    if (!file || !document.writeTo(file->descriptor(), true, &written.error))
+        return written;
+    const qint64 size = file->size();
     if (size <= 0)
-        return std::nullopt;
-    const auto again = Platform::PdfDocument::openFile(file->fileName(), password);
+        return written;
+    const QString openable = file->openable();
+    std::optional<QByteArray> bytes;
+    if (openable.isEmpty())
+        bytes = file->bytes();
+    const auto again = openable.isEmpty() ? Platform::PdfDocument::open(bytes.value_or(QByteArray()), password)
+                                          : Platform::PdfDocument::openFile(openable, password);
     if (!again.isOpen() || again.pageCount() != pageCount)
-        return std::nullopt;
-    return Candidate{file, size};
+        return written;
+    written.file = file;
+    written.size = size;
+    return written;
 }
 
 // Every page copied into a fresh document and its pictures put through the
@@ -148,14 +156,14 @@ bool Compressor::surelyOver(CompressPreset preset, qint64 limit) const
 
 std::optional<CompressOutcome> Compressor::compress(CompressPreset preset)
 {
-    const auto made = compressToFile(preset);
-    if (!made)
+    const auto made = compressToFile(preset, QString());
+    if (!made || made->writeError != 0)
         return std::nullopt;
     CompressOutcome outcome;
     outcome.originalBytes = made->originalBytes;
     std::optional<QByteArray> smaller;
     if (made->file)
-        smaller = Platform::RegularFile::read(made->file->fileName());
+        smaller = made->file->bytes();
     if (smaller && made->shrunk) {
         outcome.data = *smaller;
         outcome.shrunk = true;
@@ -169,7 +177,8 @@ std::optional<CompressOutcome> Compressor::compress(CompressPreset preset)
     return outcome;
 }
 
-std::optional<CompressedFile> Compressor::compressToFile(CompressPreset preset, std::optional<qint64> giveUpOver)
+std::optional<CompressedFile> Compressor::compressToFile(CompressPreset preset, const QString& folder,
+                                                         std::optional<qint64> giveUpOver)
 {
     const auto& password = m_password;
     auto document = open();
@@ -200,23 +209,38 @@ std::optional<CompressedFile> Compressor::compressToFile(CompressPreset preset, 
     }
     // This preset's pictures are in the document now; later passes want others.
     m_pictures->forget(filter);
-    const std::optional<Candidate> filtered = writtenOut(document, password, pageCount);
+    // A picture set aside that cannot be read back fails the write as the
+    // disk's failure it is, not as a document that did not come out.
+    const auto failed = [&](int error) {
+        CompressedFile outcome;
+        outcome.originalBytes = m_size;
+        outcome.bytes = m_size;
+        outcome.writeError = error != 0 ? error : m_pictures->spill()->readError();
+        return outcome.writeError != 0 ? std::optional(outcome) : std::nullopt;
+    };
+    const Written filtered = writtenOut(document, password, pageCount, folder);
+    if (const auto failure = failed(filtered.error))
+        return failure;
 
-    std::optional<Candidate> best = filtered;
-    if (!filtered || filtered->size >= m_size) {
+    Written best = filtered;
+    if (!filtered.file || filtered.size >= m_size) {
         // The rewrite above changed `document`; the rebuild starts from the input.
         const auto fresh = rebuilt(open(), filter);
-        const auto redrawn = fresh ? writtenOut(*fresh, password, pageCount) : std::nullopt;
-        if (redrawn && (!best || redrawn->size < best->size))
-            best = redrawn;
+        if (fresh) {
+            const Written redrawn = writtenOut(*fresh, password, pageCount, folder);
+            if (redrawn.error != 0)
+                return failed(redrawn.error);
+            if (redrawn.file && (!best.file || redrawn.size < best.size))
+                best = redrawn;
+        }
     }
 
     CompressedFile outcome;
     outcome.originalBytes = m_size;
     outcome.bytes = m_size;
-    if (best && best->size < m_size) {
-        outcome.file = best->file;
-        outcome.bytes = best->size;
+    if (best.file && best.size < m_size) {
+        outcome.file = best.file;
+        outcome.bytes = best.size;
         outcome.shrunk = true;
     }
     return outcome;

@@ -53,11 +53,14 @@ public:
     bool surelyOver(CompressPreset preset, qint64 limit) const;
 
     std::optional<CompressOutcome> compress(CompressPreset preset);
-    // The same outcome left in a file: nothing of the new document is held
-    // in memory, however many pages it has. For jobs that write the result
-    // out. With `giveUpOver`, a document sure to come out larger than that
-    // is not written: the outcome is then marked `over`.
-    std::optional<CompressedFile> compressToFile(CompressPreset preset,
+    // The same outcome left in a file: for jobs that write the result out,
+    // the new document hidden in `folder`, where the result goes, so that it
+    // is put in place by a rename and nothing of it is held in memory,
+    // however many pages it has (in memory when `folder` is empty). A file
+    // that cannot be written gives an outcome with the system's error. With
+    // `giveUpOver`, a document sure to come out larger than that is not
+    // written: the outcome is then marked `over`.
+    std::optional<CompressedFile> compressToFile(CompressPreset preset, const QString& folder,
                                                  std::optional<qint64> giveUpOver = std::nullopt);
 
 private:

@@ -22,8 +22,9 @@ namespace {
 // limit, else the smallest. A preset is passed over only when its document is
 // sure to stay over the limit: the pictures made for it already leave more
 // in it than that. The harshest preset, tried when no gentler one fits, is
-// always written whole. The candidates stay on disk.
-CompressedFile fitted(const QString& path, qint64 target, const QUrl& file)
+// always written whole. The candidates are written hidden in the output's
+// folder; the first that cannot be written fails the job with its reason.
+CompressedFile fitted(const QString& path, qint64 target, const QUrl& file, const QUrl& folder, const QString& name)
 {
     const QList<CompressPreset> order = FitTarget::presetOrder();
     // Read as the pictures need it: a document over the limit is large.
@@ -34,9 +35,12 @@ CompressedFile fitted(const QString& path, qint64 target, const QUrl& file)
     std::optional<CompressedFile> kept;
     for (qsizetype i = 0; i < order.size(); ++i) {
         const bool harshest = i == order.size() - 1;
-        const auto outcome = compressor.compressToFile(order[i], harshest ? std::nullopt : std::optional(target));
+        const auto outcome = compressor.compressToFile(order[i], folder.toLocalFile(),
+                                                       harshest ? std::nullopt : std::optional(target));
         if (!outcome)
             throw FileJobError(JobFiles::name(file) + QStringLiteral(" is locked or won't open."));
+        if (outcome->writeError != 0)
+            throw JobFiles::cannotWrite(name, outcome->writeError);
         if (outcome->over)
             continue;
         if (!kept || outcome->bytes < kept->bytes)
@@ -72,10 +76,14 @@ ToolKit::FileJobResult FitJob::fit(const QList<QUrl>& files, qint64 target, cons
         std::variant<QUrl, BenchError> written;
         qint64 keptBytes = 0;
         if (size > target) {
-            const CompressedFile kept = fitted(path, target, file);
+            const QUrl folder = FileJobPlace::folder(file);
+            const CompressedFile kept = fitted(path, target, file, folder, name);
             keptBytes = kept.bytes;
             stillOver = stillOver || kept.bytes > target;
-            written = copyFree(kept.file ? kept.file->fileName() : path, FileJobPlace::folder(file), name);
+            if (kept.file)
+                written = JobFiles::place(*kept.file, folder, name);
+            else
+                written = copyFree(path, folder, name);
         } else {
             const QByteArray kept = JobFiles::read(file);
             keptBytes = kept.size();

@@ -744,7 +744,7 @@ TEST_F(Compression, APresetIsFoundOverTheLimitOnlyWhenItsDocumentIs)
         // Each preset's own pass gives its document, or gives it up only
         // when it is over the limit.
         for (qsizetype i = 0; i < order.size(); ++i) {
-            const auto made = compressor.compressToFile(order[i], limit);
+            const auto made = compressor.compressToFile(order[i], QString(), limit);
             ASSERT_TRUE(made.has_value());
             if (made->over) {
                 EXPECT_GT(sizes[static_cast<size_t>(i)], limit) << i;

@@ -130,6 +130,15 @@ bool PdfFile::copyThenPlace(const QString& source, const QString& folder,
     return fillThenPlace(folder, [&](int fd) { return copyInto(fd, source); }, place, error);
 }
 
+std::unique_ptr<PartialFile> PdfFile::claimHidden(const QString& folder, int* error)
+{
+    int cause = 0;
+    auto partial = claimTemporary(folder, &cause);
+    if (error)
+        *error = partial ? 0 : cause;
+    return partial;
+}
+
 bool PdfFile::writeNew(const QByteArray& bytes, const QString& path, int* error)
 {
     int renameError = 0;
