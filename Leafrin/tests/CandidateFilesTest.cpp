@@ -1,14 +1,19 @@
 // Where the documents a shrink or a fit tries are written: beside the
 // result, hidden and noted as partial files, never in the temporary folder.
 // A full or read-only temporary folder changes nothing of what the jobs
-// write, and a full disk where they write fails them with its reason.
+// write, a full disk where they write fails them with its reason, and a
+// job killed half-way leaves nothing once the program starts again.
 #include "PdfTestSupport.h"
 
 #include "Leafrin/LeafrinTool.h"
+#include "Platform/Files/PartialFile.h"
+#include "TestSupport/ChildRun.h"
 #include "TestSupport/OwnMounts.h"
 #include "ToolKit/Jobs/FileJobResult.h"
 
+#include <QRandomGenerator>
 
+#include <csignal>
 
 using namespace Leafrin;
 
@@ -16,6 +21,23 @@ namespace {
 
 // Three pages of photos at high quality: a shrink and every fit have work.
 QByteArray photos() { return SampleDocuments::photoPdf(3, QSize(1600, 1200), 95); }
+
+// Two pages of photos and, on the first, a stream of random bytes that no
+// preset makes smaller: every document the jobs try holds well over 1 MB.
+QByteArray photosAndNoise()
+{
+    auto document = Platform::PdfDocument::open(SampleDocuments::photoPdf(2, QSize(1600, 1200), 95));
+    QByteArray noise(1'500'000, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    auto page = document.pages().front().getObjectHandle();
+    page.replaceKey("/KespNoise", QPDFObjectHandle::newStream(&document.qpdf(), noise.toStdString()));
+    return document.bytes();
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
 
 // A job's result as the child tells it: summary, detail, then the files.
 struct Told {
@@ -116,3 +138,62 @@ TEST_F(CandidateFiles, AFullDiskWhereTheResultGoesFailsTheJobWithItsReasonAndLea
         EXPECT_EQ(told.left, (QStringList{"Holiday.pdf", "filler"}));
     }
 }
+
+// The child is killed with SIGKILL the moment a file it writes grows past
+// 1 MB: only the document it tries grows so large, the pictures it sets
+// aside hold far less. Once the program starts again (its sweep of partial
+// files), nothing of the user's pages is left anywhere.
+class CandidateFilesKilled : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CandidateFilesKilled, WhileWritingLeavesNothingOnceTheProgramStartsAgain)
+{
+    const QString job = QString::fromLatin1(GetParam());
+    TestSupport::CaseFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("Holiday.pdf"));
+    const QString temporary = folder.filePath(QStringLiteral("tmp"));
+    // The program's private folder goes in a runtime folder of its own, not
+    // in the temporary folder.
+    const QString runtime = folder.filePath(QStringLiteral("run"));
+    if (!folder.inherited()) {
+        QFile out(pdf);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(photosAndNoise());
+        out.close();
+        ASSERT_GT(QFileInfo(pdf).size(), 2'000'000);
+        ASSERT_TRUE(QDir().mkpath(temporary));
+        ASSERT_TRUE(QDir().mkpath(runtime));
+        ASSERT_TRUE(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+    const QByteArray previous = qgetenv("TMPDIR");
+    const QByteArray previousRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", temporary.toUtf8());
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    const TestSupport::ChildOutcome outcome = TestSupport::runInChild(
+        [&] {
+            struct sigaction killed {};
+            killed.sa_handler = [](int) { ::raise(SIGKILL); };
+            ::sigaction(SIGXFSZ, &killed, nullptr);
+            LeafrinTool::runFileJob(job, {QUrl::fromLocalFile(pdf)});
+            return std::string("finished");
+        },
+        {1'000'000, true});
+    for (const auto& [name, value] : {std::pair{"TMPDIR", previous}, std::pair{"XDG_RUNTIME_DIR", previousRuntime}}) {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    EXPECT_EQ(outcome.signal, SIGKILL) << outcome.answer;
+    EXPECT_EQ(entriesOf(temporary), QStringList{});
+    // The document it was writing was beside the PDF, and the sweep takes it.
+    const QStringList swept = Platform::PartialFile::sweep();
+    ASSERT_EQ(swept.size(), 1);
+    EXPECT_EQ(QFileInfo(swept.first()).path(), folder.path());
+    EXPECT_EQ(entriesOf(folder.path()), (QStringList{"Holiday.pdf", "run", "tmp"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, CandidateFilesKilled, ::testing::Values("shrink", "fit-1mb"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "shrink" ? std::string("Shrink") : std::string("Fit");
+                         });
