@@ -38,6 +38,10 @@ public:
     qint64 size() const;
     // What the file holds; none when it cannot be read.
     std::optional<QByteArray> bytes() const;
+    // Fills the file with the bytes, or with what the descriptor holds from
+    // its start: 0, or the system's error.
+    int write(const QByteArray& bytes) const;
+    int copyFrom(int descriptor) const;
     // Puts what was written onto the disk: 0, or the system's error (a full
     // disk may show only here).
     int sync() const;

@@ -116,8 +116,41 @@ Compressor Compressor::fromFile(const QString& path, const std::optional<QString
     const QString held = QStringLiteral("/proc/self/fd/%1").arg(fd);
     compressor.m_path = ::access(QFile::encodeName(held).constData(), R_OK) == 0 ? held : path;
     struct stat st {};
-    compressor.m_size = ::fstat(fd, &st) == 0 ? static_cast<qint64>(st.st_size) : 0;
+    if (::fstat(fd, &st) == 0) {
+        compressor.m_size = static_cast<qint64>(st.st_size);
+        compressor.m_modified = st.st_mtim;
+    }
     return compressor;
+}
+
+bool Compressor::inputUnchanged() const
+{
+    if (!m_file)
+        return true;
+    struct stat st {};
+    return ::fstat(*m_file, &st) == 0 && static_cast<qint64>(st.st_size) == m_size
+           && st.st_mtim.tv_sec == m_modified.tv_sec && st.st_mtim.tv_nsec == m_modified.tv_nsec;
+}
+
+std::optional<CompressedFile> Compressor::inputToFile(const QString& folder) const
+{
+    CompressedFile kept;
+    kept.originalBytes = m_size;
+    kept.bytes = m_size;
+    std::shared_ptr<CandidateFile> file = CandidateFile::hiddenIn(folder, &kept.writeError);
+    if (!file)
+        return kept;
+    if (!m_file) {
+        const auto bytes = input();
+        if (!bytes)
+            return std::nullopt;
+        kept.writeError = file->write(*bytes);
+    } else {
+        kept.writeError = file->copyFrom(*m_file);
+    }
+    if (kept.writeError == 0)
+        kept.file = file;
+    return kept;
 }
 
 Platform::PdfDocument Compressor::open() const
@@ -209,6 +242,8 @@ std::optional<CompressedFile> Compressor::compressToFile(CompressPreset preset, 
     }
     // This preset's pictures are in the document now; later passes want others.
     m_pictures->forget(filter);
+    if (m_writing)
+        m_writing();
     // A picture set aside that cannot be read back fails the write as the
     // disk's failure it is, not as a document that did not come out.
     const auto failed = [&](int error) {

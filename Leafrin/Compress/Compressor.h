@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -62,6 +64,18 @@ public:
     // written: the outcome is then marked `over`.
     std::optional<CompressedFile> compressToFile(CompressPreset preset, const QString& folder,
                                                  std::optional<qint64> giveUpOver = std::nullopt);
+    // The input as it is, in a file of its own hidden in `folder`, for a
+    // fit that keeps it; read from the file the compressor holds.
+    std::optional<CompressedFile> inputToFile(const QString& folder) const;
+
+    // Whether the input's file still has the size and the time of its last
+    // change it had when this was made: another program that cut or wrote
+    // it meanwhile has left the documents made from it damaged. Always true
+    // for bytes in memory.
+    bool inputUnchanged() const;
+    // Called each time a preset's pictures are made and its document is
+    // about to be written.
+    void setWriting(std::function<void()> writing) { m_writing = std::move(writing); }
 
 private:
     Compressor() = default;
@@ -73,10 +87,12 @@ private:
     QString m_path;  // set when the input is read from its file: the one held open
     std::shared_ptr<const int> m_file;
     qint64 m_size = 0;
+    timespec m_modified{};  // of the held file, when it was opened
     std::optional<QString> m_password;
     // Held apart so that a compressor can be handed on: the pool's threads
     // fill it.
     std::unique_ptr<PictureCache> m_pictures = std::make_unique<PictureCache>();
+    std::function<void()> m_writing;
 };
 
 // The second way to a smaller file: every page copied into a fresh document

@@ -24,11 +24,20 @@ namespace {
 // in it than that. The harshest preset, tried when no gentler one fits, is
 // always written whole. The candidates are written hidden in the output's
 // folder; the first that cannot be written fails the job with its reason.
-CompressedFile fitted(const QString& path, qint64 target, const QUrl& file, const QUrl& folder, const QString& name)
+CompressedFile fitted(const QString& path, qint64 target, const QUrl& file, const QUrl& folder, const QString& name,
+                      const JobWatch& watch)
 {
     const QList<CompressPreset> order = FitTarget::presetOrder();
     // Read as the pictures need it: a document over the limit is large.
     auto compressor = Compressor::fromFile(path, std::nullopt);
+    if (watch.writing)
+        compressor.setWriting([&] { watch.writing(file); });
+    // Cut or written by another program meanwhile: what was read of it may
+    // be damaged or short.
+    const auto unchanged = [&] {
+        if (!compressor.inputUnchanged())
+            throw JobFiles::changedMeanwhile(file);
+    };
     // Every preset's pictures made in one pass, each picture decoded once;
     // a sample's estimate decides only which of them are made ahead.
     compressor.prepare(order, target);
@@ -37,6 +46,7 @@ CompressedFile fitted(const QString& path, qint64 target, const QUrl& file, cons
         const bool harshest = i == order.size() - 1;
         const auto outcome = compressor.compressToFile(order[i], folder.toLocalFile(),
                                                        harshest ? std::nullopt : std::optional(target));
+        unchanged();
         if (!outcome)
             throw FileJobError(JobFiles::name(file) + QStringLiteral(" is locked or won't open."));
         if (outcome->writeError != 0)
@@ -48,12 +58,22 @@ CompressedFile fitted(const QString& path, qint64 target, const QUrl& file, cons
         if (outcome->bytes <= target)
             break;
     }
-    return *kept;
+    if (kept->file)
+        return *kept;
+    // No preset made it smaller: the file itself, as it was read.
+    const auto input = compressor.inputToFile(folder.toLocalFile());
+    unchanged();
+    if (!input)
+        throw FileJobError(JobFiles::name(file) + QStringLiteral(" is locked or won't open."));
+    if (input->writeError != 0)
+        throw JobFiles::cannotWrite(name, input->writeError);
+    return *input;
 }
 
 } // namespace
 
-ToolKit::FileJobResult FitJob::fit(const QList<QUrl>& files, qint64 target, const QString& label)
+ToolKit::FileJobResult FitJob::fit(const QList<QUrl>& files, qint64 target, const QString& label,
+                                   const JobWatch& watch)
 {
     const bool anyOver = std::any_of(files.cbegin(), files.cend(),
                                      [&](const QUrl& file) { return FileJobPlace::size(file) > target; });
@@ -77,13 +97,10 @@ ToolKit::FileJobResult FitJob::fit(const QList<QUrl>& files, qint64 target, cons
         qint64 keptBytes = 0;
         if (size > target) {
             const QUrl folder = FileJobPlace::folder(file);
-            const CompressedFile kept = fitted(path, target, file, folder, name);
+            const CompressedFile kept = fitted(path, target, file, folder, name, watch);
             keptBytes = kept.bytes;
             stillOver = stillOver || kept.bytes > target;
-            if (kept.file)
-                written = JobFiles::place(*kept.file, folder, name);
-            else
-                written = copyFree(path, folder, name);
+            written = JobFiles::place(*kept.file, folder, name);
         } else {
             const QByteArray kept = JobFiles::read(file);
             keptBytes = kept.size();

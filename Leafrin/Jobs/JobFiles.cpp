@@ -87,6 +87,11 @@ FileJobError JobFiles::cannotWrite(const QString& name, int error)
     return FileJobError(BenchError::cannotWrite(name, error).description());
 }
 
+FileJobError JobFiles::changedMeanwhile(const QUrl& file)
+{
+    return FileJobError(QStringLiteral("\u201C%1\u201D changed while it was being shrunk.").arg(name(file)));
+}
+
 WrittenOutputs::~WrittenOutputs()
 {
     if (m_kept)

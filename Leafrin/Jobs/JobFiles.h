@@ -37,6 +37,9 @@ struct JobFiles {
     static QUrl place(const CandidateFile& file, const QUrl& folder, const QString& name);
     // The failure of a document that could not be written under that name.
     static ToolKit::FileJobError cannotWrite(const QString& name, int error);
+    // The failure of a job whose file another program changed while it read
+    // it: what it made of it may be damaged, so none of it is kept.
+    static ToolKit::FileJobError changedMeanwhile(const QUrl& file);
 };
 
 // What one job run has written so far. Unless the run finishes and keeps

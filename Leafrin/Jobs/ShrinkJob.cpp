@@ -10,7 +10,7 @@ namespace Leafrin {
 using ToolKit::FileJobError;
 using ToolKit::FileJobPlace;
 
-ToolKit::FileJobResult ShrinkJob::run(const QList<QUrl>& files)
+ToolKit::FileJobResult ShrinkJob::run(const QList<QUrl>& files, const JobWatch& watch)
 {
     const QUrl folder = FileJobPlace::folder(files.first());
     WrittenOutputs outputs;
@@ -22,8 +22,14 @@ ToolKit::FileJobResult ShrinkJob::run(const QList<QUrl>& files)
         // photos is large, and a long one larger still. The new document is
         // written hidden beside where it goes, and named there when it is
         // kept: a disk that refuses it fails the job with its reason.
-        const auto outcome = Compressor::fromFile(JobFiles::openable(file), std::nullopt)
-                                 .compressToFile(CompressPreset::ebook, folder.toLocalFile());
+        auto compressor = Compressor::fromFile(JobFiles::openable(file), std::nullopt);
+        if (watch.writing)
+            compressor.setWriting([&] { watch.writing(file); });
+        const auto outcome = compressor.compressToFile(CompressPreset::ebook, folder.toLocalFile());
+        // Cut or written by another program meanwhile: what was read of it
+        // may be damaged or short.
+        if (!compressor.inputUnchanged())
+            throw JobFiles::changedMeanwhile(file);
         if (!outcome)
             throw FileJobError(JobFiles::name(file) + QStringLiteral(" is locked or won't open."));
         const QString name = JobFiles::base(file) + QStringLiteral(" smaller.pdf");

@@ -5,6 +5,7 @@
 #include "Leafrin/Document/PicturePage.h"
 #include "Leafrin/Jobs/FitJob.h"
 #include "Leafrin/Jobs/FitTarget.h"
+#include "Leafrin/Jobs/ShrinkJob.h"
 #include "Leafrin/Jobs/WordsJob.h"
 #include "Leafrin/LeafrinTool.h"
 #include "Leafrin/Pictures/VipsBridge.h"
@@ -21,6 +22,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <unistd.h>
 
 using namespace Leafrin;
 using ToolKit::FileJob;
@@ -413,6 +416,44 @@ TEST_F(NotchJobs, FitWritesTheGentlestPresetWhoseDocumentFitsWhateverASampleSugg
         EXPECT_TRUE(pictureStreams(written) == pictureStreams(made[row.preset])) << "not the same pictures";
         EXPECT_EQ(result.detail, QStringLiteral("Under ") + target.label + QStringLiteral(", ready to upload"));
         QFile::remove(result.files.first().toLocalFile());
+    }
+}
+
+TEST_F(NotchJobs, AFileCutByAnotherProgramWhileItIsShrunkFailsTheJobAndNothingIsWritten)
+{
+    const struct {
+        const char* job;
+        std::function<FileJobResult(const QList<QUrl>&, const JobWatch&)> run;
+    } table[] = {
+        {"shrink", [](const QList<QUrl>& files, const JobWatch& watch) { return ShrinkJob::run(files, watch); }},
+        {"fit-1mb", [](const QList<QUrl>& files, const JobWatch& watch) {
+             return FitJob::fit(files, 1'000'000, QStringLiteral("1 MB"), watch);
+         }},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.job);
+        const QUrl first = photos(QStringLiteral("First.pdf"));
+        const QUrl cut = photos(QStringLiteral("Survey.pdf"));
+        const qint64 size = QFileInfo(cut.toLocalFile()).size();
+        // Another program cuts the second file to a third of its size once
+        // its pictures are made, before its document is written.
+        JobWatch watch;
+        bool wasCut = false;
+        watch.writing = [&](const QUrl& file) {
+            if (file == cut && !wasCut)
+                wasCut = ::truncate(QFile::encodeName(cut.toLocalFile()).constData(), size / 3) == 0;
+        };
+        try {
+            const FileJobResult result = row.run({first, cut}, watch);
+            ADD_FAILURE() << "the job did not fail: " << result.summary.toStdString() << ", "
+                          << result.detail.toStdString();
+        } catch (const FileJobError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("\u201CSurvey.pdf\u201D changed while it was being shrunk."));
+        }
+        EXPECT_TRUE(wasCut);
+        EXPECT_EQ(entries(), (QStringList{"First.pdf", "Survey.pdf"}));
+        QFile::remove(first.toLocalFile());
+        QFile::remove(cut.toLocalFile());
     }
 }
 
