@@ -59,53 +59,55 @@ QByteArray incompressiblePdf(int bytes)
     return document.bytes();
 }
 
-// A picture's samples, RGB: a smooth ramp and, over it, noise of the given
-// strength (uniform, either side of the ramp), the same in every run.
-QByteArray rampWithNoise(QSize size, int noise, quint32 seed)
+// A picture as a JPEG of the given quality: a smooth ramp and, over it, a
+// grain of the given strength, the same in every run (seeds far apart, one
+// for each band of each picture). The grain is a tile of 256 pixels laid
+// side by side, which JPEG, coding each block on its own, pays for in full.
+QByteArray rampWithGrain(QSize size, double grain, int picture, int quality)
 {
-    const qsizetype count = qsizetype(size.width()) * size.height() * 3;
-    QByteArray samples(count, Qt::Uninitialized);
-    // Random bytes first, in one go: a byte each becomes a sample's grain.
-    std::vector<quint32> random(static_cast<size_t>((count + 3) / 4));
-    QRandomGenerator(seed).fillRange(random.data(), random.size());
-    const auto* grains = reinterpret_cast<const unsigned char*>(random.data());
-    char* out = samples.data();
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) {
-            const int ramp[3] = {40 + 150 * x / size.width(), 60 + 120 * y / size.height(), 170 - 90 * x / size.width()};
-            for (const int base : ramp) {
-                const int grain = int(*grains++) % (2 * noise + 1) - noise;
-                *out++ = static_cast<char>(qBound(0, base + grain, 255));
-            }
-        }
-    }
-    return samples;
+    using vips::VImage;
+    const int width = size.width();
+    const int height = size.height();
+    const VImage xy = VImage::xyz(width, height);
+    const VImage ramp = (xy.extract_band(0) * (150.0 / width) + 40)
+                            .bandjoin(xy.extract_band(1) * (120.0 / height) + 60)
+                            .bandjoin(170 - xy.extract_band(0) * (90.0 / width));
+    constexpr int tile = 256;
+    const auto band = [&](int field) {
+        return VImage::gaussnoise(tile, tile, VImage::option()
+                                                  ->set("sigma", grain)
+                                                  ->set("mean", 0.0)
+                                                  ->set("seed", 104729 * (3 * picture + field + 1)))
+            .replicate((width + tile - 1) / tile, (height + tile - 1) / tile)
+            .crop(0, 0, width, height);
+    };
+    const VImage grainy = (ramp + band(0).bandjoin(band(1)).bandjoin(band(2))).cast(VIPS_FORMAT_UCHAR);
+    return VipsBridge::jpeg(grainy.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB)), quality)
+        .value_or(QByteArray());
 }
 
-// Twelve pages, a picture each, stored as JPEGs of high quality. A fit's
-// sample takes four pictures spread evenly over the twelve in page order:
-// the 1st, 4th, 7th and 10th. Those are small and grainy: their JPEGs stay
-// large at every preset. The other eight are larger, and smooth with a
-// faint grain that only the stored quality keeps: large as stored, small at
-// every preset. Scaled from the sample by the stored sizes, every preset's
-// document looks several times what it is.
+// Twelve pages, a picture each, stored as JPEGs. A fit's sample takes four
+// pictures spread evenly over the twelve in page order: the 1st, 4th, 7th
+// and 10th. Those are small and grainy: their JPEGs stay large at every
+// preset. The other eight are larger, smooth, and stored at the highest
+// quality with a faint grain that only that quality keeps: large as stored,
+// small at every preset. Scaled from the sample by the stored sizes, every
+// preset's document looks several times what it is (12.5 MB in all; print
+// 1.1 MB, ebook 0.70 MB, screen 0.44 MB).
 QByteArray grainySampleSmoothRest()
 {
     Platform::PdfDocument document;
     QPDF& pdf = document.qpdf();
     for (int index = 0; index < 12; ++index) {
         const bool sampled = index % 3 == 0;
-        const QSize size = sampled ? QSize(820, 610) : QSize(1800, 1400);
-        const QByteArray samples = rampWithNoise(size, sampled ? 70 : 4, quint32(31 + index));
-        const auto image = VipsBridge::fromSamples(reinterpret_cast<const unsigned char*>(samples.constData()),
-                                                   size.width(), size.height(), 3);
-        const auto jpeg = image ? VipsBridge::jpeg(*image, sampled ? 95 : 100) : std::nullopt;
-        if (!jpeg)
+        const QSize size = sampled ? QSize(900, 670) : QSize(1280, 1000);
+        const QByteArray jpeg = rampWithGrain(size, sampled ? 40.0 : 2.3, index, sampled ? 85 : 100);
+        if (jpeg.isEmpty())
             return {};
         PdfPicture picture;
         picture.width = size.width();
         picture.height = size.height();
-        picture.samples = *jpeg;
+        picture.samples = jpeg;
         picture.jpeg = true;
         auto xobjects = QPDFObjectHandle::newDictionary();
         xobjects.replaceKey("/Photo", picture.makeXObject(pdf));
