@@ -171,6 +171,7 @@ void Compressor::prepare(const QList<CompressPreset>& presets, qint64 limit)
     auto document = open();
     if (!document.isOpen())
         return;
+    m_prepared = presets;
     QList<ImageFilter> filters;
     for (const CompressPreset preset : presets)
         filters.append(ImageFilter::forPreset(preset));
@@ -183,8 +184,18 @@ bool Compressor::surelyOver(CompressPreset preset, qint64 limit) const
     // its pictures made so far surely leave in it.
     if (m_size <= limit)
         return false;
-    const SizeTally* tally = m_pictures->tallyOf(ImageFilter::forPreset(preset));
-    return tally && tally->surelyOver(limit);
+    const auto over = [&](CompressPreset which) {
+        const SizeTally* tally = m_pictures->tallyOf(ImageFilter::forPreset(which));
+        return tally && tally->surelyOver(limit);
+    };
+    if (over(preset))
+        return true;
+    const qsizetype at = m_prepared.indexOf(preset);
+    for (qsizetype later = at + 1; at >= 0 && later < m_prepared.size(); ++later) {
+        if (over(m_prepared[later]))
+            return true;
+    }
+    return false;
 }
 
 std::optional<CompressOutcome> Compressor::compress(CompressPreset preset)

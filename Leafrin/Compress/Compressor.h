@@ -50,8 +50,11 @@ public:
     // what is put off is made when its preset is compressed.
     void prepare(const QList<CompressPreset>& presets, qint64 limit);
     // True when compress(preset) surely gives more than `limit` bytes: the
-    // input is larger, and the pictures made for the preset so far leave
-    // more than that in its document.
+    // input is larger, and the pictures made so far for the preset, or for
+    // one after it in prepare()'s order, leave more than that in that
+    // preset's document. A later preset keeps no picture larger than an
+    // earlier one does (its pictures are no larger and of lower quality),
+    // so an earlier preset's document holds at least as much.
     bool surelyOver(CompressPreset preset, qint64 limit) const;
 
     std::optional<CompressOutcome> compress(CompressPreset preset);
@@ -93,6 +96,7 @@ private:
     // fill it.
     std::unique_ptr<PictureCache> m_pictures = std::make_unique<PictureCache>();
     std::function<void()> m_writing;
+    QList<CompressPreset> m_prepared;  // in the order prepare() was given them
 };
 
 // The second way to a smaller file: every page copied into a fresh document

@@ -383,10 +383,14 @@ struct Steer {
 //
 // Made ahead for a fit, the filters are taken in the order a fit tries them,
 // and a sample of the pictures is made first for every filter: from then on
-// a filter is given up once its tally finds it likely over the limit, once
-// an earlier filter is likely under it, or once a later one, which makes
-// smaller pictures of lower quality, is likely over it too. What is given up
-// here is only put off: the filter's own pass makes what it still lacks.
+// a filter is given up once an earlier filter is likely under the limit (the
+// fit will most likely not need it), or once a later one, which makes
+// smaller pictures of lower quality, is likely over it (that one's pictures
+// will most likely show both over). What is given up here is only put off:
+// the filter's own pass makes what it still lacks. A filter likely over the
+// limit with no later one likely over goes on until its pictures surely
+// leave more than the limit in its document: that settles it, and every
+// earlier filter, on the decodes the later filters make anyway.
 //
 // The sample is made for the later filters before the first: when they are
 // over the limit, so is the first, whose pictures are the largest and
@@ -424,10 +428,10 @@ void makePictures(std::vector<QPDFObjectHandle>& images, const QList<ImageFilter
     }
     const auto filterWanted = [&tallies, steer](size_t f) {
         const qint64 limit = steer->limit;
-        if (!steer->ahead)
-            return !tallies[f]->surelyOver(limit);
-        if (tallies[f]->likelyOver(limit))
+        if (tallies[f]->surelyOver(limit))
             return false;
+        if (!steer->ahead)
+            return true;
         for (size_t g = 0; g < tallies.size(); ++g) {
             if (g < f && tallies[g]->likelyUnder(limit))
                 return false;

@@ -33,7 +33,7 @@ struct ImageRewriter {
     // passes, each picture decoded once for all of them. The filters come in
     // the order a fit tries them, gentlest first; a filter is given up (its
     // pictures left unmade, for its own pass to make) once its tally in
-    // `made` finds its document likely over `limit`, an earlier filter's
+    // `made` finds its document surely over `limit`, an earlier filter's
     // likely under it, or a later filter's likely over it. An estimate only
     // puts work off here: it never settles a filter's document.
     static void prepare(Platform::PdfDocument& document, const QList<ImageFilter>& filters, PictureCache& made,

@@ -20,10 +20,11 @@ namespace {
 
 // The candidate the presets give, gentlest first: the first one at most the
 // limit, else the smallest. A preset is passed over only when its document is
-// sure to stay over the limit: the pictures made for it already leave more
-// in it than that. The harshest preset, tried when no gentler one fits, is
-// always written whole. The candidates are written hidden in the output's
-// folder; the first that cannot be written fails the job with its reason.
+// sure to stay over the limit: the pictures made for it, or for a harsher
+// preset, already leave more in it than that. The harshest preset, tried
+// when no gentler one fits, is always written whole. The candidates are
+// written hidden in the output's folder; the first that cannot be written
+// fails the job with its reason.
 CompressedFile fitted(const QString& path, qint64 target, const QUrl& file, const QUrl& folder, const QString& name,
                       const JobWatch& watch)
 {
@@ -44,6 +45,8 @@ CompressedFile fitted(const QString& path, qint64 target, const QUrl& file, cons
     std::optional<CompressedFile> kept;
     for (qsizetype i = 0; i < order.size(); ++i) {
         const bool harshest = i == order.size() - 1;
+        if (!harshest && compressor.surelyOver(order[i], target))
+            continue;
         const auto outcome = compressor.compressToFile(order[i], folder.toLocalFile(),
                                                        harshest ? std::nullopt : std::optional(target));
         unchanged();

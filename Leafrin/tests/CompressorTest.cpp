@@ -799,39 +799,56 @@ TEST(SizeTallyTest, EstimatesTheWholeFromASampleOfItsPictures)
     }
 }
 
-TEST(SizeTallyTest, APresetFarOverTheLimitIsFoundFromASampleOfItsPictures)
+TEST(SizeTallyTest, APresetOverTheLimitIsMadeAheadOnlyUntilItsPicturesSurelyLeaveMoreThanThat)
 {
     auto document = PdfDocument::open(SampleDocuments::photoPdf(12, QSize(640, 480), 95));
     std::vector<QPDFObjGen> pictures;
+    std::vector<qint64> stored;
     for (auto& page : document.pages()) {
         page.forEachImage(true, [&](QPDFObjectHandle& image, QPDFObjectHandle&, const std::string&) {
             pictures.push_back(image.getObjGen());
+            stored.push_back(static_cast<qint64>(image.getRawStreamData()->getSize()));
         });
     }
     ASSERT_EQ(pictures.size(), 12u);
     const ImageFilter print = ImageFilter::forPreset(CompressPreset::print);
-    const auto madeIn = [&](const PictureCache& cache) {
-        int made = 0;
-        qint64 bytes = 0;
-        for (const QPDFObjGen id : pictures) {
-            if (const auto* jpeg = cache.find(id, print); jpeg && *jpeg) {
-                ++made;
-                bytes += (*jpeg)->size;
-            }
-        }
-        return std::pair{made, bytes};
-    };
     PictureCache every;
     ImageRewriter::prepare(document, {print}, every, std::numeric_limits<qint64>::max());
-    const auto [all, total] = madeIn(every);
-    ASSERT_EQ(all, 12);
+    // What each picture surely leaves in the document: its JPEG, or the
+    // stored picture when that is smaller.
+    std::vector<qint64> sure;
+    qint64 total = 0;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const auto* jpeg = every.find(pictures[i], print);
+        ASSERT_TRUE(jpeg && *jpeg) << i;
+        sure.push_back(std::min((*jpeg)->size, stored[i]));
+        total += sure.back();
+    }
 
-    // The floor alone would pass three quarters of the whole only after
-    // nine pictures; the estimate finds it over after the sample (and the
-    // one picture that may be in flight beside it).
+    // Made in this order: the sample spread over the twelve (the 1st, 4th,
+    // 7th and 10th), then the rest. They stop once those made surely pass
+    // three quarters of the whole, though the sample's estimate puts the
+    // document over that long before.
+    const qint64 limit = total * 3 / 4;
+    int needed = 0;
+    qint64 sum = 0;
+    for (const size_t i : {0, 3, 6, 9, 1, 2, 4, 5, 7, 8, 10, 11}) {
+        if (sum > limit)
+            break;
+        sum += sure[i];
+        ++needed;
+    }
     PictureCache cache;
-    ImageRewriter::prepare(document, {print}, cache, total * 3 / 4);
-    EXPECT_LE(madeIn(cache).first, SizeTally::sample + 1);
+    ImageRewriter::prepare(document, {print}, cache, limit);
+    int made = 0;
+    for (const QPDFObjGen id : pictures)
+        made += cache.find(id, print) ? 1 : 0;
+    EXPECT_GE(made, needed);
+    // And the one that may be in flight beside the last.
+    EXPECT_LE(made, needed + 1);
+    EXPECT_LT(made, 12);
+    ASSERT_TRUE(cache.tallyOf(print));
+    EXPECT_TRUE(cache.tallyOf(print)->surelyOver(limit));
 }
 
 // ---- long documents ---------------------------------------------------------
