@@ -1,5 +1,6 @@
 #include "Leafrin/Compress/CandidateFile.h"
 
+#include "Platform/Files/Descriptor.h"
 #include "Platform/Files/PartialFile.h"
 #include "Platform/Pdf/PdfFile.h"
 
@@ -81,46 +82,9 @@ std::optional<QByteArray> CandidateFile::bytes() const
     return bytes;
 }
 
-namespace {
+int CandidateFile::write(const QByteArray& bytes) const { return Platform::Descriptor::writeAll(m_fd, bytes); }
 
-// Writes `length` bytes to the descriptor: 0, or the error of the call that failed.
-int writeAll(int fd, const char* data, size_t length)
-{
-    while (length > 0) {
-        const ssize_t wrote = ::write(fd, data, length);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return wrote < 0 ? errno : ENOSPC;
-        data += wrote;
-        length -= static_cast<size_t>(wrote);
-    }
-    return 0;
-}
-
-} // namespace
-
-int CandidateFile::write(const QByteArray& bytes) const
-{
-    return writeAll(m_fd, bytes.constData(), static_cast<size_t>(bytes.size()));
-}
-
-int CandidateFile::copyFrom(int descriptor) const
-{
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    for (off_t at = 0;;) {
-        const ssize_t got = ::pread(descriptor, block.data(), static_cast<size_t>(block.size()), at);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return errno;
-        if (got == 0)
-            return 0;
-        if (const int error = writeAll(m_fd, block.constData(), static_cast<size_t>(got)))
-            return error;
-        at += got;
-    }
-}
+int CandidateFile::copyFrom(int descriptor) const { return Platform::Descriptor::copyAll(descriptor, m_fd); }
 
 int CandidateFile::sync() const { return ::fsync(m_fd) == 0 ? 0 : errno; }
 

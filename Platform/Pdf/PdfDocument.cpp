@@ -2,11 +2,11 @@
 
 #include "Platform/Pdf/PdfLimits.h"
 
+#include "Platform/Files/Descriptor.h"
 #include "Platform/Files/RegularFile.h"
 
 #include <QFile>
 
-#include <cerrno>
 #include <cstdio>
 #include <stdexcept>
 #include <unistd.h>
@@ -247,17 +247,9 @@ public:
 
     void write(unsigned char const* data, size_t length) override
     {
-        while (length > 0) {
-            const ssize_t wrote = ::write(m_fd, data, length);
-            if (wrote < 0 && errno == EINTR)
-                continue;
-            if (wrote <= 0) {
-                m_error = wrote < 0 ? errno : ENOSPC;
-                throw std::runtime_error("the document could not be written");
-            }
-            data += wrote;
-            length -= static_cast<size_t>(wrote);
-        }
+        m_error = Descriptor::writeAll(m_fd, reinterpret_cast<const char*>(data), length);
+        if (m_error != 0)
+            throw std::runtime_error("the document could not be written");
     }
     void finish() override {}
 
