@@ -184,18 +184,23 @@ bool Compressor::surelyOver(CompressPreset preset, qint64 limit) const
     // its pictures made so far surely leave in it.
     if (m_size <= limit)
         return false;
-    const auto over = [&](CompressPreset which) {
-        const SizeTally* tally = m_pictures->tallyOf(ImageFilter::forPreset(which));
-        return tally && tally->surelyOver(limit);
-    };
-    if (over(preset))
-        return true;
-    const qsizetype at = m_prepared.indexOf(preset);
-    for (qsizetype later = at + 1; at >= 0 && later < m_prepared.size(); ++later) {
-        if (over(m_prepared[later]))
-            return true;
+    std::vector<const SizeTally*> harsher;
+    for (const ImageFilter& filter : harsherThan(preset)) {
+        if (const SizeTally* tally = m_pictures->tallyOf(filter))
+            harsher.push_back(tally);
     }
-    return false;
+    const SizeTally none;
+    const SizeTally* own = m_pictures->tallyOf(ImageFilter::forPreset(preset));
+    return (own ? own : &none)->floorWith(harsher) > limit;
+}
+
+QList<ImageFilter> Compressor::harsherThan(CompressPreset preset) const
+{
+    QList<ImageFilter> harsher;
+    const qsizetype at = m_prepared.indexOf(preset);
+    for (qsizetype later = at + 1; at >= 0 && later < m_prepared.size(); ++later)
+        harsher.append(ImageFilter::forPreset(m_prepared[later]));
+    return harsher;
 }
 
 std::optional<CompressOutcome> Compressor::compress(CompressPreset preset)
@@ -242,11 +247,17 @@ std::optional<CompressedFile> Compressor::compressToFile(CompressPreset preset, 
     // Over the limit only when the input is too: otherwise the outcome is
     // at most the input.
     const auto limit = giveUpOver && m_size > *giveUpOver ? giveUpOver : std::nullopt;
-    const bool under = ImageRewriter::rewriteUnder(document, filter, *m_pictures, limit).has_value();
+    const QList<ImageFilter> harsher = harsherThan(preset);
+    const bool under = ImageRewriter::rewriteUnder(document, filter, *m_pictures, limit, harsher).has_value();
     if (!under) {
         CompressedFile over;
         over.originalBytes = m_size;
-        over.bytes = m_pictures->tally(filter).floor();
+        std::vector<const SizeTally*> harsherTallies;
+        for (const ImageFilter& other : harsher) {
+            if (const SizeTally* tally = m_pictures->tallyOf(other))
+                harsherTallies.push_back(tally);
+        }
+        over.bytes = m_pictures->tally(filter).floorWith(harsherTallies);
         over.over = true;
         m_pictures->forget(filter);
         return over;

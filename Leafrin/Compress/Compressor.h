@@ -50,11 +50,12 @@ public:
     // what is put off is made when its preset is compressed.
     void prepare(const QList<CompressPreset>& presets, qint64 limit);
     // True when compress(preset) surely gives more than `limit` bytes: the
-    // input is larger, and the pictures made so far for the preset, or for
-    // one after it in prepare()'s order, leave more than that in that
-    // preset's document. A later preset keeps no picture larger than an
-    // earlier one does (its pictures are no larger and of lower quality),
-    // so an earlier preset's document holds at least as much.
+    // input is larger, and the pictures made so far for the preset leave
+    // more than that in its document, a picture not yet made for it
+    // counting what the pictures made of it for the presets after it in
+    // prepare()'s order hold. A later preset keeps no picture larger than
+    // an earlier one does (its pictures are no larger and of lower
+    // quality), so an earlier preset's document holds at least as much.
     bool surelyOver(CompressPreset preset, qint64 limit) const;
 
     std::optional<CompressOutcome> compress(CompressPreset preset);
@@ -83,6 +84,8 @@ public:
 private:
     Compressor() = default;
     Platform::PdfDocument open() const;
+    // The filters of the presets after this one in prepare()'s order.
+    QList<ImageFilter> harsherThan(CompressPreset preset) const;
     // The input's bytes; none when its file can no longer be read.
     std::optional<QByteArray> input() const;
 

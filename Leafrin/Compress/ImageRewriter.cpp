@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -376,7 +377,57 @@ struct Steer {
     // which pictures are worth making now. In one filter's own pass: its
     // pictures are made until those made surely hold more than the limit.
     bool ahead = false;
+    // In a pass: the tallies of the filters harsher than its own.
+    std::vector<const SizeTally*> harsher;
 };
+
+// Trims a phase's work for a filter likely over the limit: a harsher
+// filter's pictures, made for every picture anyway, count toward what its
+// document surely holds (a harsher filter keeps no picture larger), so its
+// own pictures are needed only for as many pictures as the sample says
+// close the rest of the gap to the limit, and one more to spare. The phase
+// leaves it out of its first pictures, so that their harsher pictures count
+// before its own are made. An estimate only orders the work here: should it
+// fall short, the filter's pass makes what it still lacks.
+void keepOnlyWhatAProofNeeds(std::vector<Wanted>& phase, const std::vector<SizeTally*>& tallies, qint64 limit,
+                                const std::function<bool(size_t)>& wanted, const std::function<qint64(size_t)>& floorOf)
+{
+    for (size_t f = 0; f < tallies.size(); ++f) {
+        const SizeTally& own = *tallies[f];
+        if (!own.likelyOver(limit) || !wanted(f) || own.made() == 0)
+            continue;
+        // The harsher filter still made whose pictures hold the most.
+        std::optional<size_t> harsher;
+        double harsherMean = 0;
+        for (size_t g = f + 1; g < tallies.size(); ++g) {
+            const SizeTally& other = *tallies[g];
+            if (other.made() == 0 || !wanted(g))
+                continue;
+            const double mean = static_cast<double>(other.floor()) / other.made();
+            if (!harsher || mean > harsherMean) {
+                harsher = g;
+                harsherMean = mean;
+            }
+        }
+        const double ownMean = static_cast<double>(own.floor()) / own.made();
+        if (!harsher || ownMean <= harsherMean)
+            continue;
+        std::vector<Wanted*> both;
+        for (Wanted& entry : phase) {
+            const auto has = [&](size_t which) {
+                return std::find(entry.filters.begin(), entry.filters.end(), which) != entry.filters.end();
+            };
+            if (has(f) && has(*harsher))
+                both.push_back(&entry);
+        }
+        const double gap = static_cast<double>(limit - floorOf(f)) - static_cast<double>(both.size()) * harsherMean;
+        const size_t needed = gap < 0 ? 0 : static_cast<size_t>(gap / (ownMean - harsherMean)) + 1;
+        const size_t kept = std::min(both.size(), needed + 1);
+        for (size_t k = 0; k + kept < both.size(); ++k)
+            std::erase(both[k]->filters, f);
+    }
+    std::erase_if(phase, [](const Wanted& entry) { return entry.filters.empty(); });
+}
 
 // Makes, side by side on a pool of its own, every picture the filters may
 // rewrite that the cache lacks, each picture decoded once for all of them.
@@ -426,9 +477,17 @@ void makePictures(std::vector<QPDFObjectHandle>& images, const QList<ImageFilter
             tallies[static_cast<size_t>(f)]->expect(stored, count);
         }
     }
-    const auto filterWanted = [&tallies, steer](size_t f) {
+    // What the filter's document surely holds: its own pictures made, and
+    // for the others what a harsher filter's pictures of them hold.
+    const auto floorOf = [&tallies, steer](size_t f) {
+        std::vector<const SizeTally*> harsher(tallies.begin() + static_cast<std::ptrdiff_t>(f) + 1, tallies.end());
+        if (steer)
+            harsher.insert(harsher.end(), steer->harsher.begin(), steer->harsher.end());
+        return tallies[f]->floorWith(harsher);
+    };
+    const auto filterWanted = [&tallies, steer, floorOf](size_t f) {
         const qint64 limit = steer->limit;
-        if (tallies[f]->surelyOver(limit))
+        if (floorOf(f) > limit)
             return false;
         if (!steer->ahead)
             return true;
@@ -461,14 +520,15 @@ void makePictures(std::vector<QPDFObjectHandle>& images, const QList<ImageFilter
                 const bool storedAsJpeg = work.stored == PictureWork::Stored::jpeg;
                 const bool masked = dict.getKey("/SMask").isStream();
                 const qint64 length = storedLength(dict);
-                work.made = [&tallies, wantedIndex, storedAsJpeg, masked, length](qsizetype f, qint64 jpegBytes,
-                                                                                   qint64 storedBytes) {
+                const QPDFObjGen id = image.getObjGen();
+                work.made = [&tallies, wantedIndex, storedAsJpeg, masked, length, id](qsizetype f, qint64 jpegBytes,
+                                                                                       qint64 storedBytes) {
                     qint64 sure = 0;
                     if (storedBytes >= 0 && storedAsJpeg)
                         sure = std::min(jpegBytes, storedBytes);
                     else if (storedBytes >= 0 && jpegBytes < storedBytes && !masked)
                         sure = jpegBytes;
-                    tallies[wantedIndex[static_cast<size_t>(f)]]->count(sure, length);
+                    tallies[wantedIndex[static_cast<size_t>(f)]]->count(id, sure, length);
                 };
             }
             return work;
@@ -528,7 +588,10 @@ void makePictures(std::vector<QPDFObjectHandle>& images, const QList<ImageFilter
             phases[2] = std::move(pending);
         }
     }
-    for (const auto& phase : phases) {
+    for (size_t at = 0; at < phases.size(); ++at) {
+        auto& phase = phases[at];
+        if (at == 2 && steer && steer->ahead)
+            keepOnlyWhatAProofNeeds(phase, tallies, steer->limit, filterWanted, floorOf);
         std::vector<Job> jobs;
         for (const Wanted& wanted : phase) {
             if (auto work = workOf(wanted))
@@ -566,17 +629,26 @@ int ImageRewriter::rewrite(Platform::PdfDocument& document, const ImageFilter& f
 
 int ImageRewriter::rewrite(Platform::PdfDocument& document, const ImageFilter& filter, PictureCache& made)
 {
-    return rewriteUnder(document, filter, made, std::nullopt).value_or(0);
+    return rewriteUnder(document, filter, made, std::nullopt, {}).value_or(0);
 }
 
 std::optional<int> ImageRewriter::rewriteUnder(Platform::PdfDocument& document, const ImageFilter& filter,
-                                               PictureCache& made, std::optional<qint64> limit)
+                                               PictureCache& made, std::optional<qint64> limit,
+                                               const QList<ImageFilter>& harsher)
 {
     if (!document.isOpen() || !VipsBridge::ready())
         return 0;
     auto images = picturesOf(document);
-    makePictures(images, {filter}, made, limit ? std::optional<Steer>(Steer{*limit, false}) : std::nullopt);
-    if (limit && made.tally(filter).surelyOver(*limit))
+    std::optional<Steer> steer;
+    if (limit) {
+        steer = Steer{*limit, false, {}};
+        for (const ImageFilter& other : harsher) {
+            if (const SizeTally* tally = made.tallyOf(other))
+                steer->harsher.push_back(tally);
+        }
+    }
+    makePictures(images, {filter}, made, steer);
+    if (steer && made.tally(filter).floorWith(steer->harsher) > *limit)
         return std::nullopt;
     Rewriter rewriter(filter, made);
     int replaced = 0;
@@ -596,7 +668,7 @@ void ImageRewriter::prepare(Platform::PdfDocument& document, const QList<ImageFi
     if (!document.isOpen() || !VipsBridge::ready())
         return;
     auto images = picturesOf(document);
-    makePictures(images, filters, made, Steer{limit, true});
+    makePictures(images, filters, made, Steer{limit, true, {}});
 }
 
 } // namespace Leafrin

@@ -791,12 +791,32 @@ TEST(SizeTallyTest, EstimatesTheWholeFromASampleOfItsPictures)
         SCOPED_TRACE(c.name);
         SizeTally tally;
         tally.expect(100LL * c.pictures, c.pictures);
+        int picture = 0;
         for (const auto& [sure, stored] : c.made)
-            tally.count(sure, stored);
+            tally.count(QPDFObjGen(++picture, 0), sure, stored);
         EXPECT_EQ(tally.estimate(), c.estimate);
         EXPECT_EQ(tally.likelyOver(c.limit), c.over);
         EXPECT_EQ(tally.likelyUnder(c.limit), c.under);
     }
+}
+
+TEST(SizeTallyTest, APictureNotYetMadeForAFilterCountsWhatAHarsherFiltersPictureOfItHolds)
+{
+    // Three pictures: the first made for the filter itself, the second for
+    // two harsher filters, the third for one; the fourth for none.
+    const QPDFObjGen first(1, 0), second(2, 0), third(3, 0);
+    SizeTally own, harsher, harshest;
+    own.count(first, 100, 500);
+    harsher.count(first, 40, 500);
+    harsher.count(second, 30, 500);
+    harshest.count(second, 35, 500);
+    harshest.count(third, 50, 500);
+    EXPECT_EQ(own.floor(), 100);
+    EXPECT_EQ(own.floorWith({}), 100);
+    // Its own picture as made; the others at the most a harsher one holds.
+    EXPECT_EQ(own.floorWith({&harsher, &harshest}), 100 + 35 + 50);
+    EXPECT_EQ(harsher.floorWith({&harshest}), 40 + 30 + 50);
+    EXPECT_EQ(SizeTally().floorWith({&harsher}), 40 + 30);
 }
 
 TEST(SizeTallyTest, APresetOverTheLimitIsMadeAheadOnlyUntilItsPicturesSurelyLeaveMoreThanThat)
@@ -825,27 +845,34 @@ TEST(SizeTallyTest, APresetOverTheLimitIsMadeAheadOnlyUntilItsPicturesSurelyLeav
         total += sure.back();
     }
 
-    // Made in this order: the sample spread over the twelve (the 1st, 4th,
-    // 7th and 10th), then the rest. They stop once those made surely pass
-    // three quarters of the whole, though the sample's estimate puts the
-    // document over that long before.
+    // They stop once those made surely pass three quarters of the whole,
+    // though the sample's estimate puts the document over that long
+    // before: no sooner than the largest could pass it, no later than the
+    // smallest would (and the one that may be in flight beside the last).
     const qint64 limit = total * 3 / 4;
-    int needed = 0;
-    qint64 sum = 0;
-    for (const size_t i : {0, 3, 6, 9, 1, 2, 4, 5, 7, 8, 10, 11}) {
-        if (sum > limit)
-            break;
-        sum += sure[i];
-        ++needed;
-    }
+    const auto countToPass = [&](std::vector<qint64> sizes, bool largestFirst) {
+        std::sort(sizes.begin(), sizes.end());
+        if (largestFirst)
+            std::reverse(sizes.begin(), sizes.end());
+        int count = 0;
+        qint64 sum = 0;
+        for (const qint64 size : sizes) {
+            if (sum > limit)
+                break;
+            sum += size;
+            ++count;
+        }
+        return count;
+    };
+    const int soonest = countToPass(sure, true);
+    const int latest = countToPass(sure, false);
     PictureCache cache;
     ImageRewriter::prepare(document, {print}, cache, limit);
     int made = 0;
     for (const QPDFObjGen id : pictures)
         made += cache.find(id, print) ? 1 : 0;
-    EXPECT_GE(made, needed);
-    // And the one that may be in flight beside the last.
-    EXPECT_LE(made, needed + 1);
+    EXPECT_GE(made, soonest);
+    EXPECT_LE(made, latest + 1);
     EXPECT_LT(made, 12);
     ASSERT_TRUE(cache.tallyOf(print));
     EXPECT_TRUE(cache.tallyOf(print)->surelyOver(limit));
@@ -883,7 +910,9 @@ TEST(ImageRewriterTest, EachPictureIsSetAsideAsSoonAsItIsMade)
 TEST(ImageRewriterTest, AGentlerPresetsPicturesAreNotMadeOnceAHarsherOneIsOverTheLimit)
 {
     // Print makes larger pictures than ebook: once ebook's document is found
-    // well over the limit from its sample, no print picture is made.
+    // well over the limit from its sample, no print picture is made. Ebook's
+    // own pictures are made only until they, and for the other pictures the
+    // screen pictures made anyway, surely pass the limit.
     const QByteArray original = SampleDocuments::photoPdf(8, QSize(2000, 1500), 95);
     const qint64 ebookSize = compress(original, std::nullopt, CompressPreset::ebook)->data.size();
     const QList<ImageFilter> order{ImageFilter::forPreset(CompressPreset::print),
@@ -897,13 +926,19 @@ TEST(ImageRewriterTest, AGentlerPresetsPicturesAreNotMadeOnceAHarsherOneIsOverTh
         });
     }
     PictureCache cache;
-    ImageRewriter::prepare(document, order, cache, ebookSize * 2 / 3);
+    const qint64 limit = ebookSize * 2 / 3;
+    ImageRewriter::prepare(document, order, cache, limit);
     int print = 0;
+    int ebook = 0;
     int screen = 0;
     for (const QPDFObjGen id : pictures) {
         print += cache.find(id, order[0]) ? 1 : 0;
+        ebook += cache.find(id, order[1]) ? 1 : 0;
         screen += cache.find(id, order[2]) ? 1 : 0;
     }
     EXPECT_EQ(print, 0);
     EXPECT_EQ(screen, 8);
+    EXPECT_LT(ebook, 8);
+    ASSERT_TRUE(cache.tallyOf(order[1]) && cache.tallyOf(order[2]));
+    EXPECT_GT(cache.tallyOf(order[1])->floorWith({cache.tallyOf(order[2])}), limit);
 }
