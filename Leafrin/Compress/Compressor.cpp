@@ -3,10 +3,7 @@
 #include "Leafrin/Compress/ImageRewriter.h"
 #include "Platform/Files/RegularFile.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,27 +11,38 @@
 namespace Leafrin {
 namespace {
 
-// A candidate written out, in a temporary file of its own.
-struct Candidate {
-    std::shared_ptr<QTemporaryFile> file;
+// A document written out into a file of its own: a candidate only when it
+// opens again with the same pages.
+struct Written {
+    std::shared_ptr<CandidateFile> file;  // null when no candidate came of it
     qint64 size = 0;
+    int error = 0;  // the system's error when the file could not be written
 };
 
-// The document written into a new temporary file; a candidate counts only
-// when it opens again with the same pages.
-std::optional<Candidate> writtenOut(const Platform::PdfDocument& document, const std::optional<QString>& password,
-                                    int pageCount)
+// The document written into a new candidate file: hidden in `folder`, or in
+// memory when it is empty.
+Written writtenOut(const Platform::PdfDocument& document, const std::optional<QString>& password, int pageCount,
+                   const QString& folder)
 {
-    auto file = std::make_shared<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("kesp-smaller-XXXXXX.pdf")));
-    if (!file->open() || !document.writeFile(file->fileName(), true))
-        return std::nullopt;
-    const qint64 size = QFileInfo(file->fileName()).size();
+    Written written;
+    std::shared_ptr<CandidateFile> file =
+        folder.isEmpty() ? CandidateFile::inMemory(&written.error) : CandidateFile::hiddenIn(folder, &written.error);
+    if (!file || !document.writeTo(file->descriptor(), true, &written.error))
+        return written;
+    const qint64 size = file->size();
     if (size <= 0)
-        return std::nullopt;
-    const auto again = Platform::PdfDocument::openFile(file->fileName(), password);
+        return written;
+    const QString openable = file->openable();
+    std::optional<QByteArray> bytes;
+    if (openable.isEmpty())
+        bytes = file->bytes();
+    const auto again = openable.isEmpty() ? Platform::PdfDocument::open(bytes.value_or(QByteArray()), password)
+                                          : Platform::PdfDocument::openFile(openable, password);
     if (!again.isOpen() || again.pageCount() != pageCount)
-        return std::nullopt;
-    return Candidate{file, size};
+        return written;
+    written.file = file;
+    written.size = size;
+    return written;
 }
 
 // Every page copied into a fresh document and its pictures put through the
@@ -108,8 +116,41 @@ Compressor Compressor::fromFile(const QString& path, const std::optional<QString
     const QString held = QStringLiteral("/proc/self/fd/%1").arg(fd);
     compressor.m_path = ::access(QFile::encodeName(held).constData(), R_OK) == 0 ? held : path;
     struct stat st {};
-    compressor.m_size = ::fstat(fd, &st) == 0 ? static_cast<qint64>(st.st_size) : 0;
+    if (::fstat(fd, &st) == 0) {
+        compressor.m_size = static_cast<qint64>(st.st_size);
+        compressor.m_modified = st.st_mtim;
+    }
     return compressor;
+}
+
+bool Compressor::inputUnchanged() const
+{
+    if (!m_file)
+        return true;
+    struct stat st {};
+    return ::fstat(*m_file, &st) == 0 && static_cast<qint64>(st.st_size) == m_size
+           && st.st_mtim.tv_sec == m_modified.tv_sec && st.st_mtim.tv_nsec == m_modified.tv_nsec;
+}
+
+std::optional<CompressedFile> Compressor::inputToFile(const QString& folder) const
+{
+    CompressedFile kept;
+    kept.originalBytes = m_size;
+    kept.bytes = m_size;
+    std::shared_ptr<CandidateFile> file = CandidateFile::hiddenIn(folder, &kept.writeError);
+    if (!file)
+        return kept;
+    if (!m_file) {
+        const auto bytes = input();
+        if (!bytes)
+            return std::nullopt;
+        kept.writeError = file->write(*bytes);
+    } else {
+        kept.writeError = file->copyFrom(*m_file);
+    }
+    if (kept.writeError == 0)
+        kept.file = file;
+    return kept;
 }
 
 Platform::PdfDocument Compressor::open() const
@@ -137,38 +178,41 @@ void Compressor::prepare(const QList<CompressPreset>& presets, qint64 limit)
     ImageRewriter::prepare(document, filters, *m_pictures, limit);
 }
 
-bool Compressor::staysOver(CompressPreset preset, qint64 limit) const
+bool Compressor::surelyOver(CompressPreset preset, qint64 limit) const
 {
-    // The outcome is the input (larger than the limit here, or there would
-    // be nothing to fit) or a document holding at least the floor's bytes,
-    // and likely about the estimate's; a gentler preset's document holds
-    // larger pictures than a harsher one's.
+    // The outcome is the input, or a document holding at least the bytes
+    // its pictures made so far surely leave in it.
     if (m_size <= limit)
         return false;
-    const auto likelyOver = [&](CompressPreset which) {
-        const SizeTally* tally = m_pictures->tallyOf(ImageFilter::forPreset(which));
-        return tally && tally->likelyOver(limit);
-    };
-    if (likelyOver(preset))
-        return true;
-    const qsizetype at = m_prepared.indexOf(preset);
-    for (qsizetype later = at + 1; at >= 0 && later < m_prepared.size(); ++later) {
-        if (likelyOver(m_prepared[later]))
-            return true;
+    std::vector<const SizeTally*> harsher;
+    for (const ImageFilter& filter : harsherThan(preset)) {
+        if (const SizeTally* tally = m_pictures->tallyOf(filter))
+            harsher.push_back(tally);
     }
-    return false;
+    const SizeTally none;
+    const SizeTally* own = m_pictures->tallyOf(ImageFilter::forPreset(preset));
+    return (own ? own : &none)->floorWith(harsher) > limit;
+}
+
+QList<ImageFilter> Compressor::harsherThan(CompressPreset preset) const
+{
+    QList<ImageFilter> harsher;
+    const qsizetype at = m_prepared.indexOf(preset);
+    for (qsizetype later = at + 1; at >= 0 && later < m_prepared.size(); ++later)
+        harsher.append(ImageFilter::forPreset(m_prepared[later]));
+    return harsher;
 }
 
 std::optional<CompressOutcome> Compressor::compress(CompressPreset preset)
 {
-    const auto made = compressToFile(preset);
-    if (!made)
+    const auto made = compressToFile(preset, QString());
+    if (!made || made->writeError != 0)
         return std::nullopt;
     CompressOutcome outcome;
     outcome.originalBytes = made->originalBytes;
     std::optional<QByteArray> smaller;
     if (made->file)
-        smaller = Platform::RegularFile::read(made->file->fileName());
+        smaller = made->file->bytes();
     if (smaller && made->shrunk) {
         outcome.data = *smaller;
         outcome.shrunk = true;
@@ -182,7 +226,8 @@ std::optional<CompressOutcome> Compressor::compress(CompressPreset preset)
     return outcome;
 }
 
-std::optional<CompressedFile> Compressor::compressToFile(CompressPreset preset)
+std::optional<CompressedFile> Compressor::compressToFile(CompressPreset preset, const QString& folder,
+                                                         std::optional<qint64> giveUpOver)
 {
     const auto& password = m_password;
     auto document = open();
@@ -199,26 +244,60 @@ std::optional<CompressedFile> Compressor::compressToFile(CompressPreset preset)
     // core) added 27, 28 and 29 MiB to the process's peak, against 27, 30 and
     // 57 MiB when they were held in memory; the same output, the same
     // processor time (10.4 s against 10.9 s at 200 pages).
-    ImageRewriter::rewrite(document, filter, *m_pictures);
+    // Over the limit only when the input is too: otherwise the outcome is
+    // at most the input.
+    const auto limit = giveUpOver && m_size > *giveUpOver ? giveUpOver : std::nullopt;
+    const QList<ImageFilter> harsher = harsherThan(preset);
+    const bool under = ImageRewriter::rewriteUnder(document, filter, *m_pictures, limit, harsher).has_value();
+    if (!under) {
+        CompressedFile over;
+        over.originalBytes = m_size;
+        std::vector<const SizeTally*> harsherTallies;
+        for (const ImageFilter& other : harsher) {
+            if (const SizeTally* tally = m_pictures->tallyOf(other))
+                harsherTallies.push_back(tally);
+        }
+        over.bytes = m_pictures->tally(filter).floorWith(harsherTallies);
+        over.over = true;
+        m_pictures->forget(filter);
+        return over;
+    }
     // This preset's pictures are in the document now; later passes want others.
     m_pictures->forget(filter);
-    const std::optional<Candidate> filtered = writtenOut(document, password, pageCount);
+    if (m_writing)
+        m_writing();
+    // A picture set aside that cannot be read back fails the write as the
+    // disk's failure it is, not as a document that did not come out.
+    const auto failed = [&](int error) {
+        CompressedFile outcome;
+        outcome.originalBytes = m_size;
+        outcome.bytes = m_size;
+        outcome.writeError = error != 0 ? error : m_pictures->spill()->readError();
+        return outcome.writeError != 0 ? std::optional(outcome) : std::nullopt;
+    };
+    const Written filtered = writtenOut(document, password, pageCount, folder);
+    if (const auto failure = failed(filtered.error))
+        return failure;
 
-    std::optional<Candidate> best = filtered;
-    if (!filtered || filtered->size >= m_size) {
+    Written best = filtered;
+    if (!filtered.file || filtered.size >= m_size) {
         // The rewrite above changed `document`; the rebuild starts from the input.
         const auto fresh = rebuilt(open(), filter);
-        const auto redrawn = fresh ? writtenOut(*fresh, password, pageCount) : std::nullopt;
-        if (redrawn && (!best || redrawn->size < best->size))
-            best = redrawn;
+        if (fresh) {
+            const Written redrawn = writtenOut(*fresh, password, pageCount, folder);
+            if (redrawn.error != 0)
+                return failed(redrawn.error);
+            if (redrawn.file && (!best.file || redrawn.size < best.size))
+                best = redrawn;
+        }
     }
 
     CompressedFile outcome;
     outcome.originalBytes = m_size;
     outcome.bytes = m_size;
-    if (best && best->size < m_size) {
-        outcome.file = best->file;
-        outcome.bytes = best->size;
+    if (best.file && best.size < m_size) {
+        outcome.file = best.file;
+        outcome.bytes = best.size;
         outcome.shrunk = true;
     }
     return outcome;

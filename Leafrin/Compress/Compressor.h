@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,8 +32,8 @@ std::optional<CompressOutcome> compress(const QByteArray& pdf, const std::option
 // One input compressed with one preset after another, as the fit jobs do:
 // each outcome is the one compress() gives, but the pictures of several
 // presets are made ahead, each decoded once for all of them, and a preset
-// whose result is sure, or estimated from a sample of its pictures, to stay
-// over a size limit is found without writing its document.
+// whose document is sure to stay over a size limit is found so without
+// writing it.
 class Compressor {
 public:
     Compressor(const QByteArray& pdf, const std::optional<QString>& password);
@@ -44,23 +46,46 @@ public:
     // Makes the presets' pictures side by side, the presets in the order a
     // fit tries them: a sample of the pictures for every preset first, then
     // the rest for those that may still be the first under `limit` bytes
-    // (SizeTally).
+    // (SizeTally). The sample's estimates only decide what is made now;
+    // what is put off is made when its preset is compressed.
     void prepare(const QList<CompressPreset>& presets, qint64 limit);
-    // True when prepare() found that compress(preset) gives more than
-    // `limit` bytes: surely, or by an estimate more than a tenth over, or
-    // because a preset after it in prepare()'s order, which makes smaller
-    // pictures, was found so.
-    bool staysOver(CompressPreset preset, qint64 limit) const;
+    // True when compress(preset) surely gives more than `limit` bytes: the
+    // input is larger, and the pictures made so far for the preset leave
+    // more than that in its document, a picture not yet made for it
+    // counting what the pictures made of it for the presets after it in
+    // prepare()'s order hold. A later preset keeps no picture larger than
+    // an earlier one does (its pictures are no larger and of lower
+    // quality), so an earlier preset's document holds at least as much.
+    bool surelyOver(CompressPreset preset, qint64 limit) const;
 
     std::optional<CompressOutcome> compress(CompressPreset preset);
-    // The same outcome left in a file: nothing of the new document is held
-    // in memory, however many pages it has. For jobs that write the result
-    // out.
-    std::optional<CompressedFile> compressToFile(CompressPreset preset);
+    // The same outcome left in a file: for jobs that write the result out,
+    // the new document hidden in `folder`, where the result goes, so that it
+    // is put in place by a rename and nothing of it is held in memory,
+    // however many pages it has (in memory when `folder` is empty). A file
+    // that cannot be written gives an outcome with the system's error. With
+    // `giveUpOver`, a document sure to come out larger than that is not
+    // written: the outcome is then marked `over`.
+    std::optional<CompressedFile> compressToFile(CompressPreset preset, const QString& folder,
+                                                 std::optional<qint64> giveUpOver = std::nullopt);
+    // The input as it is, in a file of its own hidden in `folder`, for a
+    // fit that keeps it; read from the file the compressor holds.
+    std::optional<CompressedFile> inputToFile(const QString& folder) const;
+
+    // Whether the input's file still has the size and the time of its last
+    // change it had when this was made: another program that cut or wrote
+    // it meanwhile has left the documents made from it damaged. Always true
+    // for bytes in memory.
+    bool inputUnchanged() const;
+    // Called each time a preset's pictures are made and its document is
+    // about to be written.
+    void setWriting(std::function<void()> writing) { m_writing = std::move(writing); }
 
 private:
     Compressor() = default;
     Platform::PdfDocument open() const;
+    // The filters of the presets after this one in prepare()'s order.
+    QList<ImageFilter> harsherThan(CompressPreset preset) const;
     // The input's bytes; none when its file can no longer be read.
     std::optional<QByteArray> input() const;
 
@@ -68,10 +93,12 @@ private:
     QString m_path;  // set when the input is read from its file: the one held open
     std::shared_ptr<const int> m_file;
     qint64 m_size = 0;
+    timespec m_modified{};  // of the held file, when it was opened
     std::optional<QString> m_password;
     // Held apart so that a compressor can be handed on: the pool's threads
     // fill it.
     std::unique_ptr<PictureCache> m_pictures = std::make_unique<PictureCache>();
+    std::function<void()> m_writing;
     QList<CompressPreset> m_prepared;  // in the order prepare() was given them
 };
 

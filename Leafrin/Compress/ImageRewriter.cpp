@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -369,13 +370,78 @@ void runJobs(std::vector<Job>& jobs, PictureCache& cache)
     }
 }
 
+// How a limit steers the pictures made for a fit.
+struct Steer {
+    qint64 limit = 0;
+    // Ahead of the passes, for several filters: a sample's estimates decide
+    // which pictures are worth making now. In one filter's own pass: its
+    // pictures are made until those made surely hold more than the limit.
+    bool ahead = false;
+    // In a pass: the tallies of the filters harsher than its own.
+    std::vector<const SizeTally*> harsher;
+};
+
+// Trims a phase's work for a filter likely over the limit: a harsher
+// filter's pictures, made for every picture anyway, count toward what its
+// document surely holds (a harsher filter keeps no picture larger), so its
+// own pictures are needed only for as many pictures as the sample says
+// close the rest of the gap to the limit, and one more to spare. The phase
+// leaves it out of its first pictures, so that their harsher pictures count
+// before its own are made. An estimate only orders the work here: should it
+// fall short, the filter's pass makes what it still lacks.
+void keepOnlyWhatAProofNeeds(std::vector<Wanted>& phase, const std::vector<SizeTally*>& tallies, qint64 limit,
+                                const std::function<bool(size_t)>& wanted, const std::function<qint64(size_t)>& floorOf)
+{
+    for (size_t f = 0; f < tallies.size(); ++f) {
+        const SizeTally& own = *tallies[f];
+        if (!own.likelyOver(limit) || !wanted(f) || own.made() == 0)
+            continue;
+        // The harsher filter still made whose pictures hold the most.
+        std::optional<size_t> harsher;
+        double harsherMean = 0;
+        for (size_t g = f + 1; g < tallies.size(); ++g) {
+            const SizeTally& other = *tallies[g];
+            if (other.made() == 0 || !wanted(g))
+                continue;
+            const double mean = static_cast<double>(other.floor()) / other.made();
+            if (!harsher || mean > harsherMean) {
+                harsher = g;
+                harsherMean = mean;
+            }
+        }
+        const double ownMean = static_cast<double>(own.floor()) / own.made();
+        if (!harsher || ownMean <= harsherMean)
+            continue;
+        std::vector<Wanted*> both;
+        for (Wanted& entry : phase) {
+            const auto has = [&](size_t which) {
+                return std::find(entry.filters.begin(), entry.filters.end(), which) != entry.filters.end();
+            };
+            if (has(f) && has(*harsher))
+                both.push_back(&entry);
+        }
+        const double gap = static_cast<double>(limit - floorOf(f)) - static_cast<double>(both.size()) * harsherMean;
+        const size_t needed = gap < 0 ? 0 : static_cast<size_t>(gap / (ownMean - harsherMean)) + 1;
+        const size_t kept = std::min(both.size(), needed + 1);
+        for (size_t k = 0; k + kept < both.size(); ++k)
+            std::erase(both[k]->filters, f);
+    }
+    std::erase_if(phase, [](const Wanted& entry) { return entry.filters.empty(); });
+}
+
 // Makes, side by side on a pool of its own, every picture the filters may
 // rewrite that the cache lacks, each picture decoded once for all of them.
-// With a limit, the filters are taken in the order a fit tries them, and a
-// sample of the pictures is made first for every filter: from then on a
-// filter is given up once its tally finds it likely over the limit, once an
-// earlier filter is likely under it, or once a later one, which makes
-// smaller pictures of lower quality, is likely over it too.
+//
+// Made ahead for a fit, the filters are taken in the order a fit tries them,
+// and a sample of the pictures is made first for every filter: from then on
+// a filter is given up once an earlier filter is likely under the limit (the
+// fit will most likely not need it), or once a later one, which makes
+// smaller pictures of lower quality, is likely over it (that one's pictures
+// will most likely show both over). What is given up here is only put off:
+// the filter's own pass makes what it still lacks. A filter likely over the
+// limit with no later one likely over goes on until its pictures surely
+// leave more than the limit in its document: that settles it, and every
+// earlier filter, on the decodes the later filters make anyway.
 //
 // The sample is made for the later filters before the first: when they are
 // over the limit, so is the first, whose pictures are the largest and
@@ -383,13 +449,18 @@ void runJobs(std::vector<Job>& jobs, PictureCache& cache)
 // "Under 2 MB" then made no print picture at all (4 before, each from a
 // whole decode): the warm job on one core took 1.36 to 1.44 s of processor
 // time against 2.19 to 2.21 s before (3 paired runs; the same output).
+//
+// In a filter's own pass for a fit, its pictures stop once the bytes they
+// surely leave in the document pass the limit: that document cannot come
+// under it. The largest stored pictures are made first, so a document far
+// over the limit is found so after few of them.
 void makePictures(std::vector<QPDFObjectHandle>& images, const QList<ImageFilter>& filters, PictureCache& cache,
-                  std::optional<qint64> limit)
+                  std::optional<Steer> steer)
 {
     std::vector<SizeTally*> tallies;
     for (const auto& filter : filters)
         tallies.push_back(&cache.tally(filter));
-    if (limit) {
+    if (steer && steer->ahead) {
         for (qsizetype f = 0; f < filters.size(); ++f) {
             qint64 stored = 0;
             int count = 0;
@@ -406,13 +477,24 @@ void makePictures(std::vector<QPDFObjectHandle>& images, const QList<ImageFilter
             tallies[static_cast<size_t>(f)]->expect(stored, count);
         }
     }
-    const auto filterWanted = [&tallies, limit](size_t f) {
-        if (tallies[f]->likelyOver(*limit))
+    // What the filter's document surely holds: its own pictures made, and
+    // for the others what a harsher filter's pictures of them hold.
+    const auto floorOf = [&tallies, steer](size_t f) {
+        std::vector<const SizeTally*> harsher(tallies.begin() + static_cast<std::ptrdiff_t>(f) + 1, tallies.end());
+        if (steer)
+            harsher.insert(harsher.end(), steer->harsher.begin(), steer->harsher.end());
+        return tallies[f]->floorWith(harsher);
+    };
+    const auto filterWanted = [&tallies, steer, floorOf](size_t f) {
+        const qint64 limit = steer->limit;
+        if (floorOf(f) > limit)
             return false;
+        if (!steer->ahead)
+            return true;
         for (size_t g = 0; g < tallies.size(); ++g) {
-            if (g < f && tallies[g]->likelyUnder(*limit))
+            if (g < f && tallies[g]->likelyUnder(limit))
                 return false;
-            if (g > f && tallies[g]->likelyOver(*limit))
+            if (g > f && tallies[g]->likelyOver(limit))
                 return false;
         }
         return true;
@@ -426,7 +508,7 @@ void makePictures(std::vector<QPDFObjectHandle>& images, const QList<ImageFilter
             for (const size_t f : wanted.filters)
                 chosen.append(filters[static_cast<qsizetype>(f)]);
             PictureWork work = workFor(image, *takeable(dict, chosen.first()), chosen, documentLock);
-            if (limit) {
+            if (steer) {
                 const std::vector<size_t> wantedIndex = wanted.filters;
                 work.wanted = [filterWanted, wantedIndex](qsizetype f) {
                     return filterWanted(wantedIndex[static_cast<size_t>(f)]);
@@ -438,14 +520,15 @@ void makePictures(std::vector<QPDFObjectHandle>& images, const QList<ImageFilter
                 const bool storedAsJpeg = work.stored == PictureWork::Stored::jpeg;
                 const bool masked = dict.getKey("/SMask").isStream();
                 const qint64 length = storedLength(dict);
-                work.made = [&tallies, wantedIndex, storedAsJpeg, masked, length](qsizetype f, qint64 jpegBytes,
-                                                                                   qint64 storedBytes) {
+                const QPDFObjGen id = image.getObjGen();
+                work.made = [&tallies, wantedIndex, storedAsJpeg, masked, length, id](qsizetype f, qint64 jpegBytes,
+                                                                                       qint64 storedBytes) {
                     qint64 sure = 0;
                     if (storedBytes >= 0 && storedAsJpeg)
                         sure = std::min(jpegBytes, storedBytes);
                     else if (storedBytes >= 0 && jpegBytes < storedBytes && !masked)
                         sure = jpegBytes;
-                    tallies[wantedIndex[static_cast<size_t>(f)]]->count(sure, length);
+                    tallies[wantedIndex[static_cast<size_t>(f)]]->count(id, sure, length);
                 };
             }
             return work;
@@ -468,10 +551,11 @@ void makePictures(std::vector<QPDFObjectHandle>& images, const QList<ImageFilter
         } catch (const std::exception&) {
         }
     }
-    // In turn: the sample for every filter but the first, the sample for the
-    // first, then the rest. Without a limit, all in one.
+    // Ahead: in turn, the sample for every filter but the first, the sample
+    // for the first, then the rest. In a pass, the largest first. Without a
+    // limit, all in one.
     std::vector<std::vector<Wanted>> phases(3);
-    if (limit) {
+    if (steer && steer->ahead) {
         const auto order = sampleFirst(pending.size(), SizeTally::sample);
         const size_t sampled = std::min(pending.size(), static_cast<size_t>(std::max(0, SizeTally::sample)));
         for (size_t k = 0; k < order.size(); ++k) {
@@ -487,9 +571,27 @@ void makePictures(std::vector<QPDFObjectHandle>& images, const QList<ImageFilter
             }
         }
     } else {
-        phases[2] = std::move(pending);
+        if (steer) {
+            std::vector<std::pair<qint64, size_t>> bySize;
+            for (size_t i = 0; i < pending.size(); ++i) {
+                qint64 length = 0;
+                try {
+                    length = storedLength(pending[i].image.getDict());
+                } catch (const std::exception&) {
+                }
+                bySize.emplace_back(-length, i);
+            }
+            std::sort(bySize.begin(), bySize.end());
+            for (const auto& [negativeLength, i] : bySize)
+                phases[2].push_back(std::move(pending[i]));
+        } else {
+            phases[2] = std::move(pending);
+        }
     }
-    for (const auto& phase : phases) {
+    for (size_t at = 0; at < phases.size(); ++at) {
+        auto& phase = phases[at];
+        if (at == 2 && steer && steer->ahead)
+            keepOnlyWhatAProofNeeds(phase, tallies, steer->limit, filterWanted, floorOf);
         std::vector<Job> jobs;
         for (const Wanted& wanted : phase) {
             if (auto work = workOf(wanted))
@@ -527,10 +629,27 @@ int ImageRewriter::rewrite(Platform::PdfDocument& document, const ImageFilter& f
 
 int ImageRewriter::rewrite(Platform::PdfDocument& document, const ImageFilter& filter, PictureCache& made)
 {
+    return rewriteUnder(document, filter, made, std::nullopt, {}).value_or(0);
+}
+
+std::optional<int> ImageRewriter::rewriteUnder(Platform::PdfDocument& document, const ImageFilter& filter,
+                                               PictureCache& made, std::optional<qint64> limit,
+                                               const QList<ImageFilter>& harsher)
+{
     if (!document.isOpen() || !VipsBridge::ready())
         return 0;
     auto images = picturesOf(document);
-    makePictures(images, {filter}, made, std::nullopt);
+    std::optional<Steer> steer;
+    if (limit) {
+        steer = Steer{*limit, false, {}};
+        for (const ImageFilter& other : harsher) {
+            if (const SizeTally* tally = made.tallyOf(other))
+                steer->harsher.push_back(tally);
+        }
+    }
+    makePictures(images, {filter}, made, steer);
+    if (steer && made.tally(filter).floorWith(steer->harsher) > *limit)
+        return std::nullopt;
     Rewriter rewriter(filter, made);
     int replaced = 0;
     for (auto& image : images) {
@@ -549,7 +668,7 @@ void ImageRewriter::prepare(Platform::PdfDocument& document, const QList<ImageFi
     if (!document.isOpen() || !VipsBridge::ready())
         return;
     auto images = picturesOf(document);
-    makePictures(images, filters, made, limit);
+    makePictures(images, filters, made, Steer{limit, true, {}});
 }
 
 } // namespace Leafrin

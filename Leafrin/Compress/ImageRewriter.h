@@ -4,6 +4,8 @@
 #include "Leafrin/Compress/PictureCache.h"
 #include "Platform/Pdf/PdfDocument.h"
 
+#include <optional>
+
 namespace Leafrin {
 
 // Recompresses the pictures of a document in place: every image XObject on
@@ -21,12 +23,21 @@ struct ImageRewriter {
     // The same, taking the pictures already in `made` (for a document opened
     // from the same bytes) and keeping there the ones it makes.
     static int rewrite(Platform::PdfDocument& document, const ImageFilter& filter, PictureCache& made);
+    // The same for a fit under `limit` bytes: once the pictures made for the
+    // filter (ahead, and here), and for the others the pictures made for the
+    // `harsher` filters (which keep none larger), surely leave more than the
+    // limit in the document, no more are made, the document is left as it
+    // is and none is given: that document cannot come under the limit.
+    static std::optional<int> rewriteUnder(Platform::PdfDocument& document, const ImageFilter& filter,
+                                           PictureCache& made, std::optional<qint64> limit,
+                                           const QList<ImageFilter>& harsher);
     // Makes the pictures of several filters into `made` ahead of their
     // passes, each picture decoded once for all of them. The filters come in
     // the order a fit tries them, gentlest first; a filter is given up (its
-    // pictures left unmade) once its tally in `made` finds its document
-    // likely over `limit`, an earlier filter's likely under it, or a later
-    // filter's likely over it.
+    // pictures left unmade, for its own pass to make) once its tally in
+    // `made` finds its document surely over `limit`, an earlier filter's
+    // likely under it, or a later filter's likely over it. An estimate only
+    // puts work off here: it never settles a filter's document.
     static void prepare(Platform::PdfDocument& document, const QList<ImageFilter>& filters, PictureCache& made,
                         qint64 limit);
 };

@@ -55,6 +55,8 @@ void PictureCache::forget(const ImageFilter& filter)
     const std::lock_guard lock(m_lock);
     for (auto& [picture, made] : m_made)
         std::erase_if(made, [&](const auto& entry) { return entry.first == filter; });
+    // Pictures made again later are counted afresh.
+    std::erase_if(m_tallies, [&](const auto& entry) { return entry.first == filter; });
 }
 
 void PictureCache::making()

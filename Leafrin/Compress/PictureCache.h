@@ -39,7 +39,7 @@ public:
     // the picture: none when it was not. keepStored() is safe from any thread.
     void keepStored(QPDFObjGen picture, qint64 bytes);
     std::optional<qint64> stored(QPDFObjGen picture) const;
-    // Lets go of a filter's pictures once its pass is over.
+    // Lets go of a filter's pictures, and its tally, once its pass is over.
     void forget(const ImageFilter& filter);
     // Where the pictures lie, for the documents that take them.
     const std::shared_ptr<SpillFile>& spill() const { return m_spill; }

@@ -22,11 +22,45 @@ void SizeTally::expect(qint64 storedBytes, int pictures)
     m_expected = std::max(0, pictures);
 }
 
-void SizeTally::count(qint64 sureBytes, qint64 storedBytes)
+void SizeTally::count(QPDFObjGen picture, qint64 sureBytes, qint64 storedBytes)
 {
+    {
+        const std::lock_guard lock(m_lock);
+        m_sure[picture] = sureBytes;
+    }
     m_floor.fetch_add(sureBytes);
     m_madeStored.fetch_add(std::max<qint64>(0, storedBytes));
     m_made.fetch_add(1);
+}
+
+qint64 SizeTally::floorWith(const std::vector<const SizeTally*>& harsher) const
+{
+    std::map<QPDFObjGen, qint64> own;
+    {
+        const std::lock_guard lock(m_lock);
+        own = m_sure;
+    }
+    // Pictures made for this filter count as made; the others at the most
+    // any harsher filter's picture of them surely holds.
+    std::map<QPDFObjGen, qint64> others;
+    for (const SizeTally* other : harsher) {
+        if (!other || other == this)
+            continue;
+        const std::lock_guard lock(other->m_lock);
+        for (const auto& [picture, bytes] : other->m_sure) {
+            if (own.count(picture))
+                continue;
+            auto [at, added] = others.emplace(picture, bytes);
+            if (!added)
+                at->second = std::max(at->second, bytes);
+        }
+    }
+    qint64 total = 0;
+    for (const auto& [picture, bytes] : own)
+        total += bytes;
+    for (const auto& [picture, bytes] : others)
+        total += bytes;
+    return total;
 }
 
 std::optional<qint64> SizeTally::estimate() const

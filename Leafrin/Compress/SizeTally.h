@@ -1,9 +1,14 @@
 #pragma once
 
+#include "Platform/Pdf/Qpdf.h"
+
 #include <QtGlobal>
 
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 namespace Leafrin {
 
@@ -17,8 +22,8 @@ namespace Leafrin {
 //   of them by their stored sizes, once a sample of them is made. It leaves
 //   out what is not a picture, so it errs low.
 //
-// count() may be called from any thread; expect() on one, before the
-// pictures are made.
+// count() and the floors may be called from any thread; expect() on one,
+// before the pictures are made.
 class SizeTally {
 public:
     // Pictures made before the estimate is taken (all of them when fewer):
@@ -30,9 +35,16 @@ public:
     void expect(qint64 storedBytes, int pictures);
     // A picture made: what of it the document surely holds, and its bytes
     // as stored.
-    void count(qint64 sureBytes, qint64 storedBytes);
+    void count(QPDFObjGen picture, qint64 sureBytes, qint64 storedBytes);
 
     qint64 floor() const { return m_floor.load(); }
+    // Pictures made so far.
+    int made() const { return m_made.load(); }
+    // The floor with, for each picture not yet made for this filter, what a
+    // harsher filter's picture of it surely holds: a harsher filter never
+    // keeps a larger picture than a gentler one (no larger, and of lower
+    // quality), so the gentler document surely holds at least that much.
+    qint64 floorWith(const std::vector<const SizeTally*>& harsher) const;
     // None until the sample is made.
     std::optional<qint64> estimate() const;
 
@@ -44,6 +56,8 @@ public:
     bool likelyUnder(qint64 limit) const;
 
 private:
+    mutable std::mutex m_lock;
+    std::map<QPDFObjGen, qint64> m_sure;  // by picture
     std::atomic<qint64> m_floor{0};
     std::atomic<qint64> m_madeStored{0};
     std::atomic<int> m_made{0};

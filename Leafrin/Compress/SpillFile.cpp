@@ -1,9 +1,13 @@
 #include "Leafrin/Compress/SpillFile.h"
 
 #include <QDir>
+#include <QLoggingCategory>
 
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(spillLog, "kesp.leafrin.spill")
 
 namespace Leafrin {
 namespace {
@@ -41,11 +45,13 @@ SpillFile::SpillFile() : m_file(QDir(QDir::tempPath()).filePath(QStringLiteral("
 std::optional<SpillFile::Piece> SpillFile::add(const QByteArray& bytes)
 {
     const std::lock_guard lock(m_lock);
-    if (!m_onDisk) {
+    const auto hold = [&] {
         m_held.push_back(bytes);
-        return Piece{static_cast<qint64>(m_held.size() - 1), bytes.size()};
-    }
-    const Piece piece{m_end, bytes.size()};
+        return Piece{static_cast<qint64>(m_held.size() - 1), bytes.size(), true};
+    };
+    if (!m_onDisk)
+        return hold();
+    const Piece piece{m_end, bytes.size(), false};
     const char* data = bytes.constData();
     qint64 left = bytes.size();
     qint64 at = m_end;
@@ -53,8 +59,14 @@ std::optional<SpillFile::Piece> SpillFile::add(const QByteArray& bytes)
         const ssize_t wrote = ::pwrite(m_file.handle(), data, static_cast<size_t>(left), at);
         if (wrote < 0 && errno == EINTR)
             continue;
-        if (wrote <= 0)
-            return std::nullopt;
+        if (wrote <= 0) {
+            // The temporary folder takes no more: this piece and the rest are
+            // held in memory, the ones set aside so far stay where they are.
+            qCWarning(spillLog, "Pictures are kept in memory from now on: the temporary folder takes no more (%s)",
+                      wrote < 0 ? std::strerror(errno) : "nothing written");
+            m_onDisk = false;
+            return hold();
+        }
         data += wrote;
         at += wrote;
         left -= wrote;
@@ -65,7 +77,7 @@ std::optional<SpillFile::Piece> SpillFile::add(const QByteArray& bytes)
 
 std::optional<QByteArray> SpillFile::read(Piece piece) const
 {
-    if (!m_onDisk) {
+    if (piece.held) {
         const std::lock_guard lock(m_lock);
         if (piece.offset < 0 || piece.offset >= static_cast<qint64>(m_held.size()))
             return std::nullopt;
@@ -78,11 +90,21 @@ std::optional<QByteArray> SpillFile::read(Piece piece) const
                                     piece.offset + done);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0)
+        if (got <= 0) {
+            const std::lock_guard lock(m_lock);
+            if (m_readError == 0)
+                m_readError = got < 0 ? errno : EIO;
             return std::nullopt;
+        }
         done += got;
     }
     return bytes;
+}
+
+int SpillFile::readError() const
+{
+    const std::lock_guard lock(m_lock);
+    return m_readError;
 }
 
 void SpillFile::replaceStreamData(const std::shared_ptr<SpillFile>& spill, Piece piece, QPDFObjectHandle stream,

@@ -19,55 +19,64 @@ using ToolKit::FileJobPlace;
 namespace {
 
 // The candidate the presets give, gentlest first: the first one at most the
-// limit, else the smallest. Every preset's pictures are made in one pass,
-// each picture decoded once: presets found over the limit from a sample of
-// their pictures are passed over without writing their documents. The
-// candidates stay on disk.
-CompressedFile fitted(const QString& path, qint64 target, const QUrl& file)
+// limit, else the smallest. A preset is passed over only when its document is
+// sure to stay over the limit: the pictures made for it, or for a harsher
+// preset, already leave more in it than that. The harshest preset, tried
+// when no gentler one fits, is always written whole. The candidates are
+// written hidden in the output's folder; the first that cannot be written
+// fails the job with its reason.
+CompressedFile fitted(const QString& path, qint64 target, const QUrl& file, const QUrl& folder, const QString& name,
+                      const JobWatch& watch)
 {
     const QList<CompressPreset> order = FitTarget::presetOrder();
     // Read as the pictures need it: a document over the limit is large.
     auto compressor = Compressor::fromFile(path, std::nullopt);
-    std::vector<std::optional<CompressedFile>> candidates(static_cast<size_t>(order.size()));
-    const auto candidate = [&](qsizetype i) {
-        const auto outcome = compressor.compressToFile(order[i]);
+    if (watch.writing)
+        compressor.setWriting([&] { watch.writing(file); });
+    // Cut or written by another program meanwhile: what was read of it may
+    // be damaged or short.
+    const auto unchanged = [&] {
+        if (!compressor.inputUnchanged())
+            throw JobFiles::changedMeanwhile(file);
+    };
+    // Every preset's pictures made in one pass, each picture decoded once;
+    // a sample's estimate decides only which of them are made ahead.
+    compressor.prepare(order, target);
+    std::optional<CompressedFile> kept;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        const bool harshest = i == order.size() - 1;
+        if (!harshest && compressor.surelyOver(order[i], target))
+            continue;
+        const auto outcome = compressor.compressToFile(order[i], folder.toLocalFile(),
+                                                       harshest ? std::nullopt : std::optional(target));
+        unchanged();
         if (!outcome)
             throw FileJobError(JobFiles::name(file) + QStringLiteral(" is locked or won't open."));
-        candidates[static_cast<size_t>(i)] = outcome;
-        return outcome->bytes <= target;
-    };
-    bool fits = false;
-    compressor.prepare(order, target);
-    for (qsizetype i = 0; i < order.size() && !fits; ++i) {
-        if (!compressor.staysOver(order[i], target))
-            fits = candidate(i);
+        if (outcome->writeError != 0)
+            throw JobFiles::cannotWrite(name, outcome->writeError);
+        if (outcome->over)
+            continue;
+        if (!kept || outcome->bytes < kept->bytes)
+            kept = outcome;
+        if (outcome->bytes <= target)
+            break;
     }
-    if (!fits) {
-        // None fits, so the smallest is kept: the harshest preset's, as a
-        // gentler preset keeps larger pictures at a higher quality. A gentler
-        // one is written only while no harsher one has been. On 200 pages of
-        // text with a photo each (bench/peers_bench pdf-text200-fit, one
-        // core), Under 2 MB took 7.7 s of processor time instead of 23.9 s,
-        // with the same output.
-        for (qsizetype i = order.size() - 1; i >= 0; --i) {
-            bool harsherMade = false;
-            for (qsizetype j = i + 1; j < order.size(); ++j)
-                harsherMade = harsherMade || candidates[static_cast<size_t>(j)].has_value();
-            if (!candidates[static_cast<size_t>(i)] && !harsherMade)
-                candidate(i);
-        }
-    }
-    std::optional<CompressedFile> best;
-    for (const auto& made : candidates) {
-        if (made && (!best || made->bytes < best->bytes))
-            best = made;
-    }
-    return *best;
+    if (kept->file)
+        return *kept;
+    // No preset made it smaller: the file itself, as it was read.
+    const auto input = compressor.inputToFile(folder.toLocalFile());
+    unchanged();
+    if (!input)
+        throw FileJobError(JobFiles::name(file) + QStringLiteral(" is locked or won't open."));
+    if (input->writeError != 0)
+        throw JobFiles::cannotWrite(name, input->writeError);
+    return *input;
 }
 
 } // namespace
 
-ToolKit::FileJobResult FitJob::fit(const QList<QUrl>& files, qint64 target, const QString& label)
+ToolKit::FileJobResult FitJob::fit(const QList<QUrl>& files, qint64 target, const QString& label,
+                                   const JobWatch& watch)
 {
     const bool anyOver = std::any_of(files.cbegin(), files.cend(),
                                      [&](const QUrl& file) { return FileJobPlace::size(file) > target; });
@@ -90,10 +99,11 @@ ToolKit::FileJobResult FitJob::fit(const QList<QUrl>& files, qint64 target, cons
         std::variant<QUrl, BenchError> written;
         qint64 keptBytes = 0;
         if (size > target) {
-            const CompressedFile kept = fitted(path, target, file);
+            const QUrl folder = FileJobPlace::folder(file);
+            const CompressedFile kept = fitted(path, target, file, folder, name, watch);
             keptBytes = kept.bytes;
             stillOver = stillOver || kept.bytes > target;
-            written = copyFree(kept.file ? kept.file->fileName() : path, FileJobPlace::folder(file), name);
+            written = JobFiles::place(*kept.file, folder, name);
         } else {
             const QByteArray kept = JobFiles::read(file);
             keptBytes = kept.size();

@@ -1,5 +1,6 @@
 #include "Leafrin/Jobs/JobFiles.h"
 
+#include "Leafrin/Bench/BenchError.h"
 #include "Platform/Files/NoReplace.h"
 #include "Platform/Files/PlainReason.h"
 #include "Platform/Files/RegularFile.h"
@@ -68,6 +69,27 @@ QString JobFiles::temporaryFolder(const QString& inFolder)
                                    .arg(dir.dirName(), Platform::PlainReason::of(error)));
     }
     throw FileJobError(QStringLiteral("The folder \u201C%1\u201D can't be written to.").arg(dir.dirName()));
+}
+
+QUrl JobFiles::place(const CandidateFile& file, const QUrl& folder, const QString& name)
+{
+    if (const int error = file.sync())
+        throw cannotWrite(name, error);
+    int error = 0;
+    const auto placed = ToolKit::FileJobPlace::publish(file.hiddenPath(), name, folder, &error);
+    if (!placed)
+        throw cannotWrite(name, error);
+    return *placed;
+}
+
+FileJobError JobFiles::cannotWrite(const QString& name, int error)
+{
+    return FileJobError(BenchError::cannotWrite(name, error).description());
+}
+
+FileJobError JobFiles::changedMeanwhile(const QUrl& file)
+{
+    return FileJobError(QStringLiteral("\u201C%1\u201D changed while it was being shrunk.").arg(name(file)));
 }
 
 WrittenOutputs::~WrittenOutputs()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Leafrin/Compress/CandidateFile.h"
 #include "Platform/Pdf/PdfReader.h"
+#include "ToolKit/Jobs/FileJobError.h"
 
 #include <QByteArray>
 #include <QList>
@@ -29,6 +31,15 @@ struct JobFiles {
     // A new hidden folder in the given folder for output that is published
     // once it is complete; fails with the system's reason.
     static QString temporaryFolder(const QString& inFolder);
+    // A compression's new document, written hidden in the folder, put onto
+    // the disk and given the first free name there; fails with "“<name>”
+    // could not be written." and the system's reason.
+    static QUrl place(const CandidateFile& file, const QUrl& folder, const QString& name);
+    // The failure of a document that could not be written under that name.
+    static ToolKit::FileJobError cannotWrite(const QString& name, int error);
+    // The failure of a job whose file another program changed while it read
+    // it: what it made of it may be damaged, so none of it is kept.
+    static ToolKit::FileJobError changedMeanwhile(const QUrl& file);
 };
 
 // What one job run has written so far. Unless the run finishes and keeps

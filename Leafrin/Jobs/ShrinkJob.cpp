@@ -1,7 +1,6 @@
 #include "Leafrin/Jobs/ShrinkJob.h"
 
 #include "Leafrin/Compress/Compressor.h"
-#include "Leafrin/Document/DocumentFiles.h"
 #include "Leafrin/Jobs/JobFiles.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
@@ -11,7 +10,7 @@ namespace Leafrin {
 using ToolKit::FileJobError;
 using ToolKit::FileJobPlace;
 
-ToolKit::FileJobResult ShrinkJob::run(const QList<QUrl>& files)
+ToolKit::FileJobResult ShrinkJob::run(const QList<QUrl>& files, const JobWatch& watch)
 {
     const QUrl folder = FileJobPlace::folder(files.first());
     WrittenOutputs outputs;
@@ -20,21 +19,29 @@ ToolKit::FileJobResult ShrinkJob::run(const QList<QUrl>& files)
     qint64 after = 0;
     for (const QUrl& file : files) {
         // Read as the pictures need it, and made on disk: a document of
-        // photos is large, and a long one larger still.
-        const auto outcome =
-            Compressor::fromFile(JobFiles::openable(file), std::nullopt).compressToFile(CompressPreset::ebook);
+        // photos is large, and a long one larger still. The new document is
+        // written hidden beside where it goes, and named there when it is
+        // kept: a disk that refuses it fails the job with its reason.
+        auto compressor = Compressor::fromFile(JobFiles::openable(file), std::nullopt);
+        if (watch.writing)
+            compressor.setWriting([&] { watch.writing(file); });
+        const auto outcome = compressor.compressToFile(CompressPreset::ebook, folder.toLocalFile());
+        // Cut or written by another program meanwhile: what was read of it
+        // may be damaged or short.
+        if (!compressor.inputUnchanged())
+            throw JobFiles::changedMeanwhile(file);
         if (!outcome)
             throw FileJobError(JobFiles::name(file) + QStringLiteral(" is locked or won't open."));
+        const QString name = JobFiles::base(file) + QStringLiteral(" smaller.pdf");
+        if (outcome->writeError != 0)
+            throw JobFiles::cannotWrite(name, outcome->writeError);
         before += outcome->originalBytes;
         after += outcome->bytes;
         if (!outcome->shrunk)
             continue;
-        const QString name = JobFiles::base(file) + QStringLiteral(" smaller.pdf");
-        const auto written = copyFree(outcome->file->fileName(), folder, name);
-        if (const auto* error = std::get_if<BenchError>(&written))
-            throw FileJobError(error->description());
-        outputs.add(std::get<QUrl>(written).toLocalFile());
-        made.append(std::get<QUrl>(written));
+        const QUrl written = JobFiles::place(*outcome->file, folder, name);
+        outputs.add(written.toLocalFile());
+        made.append(written);
     }
     outputs.keep();
     if (made.isEmpty())

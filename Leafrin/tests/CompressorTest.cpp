@@ -250,7 +250,7 @@ TEST_F(Compression, AFileReadAsItGoesGivesWhatItsBytesGive)
     // Made ahead for a limit, as the fit does.
     auto ahead = Compressor::fromFile(file, std::nullopt);
     ahead.prepare(CompressPresets::all(), 1000);
-    EXPECT_TRUE(ahead.staysOver(CompressPreset::print, 1000));
+    EXPECT_TRUE(ahead.surelyOver(CompressPreset::print, 1000));
     EXPECT_EQ(ahead.compress(CompressPreset::screen)->data.size(),
               compress(*photos, std::nullopt, CompressPreset::screen)->data.size());
 
@@ -712,7 +712,7 @@ TEST_F(Compression, PicturesMadeAheadGiveTheDocumentsOfOnePresetAtATime)
     compressor.prepare(order, photos->size());
     for (const CompressPreset preset : order) {
         SCOPED_TRACE(CompressPresets::raw(preset).toStdString());
-        EXPECT_FALSE(compressor.staysOver(preset, photos->size()));
+        EXPECT_FALSE(compressor.surelyOver(preset, photos->size()));
         const auto ahead = compressor.compress(preset);
         const auto alone = compress(*photos, std::nullopt, preset);
         ASSERT_TRUE(ahead && alone);
@@ -730,24 +730,38 @@ TEST_F(Compression, APresetIsFoundOverTheLimitOnlyWhenItsDocumentIs)
     for (const CompressPreset preset : order)
         sizes.push_back(compress(*photos, std::nullopt, preset)->data.size());
     // Limits just under and at each preset's size: what is found over must
-    // be over, and a preset well over a small limit is found without its
+    // be over, and a preset well over a small limit is found so without its
     // document being written.
     for (const qint64 limit : {sizes[0] - 1, sizes[0], sizes[1] - 1, sizes[1], sizes[2] - 1, sizes[2], qint64(1000)}) {
         SCOPED_TRACE(limit);
         Compressor compressor(*photos, std::nullopt);
         compressor.prepare(order, limit);
         for (qsizetype i = 0; i < order.size(); ++i) {
-            if (compressor.staysOver(order[i], limit)) {
+            if (compressor.surelyOver(order[i], limit)) {
                 EXPECT_GT(sizes[static_cast<size_t>(i)], limit) << i;
             }
         }
-        if (limit == 1000) {
-            for (const CompressPreset preset : order)
-                EXPECT_TRUE(compressor.staysOver(preset, limit));
+        // Each preset's own pass gives its document, or gives it up only
+        // when it is over the limit.
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            const auto made = compressor.compressToFile(order[i], QString(), limit);
+            ASSERT_TRUE(made.has_value());
+            if (made->over) {
+                EXPECT_GT(sizes[static_cast<size_t>(i)], limit) << i;
+                EXPECT_GT(made->bytes, limit) << i;
+                EXPECT_FALSE(made->file) << i;
+            } else {
+                EXPECT_EQ(made->bytes, sizes[static_cast<size_t>(i)]) << i;
+            }
+            if (limit == 1000) {
+                EXPECT_TRUE(made->over) << i;
+            }
         }
-        // What was given up is made when asked for, to the same document.
+        // What was put off ahead is made when asked for, to the same document.
+        Compressor again(*photos, std::nullopt);
+        again.prepare(order, limit);
         for (qsizetype i = 0; i < order.size(); ++i)
-            EXPECT_EQ(compressor.compress(order[i])->data.size(), sizes[static_cast<size_t>(i)]) << i;
+            EXPECT_EQ(again.compress(order[i])->data.size(), sizes[static_cast<size_t>(i)]) << i;
     }
 }
 
@@ -777,47 +791,91 @@ TEST(SizeTallyTest, EstimatesTheWholeFromASampleOfItsPictures)
         SCOPED_TRACE(c.name);
         SizeTally tally;
         tally.expect(100LL * c.pictures, c.pictures);
+        int picture = 0;
         for (const auto& [sure, stored] : c.made)
-            tally.count(sure, stored);
+            tally.count(QPDFObjGen(++picture, 0), sure, stored);
         EXPECT_EQ(tally.estimate(), c.estimate);
         EXPECT_EQ(tally.likelyOver(c.limit), c.over);
         EXPECT_EQ(tally.likelyUnder(c.limit), c.under);
     }
 }
 
-TEST(SizeTallyTest, APresetFarOverTheLimitIsFoundFromASampleOfItsPictures)
+TEST(SizeTallyTest, APictureNotYetMadeForAFilterCountsWhatAHarsherFiltersPictureOfItHolds)
+{
+    // Three pictures: the first made for the filter itself, the second for
+    // two harsher filters, the third for one; the fourth for none.
+    const QPDFObjGen first(1, 0), second(2, 0), third(3, 0);
+    SizeTally own, harsher, harshest;
+    own.count(first, 100, 500);
+    harsher.count(first, 40, 500);
+    harsher.count(second, 30, 500);
+    harshest.count(second, 35, 500);
+    harshest.count(third, 50, 500);
+    EXPECT_EQ(own.floor(), 100);
+    EXPECT_EQ(own.floorWith({}), 100);
+    // Its own picture as made; the others at the most a harsher one holds.
+    EXPECT_EQ(own.floorWith({&harsher, &harshest}), 100 + 35 + 50);
+    EXPECT_EQ(harsher.floorWith({&harshest}), 40 + 30 + 50);
+    EXPECT_EQ(SizeTally().floorWith({&harsher}), 40 + 30);
+}
+
+TEST(SizeTallyTest, APresetOverTheLimitIsMadeAheadOnlyUntilItsPicturesSurelyLeaveMoreThanThat)
 {
     auto document = PdfDocument::open(SampleDocuments::photoPdf(12, QSize(640, 480), 95));
     std::vector<QPDFObjGen> pictures;
+    std::vector<qint64> stored;
     for (auto& page : document.pages()) {
         page.forEachImage(true, [&](QPDFObjectHandle& image, QPDFObjectHandle&, const std::string&) {
             pictures.push_back(image.getObjGen());
+            stored.push_back(static_cast<qint64>(image.getRawStreamData()->getSize()));
         });
     }
     ASSERT_EQ(pictures.size(), 12u);
     const ImageFilter print = ImageFilter::forPreset(CompressPreset::print);
-    const auto madeIn = [&](const PictureCache& cache) {
-        int made = 0;
-        qint64 bytes = 0;
-        for (const QPDFObjGen id : pictures) {
-            if (const auto* jpeg = cache.find(id, print); jpeg && *jpeg) {
-                ++made;
-                bytes += (*jpeg)->size;
-            }
-        }
-        return std::pair{made, bytes};
-    };
     PictureCache every;
     ImageRewriter::prepare(document, {print}, every, std::numeric_limits<qint64>::max());
-    const auto [all, total] = madeIn(every);
-    ASSERT_EQ(all, 12);
+    // What each picture surely leaves in the document: its JPEG, or the
+    // stored picture when that is smaller.
+    std::vector<qint64> sure;
+    qint64 total = 0;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const auto* jpeg = every.find(pictures[i], print);
+        ASSERT_TRUE(jpeg && *jpeg) << i;
+        sure.push_back(std::min((*jpeg)->size, stored[i]));
+        total += sure.back();
+    }
 
-    // The floor alone would pass three quarters of the whole only after
-    // nine pictures; the estimate finds it over after the sample (and the
-    // one picture that may be in flight beside it).
+    // They stop once those made surely pass three quarters of the whole,
+    // though the sample's estimate puts the document over that long
+    // before: no sooner than the largest could pass it, no later than the
+    // smallest would (and the one that may be in flight beside the last).
+    const qint64 limit = total * 3 / 4;
+    const auto countToPass = [&](std::vector<qint64> sizes, bool largestFirst) {
+        std::sort(sizes.begin(), sizes.end());
+        if (largestFirst)
+            std::reverse(sizes.begin(), sizes.end());
+        int count = 0;
+        qint64 sum = 0;
+        for (const qint64 size : sizes) {
+            if (sum > limit)
+                break;
+            sum += size;
+            ++count;
+        }
+        return count;
+    };
+    const int soonest = countToPass(sure, true);
+    const int latest = countToPass(sure, false);
     PictureCache cache;
-    ImageRewriter::prepare(document, {print}, cache, total * 3 / 4);
-    EXPECT_LE(madeIn(cache).first, SizeTally::sample + 1);
+    ImageRewriter::prepare(document, {print}, cache, limit);
+    int made = 0;
+    for (const QPDFObjGen id : pictures)
+        made += cache.find(id, print) ? 1 : 0;
+    EXPECT_GE(made, soonest);
+    EXPECT_LE(made, latest + 1);
+    EXPECT_LT(made, 12);
+    ASSERT_TRUE(cache.tallyOf(print));
+    EXPECT_TRUE(cache.tallyOf(print)->surelyOver(limit));
 }
 
 // ---- long documents ---------------------------------------------------------
@@ -852,7 +910,9 @@ TEST(ImageRewriterTest, EachPictureIsSetAsideAsSoonAsItIsMade)
 TEST(ImageRewriterTest, AGentlerPresetsPicturesAreNotMadeOnceAHarsherOneIsOverTheLimit)
 {
     // Print makes larger pictures than ebook: once ebook's document is found
-    // well over the limit from its sample, no print picture is made.
+    // well over the limit from its sample, no print picture is made. Ebook's
+    // own pictures are made only until they, and for the other pictures the
+    // screen pictures made anyway, surely pass the limit.
     const QByteArray original = SampleDocuments::photoPdf(8, QSize(2000, 1500), 95);
     const qint64 ebookSize = compress(original, std::nullopt, CompressPreset::ebook)->data.size();
     const QList<ImageFilter> order{ImageFilter::forPreset(CompressPreset::print),
@@ -866,13 +926,19 @@ TEST(ImageRewriterTest, AGentlerPresetsPicturesAreNotMadeOnceAHarsherOneIsOverTh
         });
     }
     PictureCache cache;
-    ImageRewriter::prepare(document, order, cache, ebookSize * 2 / 3);
+    const qint64 limit = ebookSize * 2 / 3;
+    ImageRewriter::prepare(document, order, cache, limit);
     int print = 0;
+    int ebook = 0;
     int screen = 0;
     for (const QPDFObjGen id : pictures) {
         print += cache.find(id, order[0]) ? 1 : 0;
+        ebook += cache.find(id, order[1]) ? 1 : 0;
         screen += cache.find(id, order[2]) ? 1 : 0;
     }
     EXPECT_EQ(print, 0);
     EXPECT_EQ(screen, 8);
+    EXPECT_LT(ebook, 8);
+    ASSERT_TRUE(cache.tallyOf(order[1]) && cache.tallyOf(order[2]));
+    EXPECT_GT(cache.tallyOf(order[1])->floorWith({cache.tallyOf(order[2])}), limit);
 }

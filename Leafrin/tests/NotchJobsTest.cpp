@@ -1,9 +1,11 @@
 #include "PdfTestSupport.h"
 
 #include "Leafrin/Compress/Compressor.h"
+#include "Leafrin/Document/PdfPicture.h"
 #include "Leafrin/Document/PicturePage.h"
 #include "Leafrin/Jobs/FitJob.h"
 #include "Leafrin/Jobs/FitTarget.h"
+#include "Leafrin/Jobs/ShrinkJob.h"
 #include "Leafrin/Jobs/WordsJob.h"
 #include "Leafrin/LeafrinTool.h"
 #include "Leafrin/Pictures/VipsBridge.h"
@@ -20,6 +22,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <unistd.h>
 
 using namespace Leafrin;
 using ToolKit::FileJob;
@@ -52,6 +56,68 @@ QByteArray incompressiblePdf(int bytes)
     page.replaceKey("/Contents", QPDFObjectHandle::newArray({QPDFObjectHandle::newStream(&pdf, "0 g 10 10 50 50 re f\n")}));
     page.replaceKey("/KespNoise", data);
     QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
+    return document.bytes();
+}
+
+// A picture as a JPEG of the given quality: a smooth ramp and, over it, a
+// grain of the given strength, the same in every run (seeds far apart, one
+// for each band of each picture). The grain is a tile of 256 pixels laid
+// side by side, which JPEG, coding each block on its own, pays for in full.
+QByteArray rampWithGrain(QSize size, double grain, int picture, int quality)
+{
+    using vips::VImage;
+    const int width = size.width();
+    const int height = size.height();
+    const VImage xy = VImage::xyz(width, height);
+    const VImage ramp = (xy.extract_band(0) * (150.0 / width) + 40)
+                            .bandjoin(xy.extract_band(1) * (120.0 / height) + 60)
+                            .bandjoin(170 - xy.extract_band(0) * (90.0 / width));
+    constexpr int tile = 256;
+    const auto band = [&](int field) {
+        return VImage::gaussnoise(tile, tile, VImage::option()
+                                                  ->set("sigma", grain)
+                                                  ->set("mean", 0.0)
+                                                  ->set("seed", 104729 * (3 * picture + field + 1)))
+            .replicate((width + tile - 1) / tile, (height + tile - 1) / tile)
+            .crop(0, 0, width, height);
+    };
+    const VImage grainy = (ramp + band(0).bandjoin(band(1)).bandjoin(band(2))).cast(VIPS_FORMAT_UCHAR);
+    return VipsBridge::jpeg(grainy.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB)), quality)
+        .value_or(QByteArray());
+}
+
+// Twelve pages, a picture each, stored as JPEGs. A fit's sample takes four
+// pictures spread evenly over the twelve in page order: the 1st, 4th, 7th
+// and 10th. Those are small and grainy: their JPEGs stay large at every
+// preset. The other eight are larger, smooth, and stored at the highest
+// quality with a faint grain that only that quality keeps: large as stored,
+// small at every preset. Scaled from the sample by the stored sizes, every
+// preset's document looks several times what it is (12.5 MB in all; print
+// 1.1 MB, ebook 0.70 MB, screen 0.44 MB).
+QByteArray grainySampleSmoothRest()
+{
+    Platform::PdfDocument document;
+    QPDF& pdf = document.qpdf();
+    for (int index = 0; index < 12; ++index) {
+        const bool sampled = index % 3 == 0;
+        const QSize size = sampled ? QSize(900, 670) : QSize(1280, 1000);
+        const QByteArray jpeg = rampWithGrain(size, sampled ? 40.0 : 2.3, index, sampled ? 85 : 100);
+        if (jpeg.isEmpty())
+            return {};
+        PdfPicture picture;
+        picture.width = size.width();
+        picture.height = size.height();
+        picture.samples = jpeg;
+        picture.jpeg = true;
+        auto xobjects = QPDFObjectHandle::newDictionary();
+        xobjects.replaceKey("/Photo", picture.makeXObject(pdf));
+        auto resources = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/XObject", xobjects);
+        auto page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] >>");
+        page.replaceKey("/Resources", resources);
+        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, "q 595 0 0 460 0 382 cm /Photo Do Q\n"));
+        QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
+    }
     return document.bytes();
 }
 
@@ -311,6 +377,85 @@ TEST_F(NotchJobs, FitKeepsWhatTryingOnePresetAfterAnotherKeeps)
         EXPECT_EQ(pictureStreams(written), pictureStreams(expected));
         EXPECT_EQ(result.detail, expected.size() > limit ? QStringLiteral("As small as it goes and still readable")
                                                          : QStringLiteral("Under ") + label + QStringLiteral(", ready to upload"));
+    }
+}
+
+TEST_F(NotchJobs, FitWritesTheGentlestPresetWhoseDocumentFitsWhateverASampleSuggests)
+{
+    const QByteArray original = grainySampleSmoothRest();
+    const QUrl file = save(QStringLiteral("Survey.pdf"), original);
+    ASSERT_GT(original.size(), 5'000'000) << original.size();
+    // Each preset's document, made on its own.
+    std::map<CompressPreset, QByteArray> made;
+    for (const CompressPreset preset : FitTarget::presetOrder())
+        made[preset] = compress(original, std::nullopt, preset)->data;
+    const struct {
+        const char* id;
+        CompressPreset preset;  // print, ebook, screen: the first whose document is at most the target
+    } table[] = {
+        {"fit-1mb", CompressPreset::ebook},
+        {"fit-2mb", CompressPreset::print},
+        {"fit-5mb", CompressPreset::print},
+    };
+    const QList<FitTarget> targets = FitTarget::all();
+    for (const auto& row : table) {
+        const FitTarget target = *std::find_if(targets.cbegin(), targets.cend(),
+                                               [&](const FitTarget& t) { return t.id == QLatin1String(row.id); });
+        SCOPED_TRACE(target.label.toStdString());
+        // The fixture is as described: the expected preset is the first that fits.
+        for (const CompressPreset preset : FitTarget::presetOrder()) {
+            if (preset == row.preset)
+                break;
+            ASSERT_GT(made[preset].size(), target.bytes) << qPrintable(CompressPresets::raw(preset));
+        }
+        ASSERT_LE(made[row.preset].size(), target.bytes);
+
+        const FileJobResult result = LeafrinTool::runFileJob(target.id, {file});
+        ASSERT_EQ(result.files.size(), 1);
+        const QByteArray written = read(result.files.first());
+        EXPECT_EQ(written.size(), made[row.preset].size()) << "expected the " << qPrintable(CompressPresets::raw(row.preset))
+                                                         << " document";
+        EXPECT_TRUE(pictureStreams(written) == pictureStreams(made[row.preset])) << "not the same pictures";
+        EXPECT_EQ(result.detail, QStringLiteral("Under ") + target.label + QStringLiteral(", ready to upload"));
+        QFile::remove(result.files.first().toLocalFile());
+    }
+}
+
+TEST_F(NotchJobs, AFileCutByAnotherProgramWhileItIsShrunkFailsTheJobAndNothingIsWritten)
+{
+    const struct {
+        const char* job;
+        std::function<FileJobResult(const QList<QUrl>&, const JobWatch&)> run;
+    } table[] = {
+        {"shrink", [](const QList<QUrl>& files, const JobWatch& watch) { return ShrinkJob::run(files, watch); }},
+        {"fit-1mb", [](const QList<QUrl>& files, const JobWatch& watch) {
+             return FitJob::fit(files, 1'000'000, QStringLiteral("1 MB"), watch);
+         }},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.job);
+        const QUrl first = photos(QStringLiteral("First.pdf"));
+        const QUrl cut = photos(QStringLiteral("Survey.pdf"));
+        const qint64 size = QFileInfo(cut.toLocalFile()).size();
+        // Another program cuts the second file to a third of its size once
+        // its pictures are made, before its document is written.
+        JobWatch watch;
+        bool wasCut = false;
+        watch.writing = [&](const QUrl& file) {
+            if (file == cut && !wasCut)
+                wasCut = ::truncate(QFile::encodeName(cut.toLocalFile()).constData(), size / 3) == 0;
+        };
+        try {
+            const FileJobResult result = row.run({first, cut}, watch);
+            ADD_FAILURE() << "the job did not fail: " << result.summary.toStdString() << ", "
+                          << result.detail.toStdString();
+        } catch (const FileJobError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("\u201CSurvey.pdf\u201D changed while it was being shrunk."));
+        }
+        EXPECT_TRUE(wasCut);
+        EXPECT_EQ(entries(), (QStringList{"First.pdf", "Survey.pdf"}));
+        QFile::remove(first.toLocalFile());
+        QFile::remove(cut.toLocalFile());
     }
 }
 

@@ -2,11 +2,13 @@
 
 #include "Platform/Pdf/PdfLimits.h"
 
+#include "Platform/Files/Descriptor.h"
 #include "Platform/Files/RegularFile.h"
 
 #include <QFile>
 
 #include <cstdio>
+#include <stdexcept>
 #include <unistd.h>
 
 #include <cmath>
@@ -235,17 +237,47 @@ QByteArray PdfDocument::bytes(bool recompress) const
     }
 }
 
-bool PdfDocument::writeFile(const QString& path, bool recompress) const
+namespace {
+
+// Hands what qpdf writes to a descriptor, keeping the system's error of a
+// write that failed; qpdf is then stopped by an exception.
+class DescriptorSink : public Pipeline {
+public:
+    explicit DescriptorSink(int fd) : Pipeline("descriptor", nullptr), m_fd(fd) {}
+
+    void write(unsigned char const* data, size_t length) override
+    {
+        m_error = Descriptor::writeAll(m_fd, reinterpret_cast<const char*>(data), length);
+        if (m_error != 0)
+            throw std::runtime_error("the document could not be written");
+    }
+    void finish() override {}
+
+    int error() const { return m_error; }
+
+private:
+    int m_fd;
+    int m_error = 0;
+};
+
+} // namespace
+
+bool PdfDocument::writeTo(int fd, bool recompress, int* error) const
 {
+    if (error)
+        *error = 0;
     if (!d->qpdf)
         return false;
+    DescriptorSink sink(fd);
     try {
         QPDFWriter writer(*d->qpdf);
-        writer.setOutputFilename(QFile::encodeName(path).constData());
+        writer.setOutputPipeline(&sink);
         setUpWriter(writer, *d->qpdf, d->encryptionSource ? d->encryptionSource->qpdf.get() : nullptr, recompress);
         writer.write();
         return true;
     } catch (const std::exception&) {
+        if (error)
+            *error = sink.error();
         return false;
     }
 }

@@ -58,10 +58,11 @@ public:
     // Flate stream is unpacked and packed again, which often saves bytes.
     // Empty when it cannot be written.
     QByteArray bytes(bool recompress = false) const;
-    // The same written into the file at `path` (made or emptied) instead of
-    // memory, for documents too large to hold twice. False when it cannot be
-    // written.
-    bool writeFile(const QString& path, bool recompress = false) const;
+    // The same written to the descriptor, from where it stands, instead of
+    // memory: for documents too large to hold twice. False when it cannot be
+    // written; `error` (when given) then gets the system's error of the
+    // write that failed, or 0 when the document itself could not be.
+    bool writeTo(int fd, bool recompress = false, int* error = nullptr) const;
 
     // The underlying qpdf document and its pages, for building. Only valid
     // for an open document.

@@ -1,5 +1,6 @@
 #include "Platform/Pdf/PdfFile.h"
 
+#include "Platform/Files/Descriptor.h"
 #include "Platform/Files/NoReplace.h"
 #include "Platform/Files/PartialFile.h"
 
@@ -42,21 +43,6 @@ std::unique_ptr<PartialFile> claimTemporary(const QString& folder, int* error)
     return nullptr;
 }
 
-// Writes `length` bytes to the descriptor; 0, or the error of the call that failed.
-int writeAll(int fd, const char* data, size_t length)
-{
-    while (length > 0) {
-        const ssize_t wrote = ::write(fd, data, length);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return wrote < 0 ? errno : ENOSPC;
-        data += wrote;
-        length -= static_cast<size_t>(wrote);
-    }
-    return 0;
-}
-
 // Fills the claimed file through `fill` and puts it onto the disk; 0, or the
 // error of the call that failed (a full disk may show only at the flush).
 int writeWhole(const QString& path, const std::function<int(int fd)>& fill)
@@ -78,18 +64,7 @@ int copyInto(int fd, const QString& source)
     const int from = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
     if (from < 0)
         return errno;
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    int error = 0;
-    while (error == 0) {
-        const ssize_t got = ::read(from, block.data(), static_cast<size_t>(block.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            error = errno;
-        if (got <= 0)
-            break;
-        error = writeAll(fd, block.constData(), static_cast<size_t>(got));
-    }
+    const int error = Descriptor::copyAll(from, fd);
     ::close(from);
     return error;
 }
@@ -120,7 +95,7 @@ bool PdfFile::writeThenPlace(const QByteArray& bytes, const QString& folder,
                              const std::function<bool(const QString& temporary)>& place, int* error)
 {
     return fillThenPlace(
-        folder, [&](int fd) { return writeAll(fd, bytes.constData(), static_cast<size_t>(bytes.size())); }, place,
+        folder, [&](int fd) { return Descriptor::writeAll(fd, bytes); }, place,
         error);
 }
 
@@ -128,6 +103,15 @@ bool PdfFile::copyThenPlace(const QString& source, const QString& folder,
                             const std::function<bool(const QString& temporary)>& place, int* error)
 {
     return fillThenPlace(folder, [&](int fd) { return copyInto(fd, source); }, place, error);
+}
+
+std::unique_ptr<PartialFile> PdfFile::claimHidden(const QString& folder, int* error)
+{
+    int cause = 0;
+    auto partial = claimTemporary(folder, &cause);
+    if (error)
+        *error = partial ? 0 : cause;
+    return partial;
 }
 
 bool PdfFile::writeNew(const QByteArray& bytes, const QString& path, int* error)

@@ -4,8 +4,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace Platform {
+
+class PartialFile;
 
 // Writing finished PDF bytes so that no reader ever sees half a file and
 // nothing already on disk is replaced: the bytes go to a hidden temporary
@@ -25,6 +28,12 @@ struct PdfFile {
     // read, never held whole in memory.
     static bool copyThenPlace(const QString& source, const QString& folder,
                               const std::function<bool(const QString& temporary)>& place, int* error = nullptr);
+
+    // A new, empty hidden file in the folder, noted in the journal of partial
+    // files, for a writer that fills it where it lies and then gives it its
+    // name by one rename; removed when the partial goes, unless renamed.
+    // None when the folder refuses, with its error in `error`.
+    static std::unique_ptr<PartialFile> claimHidden(const QString& folder, int* error = nullptr);
 
     // Writes the bytes to exactly this path. Fails, leaving nothing behind,
     // when the folder cannot be written or something is already at the path;
