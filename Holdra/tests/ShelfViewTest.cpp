@@ -350,6 +350,20 @@ public:
         own->sync();
         QCoreApplication::processEvents();
     }
+    // The shelf at one edge and size, shown at the size it is given there.
+    struct Layout {
+        const char* name;
+        Edge edge;
+        ShelfSize size;
+        QSize shown;
+    };
+    void showIn(const Layout& layout)
+    {
+        controller->prefs().setEdge(layout.edge);
+        controller->prefs().setSize(layout.size);
+        settle();
+        showAt(layout.shown);
+    }
     QImage picture() const { return own->grab().toImage(); }
     // A pixel of the plate itself, beside the list.
     QColor plateAt(const QImage& image, int y) const { return image.pixelColor(ScreenShape::band + 4, y); }
@@ -481,12 +495,7 @@ TEST_F(ShelfViewLook, TheLineUnderEachNameIsOneLineCutAtItsEndAndEveryTilesWords
     controller->store().refresh();
     const QFont caption = ToolKit::Frost::font(ToolKit::FrostText::caption);
     const QFontMetricsF captionMetrics(caption);
-    const struct {
-        const char* name;
-        Edge edge;
-        ShelfSize size;
-        QSize shown;
-    } table[] = {
+    const Layout table[] = {
         {"rows, compact", Edge::left, ShelfSize::compact, {288, 1400}},
         {"rows, roomy", Edge::right, ShelfSize::roomy, {288, 1700}},
         {"tiles, compact", Edge::bottom, ShelfSize::compact, {3200, 168}},
@@ -494,10 +503,7 @@ TEST_F(ShelfViewLook, TheLineUnderEachNameIsOneLineCutAtItsEndAndEveryTilesWords
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
-        controller->prefs().setEdge(row.edge);
-        controller->prefs().setSize(row.size);
-        settle();
-        showAt(row.shown);
+        showIn(row);
         Platform::TextReport report(*own);
         ToolKit::DrawnText drawn(*own);
         drawn.render(*own);
@@ -620,22 +626,14 @@ TEST_F(ShelfViewLook, AnItemsNameIsOneLineInTheLabelFontCutInItsMiddleInRowsAndT
     ASSERT_EQ(controller->store().addFiles(added).size(), names.size());
     const QFont label = ToolKit::Frost::font(ToolKit::FrostText::label);
     const QFontMetricsF labelMetrics(label);
-    const struct {
-        const char* name;
-        Edge edge;
-        ShelfSize size;
-        QSize shown;
-    } table[] = {
+    const Layout table[] = {
         {"rows, compact", Edge::left, ShelfSize::compact, {288, 1400}},
         {"tiles, compact", Edge::bottom, ShelfSize::compact, {3200, 168}},
         {"tiles, roomy", Edge::bottom, ShelfSize::roomy, {3600, 196}},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
-        controller->prefs().setEdge(row.edge);
-        controller->prefs().setSize(row.size);
-        settle();
-        showAt(row.shown);
+        showIn(row);
         Platform::TextReport report(*own);
         ToolKit::DrawnText drawn(*own);
         drawn.render(*own);
