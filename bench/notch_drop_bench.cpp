@@ -8,7 +8,7 @@
 //
 //   scripts/x11-run 1920x1080x24 build-bench/bench/notch_drop_bench
 //       [--rows camera-shrink,camera-fit,text200-shrink,text200-fit]
-//       [--rounds N] [--pair 0,1] [--busy] [--each] [--work DIR]
+//       [--rounds N] [--pair 0,1] [--busy] [--each] [--work DIR] [--kesp PROGRAM]
 //
 // The rows: camera-shrink and camera-fit ("Shrink it" and "Under 2 MB" on 20
 // pages of 12 MP camera photos), text200-shrink and text200-fit (200 pages of
@@ -24,6 +24,8 @@
 // what it spends in the 2 s after that, at rest, is given too. gs's times
 // are its whole process's. With --busy, stress-ng keeps every other core
 // busy meanwhile; with --each, every drop and every run of gs is printed.
+// --kesp runs another build of the program (one from another tree, to
+// compare) instead of the one built beside this bench.
 // The figures are medians, each with its least and most.
 //
 // What runs beside the program (the X server, the window manager, the drag
@@ -222,7 +224,10 @@ struct Drop {
 
 class Bench {
 public:
-    Bench(const QString& work, const QString& pair) : m_work(work), m_pair(pair) {}
+    Bench(const QString& program, const QString& work, const QString& pair)
+        : m_program(program), m_work(work), m_pair(pair)
+    {
+    }
 
     // One row: a fresh program, its first drop, then the warm drops and gs in turns.
     bool row(const RowKind& kind, int rounds, QTextStream& out);
@@ -233,6 +238,7 @@ private:
     std::optional<Drop> drop(TestSupport::KespProgram& program, const RowKind& kind, const QString& document,
                              int number, QString* failure);
 
+    QString m_program;
     QString m_work;
     QString m_pair;
     TestSupport::XTestInput m_pointer;
@@ -384,7 +390,7 @@ bool Bench::row(const RowKind& kind, int rounds, QTextStream& out)
 
     const QString home = m_work + QStringLiteral("/home-") + kind.id;
     QDir(home).removeRecursively();
-    TestSupport::KespProgram program(QStringLiteral(KESP_PROGRAM), home, m_pair);
+    TestSupport::KespProgram program(m_program, home, m_pair);
     if (!program.start()) {
         out << "  kesp did not start\n";
         return false;
@@ -502,6 +508,7 @@ int drive(const QStringList& arguments)
     int rounds = 5;
     QString pair = QStringLiteral("0,1");
     QString workPath;
+    QString kesp = QStringLiteral(KESP_PROGRAM);
     bool busy = false;
     bool each = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
@@ -514,6 +521,8 @@ int drive(const QStringList& arguments)
             pair = next;
         else if (arguments[i] == u"--work")
             workPath = next;
+        else if (arguments[i] == u"--kesp")
+            kesp = next;
         else if (arguments[i] == u"--busy")
             busy = true;
         else if (arguments[i] == u"--each")
@@ -545,7 +554,8 @@ int drive(const QStringList& arguments)
     }
     out << "load averages before: " << Peers::loadAverage() << "\n";
     Platform::VipsRuntime::ensureStarted();
-    Bench bench(workPath, pair);
+    out << "program: " << kesp << "\n";
+    Bench bench(kesp, workPath, pair);
     bench.verbose = each;
     for (const RowKind& kind : rowKinds()) {
         if (wanted.contains(kind.id) && !bench.row(kind, rounds, out))
