@@ -8,6 +8,12 @@ namespace Catch {
 
 void FilmClock::advance(double to) { m_now = std::max(m_now, to); }
 
+void FilmClock::catchUp()
+{
+    for (Track& track : m_tracks)
+        track.bringUpTo(m_now);
+}
+
 double FilmClock::value(const QString& name, double target, const Curve& curve, double delay,
                         std::optional<double> initial)
 {

@@ -25,6 +25,8 @@ public:
     double now() const { return m_now; }
     // Moves the time on; an earlier time changes nothing. Tracks catch up when read.
     void advance(double to);
+    // Brings every track up to the present time, as reading each would.
+    void catchUp();
 
     // The named track's value at the present time. A track read for the first
     // time starts at the initial value (else at the target); a new target

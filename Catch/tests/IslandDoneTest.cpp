@@ -7,6 +7,7 @@
 #include "Catch/Panel/NotchModel.h"
 #include "Catch/Panel/NotchMotion.h"
 #include "Platform/Time/ManualClock.h"
+#include "Platform/Time/ManualDisplayLink.h"
 
 #include "IslandFixtures.h"
 
@@ -241,6 +242,34 @@ TEST_F(IslandDone, LiveEachDoneFaceComesInAfresh)
     model.setFace(NotchModel::Face::done);
     render();
     EXPECT_EQ(DoneFace::appeared(model, time), 0);
+}
+
+// Live, once the island has folded to the notch with the done face still
+// coming in, the face is no longer drawn; the refreshes stop all the same.
+TEST_F(IslandDone, LiveTheRefreshesStopOnceTheIslandFoldedMidwayThroughTheFace)
+{
+    model.flat = false;
+    Platform::ManualDisplayLink link;
+    stage->setDisplayLink(&link);
+    model.setResult(made({}));
+    render();
+    clock.advance(0.25);
+    ASSERT_TRUE(link.tick());
+    render();
+    const double appeared = DoneFace::appeared(model, stage->time());
+    ASSERT_GT(appeared, 0) << "the face has started to come in";
+    ASSERT_LT(appeared, 1);
+    ASSERT_TRUE(link.isRunning());
+
+    // Folded to the notch: the liquid alone is drawn, the face is not.
+    motion->place(190, 32, std::nullopt);
+    render();
+    for (int frame = 0; frame < 10 && link.isRunning(); ++frame) {
+        clock.advance(1);
+        link.tick();
+        render();
+    }
+    EXPECT_FALSE(link.isRunning()) << "the folded island kept drawing a face it no longer shows";
 }
 
 TEST(IslandFill, TheWaveRidesAtTheFillLevel)

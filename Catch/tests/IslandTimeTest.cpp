@@ -66,3 +66,31 @@ TEST(IslandTime, LiveValuesThatEnterStartFromTheirInitialValueAfterTheirDelay)
     time.forget("done.");
     EXPECT_EQ(time.value("done.appeared", 1, kEase, 0.16, 0.0, true), 0) << "forgotten, it enters afresh";
 }
+
+// A view that goes away while one of its values is on its way (the done face
+// once the island has folded to the notch) asks for it no more; the value
+// still comes to rest, so the panel stops drawing.
+TEST(IslandTime, AValueNoViewAsksForAnyMoreStillComesToRest)
+{
+    struct Case {
+        const char* name;
+        Curve curve;
+        double delay;
+    };
+    const Case cases[] = {
+        {"a spring caught mid-swing", Curve::spring(0.5, 0.7), 0},
+        {"an eased move still waiting for its delay", kEase, 0.3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IslandTime time;
+        time.setNow(10);
+        time.value("done.appeared", 1, c.curve, c.delay, 0.0, true);
+        time.setNow(10.1);
+        time.value("done.appeared", 1, c.curve, c.delay, 0.0, true);
+        EXPECT_TRUE(time.moving());
+        time.setNow(20);
+        EXPECT_FALSE(time.moving()) << "a value nobody asks for kept the panel drawing";
+        EXPECT_EQ(time.value("done.appeared", 1, c.curve, c.delay, 0.0, true), 1) << "it came to rest at its target";
+    }
+}

@@ -10,13 +10,11 @@
 // the files say what was made. Where the job's tile lies comes from the
 // program's own ranking of the jobs for the promised file. Each step waits
 // for the state the next one needs, never for a time.
-#include "Catch/Engine/CatchRanker.h"
-#include "Catch/Engine/NotchChoice.h"
-#include "Catch/Island/GridFace.h"
 #include "Catch/Panel/NotchLayout.h"
-#include "CatchApp/Registry/Rack.h"
 #include "TestSupport/Live/Desktop.h"
 #include "TestSupport/Live/EventWait.h"
+#include "TestSupport/Live/KespProgram.h"
+#include "TestSupport/Live/NotchTiles.h"
 #include "TestSupport/Live/OtherProgram.h"
 #include "TestSupport/Live/WindowManager.h"
 #include "TestSupport/Live/XTestInput.h"
@@ -29,31 +27,18 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
-#include <QRegion>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 
-#include <xcb/shape.h>
-#include <xcb/xcb.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 
 namespace {
 
 using TestSupport::waitFor;
-
-// The panel the island lives in: 860 x 560, hanging from the top of the screen.
-constexpr QSize kPanel{860, 560};
-// A point in the picture of the island's first tile, in the panel's own
-// coordinates: above the tile's words and ways. The other tiles lie in rows
-// of four, a tile and a gap apart.
-constexpr QPoint kFirstTile{204, 130};
 
 // One kind of promised file: what the source proposes, the job whose tile it
 // is dropped on, and whether a file in Downloads is what that job made of it.
@@ -114,164 +99,6 @@ const Kind kKinds[] = {
     {"Errands", "txt", "holdra.zip", &makeText, [](const QString& path) { return fileStartsWith(path, "PK"); }},
 };
 
-// Where the tile of the job lies on the island the program opens for a
-// promised file of the kind (panel coordinates), by the program's own
-// ranking; none when the island has no tile for it.
-std::optional<QPoint> tileFor(const Kind& kind)
-{
-    const QList<QUrl> standIn{QUrl::fromLocalFile(QStringLiteral("/promised/promised-1.") +
-                                                  QString::fromLatin1(kind.extension))};
-    const QList<Catch::CatchJob> ranked = Catch::CatchRanker::ranked(
-        CatchApp::Rack::allJobs(standIn), standIn, std::nullopt, Catch::CatchRanker::defaultOrder());
-    const QList<Catch::NotchChoice> choices = Catch::NotchChoice::pick(ranked, Catch::NotchLayout::choices);
-    const QList<QList<int>> rows = Catch::GridFace::rows(int(choices.size()));
-    const QSizeF step = Catch::NotchLayout::tile + QSizeF(Catch::NotchLayout::gap, Catch::NotchLayout::gap);
-    for (int row = 0; row < rows.size(); ++row) {
-        for (int column = 0; column < rows[row].size(); ++column) {
-            if (choices[rows[row][column]].id() == QLatin1String(kind.job))
-                return kFirstTile + QPoint(int(column * step.width()), int(row * step.height()));
-        }
-    }
-    return std::nullopt;
-}
-
-// The real program on this X server, with a home, settings, Downloads and
-// temporary folder of its own.
-class Program {
-public:
-    explicit Program(const QString& home) : m_home(home)
-    {
-        m_connection = xcb_connect(nullptr, nullptr);
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-    }
-    ~Program()
-    {
-        stop();
-        xcb_disconnect(m_connection);
-    }
-
-    QString downloads() const { return m_home + QStringLiteral("/Downloads"); }
-    QString temporary() const { return m_home + QStringLiteral("/tmp"); }
-
-    bool start()
-    {
-        for (const char* folder : {"Downloads", "tmp", ".config", ".local/share", ".cache"})
-            QDir(m_home).mkpath(QString::fromLatin1(folder));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), m_home);
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home + QStringLiteral("/.config"));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home + QStringLiteral("/.local/share"));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home + QStringLiteral("/.cache"));
-        environment.insert(QStringLiteral("TMPDIR"), temporary());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(QStringLiteral(KESP_PROGRAM), {});
-        return m_process.waitForStarted();
-    }
-
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(30000)) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-
-    bool running() const { return m_process.state() == QProcess::Running; }
-    QByteArray output()
-    {
-        m_output += m_process.readAll();
-        return m_output;
-    }
-
-    // The panel's window, once the program has made it; none before.
-    xcb_window_t panel()
-    {
-        if (m_panel != XCB_WINDOW_NONE)
-            return m_panel;
-        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr);
-        if (!tree)
-            return XCB_WINDOW_NONE;
-        const xcb_window_t* children = xcb_query_tree_children(tree);
-        for (int i = 0; i < xcb_query_tree_children_length(tree) && m_panel == XCB_WINDOW_NONE; ++i) {
-            xcb_get_geometry_reply_t* geometry =
-                xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, children[i]), nullptr);
-            if (geometry && geometry->width == kPanel.width() && geometry->height == kPanel.height() &&
-                geometry->y == 0)
-                m_panel = children[i];
-            std::free(geometry);
-        }
-        std::free(tree);
-        return m_panel;
-    }
-
-    // Where the panel lies on the screen; empty before it is made.
-    QRect panelFrame()
-    {
-        const xcb_window_t window = panel();
-        if (window == XCB_WINDOW_NONE)
-            return {};
-        xcb_get_geometry_reply_t* geometry =
-            xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
-        QRect frame;
-        if (geometry)
-            frame = QRect(geometry->x, geometry->y, geometry->width, geometry->height);
-        std::free(geometry);
-        return frame;
-    }
-
-    // Where the panel takes the pointer now (its input shape), in its own
-    // coordinates; empty while it lets everything through, or before it is made.
-    QRegion inputRegion() { return shape(XCB_SHAPE_SK_INPUT); }
-    // Whether a drag at the point (panel coordinates) reaches the panel: the
-    // point lies where it takes the pointer and where it is drawn at all
-    // (without a compositing manager the panel is cut to the island's outline).
-    bool reaches(const QPoint& point) { return (inputRegion() & shape(XCB_SHAPE_SK_BOUNDING)).contains(point); }
-
-    // Whether the panel is mapped.
-    bool panelShown()
-    {
-        const xcb_window_t window = panel();
-        if (window == XCB_WINDOW_NONE)
-            return false;
-        xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
-            m_connection, xcb_get_window_attributes(m_connection, window), nullptr);
-        const bool shown = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-        std::free(attributes);
-        return shown;
-    }
-
-private:
-    QRegion shape(xcb_shape_kind_t kind)
-    {
-        const xcb_window_t window = panel();
-        if (window == XCB_WINDOW_NONE)
-            return {};
-        xcb_shape_get_rectangles_reply_t* reply = xcb_shape_get_rectangles_reply(
-            m_connection, xcb_shape_get_rectangles(m_connection, window, kind), nullptr);
-        QRegion region;
-        if (reply) {
-            const xcb_rectangle_t* rectangles = xcb_shape_get_rectangles_rectangles(reply);
-            for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply); ++i)
-                region += QRect(rectangles[i].x, rectangles[i].y, rectangles[i].width, rectangles[i].height);
-        }
-        std::free(reply);
-        return region;
-    }
-
-    QString m_home;
-    QProcess m_process;
-    QByteArray m_output;
-    xcb_connection_t* m_connection = nullptr;
-    xcb_window_t m_root = XCB_WINDOW_NONE;
-    xcb_window_t m_panel = XCB_WINDOW_NONE;
-};
-
 // The line the source printed after the prefix, or nothing.
 std::optional<QByteArray> lineAfter(const QByteArray& output, const QByteArray& prefix)
 {
@@ -288,7 +115,7 @@ protected:
         ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(inputs.isValid());
         ASSERT_TRUE(windowManager.ensure()) << "openbox is needed";
-        program = std::make_unique<Program>(home.path());
+        program = std::make_unique<TestSupport::KespProgram>(QStringLiteral(KESP_PROGRAM), home.path());
         ASSERT_TRUE(program->start()) << "kesp did not start";
         // A fresh start greets the new user once it watches the desktop's drags.
         TestSupport::Desktop desk;
@@ -313,7 +140,11 @@ protected:
             return QStringLiteral("the test could not make its file");
         const QByteArray base = QByteArray(kind.name) + ' ' + QByteArray::number(number);
         const QByteArray name = base + '.' + kind.extension;
-        const std::optional<QPoint> tileInPanel = tileFor(kind);
+        // Where the job's tile lies comes from the program's own ranking of
+        // the jobs for the promised file, which it knows by a stand-in name.
+        const QList<QUrl> standIn{QUrl::fromLocalFile(QStringLiteral("/promised/promised-1.") +
+                                                      QString::fromLatin1(kind.extension))};
+        const std::optional<QPoint> tileInPanel = TestSupport::notchTileOf(QString::fromLatin1(kind.job), standIn);
         if (!tileInPanel)
             return QStringLiteral("the island has no tile for ") + QString::fromLatin1(kind.job);
         if (!source.startDirectSaveSource(name, QStringLiteral("S"), file))
@@ -401,7 +232,7 @@ protected:
     TestSupport::WindowManager windowManager;
     TestSupport::OtherProgram source;
     TestSupport::XTestInput pointer;
-    std::unique_ptr<Program> program;
+    std::unique_ptr<TestSupport::KespProgram> program;
 };
 
 } // namespace
