@@ -49,12 +49,6 @@ QString nameOf(const QUrl& url) { return QFileInfo(pathOf(url)).fileName(); }
 
 bool isZip(const QUrl& url) { return FileJobPlace::splitName(nameOf(url)).second.toLower() == u"zip"; }
 
-bool somethingAt(const QString& path)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
 QUrl urlFor(const QString& path, bool folder)
 {
     return folder ? FileJobPlace::folderUrl(path) : QUrl::fromLocalFile(path);
@@ -310,7 +304,7 @@ Moved moveToFreeName(const QString& from, const QString& name, const QUrl& folde
         const int error = errno;
         if (error == EXDEV)
             break;
-        if (error != EEXIST || !somethingAt(target) || attempt == 999)
+        if (error != EEXIST || !Platform::NoReplace::taken(target) || attempt == 999)
             return {std::nullopt, reason(error)};
     }
     Platform::DiskMove move(from, pathOf(folder), journalOf(context.journal), context.whileCopying);
@@ -394,7 +388,7 @@ FileJobResult moveOrCopy(const QList<QUrl>& files, const ChipJobs::Place& place,
         const QString path = pathOf(file);
         const QString name = QFileInfo(path).fileName();
         const bool folderItem = FileJobPlace::isFolder(QUrl::fromLocalFile(path));
-        if (!somethingAt(path))
+        if (!Platform::NoReplace::taken(path))
             fail(QStringLiteral("%1 couldn't be %2 to %3. %4").arg(quoted(name), verb, place.label, reason(ENOENT)));
 
         // Moving a file into the folder it already lies in would only rename it.

@@ -2,6 +2,7 @@
 
 #include "Leafrin/Bench/BenchError.h"
 #include "Platform/Files/NoReplace.h"
+#include "Platform/Files/PartialFile.h"
 #include "Platform/Files/PlainReason.h"
 #include "Platform/Files/RegularFile.h"
 #include "ToolKit/Jobs/FileJobError.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 
@@ -59,12 +59,11 @@ QString JobFiles::temporaryFolder(const QString& inFolder)
 {
     const QDir dir(inFolder);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString path = dir.filePath(
-            QStringLiteral(".kesp-%1.part").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
+        const QString path = Platform::PartialFile::hiddenPathIn(inFolder);
         if (Platform::NoReplace::createFolder(path))
             return path;
         const int error = errno;
-        if (!QFileInfo::exists(path))
+        if (!Platform::NoReplace::taken(path))
             throw FileJobError(QStringLiteral("The folder \u201C%1\u201D can't be written to. %2")
                                    .arg(dir.dirName(), Platform::PlainReason::of(error)));
     }

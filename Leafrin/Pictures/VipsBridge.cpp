@@ -3,7 +3,6 @@
 #include "Platform/Files/NoReplace.h"
 #include "Platform/Image/VipsRuntime.h"
 
-#include <QFile>
 #include <QPainter>
 
 #include <cerrno>
@@ -104,13 +103,8 @@ bool VipsBridge::saveJpeg(const vips::VImage& image, const QString& path, int qu
     if (!bytes)
         return false;
     const int failed = Platform::NoReplace::writeFile(path, *bytes);
-    if (failed != 0) {
-        // What was begun goes; a file that was there already is not ours.
-        if (failed != EEXIST)
-            QFile::remove(path);
-        if (error)
-            *error = failed;
-    }
+    if (failed != 0 && error)
+        *error = failed;
     return failed == 0;
 }
 

@@ -76,40 +76,10 @@ QString temporaryPath(const QString& folder)
                                  + QStringLiteral(".tmp"));
 }
 
-// Writes the bytes to a new file at the path, where nothing is yet; 0, or the
-// error of the call that failed, taken at that call. What a failed write
-// left is removed.
-int writeNew(const QByteArray& bytes, const QString& path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return errno;
-    int error = 0;
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0 && error == 0) {
-        const ssize_t wrote = ::write(fd, data, static_cast<size_t>(left));
-        if (wrote < 0) {
-            if (errno != EINTR)
-                error = errno;
-            continue;
-        }
-        data += wrote;
-        left -= wrote;
-    }
-    // A file system may report a full disk only when the file is closed.
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error != 0)
-        ::unlink(native.constData());
-    return error;
-}
-
 // Writes the bytes at a temporary path where nothing is yet; gives the path.
 Outcome<QString> writeTemporary(const QByteArray& bytes, const QString& path)
 {
-    if (const int error = writeNew(bytes, path))
+    if (const int error = Platform::NoReplace::writeFile(path, bytes))
         return ConvertError::cannotSave(reason(error));
     return path;
 }

@@ -1,21 +1,15 @@
 #include "Photrel/Engine/NameReserver.h"
 
+#include "Platform/Files/NoReplace.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
-
-#include <sys/stat.h>
 
 namespace Photrel {
 namespace {
 
 QString standardised(const QUrl& url) { return QDir::cleanPath(url.toLocalFile()); }
-
-bool somethingAt(const QString& path)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
 
 } // namespace
 
@@ -34,7 +28,7 @@ QUrl NameReserver::claim(const QString& baseName, const QString& extension, cons
         const QUrl candidate = QUrl::fromLocalFile(dir.filePath(name));
         const QString path = standardised(candidate);
         const QString key = path.toLower();
-        if (path != last && somethingAt(path))
+        if (path != last && Platform::NoReplace::taken(path))
             continue;
         if (!own.isEmpty() && key == own)
             continue;

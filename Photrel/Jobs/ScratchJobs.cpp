@@ -6,6 +6,7 @@
 #include "Photrel/Jobs/JobTexts.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
+#include "Platform/Files/Descriptor.h"
 #include "Platform/Files/NoReplace.h"
 #include "Platform/Files/PartialFile.h"
 #include "Platform/Files/Paths.h"
@@ -70,23 +71,6 @@ bool sameFileSystem(const QString& a, const QString& b)
         && first.st_dev == second.st_dev;
 }
 
-// Writes all of the bytes; 0, or the error of the write that failed.
-int writeAll(int fd, const char* data, ssize_t size)
-{
-    while (size > 0) {
-        const ssize_t wrote = ::write(fd, data, static_cast<size_t>(size));
-        if (wrote < 0) {
-            const int error = errno;
-            if (error == EINTR)
-                continue;
-            return error;
-        }
-        data += wrote;
-        size -= wrote;
-    }
-    return 0;
-}
-
 // Copies a file to a path where nothing is yet; 0, or the error of the call
 // that failed, taken at that call. What a failed copy wrote is removed.
 int copyNew(const QString& from, const QString& to)
@@ -101,19 +85,7 @@ int copyNew(const QString& from, const QString& to)
         ::close(source);
         return error;
     }
-    int error = 0;
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
-    while (error == 0) {
-        const ssize_t got = ::read(source, chunk.data(), static_cast<size_t>(chunk.size()));
-        if (got < 0) {
-            if (errno != EINTR)
-                error = errno;
-            continue;
-        }
-        if (got == 0)
-            break;
-        error = writeAll(copy, chunk.constData(), got);
-    }
+    int error = Platform::Descriptor::copyRest(source, copy).error;
     // A file system may report a full disk only when the file is closed.
     if (::close(copy) != 0 && error == 0)
         error = errno;

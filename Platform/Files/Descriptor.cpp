@@ -1,10 +1,40 @@
 #include "Platform/Files/Descriptor.h"
 
 #include <cerrno>
+#include <optional>
 #include <sys/types.h>
 #include <unistd.h>
 
 namespace Platform {
+namespace {
+
+// A piece of a copy: a stop is heard after each one.
+constexpr size_t kPiece = 1 << 17;
+
+// Copies from `at` when it is given (the file's own position left alone),
+// else from where the file stands.
+Descriptor::Copied copyFrom(int from, std::optional<off_t> at, int to, const Descriptor::Stop& stop)
+{
+    using Fault = Descriptor::Copied::Fault;
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = at ? ::pread(from, piece.data(), kPiece, *at) : ::read(from, piece.data(), kPiece);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return {Fault::reading, errno};
+        if (got == 0)
+            return {};
+        if (const int error = Descriptor::writeAll(to, piece.constData(), static_cast<size_t>(got)))
+            return {Fault::writing, error};
+        if (at)
+            *at += got;
+        if (stop && stop())
+            return {Fault::stopped, ECANCELED};
+    }
+}
+
+} // namespace
 
 int Descriptor::writeAll(int fd, const char* data, size_t length)
 {
@@ -20,21 +50,8 @@ int Descriptor::writeAll(int fd, const char* data, size_t length)
     return 0;
 }
 
-int Descriptor::copyAll(int from, int to)
-{
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    for (off_t at = 0;;) {
-        const ssize_t got = ::pread(from, block.data(), static_cast<size_t>(block.size()), at);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return errno;
-        if (got == 0)
-            return 0;
-        if (const int error = writeAll(to, block.constData(), static_cast<size_t>(got)))
-            return error;
-        at += got;
-    }
-}
+int Descriptor::copyAll(int from, int to) { return copyFrom(from, off_t(0), to, {}).error; }
+
+Descriptor::Copied Descriptor::copyRest(int from, int to, const Stop& stop) { return copyFrom(from, std::nullopt, to, stop); }
 
 } // namespace Platform

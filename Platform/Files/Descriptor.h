@@ -3,11 +3,13 @@
 #include <QByteArray>
 
 #include <cstddef>
+#include <functional>
 
 namespace Platform {
 
-// Writing to an open file until every byte is taken, for writers that keep
-// the system's error of the call that failed.
+// Writing to an open file until every byte is taken, and copying one open
+// file into another, for writers that keep the system's error of the call
+// that failed.
 struct Descriptor {
     // Writes the bytes where the file stands: 0, or the system's error (a
     // write that takes nothing counts as a full disk).
@@ -16,9 +18,28 @@ struct Descriptor {
     {
         return writeAll(fd, bytes.constData(), static_cast<size_t>(bytes.size()));
     }
+
+    // How a copy ended: which side failed, with the system's error.
+    struct Copied {
+        enum class Fault {
+            none,
+            reading,  // the file copied from could not be read
+            writing,  // the copy could not be written
+            stopped,  // the stop answered true (ECANCELED)
+        };
+        Fault fault = Fault::none;
+        int error = 0;
+    };
+    // Asked after each piece a copy writes; true ends the copy.
+    using Stop = std::function<bool()>;
+
     // Copies what `from` holds from its own start to its end into `to`, a
-    // block at a time: 0, or the system's error.
+    // piece at a time, leaving where `from` stands alone: 0, or the system's
+    // error.
     static int copyAll(int from, int to);
+    // Copies what is left of `from`, from where it stands to its end, into
+    // `to`, asking `stop` after each piece.
+    static Copied copyRest(int from, int to, const Stop& stop = {});
 };
 
 } // namespace Platform

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -99,13 +98,6 @@ QString firstLeftIn(const QString& folder)
     }
 }
 
-// A hidden name in the folder of the kind the journal's sweep knows.
-QString hiddenPathIn(const QString& folder)
-{
-    return QDir(folder).filePath(
-        QStringLiteral(".kesp-%1.part").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
-}
-
 } // namespace
 
 DiskMove::DiskMove(const QString& from, const QString& folder, const QString& journal, FileCopy::Stop stop)
@@ -124,7 +116,7 @@ DiskMove::Outcome DiskMove::copy()
         return {Cause::unreadable, failure.error, failure.at};
     if (const FileCopy::Failure failure = firstFixed(m_from); failure.error != 0)
         return {Cause::fixed, failure.error, failure.at};
-    m_partial.emplace(hiddenPathIn(m_folder), m_journal);
+    m_partial.emplace(PartialFile::hiddenPathIn(m_folder), m_journal);
     const FileCopy::Failure failure = FileCopy::tree(
         m_from, m_partial->path(),
         [this](const QString& path) { return m_partial->withdrawn() || (m_stop && m_stop(path)); }, &m_taken);

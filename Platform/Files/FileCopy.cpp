@@ -1,5 +1,6 @@
 #include "Platform/Files/FileCopy.h"
 
+#include "Platform/Files/Descriptor.h"
 #include "Platform/Files/Leftover.h"
 
 #include <QByteArray>
@@ -28,42 +29,22 @@ QByteArray joined(const QByteArray& folder, const QByteArray& name)
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
-// Writes all of the bytes; 0, or the error of the write that failed. A write
-// that takes nothing without an error means the disk is full.
-int writeAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t wrote = ::write(fd, data, size);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote < 0)
-            return errno;
-        if (wrote == 0)
-            return ENOSPC;
-        data += wrote;
-        size -= static_cast<size_t>(wrote);
-    }
-    return 0;
-}
-
 // Copies what is left of one open file into another, asking `stop` after
 // each piece.
 Failure pour(int in, int out, const QByteArray& from, const FileCopy::Stop& stop)
 {
-    QByteArray buffer(1 << 17, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t got = ::read(in, buffer.data(), static_cast<size_t>(buffer.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return inOriginal(errno, from);
-        if (got == 0)
-            return {};
-        if (const int error = writeAll(out, buffer.constData(), static_cast<size_t>(got)))
-            return inCopy(error);
-        if (stop && stop(QFile::decodeName(from)))
-            return inCopy(ECANCELED);
+    const Descriptor::Copied copied =
+        Descriptor::copyRest(in, out, [&] { return stop && stop(QFile::decodeName(from)); });
+    switch (copied.fault) {
+    case Descriptor::Copied::Fault::none:
+        return {};
+    case Descriptor::Copied::Fault::reading:
+        return inOriginal(copied.error, from);
+    case Descriptor::Copied::Fault::writing:
+    case Descriptor::Copied::Fault::stopped:
+        break;
     }
+    return inCopy(copied.error);
 }
 
 // Copies a regular file; `seen` gets what fstat said of the original as it

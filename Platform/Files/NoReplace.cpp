@@ -1,5 +1,6 @@
 #include "Platform/Files/NoReplace.h"
 
+#include "Platform/Files/Descriptor.h"
 #include "Platform/Files/DiskMove.h"
 
 #include <QFile>
@@ -15,15 +16,12 @@
 #endif
 
 namespace Platform {
-namespace {
 
-bool exists(const QString& path)
+bool NoReplace::taken(const QString& path)
 {
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
-
-} // namespace
 
 bool NoReplace::createFile(const QString& path)
 {
@@ -36,25 +34,17 @@ bool NoReplace::createFile(const QString& path)
 
 int NoReplace::writeFile(const QString& path, const QByteArray& bytes)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return errno;
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    int error = 0;
-    while (left > 0 && error == 0) {
-        const ssize_t wrote = ::write(fd, data, static_cast<size_t>(left));
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0) {
-            error = wrote < 0 ? errno : ENOSPC;
-            break;
-        }
-        data += wrote;
-        left -= wrote;
-    }
+    int error = Descriptor::writeAll(fd, bytes);
+    // A full disk may first show at the close.
     if (::close(fd) != 0 && error == 0)
         error = errno;
+    // Part of the bytes under the name is no file of the caller's.
+    if (error != 0)
+        ::unlink(native.constData());
     return error;
 }
 
@@ -81,7 +71,7 @@ bool NoReplace::rename(const QString& from, const QString& to)
         ::unlink(src.constData());
         return true;
     }
-    if (exists(to)) {
+    if (taken(to)) {
         // The look above leaves errno as it found it; say why here.
         errno = EEXIST;
         return false;
@@ -95,7 +85,7 @@ bool NoReplace::move(const QString& from, const QString& to)
         return true;
     if (errno != EXDEV)
         return false;
-    if (exists(to)) {
+    if (taken(to)) {
         errno = EEXIST;
         return false;
     }

@@ -10,12 +10,16 @@ namespace Platform {
 // call that failed in errno (EEXIST when the target is there); writeFile,
 // which makes several calls, gives that error as its answer instead.
 struct NoReplace {
+    // Whether anything at all lies at the path: a file, a folder, or a link
+    // even when it leads nowhere. Such a name is taken, and none of the
+    // steps below writes over it.
+    static bool taken(const QString& path);
     // Creates an empty file at the path only when nothing is there yet.
     static bool createFile(const QString& path);
     // Writes the bytes into a new file at the path, only when nothing is
     // there yet. 0, or the error of the call that failed (a full disk may
-    // first show at the close); what was written stays, for the caller to
-    // remove.
+    // first show at the close); a file it began and could not finish is
+    // removed again.
     [[nodiscard]] static int writeFile(const QString& path, const QByteArray& bytes);
     // Creates a folder at the path only when nothing is there yet.
     static bool createFolder(const QString& path);

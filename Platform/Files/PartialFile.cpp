@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "Platform/Files/Leftover.h"
+#include "Platform/Files/NoReplace.h"
 #include "Platform/Files/Paths.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QUuid>
 
 #include <QRegularExpression>
@@ -65,11 +67,12 @@ bool stillRunning(const RunId& run)
     return run.boot == bootId() && !run.started.isEmpty() && startOf(run.pid) == run.started;
 }
 
-bool exists(const QString& path)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
+// The hidden name PDF writing, the workbench's working folders and moves
+// between disks give a file or folder: ".kesp-<16 hex digits>.part". Made
+// and matched from these same pieces, so the sweep knows every name made.
+constexpr QLatin1String kHiddenStart(".kesp-");
+constexpr int kHiddenDigits = 16;
+constexpr QLatin1String kHiddenEnd(".part");
 
 // The hidden names the jobs give what they write before it gets its real
 // name. Nothing of another name is ever removed, whatever a note says.
@@ -83,7 +86,11 @@ const QList<Form>& forms()
     static const QString uuid = QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
     static const QList<Form> all{
         // PDF writing, the workbench's working folders and moves between disks.
-        {QRegularExpression(QStringLiteral("^\\.kesp-[0-9a-f]{16}\\.part$")), true},
+        {QRegularExpression(QStringLiteral("^%1[0-9a-f]{%2}%3$")
+                                .arg(QRegularExpression::escape(QString(kHiddenStart)))
+                                .arg(kHiddenDigits)
+                                .arg(QRegularExpression::escape(QString(kHiddenEnd)))),
+         true},
         // Copies and encodes beside their target: ".<name>.<12 hex>.part".
         {QRegularExpression(QStringLiteral("^\\..+\\.[0-9a-f]{12}\\.part$")), false},
         // Converted pictures and cut-outs.
@@ -309,7 +316,14 @@ void PartialFile::release()
     m_path.clear();
 }
 
-bool PartialFile::withdrawn() const { return !m_note.isEmpty() && !exists(m_note); }
+bool PartialFile::withdrawn() const { return !m_note.isEmpty() && !NoReplace::taken(m_note); }
+
+QString PartialFile::hiddenPathIn(const QString& folder)
+{
+    const QString digits =
+        QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), kHiddenDigits, 16, QLatin1Char('0'));
+    return QDir(folder).filePath(QString(kHiddenStart) + digits + kHiddenEnd);
+}
 
 QStringList PartialFile::sweep(const std::function<bool()>& stop)
 {

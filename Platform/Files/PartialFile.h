@@ -46,6 +46,12 @@ public:
     // Whether the run took the partial back (it is quitting): the job stops.
     bool withdrawn() const;
 
+    // A fresh hidden name in the folder for a file or folder a job writes
+    // there (".kesp-" and 16 hex digits, ".part"): a name the sweep knows.
+    // Nothing is made or noted here: the caller notes it, claims it, and
+    // asks again when it was taken.
+    static QString hiddenPathIn(const QString& folder);
+
     // Where the notes are kept.
     static QString journalFolder();
     // Removes the partials of runs that are no longer running, and their

@@ -1,5 +1,6 @@
 #include "Platform/Files/StoreFile.h"
 
+#include "Platform/Files/Descriptor.h"
 #include "Platform/Files/PlainReason.h"
 
 #include <QDir>
@@ -17,23 +18,6 @@ namespace {
 
 // Enough tries to find a free temporary name in a folder of our own.
 constexpr int kNameTries = 100;
-
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        // Nothing taken of what is left: the disk has no room for it.
-        if (put == 0)
-            errno = ENOSPC;
-        if (put <= 0)
-            return false;
-        done += put;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -101,10 +85,12 @@ bool StoreFile::write(const QString& path, const QByteArray& bytes, mode_t mode,
     }
     if (fd < 0)
         return fail(PlainReason::of(EEXIST));
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const int writeError = errno;
-    if (::close(fd) != 0 || !written) {
-        const int error = written ? errno : writeError;
+    int error = Descriptor::writeAll(fd, bytes);
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
         ::unlink(temporary.constData());
         return fail(PlainReason::of(error));
     }

@@ -1,5 +1,6 @@
 #include "Platform/Files/Trash.h"
 
+#include "Platform/Files/Descriptor.h"
 #include "Platform/Files/NoReplace.h"
 #include "Platform/Files/TrashBin.h"
 #include "Platform/Files/TrashRecord.h"
@@ -56,26 +57,6 @@ QString binName(const QString& name, int attempt)
     return fitBytes(stem, room) + number + extension;
 }
 
-bool exists(const QString& path)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += wrote;
-    }
-    return true;
-}
-
 QString withoutSlash(QString path)
 {
     if (path.size() > 1 && path.endsWith(u'/'))
@@ -114,14 +95,14 @@ std::optional<QString> Trash::move(const QString& path, QString* why)
                 continue;
             return fail(QStringLiteral("The Trash can't be written to."));
         }
-        const bool written = writeAll(fd, record);
+        const bool written = Descriptor::writeAll(fd, record) == 0;
         const bool closed = ::close(fd) == 0;
         if (!written || !closed) {
             ::unlink(QFile::encodeName(info).constData());
             return fail(QStringLiteral("The Trash can't be written to."));
         }
         const QString target = bin->files() + u'/' + candidate;
-        if (exists(target)) {
+        if (NoReplace::taken(target)) {
             // An item lies there without a record (left by another writer):
             // the name is not free after all.
             ::unlink(QFile::encodeName(info).constData());
@@ -130,7 +111,7 @@ std::optional<QString> Trash::move(const QString& path, QString* why)
         if (!NoReplace::rename(absolute, target)) {
             const int error = errno;
             ::unlink(QFile::encodeName(info).constData());
-            if (exists(target))
+            if (NoReplace::taken(target))
                 continue;
             return fail(error == EACCES || error == EPERM ? QStringLiteral("There's no permission to move it.")
                                                           : QStringLiteral("It couldn't be moved into the Trash."));

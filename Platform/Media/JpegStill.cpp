@@ -6,7 +6,6 @@
 #include "Platform/Files/PlainReason.h"
 #include "Platform/Image/VipsRuntime.h"
 
-#include <QFile>
 
 #include <cerrno>
 
@@ -51,9 +50,6 @@ bool JpegStill::save(const QImage& picture, const QString& path, int quality, QS
     const QByteArray bytes(static_cast<const char*>(encoded), static_cast<qsizetype>(length));
     g_free(encoded);
     if (const int written = NoReplace::writeFile(path, bytes)) {
-        // What was begun goes; a file that was there already is not ours.
-        if (written != EEXIST)
-            QFile::remove(path);
         if (systemError)
             *systemError = written;
         return fail(PlainReason::of(written));

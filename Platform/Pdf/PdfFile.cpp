@@ -4,10 +4,8 @@
 #include "Platform/Files/NoReplace.h"
 #include "Platform/Files/PartialFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -17,23 +15,16 @@
 namespace Platform {
 namespace {
 
-QString temporaryName(const QDir& folder)
-{
-    return folder.filePath(QStringLiteral(".kesp-%1.part")
-                               .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
-}
-
 // Notes a fresh hidden name in the journal and claims it; none when the
 // folder refuses, with its error in *error.
 std::unique_ptr<PartialFile> claimTemporary(const QString& folder, int* error)
 {
-    const QDir dir(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        auto partial = std::make_unique<PartialFile>(temporaryName(dir));
+        auto partial = std::make_unique<PartialFile>(PartialFile::hiddenPathIn(folder));
         if (NoReplace::createFile(partial->path()))
             return partial;
         *error = errno;
-        const bool taken = QFileInfo::exists(partial->path());
+        const bool taken = NoReplace::taken(partial->path());
         // Not ours: the journal's note goes, the file that was there stays.
         partial->release();
         if (!taken)

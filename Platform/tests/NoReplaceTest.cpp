@@ -1,4 +1,5 @@
 #include "Platform/Files/NoReplace.h"
+#include "TestSupport/FilesStaySmall.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <unistd.h>
 
 using Platform::NoReplace;
 
@@ -31,4 +33,40 @@ TEST(NoReplaceWriteFile, WritesANewFileWholeAndNeverReplacesOne)
     EXPECT_EQ(written.readAll(), bytes);
 
     EXPECT_EQ(NoReplace::writeFile(folder.filePath("missing/picture.png"), bytes), ENOENT);
+}
+
+// A file begun and not finished (the disk took only part of it) is gone
+// again; the error is the one of the write that failed.
+TEST(NoReplaceWriteFile, AFileItCouldNotFinishIsRemoved)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("picture.png");
+    int error = 0;
+    {
+        const TestSupport::FilesStaySmall small;
+        ASSERT_TRUE(small.set());
+        error = NoReplace::writeFile(path, QByteArray(4096, 'x'));
+    }
+    EXPECT_EQ(error, EFBIG);
+    EXPECT_TRUE(QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// Anything at all takes a name: a link that leads nowhere too.
+TEST(NoReplaceTaken, AnythingAtThePathTakesTheName)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder"));
+    QFile file(folder.filePath("file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(::symlink("nowhere", QFile::encodeName(folder.filePath("link")).constData()), 0);
+    const struct {
+        const char* name;
+        bool taken;
+    } cases[] = {{"file", true}, {"folder", true}, {"link", true}, {"missing", false}, {"folder/missing", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NoReplace::taken(folder.filePath(c.name)), c.taken);
+    }
 }

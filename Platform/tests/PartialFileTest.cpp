@@ -237,6 +237,51 @@ TEST_F(PartialFileTest, TheSweepRemovesOnlyAJobsOwnPartial)
     EXPECT_TRUE(notes().isEmpty());
 }
 
+// The hidden names the jobs are given for what they write beside the user's
+// files (a file or a folder) are the very ones the sweep knows, and a name
+// only like them is not.
+TEST_F(PartialFileTest, TheSweepKnowsEveryHiddenNameAJobIsGiven)
+{
+    QStringList made;
+    for (int i = 0; i < 8; ++i) {
+        const QString path = PartialFile::hiddenPathIn(at("work"));
+        EXPECT_EQ(QFileInfo(path).path(), at("work"));
+        EXPECT_TRUE(QFileInfo(path).fileName().startsWith(u'.')) << "a partial's name shows: " << path.toStdString();
+        EXPECT_FALSE(made.contains(path)) << "the same name twice: " << path.toStdString();
+        made << path;
+    }
+    // Files and folders alike, with something inside.
+    for (qsizetype i = 0; i < made.size(); ++i) {
+        if (i % 2 == 0) {
+            ASSERT_TRUE(write(made[i]));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(made[i]));
+            ASSERT_TRUE(write(made[i] + QStringLiteral("/page 1.jpg")));
+        }
+        plant(PartialFile::journalFolder(), made[i]);
+    }
+    const QString name = QFileInfo(made.first()).fileName();
+    const QString likeIt[] = {
+        name.toUpper(),                                  // other digits
+        name.left(name.size() - 6) + QStringLiteral(".part"),  // a digit short
+        name.left(6) + u'0' + name.mid(6),               // a digit more
+        name.mid(1),                                     // not hidden
+        name + QStringLiteral(".jpg"),
+    };
+    for (const QString& other : likeIt) {
+        ASSERT_TRUE(write(at("work/" + other)));
+        plant(PartialFile::journalFolder(), at("work/" + other));
+    }
+
+    QStringList removed = PartialFile::sweep();
+    removed.sort();
+    made.sort();
+    EXPECT_EQ(removed, made);
+    QStringList left(std::begin(likeIt), std::end(likeIt));
+    left.sort();
+    EXPECT_EQ(work(), left);
+}
+
 // A state folder shared between users: a journal there that another user
 // made, open to all, is never read and never written to.
 TEST_F(PartialFileTest, AJournalOfAnotherUsersIsNeitherReadNorWritten)

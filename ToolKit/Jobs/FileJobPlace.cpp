@@ -14,12 +14,6 @@
 namespace ToolKit {
 namespace {
 
-bool somethingAt(const QString& path)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
 // The path with links resolved as far as the path exists, so a folder seen
 // through a symbolic link compares equal to the folder itself.
 QString resolved(const QString& path)
@@ -67,13 +61,13 @@ std::optional<QUrl> takeFirstFree(const QString& name, const QUrl& folder, int* 
     const QDir dir(folder.toLocalFile());
     for (int counter = 1; counter < 100000; ++counter) {
         const QString path = dir.filePath(candidate(base, extension, counter));
-        if (somethingAt(path))
+        if (Platform::NoReplace::taken(path))
             continue;
         if (take(path))
             return QUrl::fromLocalFile(path);
         // Taken at the failing call: the look that follows sets errno again.
         const int cause = errno;
-        if (!somethingAt(path)) {
+        if (!Platform::NoReplace::taken(path)) {
             // Failed for another reason than the name being taken: the caller
             // learns the take's own error, as a value and in errno.
             *error = cause;
@@ -111,7 +105,7 @@ QUrl FileJobPlace::unused(const QString& name, const QUrl& folder)
     const QDir dir(folder.toLocalFile());
     for (int counter = 1;; ++counter) {
         const QString path = dir.filePath(candidate(base, extension, counter));
-        if (!somethingAt(path))
+        if (!Platform::NoReplace::taken(path))
             return QUrl::fromLocalFile(path);
     }
 }
