@@ -6,6 +6,7 @@
 #include "Loopra/Gif/GIFEncoder.h"
 #include "Loopra/Gif/Quantizer.h"
 #include "Loopra/Gif/SampleFrames.h"
+#include "Platform/Files/Descriptor.h"
 #include "Platform/Files/PartialFile.h"
 #include "Platform/Files/PlainReason.h"
 
@@ -47,17 +48,7 @@ int writeWhole(const QString& target, const QByteArray& bytes)
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno;
-    int error = 0;
-    qsizetype done = 0;
-    while (error == 0 && done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written > 0)
-            done += written;
-        else if (written == 0)
-            error = EIO;
-        else if (errno != EINTR)
-            error = errno;
-    }
+    int error = Platform::Descriptor::writeAll(fd, bytes);
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)

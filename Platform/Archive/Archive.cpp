@@ -5,6 +5,7 @@
 #include "Platform/Archive/ExtractPlaces.h"
 #include "Platform/Archive/InflateAhead.h"
 #include "Platform/Archive/Utf8Names.h"
+#include "Platform/Files/Descriptor.h"
 #include "Platform/Files/FileTypes.h"
 #include "Platform/Files/PlainReason.h"
 
@@ -107,19 +108,8 @@ struct Sink {
     static la_ssize_t write(struct archive*, void* data, const void* buffer, size_t length)
     {
         auto* sink = static_cast<Sink*>(data);
-        const char* bytes = static_cast<const char*>(buffer);
-        size_t left = sink->error ? 0 : length;
-        while (left > 0) {
-            const ssize_t written = ::write(sink->fd, bytes, left);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0) {
-                sink->error = written < 0 ? errno : ENOSPC;
-                break;
-            }
-            bytes += written;
-            left -= static_cast<size_t>(written);
-        }
+        if (sink->error == 0)
+            sink->error = Descriptor::writeAll(sink->fd, static_cast<const char*>(buffer), length);
         return static_cast<la_ssize_t>(length);
     }
 };

@@ -1,5 +1,7 @@
 #include "CatchApp/Film/Encoder/Encoder.h"
 
+#include "Platform/Files/Descriptor.h"
+
 #include <QPainter>
 
 #include <cerrno>
@@ -108,20 +110,9 @@ void Encoder::send()
         m_ok = false;
         return;
     }
-    const uchar* next = m_buffer.data();
-    size_t left = m_buffer.size();
-    while (left > 0) {
-        const ssize_t wrote = ::write(m_pipe, next, left);
-        if (wrote < 0) {
-            if (errno == EINTR)
-                continue;
-            // EPIPE: the program has gone; later frames are still tried.
-            m_ok = false;
-            return;
-        }
-        next += wrote;
-        left -= static_cast<size_t>(wrote);
-    }
+    // EPIPE: the program has gone; later frames are still tried.
+    if (Platform::Descriptor::writeAll(m_pipe, reinterpret_cast<const char*>(m_buffer.data()), m_buffer.size()) != 0)
+        m_ok = false;
 }
 
 void Encoder::finish()
