@@ -2,6 +2,7 @@
 
 #include "Platform/Files/Descriptor.h"
 #include "Platform/Files/PartialFile.h"
+#include "Platform/Files/RegularFile.h"
 #include "Platform/Pdf/PdfFile.h"
 
 #include <QFile>
@@ -48,13 +49,7 @@ CandidateFile::~CandidateFile()
         ::close(m_fd);
 }
 
-QString CandidateFile::openable() const
-{
-    const QString held = QStringLiteral("/proc/self/fd/%1").arg(m_fd);
-    if (::access(QFile::encodeName(held).constData(), R_OK) == 0)
-        return held;
-    return hiddenPath();
-}
+QString CandidateFile::openable() const { return Platform::RegularFile::readableName(m_fd, hiddenPath()); }
 
 QString CandidateFile::hiddenPath() const { return m_partial ? m_partial->path() : QString(); }
 

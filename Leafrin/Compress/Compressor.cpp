@@ -3,7 +3,6 @@
 #include "Leafrin/Compress/ImageRewriter.h"
 #include "Platform/Files/RegularFile.h"
 
-#include <QFile>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,8 +112,7 @@ Compressor Compressor::fromFile(const QString& path, const std::optional<QString
     // Opened again through the held descriptor: the file it was opened on,
     // whatever the path names by then. Where /proc is not mounted, by its
     // name as before.
-    const QString held = QStringLiteral("/proc/self/fd/%1").arg(fd);
-    compressor.m_path = ::access(QFile::encodeName(held).constData(), R_OK) == 0 ? held : path;
+    compressor.m_path = Platform::RegularFile::readableName(fd, path);
     struct stat st {};
     if (::fstat(fd, &st) == 0) {
         compressor.m_size = static_cast<qint64>(st.st_size);

@@ -52,6 +52,12 @@ QString RegularFile::nameOf(int descriptor)
     return QStringLiteral("/proc/self/fd/") + QString::number(descriptor);
 }
 
+QString RegularFile::readableName(int descriptor, const QString& path)
+{
+    const QString held = nameOf(descriptor);
+    return ::access(QFile::encodeName(held).constData(), R_OK) == 0 ? held : path;
+}
+
 std::optional<QByteArray> RegularFile::read(const QString& path)
 {
     const int fd = openForReading(path);

@@ -38,6 +38,9 @@ struct RegularFile {
     // whatever happens to the file's own name, for a library that takes
     // only names.
     static QString nameOf(int descriptor);
+    // nameOf(descriptor) where the file can be opened for reading through
+    // it, else `path`, the file's own name (where /proc is not mounted).
+    static QString readableName(int descriptor, const QString& path);
 
     // The whole file, read no further than the size it had when opened;
     // none when it is not a regular file or cannot be read.

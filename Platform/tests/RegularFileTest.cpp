@@ -91,3 +91,29 @@ TEST(RegularFile, OpenedForReadingOnlyWhenRegular)
         EXPECT_EQ(*result, -1);
     }
 }
+
+// Read again through its descriptor, a file is the one that was opened even
+// after its name went to another; a name that leads to nothing readable
+// gives way to the file's own.
+TEST(RegularFile, AReadableNameLeadsToTheOpenedFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("a.txt"));
+    const QString other = dir.filePath(QStringLiteral("b.txt"));
+    for (const auto& [path, bytes] : {std::pair{file, QByteArray("opened")}, std::pair{other, QByteArray("swapped in")}}) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(bytes), bytes.size());
+    }
+    const int fd = RegularFile::openForReading(file);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()), 0);
+    const QString name = RegularFile::readableName(fd, file);
+    EXPECT_NE(name, file);
+    QFile again(name);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), QByteArray("opened"));
+    ::close(fd);
+    EXPECT_EQ(RegularFile::readableName(fd, file), file) << "a closed descriptor has no name to read by";
+}
