@@ -36,9 +36,8 @@ double IslandTime::value(const QString& name, double target, const Platform::Cur
     return m_live.value(name, target, curve, delay, entersLive ? initial : std::nullopt);
 }
 
-bool IslandTime::moving()
+bool IslandTime::moving() const
 {
-    m_live.catchUp();
     for (const Platform::Track& track : m_live.tracks()) {
         if (track.start > track.time)
             return true;

@@ -45,12 +45,14 @@ public:
     // Drops live tracks whose names begin with the prefix (a view that went
     // away starts afresh when it comes back).
     void forget(const QString& prefix) { m_live.forget(prefix); }
-    // Whether any live value is still on its way now, so the panel keeps
-    // drawing. Every live value is brought up to now first, also one no
-    // view asks for any more (the done face's, once the island has folded):
-    // judged where it was last asked for, a value that went away mid-move
-    // would keep the panel drawing for ever.
-    bool moving();
+    // Brings every live value up to now, also one no view asks for any more
+    // (the done face's, once the island has folded): judged where it was
+    // last asked for, a value that went away mid-move would keep the panel
+    // drawing for ever. Call it before asking moving().
+    void catchUp() { m_live.catchUp(); }
+    // Whether any live value is still on its way, as it was last brought
+    // up, so the panel keeps drawing.
+    bool moving() const;
 
 private:
     FilmClock* m_film = nullptr;

@@ -104,6 +104,8 @@ void NotchStage::keepMoving()
     // Live movement only: the film and still pictures are drawn at set times.
     const bool filling = m_model.working() && m_model.face() == NotchModel::Face::grid;
     const bool live = !m_film && !m_model.flat;
+    if (live)
+        m_time.catchUp();
     if (!live || !(m_time.moving() || filling)) {
         if (m_link && m_link->isRunning())
             m_link->stop();

@@ -69,7 +69,8 @@ TEST(IslandTime, LiveValuesThatEnterStartFromTheirInitialValueAfterTheirDelay)
 
 // A view that goes away while one of its values is on its way (the done face
 // once the island has folded to the notch) asks for it no more; the value
-// still comes to rest, so the panel stops drawing.
+// still comes to rest when the time brings every value up, so the panel
+// stops drawing. Asking whether anything moves changes nothing.
 TEST(IslandTime, AValueNoViewAsksForAnyMoreStillComesToRest)
 {
     struct Case {
@@ -90,6 +91,8 @@ TEST(IslandTime, AValueNoViewAsksForAnyMoreStillComesToRest)
         time.value("done.appeared", 1, c.curve, c.delay, 0.0, true);
         EXPECT_TRUE(time.moving());
         time.setNow(20);
+        EXPECT_TRUE(time.moving()) << "asking whether it moves brought it up to now";
+        time.catchUp();
         EXPECT_FALSE(time.moving()) << "a value nobody asks for kept the panel drawing";
         EXPECT_EQ(time.value("done.appeared", 1, c.curve, c.delay, 0.0, true), 1) << "it came to rest at its target";
     }
