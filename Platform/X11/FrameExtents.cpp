@@ -97,9 +97,7 @@ std::optional<QMargins> ask(xcb_connection_t* connection, xcb_window_t root, int
     return frame;
 }
 
-} // namespace
-
-std::optional<QMargins> FrameExtents::ofNewWindow(int ms)
+std::optional<QMargins> askWindowManager(int ms)
 {
     if (!qtConnection())
         return std::nullopt;
@@ -116,6 +114,16 @@ std::optional<QMargins> FrameExtents::ofNewWindow(int ms)
             frame = ask(connection, roots.data->root, ms);
     }
     xcb_disconnect(connection);
+    return frame;
+}
+
+} // namespace
+
+std::optional<QMargins> FrameExtents::ofNewWindow()
+{
+    // A connection and a stand-in window of its own, and a wait for the
+    // answer: once is enough.
+    static const std::optional<QMargins> frame = askWindowManager(100);
     return frame;
 }
 

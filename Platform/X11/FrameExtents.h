@@ -14,8 +14,9 @@ struct FrameExtents {
     // pixels, as the window manager estimates them for a plain top-level
     // window (_NET_REQUEST_FRAME_EXTENTS). None when this is no X11 display,
     // no window manager runs that answers the question, or its answer has
-    // not come within ms.
-    static std::optional<QMargins> ofNewWindow(int ms = 100);
+    // not come within 100 ms. Asked once, the first time, and kept for the
+    // session: every window after that is framed alike.
+    static std::optional<QMargins> ofNewWindow();
 };
 
 } // namespace Platform::X11
