@@ -23,12 +23,21 @@ SettingsWindow::SettingsWindow(Prefs& prefs, ShelfStore& store, ShelfState& stat
     ToolKit::Frost::style(this);
     resize(size);
     const QByteArray saved = m_settings.value(geometryKey()).toByteArray();
-    if (saved.isEmpty() || !restoreGeometry(saved))
-        ToolKit::FirstPlace::centre(this, screen());
+    m_placed = !saved.isEmpty() && restoreGeometry(saved);
 }
 
 void SettingsWindow::front()
 {
+    if (!m_placed) {
+        // Placed only now, with everything it shows in it (a note may have
+        // come since it was made), at its content's fitting size: the size
+        // it shows at, which it would take on showing anyway, its layout
+        // holding it at least that large. Centred at another, it would sit
+        // off the middle.
+        resize(sizeHint().expandedTo(minimumSizeHint()));
+        ToolKit::FirstPlace::centre(this, screen());
+        m_placed = true;
+    }
     show();
     raise();
     activateWindow();

@@ -12,9 +12,10 @@ class SettingsView;
 class ShelfState;
 class ShelfStore;
 
-// The shelf's settings window, 440 × 400, titled with the tool's name. Made
-// once and fronted afterwards; closing it only hides it. Where it stood is
-// kept in the tool's settings under "Holdra.MainWindow".
+// The shelf's settings window, made at 440 × 400 and given its content's
+// fitting size, titled with the tool's name. Made once and fronted
+// afterwards; closing it only hides it. Where it stood is kept in the tool's
+// settings under "Holdra.MainWindow"; without that, its first show centres it.
 class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +34,7 @@ protected:
 private:
     KeyValueStore& m_settings;
     SettingsView* m_view;
+    bool m_placed = false;
 };
 
 } // namespace Holdra

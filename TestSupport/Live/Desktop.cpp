@@ -121,19 +121,26 @@ bool Desktop::activeShows(const QColor& colour, int minimumPixels)
     return matching >= minimumPixels;
 }
 
-QRect Desktop::frameOf(xcb_window_t window)
+QRect Desktop::placeOf(xcb_window_t window)
 {
-    const QList<quint32> extents = cardinals("_NET_FRAME_EXTENTS", window);
     const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
         xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr), &std::free);
     const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> at(
         xcb_translate_coordinates_reply(m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0),
                                         nullptr),
         &std::free);
-    if (extents.size() != 4 || !geometry || !at)
+    if (!geometry || !at)
+        return {};
+    return QRect(at->dst_x, at->dst_y, geometry->width, geometry->height);
+}
+
+QRect Desktop::frameOf(xcb_window_t window)
+{
+    const QList<quint32> extents = cardinals("_NET_FRAME_EXTENTS", window);
+    const QRect inside = placeOf(window);
+    if (extents.size() != 4 || inside.isEmpty())
         return {};
     // Left, right, top and bottom.
-    const QRect inside(at->dst_x, at->dst_y, geometry->width, geometry->height);
     return inside.adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
 }
 

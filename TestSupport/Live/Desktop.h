@@ -37,6 +37,9 @@ public:
     // within a few steps of it) of at least minimumPixels pixels.
     bool activeShows(const QColor& colour, int minimumPixels = 1000);
 
+    // Where the window lies on the screen, and its size, as the X server
+    // has it; empty when it cannot say.
+    QRect placeOf(xcb_window_t window);
     // The window's frame on the screen as the X server has it: where the
     // window lies, grown by the frame the window manager says it drew round
     // it (_NET_FRAME_EXTENTS); empty while it has said nothing.
