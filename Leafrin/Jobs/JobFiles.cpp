@@ -1,6 +1,7 @@
 #include "Leafrin/Jobs/JobFiles.h"
 
 #include "Leafrin/Bench/BenchError.h"
+#include "Platform/Files/Leftover.h"
 #include "Platform/Files/NoReplace.h"
 #include "Platform/Files/PartialFile.h"
 #include "Platform/Files/PlainReason.h"
@@ -55,15 +56,18 @@ Platform::PdfReader JobFiles::openForJob(const QUrl& file)
     return reader;
 }
 
-QString JobFiles::temporaryFolder(const QString& inFolder)
+std::unique_ptr<Platform::PartialFile> JobFiles::temporaryFolder(const QString& inFolder)
 {
     const QDir dir(inFolder);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString path = Platform::PartialFile::hiddenPathIn(inFolder);
-        if (Platform::NoReplace::createFolder(path))
-            return path;
+        auto partial = std::make_unique<Platform::PartialFile>(Platform::PartialFile::hiddenPathIn(inFolder));
+        if (Platform::NoReplace::createFolder(partial->path()))
+            return partial;
         const int error = errno;
-        if (!Platform::NoReplace::taken(path))
+        const bool taken = Platform::NoReplace::taken(partial->path());
+        // Not ours: the note goes, whatever lies there stays.
+        partial->release();
+        if (!taken)
             throw FileJobError(QStringLiteral("The folder \u201C%1\u201D can't be written to. %2")
                                    .arg(dir.dirName(), Platform::PlainReason::of(error)));
     }
@@ -95,13 +99,8 @@ WrittenOutputs::~WrittenOutputs()
 {
     if (m_kept)
         return;
-    for (auto it = m_paths.crbegin(); it != m_paths.crend(); ++it) {
-        const QFileInfo info(*it);
-        if (info.isDir() && !info.isSymLink())
-            QDir(*it).removeRecursively();
-        else
-            QFile::remove(*it);
-    }
+    for (auto it = m_paths.crbegin(); it != m_paths.crend(); ++it)
+        Platform::Leftover::remove(*it);
 }
 
 void WrittenOutputs::add(const QString& path) { m_paths.append(path); }

@@ -9,6 +9,12 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
+namespace Platform {
+class PartialFile;
+}
+
 namespace Leafrin {
 
 // File steps the notch jobs share. Everything that fails throws
@@ -29,8 +35,10 @@ struct JobFiles {
     // with "<name> won't open: " and the reason.
     static Platform::PdfReader openForJob(const QUrl& file);
     // A new hidden folder in the given folder for output that is published
-    // once it is complete; fails with the system's reason.
-    static QString temporaryFolder(const QString& inFolder);
+    // once it is complete, noted as a partial first: a kill before it is
+    // published leaves it to the next start's sweep, and letting it go
+    // removes it unless it was published. Fails with the system's reason.
+    static std::unique_ptr<Platform::PartialFile> temporaryFolder(const QString& inFolder);
     // A compression's new document, written hidden in the folder, put onto
     // the disk and given the first free name there; fails with "“<name>”
     // could not be written." and the system's reason.

@@ -4,6 +4,7 @@
 #include "Leafrin/Document/PageRender.h"
 #include "Leafrin/Jobs/JobFiles.h"
 #include "Leafrin/Pictures/VipsBridge.h"
+#include "Platform/Files/PartialFile.h"
 #include "Platform/Files/PlainReason.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
@@ -26,12 +27,13 @@ ToolKit::FileJobResult PicturesJob::pagesToPictures(const QList<QUrl>& files)
         const QString base = JobFiles::base(file);
         // The pictures gather in a hidden folder that takes its real name
         // only when it is complete.
-        const QString staging = JobFiles::temporaryFolder(folder.toLocalFile());
-        outputs.add(staging);
+        const auto staging = JobFiles::temporaryFolder(folder.toLocalFile());
         const int count = std::min(reader.pageCount(), maxPages);
         const int width = static_cast<int>(QString::number(count).size());
         int written = 0;
         for (int number = 1; number <= count; ++number) {
+            if (staging->withdrawn())  // the program is quitting
+                throw FileJobError(QStringLiteral("Stopped before every page was drawn."));
             // One page at a time; each picture is gone before the next is drawn.
             const auto image = render(reader, number - 1, longestSide);
             if (!image)
@@ -40,21 +42,19 @@ ToolKit::FileJobResult PicturesJob::pagesToPictures(const QList<QUrl>& files)
                                  + QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0'))
                                  + QStringLiteral(".jpg");
             int error = 0;
-            if (VipsBridge::saveJpeg(*image, QDir(staging).filePath(name), jpegQuality, &error))
+            if (VipsBridge::saveJpeg(*image, QDir(staging->path()).filePath(name), jpegQuality, &error))
                 ++written;
             else if (error != 0)  // the disk refused it: no folder of some of the pages
                 throw FileJobError(QStringLiteral("\u201C%1\u201D could not be written. %2")
                                        .arg(name, Platform::PlainReason::of(error)));
         }
-        if (written == 0) {
-            QDir(staging).removeRecursively();
-            continue;
-        }
+        if (written == 0)
+            continue;  // the hidden folder goes with `staging`
         int error = 0;
-        const auto published = FileJobPlace::publish(staging, base + QStringLiteral(" pages"), folder, &error);
+        const auto published = FileJobPlace::publish(staging->path(), base + QStringLiteral(" pages"), folder, &error);
         if (!published)
             throw FileJobError(BenchError::cannotWrite(base + QStringLiteral(" pages"), error).description());
-        outputs.moved(staging, published->toLocalFile());
+        outputs.add(published->toLocalFile());
         folders.append(FileJobPlace::folderUrl(published->toLocalFile()));
         pictures += written;
     }

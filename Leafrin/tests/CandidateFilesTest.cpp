@@ -140,14 +140,25 @@ TEST_F(CandidateFiles, AFullDiskWhereTheResultGoesFailsTheJobWithItsReasonAndLea
 }
 
 // The child is killed with SIGKILL the moment a file it writes grows past
-// 1 MB: only the document it tries grows so large, the pictures it sets
-// aside hold far less. Once the program starts again (its sweep of partial
-// files), nothing of the user's pages is left anywhere.
-class CandidateFilesKilled : public ::testing::TestWithParam<const char*> {};
+// a size that only what it writes beside the PDF reaches: for a shrink or a
+// fit 1 MB, which only the document it tries grows to (the pictures it sets
+// aside hold far less); for pages to pictures 100 kB, which the first page's
+// picture passes in the hidden folder they gather in. Once the program
+// starts again (its sweep of partial files), nothing of the user's pages is
+// left anywhere.
+struct KilledJob {
+    const char* name;
+    const char* job;
+    rlim_t limit;
+};
+
+void PrintTo(const KilledJob& job, std::ostream* out) { *out << job.name; }
+
+class CandidateFilesKilled : public ::testing::TestWithParam<KilledJob> {};
 
 TEST_P(CandidateFilesKilled, WhileWritingLeavesNothingOnceTheProgramStartsAgain)
 {
-    const QString job = QString::fromLatin1(GetParam());
+    const QString job = QString::fromLatin1(GetParam().job);
     TestSupport::CaseFolder folder;
     ASSERT_TRUE(folder.isValid());
     const QString pdf = folder.filePath(QStringLiteral("Holiday.pdf"));
@@ -177,7 +188,7 @@ TEST_P(CandidateFilesKilled, WhileWritingLeavesNothingOnceTheProgramStartsAgain)
             LeafrinTool::runFileJob(job, {QUrl::fromLocalFile(pdf)});
             return std::string("finished");
         },
-        {1'000'000, true});
+        {GetParam().limit, true});
     for (const auto& [name, value] : {std::pair{"TMPDIR", previous}, std::pair{"XDG_RUNTIME_DIR", previousRuntime}}) {
         if (value.isEmpty())
             qunsetenv(name);
@@ -193,7 +204,7 @@ TEST_P(CandidateFilesKilled, WhileWritingLeavesNothingOnceTheProgramStartsAgain)
     EXPECT_EQ(entriesOf(folder.path()), (QStringList{"Holiday.pdf", "run", "tmp"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Jobs, CandidateFilesKilled, ::testing::Values("shrink", "fit-1mb"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param) == "shrink" ? std::string("Shrink") : std::string("Fit");
-                         });
+INSTANTIATE_TEST_SUITE_P(Jobs, CandidateFilesKilled,
+                         ::testing::Values(KilledJob{"Shrink", "shrink", 1'000'000}, KilledJob{"Fit", "fit-1mb", 1'000'000},
+                                           KilledJob{"PagesToPictures", "pictures", 100'000}),
+                         [](const ::testing::TestParamInfo<KilledJob>& info) { return std::string(info.param.name); });
