@@ -57,6 +57,10 @@ public:
     // an earlier one does (its pictures are no larger and of lower
     // quality), so an earlier preset's document holds at least as much.
     bool surelyOver(CompressPreset preset, qint64 limit) const;
+    // The bytes compress(preset) surely gives at least, as surelyOver()
+    // counts them: the input's size, or less when the pictures made so far
+    // leave less than that sure in its document.
+    qint64 surelyHolds(CompressPreset preset) const;
 
     std::optional<CompressOutcome> compress(CompressPreset preset);
     // The same outcome left in a file: for jobs that write the result out,

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <unistd.h>
 
 using namespace Leafrin;
@@ -117,6 +118,31 @@ QByteArray grainySampleSmoothRest()
         page.replaceKey("/Resources", resources);
         page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, "q 595 0 0 460 0 382 cm /Photo Do Q\n"));
         QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
+    }
+    return document.bytes();
+}
+
+// Photo pages that carry a drawing program's private editing data beside
+// them (/PieceInfo, as Illustrator and Photoshop save it), incompressible,
+// `editing` bytes a page. The photos are stored at a middling quality: the
+// gentlest preset's pictures come out no smaller, so its document is redrawn
+// from the pages alone and leaves that data behind; a harsher preset's
+// smaller pictures make the document smaller as it is, data and all.
+QByteArray photosWithEditingData(int pages, int editing)
+{
+    auto document = Platform::PdfDocument::open(SampleDocuments::photoPdf(pages, QSize(1000, 750), 70));
+    QPDF& pdf = document.qpdf();
+    QRandomGenerator random(5);
+    for (auto& page : document.pages()) {
+        QByteArray data(editing, Qt::Uninitialized);
+        for (char& c : data)
+            c = static_cast<char>(random.bounded(256));
+        auto privateData = QPDFObjectHandle::newStream(&pdf, data.toStdString());
+        auto application = QPDFObjectHandle::parse("<< /LastModified (D:20240101120000Z) >>");
+        application.replaceKey("/Private", privateData);
+        auto pieceInfo = QPDFObjectHandle::newDictionary();
+        pieceInfo.replaceKey("/Illustrator", application);
+        page.getObjectHandle().replaceKey("/PieceInfo", pieceInfo);
     }
     return document.bytes();
 }
@@ -377,6 +403,38 @@ TEST_F(NotchJobs, FitKeepsWhatTryingOnePresetAfterAnotherKeeps)
         EXPECT_EQ(pictureStreams(written), pictureStreams(expected));
         EXPECT_EQ(result.detail, expected.size() > limit ? QStringLiteral("As small as it goes and still readable")
                                                          : QStringLiteral("Under ") + label + QStringLiteral(", ready to upload"));
+    }
+}
+
+TEST_F(NotchJobs, FitThatNoPresetBringsUnderTheLimitWritesTheSmallestEvenAGentlerOne)
+{
+    const QByteArray original = photosWithEditingData(4, 300'000);
+    const QUrl file = save(QStringLiteral("Poster.pdf"), original);
+    std::map<CompressPreset, QByteArray> made;
+    for (const CompressPreset preset : FitTarget::presetOrder())
+        made[preset] = compress(original, std::nullopt, preset)->data;
+    // As described: print's redrawn document, without the editing data, is
+    // the smallest; screen's keeps the data and is far larger.
+    ASSERT_LT(made[CompressPreset::print].size(), made[CompressPreset::ebook].size());
+    ASSERT_LT(made[CompressPreset::print].size() * 2, made[CompressPreset::screen].size());
+    // Limits under every preset's document: far under (every gentler preset
+    // passed over on its pictures, made ahead or in its own pass) and just
+    // under the smallest.
+    const qint64 smallest = made[CompressPreset::print].size();
+    for (const qint64 limit : {smallest / 4, smallest / 2, smallest - 1}) {
+        SCOPED_TRACE(limit);
+        const FileJobResult result = FitJob::fit({file}, limit, QStringLiteral("the limit"));
+        ASSERT_EQ(result.files.size(), 1);
+        const QByteArray written = read(result.files.first());
+        EXPECT_EQ(written.size(), smallest) << "screen's is " << made[CompressPreset::screen].size();
+        EXPECT_TRUE(pictureStreams(written) == pictureStreams(made[CompressPreset::print])) << "not print's pictures";
+        EXPECT_EQ(pageCount(written), 4);
+        EXPECT_EQ(result.detail, QStringLiteral("As small as it goes and still readable"));
+        EXPECT_EQ(result.summary, ToolKit::FileJobPlace::size(original.size()) + QStringLiteral(" \u2192 ")
+                                      + ToolKit::FileJobPlace::size(smallest));
+        QFile::remove(result.files.first().toLocalFile());
+        // Only the output: the candidates tried are gone.
+        EXPECT_EQ(entries(), QStringList{"Poster.pdf"});
     }
 }
 
