@@ -1,3 +1,4 @@
+#include "FitPictures.h"
 #include "PdfTestSupport.h"
 
 #include "Leafrin/Compress/Compressor.h"
@@ -476,6 +477,36 @@ TEST_F(NotchJobs, FitWritesTheGentlestPresetWhoseDocumentFitsWhateverASampleSugg
         EXPECT_TRUE(pictureStreams(written) == pictureStreams(made[row.preset])) << "not the same pictures";
         EXPECT_EQ(result.detail, QStringLiteral("Under ") + target.label + QStringLiteral(", ready to upload"));
         QFile::remove(result.files.first().toLocalFile());
+    }
+}
+
+TEST_F(NotchJobs, FitWritesTheGentlestPresetThatFitsWhateverAHarsherPresetsPicturesHold)
+{
+    // Documents whose harsher presets' pictures, made first, hold more than
+    // print's whole document, which fits.
+    const struct {
+        const char* name;
+        QByteArray document;
+    } cases[] = {
+        {"faint ramps, where a lower quality gives the larger JPEG", fourFaintRamps()},
+        {"charts packed lightly, which print keeps and the writer packs anew", fourLightlyPackedCharts()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QUrl file = save(QStringLiteral("Figures.pdf"), c.document);
+        const QByteArray print = compress(c.document, std::nullopt, CompressPreset::print)->data;
+        ASSERT_LT(print.size(), c.document.size());
+        for (const qint64 limit : {print.size(), print.size() + 100}) {
+            SCOPED_TRACE(limit);
+            const FileJobResult result = FitJob::fit({file}, limit, QStringLiteral("the limit"));
+            ASSERT_EQ(result.files.size(), 1);
+            const QByteArray written = read(result.files.first());
+            EXPECT_EQ(written.size(), print.size());
+            EXPECT_TRUE(pictureStreams(written) == pictureStreams(print)) << "not print's pictures";
+            EXPECT_EQ(result.detail, QStringLiteral("Under the limit, ready to upload"));
+            QFile::remove(result.files.first().toLocalFile());
+        }
+        QFile::remove(file.toLocalFile());
     }
 }
 
