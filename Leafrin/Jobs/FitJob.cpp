@@ -46,16 +46,19 @@ CompressedFile fitted(const QString& path, qint64 target, const QUrl& file, cons
         if (!compressor.inputUnchanged())
             throw JobFiles::changedMeanwhile(file);
     };
-    // The preset's document, or, given up as surely over `giveUpOver`, only
-    // the bytes it would surely have held.
-    const auto made = [&](qsizetype i, std::optional<qint64> giveUpOver) {
-        const auto outcome = compressor.compressToFile(order[i], folder.toLocalFile(), giveUpOver);
+    // What a step wrote, or the job's failure.
+    const auto written = [&](const std::optional<CompressedFile>& outcome) {
         unchanged();
         if (!outcome)
             throw FileJobError(JobFiles::name(file) + QStringLiteral(" is locked or won't open."));
         if (outcome->writeError != 0)
             throw JobFiles::cannotWrite(name, outcome->writeError);
         return *outcome;
+    };
+    // The preset's document, or, given up as surely over `giveUpOver`, only
+    // the bytes it would surely have held.
+    const auto made = [&](qsizetype i, std::optional<qint64> giveUpOver) {
+        return written(compressor.compressToFile(order[i], folder.toLocalFile(), giveUpOver));
     };
     // Every preset's pictures made in one pass, each picture decoded once;
     // a sample's estimate decides only which of them are made ahead.
@@ -105,13 +108,7 @@ CompressedFile fitted(const QString& path, qint64 target, const QUrl& file, cons
     if (kept->file)
         return *kept;
     // No preset made it smaller: the file itself, as it was read.
-    const auto input = compressor.inputToFile(folder.toLocalFile());
-    unchanged();
-    if (!input)
-        throw FileJobError(JobFiles::name(file) + QStringLiteral(" is locked or won't open."));
-    if (input->writeError != 0)
-        throw JobFiles::cannotWrite(name, input->writeError);
-    return *input;
+    return written(compressor.inputToFile(folder.toLocalFile()));
 }
 
 } // namespace

@@ -99,12 +99,7 @@ PdfDocument withImages(const std::vector<RawImage>& images, bool insideForm = fa
         } else {
             xobjects.replaceKey("/Im", image);
         }
-        auto resources = QPDFObjectHandle::newDictionary();
-        resources.replaceKey("/XObject", xobjects);
-        auto page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] >>");
-        page.replaceKey("/Resources", resources);
-        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
-        QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
+        addA4Page(pdf, xobjects, content);
     }
     return PdfDocument::open(document.bytes());
 }
@@ -787,14 +782,7 @@ TEST(CompressionProof, APresetIsPassedOverOnlyWhenItsDocumentIsOverWhateverAHars
         ASSERT_TRUE(work.work.jpegs[0] && work.work.jpegs[2]);
         ASSERT_GT(work.work.jpegs[2]->size(), work.work.jpegs[0]->size());
     }
-    const struct {
-        const char* name;
-        QByteArray document;
-    } cases[] = {
-        {"faint ramps, where a lower quality gives the larger JPEG", fourFaintRamps()},
-        {"charts packed lightly, which print keeps and the writer packs anew", fourLightlyPackedCharts()},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : harsherPicturesHoldMore()) {
         SCOPED_TRACE(c.name);
         const qint64 print = compress(c.document, std::nullopt, CompressPreset::print)->data.size();
         for (const qint64 limit : {print, print + 100}) {

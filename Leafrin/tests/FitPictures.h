@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PdfTestSupport.h"
+
 #include "Leafrin/Pictures/VipsBridge.h"
 #include "Platform/Pdf/PdfDocument.h"
 
@@ -10,6 +12,7 @@
 #include <QSize>
 
 #include <string>
+#include <vector>
 
 // Pictures on which a harsher preset's picture says little of a gentler
 // one's, and a page of them, for the fit's proof that a preset is over.
@@ -74,12 +77,7 @@ inline QByteArray pageOfPictures(int count, QSize size, int bands, const QByteAr
         xobjects.replaceKey(name, image);
         content += "q 140 0 0 140 " + std::to_string(index * 145) + " 300 cm " + name + " Do Q\n";
     }
-    auto resources = QPDFObjectHandle::newDictionary();
-    resources.replaceKey("/XObject", xobjects);
-    auto page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] >>");
-    page.replaceKey("/Resources", resources);
-    page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
-    QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
+    addA4Page(pdf, xobjects, content);
     return document.bytes();
 }
 
@@ -100,4 +98,18 @@ inline QByteArray fourFaintRamps()
 inline QByteArray fourLightlyPackedCharts()
 {
     return pageOfPictures(4, QSize(600, 400), 3, qCompress(barChart(QSize(600, 400)), 1).mid(4), "/FlateDecode");
+}
+
+// Documents whose harsher presets' pictures, made first for a fit, hold more
+// than print's whole document, which is smaller than the input.
+struct HarsherPicturesHoldMore {
+    const char* name;
+    QByteArray document;
+};
+inline std::vector<HarsherPicturesHoldMore> harsherPicturesHoldMore()
+{
+    return {
+        {"faint ramps, where a lower quality gives the larger JPEG", fourFaintRamps()},
+        {"charts packed lightly, which print keeps and the writer packs anew", fourLightlyPackedCharts()},
+    };
 }

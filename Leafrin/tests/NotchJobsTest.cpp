@@ -113,12 +113,7 @@ QByteArray grainySampleSmoothRest()
         picture.jpeg = true;
         auto xobjects = QPDFObjectHandle::newDictionary();
         xobjects.replaceKey("/Photo", picture.makeXObject(pdf));
-        auto resources = QPDFObjectHandle::newDictionary();
-        resources.replaceKey("/XObject", xobjects);
-        auto page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] >>");
-        page.replaceKey("/Resources", resources);
-        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, "q 595 0 0 460 0 382 cm /Photo Do Q\n"));
-        QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
+        addA4Page(pdf, xobjects, "q 595 0 0 460 0 382 cm /Photo Do Q\n");
     }
     return document.bytes();
 }
@@ -484,14 +479,7 @@ TEST_F(NotchJobs, FitWritesTheGentlestPresetThatFitsWhateverAHarsherPresetsPictu
 {
     // Documents whose harsher presets' pictures, made first, hold more than
     // print's whole document, which fits.
-    const struct {
-        const char* name;
-        QByteArray document;
-    } cases[] = {
-        {"faint ramps, where a lower quality gives the larger JPEG", fourFaintRamps()},
-        {"charts packed lightly, which print keeps and the writer packs anew", fourLightlyPackedCharts()},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : harsherPicturesHoldMore()) {
         SCOPED_TRACE(c.name);
         const QUrl file = save(QStringLiteral("Figures.pdf"), c.document);
         const QByteArray print = compress(c.document, std::nullopt, CompressPreset::print)->data;
