@@ -4,6 +4,8 @@
 #include "Platform/Files/RegularFile.h"
 
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -176,12 +178,12 @@ void Compressor::prepare(const QList<CompressPreset>& presets, qint64 limit)
     ImageRewriter::prepare(document, filters, *m_pictures, limit);
 }
 
-bool Compressor::surelyOver(CompressPreset preset, qint64 limit) const
+bool Compressor::surelyOver(CompressPreset preset, qint64 limit) const { return surelyHolds(preset) > limit; }
+
+qint64 Compressor::surelyHolds(CompressPreset preset) const
 {
     // The outcome is the input, or a document holding at least the bytes
     // its pictures made so far surely leave in it.
-    if (m_size <= limit)
-        return false;
     std::vector<const SizeTally*> harsher;
     for (const ImageFilter& filter : harsherThan(preset)) {
         if (const SizeTally* tally = m_pictures->tallyOf(filter))
@@ -189,7 +191,7 @@ bool Compressor::surelyOver(CompressPreset preset, qint64 limit) const
     }
     const SizeTally none;
     const SizeTally* own = m_pictures->tallyOf(ImageFilter::forPreset(preset));
-    return (own ? own : &none)->floorWith(harsher) > limit;
+    return std::min(m_size, (own ? own : &none)->floorWith(harsher));
 }
 
 QList<ImageFilter> Compressor::harsherThan(CompressPreset preset) const

@@ -53,10 +53,13 @@ public:
     // input is larger, and the pictures made so far for the preset leave
     // more than that in its document, a picture not yet made for it
     // counting what the pictures made of it for the presets after it in
-    // prepare()'s order hold. A later preset keeps no picture larger than
-    // an earlier one does (its pictures are no larger and of lower
-    // quality), so an earlier preset's document holds at least as much.
+    // prepare()'s order lend it: the least its own picture surely holds
+    // beside theirs, which are no larger and of lower quality (SizeTally).
     bool surelyOver(CompressPreset preset, qint64 limit) const;
+    // The bytes compress(preset) surely gives at least, as surelyOver()
+    // counts them: the input's size, or less when the pictures made so far
+    // leave less than that sure in its document.
+    qint64 surelyHolds(CompressPreset preset) const;
 
     std::optional<CompressOutcome> compress(CompressPreset preset);
     // The same outcome left in a file: for jobs that write the result out,

@@ -383,7 +383,7 @@ struct Steer {
 
 // Trims a phase's work for a filter likely over the limit: a harsher
 // filter's pictures, made for every picture anyway, count toward what its
-// document surely holds (a harsher filter keeps no picture larger), so its
+// document surely holds (what they lend, SizeTally), so its
 // own pictures are needed only for as many pictures as the sample says
 // close the rest of the gap to the limit, and one more to spare. The phase
 // leaves it out of its first pictures, so that their harsher pictures count
@@ -396,14 +396,14 @@ void keepOnlyWhatAProofNeeds(std::vector<Wanted>& phase, const std::vector<SizeT
         const SizeTally& own = *tallies[f];
         if (!own.likelyOver(limit) || !wanted(f) || own.made() == 0)
             continue;
-        // The harsher filter still made whose pictures hold the most.
+        // The harsher filter still made whose pictures lend the most.
         std::optional<size_t> harsher;
         double harsherMean = 0;
         for (size_t g = f + 1; g < tallies.size(); ++g) {
             const SizeTally& other = *tallies[g];
             if (other.made() == 0 || !wanted(g))
                 continue;
-            const double mean = static_cast<double>(other.floor()) / other.made();
+            const double mean = static_cast<double>(other.lent()) / other.made();
             if (!harsher || mean > harsherMean) {
                 harsher = g;
                 harsherMean = mean;
@@ -516,19 +516,30 @@ void makePictures(std::vector<QPDFObjectHandle>& images, const QList<ImageFilter
                 // What the written document surely holds of this picture: a
                 // JPEG stream is written as it is stored, whichever of the two
                 // is kept; another one only when the new JPEG surely replaces
-                // it (smaller, and no soft mask that could stop it).
+                // it (smaller, and no soft mask that could stop it). Only a
+                // JPEG stream lends a gentler filter anything: where that
+                // one's JPEG is no smaller than another stream, it keeps the
+                // stream, which the writer packs anew to a size not known here.
                 const bool storedAsJpeg = work.stored == PictureWork::Stored::jpeg;
                 const bool masked = dict.getKey("/SMask").isStream();
                 const qint64 length = storedLength(dict);
                 const QPDFObjGen id = image.getObjGen();
-                work.made = [&tallies, wantedIndex, storedAsJpeg, masked, length, id](qsizetype f, qint64 jpegBytes,
-                                                                                       qint64 storedBytes) {
+                const int width = work.width;
+                const int height = work.height;
+                const int bands = work.bands;
+                work.made = [&tallies, &filters, wantedIndex, storedAsJpeg, masked, length, id, width, height,
+                             bands](qsizetype f, qint64 jpegBytes, qint64 storedBytes) {
+                    const size_t which = wantedIndex[static_cast<size_t>(f)];
                     qint64 sure = 0;
-                    if (storedBytes >= 0 && storedAsJpeg)
+                    qint64 lent = 0;
+                    if (storedBytes >= 0 && storedAsJpeg) {
                         sure = std::min(jpegBytes, storedBytes);
-                    else if (storedBytes >= 0 && jpegBytes < storedBytes && !masked)
+                        const auto [jpegWidth, jpegHeight] = filters[static_cast<qsizetype>(which)].targetSize(width, height);
+                        lent = std::min(SizeTally::gentlerFloor(jpegBytes, jpegWidth, jpegHeight, bands), storedBytes);
+                    } else if (storedBytes >= 0 && jpegBytes < storedBytes && !masked) {
                         sure = jpegBytes;
-                    tallies[wantedIndex[static_cast<size_t>(f)]]->count(id, sure, length);
+                    }
+                    tallies[which]->count(id, sure, length, lent);
                 };
             }
             return work;

@@ -24,8 +24,8 @@ struct ImageRewriter {
     // from the same bytes) and keeping there the ones it makes.
     static int rewrite(Platform::PdfDocument& document, const ImageFilter& filter, PictureCache& made);
     // The same for a fit under `limit` bytes: once the pictures made for the
-    // filter (ahead, and here), and for the others the pictures made for the
-    // `harsher` filters (which keep none larger), surely leave more than the
+    // filter (ahead, and here), and for the others what the pictures made for
+    // the `harsher` filters lend it (SizeTally), surely leave more than the
     // limit in the document, no more are made, the document is left as it
     // is and none is given: that document cannot come under the limit.
     static std::optional<int> rewriteUnder(Platform::PdfDocument& document, const ImageFilter& filter,

@@ -18,6 +18,9 @@ namespace Leafrin {
 // - the floor, bytes the filter's document is sure to hold, summed from the
 //   pictures made so far: once it passes the limit, the document cannot
 //   come under it;
+// - for each picture made, what it lends a gentler filter that has not made
+//   its own picture of it yet: the least that one's picture surely holds
+//   (gentlerFloor());
 // - an estimate of the whole, the floor scaled from the pictures made to all
 //   of them by their stored sizes, once a sample of them is made. It leaves
 //   out what is not a picture, so it errs low.
@@ -33,18 +36,24 @@ public:
     // The filter's pictures hold `storedBytes` as they are stored, in
     // `pictures` pictures.
     void expect(qint64 storedBytes, int pictures);
-    // A picture made: what of it the document surely holds, and its bytes
-    // as stored.
-    void count(QPDFObjGen picture, qint64 sureBytes, qint64 storedBytes);
+    // A picture made: what of it the document surely holds, its bytes as
+    // stored, and what it lends a gentler filter.
+    void count(QPDFObjGen picture, qint64 sureBytes, qint64 storedBytes, qint64 lentBytes);
 
     qint64 floor() const { return m_floor.load(); }
+    // What the pictures made so far lend, in all.
+    qint64 lent() const { return m_lent.load(); }
     // Pictures made so far.
     int made() const { return m_made.load(); }
-    // The floor with, for each picture not yet made for this filter, what a
-    // harsher filter's picture of it surely holds: a harsher filter never
-    // keeps a larger picture than a gentler one (no larger, and of lower
-    // quality), so the gentler document surely holds at least that much.
+    // The floor with, for each picture not yet made for this filter, the
+    // most that a harsher filter's picture of it lends.
     qint64 floorWith(const std::vector<const SizeTally*>& harsher) const;
+
+    // The least a gentler filter's JPEG of a picture holds, where a harsher
+    // filter's JPEG of it is `jpegBytes` long at `width` × `height` in
+    // `bands` bands (1 or 3): the gentler one is no smaller and of a higher
+    // quality, but that does not make it the larger file everywhere.
+    static qint64 gentlerFloor(qint64 jpegBytes, int width, int height, int bands);
     // None until the sample is made.
     std::optional<qint64> estimate() const;
 
@@ -56,9 +65,14 @@ public:
     bool likelyUnder(qint64 limit) const;
 
 private:
+    struct Counted {
+        qint64 sure = 0;
+        qint64 lent = 0;
+    };
     mutable std::mutex m_lock;
-    std::map<QPDFObjGen, qint64> m_sure;  // by picture
+    std::map<QPDFObjGen, Counted> m_counted;  // by picture
     std::atomic<qint64> m_floor{0};
+    std::atomic<qint64> m_lent{0};
     std::atomic<qint64> m_madeStored{0};
     std::atomic<int> m_made{0};
     qint64 m_expectedStored = 0;

@@ -10,6 +10,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace Leafrin {
 
@@ -19,10 +22,14 @@ using ToolKit::FileJobPlace;
 namespace {
 
 // The candidate the presets give, gentlest first: the first one at most the
-// limit, else the smallest. A preset is passed over only when its document is
-// sure to stay over the limit: the pictures made for it, or for a harsher
-// preset, already leave more in it than that. The harshest preset, tried
-// when no gentler one fits, is always written whole. The candidates are
+// limit, else the smallest (of equals, the gentlest). A preset is passed over
+// only when its document is sure to stay over the limit: the pictures made
+// for it, or for a harsher preset, already leave more in it than that. The
+// harshest preset, tried when no gentler one fits, is always written whole;
+// only when it does not fit either is a preset passed over made after all,
+// as it may still be the smallest: a gentler preset's document redrawn from
+// the pages alone leaves behind what the input carries beside them, which a
+// harsher one that comes out smaller as it is keeps. The candidates are
 // written hidden in the output's folder; the first that cannot be written
 // fails the job with its reason.
 CompressedFile fitted(const QString& path, qint64 target, const QUrl& file, const QUrl& folder, const QString& name,
@@ -39,38 +46,69 @@ CompressedFile fitted(const QString& path, qint64 target, const QUrl& file, cons
         if (!compressor.inputUnchanged())
             throw JobFiles::changedMeanwhile(file);
     };
-    // Every preset's pictures made in one pass, each picture decoded once;
-    // a sample's estimate decides only which of them are made ahead.
-    compressor.prepare(order, target);
-    std::optional<CompressedFile> kept;
-    for (qsizetype i = 0; i < order.size(); ++i) {
-        const bool harshest = i == order.size() - 1;
-        if (!harshest && compressor.surelyOver(order[i], target))
-            continue;
-        const auto outcome = compressor.compressToFile(order[i], folder.toLocalFile(),
-                                                       harshest ? std::nullopt : std::optional(target));
+    // What a step wrote, or the job's failure.
+    const auto written = [&](const std::optional<CompressedFile>& outcome) {
         unchanged();
         if (!outcome)
             throw FileJobError(JobFiles::name(file) + QStringLiteral(" is locked or won't open."));
         if (outcome->writeError != 0)
             throw JobFiles::cannotWrite(name, outcome->writeError);
-        if (outcome->over)
+        return *outcome;
+    };
+    // The preset's document, or, given up as surely over `giveUpOver`, only
+    // the bytes it would surely have held.
+    const auto made = [&](qsizetype i, std::optional<qint64> giveUpOver) {
+        return written(compressor.compressToFile(order[i], folder.toLocalFile(), giveUpOver));
+    };
+    // Every preset's pictures made in one pass, each picture decoded once;
+    // a sample's estimate decides only which of them are made ahead.
+    compressor.prepare(order, target);
+    std::optional<CompressedFile> kept;
+    qsizetype keptAt = -1;
+    // A later candidate takes the place of the one kept only when smaller.
+    const auto keep = [&](qsizetype i, const CompressedFile& outcome) {
+        if (kept && (outcome.bytes > kept->bytes || (outcome.bytes == kept->bytes && i > keptAt)))
+            return;
+        kept = outcome;
+        keptAt = i;
+    };
+    // The presets passed over, and the bytes each one's document surely holds.
+    std::vector<std::pair<qsizetype, qint64>> passedOver;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        const bool harshest = i == order.size() - 1;
+        if (!harshest) {
+            const qint64 sure = compressor.surelyHolds(order[i]);
+            if (sure > target) {
+                passedOver.emplace_back(i, sure);
+                continue;
+            }
+        }
+        const CompressedFile outcome = made(i, harshest ? std::nullopt : std::optional(target));
+        if (outcome.over) {
+            passedOver.emplace_back(i, outcome.bytes);
             continue;
-        if (!kept || outcome->bytes < kept->bytes)
-            kept = outcome;
-        if (outcome->bytes <= target)
+        }
+        keep(i, outcome);
+        if (outcome.bytes <= target)
             break;
+    }
+    if (kept->bytes > target) {
+        // None fits. A preset passed over is made now, given up as soon as
+        // its document surely holds more than the one kept: only one that
+        // comes out smaller (or as small and gentler) can take its place.
+        for (const auto& [i, sure] : passedOver) {
+            const qint64 most = i < keptAt ? kept->bytes : kept->bytes - 1;
+            if (sure > most)
+                continue;
+            const CompressedFile outcome = made(i, most);
+            if (!outcome.over)
+                keep(i, outcome);
+        }
     }
     if (kept->file)
         return *kept;
     // No preset made it smaller: the file itself, as it was read.
-    const auto input = compressor.inputToFile(folder.toLocalFile());
-    unchanged();
-    if (!input)
-        throw FileJobError(JobFiles::name(file) + QStringLiteral(" is locked or won't open."));
-    if (input->writeError != 0)
-        throw JobFiles::cannotWrite(name, input->writeError);
-    return *input;
+    return written(compressor.inputToFile(folder.toLocalFile()));
 }
 
 } // namespace

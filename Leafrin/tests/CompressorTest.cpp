@@ -1,3 +1,4 @@
+#include "FitPictures.h"
 #include "PdfTestSupport.h"
 
 #include "Leafrin/Compress/Compressor.h"
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <random>
 
 using namespace Leafrin;
 using Platform::PdfDocument;
@@ -97,12 +99,7 @@ PdfDocument withImages(const std::vector<RawImage>& images, bool insideForm = fa
         } else {
             xobjects.replaceKey("/Im", image);
         }
-        auto resources = QPDFObjectHandle::newDictionary();
-        resources.replaceKey("/XObject", xobjects);
-        auto page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] >>");
-        page.replaceKey("/Resources", resources);
-        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
-        QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
+        addA4Page(pdf, xobjects, content);
     }
     return PdfDocument::open(document.bytes());
 }
@@ -702,6 +699,106 @@ TEST(PictureWorkTest, FiltersNoLongerWantedAreLeftUnmadeAndMadeOnesAreTold)
                                                                 {2, work.work.jpegs[2]->size()}}));
 }
 
+TEST(PictureWorkTest, AGentlerPresetsPictureHoldsAtLeastWhatAHarsherOnesLendsIt)
+{
+    ASSERT_TRUE(VipsBridge::ready());
+    // Pictures all but flat, with a faint grain, where a lower quality may
+    // give the larger JPEG: ramps of many sizes, grey and in colour, stored
+    // as JPEGs and as samples, each made by every preset as a fit makes them.
+    // What a harsher preset's picture lends a gentler one (SizeTally) is no
+    // more than the gentler one's picture holds, even there.
+    const QList<ImageFilter> presets = everyPreset();
+    std::mt19937 random(2718);
+    int lowerQualityLarger = 0;
+    for (int index = 0; index < 160; ++index) {
+        const QSize size(64 + static_cast<int>(random() % 300), 64 + static_cast<int>(random() % 300));
+        const double base = static_cast<double>(random() % 256);
+        const double rise = std::pow(10.0, -0.5 + static_cast<double>(random() % 2000) / 1000.0);
+        const double grain = std::pow(10.0, -1.0 + static_cast<double>(random() % 1300) / 1000.0);
+        const bool colour = random() % 2 == 1;
+        const bool storedAsJpeg = random() % 2 == 1;
+        vips::VImage picture = faintRamp(size, base, rise, grain, static_cast<int>(random() % 100000));
+        if (colour)
+            picture = picture.bandjoin(picture).bandjoin(255 - picture).copy(
+                vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+        const int bands = colour ? 3 : 1;
+        const auto samples = VipsBridge::samples(picture);
+        ASSERT_TRUE(samples);
+        const QByteArray stored = storedAsJpeg ? VipsBridge::jpeg(picture, 100).value_or(QByteArray()) : *samples;
+        CountedWork work(storedAsJpeg ? PictureWork::Stored::jpeg : PictureWork::Stored::plain, size, bands, stored,
+                         *samples, presets);
+        work.work.run();
+        for (size_t gentler = 0; gentler < 3; ++gentler) {
+            for (size_t harsher = gentler + 1; harsher < 3; ++harsher) {
+                SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << " in " << bands
+                                                << " bands, presets " << gentler << " and " << harsher);
+                const auto& gentle = work.work.jpegs[gentler];
+                const auto& harsh = work.work.jpegs[harsher];
+                ASSERT_TRUE(gentle && harsh);
+                const auto [width, height] =
+                    presets[static_cast<qsizetype>(harsher)].targetSize(size.width(), size.height());
+                EXPECT_GE(gentle->size(), SizeTally::gentlerFloor(harsh->size(), width, height, bands));
+                lowerQualityLarger += harsh->size() > gentle->size() ? 1 : 0;
+            }
+        }
+    }
+    // The pictures are of the kind that shows it.
+    EXPECT_GE(lowerQualityLarger, 10);
+}
+
+TEST(SizeTallyTest, AHarsherPicturesLoanIsItsBytesLessTwoBitsForEveryBlockItCodes)
+{
+    const struct {
+        const char* name;
+        qint64 jpeg;
+        int width;
+        int height;
+        int bands;
+        qint64 lent;
+    } cases[] = {
+        {"grey: 8 x 8 blocks", 10'000, 800, 600, 1, 10'000 - 100 * 75 / 4},
+        {"colour: and two colour bands at half size", 10'000, 800, 600, 3, 10'000 - (100 * 75 + 2 * 50 * 38) / 4},
+        {"partial blocks count whole", 1'000, 65, 9, 1, 1'000 - (9 * 2 * 2 + 7) / 8},
+        {"nothing below nought", 100, 800, 600, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SizeTally::gentlerFloor(c.jpeg, c.width, c.height, c.bands), c.lent);
+    }
+}
+
+TEST(CompressionProof, APresetIsPassedOverOnlyWhenItsDocumentIsOverWhateverAHarsherPresetsPicturesHold)
+{
+    // Documents whose harsher presets' pictures hold more than print's
+    // document: made first, ahead, they must not pass print over when its
+    // document fits.
+    const QList<CompressPreset> order{CompressPreset::print, CompressPreset::ebook, CompressPreset::screen};
+    {
+        // The ramp's own pictures: screen's is larger than print's.
+        const vips::VImage ramp = faintRamp(QSize(995, 1084), 0, 0.90246, 0.377, 92011);
+        CountedWork work(PictureWork::Stored::jpeg, QSize(995, 1084), 1, *VipsBridge::jpeg(ramp, 100), {},
+                         everyPreset());
+        work.work.run();
+        ASSERT_TRUE(work.work.jpegs[0] && work.work.jpegs[2]);
+        ASSERT_GT(work.work.jpegs[2]->size(), work.work.jpegs[0]->size());
+    }
+    for (const auto& c : harsherPicturesHoldMore()) {
+        SCOPED_TRACE(c.name);
+        const qint64 print = compress(c.document, std::nullopt, CompressPreset::print)->data.size();
+        for (const qint64 limit : {print, print + 100}) {
+            SCOPED_TRACE(limit);
+            Compressor compressor(c.document, std::nullopt);
+            compressor.prepare(order, limit);
+            EXPECT_FALSE(compressor.surelyOver(CompressPreset::print, limit));
+            EXPECT_LE(compressor.surelyHolds(CompressPreset::print), print);
+            const auto made = compressor.compressToFile(CompressPreset::print, QString(), limit);
+            ASSERT_TRUE(made);
+            EXPECT_FALSE(made->over);
+            EXPECT_EQ(made->bytes, print);
+        }
+    }
+}
+
 TEST_F(Compression, PicturesMadeAheadGiveTheDocumentsOfOnePresetAtATime)
 {
     const QList<CompressPreset> order{CompressPreset::print, CompressPreset::ebook, CompressPreset::screen};
@@ -793,30 +890,33 @@ TEST(SizeTallyTest, EstimatesTheWholeFromASampleOfItsPictures)
         tally.expect(100LL * c.pictures, c.pictures);
         int picture = 0;
         for (const auto& [sure, stored] : c.made)
-            tally.count(QPDFObjGen(++picture, 0), sure, stored);
+            tally.count(QPDFObjGen(++picture, 0), sure, stored, 0);
         EXPECT_EQ(tally.estimate(), c.estimate);
         EXPECT_EQ(tally.likelyOver(c.limit), c.over);
         EXPECT_EQ(tally.likelyUnder(c.limit), c.under);
     }
 }
 
-TEST(SizeTallyTest, APictureNotYetMadeForAFilterCountsWhatAHarsherFiltersPictureOfItHolds)
+TEST(SizeTallyTest, APictureNotYetMadeForAFilterCountsWhatAHarsherFiltersPictureOfItLends)
 {
     // Three pictures: the first made for the filter itself, the second for
-    // two harsher filters, the third for one; the fourth for none.
+    // two harsher filters, the third for one; the fourth for none. Each
+    // counts what the document surely holds of it, and lends a gentler
+    // filter less than that.
     const QPDFObjGen first(1, 0), second(2, 0), third(3, 0);
     SizeTally own, harsher, harshest;
-    own.count(first, 100, 500);
-    harsher.count(first, 40, 500);
-    harsher.count(second, 30, 500);
-    harshest.count(second, 35, 500);
-    harshest.count(third, 50, 500);
+    own.count(first, 100, 500, 90);
+    harsher.count(first, 40, 500, 30);
+    harsher.count(second, 30, 500, 25);
+    harshest.count(second, 35, 500, 22);
+    harshest.count(third, 50, 500, 44);
     EXPECT_EQ(own.floor(), 100);
+    EXPECT_EQ(own.lent(), 90);
     EXPECT_EQ(own.floorWith({}), 100);
-    // Its own picture as made; the others at the most a harsher one holds.
-    EXPECT_EQ(own.floorWith({&harsher, &harshest}), 100 + 35 + 50);
-    EXPECT_EQ(harsher.floorWith({&harshest}), 40 + 30 + 50);
-    EXPECT_EQ(SizeTally().floorWith({&harsher}), 40 + 30);
+    // Its own picture as made; the others at the most a harsher one lends.
+    EXPECT_EQ(own.floorWith({&harsher, &harshest}), 100 + 25 + 44);
+    EXPECT_EQ(harsher.floorWith({&harshest}), 40 + 30 + 44);
+    EXPECT_EQ(SizeTally().floorWith({&harsher}), 30 + 25);
 }
 
 TEST(SizeTallyTest, APresetOverTheLimitIsMadeAheadOnlyUntilItsPicturesSurelyLeaveMoreThanThat)

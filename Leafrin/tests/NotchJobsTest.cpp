@@ -1,3 +1,4 @@
+#include "FitPictures.h"
 #include "PdfTestSupport.h"
 
 #include "Leafrin/Compress/Compressor.h"
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <unistd.h>
 
 using namespace Leafrin;
@@ -111,12 +113,32 @@ QByteArray grainySampleSmoothRest()
         picture.jpeg = true;
         auto xobjects = QPDFObjectHandle::newDictionary();
         xobjects.replaceKey("/Photo", picture.makeXObject(pdf));
-        auto resources = QPDFObjectHandle::newDictionary();
-        resources.replaceKey("/XObject", xobjects);
-        auto page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] >>");
-        page.replaceKey("/Resources", resources);
-        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, "q 595 0 0 460 0 382 cm /Photo Do Q\n"));
-        QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
+        addA4Page(pdf, xobjects, "q 595 0 0 460 0 382 cm /Photo Do Q\n");
+    }
+    return document.bytes();
+}
+
+// Photo pages that carry a drawing program's private editing data beside
+// them (/PieceInfo, as Illustrator and Photoshop save it), incompressible,
+// `editing` bytes a page. The photos are stored at a middling quality: the
+// gentlest preset's pictures come out no smaller, so its document is redrawn
+// from the pages alone and leaves that data behind; a harsher preset's
+// smaller pictures make the document smaller as it is, data and all.
+QByteArray photosWithEditingData(int pages, int editing)
+{
+    auto document = Platform::PdfDocument::open(SampleDocuments::photoPdf(pages, QSize(1000, 750), 70));
+    QPDF& pdf = document.qpdf();
+    QRandomGenerator random(5);
+    for (auto& page : document.pages()) {
+        QByteArray data(editing, Qt::Uninitialized);
+        for (char& c : data)
+            c = static_cast<char>(random.bounded(256));
+        auto privateData = QPDFObjectHandle::newStream(&pdf, data.toStdString());
+        auto application = QPDFObjectHandle::parse("<< /LastModified (D:20240101120000Z) >>");
+        application.replaceKey("/Private", privateData);
+        auto pieceInfo = QPDFObjectHandle::newDictionary();
+        pieceInfo.replaceKey("/Illustrator", application);
+        page.getObjectHandle().replaceKey("/PieceInfo", pieceInfo);
     }
     return document.bytes();
 }
@@ -380,6 +402,38 @@ TEST_F(NotchJobs, FitKeepsWhatTryingOnePresetAfterAnotherKeeps)
     }
 }
 
+TEST_F(NotchJobs, FitThatNoPresetBringsUnderTheLimitWritesTheSmallestEvenAGentlerOne)
+{
+    const QByteArray original = photosWithEditingData(4, 300'000);
+    const QUrl file = save(QStringLiteral("Poster.pdf"), original);
+    std::map<CompressPreset, QByteArray> made;
+    for (const CompressPreset preset : FitTarget::presetOrder())
+        made[preset] = compress(original, std::nullopt, preset)->data;
+    // As described: print's redrawn document, without the editing data, is
+    // the smallest; screen's keeps the data and is far larger.
+    ASSERT_LT(made[CompressPreset::print].size(), made[CompressPreset::ebook].size());
+    ASSERT_LT(made[CompressPreset::print].size() * 2, made[CompressPreset::screen].size());
+    // Limits under every preset's document: far under (every gentler preset
+    // passed over on its pictures, made ahead or in its own pass) and just
+    // under the smallest.
+    const qint64 smallest = made[CompressPreset::print].size();
+    for (const qint64 limit : {smallest / 4, smallest / 2, smallest - 1}) {
+        SCOPED_TRACE(limit);
+        const FileJobResult result = FitJob::fit({file}, limit, QStringLiteral("the limit"));
+        ASSERT_EQ(result.files.size(), 1);
+        const QByteArray written = read(result.files.first());
+        EXPECT_EQ(written.size(), smallest) << "screen's is " << made[CompressPreset::screen].size();
+        EXPECT_TRUE(pictureStreams(written) == pictureStreams(made[CompressPreset::print])) << "not print's pictures";
+        EXPECT_EQ(pageCount(written), 4);
+        EXPECT_EQ(result.detail, QStringLiteral("As small as it goes and still readable"));
+        EXPECT_EQ(result.summary, ToolKit::FileJobPlace::size(original.size()) + QStringLiteral(" \u2192 ")
+                                      + ToolKit::FileJobPlace::size(smallest));
+        QFile::remove(result.files.first().toLocalFile());
+        // Only the output: the candidates tried are gone.
+        EXPECT_EQ(entries(), QStringList{"Poster.pdf"});
+    }
+}
+
 TEST_F(NotchJobs, FitWritesTheGentlestPresetWhoseDocumentFitsWhateverASampleSuggests)
 {
     const QByteArray original = grainySampleSmoothRest();
@@ -418,6 +472,29 @@ TEST_F(NotchJobs, FitWritesTheGentlestPresetWhoseDocumentFitsWhateverASampleSugg
         EXPECT_TRUE(pictureStreams(written) == pictureStreams(made[row.preset])) << "not the same pictures";
         EXPECT_EQ(result.detail, QStringLiteral("Under ") + target.label + QStringLiteral(", ready to upload"));
         QFile::remove(result.files.first().toLocalFile());
+    }
+}
+
+TEST_F(NotchJobs, FitWritesTheGentlestPresetThatFitsWhateverAHarsherPresetsPicturesHold)
+{
+    // Documents whose harsher presets' pictures, made first, hold more than
+    // print's whole document, which fits.
+    for (const auto& c : harsherPicturesHoldMore()) {
+        SCOPED_TRACE(c.name);
+        const QUrl file = save(QStringLiteral("Figures.pdf"), c.document);
+        const QByteArray print = compress(c.document, std::nullopt, CompressPreset::print)->data;
+        ASSERT_LT(print.size(), c.document.size());
+        for (const qint64 limit : {print.size(), print.size() + 100}) {
+            SCOPED_TRACE(limit);
+            const FileJobResult result = FitJob::fit({file}, limit, QStringLiteral("the limit"));
+            ASSERT_EQ(result.files.size(), 1);
+            const QByteArray written = read(result.files.first());
+            EXPECT_EQ(written.size(), print.size());
+            EXPECT_TRUE(pictureStreams(written) == pictureStreams(print)) << "not print's pictures";
+            EXPECT_EQ(result.detail, QStringLiteral("Under the limit, ready to upload"));
+            QFile::remove(result.files.first().toLocalFile());
+        }
+        QFile::remove(file.toLocalFile());
     }
 }
 

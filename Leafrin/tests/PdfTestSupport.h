@@ -47,6 +47,17 @@ inline std::vector<QByteArray> pictureStreams(const QByteArray& pdf)
     return streams;
 }
 
+// Adds an A4 page to the document, drawing `content` with these XObjects.
+inline void addA4Page(QPDF& pdf, QPDFObjectHandle xobjects, const std::string& content)
+{
+    auto resources = QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/XObject", xobjects);
+    auto page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] >>");
+    page.replaceKey("/Resources", resources);
+    page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
+    QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
+}
+
 // A folder of the test's own, with helpers that make and read back the files
 // the tests work on.
 class PdfTest : public ::testing::Test {
