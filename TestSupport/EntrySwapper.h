@@ -2,10 +2,11 @@
 
 // Another program at work on a folder while a test's job runs in it: swaps
 // two entries of the disk (renameat2 with RENAME_EXCHANGE), a folder and a
-// link say, over and over until it is stopped. It runs on a thread of the
-// test, or in a child process as another user (one who may write into the
-// folders holding the two); the child only makes system calls, so it is
-// forked without exec. The count of swaps made lives in memory both share.
+// link say, over and over until it is stopped, or once each time the test
+// asks (swapNow(), from a job's callback: a swap at a chosen step). It runs
+// on a thread of the test, or in a child process as another user (one who
+// may write into the folders holding the two); the child only makes system
+// calls, so it is forked without exec. Its counts live in memory both share.
 #include <QByteArray>
 
 #include <atomic>
@@ -28,11 +29,18 @@ namespace TestSupport {
 
 class EntrySwapper {
 public:
+    enum class Pace {
+        freely,     // one swap after another, as fast as the system takes them
+        onRequest,  // one swap for each swapNow()
+    };
+
     // Starts swapping `a` and `b`; as `user` (with the group of the same
     // number and no other) in a child, else on a thread.
-    EntrySwapper(const QByteArray& a, const QByteArray& b, std::optional<uid_t> user = std::nullopt)
+    EntrySwapper(const QByteArray& a, const QByteArray& b, std::optional<uid_t> user = std::nullopt,
+                 Pace pace = Pace::freely)
         : m_a(a)
         , m_b(b)
+        , m_pace(pace)
     {
         void* shared = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
         if (shared == MAP_FAILED)
@@ -61,11 +69,20 @@ public:
     EntrySwapper(const EntrySwapper&) = delete;
     EntrySwapper& operator=(const EntrySwapper&) = delete;
 
-    // Waits until it has tried once (or could not become the user): the
-    // state a test needs before it starts the job the swaps go on during.
+    // Waits until it is at work (or could not become the user): the state a
+    // test needs before it starts the job the swaps go on during.
     void waitUntilAtWork() const
     {
         while (m_shared && m_shared->tries.load() == 0 && !m_shared->refused.load() && alive())
+            ::sched_yield();
+    }
+    // One swap, made before this returns.
+    void swapNow()
+    {
+        if (!m_shared || m_pace != Pace::onRequest)
+            return;
+        const long asked = m_shared->asked.fetch_add(1) + 1;
+        while (m_shared->done.load() < asked && !m_shared->refused.load() && alive())
             ::sched_yield();
     }
     // The child could not become the user.
@@ -97,6 +114,8 @@ private:
         std::atomic<bool> refused{false};
         std::atomic<long> tries{0};
         std::atomic<long> swaps{0};
+        std::atomic<long> asked{0};
+        std::atomic<long> done{0};
     };
 
     bool alive() const { return m_thread.joinable() || (m_child > 0 && ::waitpid(m_child, nullptr, WNOHANG) == 0); }
@@ -105,13 +124,20 @@ private:
     {
         while (!m_shared->stop.load()) {
             m_shared->tries.fetch_add(1);
+            const long asked = m_shared->asked.load();
+            if (m_pace == Pace::onRequest && m_shared->done.load() == asked) {
+                ::sched_yield();
+                continue;
+            }
             if (::syscall(SYS_renameat2, AT_FDCWD, m_a.constData(), AT_FDCWD, m_b.constData(), RENAME_EXCHANGE) == 0)
                 m_shared->swaps.fetch_add(1);
+            m_shared->done.store(asked);
         }
     }
 
     QByteArray m_a;
     QByteArray m_b;
+    Pace m_pace;
     Shared* m_shared = nullptr;
     std::thread m_thread;
     pid_t m_child = -1;

@@ -275,6 +275,8 @@ QString cannotCopy(int error, const QString& entry)
 
 QString copyFailure(const Platform::FileCopy::Failure& failure, const QString& item)
 {
+    if (failure.changed)
+        return QStringLiteral("%1 changed while it was copied.").arg(quoted(entryName(item, failure.at)));
     return failure.at.isEmpty() ? reason(failure.error) : cannotCopy(failure.error, entryName(item, failure.at));
 }
 

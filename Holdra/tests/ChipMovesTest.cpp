@@ -96,27 +96,37 @@ std::string timesText(const Times& times)
 } // namespace
 
 // Another program exchanges a folder of the original with a link to a folder
-// outside it (renameat2 with RENAME_EXCHANGE, over and over) while the shelf
-// moves the original to another disk: as the user's own program, and as
+// outside it (renameat2 with RENAME_EXCHANGE) while the shelf moves the
+// original to another disk, or copies it: as the user's own program, and as
 // another user with write access to one 0777 folder of the tree, whose link
-// leads to the mover's private folder. Whatever the outcome of each move,
-// nothing of the private folder is removed or carried to the Desktop, and
-// nothing of the user's is lost: every file is in the original or in the
-// Desktop. Many moves, the swaps going on all through each.
-TEST_F(ChipMovesTest, AFolderExchangedForALinkDuringTheMoveLosesNothingAndCarriesNothingIn)
+// leads to the mover's private folder, which holds files of the same names
+// (a backup, say). The swaps go on as fast as they can through some jobs,
+// and come one at a time at a chosen step of the others, each step in turn.
+// Whatever the outcome of each job, nothing of the private folder is
+// removed or carried to the Desktop, and nothing of the user's is lost:
+// every file is in the original or in the Desktop (a copy leaves all of
+// them in the original).
+TEST_F(ChipMovesTest, AFolderExchangedForALinkDuringAMoveOrACopyLosesNothingAndCarriesNothingIn)
 {
     const QString source = onOtherDisk("-swapped");
     if (!shmIsAnotherDisk())
         GTEST_SKIP() << "needs /dev/shm on a disk apart from the test's folder";
     struct Case {
+        QString job;
         const char* name;
         std::optional<uid_t> swapper;  // none: a thread of the mover's own
     };
-    const Case cases[] = {{"the user's own program", std::nullopt}, {"another user", 4242}};
-    const auto mine = [](int i) { return QStringLiteral("mine %1.txt").arg(i, 2, 10, QLatin1Char('0')); };
-    const auto theirs = [](int i) { return QStringLiteral("private %1.txt").arg(i, 2, 10, QLatin1Char('0')); };
+    const Case cases[] = {
+        {"move-desktop", "the user's own program", std::nullopt},
+        {"move-desktop", "another user", 4242},
+        {"copy-desktop", "the user's own program", std::nullopt},
+        {"copy-desktop", "another user", 4242},
+    };
+    const auto name = [](int i) { return QStringLiteral("mine %1.txt").arg(i, 2, 10, QLatin1Char('0')); };
+    const auto other = [](int i) { return QStringLiteral("private %1.txt").arg(i, 2, 10, QLatin1Char('0')); };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        const QString& job = c.job;
+        SCOPED_TRACE(job.toStdString() + ", " + c.name);
         if (c.swapper && !TestSupport::runsAsRoot()) {
             std::cout << "[ INFO     ] another user's swaps need root to take that user on\n";
             continue;
@@ -126,15 +136,17 @@ TEST_F(ChipMovesTest, AFolderExchangedForALinkDuringTheMoveLosesNothingAndCarrie
         for (int round = 0; round < 60; ++round) {
             SCOPED_TRACE(round);
             QStringList expectedMine{"top.txt=top"};
+            QStringList expectedTheirs;
             ASSERT_TRUE(TestFiles::write(source + "/Project/top.txt", "top"));
             for (int i = 0; i < 20; ++i) {
-                ASSERT_TRUE(TestFiles::write(source + "/Project/Shared/sub/" + mine(i), mine(i).toUtf8()));
-                expectedMine << mine(i) + u'=' + mine(i);
+                ASSERT_TRUE(TestFiles::write(source + "/Project/Shared/sub/" + name(i), name(i).toUtf8()));
+                ASSERT_TRUE(TestFiles::write(source + "/Private/" + name(i), "private " + name(i).toUtf8()));
+                expectedMine << name(i) + u'=' + name(i);
+                expectedTheirs << name(i) + QStringLiteral("=private ") + name(i);
             }
-            QStringList expectedTheirs;
-            for (int i = 0; i < 30; ++i) {
-                ASSERT_TRUE(TestFiles::write(source + "/Private/" + theirs(i), theirs(i).toUtf8()));
-                expectedTheirs << theirs(i) + u'=' + theirs(i);
+            for (int i = 0; i < 10; ++i) {
+                ASSERT_TRUE(TestFiles::write(source + "/Private/" + other(i), "private " + other(i).toUtf8()));
+                expectedTheirs << other(i) + QStringLiteral("=private ") + other(i);
             }
             expectedMine.sort();
             expectedTheirs.sort();
@@ -149,26 +161,49 @@ TEST_F(ChipMovesTest, AFolderExchangedForALinkDuringTheMoveLosesNothingAndCarrie
                           0);
             }
 
+            // Even rounds swap freely; odd ones once, before the step (an
+            // entry or a piece copied, an entry taken out) whose number the
+            // round gives: every other step of the job, one round each.
+            const bool freely = round % 2 == 0;
             TestSupport::EntrySwapper swapper(QFile::encodeName(source + "/Project/Shared/sub"),
-                                              QFile::encodeName(source + "/Project/Shared/lure"), c.swapper);
+                                              QFile::encodeName(source + "/Project/Shared/lure"), c.swapper,
+                                              freely ? TestSupport::EntrySwapper::Pace::freely
+                                                     : TestSupport::EntrySwapper::Pace::onRequest);
             swapper.waitUntilAtWork();
             ASSERT_FALSE(swapper.refused()) << "the swapper could not become another user";
-            outcomes << failureOf("move-desktop", {FileJobPlace::folderUrl(source + "/Project")});
+            int step = 0;
+            const auto atStep = [&] {
+                if (!freely && step++ == round - 1)
+                    swapper.swapNow();
+            };
+            context.whileCopying = [&](const QString&) {
+                atStep();
+                return false;
+            };
+            context.whileTaking = [&](const QString&) { atStep(); };
+            outcomes << failureOf(job, {FileJobPlace::folderUrl(source + "/Project")});
             swapper.stop();
             swaps += swapper.swaps();
 
             EXPECT_EQ(filesBelow(source + "/Private"), expectedTheirs) << "the private folder changed";
             const QStringList onDesktop = filesBelow(at("Desktop"));
-            EXPECT_TRUE(onDesktop.filter(QStringLiteral("private")).isEmpty()) << onDesktop.join(", ").toStdString();
-            QStringList found = filesBelow(source + "/Project") + onDesktop;
+            EXPECT_TRUE(onDesktop.filter(QStringLiteral("=private")).isEmpty()) << onDesktop.join(", ").toStdString();
+            QStringList original = filesBelow(source + "/Project");
+            original.removeDuplicates();
+            // What was carried in is told above; here, whether any of the user's is gone.
+            QStringList found = original + onDesktop;
+            found.removeIf([](const QString& file) { return file.contains(QStringLiteral("=private")); });
             found.removeDuplicates();
             found.sort();
             EXPECT_EQ(found, expectedMine) << "the user's files";
+            if (job.startsWith(u"copy")) {
+                EXPECT_EQ(original, expectedMine) << "a copy took something out of the original";
+            }
 
             ASSERT_TRUE(Platform::Leftover::remove(source) && Platform::Leftover::remove(at("Desktop"))
                         && QDir().mkpath(at("Desktop")));
         }
-        EXPECT_GT(swaps, 0) << "the swaps never met a move";
+        EXPECT_GT(swaps, 0) << "the swaps never met a job";
         outcomes.removeDuplicates();
         std::cout << "[ INFO     ] " << swaps << " swaps; outcomes: " << outcomes.join(" | ").toStdString() << '\n';
     }

@@ -207,7 +207,9 @@ void DiskMove::takeAt(int folder, size_t& next, Outcome& outcome, bool& tookAny)
     const int error = errno;
     if (isFolder && (error == ENOTEMPTY || error == EEXIST))
         note(Cause::changed, 0, firstIn(folder, taken.name, taken.path));  // it holds what the copy never saw
-    else
+    else if (error == ENOTDIR || error == EISDIR)
+        note(Cause::changed, 0, shown);  // another kind of entry took its place in that moment
+    else if (error != ENOENT)
         note(Cause::fixed, error, shown);
 }
 

@@ -251,7 +251,7 @@ TEST_F(DiskMoveTest, AFolderMovedOutWithALinkInItsPlaceKeepsEverythingItHolds)
             if (c.backup && contentOf(source + "/Elsewhere/Backup/" + fileName(i)) != fileName(i).toUtf8())
                 missing << "Backup/" + fileName(i);
         }
-        EXPECT_TRUE(missing.isEmpty()) << missing.size() << " gone, " << missing.join(", ").toStdString();
+        EXPECT_TRUE(missing.isEmpty()) << missing.size() << " gone, the first " << missing.first().toStdString();
         EXPECT_TRUE(QFileInfo(source + u'/' + c.movedOut).isSymLink());
         ASSERT_TRUE(Platform::Leftover::remove(source) && Platform::Leftover::remove(place) && QDir().mkpath(place));
     }
