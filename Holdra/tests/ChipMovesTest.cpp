@@ -77,20 +77,20 @@ bool setTimes(const QString& path, const Times& times)
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), both, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// "accessed/modified" in seconds and nanoseconds, or what went wrong.
+// "accessed/modified" in seconds and nanoseconds.
+std::string timesText(const Times& times)
+{
+    const auto text = [](const timespec& t) { return std::to_string(t.tv_sec) + "." + std::to_string(t.tv_nsec); };
+    return text(times.accessed) + "/" + text(times.modified);
+}
+
+// An entry's times, a link's own, or what went wrong.
 std::string timesOf(const QString& path)
 {
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return "(not there)";
-    const auto text = [](const timespec& t) { return std::to_string(t.tv_sec) + "." + std::to_string(t.tv_nsec); };
-    return text(st.st_atim) + "/" + text(st.st_mtim);
-}
-
-std::string timesText(const Times& times)
-{
-    const auto text = [](const timespec& t) { return std::to_string(t.tv_sec) + "." + std::to_string(t.tv_nsec); };
-    return text(times.accessed) + "/" + text(times.modified);
+    return timesText({st.st_atim, st.st_mtim});
 }
 
 } // namespace
