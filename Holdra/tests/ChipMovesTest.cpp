@@ -302,7 +302,7 @@ TEST_F(ChipMovesTest, AnItemWhoseNameIsNotUtf8MovesAndComesBack)
     };
     QStringList folders{at("work")};
     if (shmIsAnotherDisk())
-        folders << onOtherDisk("-named");
+        folders << onOtherDisk("-bytes");
     for (const QString& folder : folders) {
         SCOPED_TRACE(folder.toStdString());
         const QByteArray item = QFile::encodeName(folder) + '/' + name;
@@ -336,5 +336,8 @@ TEST_F(ChipMovesTest, AnItemWhoseNameIsNotUtf8MovesAndComesBack)
         EXPECT_TRUE(TestFiles::entriesOf(QFileInfo(folder).path()).filter(QStringLiteral("\uFFFD")).isEmpty());
         ASSERT_TRUE(Platform::Leftover::remove(item) && Platform::Leftover::remove(at("Documents"))
                     && QDir().mkpath(at("Documents")));
+        if (folder != at("work")) {
+            EXPECT_TRUE(Platform::Leftover::remove(folder));
+        }
     }
 }
