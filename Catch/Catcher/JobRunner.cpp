@@ -34,6 +34,7 @@ JobOutcome JobRunner::work(RunFileJob runFileJob, const QString& jobId, const QL
         outcome.result = runFileJob(jobId, files);
     } catch (const ToolKit::FileJobError& error) {
         outcome.failure = error.message();
+        outcome.partlyDone = error.isPartlyDone();
     } catch (const std::exception& error) {
         outcome.failure = QString::fromUtf8(error.what());
     } catch (...) {

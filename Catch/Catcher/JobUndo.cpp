@@ -1,6 +1,7 @@
 #include "Catch/Catcher/JobUndo.h"
 
 #include "Catch/Catcher/LocalPath.h"
+#include "Platform/Files/FileUrl.h"
 #include "Platform/Files/NoReplace.h"
 #include "Platform/Files/Trash.h"
 
@@ -17,10 +18,13 @@ QList<QUrl> JobUndo::undo(const ToolKit::FileJobResult& result, const JobFootpri
             const QString to = localPath(entry.value());
             // Moving never replaces: a taken old place leaves the file where
             // it is. What lies in the bin goes back through the bin, which
-            // takes its record away with it.
+            // takes its record away with it. A move goes back by the bytes
+            // the URLs hold, so a name that is not UTF-8 comes back as it was.
             const bool back = !from.isEmpty() && !to.isEmpty()
-                              && (Platform::Trash::holds(from) ? Platform::Trash::restore(from, to)
-                                                               : Platform::NoReplace::move(from, to));
+                              && (Platform::Trash::holds(from)
+                                      ? Platform::Trash::restore(from, to)
+                                      : Platform::NoReplace::move(Platform::FileUrl::path(entry.key()),
+                                                                  Platform::FileUrl::path(entry.value())));
             if (!back)
                 left.append(entry.key());
         }

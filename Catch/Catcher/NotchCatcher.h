@@ -105,7 +105,7 @@ private:
     void promisesArrived(const QList<QUrl>& files, const CatchJob& job, int tile);
     void jobEnded(const CatchJob& job, qint64 session, double started, const JobOutcome& outcome);
     void finish(const std::optional<ToolKit::FileJobResult>& result, const QString& title,
-                const std::optional<QString>& failure, const JobFootprint& footprint = {});
+                const std::optional<QString>& failure, const JobFootprint& footprint = {}, bool partlyDone = false);
     void showLate(const CatchJob& job, const JobOutcome& outcome);
     void loadResultPicture(const QUrl& file);
     // The end of an undo that ran off the main thread: what could not be put back.

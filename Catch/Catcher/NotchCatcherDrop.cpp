@@ -2,6 +2,7 @@
 
 #include "Catch/Catcher/ResultWords.h"
 #include "Catch/Engine/Promises.h"
+#include "Catch/Island/DoneFace.h"
 #include "Catch/Panel/NotchLayout.h"
 #include "Catch/Windows/NotchPanel.h"
 
@@ -108,7 +109,7 @@ void NotchCatcher::jobEnded(const CatchJob& job, qint64 session, double started,
             if (outcome.result)
                 finish(outcome.result, job.job.title, std::nullopt, outcome.footprint);
             else
-                finish(std::nullopt, QString(), outcome.failure);
+                finish(std::nullopt, QString(), outcome.failure, {}, outcome.partlyDone);
         });
     });
 }
@@ -129,7 +130,7 @@ void NotchCatcher::showLate(const CatchJob& job, const JobOutcome& outcome)
             if (outcome.result)
                 finish(outcome.result, job.job.title, std::nullopt, outcome.footprint);
             else
-                finish(std::nullopt, QString(), outcome.failure);
+                finish(std::nullopt, QString(), outcome.failure, {}, outcome.partlyDone);
             return;
         }
     }
@@ -143,7 +144,7 @@ void NotchCatcher::showLate(const CatchJob& job, const JobOutcome& outcome)
 }
 
 void NotchCatcher::finish(const std::optional<ToolKit::FileJobResult>& result, const QString& title,
-                          const std::optional<QString>& failure, const JobFootprint& footprint)
+                          const std::optional<QString>& failure, const JobFootprint& footprint, bool partlyDone)
 {
     m_jobs.keep(result, footprint);
     const Picture picture = m_model.facts().picture;
@@ -153,7 +154,7 @@ void NotchCatcher::finish(const std::optional<ToolKit::FileJobResult>& result, c
         if (!result->files.isEmpty())
             loadResultPicture(result->files.first());
     } else {
-        m_model.setResult(NotchResult::failure(failure.value_or(QString()), picture));
+        m_model.setResult(NotchResult::failure(failure.value_or(QString()), picture, partlyDone));
     }
     m_fill.stop();
     m_model.setFace(NotchModel::Face::done);
@@ -164,7 +165,8 @@ void NotchCatcher::finish(const std::optional<ToolKit::FileJobResult>& result, c
     // The island may have been put away while the job ran.
     if (m_panel)
         m_panel->orderFront();
-    m_motion.move(Key::h, NotchLayout::done.height(), 0.34, 0.74);
+    // A failure whose reason takes more than one line has a taller face.
+    m_motion.move(Key::h, DoneFace::size(m_model, nullptr).height(), 0.34, 0.74);
     laterInSession(kWiden, [this] { m_motion.move(Key::w, NotchLayout::done.width(), 0.38, 0.70); });
     collapseAfter(NotchLayout::holdDone);
 }

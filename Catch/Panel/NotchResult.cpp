@@ -16,9 +16,11 @@ NotchResult NotchResult::success(const ToolKit::FileJobResult& result, const Cat
     return {title, result.summary, result.detail, result.files, picture, false};
 }
 
-NotchResult NotchResult::failure(const QString& message, const Picture& picture)
+NotchResult NotchResult::failure(const QString& message, const Picture& picture, bool partlyDone)
 {
-    return {QStringLiteral("That didn't work"), QStringLiteral("Nothing was changed"), message, {}, picture, true};
+    return {QStringLiteral("That didn't work"),
+            partlyDone ? QStringLiteral("Only part of it was done") : QStringLiteral("Nothing was changed"), message, {},
+            picture, true};
 }
 
 NotchResult NotchResult::undoing(const Picture& picture)

@@ -21,8 +21,10 @@ struct NotchResult {
 
     // A job that finished: named after its first file, or after the job when it made none.
     static NotchResult success(const ToolKit::FileJobResult& result, const CatchJob& job, const Picture& picture);
-    // A job that failed; the message is shown as it is.
-    static NotchResult failure(const QString& message, const Picture& picture);
+    // A job that failed; the message is shown as it is. One that left part
+    // of its work done (it could not put it back) is never said to have
+    // changed nothing.
+    static NotchResult failure(const QString& message, const Picture& picture, bool partlyDone = false);
     // The last result being undone, while its files go back.
     static NotchResult undoing(const Picture& picture);
     // The last result undone.

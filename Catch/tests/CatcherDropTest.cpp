@@ -2,6 +2,7 @@
 // tile fills, the done face shows the result or the failure, and undo.
 #include "CatcherFixture.h"
 
+#include "Catch/Island/DoneFace.h"
 #include "Catch/Panel/NotchLayout.h"
 #include "Catch/Panel/NotchMath.h"
 #include "Platform/Input/MotionCoalescer.h"
@@ -127,6 +128,30 @@ TEST_F(CatcherDrop, FailuresShowTheirOwnWordsUnderThatDidntWork)
         EXPECT_TRUE(shown().failed);
         EXPECT_FALSE(catcher->lastResult().has_value());
     }
+}
+
+// A job that failed after part of its work was done, and could not put it
+// back, is never said to have changed nothing; its reason, however long,
+// is on a face grown to show it whole.
+TEST_F(CatcherDrop, AFailureThatLeftPartOfItsWorkDoneSaysSoInFull)
+{
+    const QString reason = QStringLiteral(
+        "“Harbour survey” couldn't be moved to Desktop whole. The original couldn't be emptied. “drafts/later/new "
+        "soundings.txt” came into it or changed while it was moved, and stays where it was. What was moved is in "
+        "Desktop.");
+    TestJobs::shared().message = reason;
+    TestJobs::shared().partlyDone = true;
+    ASSERT_TRUE(dropOn("fail"));
+    settle();
+    advance(1.2);
+    ASSERT_EQ(catcher->model().phase(), Phase::done);
+    EXPECT_EQ(shown().title, QStringLiteral("That didn't work"));
+    EXPECT_EQ(shown().summary, QStringLiteral("Only part of it was done"));
+    EXPECT_EQ(shown().detail, reason);
+    EXPECT_TRUE(shown().failed);
+    advance(2);
+    EXPECT_GT(catcher->motion().liquid().height, NotchLayout::done.height() + 10) << "the face grew to hold the reason";
+    EXPECT_NEAR(catcher->motion().liquid().height, DoneFace::size(catcher->model(), nullptr).height(), 0.5);
 }
 
 TEST_F(CatcherDrop, AWayRunsItsOwnJobAndTheTileBodyItsUsualOne)

@@ -1,4 +1,5 @@
 #include "Catch/Island/DoneFace.h"
+#include "Catch/Island/IslandText.h"
 #include "Catch/Island/IslandTime.h"
 #include "Catch/Island/LiquidFill.h"
 #include "Catch/Island/NotchStage.h"
@@ -13,12 +14,14 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Catch;
@@ -147,6 +150,47 @@ TEST_F(IslandDone, TheResultsTextsAreDrawn)
     const QImage failed = render();
     EXPECT_GT(count(failed, layout().summary.toRect(), coral), 60) << "a failure's summary";
     EXPECT_FALSE(layout().show);
+}
+
+// A failure's reason is shown whole: it wraps over the lines it needs and
+// the face grows down to hold them; a short one keeps the face as it is. A
+// job that left part of its work done says so in the summary.
+TEST_F(IslandDone, AFailuresReasonIsShownWholeOnAFaceGrownToHoldIt)
+{
+    const QString reason = QStringLiteral(
+        "“Harbour survey” couldn't be moved to Desktop whole. The original couldn't be emptied. “drafts/later/new "
+        "soundings.txt” came into it or changed while it was moved, and stays where it was. What was moved is in "
+        "Desktop.");
+    model.setResult(NotchResult::failure(QStringLiteral("The file is locked."), nullptr));
+    EXPECT_EQ(DoneFace::size(model, stage.get()), QSizeF(540, 112));
+    EXPECT_EQ(layout().thirdLines, QStringList{"The file is locked."});
+
+    model.setResult(NotchResult::failure(reason, nullptr, true));
+    const QSizeF size = DoneFace::size(model, stage.get());
+    motion->place(size.width(), size.height(), std::nullopt);
+    const DoneFace::Layout l = layout();
+    EXPECT_EQ(size.width(), 540);
+    EXPECT_GT(size.height(), 112);
+    EXPECT_EQ(l.face.size(), size);
+    ASSERT_GT(l.thirdLines.size(), 2);
+    EXPECT_EQ(l.thirdLines.join(u' '), reason) << "the reason is cut";
+    const QFontMetricsF metrics(IslandText::font(11.5, QFont::Normal, stage.get()), stage.get());
+    for (const QString& line : l.thirdLines)
+        EXPECT_LE(metrics.horizontalAdvance(line), l.third.width()) << line.toStdString();
+    EXPECT_LE(l.third.bottom(), l.face.bottom());
+    const auto said = std::find_if(l.texts.cbegin(), l.texts.cend(),
+                                   [&](const Platform::PaintedText& text) { return text.text == reason; });
+    ASSERT_NE(said, l.texts.cend());
+    EXPECT_FALSE(said->elides);
+    EXPECT_EQ(said->lines, 0);
+    EXPECT_EQ(model.result()->summary, QStringLiteral("Only part of it was done"));
+
+    // Its last line is drawn, in the face's grey.
+    const QImage drawn = render();
+    const qreal lineHeight = l.third.height() / qreal(l.thirdLines.size());
+    const QRectF last(l.third.left(), l.third.bottom() - lineHeight, l.third.width(), lineHeight);
+    const auto grey = [](const QColor& c) { return c.alpha() > 200 && c.lightness() > 70 && c.saturation() < 30; };
+    EXPECT_GT(count(drawn, last.toRect(), grey), 20) << "the reason's last line";
 }
 
 TEST_F(IslandDone, ShowRevealsEveryFileUndoUndoesAndHoveringBrightensAButton)

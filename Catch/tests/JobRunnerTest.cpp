@@ -22,11 +22,16 @@ ToolKit::FileJobResult failsWithException(const QString&, const QList<QUrl>&)
     throw std::runtime_error("out of room");
 }
 ToolKit::FileJobResult failsSilently(const QString&, const QList<QUrl>&) { throw 7; }
+ToolKit::FileJobResult failsPartlyDone(const QString&, const QList<QUrl>&)
+{
+    throw ToolKit::FileJobError::partlyDone(QStringLiteral("Half of it moved."));
+}
 
 struct FailureCase {
     const char* name;
     JobRunner::RunFileJob job;
     QString message;
+    bool partlyDone = false;
 };
 
 class JobRunnerCore : public WrittenFiles {};
@@ -40,12 +45,14 @@ TEST_F(JobRunnerCore, AFailureOfAnyKindBecomesAMessage)
         {"job error", failsWithMessage, QStringLiteral("The picture is damaged.")},
         {"exception", failsWithException, QStringLiteral("out of room")},
         {"anything else", failsSilently, QStringLiteral("The job stopped without saying why.")},
+        {"job error after part of it was done", failsPartlyDone, QStringLiteral("Half of it moved."), true},
     };
     for (const FailureCase& each : cases) {
         SCOPED_TRACE(each.name);
         const JobOutcome outcome = JobRunner::work(each.job, QStringLiteral("convert"), {input});
         EXPECT_FALSE(outcome.result.has_value());
         EXPECT_EQ(outcome.failure, each.message);
+        EXPECT_EQ(outcome.partlyDone, each.partlyDone);
         EXPECT_FALSE(outcome.footprint.isEmpty()) << "the footprint is taken before the job runs";
     }
 }

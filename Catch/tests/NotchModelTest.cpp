@@ -256,6 +256,12 @@ TEST(NotchResultTest, FailuresAndUndoUseTheirOwnWords)
     EXPECT_TRUE(failed.failed);
     EXPECT_TRUE(failed.files.isEmpty());
     EXPECT_EQ(NotchResult::failure("That job isn't here any more.", {}).detail, "That job isn't here any more.");
+    // A job that left part of its work done is never said to have changed nothing.
+    const NotchResult partly = NotchResult::failure("Half of it moved.", {}, true);
+    EXPECT_EQ(partly.title, "That didn't work");
+    EXPECT_EQ(partly.summary, "Only part of it was done");
+    EXPECT_EQ(partly.detail, "Half of it moved.");
+    EXPECT_TRUE(partly.failed);
 
     const NotchResult undone = NotchResult::undone({});
     EXPECT_EQ(undone.title, "Undone");

@@ -34,6 +34,8 @@ struct TestJobs {
     bool hold = false;
     bool running = false;
     QString message = QStringLiteral("The picture is too small to shrink.");
+    // "fail" fails after part of its work was done.
+    bool partlyDone = false;
     Qt::HANDLE thread = nullptr;
     int runs = 0;
     QString lastId;
@@ -50,6 +52,7 @@ struct TestJobs {
         lastId.clear();
         near.clear();
         message = QStringLiteral("The picture is too small to shrink.");
+        partlyDone = false;
     }
     void release()
     {
@@ -67,6 +70,7 @@ struct TestJobs {
     {
         TestJobs& jobs = shared();
         QString message;
+        bool partlyDone = false;
         {
             QMutexLocker locker(&jobs.lock);
             jobs.thread = QThread::currentThreadId();
@@ -77,6 +81,7 @@ struct TestJobs {
                 jobs.released.wait(&jobs.lock);
             jobs.running = false;
             message = jobs.message;
+            partlyDone = jobs.partlyDone;
         }
         const QString original = files.value(0).toLocalFile();
         if (id == QStringLiteral("copy")) {
@@ -115,7 +120,7 @@ struct TestJobs {
             return {QStringLiteral("Done"), {}, {}};
         if (id == QStringLiteral("crash"))
             throw std::runtime_error("disk on fire");
-        throw ToolKit::FileJobError(message);
+        throw partlyDone ? ToolKit::FileJobError::partlyDone(message) : ToolKit::FileJobError(message);
     }
 };
 

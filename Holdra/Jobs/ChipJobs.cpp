@@ -4,6 +4,7 @@
 #include "Platform/Clipboard/Clipboard.h"
 #include "Platform/Files/DiskMove.h"
 #include "Platform/Files/FileCopy.h"
+#include "Platform/Files/FileUrl.h"
 #include "Platform/Files/Leftover.h"
 #include "Platform/Files/NoReplace.h"
 #include "Platform/Files/PartialFile.h"
@@ -49,10 +50,21 @@ QString nameOf(const QUrl& url) { return QFileInfo(pathOf(url)).fileName(); }
 
 bool isZip(const QUrl& url) { return FileJobPlace::splitName(nameOf(url)).second.toLower() == u"zip"; }
 
-QUrl urlFor(const QString& path, bool folder)
+bool folderAt(const QByteArray& path)
 {
-    return folder ? FileJobPlace::folderUrl(path) : QUrl::fromLocalFile(path);
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
+
+// The URL of an item where it now lies, a folder's with its trailing slash.
+QUrl urlFor(const QByteArray& path, bool folder)
+{
+    return Platform::FileUrl::of(folder && !path.endsWith('/') ? path + '/' : path);
+}
+
+// The last name of a path as the system's bytes, and the folder it lies in.
+QByteArray lastName(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
+QByteArray folderOf(const QByteArray& path) { return path.left(std::max<qsizetype>(path.lastIndexOf('/'), 1)); }
 
 QString canonical(const QString& path)
 {
@@ -61,6 +73,16 @@ QString canonical(const QString& path)
 }
 
 QString quoted(const QString& name) { return QStringLiteral("“%1”").arg(name); }
+
+// The jobs that read an item by its name as text cannot reach one whose
+// name is not UTF-8: they say so, rather than that it is not there.
+void requireReadableNames(const QList<QUrl>& files)
+{
+    for (const QUrl& file : files) {
+        if (!Platform::FileUrl::readable(file))
+            throw FileJobError(QStringLiteral("The name of %1 can't be read.").arg(quoted(nameOf(file))));
+    }
+}
 
 QString reason(int error) { return Platform::PlainReason::of(error); }
 
@@ -253,13 +275,15 @@ QString cannotCopy(int error, const QString& entry)
 
 QString copyFailure(const Platform::FileCopy::Failure& failure, const QString& item)
 {
+    if (failure.changed)
+        return QStringLiteral("%1 changed while it was copied.").arg(quoted(entryName(item, failure.at)));
     return failure.at.isEmpty() ? reason(failure.error) : cannotCopy(failure.error, entryName(item, failure.at));
 }
 
 // Where a move ended: at the target, or nowhere with the reason; or split,
 // its copy at the target and part of the original left behind.
 struct Moved {
-    std::optional<QString> target;
+    std::optional<QByteArray> target;
     QString why;
     bool split = false;
 };
@@ -276,7 +300,9 @@ QString moveFailure(const Platform::DiskMove::Outcome& outcome, const QString& i
             return QStringLiteral("The original couldn't be emptied. %1 came into it or changed while it was moved, and "
                                   "stays where it was. What was moved is in %2.")
                 .arg(entry, placeLabel);
-        return QStringLiteral("%1 changed while it was copied, so nothing was moved.").arg(entry);
+        if (outcome.at.isEmpty() || outcome.at == item)
+            return QStringLiteral("It changed while it was copied, so nothing was moved.");
+        return QStringLiteral("%1 came into it or changed while it was copied, so nothing was moved.").arg(entry);
     case Cause::fixed:
         if (outcome.split)
             return QStringLiteral("The original couldn't be emptied. %1 couldn't be taken out of it. %2 What was moved "
@@ -293,12 +319,14 @@ QString moveFailure(const Platform::DiskMove::Outcome& outcome, const QString& i
 // somebody else only moves it on to the next. Within a disk that is a
 // rename. To another disk the item is copied under a hidden noted name in
 // the place, named there, and only then is what was copied taken from the
-// original (Platform::DiskMove).
-Moved moveToFreeName(const QString& from, const QString& name, const QUrl& folder, const QString& placeLabel,
+// original (Platform::DiskMove). The item is its path as the system's bytes,
+// so a name that is not UTF-8 moves as it is.
+Moved moveToFreeName(const QByteArray& from, const QUrl& folder, const QString& placeLabel,
                      const ChipJobs::Context& context)
 {
+    const QByteArray name = lastName(from);
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        const QString target = FileJobPlace::unused(name, folder).toLocalFile();
+        const QByteArray target = Platform::FileUrl::path(FileJobPlace::unused(name, folder));
         if (Platform::NoReplace::rename(from, target))
             return {target, {}, false};
         const int error = errno;
@@ -307,50 +335,55 @@ Moved moveToFreeName(const QString& from, const QString& name, const QUrl& folde
         if (error != EEXIST || !Platform::NoReplace::taken(target) || attempt == 999)
             return {std::nullopt, reason(error)};
     }
-    Platform::DiskMove move(from, pathOf(folder), journalOf(context.journal), context.whileCopying);
+    const QString shown = QFile::decodeName(from);
+    Platform::DiskMove move(from, pathOf(folder), journalOf(context.journal), context.whileCopying,
+                            context.whileTaking);
     if (const Platform::DiskMove::Outcome copied = move.copy(); copied.cause != Platform::DiskMove::Cause::none)
-        return {std::nullopt, moveFailure(copied, from, placeLabel)};
+        return {std::nullopt, moveFailure(copied, shown, placeLabel)};
     int cause = 0;
-    const std::optional<QUrl> placed = FileJobPlace::publish(move.copyPath(), name, folder, &cause);
+    const std::optional<QUrl> placed = FileJobPlace::publish(QFile::encodeName(move.copyPath()), name, folder, &cause);
     if (!placed)
         return {std::nullopt, cause != 0 ? reason(cause) : QStringLiteral("No free name could be found for it there.")};
-    const Platform::DiskMove::Outcome finished = move.finish(placed->toLocalFile());
+    const QByteArray target = Platform::FileUrl::path(*placed);
+    const Platform::DiskMove::Outcome finished = move.finish(target);
     if (finished.cause == Platform::DiskMove::Cause::none)
-        return {placed->toLocalFile(), {}, false};
-    const QString why = moveFailure(finished, from, placeLabel);
+        return {target, {}, false};
+    const QString why = moveFailure(finished, shown, placeLabel);
     if (finished.split)
-        return {placed->toLocalFile(), why, true};
+        return {target, why, true};
     return {std::nullopt, why};
 }
 
-std::optional<QString> copyToFreeName(const QString& from, const QString& name, const QUrl& folder, QString* why,
-                                      const ChipJobs::Context& context)
+std::optional<QByteArray> copyToFreeName(const QByteArray& from, const QUrl& folder, QString* why,
+                                         const ChipJobs::Context& context)
 {
+    const QString shown = QFile::decodeName(from);
     // What can be told before copying fails the copy before it begins.
     if (const Platform::FileCopy::Failure failure = Platform::FileCopy::check(from); failure.error != 0) {
-        *why = copyFailure(failure, from);
+        *why = copyFailure(failure, shown);
         return std::nullopt;
     }
     // The copy is made under a hidden name and only then given its own, so a
     // half-made copy never shows under the real name.
     const QString scratch = scratchPath(folder.toLocalFile());
     const Platform::PartialFile partial(scratch, journalOf(context.journal));
-    const Platform::FileCopy::Failure failure = Platform::FileCopy::tree(from, scratch, [&](const QString& path) {
-        return partial.withdrawn() || (context.whileCopying && context.whileCopying(path));
-    });
+    const Platform::FileCopy::Failure failure =
+        Platform::FileCopy::tree(from, QFile::encodeName(scratch), [&](const QString& path) {
+            return partial.withdrawn() || (context.whileCopying && context.whileCopying(path));
+        });
     if (failure.error != 0) {
-        *why = copyFailure(failure, from);
+        *why = copyFailure(failure, shown);
         Platform::Leftover::remove(scratch);
         return std::nullopt;
     }
     int cause = 0;
-    const std::optional<QUrl> placed = FileJobPlace::publish(scratch, name, folder, &cause);
+    const std::optional<QUrl> placed = FileJobPlace::publish(QFile::encodeName(scratch), lastName(from), folder, &cause);
     if (!placed) {
         *why = cause != 0 ? reason(cause) : QStringLiteral("No free name could be found for it there.");
         Platform::Leftover::remove(scratch);
         return std::nullopt;
     }
-    return placed->toLocalFile();
+    return Platform::FileUrl::path(*placed);
 }
 
 FileJobResult moveOrCopy(const QList<QUrl>& files, const ChipJobs::Place& place, bool move,
@@ -365,15 +398,17 @@ FileJobResult moveOrCopy(const QList<QUrl>& files, const ChipJobs::Place& place,
     const QString verb = move ? QStringLiteral("moved") : QStringLiteral("copied");
 
     QList<QUrl> results;
-    QList<QPair<QString, QString>> done;  // (where it is now, where it was) for the undo of a failure
+    QList<QPair<QByteArray, QByteArray>> done;  // (where it is now, where it was) for the undo of a failure
     QHash<QUrl, QUrl> moved;
 
-    const auto fail = [&](const QString& message) {
+    // Puts back what the job did before it failed; a job that could not put
+    // all of it back, or that left an item split, says so.
+    const auto fail = [&](const QString& message, bool split = false) {
         QStringList stuck;
         for (auto it = done.crbegin(); it != done.crend(); ++it) {
             if (move) {
                 if (!Platform::NoReplace::move(it->first, it->second))
-                    stuck << quoted(QFileInfo(it->first).fileName());
+                    stuck << quoted(QFile::decodeName(lastName(it->first)));
             } else {
                 Platform::Leftover::remove(it->first);
             }
@@ -381,34 +416,36 @@ FileJobResult moveOrCopy(const QList<QUrl>& files, const ChipJobs::Place& place,
         QString text = message;
         if (!stuck.isEmpty())
             text += QStringLiteral(" %1 stayed in %2.").arg(stuck.join(QStringLiteral(", ")), place.label);
-        throw FileJobError(text);
+        throw split || !stuck.isEmpty() ? FileJobError::partlyDone(text) : FileJobError(text);
     };
 
     for (const QUrl& file : files) {
-        const QString path = pathOf(file);
-        const QString name = QFileInfo(path).fileName();
-        const bool folderItem = FileJobPlace::isFolder(QUrl::fromLocalFile(path));
-        if (!Platform::NoReplace::taken(path))
+        // The item as the system's bytes: what the dropped URL holds.
+        const QByteArray path = Platform::FileUrl::path(file);
+        const QString name = QFile::decodeName(lastName(path));
+        const bool folderItem = folderAt(path);
+        if (path.isEmpty() || !Platform::NoReplace::taken(path))
             fail(QStringLiteral("%1 couldn't be %2 to %3. %4").arg(quoted(name), verb, place.label, reason(ENOENT)));
 
         // Moving a file into the folder it already lies in would only rename it.
-        if (move && canonical(QFileInfo(path).absolutePath()) == folderCanonical) {
+        if (move && canonical(QFile::decodeName(folderOf(path))) == folderCanonical) {
             results.append(urlFor(path, folderItem));
             continue;
         }
 
         QString why;
-        std::optional<QString> target;
+        std::optional<QByteArray> target;
         if (move) {
-            const Moved moved = moveToFreeName(path, name, folder, place.label, context);
+            const Moved moved = moveToFreeName(path, folder, place.label, context);
             // Split: the copy stays in the place (part of the original is
             // gone), and what the original still holds stays there.
             if (moved.split)
-                fail(QStringLiteral("%1 couldn't be moved to %2 whole. %3").arg(quoted(name), place.label, moved.why));
+                fail(QStringLiteral("%1 couldn't be moved to %2 whole. %3").arg(quoted(name), place.label, moved.why),
+                     true);
             target = moved.target;
             why = moved.why;
         } else {
-            target = copyToFreeName(path, name, folder, &why, context);
+            target = copyToFreeName(path, folder, &why, context);
         }
         if (!target)
             fail(QStringLiteral("%1 couldn't be %2 to %3. %4").arg(quoted(name), verb, place.label, why));
@@ -450,12 +487,13 @@ FileJobResult moveToTrash(const QList<QUrl>& files, const ChipJobs::Context& con
                     stuck << quoted(QFileInfo(it->second).fileName());
             }
             QString text = refusal.message();
-            if (!stuck.isEmpty())
-                text += QStringLiteral(" %1 stayed in the Trash.").arg(stuck.join(QStringLiteral(", ")));
-            throw FileJobError(text);
+            if (stuck.isEmpty())
+                throw FileJobError(text);
+            text += QStringLiteral(" %1 stayed in the Trash.").arg(stuck.join(QStringLiteral(", ")));
+            throw FileJobError::partlyDone(text);
         }
         done.append({trashed, path});
-        moved.insert(urlFor(trashed, folderItem), file);
+        moved.insert(urlFor(QFile::encodeName(trashed), folderItem), file);
     }
     return FileJobResult(QStringLiteral("In the Trash"),
                          files.size() == 1 ? QStringLiteral("Undo puts it back") : QStringLiteral("Undo puts them back"),
@@ -543,6 +581,8 @@ FileJobResult ChipJobs::run(const QString& id, const QList<QUrl>& files, const C
 {
     if (files.isEmpty())
         throw FileJobError(QStringLiteral("There's nothing to work on."));
+    if (id == u"zip" || id == u"unzip" || id == u"path" || id == u"trash")
+        requireReadableNames(files);
     if (id == u"zip")
         return files.size() == 1 ? zipOne(files.first(), context.journal) : zipSeveral(files, context.journal);
     if (id == u"unzip")

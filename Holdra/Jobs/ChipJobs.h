@@ -49,6 +49,11 @@ struct ChipJobs {
         // stops it. Empty for real jobs: checks use it to act on the
         // original while it is copied.
         std::function<bool(const QString& path)> whileCopying;
+        // Asked with the original's path before each entry a move to
+        // another disk takes out of the original, once the whole original
+        // was found as it was copied. Empty for real jobs: checks use it to
+        // act on the original in that moment.
+        std::function<void(const QString& path)> whileTaking;
 
         // The user's Desktop, Documents and Downloads, the desktop clipboard
         // and the freedesktop bin.
@@ -63,11 +68,14 @@ struct ChipJobs {
     static QList<ToolKit::FileJob> jobs(const QList<QUrl>& files, const QList<Place>& places);
 
     // Runs a job; blocking, for a worker thread. Throws ToolKit::FileJobError.
-    // A job that fails part-way puts back or removes what it had done, but
-    // for a move to another disk whose original could not be emptied (it
-    // took in or changed a file while it was copied): the copy stays in the
-    // place, what was not taken stays in the original, and the message says
-    // so.
+    // A job that fails part-way puts back or removes what it had done. A move
+    // to another disk whose original changed while it was copied moves
+    // nothing; one whose original changed in the moment it was being taken
+    // out could not be emptied: the copy stays in the place, what was not
+    // taken stays in the original, and the failure says so and is marked
+    // partly done. Items are taken by the bytes their URLs hold, so a move
+    // or a copy reaches a name that is not UTF-8; the other jobs say that
+    // such a name can't be read.
     static ToolKit::FileJobResult run(const QString& id, const QList<QUrl>& files);
     static ToolKit::FileJobResult run(const QString& id, const QList<QUrl>& files, const Context& context);
 

@@ -5,6 +5,7 @@
 #include "Platform/Files/NoReplace.h"
 #include "Platform/Files/PartialFile.h"
 #include "Platform/Files/Paths.h"
+#include "ChipJobsDesk.h"
 #include "TestFiles.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <sys/stat.h>
 
 using Holdra::ChipJobs;
@@ -41,112 +43,7 @@ QString titleOf(const QList<FileJob>& jobs, const QString& id)
     return {};
 }
 
-QString nameOf(const QUrl& url)
-{
-    QString path = url.toLocalFile();
-    if (path.endsWith(u'/'))
-        path.chop(1);
-    return QFileInfo(path).fileName();
-}
-
-// A throw-away desk: three places, a bin, a work folder, the clipboard
-// stand-in, and a context that points the jobs at all of them.
-class ChipJobsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(root.isValid());
-        for (const char* folder : {"Desktop", "Documents", "Downloads", "Trash", "work"})
-            ASSERT_TRUE(QDir().mkpath(at(QString::fromLatin1(folder))));
-        context.places = {
-            {"desktop", "Desktop", FileJobPlace::folderUrl(at("Desktop"))},
-            {"documents", "Documents", FileJobPlace::folderUrl(at("Documents"))},
-            {"downloads", "Downloads", FileJobPlace::folderUrl(at("Downloads"))},
-        };
-        context.clipboard = &clipboard;
-        context.trash = [this](const QString& path) {
-            const QString target =
-                FileJobPlace::unused(QFileInfo(path).fileName(), FileJobPlace::folderUrl(at("Trash"))).toLocalFile();
-            if (refuseTrash.contains(QFileInfo(path).fileName()) || !Platform::NoReplace::move(path, target))
-                throw FileJobError("The bin said no.");
-            return target;
-        };
-        context.untrash = [](const QString& trashed, const QString& original) {
-            return Platform::NoReplace::move(trashed, original);
-        };
-    }
-
-    QString at(const QString& relative) const { return root.filePath(relative); }
-    // /dev/shm stands for another disk in the moves between disks.
-    bool shmIsAnotherDisk() const
-    {
-        struct stat shm {};
-        struct stat place {};
-        return ::stat("/dev/shm", &shm) == 0 && ::stat(QFile::encodeName(at("Desktop")).constData(), &place) == 0
-               && shm.st_dev != place.st_dev;
-    }
-    // A path on /dev/shm, apart from the test's folder, for this case.
-    QString onOtherDisk(const QString& suffix) const
-    {
-        return QStringLiteral("/dev/shm/") + QFileInfo(root.path()).fileName() + suffix;
-    }
-    // As root, the Desktop (and the other folders named) is handed to the
-    // ordinary user the job runs as.
-    bool desktopForAnOrdinaryUser(const QStringList& alsoHanded = {}) const
-    {
-        if (root.inherited() || !TestSupport::runsAsRoot())
-            return true;
-        for (const QString& folder : QStringList{"Desktop"} + alsoHanded) {
-            if (!TestSupport::handOver(at(folder), TestSupport::nobody))
-                return false;
-        }
-        return TestSupport::letPass(root.path());
-    }
-    QUrl file(const QString& relative, const QByteArray& bytes = "x")
-    {
-        EXPECT_TRUE(TestFiles::write(at(relative), bytes));
-        return QUrl::fromLocalFile(at(relative));
-    }
-    QUrl url(const QString& relative) const { return QUrl::fromLocalFile(at(relative)); }
-    QUrl folder(const QString& relative) const
-    {
-        QDir().mkpath(at(relative));
-        return FileJobPlace::folderUrl(at(relative));
-    }
-
-    // Project/ with a nested folder, a name with spaces, a non-ASCII name and a link.
-    QUrl makeProject()
-    {
-        file("work/Project/notes.txt", QByteArray(200000, 'A'));
-        file("work/Project/drafts/one.txt", "first draft");
-        file("work/Project/with spaces.txt", "spaced");
-        file(QStringLiteral("work/Project/Übersicht café.txt"), "accents");
-        EXPECT_TRUE(QFile::link("notes.txt", at("work/Project/shortcut")));
-        return folder("work/Project");
-    }
-
-    FileJobResult run(const QString& id, const QList<QUrl>& files) { return ChipJobs::run(id, files, context); }
-
-    QString failureOf(const QString& id, const QList<QUrl>& files)
-    {
-        try {
-            run(id, files);
-        } catch (const FileJobError& error) {
-            return error.message();
-        }
-        return QStringLiteral("(no failure)");
-    }
-
-    QStringList scratchLeftIn(const QString& relative) const
-    {
-        return TestFiles::entriesOf(at(relative)).filter(QStringLiteral(".holdra-"));
-    }
-
-    TestSupport::CaseFolder root;  // a child of the test works in it too
-    Platform::MemoryClipboard clipboard;
-    ChipJobs::Context context;
-    QStringList refuseTrash;
-};
+using ChipJobsTest = ChipJobsDesk;
 
 // --- the job list --------------------------------------------------------------
 
@@ -778,36 +675,53 @@ TEST_F(ChipJobsTest, AMoveToAnotherDiskWhoseOriginalCannotBeRemovedCopiesNothing
     EXPECT_EQ(inside, "inside");
 }
 
-// A move to another disk takes from the original only what it copied. A
-// file saved into the folder while it is copied (here into a folder the copy
-// has listed already) stays where it is, with its folders, and the job fails
-// saying the original couldn't be emptied: never "Moved to" while something
-// is left behind.
-TEST_F(ChipJobsTest, AMoveToAnotherDiskLeavesWhatCameIntoTheFolderMeanwhileAndSaysSo)
+// A move to another disk looks at the whole original again once it is
+// copied, before it takes anything out of it. A folder written into while it
+// is copied (here a file saved into a folder the copy has listed already,
+// and one more at every step of the copy) is found changed: the job fails,
+// saying nothing was moved, the copy goes from the place, and the original
+// is whole, with what was saved into it.
+TEST_F(ChipJobsTest, AFolderWrittenIntoDuringItsMoveStaysWholeAndNothingIsMoved)
 {
     const QString source = onOtherDisk("-saved");
     if (!shmIsAnotherDisk())
         GTEST_SKIP() << "needs /dev/shm on a disk apart from the test's folder";
     ASSERT_TRUE(TestFiles::write(source + "/Project/notes.txt", "notes"));
     ASSERT_TRUE(TestFiles::write(source + "/Project/drafts/one.txt", "first draft"));
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(TestFiles::write(source + QStringLiteral("/Project/many/file %1.txt").arg(i, 3, 10, QLatin1Char('0')),
+                                     QByteArray::number(i)));
+    const QStringList before = TestFiles::treeOf(source);
+    int saved = 0;
     context.whileCopying = [&](const QString& path) {
         if (path == source + "/Project/drafts/one.txt") {
             EXPECT_TRUE(TestFiles::write(source + "/Project/drafts/later/new.txt", "saved meanwhile"));
         }
+        EXPECT_TRUE(TestFiles::write(source + QStringLiteral("/Project/saved %1.txt").arg(++saved), "saved"));
         return false;
     };
-    const QString message = failureOf("move-desktop", {FileJobPlace::folderUrl(source + "/Project")});
+    std::optional<FileJobError> error;
+    try {
+        run("move-desktop", {FileJobPlace::folderUrl(source + "/Project")});
+    } catch (const FileJobError& thrown) {
+        error = thrown;
+    }
     const QStringList left = TestFiles::treeOf(source);
-    const QByteArray saved = TestFiles::read(source + "/Project/drafts/later/new.txt");
+    const QByteArray later = TestFiles::read(source + "/Project/drafts/later/new.txt");
     Platform::Leftover::remove(source);
-    EXPECT_EQ(message, "“Project” couldn't be moved to Desktop whole. The original couldn't be emptied. "
-                       "“drafts/later/new.txt” came into it or changed while it was moved, and stays where it was. "
-                       "What was moved is in Desktop.");
-    EXPECT_EQ(left, (QStringList{"Project/", "Project/drafts/", "Project/drafts/later/", "Project/drafts/later/new.txt"}));
-    EXPECT_EQ(saved, "saved meanwhile");
-    EXPECT_EQ(TestFiles::treeOf(at("Desktop")),
-              (QStringList{"Project/", "Project/drafts/", "Project/drafts/one.txt", "Project/notes.txt"}));
-    EXPECT_EQ(TestFiles::read(at("Desktop/Project/drafts/one.txt")), "first draft");
+    ASSERT_TRUE(error.has_value()) << "the move did not fail";
+    EXPECT_EQ(error->message(), "“Project” couldn't be moved to Desktop. “drafts/later/new.txt” came into it or changed "
+                                "while it was copied, so nothing was moved.");
+    EXPECT_FALSE(error->isPartlyDone());
+    QStringList expected = before;
+    expected << "Project/drafts/later/" << "Project/drafts/later/new.txt";
+    for (int i = 1; i <= saved; ++i)
+        expected << QStringLiteral("Project/saved %1.txt").arg(i);
+    expected.sort();
+    EXPECT_GT(saved, 300);
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(later, "saved meanwhile");
+    EXPECT_TRUE(TestFiles::treeOf(at("Desktop")).isEmpty()) << TestFiles::treeOf(at("Desktop")).join(", ").toStdString();
 }
 
 // In a sticky shared folder (/tmp, /dev/shm, any 1777 folder) anyone may

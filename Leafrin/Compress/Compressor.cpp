@@ -1,6 +1,7 @@
 #include "Leafrin/Compress/Compressor.h"
 
 #include "Leafrin/Compress/ImageRewriter.h"
+#include "Platform/Files/EntryStamp.h"
 #include "Platform/Files/RegularFile.h"
 
 
@@ -115,10 +116,9 @@ Compressor Compressor::fromFile(const QString& path, const std::optional<QString
     // whatever the path names by then. Where /proc is not mounted, by its
     // name as before.
     compressor.m_path = Platform::RegularFile::readableName(fd, path);
-    struct stat st {};
-    if (::fstat(fd, &st) == 0) {
-        compressor.m_size = static_cast<qint64>(st.st_size);
-        compressor.m_modified = st.st_mtim;
+    if (const auto stamp = Platform::EntryStamp::of(fd)) {
+        compressor.m_size = static_cast<qint64>(stamp->seen().st_size);
+        compressor.m_opened = *stamp;
     }
     return compressor;
 }
@@ -127,9 +127,7 @@ bool Compressor::inputUnchanged() const
 {
     if (!m_file)
         return true;
-    struct stat st {};
-    return ::fstat(*m_file, &st) == 0 && static_cast<qint64>(st.st_size) == m_size
-           && st.st_mtim.tv_sec == m_modified.tv_sec && st.st_mtim.tv_nsec == m_modified.tv_nsec;
+    return m_opened && m_opened->unchanged(*m_file);
 }
 
 std::optional<CompressedFile> Compressor::inputToFile(const QString& folder) const

@@ -5,13 +5,13 @@
 #include "Leafrin/Compress/CompressPreset.h"
 #include "Leafrin/Compress/ImageFilter.h"
 #include "Leafrin/Compress/PictureCache.h"
+#include "Platform/Files/EntryStamp.h"
 #include "Platform/Pdf/PdfDocument.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -75,10 +75,11 @@ public:
     // fit that keeps it; read from the file the compressor holds.
     std::optional<CompressedFile> inputToFile(const QString& folder) const;
 
-    // Whether the input's file still has the size and the time of its last
-    // change it had when this was made: another program that cut or wrote
-    // it meanwhile has left the documents made from it damaged. Always true
-    // for bytes in memory.
+    // Whether the input's file is unchanged since this was made, by the one
+    // rule a move between disks uses (Platform::EntryStamp: size,
+    // modification and change times): another program that cut or wrote it
+    // meanwhile, even one that set its modification time back, has left the
+    // documents made from it damaged. Always true for bytes in memory.
     bool inputUnchanged() const;
     // Called each time a preset's pictures are made and its document is
     // about to be written.
@@ -96,7 +97,7 @@ private:
     QString m_path;  // set when the input is read from its file: the one held open
     std::shared_ptr<const int> m_file;
     qint64 m_size = 0;
-    timespec m_modified{};  // of the held file, when it was opened
+    std::optional<Platform::EntryStamp> m_opened;  // the held file, as it was opened
     std::optional<QString> m_password;
     // Held apart so that a compressor can be handed on: the pool's threads
     // fill it.

@@ -23,8 +23,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Leafrin;
@@ -498,41 +500,72 @@ TEST_F(NotchJobs, FitWritesTheGentlestPresetThatFitsWhateverAHarsherPresetsPictu
     }
 }
 
-TEST_F(NotchJobs, AFileCutByAnotherProgramWhileItIsShrunkFailsTheJobAndNothingIsWritten)
+// Another program that cuts the file while it is shrunk, or rewrites it in
+// place at the same size and sets its modification time back as it was (as
+// cp -p, rsync -t --inplace and touch -r do), fails the job: the documents
+// made from it are damaged, and nothing is written.
+TEST_F(NotchJobs, AFileChangedByAnotherProgramWhileItIsShrunkFailsTheJobAndNothingIsWritten)
 {
     const struct {
         const char* job;
         std::function<FileJobResult(const QList<QUrl>&, const JobWatch&)> run;
-    } table[] = {
+    } jobs[] = {
         {"shrink", [](const QList<QUrl>& files, const JobWatch& watch) { return ShrinkJob::run(files, watch); }},
         {"fit-1mb", [](const QList<QUrl>& files, const JobWatch& watch) {
              return FitJob::fit(files, 1'000'000, QStringLiteral("1 MB"), watch);
          }},
     };
-    for (const auto& row : table) {
-        SCOPED_TRACE(row.job);
-        const QUrl first = photos(QStringLiteral("First.pdf"));
-        const QUrl cut = photos(QStringLiteral("Survey.pdf"));
-        const qint64 size = QFileInfo(cut.toLocalFile()).size();
-        // Another program cuts the second file to a third of its size once
-        // its pictures are made, before its document is written.
-        JobWatch watch;
-        bool wasCut = false;
-        watch.writing = [&](const QUrl& file) {
-            if (file == cut && !wasCut)
-                wasCut = ::truncate(QFile::encodeName(cut.toLocalFile()).constData(), size / 3) == 0;
-        };
-        try {
-            const FileJobResult result = row.run({first, cut}, watch);
-            ADD_FAILURE() << "the job did not fail: " << result.summary.toStdString() << ", "
-                          << result.detail.toStdString();
-        } catch (const FileJobError& error) {
-            EXPECT_EQ(error.message(), QStringLiteral("\u201CSurvey.pdf\u201D changed while it was being shrunk."));
+    // What the other program does to the file, once its pictures are made
+    // and before its document is written.
+    const struct {
+        const char* name;
+        std::function<bool(const QString& path, qint64 size)> act;
+    } acts[] = {
+        {"cut to a third", [](const QString& path, qint64 size) {
+             return ::truncate(QFile::encodeName(path).constData(), size / 3) == 0;
+         }},
+        {"rewritten in place, its time set back", [](const QString& path, qint64 size) {
+             struct stat before {};
+             const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+             if (fd < 0 || ::fstat(fd, &before) != 0)
+                 return false;
+             // A stretch of the middle of the file, as another copy of it would differ.
+             const QByteArray other(4096, 'x');
+             const bool written = ::pwrite(fd, other.constData(), other.size(), size / 2) == other.size();
+             const timespec times[2]{before.st_atim, before.st_mtim};
+             const bool setBack = ::futimens(fd, times) == 0;
+             struct stat after {};
+             const bool same = ::fstat(fd, &after) == 0 && after.st_size == before.st_size
+                               && after.st_mtim.tv_sec == before.st_mtim.tv_sec
+                               && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+             ::close(fd);
+             return written && setBack && same;
+         }},
+    };
+    for (const auto& act : acts) {
+        for (const auto& row : jobs) {
+            SCOPED_TRACE(std::string(row.job) + ", " + act.name);
+            const QUrl first = photos(QStringLiteral("First.pdf"));
+            const QUrl changed = photos(QStringLiteral("Survey.pdf"));
+            const qint64 size = QFileInfo(changed.toLocalFile()).size();
+            JobWatch watch;
+            bool acted = false;
+            watch.writing = [&](const QUrl& file) {
+                if (file == changed && !acted)
+                    acted = act.act(changed.toLocalFile(), size);
+            };
+            try {
+                const FileJobResult result = row.run({first, changed}, watch);
+                ADD_FAILURE() << "the job did not fail: " << result.summary.toStdString() << ", "
+                              << result.detail.toStdString();
+            } catch (const FileJobError& error) {
+                EXPECT_EQ(error.message(), QStringLiteral("\u201CSurvey.pdf\u201D changed while it was being shrunk."));
+            }
+            EXPECT_TRUE(acted);
+            EXPECT_EQ(entries(), (QStringList{"First.pdf", "Survey.pdf"}));
+            QFile::remove(first.toLocalFile());
+            QFile::remove(changed.toLocalFile());
         }
-        EXPECT_TRUE(wasCut);
-        EXPECT_EQ(entries(), (QStringList{"First.pdf", "Survey.pdf"}));
-        QFile::remove(first.toLocalFile());
-        QFile::remove(cut.toLocalFile());
     }
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "Platform/Files/FileCopy.h"
+#include "Platform/Files/OpenFolder.h"
 #include "Platform/Files/PartialFile.h"
 
+#include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -20,9 +24,19 @@ namespace Platform {
 //     noted in the journal of partial files, so the next start removes it
 //     after a kill;
 //  2. the caller gives the copy its name there, never replacing anything;
-//  3. finish() takes from the original what was copied, each entry only
-//     while it is as it was copied. What came into the original meanwhile,
-//     or changed, stays where it is, with its folders.
+//  3. finish() first looks at the whole original again: when any entry of it
+//     is not as it was copied, or came into it meanwhile, or can no longer
+//     be taken out, the copy goes again and nothing has moved. Only then
+//     does it take out of the original what was copied, each entry only
+//     while it is still so; a change in that moment leaves that entry (and
+//     its folders) where it is, and the move is split.
+//
+// The original is held by the folder it lies in, opened once, and walked
+// through folder descriptors: every folder is opened without following a
+// link and must be the very folder (device and inode) the copy took, and
+// every entry is removed by its name in that folder. Whatever another
+// program does to the tree meanwhile, nothing outside it is read, carried
+// or removed.
 class DiskMove {
 public:
     enum class Cause {
@@ -42,11 +56,19 @@ public:
         // the original is as it was and no copy is left.
         bool split = false;
     };
+    // Asked with the path of each entry of the original just before it is
+    // taken out, once the whole original was found as it was copied.
+    using Taking = std::function<void(const QString& path)>;
 
-    // A move of `from` into `folder`; `journal` is where the partial is
-    // noted (empty: the user's, which the start sweeps). `stop` is asked as
-    // the copy goes on (FileCopy::tree); an orderly quit stops it too.
-    DiskMove(const QString& from, const QString& folder, const QString& journal = {}, FileCopy::Stop stop = {});
+    // A move of `from` (a path as the system's bytes) into `folder`;
+    // `journal` is where the partial is noted (empty: the user's, which the
+    // start sweeps). `stop` is asked as the copy goes on (FileCopy::tree);
+    // an orderly quit stops it too. `taking` lets checks act on the
+    // original in the moment between the last look and a removal.
+    DiskMove(const QByteArray& from, const QString& folder, const QString& journal = {}, FileCopy::Stop stop = {},
+             Taking taking = {});
+    DiskMove(const QString& from, const QString& folder, const QString& journal = {}, FileCopy::Stop stop = {},
+             Taking taking = {});
     DiskMove(const DiskMove&) = delete;
     DiskMove& operator=(const DiskMove&) = delete;
 
@@ -58,19 +80,34 @@ public:
     // Once the copy is named `placed`, takes from the original what was
     // copied. When no part of it could be taken, the copy is taken back
     // too and nothing has moved.
+    Outcome finish(const QByteArray& placed);
     Outcome finish(const QString& placed);
 
     // The whole move to `to` (nothing may be there). 0, or the error; a
     // split move answers ENOTEMPTY.
-    [[nodiscard]] static int run(const QString& from, const QString& to);
+    [[nodiscard]] static int run(const QByteArray& from, const QByteArray& to);
 
 private:
-    QString m_from;
+    // The first entry of the original that is not as it was copied, came
+    // into it since, or can no longer be taken out of its folder.
+    Outcome compareAt(int folder, const struct stat& folderSeen, size_t& next) const;
+    // Takes out the entry m_taken[next] and all it holds.
+    void takeAt(int folder, size_t& next, Outcome& outcome, bool& tookAny);
+
+    QByteArray m_from;
     QString m_folder;
     QString m_journal;
     FileCopy::Stop m_stop;
+    Taking m_taking;
+    // The folder the original lies in, held from the copy to the end, and
+    // the original's name there.
+    OpenFolder m_above;
+    QByteArray m_name;
     std::optional<PartialFile> m_partial;
     std::vector<FileCopy::Taken> m_taken;
+    // How many names of each file (by device and inode) were taken out:
+    // each moves the change time of the file's other names.
+    std::map<std::pair<dev_t, ino_t>, nlink_t> m_namesGone;
 };
 
 } // namespace Platform

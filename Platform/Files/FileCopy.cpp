@@ -2,15 +2,14 @@
 
 #include "Platform/Files/Descriptor.h"
 #include "Platform/Files/Leftover.h"
+#include "Platform/Files/OpenFolder.h"
 
 #include <QByteArray>
 #include <QFile>
 
-#include <algorithm>
 #include <climits>
 
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,14 +19,27 @@ namespace {
 using Failure = FileCopy::Failure;
 
 // The original's entry at `path` could not be copied.
-Failure inOriginal(int error, const QByteArray& path) { return {error, QFile::decodeName(path)}; }
+Failure inOriginal(int error, const QByteArray& path) { return {error, QFile::decodeName(path), false}; }
+// The original's entry at `path` was found otherwise than a moment before.
+Failure changedAt(const QByteArray& path) { return {EAGAIN, QFile::decodeName(path), true}; }
 // The copy could not be written.
-Failure inCopy(int error) { return {error, {}}; }
+Failure inCopy(int error) { return {error, {}, false}; }
 
-QByteArray joined(const QByteArray& folder, const QByteArray& name)
+// A folder that could not be opened as one: a link or something else in the
+// place of the folder just seen is a change, anything else a fault there.
+Failure unopened(const OpenFolder& folder, const QByteArray& path)
 {
-    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+    return folder.error() == ELOOP || folder.error() == ENOTDIR ? changedAt(path) : inOriginal(folder.error(), path);
 }
+
+// The times a copy of the entry keeps: when it was last read and written.
+struct Times {
+    timespec both[2];
+    explicit Times(const struct stat& entry)
+        : both{entry.st_atim, entry.st_mtim}
+    {
+    }
+};
 
 // Copies what is left of one open file into another, asking `stop` after
 // each piece.
@@ -47,202 +59,242 @@ Failure pour(int in, int out, const QByteArray& from, const FileCopy::Stop& stop
     return inCopy(copied.error);
 }
 
-// Copies a regular file; `seen` gets what fstat said of the original as it
-// was opened, before anything was read.
-Failure copyFile(const QByteArray& from, const QByteArray& to, const FileCopy::Stop& stop, struct stat* seen)
+// Copies the regular file `name` of an open folder to `toName` in another;
+// `seen` gets what the system said of the original as it was opened, before
+// anything was read. `entry`, when given, is what was seen at that name a
+// moment before: the file opened must be that one.
+Failure copyFile(int fromFolder, const QByteArray& name, const QByteArray& path, int toFolder,
+                 const QByteArray& toName, const FileCopy::Stop& stop, struct stat* seen,
+                 const struct stat* entry = nullptr)
 {
-    const int in = ::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // O_NONBLOCK: a named pipe put in its place meanwhile must not hold the copy.
+    const int in = OpenFolder::openQuietly(fromFolder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (in < 0)
-        return inOriginal(errno, from);
+        return entry && errno == ELOOP ? changedAt(path) : inOriginal(errno, path);
     struct stat st {};
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int error = S_ISREG(st.st_mode) || st.st_mode == 0 ? errno : ENOTSUP;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode) || (entry && !EntryStamp(*entry).sameEntry(st))) {
+        const int error = errno;
         ::close(in);
-        return inOriginal(error, from);
+        if (entry && st.st_mode != 0)
+            return changedAt(path);
+        return inOriginal(S_ISREG(st.st_mode) || st.st_mode == 0 ? error : ENOTSUP, path);
     }
-    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int out = ::openat(toFolder, toName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (out < 0) {
         const int error = errno;
         ::close(in);
         return inCopy(error);
     }
-    Failure failure = pour(in, out, from, stop);
+    Failure failure = pour(in, out, path, stop);
     if (failure.error == 0 && ::fchmod(out, st.st_mode & 07777) != 0)
         failure = inCopy(errno);
+    // A file system that cannot keep the times costs the copy nothing of its bytes.
+    if (failure.error == 0)
+        ::futimens(out, Times(st).both);
     // A full disk may first show at the close.
     if (::close(out) != 0 && failure.error == 0)
         failure = inCopy(errno);
     ::close(in);
     if (failure.error != 0)
-        ::unlink(to.constData());
+        ::unlinkat(toFolder, toName.constData(), 0);
     else if (seen)
         *seen = st;
     return failure;
 }
 
-// The names in a folder, without "." and "..", in byte order; 0 or the
-// error. Read with the system's own calls: a folder that cannot be listed is
-// an error here, where a listing helper would answer with nothing. Listed
-// whole before anything is done with them, so no folder stays open while
-// the ones inside it are worked through.
-int namesIn(const QByteArray& folder, std::vector<QByteArray>& names)
-{
-    DIR* listing = ::opendir(folder.constData());
-    if (!listing)
-        return errno;
-    int error = 0;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(listing);
-        if (!entry) {
-            error = errno;
-            break;
-        }
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(listing);
-    std::sort(names.begin(), names.end());
-    return error;
-}
-
-// A folder the copy made, and the mode it gets once the copy is whole.
-struct FolderMode {
-    QByteArray path;
-    mode_t mode;
-};
-
-Failure copyLink(const QByteArray& from, const QByteArray& to)
+Failure copyLink(int fromFolder, const QByteArray& name, const QByteArray& path, int toFolder,
+                 const QByteArray& toName, const struct stat& entry)
 {
     QByteArray target(PATH_MAX, Qt::Uninitialized);
-    const ssize_t length = ::readlink(from.constData(), target.data(), static_cast<size_t>(target.size()));
+    const ssize_t length = ::readlinkat(fromFolder, name.constData(), target.data(), static_cast<size_t>(target.size()));
     if (length < 0)
-        return inOriginal(errno, from);
+        return errno == EINVAL ? changedAt(path) : inOriginal(errno, path);
     target.truncate(length);
-    return ::symlink(target.constData(), to.constData()) == 0 ? Failure{} : inCopy(errno);
+    if (::symlinkat(target.constData(), toFolder, toName.constData()) != 0)
+        return inCopy(errno);
+    ::utimensat(toFolder, toName.constData(), Times(entry).both, AT_SYMLINK_NOFOLLOW);
+    return {};
 }
 
 struct TreeCopy {
     const FileCopy::Stop& stop;
     std::vector<FileCopy::Taken>* taken;
-    // Each folder the copy makes (parents before what they hold) with its
-    // mode, which is set only once the copy is whole.
-    std::vector<FolderMode> folders;
+    // Whether the copy made its top as a folder: a failure takes it back.
+    bool madeFolder = false;
 
-    void note(const QByteArray& path, const struct stat& seen)
+    void note(const QByteArray& path, const QByteArray& name, int depth, const struct stat& seen)
     {
         if (taken)
-            taken->push_back({path, seen});
+            taken->push_back({path, name, depth, EntryStamp(seen)});
     }
 
-    Failure copy(const QByteArray& from, const QByteArray& to)
+    // Copies `name` of the open folder `from` to `toName` in the open folder
+    // `to`. Two descriptors are held for each level the copy is down.
+    Failure copy(int from, const QByteArray& name, const QByteArray& path, int depth, int to, const QByteArray& toName)
     {
-        if (stop && stop(QFile::decodeName(from)))
+        if (stop && stop(QFile::decodeName(path)))
             return inCopy(ECANCELED);
         struct stat st {};
-        if (::lstat(from.constData(), &st) != 0)
-            return inOriginal(errno, from);
+        if (::fstatat(from, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return inOriginal(errno, path);
         if (S_ISLNK(st.st_mode)) {
-            Failure failure = copyLink(from, to);
+            Failure failure = copyLink(from, name, path, to, toName, st);
             if (failure.error == 0)
-                note(from, st);
+                note(path, name, depth, st);
             return failure;
         }
         if (S_ISREG(st.st_mode)) {
             struct stat seen {};
-            Failure failure = copyFile(from, to, stop, &seen);
+            Failure failure = copyFile(from, name, path, to, toName, stop, &seen, &st);
             if (failure.error == 0)
-                note(from, seen);
+                note(path, name, depth, seen);
             return failure;
         }
         if (!S_ISDIR(st.st_mode))
-            return inOriginal(ENOTSUP, from);
-        // Owner-only while it fills, its own permissions once the copy is whole.
-        if (::mkdir(to.constData(), 0700) != 0)
+            return inOriginal(ENOTSUP, path);
+        const OpenFolder original = OpenFolder::at(from, name);
+        if (!original.isOpen())
+            return unopened(original, path);
+        if (!original.is(st))
+            return changedAt(path);
+        // Owner-only while it fills; its own mode and times once it is full.
+        if (::mkdirat(to, toName.constData(), 0700) != 0)
             return inCopy(errno);
-        folders.push_back({to, static_cast<mode_t>(st.st_mode & 07777)});
+        madeFolder = madeFolder || depth == 0;
+        const OpenFolder copy = OpenFolder::at(to, toName);
+        if (!copy.isOpen())
+            return inCopy(copy.error());
         std::vector<QByteArray> names;
-        if (const int error = namesIn(from, names))
-            return inOriginal(error, from);
-        note(from, st);
-        for (const QByteArray& name : names) {
-            Failure failure = copy(joined(from, name), joined(to, name));
+        if (const int error = original.names(names))
+            return inOriginal(error, path);
+        note(path, name, depth, original.seen());
+        for (const QByteArray& entry : names) {
+            Failure failure = this->copy(original.fd(), entry, OpenFolder::joined(path, entry), depth + 1, copy.fd(), entry);
             if (failure.error != 0)
                 return failure;
         }
+        // The deepest folders get theirs first: a mode that keeps its owner
+        // out (read-only, no search bit) set on a folder before its
+        // subfolders were filled would stop the rest. One that stops a
+        // clean-up after a later failure is opened again by Leftover.
+        if (::fchmod(copy.fd(), st.st_mode & 07777) != 0)
+            return inCopy(errno);
+        ::futimens(copy.fd(), Times(original.seen()).both);
         return {};
     }
 };
 
-Failure walkFrom(const QByteArray& path, const FileCopy::Visit& visit)
+Failure walkAt(int folder, const struct stat& folderSeen, const QByteArray& name, const QByteArray& path,
+               const FileCopy::Visit& visit)
 {
     struct stat st {};
-    if (::lstat(path.constData(), &st) != 0)
+    if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return inOriginal(errno, path);
-    if (const int error = visit(path, st))
+    if (const int error = visit(folder, folderSeen, name, path, st))
         return inOriginal(error, path);
     if (!S_ISDIR(st.st_mode))
         return {};
+    const OpenFolder inside = OpenFolder::at(folder, name);
+    if (!inside.isOpen())
+        return unopened(inside, path);
+    if (!inside.is(st))
+        return changedAt(path);
     std::vector<QByteArray> names;
-    if (const int error = namesIn(path, names))
+    if (const int error = inside.names(names))
         return inOriginal(error, path);
-    for (const QByteArray& name : names) {
-        Failure failure = walkFrom(joined(path, name), visit);
+    for (const QByteArray& entry : names) {
+        Failure failure = walkAt(inside.fd(), inside.seen(), entry, OpenFolder::joined(path, entry), visit);
         if (failure.error != 0)
             return failure;
     }
     return {};
 }
 
+// Works on the entry at a path, from the folder that holds it.
+template <typename Work>
+Failure atPath(const QByteArray& path, const Work& work)
+{
+    QByteArray name;
+    const OpenFolder above = OpenFolder::holding(path, &name);
+    if (!above.isOpen())
+        return inOriginal(above.error(), path);
+    return work(FileCopy::Source{above.fd(), name, path});
+}
+
 } // namespace
 
 int FileCopy::file(const QString& from, const QString& to)
 {
-    return copyFile(QFile::encodeName(from), QFile::encodeName(to), {}, nullptr).error;
+    const QByteArray target = QFile::encodeName(to);
+    return atPath(QFile::encodeName(from), [&](const Source& source) {
+               QByteArray toName;
+               const OpenFolder into = OpenFolder::holding(target, &toName);
+               if (!into.isOpen())
+                   return inCopy(into.error());
+               return copyFile(source.folder, source.name, source.path, into.fd(), toName, {}, nullptr);
+           })
+        .error;
 }
 
-int FileCopy::tree(const QString& from, const QString& to) { return tree(from, to, {}).error; }
-
-FileCopy::Failure FileCopy::tree(const QString& from, const QString& to, const Stop& stop, std::vector<Taken>* taken)
+int FileCopy::tree(const QString& from, const QString& to)
 {
-    TreeCopy copy{stop, taken, {}};
-    Failure failure = copy.copy(QFile::encodeName(from), QFile::encodeName(to));
-    // Each folder gets its own mode once everything is copied, the deepest
-    // first: a mode that keeps its owner out (read-only, no search bit) set
-    // as soon as a folder was full would stop a clean-up of the copy, and one
-    // set on a folder before its subfolders would stop the rest.
-    for (auto it = copy.folders.crbegin(); failure.error == 0 && it != copy.folders.crend(); ++it) {
-        if (::chmod(it->path.constData(), it->mode) != 0)
-            failure = inCopy(errno);
-    }
+    return tree(QFile::encodeName(from), QFile::encodeName(to), {}).error;
+}
+
+FileCopy::Failure FileCopy::tree(const QByteArray& from, const QByteArray& to, const Stop& stop, std::vector<Taken>* taken)
+{
+    return atPath(from, [&](const Source& source) {
+        QByteArray toName;
+        const OpenFolder into = OpenFolder::holding(to, &toName);
+        if (!into.isOpen())
+            return inCopy(into.error());
+        return tree(source, into.fd(), toName, stop, taken);
+    });
+}
+
+FileCopy::Failure FileCopy::tree(const Source& from, int toFolder, const QByteArray& toName, const Stop& stop,
+                                 std::vector<Taken>* taken)
+{
+    TreeCopy copy{stop, taken};
+    const size_t before = taken ? taken->size() : 0;
+    Failure failure = copy.copy(from.folder, from.name, from.path, 0, toFolder, toName);
     if (failure.error != 0) {
-        // A failed copy leaves nothing: `to` is removed only when this copy
-        // made it as a folder (a file or a link that failed is gone already).
-        if (!copy.folders.empty())
-            Leftover::remove(to);
+        // A failed copy leaves nothing: `toName` is removed only when this
+        // copy made it as a folder (a file or a link that failed is gone
+        // already, and what stood there before is never touched).
+        if (copy.madeFolder)
+            Leftover::removeAt(toFolder, toName.constData());
         if (taken)
-            taken->clear();
+            taken->resize(before);
     }
     return failure;
 }
 
-FileCopy::Failure FileCopy::check(const QString& from)
+FileCopy::Failure FileCopy::check(const QByteArray& from)
 {
-    return walk(from, [](const QByteArray& path, const struct stat& entry) {
+    return atPath(from, [](const Source& source) { return check(source); });
+}
+
+FileCopy::Failure FileCopy::check(const Source& from)
+{
+    return walk(from, [](int folder, const struct stat&, const QByteArray& name, const QByteArray&,
+                         const struct stat& entry) {
         if (S_ISLNK(entry.st_mode))
             return 0;  // copied as the link itself
         if (S_ISREG(entry.st_mode))
-            return ::faccessat(AT_FDCWD, path.constData(), R_OK, AT_EACCESS) == 0 ? 0 : errno;
+            return ::faccessat(folder, name.constData(), R_OK, AT_EACCESS) == 0 ? 0 : errno;
         if (S_ISDIR(entry.st_mode))
-            return ::faccessat(AT_FDCWD, path.constData(), R_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+            return ::faccessat(folder, name.constData(), R_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
         return ENOTSUP;
     });
 }
 
-FileCopy::Failure FileCopy::walk(const QString& from, const Visit& visit)
+FileCopy::Failure FileCopy::walk(const Source& from, const Visit& visit)
 {
-    return walkFrom(QFile::encodeName(from), visit);
+    struct stat folderSeen {};
+    if (::fstat(from.folder, &folderSeen) != 0)
+        return inOriginal(errno, from.path);
+    return walkAt(from.folder, folderSeen, from.name, from.path, visit);
 }
 
 } // namespace Platform

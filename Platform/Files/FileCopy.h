@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Files/EntryStamp.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,6 +16,13 @@ namespace Platform {
 // with the error of the write that failed: the standard library's and Qt's
 // copies call a short write an input/output error or give no error at all,
 // and a full disk would then be told as a broken one.
+//
+// A tree is walked and copied through folder descriptors, one name at a
+// time from the folder that holds it (openat, fstatat without following),
+// never by whole paths: no link is followed, and a folder put in the place
+// of one (by another program, meanwhile) is never entered. Each file, folder
+// and link copied keeps its modification and access times, as a file
+// manager's copy does.
 struct FileCopy {
     // Why a copy failed: the error, and the entry of the original it is
     // about when the fault lies there (it could not be read, or it is a
@@ -22,53 +31,75 @@ struct FileCopy {
     struct Failure {
         int error = 0;
         QString at;
+        // `at` was found otherwise than a moment before: another entry in
+        // its place, a link where a folder was. The original changed while
+        // it was copied.
+        bool changed = false;
     };
 
     // One entry of the original a tree copy took, as it was just before it
     // was copied: a move removes what it copied, and only while it is so.
-    // The path is kept as the system gave it, whatever its names' encoding.
+    // The names are kept as the system gave them, whatever their encoding.
     struct Taken {
+        QByteArray path;  // how it is told
+        QByteArray name;  // its name in the folder that holds it
+        int depth = 0;    // 0 for the original itself; what a folder holds follows it, one deeper
+        EntryStamp seen;
+    };
+
+    // The original of a copy: a name in a folder held open. The path is how
+    // it is told (to `stop`, in a Failure); nothing is reached through it.
+    struct Source {
+        int folder = -1;
+        QByteArray name;
         QByteArray path;
-        struct stat seen;
     };
 
     // Asked with the original's path before each entry, and between the
     // pieces of a large file; true stops the copy (ECANCELED).
     using Stop = std::function<bool(const QString& path)>;
 
-    // Asked for each entry of a walk with its path (as the system gave it)
-    // and what lstat says of it; 0 goes on, an error ends the walk with that
-    // entry.
-    using Visit = std::function<int(const QByteArray& path, const struct stat& entry)>;
+    // Asked for each entry of a walk with the folder that holds it (open, and
+    // what the system says of it), its name there, its path and what the
+    // system says of it, a link not followed; 0 goes on, an error ends the
+    // walk with that entry.
+    using Visit = std::function<int(int folder, const struct stat& folderSeen, const QByteArray& name,
+                                    const QByteArray& path, const struct stat& entry)>;
 
-    // Copies a regular file's bytes and permissions into a new file at `to`
-    // (never replacing one). 0, or the error of the call that failed; a
+    // Copies a regular file's bytes, permissions and times into a new file at
+    // `to` (never replacing one). 0, or the error of the call that failed; a
     // failed copy removes what it made.
     [[nodiscard]] static int file(const QString& from, const QString& to);
 
     // Copies a file, a link (as the link itself) or a folder with all it
     // holds to `to`, where nothing may be yet. 0, or the error of the call
     // that failed (ENOTSUP for a named pipe, socket or device); a failed copy
-    // removes what it made. The folders get their own modes only once the
-    // whole copy is made.
+    // removes what it made. A folder gets its own mode and times once all it
+    // holds is copied.
     [[nodiscard]] static int tree(const QString& from, const QString& to);
-    // The same, saying where it failed, asking `stop` as it goes and, when
-    // `taken` is given, noting there each entry it copied (a folder before
-    // what it holds). A folder is listed whole before anything in it is
-    // copied, in name order: what comes into it later is not taken.
-    [[nodiscard]] static Failure tree(const QString& from, const QString& to, const Stop& stop,
+    // The same for paths given as the system's bytes, saying where it
+    // failed, asking `stop` as it goes and, when `taken` is given, noting
+    // there each entry it copied (a folder before what it holds). A folder
+    // is listed whole before anything in it is copied, in name order: what
+    // comes into it later is not taken.
+    [[nodiscard]] static Failure tree(const QByteArray& from, const QByteArray& to, const Stop& stop,
+                                      std::vector<Taken>* taken = nullptr);
+    // The same from an original held open, into the name `toName` in the
+    // open folder `toFolder`.
+    [[nodiscard]] static Failure tree(const Source& from, int toFolder, const QByteArray& toName, const Stop& stop,
                                       std::vector<Taken>* taken = nullptr);
 
     // What can be told of a copy before it is made: the first named pipe,
     // socket or device in the original, else the first entry of it that
     // cannot be read (a folder that cannot be listed or entered). An empty
     // Failure when there is none.
-    [[nodiscard]] static Failure check(const QString& from);
+    [[nodiscard]] static Failure check(const QByteArray& from);
+    [[nodiscard]] static Failure check(const Source& from);
 
     // Visits the original and everything in it, a folder before what it
     // holds, in name order, without following links. A folder that cannot
     // be listed ends the walk with its error.
-    [[nodiscard]] static Failure walk(const QString& from, const Visit& visit);
+    [[nodiscard]] static Failure walk(const Source& from, const Visit& visit);
 };
 
 } // namespace Platform

@@ -1,24 +1,18 @@
 #include "Platform/Files/Leftover.h"
 
+#include "Platform/Files/OpenFolder.h"
+
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace Platform {
 namespace {
-
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
-bool isDotName(const char* name) { return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0; }
 
 bool gone(int result) { return result == 0 || errno == ENOENT; }
 
@@ -33,16 +27,15 @@ void openToOwner(int parent, const char* name, const struct stat& folder)
 
 } // namespace
 
-bool Leftover::remove(const QString& path)
+bool Leftover::remove(const QString& path) { return remove(QFile::encodeName(QDir::cleanPath(path))); }
+
+bool Leftover::remove(const QByteArray& path)
 {
-    const QString clean = QDir::cleanPath(path);
-    const QFileInfo info(clean);
-    const int parent = ::open(QFile::encodeName(info.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (parent < 0)
-        return errno == ENOENT;
-    const bool removed = removeAt(parent, QFile::encodeName(info.fileName()).constData());
-    ::close(parent);
-    return removed;
+    QByteArray name;
+    const OpenFolder parent = OpenFolder::holding(path, &name);
+    if (!parent.isOpen())
+        return parent.error() == ENOENT;
+    return removeAt(parent.fd(), name.constData());
 }
 
 bool Leftover::removeAt(int parent, const char* name, const Stop& stop)
@@ -53,28 +46,18 @@ bool Leftover::removeAt(int parent, const char* name, const Stop& stop)
     if (!S_ISDIR(st.st_mode))
         return gone(::unlinkat(parent, name, 0));
     openToOwner(parent, name, st);
-    const int fd = ::openat(parent, name, kFolderFlags);
-    if (fd < 0)
+    const OpenFolder folder = OpenFolder::at(parent, QByteArray(name));
+    std::vector<QByteArray> entries;
+    if (folder.names(entries) != 0)
         return false;
-    DIR* folder = ::fdopendir(fd);
-    if (!folder) {
-        ::close(fd);
-        return false;
-    }
-    std::vector<std::string> entries;
-    while (const dirent* entry = ::readdir(folder)) {
-        if (!isDotName(entry->d_name))
-            entries.emplace_back(entry->d_name);
-    }
     bool emptied = true;
-    for (const std::string& entry : entries) {
+    for (const QByteArray& entry : entries) {
         if (stop && stop()) {
             emptied = false;
             break;
         }
-        emptied = removeAt(fd, entry.c_str(), stop) && emptied;
+        emptied = removeAt(folder.fd(), entry.constData(), stop) && emptied;
     }
-    ::closedir(folder);
     return emptied && gone(::unlinkat(parent, name, AT_REMOVEDIR));
 }
 

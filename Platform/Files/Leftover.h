@@ -19,6 +19,8 @@ struct Leftover {
     // Removes what is at the path (links on the way to it are followed, one
     // in its place is not). True when nothing is there any more.
     static bool remove(const QString& path);
+    // The same for a path as the system's bytes, whatever their encoding.
+    static bool remove(const QByteArray& path);
     // The same for a name in an open folder. `stop`, asked between entries,
     // ends the work early, leaving the rest where it is (false).
     static bool removeAt(int folder, const char* name, const Stop& stop = {});

@@ -17,10 +17,12 @@
 
 namespace Platform {
 
-bool NoReplace::taken(const QString& path)
+bool NoReplace::taken(const QString& path) { return taken(QFile::encodeName(path)); }
+
+bool NoReplace::taken(const QByteArray& path)
 {
     struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return ::lstat(path.constData(), &st) == 0;
 }
 
 bool NoReplace::createFile(const QString& path)
@@ -55,8 +57,11 @@ bool NoReplace::createFolder(const QString& path)
 
 bool NoReplace::rename(const QString& from, const QString& to)
 {
-    const QByteArray src = QFile::encodeName(from);
-    const QByteArray dst = QFile::encodeName(to);
+    return rename(QFile::encodeName(from), QFile::encodeName(to));
+}
+
+bool NoReplace::rename(const QByteArray& src, const QByteArray& dst)
+{
     if (::syscall(SYS_renameat2, AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
@@ -71,7 +76,7 @@ bool NoReplace::rename(const QString& from, const QString& to)
         ::unlink(src.constData());
         return true;
     }
-    if (taken(to)) {
+    if (taken(dst)) {
         // The look above leaves errno as it found it; say why here.
         errno = EEXIST;
         return false;
@@ -80,6 +85,11 @@ bool NoReplace::rename(const QString& from, const QString& to)
 }
 
 bool NoReplace::move(const QString& from, const QString& to)
+{
+    return move(QFile::encodeName(from), QFile::encodeName(to));
+}
+
+bool NoReplace::move(const QByteArray& from, const QByteArray& to)
 {
     if (rename(from, to))
         return true;

@@ -14,6 +14,8 @@ struct NoReplace {
     // even when it leads nowhere. Such a name is taken, and none of the
     // steps below writes over it.
     static bool taken(const QString& path);
+    // The same for a path as the system's bytes, whatever their encoding.
+    static bool taken(const QByteArray& path);
     // Creates an empty file at the path only when nothing is there yet.
     static bool createFile(const QString& path);
     // Writes the bytes into a new file at the path, only when nothing is
@@ -27,6 +29,8 @@ struct NoReplace {
     // file system that lacks renameat2 by linking (files) or by claiming the
     // folder name first. Never copies between file systems.
     static bool rename(const QString& from, const QString& to);
+    // The same for paths as the system's bytes, whatever their encoding.
+    static bool rename(const QByteArray& from, const QByteArray& to);
     // Like rename, but falls back to a DiskMove between file systems: it
     // fails before copying when the original could not be removed afterwards
     // (errno then says why), and a kill never leaves a half copy at `to`.
@@ -34,6 +38,7 @@ struct NoReplace {
     // into it meanwhile, it fails with ENOTEMPTY, the copy at `to` and what
     // was not copied left where it was.
     static bool move(const QString& from, const QString& to);
+    static bool move(const QByteArray& from, const QByteArray& to);
 };
 
 } // namespace Platform

@@ -1,7 +1,8 @@
 // A move to another disk copies the original under a hidden name, names the
-// copy, and only then takes from the original what it copied, each entry
-// only while it is as it was copied. Here the original lies on /dev/shm and
-// the copy goes to the test's own folder, a disk apart.
+// copy, looks at the whole original again, and only when all of it is as it
+// was copied takes from it what it copied, each entry only while it is still
+// so. Here the original lies on /dev/shm and the copy goes to the test's own
+// folder, a disk apart.
 #include "Platform/Files/DiskMove.h"
 #include "Platform/Files/Leftover.h"
 #include "Platform/Files/NoReplace.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,16 +95,20 @@ protected:
     }
 
     // The move of `item` (below the source) into the place, to its own name.
-    DiskMove::Outcome move(const QString& item, const Platform::FileCopy::Stop& stop)
+    // `named` acts once the copy has its name, before the move goes on.
+    DiskMove::Outcome move(const QString& item, const Platform::FileCopy::Stop& stop,
+                           const std::function<void()>& named = {}, const DiskMove::Taking& taking = {})
     {
         const QString from = source + u'/' + item;
-        DiskMove mover(from, place, journal, stop);
+        DiskMove mover(from, place, journal, stop, taking);
         DiskMove::Outcome outcome = mover.copy();
         if (outcome.cause != DiskMove::Cause::none)
             return outcome;
         const QString to = place + u'/' + QFileInfo(from).fileName();
         if (!Platform::NoReplace::rename(mover.copyPath(), to))
             return {DiskMove::Cause::unwritable, errno, {}, false};
+        if (named)
+            named();
         return mover.finish(to);
     }
 
@@ -124,35 +130,36 @@ protected:
 
 } // namespace
 
-// What comes into the original while it is copied, or changes after its
-// copy was made, stays where it is with its folders; all else is taken. When
-// nothing could be taken, the copy goes again and nothing has moved.
-TEST_F(DiskMoveTest, TakesFromTheOriginalOnlyWhatItCopiedAsItWas)
+// What comes into the original while it is copied, or changes or goes
+// after its copy was made, is found when the whole original is looked at
+// again before anything is taken: the copy goes, nothing has moved, and the
+// original is as the other program left it.
+TEST_F(DiskMoveTest, AnOriginalThatChangedWhileItWasCopiedStaysWholeAndTheCopyGoes)
 {
     struct Case {
         const char* name;
         QString item;
         QString actsAt;  // the original's entry whose copy the act comes with
         int call;        // at which call for that entry it acts (1: before it is copied, then after each piece)
-        QString writes;  // what the act writes into the original (appending)
+        QString writes;  // what the act writes into the original (appending); empty: it removes `removes`
+        QString removes;
         const char* outcome;
-        QStringList left;    // the original's folder afterwards
-        QStringList placed;  // the place afterwards
+        QStringList left;  // the original's folder afterwards
     };
     const QString big = QStringLiteral("big.bin=<400000 bytes>");
+    const QStringList whole{"Project/", "Project/drafts/", "Project/drafts/one.txt=one", "Project/notes.txt=notes", big};
     const Case cases[] = {
         {"a file saved into a folder already listed", "Project", "Project/drafts/one.txt", 1,
-         "Project/drafts/later/new.txt", "changed 0 Project/drafts/later/new.txt split",
-         {"Project/", "Project/drafts/", "Project/drafts/later/", "Project/drafts/later/new.txt=new", big},
-         {"Project/", "Project/drafts/", "Project/drafts/one.txt=one", "Project/notes.txt=notes"}},
-        {"a file changed after it was copied", "Project", "Project/notes.txt", 1, "Project/drafts/one.txt",
-         "changed 0 Project/drafts/one.txt split",
-         {"Project/", "Project/drafts/", "Project/drafts/one.txt=onenew", big},
-         {"Project/", "Project/drafts/", "Project/drafts/one.txt=one", "Project/notes.txt=notes"}},
-        {"a lone file changed while it is copied", "big.bin", "big.bin", 3, "big.bin", "changed 0 big.bin whole",
+         "Project/drafts/later/new.txt", {}, "changed 0 Project/drafts/later/new.txt whole",
+         whole + QStringList{"Project/drafts/later/", "Project/drafts/later/new.txt=new"}},
+        {"a file changed after it was copied", "Project", "Project/notes.txt", 1, "Project/drafts/one.txt", {},
+         "changed 0 Project/drafts/one.txt whole",
+         {"Project/", "Project/drafts/", "Project/drafts/one.txt=onenew", "Project/notes.txt=notes", big}},
+        {"a file removed after it was copied", "Project", "Project/notes.txt", 1, {}, "Project/drafts/one.txt",
+         "changed 0 Project/drafts/one.txt whole", {"Project/", "Project/drafts/", "Project/notes.txt=notes", big}},
+        {"a lone file changed while it is copied", "big.bin", "big.bin", 3, "big.bin", {}, "changed 0 big.bin whole",
          {"Project/", "Project/drafts/", "Project/drafts/one.txt=one", "Project/notes.txt=notes",
-          "big.bin=<400003 bytes>"},
-         {}},
+          "big.bin=<400003 bytes>"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,28 +169,108 @@ TEST_F(DiskMoveTest, TakesFromTheOriginalOnlyWhatItCopiedAsItWas)
         int calls = 0;
         const DiskMove::Outcome outcome = move(c.item, [&](const QString& path) {
             if (path == source + u'/' + c.actsAt && ++calls == c.call) {
-                EXPECT_TRUE(put(source + u'/' + c.writes, "new", QIODevice::Append));
+                if (c.writes.isEmpty()) {
+                    EXPECT_TRUE(QFile::remove(source + u'/' + c.removes));
+                } else {
+                    EXPECT_TRUE(put(source + u'/' + c.writes, "new", QIODevice::Append));
+                }
             }
             return false;
         });
+        QStringList left = c.left;
+        left.sort();
         EXPECT_EQ(said(outcome, source), c.outcome);
-        EXPECT_EQ(treeOf(source), c.left);
-        EXPECT_EQ(treeOf(place), c.placed);
+        EXPECT_EQ(treeOf(source), left);
+        EXPECT_TRUE(treeOf(place).isEmpty()) << treeOf(place).join(", ").toStdString();
         ASSERT_TRUE(Platform::Leftover::remove(source) && Platform::Leftover::remove(place) && QDir().mkpath(place));
     }
 }
 
-// Each removal is checked once the copy is made. One refused before any part
-// of the original was taken takes the copy back; one refused later leaves
-// the copy whole and what could not be taken in the original. Run as an
-// ordinary user, whom a read-only folder holds; the folders turn read-only
-// while the copy is made.
+// Two names of one file in the tree: taking the first moves the second's
+// change time, which is no change of what it holds. Both names move.
+TEST_F(DiskMoveTest, TwoNamesOfOneFileMoveTogether)
+{
+    ASSERT_TRUE(put(source + "/Pair/a.txt", "same"));
+    ASSERT_EQ(::link(QFile::encodeName(source + "/Pair/a.txt").constData(),
+                     QFile::encodeName(source + "/Pair/b.txt").constData()),
+              0);
+    const DiskMove::Outcome outcome = move("Pair", {});
+    EXPECT_EQ(outcome.cause, DiskMove::Cause::none) << said(outcome, source);
+    EXPECT_EQ(treeOf(place), (QStringList{"Pair/", "Pair/a.txt=same", "Pair/b.txt=same"}));
+    EXPECT_TRUE(treeOf(source).isEmpty()) << treeOf(source).join(", ").toStdString();
+}
+
+// A folder of the original moved elsewhere by another program once the copy
+// is named, and a link put in its place (to it, or to a folder of other
+// names of the same files): the move takes nothing, never follows the link,
+// and everything outside the tree stays whole. So does a link put in the
+// place of the original itself.
+TEST_F(DiskMoveTest, AFolderMovedOutWithALinkInItsPlaceKeepsEverythingItHolds)
+{
+    struct Case {
+        const char* name;
+        QString movedOut;  // below the source: goes to Elsewhere/ under its name
+        QString linkTo;    // what the link in its place leads to, below the source
+        bool backup;       // Elsewhere/Backup holds other names of the moved-out files
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"a folder of the tree, a link to it", "Project/sub", "Elsewhere/sub", false, "changed 0 Project/sub whole"},
+        {"the whole item, a link to it", "Project", "Elsewhere/Project", false, "changed 0 Project whole"},
+        {"a folder of the tree, a link to other names of its files", "Project/sub", "Elsewhere/Backup", true,
+         "changed 0 Project/sub whole"},
+    };
+    const auto fileName = [](int i) { return QStringLiteral("file %1.txt").arg(i, 3, 10, QLatin1Char('0')); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList made;
+        ASSERT_TRUE(put(source + "/Project/top.txt", "top"));
+        for (int i = 0; i < 200; ++i)
+            ASSERT_TRUE(put(source + "/Project/sub/" + fileName(i), fileName(i).toUtf8()));
+        ASSERT_TRUE(QDir().mkpath(source + "/Elsewhere"));
+        const QString outside = source + "/Elsewhere/" + QFileInfo(c.movedOut).fileName();
+        const DiskMove::Outcome outcome = move("Project", {}, [&] {
+            ASSERT_TRUE(QFile::rename(source + u'/' + c.movedOut, outside));
+            if (c.backup) {
+                ASSERT_TRUE(QDir().mkpath(source + "/Elsewhere/Backup"));
+                for (int i = 0; i < 200; ++i)
+                    ASSERT_EQ(::link(QFile::encodeName(outside + u'/' + fileName(i)).constData(),
+                                     QFile::encodeName(source + "/Elsewhere/Backup/" + fileName(i)).constData()),
+                              0);
+            }
+            ASSERT_TRUE(QFile::link(source + u'/' + c.linkTo, source + u'/' + c.movedOut));
+        });
+        EXPECT_EQ(said(outcome, source), c.outcome);
+        EXPECT_TRUE(treeOf(place).isEmpty()) << treeOf(place).join(", ").toStdString();
+        // Every file that was moved out, and every other name of them, is there.
+        QStringList missing;
+        for (int i = 0; i < 200; ++i) {
+            const QString sub = c.movedOut == u"Project" ? outside + "/sub/" : outside + u'/';
+            if (contentOf(sub + fileName(i)) != fileName(i).toUtf8())
+                missing << sub + fileName(i);
+            if (c.backup && contentOf(source + "/Elsewhere/Backup/" + fileName(i)) != fileName(i).toUtf8())
+                missing << "Backup/" + fileName(i);
+        }
+        EXPECT_TRUE(missing.isEmpty()) << missing.size() << " gone, the first " << missing.first().toStdString();
+        EXPECT_TRUE(QFileInfo(source + u'/' + c.movedOut).isSymLink());
+        ASSERT_TRUE(Platform::Leftover::remove(source) && Platform::Leftover::remove(place) && QDir().mkpath(place));
+    }
+}
+
+// Each removal is checked: once the copy is made, the whole original is
+// looked at again, so an entry that can no longer be taken out of its
+// folder (the folder turned read-only while it was copied) fails the move
+// before anything is taken, and the copy goes. Only one lost in the moment
+// the original is being taken out splits the move: the copy stays whole and
+// what could not be taken stays in the original. Run as an ordinary user,
+// whom a read-only folder holds.
 TEST_F(DiskMoveTest, ARemovalRefusedAfterTheCopyIsToldAndLosesNothing)
 {
     ASSERT_TRUE(placeForAnOrdinaryUser());
     const auto answer = TestSupport::asOrdinaryUser([&] {
         if (!put(source + "/Box/report.txt", "report") || !put(source + "/Project/notes.txt", "notes")
-            || !put(source + "/Project/drafts/one.txt", "one"))
+            || !put(source + "/Project/drafts/one.txt", "one") || !put(source + "/Later/notes.txt", "notes")
+            || !put(source + "/Later/drafts/one.txt", "one"))
             return std::string("the original couldn't be made");
         const auto lockWhenCopying = [&](const QString& entry, const QString& folder) {
             return [this, entry, folder](const QString& path) {
@@ -193,16 +280,24 @@ TEST_F(DiskMoveTest, ARemovalRefusedAfterTheCopyIsToldAndLosesNothing)
                 return false;
             };
         };
-        return said(move("Box/report.txt", lockWhenCopying("Box/report.txt", "Box")), source) + "; "
-               + said(move("Project", lockWhenCopying("Project/notes.txt", "Project/drafts")), source);
+        const std::string copying = said(move("Box/report.txt", lockWhenCopying("Box/report.txt", "Box")), source)
+                                    + "; "
+                                    + said(move("Project", lockWhenCopying("Project/notes.txt", "Project/drafts")), source);
+        const DiskMove::Outcome taking = move("Later", {}, {}, [&](const QString& path) {
+            if (path == source + "/Later/drafts/one.txt") {
+                EXPECT_TRUE(chmodTo(source + "/Later", 0555));
+            }
+        });
+        return copying + "; " + said(taking, source);
     });
     ASSERT_TRUE(answer.has_value()) << "no ordinary user could be taken on";
     EXPECT_EQ(*answer, "fixed " + std::to_string(EACCES) + " Box/report.txt whole; fixed " + std::to_string(EACCES)
-                           + " Project/drafts/one.txt split");
-    EXPECT_EQ(treeOf(source),
-              (QStringList{"Box/", "Box/report.txt=report", "Project/", "Project/drafts/", "Project/drafts/one.txt=one"}));
+                           + " Project/drafts/one.txt whole; fixed " + std::to_string(EACCES) + " Later/drafts split");
+    EXPECT_EQ(treeOf(source), (QStringList{"Box/", "Box/report.txt=report", "Later/", "Later/drafts/",
+                                           "Later/notes.txt=notes", "Project/", "Project/drafts/",
+                                           "Project/drafts/one.txt=one", "Project/notes.txt=notes"}));
     EXPECT_EQ(treeOf(place),
-              (QStringList{"Project/", "Project/drafts/", "Project/drafts/one.txt=one", "Project/notes.txt=notes"}));
+              (QStringList{"Later/", "Later/drafts/", "Later/drafts/one.txt=one", "Later/notes.txt=notes"}));
 }
 
 // In a sticky folder (/tmp, /dev/shm, any 1777 folder) only an entry's

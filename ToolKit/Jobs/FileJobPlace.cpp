@@ -2,6 +2,7 @@
 
 #include "Platform/Files/ByteCount.h"
 #include "Platform/Files/FileTypes.h"
+#include "Platform/Files/FileUrl.h"
 #include "Platform/Files/NoReplace.h"
 #include "Platform/Files/Paths.h"
 
@@ -40,31 +41,47 @@ bool isInside(const QString& path, const QString& folder)
     return path == folder || path.startsWith(folder + u'/');
 }
 
-QString candidate(const QString& base, const QString& extension, int counter)
+// Names are worked on as the system's bytes, so a name that is not UTF-8
+// keeps its own. A point is one byte in UTF-8 as in any name, so the base
+// and the extension split as FileJobPlace::splitName() splits the text.
+std::pair<QByteArray, QByteArray> splitBytes(const QByteArray& name)
 {
-    QString name = base;
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot <= 0 || dot == name.size() - 1)
+        return {name, QByteArray()};
+    return {name.left(dot), name.mid(dot + 1)};
+}
+
+QByteArray candidate(const QByteArray& base, const QByteArray& extension, int counter)
+{
+    QByteArray name = base;
     if (counter > 1)
-        name += u' ' + QString::number(counter);
+        name += ' ' + QByteArray::number(counter);
     if (!extension.isEmpty())
-        name += u'.' + extension;
+        name += '.' + extension;
     return name;
 }
 
+QByteArray pathIn(const QUrl& folder, const QByteArray& name)
+{
+    const QByteArray above = Platform::FileUrl::path(folder);
+    return above.endsWith('/') ? above + name : above + '/' + name;
+}
+
 template <typename Take>
-std::optional<QUrl> takeFirstFree(const QString& name, const QUrl& folder, int* error, Take take)
+std::optional<QUrl> takeFirstFree(const QByteArray& name, const QUrl& folder, int* error, Take take)
 {
     int ignored = 0;
     if (!error)
         error = &ignored;
     *error = 0;
-    const auto [base, extension] = FileJobPlace::splitName(name);
-    const QDir dir(folder.toLocalFile());
+    const auto [base, extension] = splitBytes(name);
     for (int counter = 1; counter < 100000; ++counter) {
-        const QString path = dir.filePath(candidate(base, extension, counter));
+        const QByteArray path = pathIn(folder, candidate(base, extension, counter));
         if (Platform::NoReplace::taken(path))
             continue;
         if (take(path))
-            return QUrl::fromLocalFile(path);
+            return Platform::FileUrl::of(path);
         // Taken at the failing call: the look that follows sets errno again.
         const int cause = errno;
         if (!Platform::NoReplace::taken(path)) {
@@ -99,28 +116,37 @@ QUrl FileJobPlace::folder(const QUrl& beside)
     return folderUrl(parent);
 }
 
-QUrl FileJobPlace::unused(const QString& name, const QUrl& folder)
+QUrl FileJobPlace::unused(const QString& name, const QUrl& folder) { return unused(QFile::encodeName(name), folder); }
+
+QUrl FileJobPlace::unused(const QByteArray& name, const QUrl& folder)
 {
-    const auto [base, extension] = splitName(name);
-    const QDir dir(folder.toLocalFile());
+    const auto [base, extension] = splitBytes(name);
     for (int counter = 1;; ++counter) {
-        const QString path = dir.filePath(candidate(base, extension, counter));
+        const QByteArray path = pathIn(folder, candidate(base, extension, counter));
         if (!Platform::NoReplace::taken(path))
-            return QUrl::fromLocalFile(path);
+            return Platform::FileUrl::of(path);
     }
 }
 
 std::optional<QUrl> FileJobPlace::claim(const QString& name, const QUrl& folder, int* error)
 {
-    return takeFirstFree(name, folder, error,
-                         [](const QString& path) { return Platform::NoReplace::createFile(path); });
+    // Made of text, the path reads back as text.
+    return takeFirstFree(QFile::encodeName(name), folder, error, [](const QByteArray& path) {
+        return Platform::NoReplace::createFile(QFile::decodeName(path));
+    });
 }
 
 std::optional<QUrl> FileJobPlace::publish(const QString& finishedPath, const QString& name, const QUrl& folder,
                                           int* error)
 {
+    return publish(QFile::encodeName(finishedPath), QFile::encodeName(name), folder, error);
+}
+
+std::optional<QUrl> FileJobPlace::publish(const QByteArray& finishedPath, const QByteArray& name, const QUrl& folder,
+                                          int* error)
+{
     return takeFirstFree(name, folder, error,
-                         [&](const QString& path) { return Platform::NoReplace::rename(finishedPath, path); });
+                         [&](const QByteArray& path) { return Platform::NoReplace::rename(finishedPath, path); });
 }
 
 QString FileJobPlace::extension(const QUrl& file)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -27,6 +28,9 @@ struct FileJobPlace {
     // "base 2.ext", "base 3.ext", ... Free at the moment of the test only:
     // writers that must not race another writer use claim() or publish().
     static QUrl unused(const QString& name, const QUrl& folder);
+    // The same for a name as the system's bytes (one that is not UTF-8
+    // keeps them, and so does the URL given).
+    static QUrl unused(const QByteArray& name, const QUrl& folder);
 
     // Takes the first free name by creating an empty file there exclusively.
     // The caller writes into it (and removes it if the write fails). On
@@ -38,6 +42,8 @@ struct FileJobPlace {
     // in the target folder) to the first free name, never replacing anything.
     // error as for claim(); errno holds the same when it fails.
     static std::optional<QUrl> publish(const QString& finishedPath, const QString& name, const QUrl& folder,
+                                       int* error = nullptr);
+    static std::optional<QUrl> publish(const QByteArray& finishedPath, const QByteArray& name, const QUrl& folder,
                                        int* error = nullptr);
 
     // The file's extension in lower case; "" when it has none.

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <sys/stat.h>
+
+namespace Platform {
+
+// An entry of the disk as it was seen, to tell later whether it is still that
+// entry unchanged: the same device and inode and the same type, and for a
+// regular file the same size, modification time and change time. The change
+// time is the system's own and cannot be set: a rewrite in place whose
+// modification time was set back (cp -p, rsync -t --inplace, touch -r) still
+// moves it, as a new mode or another name for the file does.
+class EntryStamp {
+public:
+    EntryStamp() = default;
+    explicit EntryStamp(const struct stat& seen)
+        : m_seen(seen)
+    {
+    }
+    // What the system says of an open file now; none when it cannot say.
+    static std::optional<EntryStamp> of(int fd);
+
+    const struct stat& seen() const { return m_seen; }
+    bool isFolder() const { return S_ISDIR(m_seen.st_mode); }
+
+    // Whether `now` is the same entry: device, inode and type.
+    bool sameEntry(const struct stat& now) const;
+    // Whether `now` is the same entry, unchanged since. `namesGone` is how
+    // many of a file's names the caller itself removed since: each moves its
+    // change time, and its count of names says how many went.
+    bool unchanged(const struct stat& now, nlink_t namesGone = 0) const;
+    // Whether the open file is the same entry, unchanged since.
+    bool unchanged(int fd) const;
+
+private:
+    struct stat m_seen {};
+};
+
+} // namespace Platform
