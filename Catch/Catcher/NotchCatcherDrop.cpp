@@ -2,7 +2,6 @@
 
 #include "Catch/Catcher/ResultWords.h"
 #include "Catch/Engine/Promises.h"
-#include "Catch/Island/DoneFace.h"
 #include "Catch/Panel/NotchLayout.h"
 #include "Catch/Windows/NotchPanel.h"
 
@@ -165,8 +164,7 @@ void NotchCatcher::finish(const std::optional<ToolKit::FileJobResult>& result, c
     // The island may have been put away while the job ran.
     if (m_panel)
         m_panel->orderFront();
-    // A failure whose reason takes more than one line has a taller face.
-    m_motion.move(Key::h, DoneFace::size(m_model, nullptr).height(), 0.34, 0.74);
+    m_motion.move(Key::h, NotchLayout::done.height(), 0.34, 0.74);
     laterInSession(kWiden, [this] { m_motion.move(Key::w, NotchLayout::done.width(), 0.38, 0.70); });
     collapseAfter(NotchLayout::holdDone);
 }

@@ -30,9 +30,6 @@ constexpr qreal kSpacing = 14;
 constexpr qreal kLeastGap = 8;
 constexpr qreal kButtonSpacing = 6;
 constexpr qreal kGlintWidth = 120;
-// A failure's reason is never cut: it takes the lines it needs (the panel
-// has room for far more than any reason holds) and the face grows to them.
-constexpr int kMostReasonLines = 16;
 
 QString showTitle() { return QStringLiteral("Show"); }
 QString undoTitle() { return QStringLiteral("Undo"); }
@@ -69,78 +66,52 @@ bool DoneFace::hasButtons(const std::optional<NotchResult>& result)
 DoneFace::Layout DoneFace::layout(const NotchModel& model, const QPaintDevice* device)
 {
     Layout l;
+    l.face = NotchMath::island(NotchLayout::done);
     const Fonts fonts(device);
-    const std::optional<NotchResult>& result = model.result();
     const qreal top = std::max(model.notch().size.height(), kShallowest) + kBelowNotch;
-    const QRectF usual = NotchMath::island(NotchLayout::done);
-    const qreal left = usual.left() + kSide;
-    const qreal right = usual.right() - kSide;
+    const qreal left = l.face.left() + kSide;
+    const qreal right = l.face.right() - kSide;
 
     const qreal titleHeight = IslandText::lineHeight(fonts.title, device);
     const qreal summaryHeight = IslandText::lineHeight(fonts.summary, device);
     const qreal thirdHeight = IslandText::lineHeight(fonts.third, device);
-    const bool buttons = hasButtons(result);
-    qreal textRight = right - kSpacing - kLeastGap;
-    std::optional<QSizeF> undo;
-    std::optional<QSizeF> show;
-    if (buttons) {
-        undo = PillButton::size(undoTitle(), device);
-        show = PillButton::size(showTitle(), device);
-        textRight = right - undo->width() - kButtonSpacing - show->width() - kSpacing - kLeastGap - kSpacing;
-    }
-    const qreal textLeft = left + kThumb.width() + kSpacing;
-    const qreal textWidth = std::max<qreal>(0, textRight - textLeft);
-    // A failure's reason wraps whole; any other third line is cut to one.
-    const bool wraps = result && result->failed;
-    const QString third = thirdLine(result);
-    l.thirdLines = wraps ? IslandText::wrapped(third, fonts.third, device, textWidth, kMostReasonLines)
-                         : QStringList{IslandText::elided(third, fonts.third, device, textWidth)};
-    const qsizetype thirdCount = std::max<qsizetype>(l.thirdLines.size(), 1);
-
-    const auto rowFor = [&](qsizetype lines) {
-        const qreal text = titleHeight + summaryHeight + thirdHeight * qreal(lines) + 2;
-        return std::max({kThumb.height(), text, buttons ? PillButton::height : 0.0});
-    };
-    const qreal rowHeight = rowFor(thirdCount);
-    const qreal textHeight = titleHeight + summaryHeight + thirdHeight * qreal(thirdCount) + 2;
+    const qreal textHeight = titleHeight + summaryHeight + thirdHeight + 2;
+    const bool buttons = hasButtons(model.result());
+    const qreal rowHeight = std::max({kThumb.height(), textHeight, buttons ? PillButton::height : 0.0});
     const qreal middle = top + rowHeight / 2;
-    // The face grows down by what the reason's further lines need.
-    l.face = NotchMath::island(QSizeF(NotchLayout::done.width(), NotchLayout::done.height() + rowHeight - rowFor(1)));
 
     l.thumb = QRectF(left, middle - kThumb.height() / 2, kThumb.width(), kThumb.height());
+    qreal textRight = right - kSpacing - kLeastGap;
     if (buttons) {
-        l.undo = QRectF(right - undo->width(), middle - undo->height() / 2, undo->width(), undo->height());
-        l.show = QRectF(l.undo->left() - kButtonSpacing - show->width(), middle - show->height() / 2, show->width(),
-                        show->height());
+        const QSizeF undo = PillButton::size(undoTitle(), device);
+        const QSizeF show = PillButton::size(showTitle(), device);
+        l.undo = QRectF(right - undo.width(), middle - undo.height() / 2, undo.width(), undo.height());
+        l.show = QRectF(l.undo->left() - kButtonSpacing - show.width(), middle - show.height() / 2, show.width(),
+                        show.height());
+        textRight = l.show->left() - kSpacing - kLeastGap - kSpacing;
     }
+    const qreal textLeft = l.thumb.right() + kSpacing;
+    const qreal textWidth = std::max<qreal>(0, textRight - textLeft);
     qreal y = middle - textHeight / 2;
     l.title = QRectF(textLeft, y, textWidth, titleHeight);
     y += titleHeight + 1;
     l.summary = QRectF(textLeft, y, textWidth, summaryHeight);
     y += summaryHeight + 1;
-    l.third = QRectF(textLeft, y, textWidth, thirdHeight * qreal(thirdCount));
+    l.third = QRectF(textLeft, y, textWidth, thirdHeight);
 
-    const auto line = [&](const QRectF& rect, const QString& text, const QFont& font, int lines = 1,
-                          bool elides = true) {
+    const std::optional<NotchResult>& result = model.result();
+    const auto line = [&](const QRectF& rect, const QString& text, const QFont& font) {
         if (!text.isEmpty())
-            l.texts << Platform::PaintedText{.rect = rect, .text = text, .font = font, .alignment = Qt::AlignLeft | Qt::AlignTop, .lines = lines, .elides = elides, .area = l.face};
+            l.texts << Platform::PaintedText{.rect = rect, .text = text, .font = font, .alignment = Qt::AlignLeft | Qt::AlignTop, .elides = true, .area = l.face};
     };
     line(l.title, result ? result->title : QString(), fonts.title);
     line(l.summary, result ? result->summary : QString(), fonts.summary);
-    if (wraps)
-        line(l.third, third, fonts.third, 0, false);
-    else
-        line(l.third, third, fonts.third);
+    line(l.third, thirdLine(result), fonts.third);
     if (l.show)
         l.texts << PillButton::text(*l.show, showTitle(), device);
     if (l.undo)
         l.texts << PillButton::text(*l.undo, undoTitle(), device);
     return l;
-}
-
-QSizeF DoneFace::size(const NotchModel& model, const QPaintDevice* device)
-{
-    return layout(model, device).face.size();
 }
 
 QMimeData* DoneFace::dragData(const NotchModel& model)
@@ -201,7 +172,9 @@ void DoneFace::paint(QPainter& painter, const NotchModel& model, const Layout& l
                                     shown, fonts.summary);
         painter.restore();
     }
-    IslandText::draw(painter, layout.third, layout.thirdLines, fonts.third, IslandColors::white(0.55));
+    IslandText::draw(painter, layout.third,
+                     {IslandText::elided(thirdLine(result), fonts.third, device, layout.third.width())}, fonts.third,
+                     IslandColors::white(0.55));
     if (layout.show)
         PillButton::paint(painter, *layout.show, showTitle(), hovering == Button::show);
     if (layout.undo)

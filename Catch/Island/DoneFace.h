@@ -4,8 +4,6 @@
 
 #include <QList>
 #include <QRectF>
-#include <QSizeF>
-#include <QStringList>
 #include <QString>
 #include <optional>
 
@@ -22,9 +20,8 @@ struct NotchResult;
 // The island's face once a job has finished: the result's picture (which can
 // be dragged out to wherever the file is going), its title, the summary in
 // teal (coral when the job failed) and a third line, and for a result that
-// made files the buttons "Show" and "Undo". A failure's reason is never cut:
-// it wraps, and the face grows down to hold it. A band of light sweeps
-// across it once as it comes in.
+// made files the buttons "Show" and "Undo". A band of light sweeps across it
+// once as it comes in.
 struct DoneFace {
     enum class Button { show, undo };
 
@@ -34,18 +31,12 @@ struct DoneFace {
         QRectF title;
         QRectF summary;
         QRectF third;
-        // The third line as it is drawn: a failure's reason whole, over as
-        // many lines as it needs; any other cut to one.
-        QStringList thirdLines;
         std::optional<QRectF> show;
         std::optional<QRectF> undo;
         // Where the face lays its texts, whole: names cut by design.
         QList<Platform::PaintedText> texts;
     };
     static Layout layout(const NotchModel& model, const QPaintDevice* device);
-    // The face's size: 540 x 112, taller when a failure's reason needs more
-    // than one line.
-    static QSizeF size(const NotchModel& model, const QPaintDevice* device);
 
     // The third line: nothing without a result; the detail of a failed
     // result or of one that made no files; otherwise an invitation to drag.

@@ -30,7 +30,7 @@ constexpr qreal kFaceBlur = 8;
 IslandBody::Shape IslandBody::shape(const NotchModel& model, const Liquid& liquid)
 {
     Shape s;
-    const QSizeF full = model.face() == NotchModel::Face::done ? DoneFace::size(model, nullptr) : NotchLayout::open;
+    const QSizeF full = model.face() == NotchModel::Face::done ? NotchLayout::done : NotchLayout::open;
     s.opening = NotchMath::solidity(liquid.height, model.notch(), full);
     s.radius = std::min(1.3 * s.opening, 1.0) * 22 + 12;
     s.rect = NotchMath::island(QSizeF(std::max(liquid.width, 1.0), std::max(liquid.height, 1.0)));
@@ -129,7 +129,7 @@ QHash<NotchTarget, QRectF> IslandBody::paint(QPainter& painter, const NotchModel
     if (a >= 1) {
         drawFaces(p);
     } else {
-        const QRectF faceRect = NotchMath::island(f.grid ? NotchLayout::open : DoneFace::size(model, p.device()));
+        const QRectF faceRect = NotchMath::island(f.grid ? NotchLayout::open : NotchLayout::done);
         Platform::Layer face(faceRect.intersected(s.rect), p);
         drawFaces(face.painter());
         face.end();

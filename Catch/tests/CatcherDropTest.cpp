@@ -2,7 +2,6 @@
 // tile fills, the done face shows the result or the failure, and undo.
 #include "CatcherFixture.h"
 
-#include "Catch/Island/DoneFace.h"
 #include "Catch/Panel/NotchLayout.h"
 #include "Catch/Panel/NotchMath.h"
 #include "Platform/Input/MotionCoalescer.h"
@@ -131,14 +130,12 @@ TEST_F(CatcherDrop, FailuresShowTheirOwnWordsUnderThatDidntWork)
 }
 
 // A job that failed after part of its work was done, and could not put it
-// back, is never said to have changed nothing; its reason, however long,
-// is on a face grown to show it whole.
-TEST_F(CatcherDrop, AFailureThatLeftPartOfItsWorkDoneSaysSoInFull)
+// back, is never said to have changed nothing; the face keeps its size.
+TEST_F(CatcherDrop, AFailureThatLeftPartOfItsWorkDoneSaysSo)
 {
     const QString reason = QStringLiteral(
-        "“Harbour survey” couldn't be moved to Desktop whole. The original couldn't be emptied. “drafts/later/new "
-        "soundings.txt” came into it or changed while it was moved, and stays where it was. What was moved is in "
-        "Desktop.");
+        "Part of “Harbour survey” is in Desktop, the rest stayed. “drafts/later/new soundings.txt” came into it or "
+        "changed while it was moved.");
     TestJobs::shared().message = reason;
     TestJobs::shared().partlyDone = true;
     ASSERT_TRUE(dropOn("fail"));
@@ -150,8 +147,7 @@ TEST_F(CatcherDrop, AFailureThatLeftPartOfItsWorkDoneSaysSoInFull)
     EXPECT_EQ(shown().detail, reason);
     EXPECT_TRUE(shown().failed);
     advance(2);
-    EXPECT_GT(catcher->motion().liquid().height, NotchLayout::done.height() + 10) << "the face grew to hold the reason";
-    EXPECT_NEAR(catcher->motion().liquid().height, DoneFace::size(catcher->model(), nullptr).height(), 0.5);
+    EXPECT_NEAR(catcher->motion().liquid().height, NotchLayout::done.height(), 0.5);
 }
 
 TEST_F(CatcherDrop, AWayRunsItsOwnJobAndTheTileBodyItsUsualOne)

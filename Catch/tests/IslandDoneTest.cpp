@@ -1,5 +1,4 @@
 #include "Catch/Island/DoneFace.h"
-#include "Catch/Island/IslandText.h"
 #include "Catch/Island/IslandTime.h"
 #include "Catch/Island/LiquidFill.h"
 #include "Catch/Island/NotchStage.h"
@@ -14,7 +13,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFontMetricsF>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -152,45 +150,25 @@ TEST_F(IslandDone, TheResultsTextsAreDrawn)
     EXPECT_FALSE(layout().show);
 }
 
-// A failure's reason is shown whole: it wraps over the lines it needs and
-// the face grows down to hold them; a short one keeps the face as it is. A
-// job that left part of its work done says so in the summary.
-TEST_F(IslandDone, AFailuresReasonIsShownWholeOnAFaceGrownToHoldIt)
+// A job that left part of its work done says so in the summary, in the
+// failure's coral; the face keeps its size and its three single lines, a
+// long reason cut at the end of its line.
+TEST_F(IslandDone, AFailureThatLeftPartOfItsWorkDoneSaysSoOnTheUsualFace)
 {
     const QString reason = QStringLiteral(
-        "“Harbour survey” couldn't be moved to Desktop whole. The original couldn't be emptied. “drafts/later/new "
-        "soundings.txt” came into it or changed while it was moved, and stays where it was. What was moved is in "
-        "Desktop.");
-    model.setResult(NotchResult::failure(QStringLiteral("The file is locked."), nullptr));
-    EXPECT_EQ(DoneFace::size(model, stage.get()), QSizeF(540, 112));
-    EXPECT_EQ(layout().thirdLines, QStringList{"The file is locked."});
-
+        "Part of \u201CHarbour survey\u201D is in Desktop, the rest stayed. \u201Cdrafts/later/new "
+        "soundings.txt\u201D came into it or changed while it was moved.");
     model.setResult(NotchResult::failure(reason, nullptr, true));
-    const QSizeF size = DoneFace::size(model, stage.get());
-    motion->place(size.width(), size.height(), std::nullopt);
     const DoneFace::Layout l = layout();
-    EXPECT_EQ(size.width(), 540);
-    EXPECT_GT(size.height(), 112);
-    EXPECT_EQ(l.face.size(), size);
-    ASSERT_GT(l.thirdLines.size(), 2);
-    EXPECT_EQ(l.thirdLines.join(u' '), reason) << "the reason is cut";
-    const QFontMetricsF metrics(IslandText::font(11.5, QFont::Normal, stage.get()), stage.get());
-    for (const QString& line : l.thirdLines)
-        EXPECT_LE(metrics.horizontalAdvance(line), l.third.width()) << line.toStdString();
-    EXPECT_LE(l.third.bottom(), l.face.bottom());
+    EXPECT_EQ(l.face, QRectF(160, 0, 540, 112));
+    EXPECT_EQ(model.result()->summary, QStringLiteral("Only part of it was done"));
     const auto said = std::find_if(l.texts.cbegin(), l.texts.cend(),
                                    [&](const Platform::PaintedText& text) { return text.text == reason; });
     ASSERT_NE(said, l.texts.cend());
-    EXPECT_FALSE(said->elides);
-    EXPECT_EQ(said->lines, 0);
-    EXPECT_EQ(model.result()->summary, QStringLiteral("Only part of it was done"));
-
-    // Its last line is drawn, in the face's grey.
+    EXPECT_TRUE(said->elides) << "the reason is one line, cut at its end";
     const QImage drawn = render();
-    const qreal lineHeight = l.third.height() / qreal(l.thirdLines.size());
-    const QRectF last(l.third.left(), l.third.bottom() - lineHeight, l.third.width(), lineHeight);
-    const auto grey = [](const QColor& c) { return c.alpha() > 200 && c.lightness() > 70 && c.saturation() < 30; };
-    EXPECT_GT(count(drawn, last.toRect(), grey), 20) << "the reason's last line";
+    const auto coral = [](const QColor& c) { return near(c, QColor(255, 112, 84), 40); };
+    EXPECT_GT(count(drawn, l.summary.toRect(), coral), 60) << "the summary";
 }
 
 TEST_F(IslandDone, ShowRevealsEveryFileUndoUndoesAndHoveringBrightensAButton)

@@ -289,7 +289,7 @@ struct Moved {
 };
 
 // Why a move between disks did not move the item whole.
-QString moveFailure(const Platform::DiskMove::Outcome& outcome, const QString& item, const QString& placeLabel)
+QString moveFailure(const Platform::DiskMove::Outcome& outcome, const QString& item)
 {
     using Cause = Platform::DiskMove::Cause;
     const QString entry = quoted(entryName(item, outcome.at));
@@ -297,17 +297,13 @@ QString moveFailure(const Platform::DiskMove::Outcome& outcome, const QString& i
     case Cause::unreadable: return cannotCopy(outcome.error, entryName(item, outcome.at));
     case Cause::changed:
         if (outcome.split)
-            return QStringLiteral("The original couldn't be emptied. %1 came into it or changed while it was moved, and "
-                                  "stays where it was. What was moved is in %2.")
-                .arg(entry, placeLabel);
+            return QStringLiteral("%1 came into it or changed while it was moved.").arg(entry);
         if (outcome.at.isEmpty() || outcome.at == item)
             return QStringLiteral("It changed while it was copied, so nothing was moved.");
         return QStringLiteral("%1 came into it or changed while it was copied, so nothing was moved.").arg(entry);
     case Cause::fixed:
         if (outcome.split)
-            return QStringLiteral("The original couldn't be emptied. %1 couldn't be taken out of it. %2 What was moved "
-                                  "is in %3.")
-                .arg(entry, reason(outcome.error), placeLabel);
+            return QStringLiteral("%1 couldn't be taken out of it. %2").arg(entry, reason(outcome.error));
         return reason(outcome.error);
     case Cause::unwritable:
     case Cause::none: break;
@@ -321,8 +317,7 @@ QString moveFailure(const Platform::DiskMove::Outcome& outcome, const QString& i
 // the place, named there, and only then is what was copied taken from the
 // original (Platform::DiskMove). The item is its path as the system's bytes,
 // so a name that is not UTF-8 moves as it is.
-Moved moveToFreeName(const QByteArray& from, const QUrl& folder, const QString& placeLabel,
-                     const ChipJobs::Context& context)
+Moved moveToFreeName(const QByteArray& from, const QUrl& folder, const ChipJobs::Context& context)
 {
     const QByteArray name = lastName(from);
     for (int attempt = 0; attempt < 1000; ++attempt) {
@@ -339,7 +334,7 @@ Moved moveToFreeName(const QByteArray& from, const QUrl& folder, const QString& 
     Platform::DiskMove move(from, pathOf(folder), journalOf(context.journal), context.whileCopying,
                             context.whileTaking);
     if (const Platform::DiskMove::Outcome copied = move.copy(); copied.cause != Platform::DiskMove::Cause::none)
-        return {std::nullopt, moveFailure(copied, shown, placeLabel)};
+        return {std::nullopt, moveFailure(copied, shown)};
     int cause = 0;
     const std::optional<QUrl> placed = FileJobPlace::publish(QFile::encodeName(move.copyPath()), name, folder, &cause);
     if (!placed)
@@ -348,7 +343,7 @@ Moved moveToFreeName(const QByteArray& from, const QUrl& folder, const QString& 
     const Platform::DiskMove::Outcome finished = move.finish(target);
     if (finished.cause == Platform::DiskMove::Cause::none)
         return {target, {}, false};
-    const QString why = moveFailure(finished, shown, placeLabel);
+    const QString why = moveFailure(finished, shown);
     if (finished.split)
         return {target, why, true};
     return {std::nullopt, why};
@@ -436,11 +431,11 @@ FileJobResult moveOrCopy(const QList<QUrl>& files, const ChipJobs::Place& place,
         QString why;
         std::optional<QByteArray> target;
         if (move) {
-            const Moved moved = moveToFreeName(path, folder, place.label, context);
+            const Moved moved = moveToFreeName(path, folder, context);
             // Split: the copy stays in the place (part of the original is
             // gone), and what the original still holds stays there.
             if (moved.split)
-                fail(QStringLiteral("%1 couldn't be moved to %2 whole. %3").arg(quoted(name), place.label, moved.why),
+                fail(QStringLiteral("Part of %1 is in %2, the rest stayed. %3").arg(quoted(name), place.label, moved.why),
                      true);
             target = moved.target;
             why = moved.why;

@@ -235,9 +235,8 @@ TEST_F(ChipMovesTest, AMoveSplitInTheMomentOfTakingSaysSoAndKeepsBothParts)
     Platform::Leftover::remove(source);
     ASSERT_TRUE(error.has_value()) << "the move did not fail";
     EXPECT_TRUE(error->isPartlyDone());
-    EXPECT_EQ(error->message(), "“Harbour survey” couldn't be moved to Desktop whole. The original couldn't be emptied. "
-                                "“notes.txt” came into it or changed while it was moved, and stays where it was. What "
-                                "was moved is in Desktop.");
+    EXPECT_EQ(error->message(), "Part of “Harbour survey” is in Desktop, the rest stayed. “notes.txt” came into it or "
+                                "changed while it was moved.");
     EXPECT_EQ(left, QStringList{"notes.txt=notes, changed"});
     EXPECT_EQ(filesBelow(at("Desktop")), (QStringList{"notes.txt=notes", "one.txt=first draft"}));
 }
