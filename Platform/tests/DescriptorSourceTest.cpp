@@ -1,15 +1,26 @@
 // Pictures read from a descriptor: a file too short to hold any picture's
 // header is never handed to libvips (one of no bytes, given by descriptor,
-// made libvips fail an assertion and end the program), and a picture is read
-// from its start wherever the descriptor stands.
+// made libvips fail an assertion and end the program), a picture is read
+// from its start wherever the descriptor stands, and a picture cut or saved
+// over while it is read is unreadable, never the end of the program.
 #include "Platform/Image/DescriptorSource.h"
+#include "Platform/Image/ImageLoad.h"
+#include "Platform/Image/VipsRuntime.h"
 #include "Platform/Thumbnails/ThumbnailService.h"
+#include "TestSupport/ChildRun.h"
 #include "TestSupport/TooShortPictures.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,8 +28,70 @@
 namespace {
 
 using Platform::DescriptorSource;
+using Platform::ImageLoad;
+using vips::VImage;
 
 int openToRead(const QString& path) { return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC); }
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Grain in every pixel, so each format holds the picture in many bytes: more
+// than a source reads when it is opened.
+VImage grain(int width, int height)
+{
+    Platform::VipsRuntime::ensureEveryFormat();
+    auto noise = [&] {
+        return VImage::gaussnoise(width, height, VImage::option()->set("sigma", 50.0)->set("mean", 128.0));
+    };
+    return noise()
+        .bandjoin(noise())
+        .bandjoin(noise())
+        .cast(VIPS_FORMAT_UCHAR)
+        .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
+QByteArray encoded(const VImage& picture, const char* suffix)
+{
+    if (QByteArray(suffix) == ".bmp") {
+        // libvips writes no BMP of its own; ImageMagick reads it back.
+        const VImage rgb = picture.copy_memory();
+        const QImage drawn(static_cast<const uchar*>(rgb.data()), rgb.width(), rgb.height(), rgb.width() * 3,
+                           QImage::Format_RGB888);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        drawn.save(&buffer, "BMP");
+        return bytes;
+    }
+    void* data = nullptr;
+    size_t length = 0;
+    picture.write_to_buffer(suffix, &data, &length);
+    QByteArray bytes(static_cast<const char*>(data), qsizetype(length));
+    g_free(data);
+    return bytes;
+}
+
+// The picture a source holds, opened as libvips's C interface opens it
+// (which, unlike VImage::new_from_source, also takes the formats libvips
+// reads only from memory), failing on a picture cut short.
+VImage opened(const vips::VSource& source)
+{
+    VipsImage* const image =
+        vips_image_new_from_source(source.get_source(), "", "fail_on", VIPS_FAIL_ON_TRUNCATED, nullptr);
+    if (!image)
+        throw vips::VError();
+    return VImage(image);
+}
+
+bool samePixels(const VImage& a, const VImage& b)
+{
+    return a.width() == b.width() && a.height() == b.height() && a.bands() == b.bands()
+        && (a.cast(VIPS_FORMAT_INT) - b.cast(VIPS_FORMAT_INT)).abs().max() == 0;
+}
 
 // Each reader in a fresh program, which starts libvips the way a running
 // program meets such a file first: what it was handed is told, and a reader
@@ -90,6 +163,283 @@ TEST(DescriptorSource, OnlyRegularFilesOfAPicturesLeastLengthAreHandedOver)
     EXPECT_FALSE(DescriptorSource::open(folderDescriptor).has_value());
     ::close(folderDescriptor);
     EXPECT_FALSE(DescriptorSource::open(-1).has_value());
+}
+
+TEST(DescriptorSource, GivesTheFilesBytesWhereverItIsAskedAndSeeks)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // A grey picture whose pixels count on: a file libvips takes, read here
+    // byte by byte, over several of the largest blocks read ahead.
+    const qint64 side = 800;
+    QByteArray bytes = QByteArray("P5\n") + QByteArray::number(side) + ' ' + QByteArray::number(side) + "\n255\n";
+    ASSERT_GT(side * side, 2 * DescriptorSource::largestBlock);
+    for (qint64 i = 0; i < side * side; ++i)
+        bytes.append(char((i * 7 + i / 251) % 256));
+    const QString file = folder.filePath(QStringLiteral("counted.pgm"));
+    ASSERT_TRUE(writeAll(file, bytes));
+    auto source = DescriptorSource::open(file);
+    ASSERT_TRUE(source);
+    VipsSource* raw = source->get_source();
+    const auto readAt = [&](qint64 offset, qint64 length) {
+        EXPECT_EQ(vips_source_seek(raw, offset, SEEK_SET), offset);
+        QByteArray got(length, '\0');
+        qint64 filled = 0;
+        while (filled < length) {
+            const gint64 n = vips_source_read(raw, got.data() + filled, length - filled);
+            if (n <= 0)
+                break;
+            filled += n;
+        }
+        got.resize(filled);
+        return got;
+    };
+    const qint64 first = DescriptorSource::firstBlock;
+    const qint64 block = DescriptorSource::largestBlock;
+    // Within the first block, across its end, front to back in loaders'
+    // steps over several blocks, larger than the largest block, back to the
+    // start after reading on, and the tail.
+    struct Row {
+        qint64 offset;
+        qint64 length;
+    };
+    for (const Row row : {Row{0, 10}, Row{first - 3, 4096}, Row{5, block + 9}, Row{17, 3}, Row{block - 3, 4096},
+                          Row{bytes.size() - 50, 50}}) {
+        SCOPED_TRACE(row.offset);
+        EXPECT_EQ(readAt(row.offset, row.length), bytes.mid(row.offset, row.length));
+    }
+    vips_source_seek(raw, 0, SEEK_SET);
+    QByteArray stepped;
+    char step[4096];
+    for (gint64 n; (n = vips_source_read(raw, step, sizeof step)) > 0;)
+        stepped.append(step, n);
+    EXPECT_TRUE(stepped == bytes);
+    EXPECT_EQ(vips_source_seek(raw, 0, SEEK_END), bytes.size());
+    char past = 0;
+    EXPECT_EQ(vips_source_read(raw, &past, 1), 0);
+    EXPECT_TRUE(DescriptorSource::intact(*source));
+    EXPECT_FALSE(DescriptorSource::open(folder.filePath(QStringLiteral("missing.pgm"))));
+}
+
+// Every format the tools take reads through the source as it did through
+// libvips's own file reading; BMP, which libvips takes only from memory
+// (through ImageMagick), as libvips's C interface reads it (the tools read
+// it with Qt's reader).
+TEST(DescriptorSource, EveryFormatReadsThroughIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const VImage picture = grain(160, 120);
+    const struct {
+        const char* suffix;
+        bool byTheTools;
+    } formats[] = {{".jpg", true},  {".png", true},  {".gif", true},  {".webp", true},
+                   {".tif", true},  {".heic", true}, {".avif", true}, {".bmp", false}};
+    for (const auto& format : formats) {
+        SCOPED_TRACE(format.suffix);
+        const QByteArray bytes = encoded(picture, format.suffix);
+        const QString file = folder.filePath(QStringLiteral("picture") + QString::fromLatin1(format.suffix));
+        ASSERT_TRUE(writeAll(file, bytes));
+        const VImage own = VImage::new_from_buffer(bytes.constData(), size_t(bytes.size()), "");
+        const auto source = DescriptorSource::open(file, DescriptorSource::Use::pixels);
+        ASSERT_TRUE(source);
+        EXPECT_TRUE(samePixels(opened(*source).copy_memory(), own));
+        EXPECT_TRUE(DescriptorSource::intact(*source));
+        if (!format.byTheTools)
+            continue;
+        const auto header = ImageLoad::header(file);
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->width, 160);
+        const auto stored = ImageLoad::stored(file);
+        ASSERT_TRUE(stored);
+        EXPECT_TRUE(samePixels(*stored, own));
+        EXPECT_EQ(Platform::ThumbnailService::picture(file, 80).size(), QSize(80, 60));
+    }
+    const QString svg = folder.filePath(QStringLiteral("drawing.svg"));
+    ASSERT_TRUE(writeAll(svg, R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30"><rect width="40" height="30" fill="red"/></svg>)"));
+    const auto drawing = ImageLoad::header(svg);
+    ASSERT_TRUE(drawing);
+    EXPECT_EQ(drawing->width, 40);
+    EXPECT_EQ(Platform::ThumbnailService::picture(svg, 20).size(), QSize(20, 15));
+}
+
+// What reading a picture gave, next to the picture itself.
+enum class Read { whole, unreadable, other };
+
+const char* said(Read read)
+{
+    switch (read) {
+    case Read::whole: return "whole";
+    case Read::unreadable: return "unreadable";
+    case Read::other: return "another picture";
+    }
+    return "?";
+}
+
+// A file emptied or cut by another program once it is open, before libvips
+// reads it or between its header and its pixels: every reading of it is
+// the picture whole or unreadable, and the program goes on. The readers run
+// in a fresh copy of the test program, so one that ends it fails the case.
+TEST(DescriptorSource, APictureCutOnceItIsOpenIsWholeOrUnreadable)
+{
+    TestSupport::CaseFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    const VImage picture = grain(400, 300);
+    struct Format {
+        const char* suffix;
+        // Whether a picture emptied once it is open must read as
+        // unreadable: the others are read whole into memory as they are
+        // opened (BMP, HEIC), or as libvips reads their header (GIF, WebP).
+        bool emptiedIsUnreadable;
+    };
+    const Format formats[] = {{".jpg", true},   {".png", true},  {".gif", false}, {".webp", false},
+                              {".tif", true},   {".heic", false}, {".bmp", false}};
+    const std::string answer = TestSupport::answerOfAFreshProgram([&] {
+        std::string wrong;
+        for (const Format& format : formats) {
+            const QByteArray bytes = encoded(picture, format.suffix);
+            if (bytes.size() <= DescriptorSource::firstBlock)
+                return std::string(format.suffix) + " is too small to test";
+            const VImage own = VImage::new_from_buffer(bytes.constData(), size_t(bytes.size()), "");
+            const QString file = folder.filePath(QStringLiteral("cut") + QString::fromLatin1(format.suffix));
+            const QByteArray name = QFile::encodeName(file);
+            const auto judged = [&](const std::function<VImage()>& read, const VImage& expected,
+                                    const std::optional<vips::VSource>& source) {
+                try {
+                    const VImage got = read();
+                    if (!DescriptorSource::intact(*source))
+                        return Read::unreadable;
+                    return samePixels(got, expected) ? Read::whole : Read::other;
+                } catch (const vips::VError&) {
+                    vips_error_clear();
+                    return Read::unreadable;
+                }
+            };
+            const auto check = [&](const char* when, Read read, bool mustBeUnreadable) {
+                if (read == Read::other || (mustBeUnreadable && read != Read::unreadable))
+                    wrong += std::string(format.suffix) + " " + when + ": " + said(read) + "\n";
+            };
+            const auto openedAnew = [&] {
+                writeAll(file, bytes);
+                const int fd = openToRead(file);
+                std::optional<vips::VSource> source = DescriptorSource::open(fd);
+                ::close(fd);
+                return source;
+            };
+            // Emptied at once, before libvips reads a byte.
+            if (auto source = openedAnew()) {
+                ::truncate(name.constData(), 0);
+                check("emptied once opened",
+                      judged([&] { return opened(*source).copy_memory(); }, own, source),
+                      format.emptiedIsUnreadable);
+            } else {
+                wrong += std::string(format.suffix) + " gave no source\n";
+            }
+            // Cut to half once libvips has read its header.
+            if (auto source = openedAnew()) {
+                try {
+                    const VImage header = opened(*source);
+                    ::truncate(name.constData(), bytes.size() / 2);
+                    check("cut once its header was read", judged([&] { return header.copy_memory(); }, own, source), false);
+                } catch (const vips::VError&) {
+                    vips_error_clear();
+                    wrong += std::string(format.suffix) + " has no header\n";
+                }
+            }
+            // Emptied once opened for a thumbnail.
+            if (auto source = openedAnew()) {
+                ::truncate(name.constData(), 0);
+                VipsBlob* const blob = vips_blob_new(nullptr, bytes.constData(), size_t(bytes.size()));
+                const VImage small = VImage::thumbnail_buffer(blob, 100).copy_memory();
+                vips_area_unref(VIPS_AREA(blob));
+                check("emptied before its thumbnail",
+                      judged([&] { return VImage::thumbnail_source(*source, 100).copy_memory(); }, small, source),
+                      format.emptiedIsUnreadable);
+            }
+        }
+        return wrong;
+    });
+    EXPECT_EQ(answer, "");
+}
+
+// Another program saves the picture over itself again and again, as
+// editors do (emptied, then written), while the shelf's thumbnails and the
+// tools' loads read it: each reading is the picture whole or unreadable, and
+// the program goes on. In a fresh copy of the test program, so a reading
+// that ends it fails the case.
+TEST(DescriptorSource, APictureSavedOverInPlaceWhileItIsReadIsWholeOrUnreadable)
+{
+    TestSupport::CaseFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string answer = TestSupport::answerOfAFreshProgram([&] {
+        std::string wrong;
+        const VImage picture = grain(900, 600);
+        for (const char* suffix : {".jpg", ".webp", ".gif", ".png"}) {
+            const QByteArray bytes = encoded(picture, suffix);
+            const QString file = folder.filePath(QStringLiteral("saved over") + QString::fromLatin1(suffix));
+            if (!writeAll(file, bytes))
+                return std::string("could not write ") + suffix;
+            const VImage own = VImage::new_from_buffer(bytes.constData(), size_t(bytes.size()), "");
+            const QImage thumbnail = Platform::ThumbnailService::picture(file, 64);
+            const auto whole = ImageLoad::stored(file);
+            if (thumbnail.isNull() || !whole || !samePixels(*whole, own))
+                return std::string(suffix) + " does not read before it is saved over";
+
+            // The other program: empties the file and writes it again, in
+            // two writes, until the readers are done.
+            std::atomic<bool> done{false};
+            std::mutex lock;
+            std::condition_variable changed;
+            int saves = 0;
+            std::thread saver([&] {
+                const QByteArray name = QFile::encodeName(file);
+                const qsizetype half = bytes.size() / 2;
+                while (!done) {
+                    const int fd = ::open(name.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+                    if (fd < 0)
+                        break;
+                    const bool wrote = ::write(fd, bytes.constData(), size_t(half)) == half
+                                    && ::write(fd, bytes.constData() + half, size_t(bytes.size() - half))
+                                           == bytes.size() - half;
+                    ::close(fd);
+                    if (!wrote)
+                        break;
+                    const std::lock_guard<std::mutex> hold(lock);
+                    ++saves;
+                    changed.notify_all();
+                }
+            });
+            // Reading starts once the first save is done, and goes on for a
+            // number of readings and of saves.
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                changed.wait(hold, [&] { return saves > 0; });
+            }
+            int readings = 0;
+            const auto savedSoFar = [&] {
+                const std::lock_guard<std::mutex> hold(lock);
+                return saves;
+            };
+            for (; readings < 150 || savedSoFar() < 150; ++readings) {
+                const QImage small = Platform::ThumbnailService::picture(file, 64);
+                if (!small.isNull() && small != thumbnail)
+                    wrong += std::string(suffix) + ": a thumbnail of another picture\n";
+                const auto read = ImageLoad::stored(file);
+                if (read && !samePixels(*read, own))
+                    wrong += std::string(suffix) + ": a load of another picture\n";
+            }
+            done = true;
+            saver.join();
+            if (savedSoFar() < 150)
+                wrong += std::string(suffix) + ": the saver stopped\n";
+            // Saved for the last time: it reads whole again.
+            const auto last = ImageLoad::stored(file);
+            if (Platform::ThumbnailService::picture(file, 64) != thumbnail || !last || !samePixels(*last, own))
+                wrong += std::string(suffix) + " does not read once it is saved\n";
+        }
+        return wrong;
+    }, std::chrono::minutes(5));
+    EXPECT_EQ(answer, "");
 }
 
 } // namespace
