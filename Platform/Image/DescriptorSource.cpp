@@ -51,6 +51,9 @@ struct Reader {
     qint64 readTo = -1;  // where the last read from the file ended
     qint64 block = DescriptorSource::firstBlock;
     qint64 position = 0; // where the loader reads next
+    // What a read the file no longer holds gives: a failure, or, for a
+    // loader that cannot take one, zeros.
+    bool zerosWhenCut = false;
 
     Reader(int own, const struct stat& st)
         : descriptor(own)
@@ -78,7 +81,7 @@ struct Reader {
                 const qint64 left = count - done;
                 if (left >= block) {
                     if (!readExactly(descriptor, to + done, position, left))
-                        return failure();
+                        return cut(to + done, left) < 0 ? -1 : count;
                     position += left;
                     readTo = position;
                     return count;
@@ -87,7 +90,7 @@ struct Reader {
                 ahead.resize(fill);
                 if (!readExactly(descriptor, ahead.data(), position, fill)) {
                     ahead.clear();
-                    return failure();
+                    return cut(to + done, count - done) < 0 ? -1 : count;
                 }
                 aheadAt = position;
                 readTo = position + fill;
@@ -100,10 +103,16 @@ struct Reader {
         return std::max<qint64>(done, 0);
     }
 
-    gint64 failure()
+    // The rest of a read that the file no longer holds: -1, or the zeros
+    // that stand for it, read on past them.
+    gint64 cut(char* rest, qint64 missing)
     {
         failed = true;
-        return -1;
+        if (!zerosWhenCut)
+            return -1;
+        std::memset(rest, 0, size_t(missing));
+        position += missing;
+        return missing;
     }
 
     bool intact() const
@@ -149,7 +158,8 @@ int freeBytes(void* bytes, void*)
 }
 
 // The loaders that read a file as they go and take a read that fails for a
-// damaged file. libheif, for one, fails an assertion and ends the program.
+// damaged file. libheif, for one, fails an assertion and ends the program on
+// a read that fails.
 bool readsAsItGoes(const QString& loader)
 {
     for (const char* name : {"jpegload", "pngload", "tiffload", "gifload", "webpload"})
@@ -229,8 +239,15 @@ std::optional<vips::VSource> DescriptorSource::open(int descriptor, Use use)
     // The loader's name as pictures carry it ("jpegload_source").
     ImageHeader format;
     format.loader = QString::fromLatin1(vips_nickname_find(g_type_from_name(loader)));
-    if (!readsAsItGoes(format.loader))
-        return inMemory(descriptor, st, true);
+    if (!readsAsItGoes(format.loader)) {
+        // Pixels are read from a copy in memory, taken whole and unchanged:
+        // the loader never meets a read that fails, nor a picture of zeros.
+        if (use == Use::pixels)
+            return inMemory(descriptor, st, true);
+        // For a header, which is a small part of the file, zeros stand in
+        // for what the file no longer holds, and the source is not intact.
+        reader->zerosWhenCut = true;
+    }
     if (use == Use::pixels) {
         ByteWindow bytes(own, reader->length);
         if (!ImageEnd::reached(format, bytes))

@@ -17,15 +17,17 @@ namespace Platform {
 // SIGBUS, and a file emptied before the mapping fails an assertion in
 // libvips. This source is never mapped: libvips reads it through our own
 // reads of the open file, which see the file as long as it was when opened.
-// JPEG, PNG, TIFF, GIF and WebP are read so as libvips asks; the formats
-// libvips takes only from memory (BMP and the rarer ones, through
-// ImageMagick) and those whose readers cannot take a read that fails (HEIF:
-// libheif then fails an assertion and ends the program) are read into memory
-// whole when opened.
+// JPEG, PNG, TIFF, GIF and WebP are read as libvips asks, and a read the
+// file no longer holds fails. The other formats' readers cannot all take a
+// read that fails (libheif fails an assertion and ends the program): their
+// pixels are read from a copy of the whole file in memory, taken when the
+// source is opened, and where only a header is read, zeros stand in for what
+// the file no longer holds. The formats libvips takes only from memory (BMP
+// and the rarer ones, through ImageMagick) are read into memory whole too.
 //
 // A picture whose file was cut, or written to, while it was read is not the
-// picture: a reader of pixels asks intact() once it has them, and takes the
-// picture for unreadable when it is not.
+// picture: a reader asks intact() once it has the header or the pixels, and
+// takes the picture for unreadable when it is not.
 //
 // A file too short to hold any picture's header is no picture, and is never
 // handed to libvips.
@@ -71,8 +73,8 @@ struct DescriptorSource {
 
     // Whether every read of the source found the file as it was when it was
     // opened: none came short (the file was cut) or failed, and nothing was
-    // written to the file since. Asked once the pixels are at hand; a source
-    // libvips reads from memory always is.
+    // written to the file since. Asked once what was wanted is at hand; a
+    // source libvips reads from memory always is.
     static bool intact(const vips::VSource& source);
 };
 

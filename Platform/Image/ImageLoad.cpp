@@ -136,13 +136,16 @@ std::optional<ImageHeader> ImageLoad::header(const QString& path)
     auto source = DescriptorSource::open(path);
     if (!source)
         return std::nullopt;
-    return headerOf(*source);
+    auto header = headerOf(*source);
+    if (!DescriptorSource::intact(*source))
+        return std::nullopt;
+    return header;
 }
 
 bool ImageLoad::tooLarge(const QString& path)
 {
     auto source = DescriptorSource::open(path);
-    return source && pastLimit(anyHeaderOf(*source));
+    return source && pastLimit(anyHeaderOf(*source)) && DescriptorSource::intact(*source);
 }
 
 bool ImageLoad::tooLarge(const QByteArray& data)

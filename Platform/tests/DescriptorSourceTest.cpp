@@ -284,17 +284,20 @@ TEST(DescriptorSource, APictureCutOnceItIsOpenIsWholeOrUnreadable)
 {
     TestSupport::CaseFolder folder;
     ASSERT_TRUE(folder.isValid());
-    const VImage picture = grain(400, 300);
     struct Format {
         const char* suffix;
-        // Whether a picture emptied once it is open must read as
-        // unreadable: the others are read whole into memory as they are
+        // Whether a picture emptied once it is open for its pixels must read
+        // as unreadable: the others are read whole into memory as they are
         // opened (BMP, HEIC), or as libvips reads their header (GIF, WebP).
         bool emptiedIsUnreadable;
     };
     const Format formats[] = {{".jpg", true},   {".png", true},  {".gif", false}, {".webp", false},
                               {".tif", true},   {".heic", false}, {".bmp", false}};
     const std::string answer = TestSupport::answerOfAFreshProgram([&] {
+        // With the camera's make in its metadata, which a header's reader
+        // reads from further on in a HEIC.
+        VImage picture = grain(400, 300).copy();
+        picture.set("exif-ifd0-Make", "Kesp");
         std::string wrong;
         for (const Format& format : formats) {
             const QByteArray bytes = encoded(picture, format.suffix);
@@ -303,13 +306,13 @@ TEST(DescriptorSource, APictureCutOnceItIsOpenIsWholeOrUnreadable)
             const VImage own = VImage::new_from_buffer(bytes.constData(), size_t(bytes.size()), "");
             const QString file = folder.filePath(QStringLiteral("cut") + QString::fromLatin1(format.suffix));
             const QByteArray name = QFile::encodeName(file);
-            const auto judged = [&](const std::function<VImage()>& read, const VImage& expected,
-                                    const std::optional<vips::VSource>& source) {
+            // What a reading gave: `same` reads and compares with the picture.
+            const auto judged = [&](const std::function<bool()>& same, const vips::VSource& source) {
                 try {
-                    const VImage got = read();
-                    if (!DescriptorSource::intact(*source))
+                    const bool alike = same();
+                    if (!DescriptorSource::intact(source))
                         return Read::unreadable;
-                    return samePixels(got, expected) ? Read::whole : Read::other;
+                    return alike ? Read::whole : Read::other;
                 } catch (const vips::VError&) {
                     vips_error_clear();
                     return Read::unreadable;
@@ -319,42 +322,53 @@ TEST(DescriptorSource, APictureCutOnceItIsOpenIsWholeOrUnreadable)
                 if (read == Read::other || (mustBeUnreadable && read != Read::unreadable))
                     wrong += std::string(format.suffix) + " " + when + ": " + said(read) + "\n";
             };
-            const auto openedAnew = [&] {
+            const auto openedAnew = [&](DescriptorSource::Use use) {
                 writeAll(file, bytes);
                 const int fd = openToRead(file);
-                std::optional<vips::VSource> source = DescriptorSource::open(fd);
+                std::optional<vips::VSource> source = DescriptorSource::open(fd, use);
                 ::close(fd);
+                if (!source)
+                    wrong += std::string(format.suffix) + " gave no source\n";
                 return source;
             };
-            // Emptied at once, before libvips reads a byte.
-            if (auto source = openedAnew()) {
+            const auto pixels = DescriptorSource::Use::pixels;
+            // Emptied at once, before libvips reads a byte of it.
+            if (auto source = openedAnew(pixels)) {
                 ::truncate(name.constData(), 0);
                 check("emptied once opened",
-                      judged([&] { return opened(*source).copy_memory(); }, own, source),
+                      judged([&] { return samePixels(opened(*source).copy_memory(), own); }, *source),
                       format.emptiedIsUnreadable);
-            } else {
-                wrong += std::string(format.suffix) + " gave no source\n";
             }
             // Cut to half once libvips has read its header.
-            if (auto source = openedAnew()) {
-                try {
-                    const VImage header = opened(*source);
-                    ::truncate(name.constData(), bytes.size() / 2);
-                    check("cut once its header was read", judged([&] { return header.copy_memory(); }, own, source), false);
-                } catch (const vips::VError&) {
-                    vips_error_clear();
-                    wrong += std::string(format.suffix) + " has no header\n";
-                }
+            if (auto source = openedAnew(pixels)) {
+                const VImage header = opened(*source);
+                ::truncate(name.constData(), bytes.size() / 2);
+                check("cut once its header was read",
+                      judged([&] { return samePixels(header.copy_memory(), own); }, *source), false);
             }
             // Emptied once opened for a thumbnail.
-            if (auto source = openedAnew()) {
+            if (auto source = openedAnew(pixels)) {
                 ::truncate(name.constData(), 0);
                 VipsBlob* const blob = vips_blob_new(nullptr, bytes.constData(), size_t(bytes.size()));
                 const VImage small = VImage::thumbnail_buffer(blob, 100).copy_memory();
                 vips_area_unref(VIPS_AREA(blob));
                 check("emptied before its thumbnail",
-                      judged([&] { return VImage::thumbnail_source(*source, 100).copy_memory(); }, small, source),
+                      judged([&] { return samePixels(VImage::thumbnail_source(*source, 100).copy_memory(), small); },
+                             *source),
                       format.emptiedIsUnreadable);
+            }
+            // Emptied once opened for its header and metadata only.
+            if (auto source = openedAnew(DescriptorSource::Use::header)) {
+                ::truncate(name.constData(), 0);
+                const auto make = [](const VImage& image) {
+                    return image.get_typeof("exif-ifd0-Make") ? QByteArray(image.get_string("exif-ifd0-Make")) : QByteArray();
+                };
+                check("emptied before its header was read", judged([&] {
+                          const VImage header = opened(*source);
+                          return header.width() == own.width() && header.height() == own.height()
+                              && make(header) == make(own);
+                      }, *source),
+                      false);
             }
         }
         return wrong;
@@ -373,8 +387,8 @@ TEST(DescriptorSource, APictureSavedOverInPlaceWhileItIsReadIsWholeOrUnreadable)
     ASSERT_TRUE(folder.isValid());
     const std::string answer = TestSupport::answerOfAFreshProgram([&] {
         std::string wrong;
-        const VImage picture = grain(900, 600);
-        for (const char* suffix : {".jpg", ".webp", ".gif", ".png"}) {
+        const VImage picture = grain(600, 400);
+        for (const char* suffix : {".jpg", ".webp", ".gif", ".png", ".heic"}) {
             const QByteArray bytes = encoded(picture, suffix);
             const QString file = folder.filePath(QStringLiteral("saved over") + QString::fromLatin1(suffix));
             if (!writeAll(file, bytes))
