@@ -12,11 +12,6 @@ namespace {
 using vips::VImage;
 using vips::VSource;
 
-// Files are read through DescriptorSource, never by name: libvips reads
-// "[...]" at the end of a file name as load options, so "photo[1].jpg" would
-// not open by name, and it maps a file it opens itself, which another
-// program may cut while it is read.
-
 int orientationOf(const VImage& image)
 {
     if (vips_image_get_typeof(image.get_image(), VIPS_META_ORIENTATION) == 0)
@@ -131,6 +126,10 @@ std::optional<VSource> memorySource(const QByteArray& data)
 
 } // namespace
 
+// Files are read through DescriptorSource, never by name: libvips reads
+// "[...]" at the end of a file name as load options, so "photo[1].jpg" would
+// not open by name, and it maps a file it opens itself, which another
+// program may cut while it is read.
 std::optional<ImageHeader> ImageLoad::header(const QString& path)
 {
     auto source = DescriptorSource::open(path);
