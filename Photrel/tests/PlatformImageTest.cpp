@@ -403,7 +403,7 @@ TEST_F(PlatformImage, PicturesLargerThanTheReadAheadDecodeAsLibvipsReadsThemItse
     for (const char* name : {"big.png", "big.jpg"}) {
         SCOPED_TRACE(name);
         const QString file = path(QString::fromLatin1(name));
-        ASSERT_GT(QFileInfo(file).size(), DescriptorSource::largestBlock);
+        ASSERT_GT(QFileInfo(file).size(), DescriptorSource::readAhead);
         const VImage own = TestPictures::load(file);
         for (const auto access : {ImageLoad::Access::whole, ImageLoad::Access::streamed}) {
             const auto read = ImageLoad::stored(file, access);

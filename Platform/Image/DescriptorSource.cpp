@@ -48,8 +48,7 @@ struct Reader {
     std::atomic<bool> failed{false};
     QByteArray ahead;
     qint64 aheadAt = 0;  // the file offset of ahead's first byte
-    qint64 readTo = -1;  // where the last read from the file ended
-    qint64 block = DescriptorSource::firstBlock;
+    qint64 block = 0;    // how much is read ahead at a time; 0 reads what is asked
     qint64 position = 0; // where the loader reads next
     // What a read the file no longer holds gives: a failure, or, for a
     // loader that cannot take one, zeros.
@@ -74,26 +73,20 @@ struct Reader {
         qint64 done = 0;
         while (done < count) {
             if (position < aheadAt || position >= aheadAt + ahead.size()) {
-                // Read on from where the last read ended: the next block is
-                // larger. Anywhere else starts small again.
-                block = position == readTo ? std::min(block * 2, DescriptorSource::largestBlock)
-                                           : DescriptorSource::firstBlock;
                 const qint64 left = count - done;
                 if (left >= block) {
                     if (!readExactly(descriptor, to + done, position, left))
                         return cut(to + done, left) < 0 ? -1 : count;
                     position += left;
-                    readTo = position;
                     return count;
                 }
                 const qint64 fill = std::min(block, length - position);
                 ahead.resize(fill);
                 if (!readExactly(descriptor, ahead.data(), position, fill)) {
                     ahead.clear();
-                    return cut(to + done, count - done) < 0 ? -1 : count;
+                    return cut(to + done, left) < 0 ? -1 : count;
                 }
                 aheadAt = position;
-                readTo = position + fill;
             }
             const qint64 taken = std::min<qint64>(count - done, aheadAt + ahead.size() - position);
             std::memcpy(to + done, ahead.constData() + (position - aheadAt), size_t(taken));
@@ -252,6 +245,7 @@ std::optional<vips::VSource> DescriptorSource::open(int descriptor, Use use)
         ByteWindow bytes(own, reader->length);
         if (!ImageEnd::reached(format, bytes))
             return std::nullopt;
+        reader->block = readAhead;
     }
     return source;
 }

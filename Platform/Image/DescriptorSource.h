@@ -37,13 +37,11 @@ struct DescriptorSource {
     // format more (a JPEG's frame header ends past 15, a PNG's header at 33).
     static constexpr qint64 shortestPicture = 13;
 
-    // The JPEG and PNG loaders ask for 4 KB at a time: a 30 MB PNG took
-    // eight thousand reads, three times as long as reading it in large
-    // blocks. Reads go ahead of them, growing from the first block to the
-    // largest while the file is read front to back, so reading only a
-    // header reads little more than the header.
-    static constexpr qint64 firstBlock = 16 * 1024;
-    static constexpr qint64 largestBlock = 256 * 1024;
+    // Pixels are read ahead this much at a time: the JPEG and PNG loaders
+    // ask for 4 KB at a time, and a 30 MB PNG took eight thousand reads,
+    // three times as long as reading it in large blocks. A header is read
+    // as it is asked for.
+    static constexpr qint64 readAhead = 256 * 1024;
 
     // The largest file read whole into memory: as much as libvips itself
     // reads from a pipe.

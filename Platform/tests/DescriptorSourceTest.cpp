@@ -39,8 +39,7 @@ bool writeAll(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-// Grain in every pixel, so each format holds the picture in many bytes: more
-// than a source reads when it is opened.
+// Grain in every pixel, so each format holds the picture in many bytes.
 VImage grain(int width, int height)
 {
     Platform::VipsRuntime::ensureEveryFormat();
@@ -169,56 +168,56 @@ TEST(DescriptorSource, GivesTheFilesBytesWhereverItIsAskedAndSeeks)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    // A grey picture whose pixels count on: a file libvips takes, read here
-    // byte by byte, over several of the largest blocks read ahead.
-    const qint64 side = 800;
-    QByteArray bytes = QByteArray("P5\n") + QByteArray::number(side) + ' ' + QByteArray::number(side) + "\n255\n";
-    ASSERT_GT(side * side, 2 * DescriptorSource::largestBlock);
-    for (qint64 i = 0; i < side * side; ++i)
-        bytes.append(char((i * 7 + i / 251) % 256));
-    const QString file = folder.filePath(QStringLiteral("counted.pgm"));
+    // A grainy PNG, over several blocks read ahead, read here byte by byte
+    // as a header's reader and as a reader of pixels reads it.
+    const QByteArray bytes = encoded(grain(800, 600), ".png");
+    ASSERT_GT(bytes.size(), 3 * DescriptorSource::readAhead);
+    const QString file = folder.filePath(QStringLiteral("grain.png"));
     ASSERT_TRUE(writeAll(file, bytes));
-    auto source = DescriptorSource::open(file);
-    ASSERT_TRUE(source);
-    VipsSource* raw = source->get_source();
-    const auto readAt = [&](qint64 offset, qint64 length) {
-        EXPECT_EQ(vips_source_seek(raw, offset, SEEK_SET), offset);
-        QByteArray got(length, '\0');
-        qint64 filled = 0;
-        while (filled < length) {
-            const gint64 n = vips_source_read(raw, got.data() + filled, length - filled);
-            if (n <= 0)
-                break;
-            filled += n;
+    for (const auto use : {DescriptorSource::Use::header, DescriptorSource::Use::pixels}) {
+        SCOPED_TRACE(int(use));
+        auto source = DescriptorSource::open(file, use);
+        ASSERT_TRUE(source);
+        VipsSource* raw = source->get_source();
+        const auto readAt = [&](qint64 offset, qint64 length) {
+            EXPECT_EQ(vips_source_seek(raw, offset, SEEK_SET), offset);
+            QByteArray got(length, '\0');
+            qint64 filled = 0;
+            while (filled < length) {
+                const gint64 n = vips_source_read(raw, got.data() + filled, length - filled);
+                if (n <= 0)
+                    break;
+                filled += n;
+            }
+            got.resize(filled);
+            return got;
+        };
+        const qint64 block = DescriptorSource::readAhead;
+        // Within a block, across a block's end, larger than a block, back to
+        // the start after reading on, and the tail.
+        struct Row {
+            qint64 offset;
+            qint64 length;
+        };
+        for (const Row row : {Row{0, 10}, Row{block - 3, 4096}, Row{5, block + 9}, Row{17, 3}, Row{bytes.size() - 50, 50}}) {
+            SCOPED_TRACE(row.offset);
+            EXPECT_EQ(readAt(row.offset, row.length), bytes.mid(row.offset, row.length));
         }
-        got.resize(filled);
-        return got;
-    };
-    const qint64 first = DescriptorSource::firstBlock;
-    const qint64 block = DescriptorSource::largestBlock;
-    // Within the first block, across its end, front to back in loaders'
-    // steps over several blocks, larger than the largest block, back to the
-    // start after reading on, and the tail.
-    struct Row {
-        qint64 offset;
-        qint64 length;
-    };
-    for (const Row row : {Row{0, 10}, Row{first - 3, 4096}, Row{5, block + 9}, Row{17, 3}, Row{block - 3, 4096},
-                          Row{bytes.size() - 50, 50}}) {
-        SCOPED_TRACE(row.offset);
-        EXPECT_EQ(readAt(row.offset, row.length), bytes.mid(row.offset, row.length));
+        // Front to back in a loader's steps; each read gives all it asks for.
+        vips_source_seek(raw, 0, SEEK_SET);
+        QByteArray stepped;
+        char step[4096];
+        for (gint64 n; (n = vips_source_read(raw, step, sizeof step)) > 0;) {
+            EXPECT_TRUE(n == gint64(sizeof step) || stepped.size() + n == bytes.size());
+            stepped.append(step, n);
+        }
+        EXPECT_TRUE(stepped == bytes);
+        EXPECT_EQ(vips_source_seek(raw, 0, SEEK_END), bytes.size());
+        char past = 0;
+        EXPECT_EQ(vips_source_read(raw, &past, 1), 0);
+        EXPECT_TRUE(DescriptorSource::intact(*source));
     }
-    vips_source_seek(raw, 0, SEEK_SET);
-    QByteArray stepped;
-    char step[4096];
-    for (gint64 n; (n = vips_source_read(raw, step, sizeof step)) > 0;)
-        stepped.append(step, n);
-    EXPECT_TRUE(stepped == bytes);
-    EXPECT_EQ(vips_source_seek(raw, 0, SEEK_END), bytes.size());
-    char past = 0;
-    EXPECT_EQ(vips_source_read(raw, &past, 1), 0);
-    EXPECT_TRUE(DescriptorSource::intact(*source));
-    EXPECT_FALSE(DescriptorSource::open(folder.filePath(QStringLiteral("missing.pgm"))));
+    EXPECT_FALSE(DescriptorSource::open(folder.filePath(QStringLiteral("missing.png"))));
 }
 
 // Every format the tools take reads through the source as it did through
@@ -301,8 +300,6 @@ TEST(DescriptorSource, APictureCutOnceItIsOpenIsWholeOrUnreadable)
         std::string wrong;
         for (const Format& format : formats) {
             const QByteArray bytes = encoded(picture, format.suffix);
-            if (bytes.size() <= DescriptorSource::firstBlock)
-                return std::string(format.suffix) + " is too small to test";
             const VImage own = VImage::new_from_buffer(bytes.constData(), size_t(bytes.size()), "");
             const QString file = folder.filePath(QStringLiteral("cut") + QString::fromLatin1(format.suffix));
             const QByteArray name = QFile::encodeName(file);
