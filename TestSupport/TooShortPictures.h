@@ -54,10 +54,11 @@ inline bool writeTooShortPictures(const QString& folder)
 
 // Runs the step in a fresh copy of the test program, which starts libvips
 // the way a running program meets such a file first, and gives its answer,
-// or how the copy ended when it ended before answering.
-inline std::string answerOfAFreshProgram(const std::function<std::string()>& step)
+// or how the copy ended when it ended before answering (or within bound).
+inline std::string answerOfAFreshProgram(const std::function<std::string()>& step,
+                                         std::chrono::seconds bound = std::chrono::seconds(30))
 {
-    const ChildOutcome outcome = runInChild(step);
+    const ChildOutcome outcome = runInChild(step, {}, bound);
     if (outcome.signal != 0)
         return "the program ended by signal " + std::to_string(outcome.signal);
     if (!outcome.exited)

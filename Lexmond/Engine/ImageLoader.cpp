@@ -54,8 +54,9 @@ std::optional<QImage> toQImage(VImage image)
 
 // Opening reads only the header, so an oversized picture is refused before
 // any of its pixels are decoded.
-template <typename Open, typename Thumbnail>
-std::optional<QImage> loadWith(bool started, Open open, Thumbnail thumbnail, ImageLoader::Failure* failure)
+template <typename Open, typename Thumbnail, typename Intact>
+std::optional<QImage> loadWith(bool started, Open open, Thumbnail thumbnail, Intact intact,
+                               ImageLoader::Failure* failure)
 {
     auto fail = [&](ImageLoader::Failure why) -> std::optional<QImage> {
         if (failure)
@@ -72,7 +73,8 @@ std::optional<QImage> loadWith(bool started, Open open, Thumbnail thumbnail, Ima
         const auto options = VImage::option()
                                  ->set("height", ImageLoader::longestSide)
                                  ->set("size", VIPS_SIZE_DOWN);
-        if (std::optional<QImage> picture = toQImage(thumbnail(options)))
+        std::optional<QImage> picture = toQImage(thumbnail(options));
+        if (picture && intact())
             return picture;
     } catch (const vips::VError&) {
     }
@@ -96,8 +98,9 @@ std::optional<QImage> ImageLoader::load(const QString& path, Failure* failure)
     if (std::optional<QImage> picture = PlainPng::read(file.descriptor))
         return picture;
     // One source for the header and the picture, both read from the open
-    // file.
-    const std::optional<vips::VSource> opened = Platform::DescriptorSource::open(file.descriptor);
+    // file; a picture cut or saved over while it is read is unreadable.
+    const std::optional<vips::VSource> opened =
+        Platform::DescriptorSource::open(file.descriptor, Platform::DescriptorSource::Use::pixels);
     if (!opened) {
         if (failure)
             *failure = Failure::unreadable;
@@ -107,7 +110,7 @@ std::optional<QImage> ImageLoader::load(const QString& path, Failure* failure)
     return loadWith(true,
                     [&] { return VImage::new_from_source(source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)); },
                     [&](vips::VOption* options) { return VImage::thumbnail_source(source, longestSide, options); },
-                    failure);
+                    [&] { return Platform::DescriptorSource::intact(source); }, failure);
 }
 
 std::optional<QImage> ImageLoader::load(const QByteArray& data, Failure* failure)
@@ -126,7 +129,7 @@ std::optional<QImage> ImageLoader::load(const QByteArray& data, Failure* failure
             const auto release = qScopeGuard([blob] { vips_area_unref(VIPS_AREA(blob)); });
             return VImage::thumbnail_buffer(blob, longestSide, options);
         },
-        failure);
+        [] { return true; }, failure);
 }
 
 } // namespace Lexmond

@@ -3,6 +3,7 @@
 #include "Photrel/Engine/Convert.h"
 #include "Photrel/Engine/NameReserver.h"
 #include "Platform/Digest/Sha256.h"
+#include "Platform/Image/DescriptorSource.h"
 #include "Platform/Image/ImageBridge.h"
 #include "Platform/Image/ImageLoad.h"
 #include "Platform/Image/Vips.h"
@@ -185,22 +186,24 @@ Inspection inspect(const QUrl& file)
     seen.width = header->width;
     seen.height = header->height;
     seen.orientation = header->orientation;
-    try {
-        const VImage image = VImage::new_from_file(QFile::encodeName(path).constData(),
-                                                   VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
-        seen.type = typeOfLoader(header->loader, image);
-        char** names = vips_image_get_fields(const_cast<VipsImage*>(image.get_image()));
-        for (char** each = names; each && *each; ++each) {
-            if (QByteArray(*each).startsWith("exif-ifd3-GPS"))
-                seen.hasGPS = true;
+    // Its metadata, read as any picture of the user's is.
+    if (const auto source = Platform::DescriptorSource::open(path)) {
+        try {
+            const VImage image = VImage::new_from_source(*source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+            seen.type = typeOfLoader(header->loader, image);
+            char** names = vips_image_get_fields(const_cast<VipsImage*>(image.get_image()));
+            for (char** each = names; each && *each; ++each) {
+                if (QByteArray(*each).startsWith("exif-ifd3-GPS"))
+                    seen.hasGPS = true;
+            }
+            g_strfreev(names);
+            if (const QString make = field(image, "exif-ifd0-Make"); !make.isEmpty())
+                seen.make = make;
+            if (const QString date = field(image, "exif-ifd2-DateTimeOriginal"); !date.isEmpty())
+                seen.dateTaken = date;
+        } catch (const vips::VError&) {
+            vips_error_clear();
         }
-        g_strfreev(names);
-        if (const QString make = field(image, "exif-ifd0-Make"); !make.isEmpty())
-            seen.make = make;
-        if (const QString date = field(image, "exif-ifd2-DateTimeOriginal"); !date.isEmpty())
-            seen.dateTaken = date;
-    } catch (const vips::VError&) {
-        vips_error_clear();
     }
     try {
         const Pixels decoded = pixels(file);

@@ -10,7 +10,7 @@
 #include "Platform/Image/ImageLoad.h"
 #include "Platform/Image/ImageMetadata.h"
 #include "Platform/Image/ImagePixels.h"
-#include "Platform/Image/ReadAheadSource.h"
+#include "Platform/Image/DescriptorSource.h"
 
 using namespace Platform;
 using vips::VImage;
@@ -396,45 +396,6 @@ TEST_F(PlatformImage, EncodedBytesAreThoseLibvipsWritesToItsOwnBuffer)
     }
 }
 
-TEST_F(PlatformImage, AReadAheadSourceGivesTheFilesBytesWhereverItIsAskedAndSeeks)
-{
-    QByteArray bytes;
-    for (int i = 0; i < 2 * ReadAheadSource::block + 123; ++i)
-        bytes.append(char((i * 7 + i / 251) % 256));
-    const QString file = written(QStringLiteral("counted"), bytes);
-    auto source = ReadAheadSource::open(file);
-    ASSERT_TRUE(source);
-    VipsSource* raw = source->get_source();
-    const auto readAt = [&](qint64 offset, qint64 length) {
-        EXPECT_EQ(vips_source_seek(raw, offset, SEEK_SET), offset);
-        QByteArray got(length, '\0');
-        qint64 filled = 0;
-        while (filled < length) {
-            const gint64 n = vips_source_read(raw, got.data() + filled, length - filled);
-            if (n <= 0)
-                break;
-            filled += n;
-        }
-        got.resize(filled);
-        return got;
-    };
-    const qint64 block = ReadAheadSource::block;
-    // Within a block, across a block's end, larger than a block, back to the
-    // start after reading on, and the tail.
-    struct Row {
-        qint64 offset;
-        qint64 length;
-    };
-    for (const Row row : {Row{0, 10}, Row{block - 3, 4096}, Row{5, block + 9}, Row{17, 3}, Row{bytes.size() - 50, 50}}) {
-        SCOPED_TRACE(row.offset);
-        EXPECT_EQ(readAt(row.offset, row.length), bytes.mid(row.offset, row.length));
-    }
-    EXPECT_EQ(vips_source_seek(raw, 0, SEEK_END), bytes.size());
-    char past = 0;
-    EXPECT_EQ(vips_source_read(raw, &past, 1), 0);
-    EXPECT_FALSE(ReadAheadSource::open(path(QStringLiteral("missing.png"))));
-}
-
 TEST_F(PlatformImage, PicturesLargerThanTheReadAheadDecodeAsLibvipsReadsThemItself)
 {
     TestPictures::noisyPhoto(path(QStringLiteral("big.png")), 640, 480);
@@ -442,7 +403,7 @@ TEST_F(PlatformImage, PicturesLargerThanTheReadAheadDecodeAsLibvipsReadsThemItse
     for (const char* name : {"big.png", "big.jpg"}) {
         SCOPED_TRACE(name);
         const QString file = path(QString::fromLatin1(name));
-        ASSERT_GT(QFileInfo(file).size(), ReadAheadSource::block);
+        ASSERT_GT(QFileInfo(file).size(), DescriptorSource::readAhead);
         const VImage own = TestPictures::load(file);
         for (const auto access : {ImageLoad::Access::whole, ImageLoad::Access::streamed}) {
             const auto read = ImageLoad::stored(file, access);

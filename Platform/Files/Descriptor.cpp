@@ -50,6 +50,22 @@ int Descriptor::writeAll(int fd, const char* data, size_t length)
     return 0;
 }
 
+qint64 Descriptor::readAt(int fd, char* into, qint64 length, qint64 offset)
+{
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t got = ::pread(fd, into + done, static_cast<size_t>(length - done), offset + done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
 int Descriptor::copyAll(int from, int to) { return copyFrom(from, off_t(0), to, {}).error; }
 
 Descriptor::Copied Descriptor::copyRest(int from, int to, const Stop& stop) { return copyFrom(from, std::nullopt, to, stop); }

@@ -1,15 +1,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QtGlobal>
 
 #include <cstddef>
 #include <functional>
 
 namespace Platform {
 
-// Writing to an open file until every byte is taken, and copying one open
-// file into another, for writers that keep the system's error of the call
-// that failed.
+// Writing to an open file until every byte is taken, copying one open file
+// into another, and reading from a place in one, for callers that keep the
+// system's error of the call that failed.
 struct Descriptor {
     // Writes the bytes where the file stands: 0, or the system's error (a
     // write that takes nothing counts as a full disk).
@@ -40,6 +41,10 @@ struct Descriptor {
     // Copies what is left of `from`, from where it stands to its end, into
     // `to`, asking `stop` after each piece.
     static Copied copyRest(int from, int to, const Stop& stop = {});
+    // Reads `length` bytes from `offset` on, wherever the descriptor stands
+    // (its own offset is left alone): how many were read, fewer only where
+    // the file ends sooner, or -1 with errno set.
+    static qint64 readAt(int fd, char* into, qint64 length, qint64 offset);
 };
 
 } // namespace Platform

@@ -1,5 +1,7 @@
 #include "Platform/Image/ByteWindow.h"
 
+#include "Platform/Files/Descriptor.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -19,12 +21,19 @@ ByteWindow::ByteWindow(QFile& file, qint64 span)
 {
 }
 
+ByteWindow::ByteWindow(int descriptor, qint64 size, qint64 span)
+    : m_descriptor(descriptor)
+    , m_size(std::max<qint64>(size, 0))
+    , m_span(std::max<qint64>(span, 1))
+{
+}
+
 QByteArrayView ByteWindow::from(qint64 offset, qint64 need)
 {
     if (offset < 0 || offset >= m_size)
         return {};
     const qint64 wanted = std::min(std::max<qint64>(need, 1), m_size - offset);
-    if (!m_file)
+    if (!m_file && m_descriptor < 0)
         return m_memory.sliced(offset);
     const qint64 held = m_buffer.size();
     if (offset >= m_start && offset + wanted <= m_start + held)
@@ -32,7 +41,8 @@ QByteArrayView ByteWindow::from(qint64 offset, qint64 need)
     const qint64 length = std::min(std::max(m_span, wanted), m_size - offset);
     m_buffer.resize(length);
     m_start = offset;
-    const qint64 read = m_file->seek(offset) ? m_file->read(m_buffer.data(), length) : -1;
+    const qint64 read = m_file ? (m_file->seek(offset) ? m_file->read(m_buffer.data(), length) : -1)
+                               : Descriptor::readAt(m_descriptor, m_buffer.data(), length, offset);
     if (read < wanted) {
         m_buffer.clear();
         return {};

@@ -19,6 +19,10 @@ public:
     explicit ByteWindow(QByteArrayView bytes);
     // An open file, read `span` bytes at a time; it must outlive the window.
     explicit ByteWindow(QFile& file, qint64 span = defaultSpan);
+    // The first `size` bytes of an open file, read `span` bytes at a time
+    // wherever the descriptor stands; bytes the file no longer holds cannot
+    // be read. The descriptor must outlive the window.
+    ByteWindow(int descriptor, qint64 size, qint64 span = defaultSpan);
 
     qint64 size() const { return m_size; }
 
@@ -32,6 +36,7 @@ public:
 
 private:
     QFile* m_file = nullptr;
+    int m_descriptor = -1;
     QByteArrayView m_memory;
     qint64 m_size = 0;
     qint64 m_span = defaultSpan;

@@ -1,15 +1,205 @@
 #include "Platform/Image/DescriptorSource.h"
 
+#include "Platform/Files/Descriptor.h"
+#include "Platform/Files/RegularFile.h"
+#include "Platform/Image/ByteWindow.h"
+#include "Platform/Image/ImageEnd.h"
 #include "Platform/Image/VipsRuntime.h"
 
 #include <QByteArray>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform {
+namespace {
 
-std::optional<vips::VSource> DescriptorSource::open(int descriptor)
+// Exactly count bytes of the file from offset, or false: the file could not
+// be read, or it ended sooner than that (it was cut meanwhile).
+bool readExactly(int descriptor, char* into, qint64 offset, qint64 count)
+{
+    const qint64 got = Descriptor::readAt(descriptor, into, count, offset);
+    if (got == count)
+        return true;
+    if (got >= 0)
+        errno = EIO;
+    return false;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec
+        && a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// What one source reads with; owned by the source's object, so it lives as
+// long as any picture that still reads from it.
+struct Reader {
+    int descriptor = -1; // our own, closed with the source
+    struct stat opened {};
+    qint64 length = 0;   // the file's length when it was opened: all libvips sees
+    std::atomic<bool> failed{false};
+    QByteArray ahead;
+    qint64 aheadAt = 0;  // the file offset of ahead's first byte
+    qint64 block = 0;    // how much is read ahead at a time; 0 reads what is asked
+    qint64 position = 0; // where the loader reads next
+    // What a read the file no longer holds gives: a failure, or, for a
+    // loader that cannot take one, zeros.
+    bool zerosWhenCut = false;
+
+    Reader(int own, const struct stat& st)
+        : descriptor(own)
+        , opened(st)
+        , length(st.st_size)
+    {
+    }
+    ~Reader() { ::close(descriptor); }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    // All that is asked for, as a read of a regular file gives it (libtiff
+    // takes less for a damaged file), up to the length the file had.
+    gint64 read(void* into, gint64 wanted)
+    {
+        const qint64 count = std::min<qint64>(wanted, length - position);
+        auto* to = static_cast<char*>(into);
+        qint64 done = 0;
+        while (done < count) {
+            if (position < aheadAt || position >= aheadAt + ahead.size()) {
+                const qint64 left = count - done;
+                if (left >= block) {
+                    if (!readExactly(descriptor, to + done, position, left))
+                        return cut(to + done, left) < 0 ? -1 : count;
+                    position += left;
+                    return count;
+                }
+                const qint64 fill = std::min(block, length - position);
+                ahead.resize(fill);
+                if (!readExactly(descriptor, ahead.data(), position, fill)) {
+                    ahead.clear();
+                    return cut(to + done, left) < 0 ? -1 : count;
+                }
+                aheadAt = position;
+            }
+            const qint64 taken = std::min<qint64>(count - done, aheadAt + ahead.size() - position);
+            std::memcpy(to + done, ahead.constData() + (position - aheadAt), size_t(taken));
+            position += taken;
+            done += taken;
+        }
+        return std::max<qint64>(done, 0);
+    }
+
+    // The rest of a read that the file no longer holds: -1, or the zeros
+    // that stand for it, read on past them.
+    gint64 cut(char* rest, qint64 missing)
+    {
+        failed = true;
+        if (!zerosWhenCut)
+            return -1;
+        std::memset(rest, 0, size_t(missing));
+        position += missing;
+        return missing;
+    }
+
+    bool intact() const
+    {
+        struct stat now {};
+        return !failed && ::fstat(descriptor, &now) == 0 && sameFile(opened, now);
+    }
+
+    gint64 seek(gint64 offset, int whence)
+    {
+        qint64 to = -1;
+        if (whence == SEEK_SET)
+            to = offset;
+        else if (whence == SEEK_CUR)
+            to = position + offset;
+        else if (whence == SEEK_END)
+            to = length + offset;
+        if (to < 0)
+            return -1;
+        position = to;
+        return to;
+    }
+};
+
+gint64 readSignal(VipsSourceCustom*, void* into, gint64 length, gpointer reader)
+{
+    return static_cast<Reader*>(reader)->read(into, length);
+}
+
+gint64 seekSignal(VipsSourceCustom*, gint64 offset, int whence, gpointer reader)
+{
+    return static_cast<Reader*>(reader)->seek(offset, whence);
+}
+
+void dropReader(gpointer reader) { delete static_cast<Reader*>(reader); }
+
+constexpr char readerKey[] = "kesp-reader";
+
+int freeBytes(void* bytes, void*)
+{
+    g_free(bytes);
+    return 0;
+}
+
+// The loaders that read a file as they go and take a read that fails for a
+// damaged file. libheif, for one, fails an assertion and ends the program on
+// a read that fails.
+bool readsAsItGoes(const QString& loader)
+{
+    for (const char* name : {"jpegload", "pngload", "tiffload", "gifload", "webpload"})
+        if (loader.startsWith(QLatin1StringView(name)))
+            return true;
+    return false;
+}
+
+// The file whole in memory, as a source. For a picture that libvips takes
+// only from memory, known by its first bytes (as ImageMagick's own sniffing
+// knows it), so a large file of something else is not read for nothing.
+std::optional<vips::VSource> inMemory(int descriptor, const struct stat& opened, bool known)
+{
+    const qint64 length = opened.st_size;
+    if (length > DescriptorSource::largestInMemory)
+        return std::nullopt;
+    if (!known) {
+        QByteArray head(std::min<qint64>(length, 64 * 1024), Qt::Uninitialized);
+        if (!readExactly(descriptor, head.data(), 0, head.size()))
+            return std::nullopt;
+        if (!vips_foreign_find_load_buffer(head.constData(), size_t(head.size()))) {
+            vips_error_clear();
+            return std::nullopt;
+        }
+    }
+    void* const bytes = g_try_malloc(size_t(length));
+    if (!bytes)
+        return std::nullopt;
+    struct stat after {};
+    if (!readExactly(descriptor, static_cast<char*>(bytes), 0, length) || ::fstat(descriptor, &after) != 0
+        || !sameFile(opened, after)) {
+        g_free(bytes);
+        return std::nullopt;
+    }
+    VipsBlob* const blob = vips_blob_new(freeBytes, bytes, size_t(length));
+    VipsSource* const source = vips_source_new_from_blob(blob);
+    vips_area_unref(VIPS_AREA(blob));
+    if (!source) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+    return vips::VSource(source);
+}
+
+} // namespace
+
+std::optional<vips::VSource> DescriptorSource::open(int descriptor, Use use)
 {
     struct stat st {};
     if (descriptor < 0 || ::fstat(descriptor, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < shortestPicture)
@@ -20,16 +210,60 @@ std::optional<vips::VSource> DescriptorSource::open(int descriptor)
     const ssize_t count = ::pread(descriptor, leading, sizeof leading, 0);
     if (count < shortestPicture || !VipsRuntime::ensureStartedFor(QByteArray(leading, int(count))))
         return std::nullopt;
-    // libvips's descriptor shares this one's offset, which a reader before
-    // may have moved.
-    if (::lseek(descriptor, 0, SEEK_SET) != 0)
+    const int own = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (own < 0)
         return std::nullopt;
-    VipsSource* source = vips_source_new_from_descriptor(descriptor);
-    if (!source) {
+    auto* reader = new Reader(own, st);
+    VipsSourceCustom* const custom = vips_source_custom_new();
+    if (!custom) {
+        delete reader;
         vips_error_clear();
         return std::nullopt;
     }
-    return vips::VSource(source);
+    g_object_set_data_full(G_OBJECT(custom), readerKey, reader, dropReader);
+    g_signal_connect(custom, "read", G_CALLBACK(readSignal), reader);
+    g_signal_connect(custom, "seek", G_CALLBACK(seekSignal), reader);
+    vips::VSource source(VIPS_SOURCE(custom));
+    const char* const loader = vips_foreign_find_load_source(source.get_source());
+    if (!loader) {
+        vips_error_clear();
+        return inMemory(descriptor, st, false);
+    }
+    // The loader's name as pictures carry it ("jpegload_source").
+    ImageHeader format;
+    format.loader = QString::fromLatin1(vips_nickname_find(g_type_from_name(loader)));
+    if (!readsAsItGoes(format.loader)) {
+        // Pixels are read from a copy in memory, taken whole and unchanged:
+        // the loader never meets a read that fails, nor a picture of zeros.
+        if (use == Use::pixels)
+            return inMemory(descriptor, st, true);
+        // For a header, which is a small part of the file, zeros stand in
+        // for what the file no longer holds, and the source is not intact.
+        reader->zerosWhenCut = true;
+    }
+    if (use == Use::pixels) {
+        ByteWindow bytes(own, reader->length);
+        if (!ImageEnd::reached(format, bytes))
+            return std::nullopt;
+        reader->block = readAhead;
+    }
+    return source;
+}
+
+std::optional<vips::VSource> DescriptorSource::open(const QString& path, Use use)
+{
+    const int descriptor = RegularFile::openForReading(path);
+    if (descriptor < 0)
+        return std::nullopt;
+    std::optional<vips::VSource> source = open(descriptor, use);
+    ::close(descriptor);
+    return source;
+}
+
+bool DescriptorSource::intact(const vips::VSource& source)
+{
+    const auto* reader = static_cast<const Reader*>(g_object_get_data(G_OBJECT(source.get_source()), readerKey));
+    return !reader || reader->intact();
 }
 
 } // namespace Platform

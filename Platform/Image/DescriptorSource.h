@@ -2,29 +2,78 @@
 
 #include "Platform/Image/Vips.h"
 
+#include <QString>
 #include <QtGlobal>
 #include <optional>
 
 namespace Platform {
 
-// A picture file that is open for reading, as a libvips source, for the
-// readers that read a file only through the descriptor they opened.
+// A picture file that is open for reading, as a libvips source: the one way
+// every reader of a picture among the user's files hands it to libvips.
 //
-// libvips maps a regular file it is given by descriptor, and a file of no
-// bytes cannot be mapped: libvips 8.14 then fails an assertion and ends the
-// whole program. A file too short to hold any picture's header is no
-// picture, and is never handed to libvips.
+// libvips maps a file it is given by name or by descriptor, and another
+// program can cut a file while it is read (an editor saving in place empties
+// it first): a mapped page past the new end ends the whole program with
+// SIGBUS, and a file emptied before the mapping fails an assertion in
+// libvips. This source is never mapped: libvips reads it through our own
+// reads of the open file, which see the file as long as it was when opened.
+// JPEG, PNG, TIFF, GIF and WebP are read as libvips asks, and a read the
+// file no longer holds fails. The other formats' readers cannot all take a
+// read that fails (libheif fails an assertion and ends the program): their
+// pixels are read from a copy of the whole file in memory, taken when the
+// source is opened, and where only a header is read, zeros stand in for what
+// the file no longer holds. The formats libvips takes only from memory (BMP
+// and the rarer ones, through ImageMagick) are read into memory whole too.
+//
+// A picture whose file was cut, or written to, while it was read is not the
+// picture: a reader asks intact() once it has the header or the pixels, and
+// takes the picture for unreadable when it is not.
+//
+// A file too short to hold any picture's header is no picture, and is never
+// handed to libvips.
 struct DescriptorSource {
     // No picture of a format these readers take states its size in fewer
     // bytes: a GIF's signature and screen descriptor take 13, every other
     // format more (a JPEG's frame header ends past 15, a PNG's header at 33).
     static constexpr qint64 shortestPicture = 13;
 
-    // A source that reads the open file from its start (libvips keeps a
-    // descriptor of its own), with libvips started for the picture's kind.
-    // None for what is not a regular file, a file too short to be a picture,
-    // or when libvips cannot start or take the file.
-    static std::optional<vips::VSource> open(int descriptor);
+    // Pixels are read ahead this much at a time: the JPEG and PNG loaders
+    // ask for 4 KB at a time, and a 30 MB PNG took eight thousand reads,
+    // three times as long as reading it in large blocks. A header is read
+    // as it is asked for.
+    static constexpr qint64 readAhead = 256 * 1024;
+
+    // The largest file read whole into memory: as much as libvips itself
+    // reads from a pipe.
+    static constexpr qint64 largestInMemory = 1024 * 1024 * 1024;
+
+    enum class Use {
+        header, // the header and metadata only
+        // The pixels too. libvips lets a JPEG or PNG whose end is missing
+        // through, half grey (also when asked to fail on a cut-off file), so
+        // these are first walked to the end their format marks, within the
+        // length the file has when opened; one that falls short is none.
+        pixels,
+    };
+
+    // A source that reads the open file from its start, with libvips started
+    // for the picture's kind; the source holds a descriptor of its own, so
+    // the caller may close this one. None for what is not a regular file, a
+    // file too short to be a picture, what no loader of libvips takes, a
+    // file of a kind libvips takes only from memory that is larger than
+    // largestInMemory, a file that cannot be read, or when libvips cannot
+    // start.
+    static std::optional<vips::VSource> open(int descriptor, Use use = Use::header);
+
+    // The same for a path, opened once without waiting on a pipe or a
+    // device.
+    static std::optional<vips::VSource> open(const QString& path, Use use = Use::header);
+
+    // Whether every read of the source found the file as it was when it was
+    // opened: none came short (the file was cut) or failed, and nothing was
+    // written to the file since. Asked once what was wanted is at hand; a
+    // source libvips reads from memory always is.
+    static bool intact(const vips::VSource& source);
 };
 
 } // namespace Platform

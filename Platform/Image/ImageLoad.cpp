@@ -1,34 +1,16 @@
 #include "Platform/Image/ImageLoad.h"
 
 #include "Platform/Image/ByteWindow.h"
+#include "Platform/Image/DescriptorSource.h"
 #include "Platform/Image/ImageEnd.h"
 #include "Platform/Image/ImagePixels.h"
-#include "Platform/Image/ReadAheadSource.h"
 #include "Platform/Image/VipsRuntime.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 namespace Platform {
 namespace {
 
 using vips::VImage;
 using vips::VSource;
-
-// Files are opened as sources, not by name: libvips reads "[...]" at the end
-// of a file name as load options, so "photo[1].jpg" would not open by name.
-std::optional<VSource> openSource(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() == 0)
-        return std::nullopt;
-    try {
-        return VSource::new_from_file(QFile::encodeName(path).constData());
-    } catch (const vips::VError&) {
-        vips_error_clear();
-        return std::nullopt;
-    }
-}
 
 int orientationOf(const VImage& image)
 {
@@ -50,27 +32,14 @@ int jpegShrink(int longer, int side)
     return shrink;
 }
 
-// The source a picture's pixels are read from. A walked format is read
-// front to back, ahead in large blocks; the rest go to libvips's own file
-// source, which some loaders treat as a file.
-std::optional<VSource> pixelSource(const QString& path, const ImageHeader& header)
+// The picture decoded into memory; none when its file was cut or written
+// to while it was read, which leaves pixels of no one picture.
+std::optional<VImage> decoded(const VImage& image, const VSource& source)
 {
-    if (!ImageEnd::walked(header))
-        return openSource(path);
-    if (!QFileInfo(path).isFile())
+    VImage held = image.copy_memory();
+    if (!DescriptorSource::intact(source))
         return std::nullopt;
-    return ReadAheadSource::open(path);
-}
-
-bool wholeFile(const QString& path, const ImageHeader& header)
-{
-    if (!ImageEnd::walked(header))
-        return true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return false;
-    ByteWindow bytes(file);
-    return ImageEnd::reached(header, bytes);
+    return held;
 }
 
 // Whether a whole picture may be decoded top to bottom straight into its
@@ -157,22 +126,25 @@ std::optional<VSource> memorySource(const QByteArray& data)
 
 } // namespace
 
+// Files are read through DescriptorSource, never by name: libvips reads
+// "[...]" at the end of a file name as load options, so "photo[1].jpg" would
+// not open by name, and it maps a file it opens itself, which another
+// program may cut while it is read.
 std::optional<ImageHeader> ImageLoad::header(const QString& path)
 {
-    if (!VipsRuntime::ensureStartedFor(path))
-        return std::nullopt;
-    auto source = openSource(path);
+    auto source = DescriptorSource::open(path);
     if (!source)
         return std::nullopt;
-    return headerOf(*source);
+    auto header = headerOf(*source);
+    if (!DescriptorSource::intact(*source))
+        return std::nullopt;
+    return header;
 }
 
 bool ImageLoad::tooLarge(const QString& path)
 {
-    if (!VipsRuntime::ensureStartedFor(path))
-        return false;
-    auto source = openSource(path);
-    return source && pastLimit(anyHeaderOf(*source));
+    auto source = DescriptorSource::open(path);
+    return source && pastLimit(anyHeaderOf(*source)) && DescriptorSource::intact(*source);
 }
 
 bool ImageLoad::tooLarge(const QByteArray& data)
@@ -198,9 +170,7 @@ std::optional<vips::VImage> ImageLoad::stored(const QString& path, Access access
 
 std::optional<vips::VImage> ImageLoad::stored(const QString& path, const ImageHeader& header, Access access)
 {
-    if (!wholeFile(path, header))
-        return std::nullopt;
-    auto source = pixelSource(path, header);
+    auto source = DescriptorSource::open(path, DescriptorSource::Use::pixels);
     if (!source)
         return std::nullopt;
     try {
@@ -208,7 +178,7 @@ std::optional<vips::VImage> ImageLoad::stored(const QString& path, const ImageHe
         if (access == Access::streamed || readsTopDown(header))
             options->set("access", VIPS_ACCESS_SEQUENTIAL);
         VImage image = VImage::new_from_source(*source, "", options);
-        return access == Access::streamed ? image : image.copy_memory();
+        return access == Access::streamed ? image : decoded(image, *source);
     } catch (const vips::VError&) {
         vips_error_clear();
         return std::nullopt;
@@ -255,10 +225,8 @@ std::optional<vips::VImage> ImageLoad::upright(const QString& path, const ImageH
                                                Access access)
 {
     const ImageHeader* head = &header;
-    if (!wholeFile(path, header))
-        return std::nullopt;
     const int side = std::max(maxSide, 1);
-    auto source = pixelSource(path, header);
+    auto source = DescriptorSource::open(path, DescriptorSource::Use::pixels);
     if (!source)
         return std::nullopt;
     try {
@@ -278,7 +246,7 @@ std::optional<vips::VImage> ImageLoad::upright(const QString& path, const ImageH
         VImage image = plainScaling(loaded, upright)
                            ? shrunkToSide(loaded, side)
                            : loaded.thumbnail_image(side, VImage::option()->set("height", side)->set("size", VIPS_SIZE_DOWN));
-        return streamed ? image : image.copy_memory();
+        return streamed ? image : decoded(image, *source);
     } catch (const vips::VError&) {
         vips_error_clear();
         return std::nullopt;

@@ -12,8 +12,9 @@ namespace Platform {
 
 // Reading pictures with libvips. Every function answers none for anything
 // that is not a picture libvips can read in full: a folder, an empty or
-// truncated file, text under a picture's name, or a picture larger than
-// pixelLimit (a decompression bomb would otherwise exhaust memory).
+// truncated file, one cut or written to by another program while it is
+// read, text under a picture's name, or a picture larger than pixelLimit (a
+// decompression bomb would otherwise exhaust memory).
 struct ImageLoad {
     // About 200 megapixels: more than any camera makes, far less than what
     // would take the machine down when several conversions run at once.

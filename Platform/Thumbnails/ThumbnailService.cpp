@@ -77,7 +77,7 @@ QImage toQImage(VipsImage* image)
 
 QImage pictureThumbnail(int descriptor, int longSide)
 {
-    const std::optional<vips::VSource> source = DescriptorSource::open(descriptor);
+    const std::optional<vips::VSource> source = DescriptorSource::open(descriptor, DescriptorSource::Use::pixels);
     if (!source)
         return {};
     Owned<VipsImage> thumbnail;
@@ -89,6 +89,9 @@ QImage pictureThumbnail(int descriptor, int longSide)
     }
     QImage result = toQImage(thumbnail.object);
     vips_error_clear();
+    // A picture cut or saved over while it was read is no picture.
+    if (!DescriptorSource::intact(*source))
+        return {};
     return result;
 }
 

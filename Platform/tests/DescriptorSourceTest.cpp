@@ -1,15 +1,26 @@
 // Pictures read from a descriptor: a file too short to hold any picture's
 // header is never handed to libvips (one of no bytes, given by descriptor,
-// made libvips fail an assertion and end the program), and a picture is read
-// from its start wherever the descriptor stands.
+// made libvips fail an assertion and end the program), a picture is read
+// from its start wherever the descriptor stands, and a picture cut or saved
+// over while it is read is unreadable, never the end of the program.
 #include "Platform/Image/DescriptorSource.h"
+#include "Platform/Image/ImageLoad.h"
+#include "Platform/Image/VipsRuntime.h"
 #include "Platform/Thumbnails/ThumbnailService.h"
+#include "TestSupport/ChildRun.h"
 #include "TestSupport/TooShortPictures.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,8 +28,69 @@
 namespace {
 
 using Platform::DescriptorSource;
+using Platform::ImageLoad;
+using vips::VImage;
 
 int openToRead(const QString& path) { return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC); }
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Grain in every pixel, so each format holds the picture in many bytes.
+VImage grain(int width, int height)
+{
+    Platform::VipsRuntime::ensureEveryFormat();
+    auto noise = [&] {
+        return VImage::gaussnoise(width, height, VImage::option()->set("sigma", 50.0)->set("mean", 128.0));
+    };
+    return noise()
+        .bandjoin(noise())
+        .bandjoin(noise())
+        .cast(VIPS_FORMAT_UCHAR)
+        .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
+QByteArray encoded(const VImage& picture, const char* suffix)
+{
+    if (QByteArray(suffix) == ".bmp") {
+        // libvips writes no BMP of its own; ImageMagick reads it back.
+        const VImage rgb = picture.copy_memory();
+        const QImage drawn(static_cast<const uchar*>(rgb.data()), rgb.width(), rgb.height(), rgb.width() * 3,
+                           QImage::Format_RGB888);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        drawn.save(&buffer, "BMP");
+        return bytes;
+    }
+    void* data = nullptr;
+    size_t length = 0;
+    picture.write_to_buffer(suffix, &data, &length);
+    QByteArray bytes(static_cast<const char*>(data), qsizetype(length));
+    g_free(data);
+    return bytes;
+}
+
+// The picture a source holds, opened as libvips's C interface opens it
+// (which, unlike VImage::new_from_source, also takes the formats libvips
+// reads only from memory), failing on a picture cut short.
+VImage opened(const vips::VSource& source)
+{
+    VipsImage* const image =
+        vips_image_new_from_source(source.get_source(), "", "fail_on", VIPS_FAIL_ON_TRUNCATED, nullptr);
+    if (!image)
+        throw vips::VError();
+    return VImage(image);
+}
+
+bool samePixels(const VImage& a, const VImage& b)
+{
+    return a.width() == b.width() && a.height() == b.height() && a.bands() == b.bands()
+        && (a.cast(VIPS_FORMAT_INT) - b.cast(VIPS_FORMAT_INT)).abs().max() == 0;
+}
 
 // Each reader in a fresh program, which starts libvips the way a running
 // program meets such a file first: what it was handed is told, and a reader
@@ -90,6 +162,295 @@ TEST(DescriptorSource, OnlyRegularFilesOfAPicturesLeastLengthAreHandedOver)
     EXPECT_FALSE(DescriptorSource::open(folderDescriptor).has_value());
     ::close(folderDescriptor);
     EXPECT_FALSE(DescriptorSource::open(-1).has_value());
+}
+
+TEST(DescriptorSource, GivesTheFilesBytesWhereverItIsAskedAndSeeks)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // A grainy PNG, over several blocks read ahead, read here byte by byte
+    // as a header's reader and as a reader of pixels reads it.
+    const QByteArray bytes = encoded(grain(800, 600), ".png");
+    ASSERT_GT(bytes.size(), 3 * DescriptorSource::readAhead);
+    const QString file = folder.filePath(QStringLiteral("grain.png"));
+    ASSERT_TRUE(writeAll(file, bytes));
+    for (const auto use : {DescriptorSource::Use::header, DescriptorSource::Use::pixels}) {
+        SCOPED_TRACE(int(use));
+        auto source = DescriptorSource::open(file, use);
+        ASSERT_TRUE(source);
+        VipsSource* raw = source->get_source();
+        const auto readAt = [&](qint64 offset, qint64 length) {
+            EXPECT_EQ(vips_source_seek(raw, offset, SEEK_SET), offset);
+            QByteArray got(length, '\0');
+            qint64 filled = 0;
+            while (filled < length) {
+                const gint64 n = vips_source_read(raw, got.data() + filled, length - filled);
+                if (n <= 0)
+                    break;
+                filled += n;
+            }
+            got.resize(filled);
+            return got;
+        };
+        const qint64 block = DescriptorSource::readAhead;
+        // Within a block, across a block's end, larger than a block, back to
+        // the start after reading on, and the tail.
+        struct Row {
+            qint64 offset;
+            qint64 length;
+        };
+        for (const Row row : {Row{0, 10}, Row{block - 3, 4096}, Row{5, block + 9}, Row{17, 3}, Row{bytes.size() - 50, 50}}) {
+            SCOPED_TRACE(row.offset);
+            EXPECT_EQ(readAt(row.offset, row.length), bytes.mid(row.offset, row.length));
+        }
+        // Front to back in a loader's steps; each read gives all it asks for.
+        vips_source_seek(raw, 0, SEEK_SET);
+        QByteArray stepped;
+        char step[4096];
+        for (gint64 n; (n = vips_source_read(raw, step, sizeof step)) > 0;) {
+            EXPECT_TRUE(n == gint64(sizeof step) || stepped.size() + n == bytes.size());
+            stepped.append(step, n);
+        }
+        EXPECT_TRUE(stepped == bytes);
+        EXPECT_EQ(vips_source_seek(raw, 0, SEEK_END), bytes.size());
+        char past = 0;
+        EXPECT_EQ(vips_source_read(raw, &past, 1), 0);
+        EXPECT_TRUE(DescriptorSource::intact(*source));
+    }
+    EXPECT_FALSE(DescriptorSource::open(folder.filePath(QStringLiteral("missing.png"))));
+}
+
+// Every format the tools take reads through the source as it did through
+// libvips's own file reading; BMP, which libvips takes only from memory
+// (through ImageMagick), as libvips's C interface reads it (the tools read
+// it with Qt's reader).
+TEST(DescriptorSource, EveryFormatReadsThroughIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const VImage picture = grain(160, 120);
+    const struct {
+        const char* suffix;
+        bool byTheTools;
+    } formats[] = {{".jpg", true},  {".png", true},  {".gif", true},  {".webp", true},
+                   {".tif", true},  {".heic", true}, {".avif", true}, {".bmp", false}};
+    for (const auto& format : formats) {
+        SCOPED_TRACE(format.suffix);
+        const QByteArray bytes = encoded(picture, format.suffix);
+        const QString file = folder.filePath(QStringLiteral("picture") + QString::fromLatin1(format.suffix));
+        ASSERT_TRUE(writeAll(file, bytes));
+        const VImage own = VImage::new_from_buffer(bytes.constData(), size_t(bytes.size()), "");
+        const auto source = DescriptorSource::open(file, DescriptorSource::Use::pixels);
+        ASSERT_TRUE(source);
+        EXPECT_TRUE(samePixels(opened(*source).copy_memory(), own));
+        EXPECT_TRUE(DescriptorSource::intact(*source));
+        if (!format.byTheTools)
+            continue;
+        const auto header = ImageLoad::header(file);
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->width, 160);
+        const auto stored = ImageLoad::stored(file);
+        ASSERT_TRUE(stored);
+        EXPECT_TRUE(samePixels(*stored, own));
+        EXPECT_EQ(Platform::ThumbnailService::picture(file, 80).size(), QSize(80, 60));
+    }
+    const QString svg = folder.filePath(QStringLiteral("drawing.svg"));
+    ASSERT_TRUE(writeAll(svg, R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30"><rect width="40" height="30" fill="red"/></svg>)"));
+    const auto drawing = ImageLoad::header(svg);
+    ASSERT_TRUE(drawing);
+    EXPECT_EQ(drawing->width, 40);
+    EXPECT_EQ(Platform::ThumbnailService::picture(svg, 20).size(), QSize(20, 15));
+}
+
+// What reading a picture gave, next to the picture itself.
+enum class Read { whole, unreadable, other };
+
+const char* said(Read read)
+{
+    switch (read) {
+    case Read::whole: return "whole";
+    case Read::unreadable: return "unreadable";
+    case Read::other: return "another picture";
+    }
+    return "?";
+}
+
+// A file emptied or cut by another program once it is open, before libvips
+// reads it or between its header and its pixels: every reading of it is
+// the picture whole or unreadable, and the program goes on. The readers run
+// in a fresh copy of the test program, so one that ends it fails the case.
+TEST(DescriptorSource, APictureCutOnceItIsOpenIsWholeOrUnreadable)
+{
+    TestSupport::CaseFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Format {
+        const char* suffix;
+        // Whether a picture emptied once it is open for its pixels must read
+        // as unreadable: the others are read whole into memory as they are
+        // opened (BMP, HEIC), or as libvips reads their header (GIF, WebP).
+        bool emptiedIsUnreadable;
+    };
+    const Format formats[] = {{".jpg", true},   {".png", true},  {".gif", false}, {".webp", false},
+                              {".tif", true},   {".heic", false}, {".bmp", false}};
+    const std::string answer = TestSupport::answerOfAFreshProgram([&] {
+        // With the camera's make in its metadata, which a header's reader
+        // reads from further on in a HEIC.
+        VImage picture = grain(400, 300).copy();
+        picture.set("exif-ifd0-Make", "Kesp");
+        std::string wrong;
+        for (const Format& format : formats) {
+            const QByteArray bytes = encoded(picture, format.suffix);
+            const VImage own = VImage::new_from_buffer(bytes.constData(), size_t(bytes.size()), "");
+            const QString file = folder.filePath(QStringLiteral("cut") + QString::fromLatin1(format.suffix));
+            const QByteArray name = QFile::encodeName(file);
+            // What a reading gave: `same` reads and compares with the picture.
+            const auto judged = [&](const std::function<bool()>& same, const vips::VSource& source) {
+                try {
+                    const bool alike = same();
+                    if (!DescriptorSource::intact(source))
+                        return Read::unreadable;
+                    return alike ? Read::whole : Read::other;
+                } catch (const vips::VError&) {
+                    vips_error_clear();
+                    return Read::unreadable;
+                }
+            };
+            const auto check = [&](const char* when, Read read, bool mustBeUnreadable) {
+                if (read == Read::other || (mustBeUnreadable && read != Read::unreadable))
+                    wrong += std::string(format.suffix) + " " + when + ": " + said(read) + "\n";
+            };
+            const auto openedAnew = [&](DescriptorSource::Use use) {
+                writeAll(file, bytes);
+                const int fd = openToRead(file);
+                std::optional<vips::VSource> source = DescriptorSource::open(fd, use);
+                ::close(fd);
+                if (!source)
+                    wrong += std::string(format.suffix) + " gave no source\n";
+                return source;
+            };
+            const auto pixels = DescriptorSource::Use::pixels;
+            // Emptied at once, before libvips reads a byte of it.
+            if (auto source = openedAnew(pixels)) {
+                ::truncate(name.constData(), 0);
+                check("emptied once opened",
+                      judged([&] { return samePixels(opened(*source).copy_memory(), own); }, *source),
+                      format.emptiedIsUnreadable);
+            }
+            // Cut to half once libvips has read its header.
+            if (auto source = openedAnew(pixels)) {
+                const VImage header = opened(*source);
+                ::truncate(name.constData(), bytes.size() / 2);
+                check("cut once its header was read",
+                      judged([&] { return samePixels(header.copy_memory(), own); }, *source), false);
+            }
+            // Emptied once opened for a thumbnail.
+            if (auto source = openedAnew(pixels)) {
+                ::truncate(name.constData(), 0);
+                VipsBlob* const blob = vips_blob_new(nullptr, bytes.constData(), size_t(bytes.size()));
+                const VImage small = VImage::thumbnail_buffer(blob, 100).copy_memory();
+                vips_area_unref(VIPS_AREA(blob));
+                check("emptied before its thumbnail",
+                      judged([&] { return samePixels(VImage::thumbnail_source(*source, 100).copy_memory(), small); },
+                             *source),
+                      format.emptiedIsUnreadable);
+            }
+            // Emptied once opened for its header and metadata only.
+            if (auto source = openedAnew(DescriptorSource::Use::header)) {
+                ::truncate(name.constData(), 0);
+                const auto make = [](const VImage& image) {
+                    return image.get_typeof("exif-ifd0-Make") ? QByteArray(image.get_string("exif-ifd0-Make")) : QByteArray();
+                };
+                check("emptied before its header was read", judged([&] {
+                          const VImage header = opened(*source);
+                          return header.width() == own.width() && header.height() == own.height()
+                              && make(header) == make(own);
+                      }, *source),
+                      false);
+            }
+        }
+        return wrong;
+    });
+    EXPECT_EQ(answer, "");
+}
+
+// Another program saves the picture over itself again and again, as
+// editors do (emptied, then written), while the shelf's thumbnails and the
+// tools' loads read it: each reading is the picture whole or unreadable, and
+// the program goes on. In a fresh copy of the test program, so a reading
+// that ends it fails the case.
+TEST(DescriptorSource, APictureSavedOverInPlaceWhileItIsReadIsWholeOrUnreadable)
+{
+    TestSupport::CaseFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string answer = TestSupport::answerOfAFreshProgram([&] {
+        std::string wrong;
+        const VImage picture = grain(600, 400);
+        for (const char* suffix : {".jpg", ".webp", ".gif", ".png", ".heic"}) {
+            const QByteArray bytes = encoded(picture, suffix);
+            const QString file = folder.filePath(QStringLiteral("saved over") + QString::fromLatin1(suffix));
+            if (!writeAll(file, bytes))
+                return std::string("could not write ") + suffix;
+            const VImage own = VImage::new_from_buffer(bytes.constData(), size_t(bytes.size()), "");
+            const QImage thumbnail = Platform::ThumbnailService::picture(file, 64);
+            const auto whole = ImageLoad::stored(file);
+            if (thumbnail.isNull() || !whole || !samePixels(*whole, own))
+                return std::string(suffix) + " does not read before it is saved over";
+
+            // The other program: empties the file and writes it again, in
+            // two writes, until the readers are done.
+            std::atomic<bool> done{false};
+            std::mutex lock;
+            std::condition_variable changed;
+            int saves = 0;
+            std::thread saver([&] {
+                const QByteArray name = QFile::encodeName(file);
+                const qsizetype half = bytes.size() / 2;
+                while (!done) {
+                    const int fd = ::open(name.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+                    if (fd < 0)
+                        break;
+                    const bool wrote = ::write(fd, bytes.constData(), size_t(half)) == half
+                                    && ::write(fd, bytes.constData() + half, size_t(bytes.size() - half))
+                                           == bytes.size() - half;
+                    ::close(fd);
+                    if (!wrote)
+                        break;
+                    const std::lock_guard<std::mutex> hold(lock);
+                    ++saves;
+                    changed.notify_all();
+                }
+            });
+            // Reading starts once the first save is done, and goes on for a
+            // number of readings and of saves.
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                changed.wait(hold, [&] { return saves > 0; });
+            }
+            int readings = 0;
+            const auto savedSoFar = [&] {
+                const std::lock_guard<std::mutex> hold(lock);
+                return saves;
+            };
+            for (; readings < 150 || savedSoFar() < 150; ++readings) {
+                const QImage small = Platform::ThumbnailService::picture(file, 64);
+                if (!small.isNull() && small != thumbnail)
+                    wrong += std::string(suffix) + ": a thumbnail of another picture\n";
+                const auto read = ImageLoad::stored(file);
+                if (read && !samePixels(*read, own))
+                    wrong += std::string(suffix) + ": a load of another picture\n";
+            }
+            done = true;
+            saver.join();
+            if (savedSoFar() < 150)
+                wrong += std::string(suffix) + ": the saver stopped\n";
+            // Saved for the last time: it reads whole again.
+            const auto last = ImageLoad::stored(file);
+            if (Platform::ThumbnailService::picture(file, 64) != thumbnail || !last || !samePixels(*last, own))
+                wrong += std::string(suffix) + " does not read once it is saved\n";
+        }
+        return wrong;
+    }, std::chrono::minutes(5));
+    EXPECT_EQ(answer, "");
 }
 
 } // namespace

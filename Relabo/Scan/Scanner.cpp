@@ -182,7 +182,8 @@ std::optional<QDateTime> Scanner::captureDate(const QUrl& url)
     if (!text || text->isEmpty())
         text = exifText(image, "exif-ifd2-DateTimeDigitized");
     g_object_unref(image);
-    if (!text || text->isEmpty())
+    // Read from a photo cut or saved over meanwhile, it may be no date of its own.
+    if (!text || text->isEmpty() || !Platform::DescriptorSource::intact(*source))
         return std::nullopt;
     const QDateTime taken = QDateTime::fromString(*text, QStringLiteral("yyyy:MM:dd HH:mm:ss"));
     if (!taken.isValid())
