@@ -11,6 +11,7 @@
 // when the drag watch stops is told so, its folder cleaned. Time moves by
 // the test's hand (SteppedScheduler, or ManualScheduler where no time may
 // pass unless the test moves it), and each step waits for a state.
+#include "Platform/App/Sanitizers.h"
 #include "Platform/Time/ManualScheduler.h"
 #include "Platform/X11/DirectSaveExchange.h"
 #include "Platform/X11/DragWatcher.h"
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sys/stat.h>
 
 using Platform::X11::DirectSaveExchange;
@@ -53,6 +55,16 @@ bool resetPeak()
 {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+// The peak's growth in kibibytes held under a bound in mebibytes. Under the
+// sanitizers freed memory is kept aside for a while (to catch its later
+// use), so there the figure is shown and not judged.
+void expectGrowthUnder(qint64 grownKib, qint64 boundMib, const char* whileWhat)
+{
+    std::printf("the peak grew by %lld MiB while %s\n", static_cast<long long>(grownKib / 1024), whileWhat);
+    EXPECT_TRUE(Platform::Sanitizers::present || grownKib < boundMib * 1024)
+        << "the peak grew by " << grownKib / 1024 << " MiB while " << whileWhat;
 }
 
 // What the source hands over: the pattern repeated, from the offset on.
@@ -239,7 +251,7 @@ TEST_F(DirectSaveLive, BytesHandedOverInPiecesAreWrittenAsTheyComeAndMemoryStays
     EXPECT_TRUE(heard.arrived);
     EXPECT_TRUE(waitFor([&] { return source.output().contains("sent " + QByteArray::number(size)); }));
     EXPECT_TRUE(holdsRepeated(written, patternBytes, size)) << "the file is not what was handed over";
-    EXPECT_LT(grown, 64 * 1024) << "the peak grew by " << grown / 1024 << " MiB while 256 MiB came";
+    expectGrowthUnder(grown, 64, "256 MiB came");
 }
 
 // 64 MiB handed over in one property, as a source that builds it by
@@ -284,7 +296,7 @@ TEST_F(DirectSaveLive, BytesHandedOverInOnePropertyAreReadAPartAtATime)
     EXPECT_LE(mostAtOnce, qint64(1) << 20)
         << "the thread went on only after " << mostAtOnce / (1 << 20) << " MiB were read in one go";
     EXPECT_GE(turnsWhileComing, 32) << "the thread turned only " << turnsWhileComing << " times while 64 MiB came";
-    EXPECT_LT(grown, 32 * 1024) << "the peak grew by " << grown / 1024 << " MiB while 64 MiB came in one property";
+    expectGrowthUnder(grown, 32, "64 MiB came in one property");
 }
 
 // More than a source may hand over is refused as soon as its size is known,
