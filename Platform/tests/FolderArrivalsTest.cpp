@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <fcntl.h>
-#include <functional>
 #include <unistd.h>
 
 using Platform::FolderArrivals;
@@ -21,6 +20,12 @@ bool write(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Writes the bytes to the open file; nothing (a file open to read) needs no write.
+bool writeAt(int fd, const QByteArray& bytes)
+{
+    return bytes.isEmpty() || ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
 }
 
 } // namespace
@@ -74,52 +79,19 @@ TEST(FolderArrivals, ANameOpenAgainIsNotWrittenWholeUntilClosedAgain)
 {
     struct Case {
         const char* name;
-        // Leaves "report.pdf" in the folder in the middle of being written;
-        // gives what finishes it.
-        std::function<std::function<bool()>(const QDir&)> start;
-    };
-    const auto path = [](const QDir& folder, const char* name) { return QFile::encodeName(folder.filePath(QString::fromLatin1(name))); };
-    const auto closer = [](int fd, const QByteArray& more) {
-        return std::function<bool()>([fd, more] {
-            const bool written = ::write(fd, more.constData(), size_t(more.size())) == more.size();
-            return ::close(fd) == 0 && written;
-        });
+        QByteArray before;    // written and closed under the name first (none: not)
+        const char* opened;   // the name then opened, renamed to "report.pdf" while open
+        int flags;
+        QByteArray whileOpen;  // written before the look
+        QByteArray atClose;    // written after it, then closed
     };
     const Case cases[] = {
-        {"opened again to write, nothing written yet",
-         [&](const QDir& folder) {
-             return write(QString::fromLocal8Bit(path(folder, "report.pdf")), "half")
-                        ? closer(::open(path(folder, "report.pdf").constData(), O_WRONLY | O_APPEND), "more")
-                        : std::function<bool()>();
-         }},
-        {"opened again and written to",
-         [&](const QDir& folder) {
-             if (!write(QString::fromLocal8Bit(path(folder, "report.pdf")), "half"))
-                 return std::function<bool()>();
-             const int fd = ::open(path(folder, "report.pdf").constData(), O_WRONLY | O_APPEND);
-             return fd >= 0 && ::write(fd, "more", 4) == 4 ? closer(fd, "end") : std::function<bool()>();
-         }},
-        {"opened again to read (whether to write is told only at the close)",
-         [&](const QDir& folder) {
-             if (!write(QString::fromLocal8Bit(path(folder, "report.pdf")), "whole"))
-                 return std::function<bool()>();
-             const int fd = ::open(path(folder, "report.pdf").constData(), O_RDONLY);
-             return std::function<bool()>([fd] { return ::close(fd) == 0; });
-         }},
-        {"made empty on opening again",
-         [&](const QDir& folder) {
-             return write(QString::fromLocal8Bit(path(folder, "report.pdf")), "old")
-                        ? closer(::open(path(folder, "report.pdf").constData(), O_WRONLY | O_TRUNC), "new")
-                        : std::function<bool()>();
-         }},
-        {"a temporary still open renamed to the name",
-         [&](const QDir& folder) {
-             const int fd = ::open(path(folder, ".report.pdf.XYZ123").constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-             if (fd < 0 || ::write(fd, "half", 4) != 4 ||
-                 std::rename(path(folder, ".report.pdf.XYZ123").constData(), path(folder, "report.pdf").constData()) != 0)
-                 return std::function<bool()>();
-             return closer(fd, "end");
-         }},
+        {"opened again to write, nothing written yet", "half", "report.pdf", O_WRONLY | O_APPEND, "", "more"},
+        {"opened again and written to", "half", "report.pdf", O_WRONLY | O_APPEND, "more", "end"},
+        {"opened again to read (whether to write is told only at the close)", "whole", "report.pdf", O_RDONLY, "", ""},
+        {"made empty on opening again", "old", "report.pdf", O_WRONLY | O_TRUNC, "", "new"},
+        {"a temporary still open renamed to the name", "", ".report.pdf.XYZ123", O_WRONLY | O_CREAT | O_EXCL, "half",
+         "end"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -128,11 +100,21 @@ TEST(FolderArrivals, ANameOpenAgainIsNotWrittenWholeUntilClosedAgain)
         FolderArrivals arrivals(dir.path(), {});
         ASSERT_TRUE(arrivals.isWatching());
         const QDir folder(dir.path());
-        const std::function<bool()> finish = each.start(folder);
-        ASSERT_TRUE(finish);
+        const QByteArray report = QFile::encodeName(folder.filePath(QStringLiteral("report.pdf")));
+        const QByteArray opened = QFile::encodeName(folder.filePath(QString::fromLatin1(each.opened)));
+        if (!each.before.isEmpty()) {
+            ASSERT_TRUE(write(QString::fromLocal8Bit(report), each.before));
+        }
+        const int fd = ::open(opened.constData(), each.flags, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(writeAt(fd, each.whileOpen));
+        if (opened != report) {
+            ASSERT_EQ(std::rename(opened.constData(), report.constData()), 0);
+        }
         arrivals.drain();
         EXPECT_EQ(arrivals.written(), QStringList()) << "taken as written whole while still open";
-        ASSERT_TRUE(finish());
+        ASSERT_TRUE(writeAt(fd, each.atClose));
+        ASSERT_EQ(::close(fd), 0);
         arrivals.drain();
         EXPECT_EQ(arrivals.written(), QStringList{QStringLiteral("report.pdf")});
     }
@@ -143,7 +125,9 @@ TEST(FolderArrivals, ANameOpenAgainIsNotWrittenWholeUntilClosedAgain)
     FolderArrivals arrivals(dir.path(), {});
     const QString mine = elsewhere.filePath(QStringLiteral("mine.txt"));
     ASSERT_TRUE(write(mine, "mine"));
-    ASSERT_EQ(::link(QFile::encodeName(mine).constData(), path(QDir(dir.path()), "report.pdf").constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(mine).constData(),
+                     QFile::encodeName(QDir(dir.path()).filePath(QStringLiteral("report.pdf"))).constData()),
+              0);
     arrivals.drain();
     EXPECT_EQ(arrivals.written(), QStringList());
 }

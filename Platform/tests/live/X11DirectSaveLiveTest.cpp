@@ -161,6 +161,17 @@ protected:
         source.stop();
     }
 
+    // Ends the receipt and the source before the next case: nothing heard,
+    // the folder empty; whether it was made afresh.
+    [[nodiscard]] bool anew()
+    {
+        routed.reset();
+        exchange.reset();
+        source.stop();
+        heard = {};
+        return QDir(folder).removeRecursively() && QDir().mkpath(folder);
+    }
+
     // Asks the source, which owns the drag's selection, for its file.
     void ask(const QByteArray& proposed, double limit = 30.0)
     {
@@ -309,11 +320,7 @@ TEST_F(DirectSaveLive, MoreThanASourceMayHandOverIsRefusedBeforeItIsRead)
     most = 1 << 20;
     for (const QString& how : {QStringLiteral("whole"), QStringLiteral("piece=262144")}) {
         SCOPED_TRACE(how.toStdString());
-        routed.reset();
-        exchange.reset();
-        source.stop();
-        heard = {};
-        ASSERT_TRUE(QDir(folder).removeRecursively() && QDir().mkpath(folder));
+        ASSERT_TRUE(anew());
         ASSERT_TRUE(source.startDirectSaveSource("Big.bin", QStringLiteral("E"), pattern,
                                                  {QStringLiteral("own"), how, QStringLiteral("bytes=%1").arg(4 << 20)}));
         ask("Big.bin");
@@ -352,10 +359,7 @@ TEST_F(DirectSaveLive, TheLimitCountsFromTheSourcesLastHeadway)
     EXPECT_TRUE(holdsRepeated(slow, patternBytes, pieces * piece));
 
     // Another that stops after two pieces.
-    routed.reset();
-    exchange.reset();
-    source.stop();
-    heard = {};
+    ASSERT_TRUE(anew());
     ASSERT_TRUE(source.startDirectSaveSource("Stalls.bin", QStringLiteral("E"), pattern,
                                              {QStringLiteral("own"), QStringLiteral("gated"),
                                               QStringLiteral("bytes=%1").arg(pieces * piece),
@@ -393,12 +397,8 @@ TEST_F(DirectSaveLive, AFileWrittenOnlyOnceTheDropHasEndedIsWaitedFor)
     EXPECT_TRUE(heard.arrived);
 
     // One whose file never comes is given up a limit after the answer.
-    routed.reset();
-    exchange.reset();
-    source.stop();
-    heard = {};
+    ASSERT_TRUE(anew());
     finishOnRelease = false;  // so the source never writes
-    ASSERT_TRUE(QDir(folder).removeRecursively() && QDir().mkpath(folder));
     ASSERT_TRUE(source.startDirectSaveSource("xds.txt", QStringLiteral("L"), member, {QStringLiteral("own")}));
     ask("xds.txt");
     ASSERT_TRUE(waitFor([&] { return heard.released == 1; }));
@@ -518,11 +518,7 @@ TEST_F(DirectSaveLive, ASourceThatSavesInTwoStepsAfterItsAnswerIsTakenWithWhatIt
     timers = &manual;
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        routed.reset();
-        exchange.reset();
-        source.stop();
-        heard = {};
-        ASSERT_TRUE(QDir(folder).removeRecursively() && QDir().mkpath(folder));
+        ASSERT_TRUE(anew());
         ASSERT_TRUE(source.startDirectSaveSource("report.pdf", each.answer, pattern,
                                                  {QStringLiteral("own"), QStringLiteral("gated")}));
         ask("report.pdf");
@@ -569,11 +565,7 @@ TEST_F(DirectSaveLive, ASourceThatPausesBetweenTwoStepsIsHandedOverWhole)
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        routed.reset();
-        exchange.reset();
-        source.stop();
-        heard = {};
-        ASSERT_TRUE(QDir(folder).removeRecursively() && QDir().mkpath(folder));
+        ASSERT_TRUE(anew());
         ASSERT_TRUE(source.startDirectSaveSource("report.pdf", each.answer, pattern,
                                                  {QStringLiteral("own"), QStringLiteral("pause=1500")}));
         ask("report.pdf");
@@ -613,11 +605,7 @@ TEST_F(DirectSaveLive, AHiddenOrPartialNameOrAnEmptyFileIsTakenOnlyAfterALongQui
     for (const Case& each : cases) {
         for (const double limit : {30.0, 3.0}) {
             SCOPED_TRACE(std::string(each.name) + ", limit " + std::to_string(limit));
-            routed.reset();
-            exchange.reset();
-            source.stop();
-            heard = {};
-            ASSERT_TRUE(QDir(folder).removeRecursively() && QDir().mkpath(folder));
+            ASSERT_TRUE(anew());
             ASSERT_TRUE(source.startDirectSaveSource("report.pdf", each.answer, pattern,
                                                      {QStringLiteral("own"), QStringLiteral("gated")}));
             ask("report.pdf", limit);
