@@ -172,6 +172,16 @@ protected:
         return QDir(folder).removeRecursively() && QDir().mkpath(folder);
     }
 
+    // A fresh receipt of "report.pdf" from a source that answers as told,
+    // with the option beside "own"; whether the source started.
+    [[nodiscard]] bool askForReport(const QString& answer, const QString& option, double limit = 30.0)
+    {
+        if (!anew() || !source.startDirectSaveSource("report.pdf", answer, pattern, {QStringLiteral("own"), option}))
+            return false;
+        ask("report.pdf", limit);
+        return true;
+    }
+
     // Asks the source, which owns the drag's selection, for its file.
     void ask(const QByteArray& proposed, double limit = 30.0)
     {
@@ -518,10 +528,7 @@ TEST_F(DirectSaveLive, ASourceThatSavesInTwoStepsAfterItsAnswerIsTakenWithWhatIt
     timers = &manual;
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        ASSERT_TRUE(anew());
-        ASSERT_TRUE(source.startDirectSaveSource("report.pdf", each.answer, pattern,
-                                                 {QStringLiteral("own"), QStringLiteral("gated")}));
-        ask("report.pdf");
+        ASSERT_TRUE(askForReport(each.answer, QStringLiteral("gated")));
         ASSERT_TRUE(waitFor([&] { return source.output().contains(each.firstStep); })) << source.output().toStdString();
         // The receipt has heard of the first step: it waits for the folder
         // to stay quiet (its settle timer beside its limit), or took it.
@@ -565,10 +572,7 @@ TEST_F(DirectSaveLive, ASourceThatPausesBetweenTwoStepsIsHandedOverWhole)
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        ASSERT_TRUE(anew());
-        ASSERT_TRUE(source.startDirectSaveSource("report.pdf", each.answer, pattern,
-                                                 {QStringLiteral("own"), QStringLiteral("pause=1500")}));
-        ask("report.pdf");
+        ASSERT_TRUE(askForReport(each.answer, QStringLiteral("pause=1500")));
         ASSERT_TRUE(waitFor([&] { return over(); }, 60000)) << source.output().toStdString();
         const QString report = QDir(folder).filePath(QStringLiteral("report.pdf"));
         ASSERT_EQ(heard.errors, QStringList());
@@ -605,10 +609,7 @@ TEST_F(DirectSaveLive, AHiddenOrPartialNameOrAnEmptyFileIsTakenOnlyAfterALongQui
     for (const Case& each : cases) {
         for (const double limit : {30.0, 3.0}) {
             SCOPED_TRACE(std::string(each.name) + ", limit " + std::to_string(limit));
-            ASSERT_TRUE(anew());
-            ASSERT_TRUE(source.startDirectSaveSource("report.pdf", each.answer, pattern,
-                                                     {QStringLiteral("own"), QStringLiteral("gated")}));
-            ask("report.pdf", limit);
+            ASSERT_TRUE(askForReport(each.answer, QStringLiteral("gated"), limit));
             ASSERT_TRUE(waitFor([&] { return source.output().contains(each.firstStep); }))
                 << source.output().toStdString();
             ASSERT_TRUE(waitFor([&] { return over() || manual.pending() == 2; }));
