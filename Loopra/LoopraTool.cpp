@@ -13,6 +13,7 @@
 #include "Loopra/SelfTest/SelfTest.h"
 #include "ToolKit/SelfTest/SelfTestWait.h"
 
+#include "Platform/App/Sanitizers.h"
 #include "Platform/Files/PartialFile.h"
 #include "Platform/Files/PlainReason.h"
 #include "Platform/Media/JpegStill.h"
@@ -417,8 +418,10 @@ QString LoopraTool::sizeLine(const QList<QUrl>& originals, const QList<QUrl>& ma
 bool LoopraTool::selfTest()
 {
     // The engine's checks run on a worker thread; the main thread serves its
-    // event loop meanwhile, so checks can hop onto it.
-    const bool engine = SelfTest::runWithin(QDir::tempPath(), std::chrono::minutes(10));
+    // event loop meanwhile, so checks can hop onto it. The limit stops a
+    // hang, so it stretches with a sanitized build's slowness.
+    const bool engine =
+        SelfTest::runWithin(QDir::tempPath(), std::chrono::minutes(10) * Platform::Sanitizers::slowdown);
     // The embedding and the notch job checks run whatever the ones before said.
     const bool embedding = embeddingCheck();
     const bool chip = chipCheck();

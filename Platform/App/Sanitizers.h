@@ -19,6 +19,11 @@ struct Sanitizers {
 #else
     static constexpr bool present = false;
 #endif
+
+    // How many times its usual wall time work takes here, for a bound that
+    // only stops a hang: four under the sanitizers, as the test entries'
+    // own time bounds are there (kesp_scale_test_timeouts).
+    static constexpr int slowdown = present ? 4 : 1;
 };
 
 } // namespace Platform

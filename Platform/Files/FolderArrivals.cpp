@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -14,8 +15,8 @@ FolderArrivals::FolderArrivals(const QString& folder, Told told) : m_told(std::m
     m_descriptor = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_descriptor < 0)
         return;
-    constexpr uint32_t events = IN_CREATE | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM |
-                                IN_DELETE | IN_ONLYDIR;
+    constexpr uint32_t events = IN_CREATE | IN_OPEN | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE |
+                                IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_ONLYDIR;
     if (::inotify_add_watch(m_descriptor, QFile::encodeName(folder).constData(), events) < 0) {
         ::close(m_descriptor);
         m_descriptor = -1;
@@ -49,18 +50,53 @@ void FolderArrivals::drain()
             const QString name = event->len > 0 ? QFile::decodeName(event->name) : QString();
             if (name.isEmpty())
                 continue;
-            if ((event->mask & (IN_CREATE | IN_MOVED_TO)) && !m_appeared.contains(name))
-                m_appeared.append(name);
-            const bool whole = (event->mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) && !(event->mask & IN_ISDIR);
-            if (whole && !m_written.contains(name))
-                m_written.append(name);
-            // A name moved away (a temporary file renamed to the real one) or removed is no file of ours any more.
-            if (event->mask & (IN_MOVED_FROM | IN_DELETE))
-                m_written.removeAll(name);
+            handle(event->mask, event->cookie, name);
             if (m_told.changed)
                 m_told.changed();
         }
     }
+}
+
+void FolderArrivals::handle(uint32_t mask, uint32_t cookie, const QString& name)
+{
+    if ((mask & (IN_CREATE | IN_MOVED_TO)) && !m_appeared.contains(name))
+        m_appeared.append(name);
+    // A folder inside is never a written file.
+    if (mask & IN_ISDIR)
+        return;
+    if (mask & IN_CREATE)
+        m_files.insert(name, File{});
+    if (mask & IN_OPEN)
+        ++m_files[name].opens;
+    // Written to: the bytes there now may be only some of them.
+    if (mask & IN_MODIFY)
+        m_files[name].whole = false;
+    if (mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)) {
+        File& file = m_files[name];
+        file.opens = std::max(0, file.opens - 1);
+        if (mask & IN_CLOSE_WRITE)
+            file.whole = true;
+    }
+    // A name moved away (a temporary file renamed to the real one) or removed
+    // is no file of ours any more; one moved to another name here keeps what
+    // is known of it (still open, not written whole). One never seen before
+    // came in complete.
+    if (mask & IN_MOVED_FROM)
+        m_moving.insert(cookie, m_files.contains(name) ? m_files.take(name) : File{0, true});
+    if (mask & IN_MOVED_TO)
+        m_files.insert(name, m_moving.contains(cookie) ? m_moving.take(cookie) : File{0, true});
+    if (mask & IN_DELETE)
+        m_files.remove(name);
+    place(name);
+}
+
+void FolderArrivals::place(const QString& name)
+{
+    const auto file = m_files.constFind(name);
+    if (file == m_files.cend() || !file->whole || file->opens > 0)
+        m_written.removeAll(name);
+    else if (!m_written.contains(name))
+        m_written.append(name);
 }
 
 } // namespace Platform

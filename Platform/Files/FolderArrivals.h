@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -14,13 +14,16 @@ namespace Platform {
 // thread's event loop: which files in it were written whole (closed after
 // writing, or moved in complete) and are still there, and each change on
 // the way. A file that is still being written is not among them, so a
-// reader never takes one half done; a name moved away or removed is taken
-// back out. Only what happens after the watch starts is seen.
+// reader never takes one half done: a name opened again leaves them until
+// it is closed again (the kernel tells whether it was opened to write only
+// when it closes), and one written to leaves them until it is closed after
+// writing; a name moved away or removed is taken back out. Only what
+// happens after the watch starts is seen.
 class FolderArrivals {
 public:
     struct Told {
-        // Something changed in the folder: a file made, written, closed,
-        // moved in or out, removed, or its times or mode set.
+        // Something changed in the folder: a file made, opened, written,
+        // closed, moved in or out, removed, or its times or mode set.
         std::function<void()> changed;
     };
 
@@ -35,15 +38,29 @@ public:
     // what happened before an answer is known when the answer is handled.
     void drain();
 
-    // The names written whole and still there, in the order they were, each once.
+    // The names written whole, not open and still there, in the order they
+    // became so, each once.
     const QStringList& written() const { return m_written; }
     // Every name that came into the folder while watched, each once.
     const QStringList& appeared() const { return m_appeared; }
 
 private:
+    // What is known of a file under one name.
+    struct File {
+        int opens = 0;       // opened and not closed since
+        bool whole = false;  // closed after writing (or moved in so), nothing written since
+    };
+
+    void handle(uint32_t mask, uint32_t cookie, const QString& name);
+    // Puts the name among the written files, or takes it out, as its state says.
+    void place(const QString& name);
+
     int m_descriptor = -1;
     std::unique_ptr<QSocketNotifier> m_notifier;
     Told m_told;
+    QHash<QString, File> m_files;
+    // A file's state on its way to another name in the folder, by the move's cookie.
+    QHash<uint32_t, File> m_moving;
     QStringList m_written;
     QStringList m_appeared;
 };

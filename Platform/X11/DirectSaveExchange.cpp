@@ -89,6 +89,11 @@ QString linkedFileWords()
 
 QString unreadableAnswer() { return QStringLiteral("The program's answer could not be read."); }
 
+// What is left of a wait once its timer has run, at least a millisecond: a
+// timer that ran a hair early (its clock's rounding) then still moves on
+// rather than running again at the same moment.
+double leftOf(double wait, double passed) { return std::max(wait - passed, 0.001); }
+
 } // namespace
 
 DirectSaveExchange::DirectSaveExchange(Ask ask, Told told) : m_ask(std::move(ask)), m_told(std::move(told)) {}
@@ -317,14 +322,14 @@ void DirectSaveExchange::saved()
         // Without a watch, whatever is there when the source says it saved.
         const QStringList names =
             QDir(m_ask.folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-        if (!takeFiles(names, Taking::settled))
+        if (!takeFiles(names, Taking::whatever))
             fail(QStringLiteral("The program said it saved the file, but it is not there."));
         return;
     }
     // What the kernel told before the answer came: a source that writes
     // first and then answers has written its file whole by now.
     m_arrivals->drain();
-    if (takeFiles(m_arrivals->written(), Taking::atAnswer))
+    if (takeFiles(m_arrivals->written(), Taking::finished))
         return;
     // A file that already has another name is not one being written.
     bool linked = false;
@@ -375,7 +380,7 @@ bool DirectSaveExchange::takeFiles(const QStringList& names, Taking taking)
     }
     // The file at the place we named comes alone, as the source meant it;
     // else what the source wrote under names of its own, leaving out hidden
-    // and partial names unless nothing else is there once it has settled.
+    // and partial names unless nothing else is there after a long quiet.
     QStringList chosen;
     const QString named = QFileInfo(m_path).fileName();
     if (present.contains(named)) {
@@ -384,12 +389,12 @@ bool DirectSaveExchange::takeFiles(const QStringList& names, Taking taking)
         for (const QString& name : std::as_const(present))
             if (!isInterim(name))
                 chosen.append(name);
-        if (chosen.isEmpty() && taking == Taking::settled)
+        if (chosen.isEmpty() && taking == Taking::whatever)
             chosen = present;
     }
-    // At the answer, an empty file may be one made first and written after.
+    // An empty file may be one made first and written after.
     const auto isEmpty = [&](const QString& name) { return QFileInfo(folder.filePath(name)).size() == 0; };
-    if (taking == Taking::atAnswer && std::any_of(chosen.begin(), chosen.end(), isEmpty))
+    if (taking == Taking::finished && std::any_of(chosen.begin(), chosen.end(), isEmpty))
         chosen.clear();
     std::sort(chosen.begin(), chosen.end());
     if (!chosen.isEmpty()) {
@@ -412,13 +417,22 @@ void DirectSaveExchange::folderChanged()
         return;
     heard();
     m_lastChange = m_ask.scheduler->clock().seconds();
-    // The settle timer, once armed, runs on until the folder has been quiet long enough.
-    if (m_stage == Stage::awaitingFile && m_settle == 0)
+    if (m_stage != Stage::awaitingFile)
+        return;
+    // The settle timer, once armed, runs on until the folder has been quiet
+    // long enough; one armed for the long wait of a doubtful file is brought
+    // forward, as what the change made may be finished.
+    if (m_settle != 0 && m_settleDue > m_lastChange + settleSeconds) {
+        m_ask.scheduler->cancel(m_settle);
+        m_settle = 0;
+    }
+    if (m_settle == 0)
         armSettle(settleSeconds);
 }
 
 void DirectSaveExchange::armSettle(double seconds)
 {
+    m_settleDue = m_ask.scheduler->clock().seconds() + seconds;
     m_settle = m_ask.scheduler->after(seconds, [this] {
         m_settle = 0;
         settled();
@@ -436,11 +450,18 @@ void DirectSaveExchange::settled()
     const double quiet = m_ask.scheduler->clock().seconds() - m_lastChange;
     if (quiet < settleSeconds) {
         if (m_settle == 0)
-            armSettle(settleSeconds - quiet);
+            armSettle(leftOf(settleSeconds, quiet));
         return;
     }
-    // Nothing there to take: the next change starts the wait again.
-    takeFiles(m_arrivals->written(), Taking::settled);
+    if (takeFiles(m_arrivals->written(), Taking::finished))
+        return;
+    // What is there (a hidden or partial name, an empty file) may yet be
+    // renamed or written: it is taken only once the folder has stayed quiet
+    // far longer. Nothing there at all: the next change starts the wait again.
+    if (quiet >= doubtSeconds)
+        takeFiles(m_arrivals->written(), Taking::whatever);
+    else if (!m_arrivals->written().isEmpty() && m_settle == 0)
+        armSettle(leftOf(doubtSeconds, quiet));
 }
 
 void DirectSaveExchange::heard()
@@ -464,7 +485,7 @@ void DirectSaveExchange::limitPassed()
         return;
     const double quiet = m_ask.scheduler->clock().seconds() - m_lastHeard;
     if (quiet < m_ask.limit) {
-        armLimit(m_ask.limit - quiet);
+        armLimit(leftOf(m_ask.limit, quiet));
         return;
     }
     switch (m_stage) {
@@ -472,7 +493,10 @@ void DirectSaveExchange::limitPassed()
         fail(QStringLiteral("The program stopped handing over the file."));
         break;
     case Stage::awaitingFile:
-        fail(QStringLiteral("The program said it saved the file, but it never came."));
+        // What the source ended with, doubtful or not, rather than nothing.
+        m_arrivals->drain();
+        if (!m_over && !takeFiles(m_arrivals->written(), Taking::whatever))
+            fail(QStringLiteral("The program said it saved the file, but it never came."));
         break;
     default:
         fail(QStringLiteral("The program did not answer in time."));

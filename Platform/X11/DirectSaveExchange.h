@@ -33,13 +33,16 @@ namespace Platform::X11 {
 // Only regular files inside the folder, with no other name elsewhere, count:
 // the one at the place we named, or, when a source kept only the folder, what
 // it wrote there; nothing outside the folder is ever written. The folder is
-// watched from the start, so a file counts once it has been written whole.
-// Some sources (archive managers) answer "S" first and write the file only
-// once the drop has ended: then the drop is let go (released) and the folder
-// watched until it has stayed quiet for a moment (settleSeconds); then what
-// the source ended with is taken: a temporary file renamed to the real name
-// is taken under that name, a file made empty and written after only once
-// written, and hidden or partial names only when nothing else is there.
+// watched from the start, so a file counts once it has been written whole
+// (closed after writing and not open again). Some sources (archive managers)
+// answer "S" first and write the file only once the drop has ended: then the
+// drop is let go (released) and the folder watched until it has stayed quiet
+// for a moment (settleSeconds); then what the source ended with is taken: a
+// temporary file renamed to the real name is taken under that name, and a
+// file made empty and written after only once written. A hidden or partial
+// name, or an empty file, may yet be renamed or written: it is taken only
+// when the folder has stayed quiet far longer (doubtSeconds), or at the
+// limit, and only when nothing else is there.
 // Bytes handed over, in pieces or in one property however big, are read a
 // part at a time across turns of the event loop and written off this
 // thread as they come. The time limit counts from the source's last
@@ -57,6 +60,13 @@ public:
     // file (renaming it to its real name, opening it again to write, setting
     // its times) even on a busy machine, short enough to go unnoticed.
     static constexpr double settleSeconds = 1.0;
+    // How long the folder stays quiet before a hidden or partial name or an
+    // empty file is taken as what the source ended with: a source that syncs
+    // before it renames, or a busy machine or slow disk, holds its next step
+    // back for seconds; well within the 30 s the drop waits for its file, so
+    // a source that truly saved an empty file or only a hidden name still
+    // hands it over.
+    static constexpr double doubtSeconds = 5.0;
 
     struct Ask {
         xcb_connection_t* connection = nullptr;
@@ -120,8 +130,8 @@ private:
     void answered(const QByteArray& bytes);
     void writeHandedOver();
     enum class Taking {
-        atAnswer,  // the source has just said it saved: only a file it plainly finished
-        settled,   // the folder has stayed quiet: whatever the source ended with
+        finished,  // only files the source plainly finished: none hidden, partial or empty
+        whatever,  // whatever the source ended with: it has been quiet a long while
     };
     void saved();
     // Ends the receipt with the files of those names the source ended with,
@@ -163,6 +173,7 @@ private:
     std::unique_ptr<PieceWriter> m_writer;
     Scheduler::Ticket m_limit = 0;
     Scheduler::Ticket m_settle = 0;
+    double m_settleDue = 0;   // when the settle timer runs, on the scheduler's clock
     double m_lastHeard = 0;
     double m_lastChange = 0;  // the folder's last change, on the scheduler's clock
 };

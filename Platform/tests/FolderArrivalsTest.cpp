@@ -1,5 +1,6 @@
 // What the kernel tells of a folder: files written whole and still there,
-// a name moved away or removed taken back out, and every change told.
+// a name open again or moved away or removed taken back out, and every
+// change told.
 #include "Platform/Files/FolderArrivals.h"
 
 #include <QDir>
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 using Platform::FolderArrivals;
 
@@ -17,6 +20,12 @@ bool write(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Writes the bytes to the open file; nothing (a file open to read) needs no write.
+bool writeAt(int fd, const QByteArray& bytes)
+{
+    return bytes.isEmpty() || ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
 }
 
 } // namespace
@@ -60,4 +69,65 @@ TEST(FolderArrivals, AFileCountsWhenWrittenWholeAndNotOnceMovedAwayOrRemoved)
     EXPECT_GT(changes, before);
     EXPECT_EQ(arrivals.appeared(),
               (QStringList{QStringLiteral("open.bin"), QStringLiteral(".report.pdf.XYZ123"), QStringLiteral("report.pdf")}));
+}
+
+// A file written whole leaves the written files while it is open again and
+// comes back once closed; one still open when it is renamed to its name is
+// not written whole under that name either; one that was never written by
+// an open and close (a link made to it) is not written whole.
+TEST(FolderArrivals, ANameOpenAgainIsNotWrittenWholeUntilClosedAgain)
+{
+    struct Case {
+        const char* name;
+        QByteArray before;    // written and closed under the name first (none: not)
+        const char* opened;   // the name then opened, renamed to "report.pdf" while open
+        int flags;
+        QByteArray whileOpen;  // written before the look
+        QByteArray atClose;    // written after it, then closed
+    };
+    const Case cases[] = {
+        {"opened again to write, nothing written yet", "half", "report.pdf", O_WRONLY | O_APPEND, "", "more"},
+        {"opened again and written to", "half", "report.pdf", O_WRONLY | O_APPEND, "more", "end"},
+        {"opened again to read (whether to write is told only at the close)", "whole", "report.pdf", O_RDONLY, "", ""},
+        {"made empty on opening again", "old", "report.pdf", O_WRONLY | O_TRUNC, "", "new"},
+        {"a temporary still open renamed to the name", "", ".report.pdf.XYZ123", O_WRONLY | O_CREAT | O_EXCL, "half",
+         "end"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        FolderArrivals arrivals(dir.path(), {});
+        ASSERT_TRUE(arrivals.isWatching());
+        const QDir folder(dir.path());
+        const QByteArray report = QFile::encodeName(folder.filePath(QStringLiteral("report.pdf")));
+        const QByteArray opened = QFile::encodeName(folder.filePath(QString::fromLatin1(each.opened)));
+        if (!each.before.isEmpty()) {
+            ASSERT_TRUE(write(QString::fromLocal8Bit(report), each.before));
+        }
+        const int fd = ::open(opened.constData(), each.flags, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(writeAt(fd, each.whileOpen));
+        if (opened != report) {
+            ASSERT_EQ(std::rename(opened.constData(), report.constData()), 0);
+        }
+        arrivals.drain();
+        EXPECT_EQ(arrivals.written(), QStringList()) << "taken as written whole while still open";
+        ASSERT_TRUE(writeAt(fd, each.atClose));
+        ASSERT_EQ(::close(fd), 0);
+        arrivals.drain();
+        EXPECT_EQ(arrivals.written(), QStringList{QStringLiteral("report.pdf")});
+    }
+
+    // A second name given to a file: never opened and written here.
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    FolderArrivals arrivals(dir.path(), {});
+    const QString mine = elsewhere.filePath(QStringLiteral("mine.txt"));
+    ASSERT_TRUE(write(mine, "mine"));
+    ASSERT_EQ(::link(QFile::encodeName(mine).constData(),
+                     QFile::encodeName(QDir(dir.path()).filePath(QStringLiteral("report.pdf"))).constData()),
+              0);
+    arrivals.drain();
+    EXPECT_EQ(arrivals.written(), QStringList());
 }

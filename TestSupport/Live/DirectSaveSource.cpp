@@ -12,9 +12,14 @@
 //           and taken, saves FILE's bytes atomically where the target said,
 //           as GLib's g_file_set_contents does: writes a hidden temporary
 //           (".NAME.XYZ123" beside it), closes it and renames it to NAME;
+//           P: the same as A with a partial name ("NAME.part") in place
+//           of the hidden one, as download managers do;
 //           Z: says "S" at once and, once the drop is done and taken, makes
 //           the file empty where the target said, closes it, then opens it
 //           again and writes FILE's bytes;
+//           W: says "S" at once and, once the drop is done and taken, writes
+//           the first half of FILE's bytes where the target said, closes
+//           the file and opens it again to write, then writes the rest;
 //           H: links FILE itself in where the target said, then says "S";
 //           F: says "F"; E: says "E" and hands FILE's bytes over as
 //           application/octet-stream; none: never answers
@@ -35,15 +40,20 @@
 //           gated: puts each piece of bytes up only when a test lets it (a
 //                "_KESP_TEST_NEXT" client message to its window); the empty
 //                piece that ends them goes when the target took the last.
-//                With A or Z, the second step of the save (the rename, the
-//                writing of the bytes) waits for such a message too
+//                With A, P, Z or W, the second step of the save (the rename,
+//                the writing of the bytes) waits for such a message too
+//           pause=MS: with A, P, Z or W, the second step of the save comes
+//                MS milliseconds after the first, as from a source that
+//                syncs first or is held up on a busy machine
 // Its window is 240 x 240 at 100,100; a left press there and a move start
 // the drag. It prints its window ("window <id>") and "ready", then "over
 // <window>" each time the drag comes over another drop target (0: none),
 // "action <0|1>" each time the target's answer changes whether it takes the
 // drop, "asked <uri>" when asked to save, "wrote <path>" when it wrote a file
-// after the drop (with A, the temporary one; "renamed <path>" once renamed;
-// with Z, "emptied <path>" once the empty file is closed), "piece <n>" as it puts up the n-th piece and "sent <bytes>"
+// after the drop (with A and P, the temporary one; "renamed <path>" once
+// renamed; with Z, "emptied <path>" once the empty file is closed; with W,
+// "half <path>" once it is open again after its first half), "piece <n>" as
+// it puts up the n-th piece and "sent <bytes>"
 // after the last, "finished <0|1>" when the target says the drop is done, or
 // "cancelled"; and "handled <n>" for each marker a test sends its window (a
 // "_KESP_TEST_MARKER" client message), once the server has every request it
@@ -58,11 +68,13 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -207,13 +219,40 @@ bool writeOver(const QByteArray& path, const QByteArray& bytes)
     return ::close(fd) == 0 && written;
 }
 
+// Writes the bytes where the open file is and closes it.
+bool finishOpen(int fd, const QByteArray& bytes)
+{
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && written;
+}
+
+// The next event, waiting at most ms (-1: for ever); null when none came or
+// the connection broke.
+xcb_generic_event_t* nextEvent(int ms)
+{
+    if (xcb_generic_event_t* event = xcb_poll_for_event(c))
+        return event;
+    if (ms < 0)
+        return xcb_wait_for_event(c);
+    pollfd watch{xcb_get_file_descriptor(c), POLLIN, 0};
+    if (::poll(&watch, 1, ms) <= 0)
+        return nullptr;
+    return xcb_poll_for_event(c);
+}
+
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fputs("usage: kesp_test_direct_save_source NAME S|L|A|Z|H|F|E|none FILE [uri|web] [late] [own] "
-                   "[bytes=N] [piece=N] [gated] [whole]\n",
+        std::fputs("usage: kesp_test_direct_save_source NAME S|L|A|P|Z|W|H|F|E|none FILE [uri|web] [late] [own] "
+                   "[bytes=N] [piece=N] [gated] [whole] [pause=MS]\n",
                    stderr);
         return 2;
     }
@@ -228,6 +267,7 @@ int main(int argc, char** argv)
     bool whole = false;
     qint64 handedBytes = -1;
     qint64 pieceSize = 256 * 1024;
+    int pauseMs = -1;
     for (int i = 4; i < argc; ++i) {
         const QByteArray option = argv[i];
         if (option == "uri")
@@ -246,6 +286,8 @@ int main(int argc, char** argv)
             handedBytes = option.mid(6).toLongLong();
         else if (option.startsWith("piece="))
             pieceSize = std::max<qint64>(1, option.mid(6).toLongLong());
+        else if (option.startsWith("pause="))
+            pauseMs = std::max(0, option.mid(6).toInt());
     }
     QFile file(QString::fromLocal8Bit(path));
     if (!file.open(QIODevice::ReadOnly))
@@ -305,7 +347,8 @@ int main(int argc, char** argv)
     QByteArray askedWhere;  // the place the target named, for a file written after the drop
     Transfer transfer;
     int allowed = 0;  // pieces a test has let go, when gated
-    std::function<void()> secondStep;  // of a late save (A, Z), waiting for a test when gated
+    std::function<void()> secondStep;  // of a late save (A, P, Z, W), waiting for a test when gated
+    qint64 secondStepAt = -1;          // or for its time, with a pause
     // Questions for the targets held back until the drop ("late").
     QList<xcb_selection_request_event_t> heldTargets;
     const auto answerTargets = [&](const xcb_selection_request_event_t& request) {
@@ -342,7 +385,20 @@ int main(int argc, char** argv)
             say("sent " + QByteArray::number(transfer.sent));
         }
     };
-    while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
+    for (;;) {
+        if (secondStep && secondStepAt >= 0 && nowMs() >= secondStepAt) {
+            const auto step = std::move(secondStep);
+            secondStep = {};
+            secondStepAt = -1;
+            step();
+        }
+        const bool timed = secondStep && secondStepAt >= 0;
+        xcb_generic_event_t* event = nextEvent(timed ? int(std::max<qint64>(0, secondStepAt - nowMs())) : -1);
+        if (!event) {
+            if (xcb_connection_has_error(c))
+                break;
+            continue;
+        }
         switch (event->response_type & 0x7f) {
         case XCB_EXPOSE:
             if (!ready) {
@@ -445,6 +501,7 @@ int main(int argc, char** argv)
                 if (secondStep) {
                     const auto step = std::move(secondStep);
                     secondStep = {};
+                    secondStepAt = -1;
                     step();
                 } else {
                     ++allowed;
@@ -461,12 +518,14 @@ int main(int argc, char** argv)
                     if (writeNew(QFile::encodeName(into), content))
                         say("wrote " + QFile::encodeName(into));
                 }
-                // Saves that come in two steps, the second let go by a test when gated.
+                // Saves that come in two steps, the second let go by a test
+                // when gated, or coming after a pause.
                 const QByteArray final = QFile::encodeName(url.toLocalFile());
-                if (answer == "A" && taken && url.isLocalFile()) {
+                if ((answer == "A" || answer == "P") && taken && url.isLocalFile()) {
                     const QFileInfo place(url.toLocalFile());
-                    const QByteArray temporary =
-                        QFile::encodeName(place.path() + QStringLiteral("/.") + place.fileName() + QStringLiteral(".XYZ123"));
+                    const QByteArray temporary = QFile::encodeName(
+                        answer == "A" ? place.path() + QStringLiteral("/.") + place.fileName() + QStringLiteral(".XYZ123")
+                                      : place.filePath() + QStringLiteral(".part"));
                     if (writeNew(temporary, content)) {
                         say("wrote " + temporary);
                         secondStep = [temporary, final] {
@@ -482,8 +541,21 @@ int main(int argc, char** argv)
                                 say("wrote " + final);
                         };
                     }
+                } else if (answer == "W" && taken && url.isLocalFile()) {
+                    const qsizetype half = content.size() / 2;
+                    const int fd =
+                        writeNew(final, content.left(half)) ? ::open(final.constData(), O_WRONLY | O_APPEND) : -1;
+                    if (fd >= 0) {
+                        say("half " + final);
+                        secondStep = [final, fd, rest = content.mid(half)] {
+                            if (finishOpen(fd, rest))
+                                say("wrote " + final);
+                        };
+                    }
                 }
-                if (secondStep && !gated) {
+                if (secondStep && pauseMs >= 0) {
+                    secondStepAt = nowMs() + pauseMs;
+                } else if (secondStep && !gated) {
                     const auto step = std::move(secondStep);
                     secondStep = {};
                     step();
@@ -513,7 +585,7 @@ int main(int argc, char** argv)
                     const bool linked = url.isLocalFile() &&
                                         ::link(path.constData(), QFile::encodeName(url.toLocalFile()).constData()) == 0;
                     reply(request, XCB_ATOM_STRING, 8, linked ? "S" : "F", 1);
-                } else if (answer == "L" || answer == "A" || answer == "Z") {
+                } else if (answer == "L" || answer == "A" || answer == "P" || answer == "Z" || answer == "W") {
                     reply(request, XCB_ATOM_STRING, 8, "S", 1);
                 } else if (answer == "F" || answer == "E") {
                     reply(request, XCB_ATOM_STRING, 8, answer.constData(), 1);

@@ -32,13 +32,13 @@ public:
     [[nodiscard]] bool startDragSource(const QStringList& files);
     // A source that promises a file through direct save, its window at
     // 100,100 sized 240 x 240: it proposes the name, answers as told ("S",
-    // "L", "A", "Z", "H", "F", "E" or "none") and writes or hands over the
+    // "L", "A", "P", "Z", "W", "H", "F", "E" or "none") and writes or hands over the
     // bytes of the file; the options as TestSupport/Live/DirectSaveSource.cpp
     // tells ("uri": it offers that file as a plain file too; "web": the
     // file's bytes as a picture with a web address, as a browser offers a
     // picture on a page; "late": it tells its types only once it has
-    // dropped; "own", "bytes=N", "piece=N", "gated"). Whether it started and
-    // said it is ready.
+    // dropped; "own", "bytes=N", "piece=N", "gated", "pause=MS"). Whether it
+    // started and said it is ready.
     [[nodiscard]] bool startDirectSaveSource(const QByteArray& name, const QString& answer, const QString& file,
                                              const QStringList& options = {});
     // A drop target whose window has the frame; whether it started and said it is ready.

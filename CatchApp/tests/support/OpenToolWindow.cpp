@@ -1,10 +1,12 @@
 // Opens one tool's own window on one file the way the notch does, lets the
 // event loop run for a second, stops the tool and leaves:
 //   kesp_test_open_window <tool id> <file>
-// Exit 0 when the loop kept turning (no tick more than five seconds late: a
-// slow sanitizer build is slow, a wait on a pipe is for ever) and the tool
-// stopped; 1 when the loop was held up; 2 for bad arguments.
+// Exit 0 when the loop kept turning (no tick more than five seconds late,
+// four times that in a sanitized build, which is slow: a wait on a pipe is
+// for ever) and the tool stopped; 1 when the loop was held up; 2 for bad
+// arguments.
 #include "CatchApp/Registry/Rack.h"
+#include "Platform/App/Sanitizers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -47,5 +49,5 @@ int main(int argc, char** argv)
     tool.reset();
     std::printf("opened in %lld ms, the loop at most %lld ms late\n", static_cast<long long>(last),
                 static_cast<long long>(lateness));
-    return lateness > 5000 ? 1 : 0;
+    return lateness > 5000 * Platform::Sanitizers::slowdown ? 1 : 0;
 }

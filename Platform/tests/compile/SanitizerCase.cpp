@@ -6,6 +6,8 @@
 
 #if defined(KESP_EXPECT_SANITIZED)
 static_assert(Platform::Sanitizers::present, "a sanitized build was taken for a plain one");
+static_assert(Platform::Sanitizers::slowdown > 1, "a sanitized build's hang bounds are not stretched");
 #else
 static_assert(!Platform::Sanitizers::present, "a plain build was taken for a sanitized one");
+static_assert(Platform::Sanitizers::slowdown == 1, "a plain build's hang bounds are stretched");
 #endif

@@ -7,10 +7,14 @@
 // and writes it only once the drop has ended is waited for; a file with a
 // second name elsewhere is refused; a source that says it saved and then
 // saves in two steps (a temporary file renamed, an empty file written
-// after) is taken with what it ended with; and a receipt still under way
-// when the drag watch stops is told so, its folder cleaned. Time moves by
-// the test's hand (SteppedScheduler, or ManualScheduler where no time may
-// pass unless the test moves it), and each step waits for a state.
+// after, a file finished after it was opened again) is taken with what it
+// ended with, also when it pauses between them on the real clock; a hidden
+// or partial name or an empty file is taken only after a long quiet; and a
+// receipt still under way when the drag watch stops is told so, its folder
+// cleaned. Time moves by the test's hand (SteppedScheduler, or
+// ManualScheduler where no time may pass unless the test moves it), and
+// each step waits for a state.
+#include "Platform/App/Sanitizers.h"
 #include "Platform/Time/ManualScheduler.h"
 #include "Platform/X11/DirectSaveExchange.h"
 #include "Platform/X11/DragWatcher.h"
@@ -28,6 +32,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sys/stat.h>
 
 using Platform::X11::DirectSaveExchange;
@@ -53,6 +58,16 @@ bool resetPeak()
 {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+// The peak's growth in kibibytes held under a bound in mebibytes. Under the
+// sanitizers freed memory is kept aside for a while (to catch its later
+// use), so there the figure is shown and not judged.
+void expectGrowthUnder(qint64 grownKib, qint64 boundMib, const char* whileWhat)
+{
+    std::printf("the peak grew by %lld MiB while %s\n", static_cast<long long>(grownKib / 1024), whileWhat);
+    EXPECT_TRUE(Platform::Sanitizers::present || grownKib < boundMib * 1024)
+        << "the peak grew by " << grownKib / 1024 << " MiB while " << whileWhat;
 }
 
 // What the source hands over: the pattern repeated, from the offset on.
@@ -144,6 +159,27 @@ protected:
         routed.reset();
         exchange.reset();
         source.stop();
+    }
+
+    // Ends the receipt and the source before the next case: nothing heard,
+    // the folder empty; whether it was made afresh.
+    [[nodiscard]] bool anew()
+    {
+        routed.reset();
+        exchange.reset();
+        source.stop();
+        heard = {};
+        return QDir(folder).removeRecursively() && QDir().mkpath(folder);
+    }
+
+    // A fresh receipt of "report.pdf" from a source that answers as told,
+    // with the option beside "own"; whether the source started.
+    [[nodiscard]] bool askForReport(const QString& answer, const QString& option, double limit = 30.0)
+    {
+        if (!anew() || !source.startDirectSaveSource("report.pdf", answer, pattern, {QStringLiteral("own"), option}))
+            return false;
+        ask("report.pdf", limit);
+        return true;
     }
 
     // Asks the source, which owns the drag's selection, for its file.
@@ -239,7 +275,7 @@ TEST_F(DirectSaveLive, BytesHandedOverInPiecesAreWrittenAsTheyComeAndMemoryStays
     EXPECT_TRUE(heard.arrived);
     EXPECT_TRUE(waitFor([&] { return source.output().contains("sent " + QByteArray::number(size)); }));
     EXPECT_TRUE(holdsRepeated(written, patternBytes, size)) << "the file is not what was handed over";
-    EXPECT_LT(grown, 64 * 1024) << "the peak grew by " << grown / 1024 << " MiB while 256 MiB came";
+    expectGrowthUnder(grown, 64, "256 MiB came");
 }
 
 // 64 MiB handed over in one property, as a source that builds it by
@@ -284,7 +320,7 @@ TEST_F(DirectSaveLive, BytesHandedOverInOnePropertyAreReadAPartAtATime)
     EXPECT_LE(mostAtOnce, qint64(1) << 20)
         << "the thread went on only after " << mostAtOnce / (1 << 20) << " MiB were read in one go";
     EXPECT_GE(turnsWhileComing, 32) << "the thread turned only " << turnsWhileComing << " times while 64 MiB came";
-    EXPECT_LT(grown, 32 * 1024) << "the peak grew by " << grown / 1024 << " MiB while 64 MiB came in one property";
+    expectGrowthUnder(grown, 32, "64 MiB came in one property");
 }
 
 // More than a source may hand over is refused as soon as its size is known,
@@ -294,11 +330,7 @@ TEST_F(DirectSaveLive, MoreThanASourceMayHandOverIsRefusedBeforeItIsRead)
     most = 1 << 20;
     for (const QString& how : {QStringLiteral("whole"), QStringLiteral("piece=262144")}) {
         SCOPED_TRACE(how.toStdString());
-        routed.reset();
-        exchange.reset();
-        source.stop();
-        heard = {};
-        ASSERT_TRUE(QDir(folder).removeRecursively() && QDir().mkpath(folder));
+        ASSERT_TRUE(anew());
         ASSERT_TRUE(source.startDirectSaveSource("Big.bin", QStringLiteral("E"), pattern,
                                                  {QStringLiteral("own"), how, QStringLiteral("bytes=%1").arg(4 << 20)}));
         ask("Big.bin");
@@ -337,10 +369,7 @@ TEST_F(DirectSaveLive, TheLimitCountsFromTheSourcesLastHeadway)
     EXPECT_TRUE(holdsRepeated(slow, patternBytes, pieces * piece));
 
     // Another that stops after two pieces.
-    routed.reset();
-    exchange.reset();
-    source.stop();
-    heard = {};
+    ASSERT_TRUE(anew());
     ASSERT_TRUE(source.startDirectSaveSource("Stalls.bin", QStringLiteral("E"), pattern,
                                              {QStringLiteral("own"), QStringLiteral("gated"),
                                               QStringLiteral("bytes=%1").arg(pieces * piece),
@@ -378,12 +407,8 @@ TEST_F(DirectSaveLive, AFileWrittenOnlyOnceTheDropHasEndedIsWaitedFor)
     EXPECT_TRUE(heard.arrived);
 
     // One whose file never comes is given up a limit after the answer.
-    routed.reset();
-    exchange.reset();
-    source.stop();
-    heard = {};
+    ASSERT_TRUE(anew());
     finishOnRelease = false;  // so the source never writes
-    ASSERT_TRUE(QDir(folder).removeRecursively() && QDir().mkpath(folder));
     ASSERT_TRUE(source.startDirectSaveSource("xds.txt", QStringLiteral("L"), member, {QStringLiteral("own")}));
     ask("xds.txt");
     ASSERT_TRUE(waitFor([&] { return heard.released == 1; }));
@@ -493,20 +518,17 @@ TEST_F(DirectSaveLive, ASourceThatSavesInTwoStepsAfterItsAnswerIsTakenWithWhatIt
     const Case cases[] = {
         // As GLib's g_file_set_contents: ".report.pdf.XYZ123" written, closed, renamed.
         {"a temporary file renamed to the name", QStringLiteral("A"), "wrote ", "renamed "},
+        // The same with a partial name, as download managers do.
+        {"a partial name renamed to the name", QStringLiteral("P"), "wrote ", "renamed "},
         // The file made empty and closed, then written.
         {"an empty file written after", QStringLiteral("Z"), "emptied ", "wrote "},
+        // Half written and closed, opened again, then finished.
+        {"a file opened again and finished", QStringLiteral("W"), "half ", "wrote "},
     };
     timers = &manual;
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        routed.reset();
-        exchange.reset();
-        source.stop();
-        heard = {};
-        ASSERT_TRUE(QDir(folder).removeRecursively() && QDir().mkpath(folder));
-        ASSERT_TRUE(source.startDirectSaveSource("report.pdf", each.answer, pattern,
-                                                 {QStringLiteral("own"), QStringLiteral("gated")}));
-        ask("report.pdf");
+        ASSERT_TRUE(askForReport(each.answer, QStringLiteral("gated")));
         ASSERT_TRUE(waitFor([&] { return source.output().contains(each.firstStep); })) << source.output().toStdString();
         // The receipt has heard of the first step: it waits for the folder
         // to stay quiet (its settle timer beside its limit), or took it.
@@ -532,24 +554,83 @@ TEST_F(DirectSaveLive, ASourceThatSavesInTwoStepsAfterItsAnswerIsTakenWithWhatIt
     }
 }
 
-// A source that only ever leaves a hidden name: taken once the folder has
-// stayed quiet, as nothing else comes; before that, not.
-TEST_F(DirectSaveLive, AHiddenNameIsTakenOnlyWhenNothingElseComes)
+// Sources that say "S" at once, save after the drop in two steps and
+// pause 1.5 s between them on the real clock, as one that syncs first or is
+// held up on a busy machine or a slow disk does: each is handed over whole,
+// under the name it ends with, never what it had after the first step.
+TEST_F(DirectSaveLive, ASourceThatPausesBetweenTwoStepsIsHandedOverWhole)
 {
+    struct Case {
+        const char* name;
+        QString answer;
+    };
+    const Case cases[] = {
+        {"a hidden temporary renamed 1.5 s after its close", QStringLiteral("A")},
+        {"a partial name renamed 1.5 s after its close", QStringLiteral("P")},
+        {"a file made empty and written 1.5 s later", QStringLiteral("Z")},
+        {"a file half written and finished 1.5 s later", QStringLiteral("W")},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        ASSERT_TRUE(askForReport(each.answer, QStringLiteral("pause=1500")));
+        ASSERT_TRUE(waitFor([&] { return over(); }, 60000)) << source.output().toStdString();
+        const QString report = QDir(folder).filePath(QStringLiteral("report.pdf"));
+        ASSERT_EQ(heard.errors, QStringList());
+        ASSERT_EQ(heard.readerCalls, 1);
+        // Each way is judged, whatever the one before came to.
+        EXPECT_EQ(heard.files.first().toLocalFile().toStdString(), report.toStdString()) << "handed over another name";
+        EXPECT_TRUE(holdsRepeated(heard.files.first().toLocalFile(), patternBytes, patternBytes.size()))
+            << "handed over " << QFileInfo(heard.files.first().toLocalFile()).size() << " of " << patternBytes.size()
+            << " bytes";
+    }
+}
+
+// A source that only ever leaves a hidden or partial name, or an empty
+// file: not taken once the folder has stayed quiet a second, as the source
+// may yet rename or write it, but after a long quiet, still well within the
+// limit; and at the limit when that comes first.
+TEST_F(DirectSaveLive, AHiddenOrPartialNameOrAnEmptyFileIsTakenOnlyAfterALongQuiet)
+{
+    struct Case {
+        const char* name;
+        QString answer;
+        QByteArray firstStep;  // what the source says once it has left it
+        QString left;          // the name it leaves
+        bool empty;
+    };
+    const Case cases[] = {
+        {"a hidden name", QStringLiteral("A"), "wrote ", QStringLiteral(".report.pdf.XYZ123"), false},
+        {"a partial name", QStringLiteral("P"), "wrote ", QStringLiteral("report.pdf.part"), false},
+        {"an empty file", QStringLiteral("Z"), "emptied ", QStringLiteral("report.pdf"), true},
+    };
+    constexpr double settle = DirectSaveExchange::settleSeconds;
+    constexpr double doubt = DirectSaveExchange::doubtSeconds;
     timers = &manual;
-    ASSERT_TRUE(source.startDirectSaveSource("report.pdf", QStringLiteral("A"), pattern,
-                                             {QStringLiteral("own"), QStringLiteral("gated")}));
-    ask("report.pdf");
-    ASSERT_TRUE(waitFor([&] { return source.output().contains("wrote "); })) << source.output().toStdString();
-    ASSERT_TRUE(waitFor([&] { return over() || manual.pending() == 2; }));
-    manual.advance(DirectSaveExchange::settleSeconds * 0.9);
-    EXPECT_FALSE(over()) << "taken before the folder stayed quiet";
-    // The wait ends with a look at what the kernel told since: when that is
-    // the temporary file's close, one more wait.
-    manual.advance(DirectSaveExchange::settleSeconds * 0.2);
-    manual.advance(DirectSaveExchange::settleSeconds);
-    ASSERT_TRUE(over());
-    const QString hidden = QDir(folder).filePath(QStringLiteral(".report.pdf.XYZ123"));
-    ASSERT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(hidden)});
-    EXPECT_TRUE(holdsRepeated(hidden, patternBytes, patternBytes.size()));
+    for (const Case& each : cases) {
+        for (const double limit : {30.0, 3.0}) {
+            SCOPED_TRACE(std::string(each.name) + ", limit " + std::to_string(limit));
+            ASSERT_TRUE(askForReport(each.answer, QStringLiteral("gated"), limit));
+            ASSERT_TRUE(waitFor([&] { return source.output().contains(each.firstStep); }))
+                << source.output().toStdString();
+            ASSERT_TRUE(waitFor([&] { return over() || manual.pending() == 2; }));
+            // Each wait ends with a look at what the kernel told since, so
+            // the last change is heard by the first at the latest.
+            manual.advance(settle);
+            manual.advance(settle);
+            EXPECT_FALSE(over()) << "taken once the folder had stayed quiet a second";
+            if (limit > doubt) {
+                manual.advance(doubt - 2 * settle - 0.1);
+                EXPECT_FALSE(over()) << "taken before the folder had stayed quiet " << doubt << " s";
+                manual.advance(doubt);
+            } else {
+                manual.advance(limit);
+            }
+            ASSERT_TRUE(over());
+            ASSERT_EQ(heard.errors, QStringList());
+            const QString left = QDir(folder).filePath(each.left);
+            ASSERT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(left)});
+            EXPECT_TRUE(each.empty ? QFileInfo(left).size() == 0
+                                   : holdsRepeated(left, patternBytes, patternBytes.size()));
+        }
+    }
 }
