@@ -20,7 +20,9 @@
 //               [--modes all,two,busy,two-busy] [--core N] [--pair N,M]
 //
 // The rows: shrink, jpg, fit, png; pdf-shrink, pdf-fit (19 photos of 2 MP),
-// pdf-camera-shrink, pdf-camera-fit (20 pages of 12 MP camera photos),
+// pdf-scan-shrink, pdf-scan-fit (a page of text and 19 photos of 2400 × 1800
+// at 300 dpi, drawn by ImageMagick), pdf-camera-shrink, pdf-camera-fit (20
+// pages of 12 MP camera photos),
 // pdf-text5-shrink, pdf-text50-shrink, pdf-text200-shrink, pdf-text200-fit
 // (pages of text with a photo each); zip, unzip, text16, text11 (the picture
 // dropped on the read job's tile the moment the pointer reaches it) and
@@ -131,6 +133,10 @@ int drive(const QStringList& arguments)
         if (!want(row.id))
             continue;
         QList<Measured> measured(modes.size());
+        if (!row.unavailable.isEmpty()) {
+            report(out, row, true, row.unavailable, modes, measured, 0, 0);
+            continue;
+        }
         const auto kesp = [&](int times) {
             return QStringList{self, QStringLiteral("--kesp"), row.id, row.input, row.target, QString::number(times)};
         };

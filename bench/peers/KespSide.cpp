@@ -2,6 +2,7 @@
 
 #include "bench/peers/Measuring.h"
 #include "bench/peers/PeerFamily.h"
+#include "Platform/App/HeapPolicy.h"
 #include "ToolKit/Jobs/FileJobError.h"
 
 #include <QElapsedTimer>
@@ -93,6 +94,10 @@ int runKesp(const QString& row, const QString& input, const QString& target, int
             family->undo(row, made, target);
         else
             removeMade(made);
+        // As the notch's job runner does after every job: the next job then
+        // finds the heap as a resident program's next job does, not the one
+        // this job left.
+        Platform::HeapPolicy::giveBack();
     }
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace Peers {
 
 // The PDF documents the PDF jobs are measured on, each drawn here.
@@ -14,6 +16,14 @@ struct PdfInputs {
     // `pages` pages of text, each with a picture of its own above the text,
     // as a report or a manual is made.
     static void writeTextAndPictures(const QString& path, int pages);
+    // A page of text, then 19 photos of 2400 × 1800 as phones and scanners
+    // make them, each the JPEG as it was made (quality 90, 2 × 2 chroma
+    // subsampling, 300 dpi) filling an A4 page turned sideways. The photos
+    // are drawn by ImageMagick's `convert` (the program `tool` finds): a
+    // plasma fractal over a gradient, a few filled shapes, light sensor
+    // noise and a 0.45 px blur. Gives why it could not be written, or
+    // nothing.
+    static QString writeScanLikePhotos(const QString& path, const std::function<QString(const QString&)>& tool);
 };
 
 } // namespace Peers

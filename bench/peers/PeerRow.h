@@ -28,6 +28,7 @@ struct Row {
     QString peerOutput;                    // removed after each peer run
     std::function<QString(const Run&, bool kesp)> describe;  // what a run made, after its first run
     bool outputFolders = false;            // target and peer output are folders, made empty before each run
+    QString unavailable;                   // why the row cannot be measured; empty when it can
 };
 
 Row makeRow(const QString& id, const QString& input, const QString& target = {});
