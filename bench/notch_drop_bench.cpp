@@ -7,12 +7,14 @@
 // a job.
 //
 //   scripts/x11-run 1920x1080x24 build-bench/bench/notch_drop_bench
-//       [--rows camera-shrink,camera-fit,text200-shrink,text200-fit]
+//       [--rows camera-shrink,camera-fit,scan-shrink,scan-fit,text200-shrink,text200-fit]
 //       [--rounds N] [--pair 0,1] [--busy] [--each] [--work DIR] [--kesp PROGRAM]
 //
 // The rows: camera-shrink and camera-fit ("Shrink it" and "Under 2 MB" on 20
-// pages of 12 MP camera photos), text200-shrink and text200-fit (200 pages of
-// text, each with a photo); the first three unless told. For each row the
+// pages of 12 MP camera photos), scan-shrink and scan-fit (a page of text and
+// 19 photos of 2400 × 1800, drawn by ImageMagick), text200-shrink and
+// text200-fit (200 pages of text, each with a photo); camera-shrink,
+// camera-fit and text200-shrink unless told. For each row the
 // program starts afresh; its first drop is reported apart, then N warm
 // drops (5 unless told) and N runs of gs take turns. For each drop it takes
 // the program's wall and processor time (user and system, every thread, from
@@ -73,7 +75,8 @@ using TestSupport::waitFor;
 struct Document {
     QString file;
     QString about;
-    std::function<void(const QString& path)> write;
+    // Gives why the document could not be written, or nothing.
+    std::function<QString(const QString& path)> write;
 };
 
 struct RowKind {
@@ -88,10 +91,23 @@ const QHash<QString, Document>& documents()
     static const QHash<QString, Document> all{
         {QStringLiteral("camera"),
          {QStringLiteral("camera.pdf"), QStringLiteral("20 pages of 12 MP camera photos"),
-          [](const QString& path) { Peers::PdfInputs::writeCameraPhotos(path, 20); }}},
+          [](const QString& path) {
+              Peers::PdfInputs::writeCameraPhotos(path, 20);
+              return QString();
+          }}},
+        {QStringLiteral("scan"),
+         {QStringLiteral("scan.pdf"), QStringLiteral("a page of text and 19 photos of 2400 × 1800"),
+          [](const QString& path) {
+              return Peers::PdfInputs::writeScanLikePhotos(path, [](const QString& name) {
+                  return QStandardPaths::findExecutable(name);
+              });
+          }}},
         {QStringLiteral("text200"),
          {QStringLiteral("text200.pdf"), QStringLiteral("200 pages of text, each with a photo"),
-          [](const QString& path) { Peers::PdfInputs::writeTextAndPictures(path, 200); }}},
+          [](const QString& path) {
+              Peers::PdfInputs::writeTextAndPictures(path, 200);
+              return QString();
+          }}},
     };
     return all;
 }
@@ -102,6 +118,10 @@ const QList<RowKind>& rowKinds()
         {QStringLiteral("camera-shrink"), QStringLiteral("camera"), QStringLiteral("leafrin.shrink"),
          QStringLiteral(" smaller.pdf")},
         {QStringLiteral("camera-fit"), QStringLiteral("camera"), QStringLiteral("leafrin.fit-2mb"),
+         QStringLiteral(" under 2 MB.pdf")},
+        {QStringLiteral("scan-shrink"), QStringLiteral("scan"), QStringLiteral("leafrin.shrink"),
+         QStringLiteral(" smaller.pdf")},
+        {QStringLiteral("scan-fit"), QStringLiteral("scan"), QStringLiteral("leafrin.fit-2mb"),
          QStringLiteral(" under 2 MB.pdf")},
         {QStringLiteral("text200-shrink"), QStringLiteral("text200"), QStringLiteral("leafrin.shrink"),
          QStringLiteral(" smaller.pdf")},
@@ -380,8 +400,12 @@ bool Bench::row(const RowKind& kind, int rounds, QTextStream& out)
     m_clock.start();
     const Document& doc = documents()[kind.document];
     const QString document = m_work + u'/' + doc.file;
-    if (!QFileInfo::exists(document))
-        doc.write(document);
+    if (!QFileInfo::exists(document)) {
+        if (const QString unwritten = doc.write(document); !unwritten.isEmpty()) {
+            out << QStringLiteral("%1: the document was not made: %2\n").arg(kind.id, unwritten);
+            return false;
+        }
+    }
     out << QStringLiteral("%1: %2 on %3, %4 cores (%5)\n")
                .arg(kind.id, kind.job, doc.about)
                .arg(m_pair.count(u',') + 1)
