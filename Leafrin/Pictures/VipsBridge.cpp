@@ -1,6 +1,7 @@
 #include "Leafrin/Pictures/VipsBridge.h"
 
 #include "Platform/Files/NoReplace.h"
+#include "Platform/Image/LanczosResize.h"
 #include "Platform/Image/VipsRuntime.h"
 
 #include <QPainter>
@@ -68,7 +69,8 @@ std::optional<vips::VImage> VipsBridge::resized(const vips::VImage& image, int w
     try {
         const double h = static_cast<double>(width) / image.width();
         const double v = static_cast<double>(height) / image.height();
-        vips::VImage result = image.resize(h, vips::VImage::option()->set("vscale", v)->set("kernel", VIPS_KERNEL_LANCZOS3));
+        // libvips's Lanczos3 resize, with its horizontal pass done on vectors.
+        vips::VImage result = Platform::LanczosResize::resize(image, h, v);
         // Rounding inside resize may leave a pixel more or less.
         if (result.width() != width || result.height() != height)
             result = result.embed(0, 0, width, height, vips::VImage::option()->set("extend", VIPS_EXTEND_COPY));
