@@ -45,6 +45,9 @@ bool SelfTestWait::within(std::chrono::milliseconds limit, std::function<void()>
                           const Platform::Clock& clock)
 {
     auto done = std::make_shared<std::atomic<bool>>(false);
+    // The limit counts from before the operation starts: one that moves a
+    // test's clock on at once must find the time already taken.
+    const double start = clock.seconds();
     // A detached thread rather than a QThread: one that outlives its limit must
     // not hold up the application's exit, nor be destroyed while it runs.
     std::thread([operation = std::move(operation), done] {
@@ -59,7 +62,6 @@ bool SelfTestWait::within(std::chrono::milliseconds limit, std::function<void()>
         loop.quit();
     });
     slice.start();
-    const double start = clock.seconds();
     const double bound = std::chrono::duration<double>(limit).count();
     while (!done->load()) {
         if (clock.seconds() - start >= bound)
