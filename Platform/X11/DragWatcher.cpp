@@ -187,6 +187,7 @@ bool DragWatcher::nativeEventFilter(const QByteArray& eventType, void* message, 
         const QPointF position = QCursor::pos();
         if (generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS) {
             m_buttonDown = true;
+            m_moveTimes = {raw->time};
             emit leftButtonPressed(position);
         } else {
             m_buttonDown = false;
@@ -199,6 +200,9 @@ bool DragWatcher::nativeEventFilter(const QByteArray& eventType, void* message, 
     case XCB_INPUT_RAW_MOTION: {
         if (!m_buttonDown)
             break;
+        m_moveTimes.append(reinterpret_cast<xcb_input_raw_motion_event_t*>(event)->time);
+        if (m_moveTimes.size() > kMoveTimesKept)
+            m_moveTimes.removeFirst();
         m_motion.offer(QCursor::pos());
         break;
     }
@@ -221,26 +225,81 @@ void DragWatcher::handleOwnerChange(const xcb_xfixes_selection_notify_event_t* e
     m_triedCurrentTime = false;
     m_triedTargetsCurrentTime = false;
     m_urlsRefused = false;
-    m_urlAsksLeft = kLaterUrlAsks;
+    m_askedTimes.clear();
+    m_urlAsksLeft = kUrlAsks;
     emit selectionOwnerChanged(m_changeCount);
-    // Ask at once: a Qt source answers only for the time its drag began.
+    // Ask at once: a Qt source answers for the time its drag began until its
+    // next move.
     m_ownerTime = event->selection_timestamp;
-    request(m_uriList, m_property, event->selection_timestamp);
+    m_timesToAsk.clear();
+    m_inRound = false;
+    askForUrls(event->selection_timestamp);
+}
+
+void DragWatcher::askForUrls(xcb_timestamp_t time)
+{
+    m_askedTimes.insert(time);
+    --m_urlAsksLeft;
+    request(m_uriList, m_property, time);
+}
+
+void DragWatcher::gatherTimesToAsk()
+{
+    // A Qt source answers only for the time of the last XdndPosition it sent:
+    // the time of the pointer's latest move while over a window that takes
+    // drops, which stays its time once the drag has gone on over windows
+    // that take none. Asked after its move came, a time's answer is final,
+    // so each is asked once. A round takes the moves so far, newest first
+    // (moves that come during it wait for the next round, so a trembling
+    // hand cannot keep the older ones from being asked); moves from before
+    // the drag began are older than its selection and never its time.
+    m_timesToAsk.clear();
+    for (auto time = m_moveTimes.crbegin(); time != m_moveTimes.crend(); ++time) {
+        if (int32_t(*time - m_ownerTime) < 0)
+            break;
+        if (!m_askedTimes.contains(*time))
+            m_timesToAsk.append(*time);
+    }
+}
+
+bool DragWatcher::askAtAnotherTime()
+{
+    if (m_urlAsksLeft <= 0)
+        return false;
+    while (!m_timesToAsk.isEmpty()) {
+        const xcb_timestamp_t time = m_timesToAsk.takeFirst();
+        if (!m_askedTimes.contains(time)) {
+            askForUrls(time);
+            return true;
+        }
+    }
+    // Other toolkits answer CurrentTime; a Qt source does too before its first move.
+    if (!m_triedCurrentTime) {
+        m_triedCurrentTime = true;
+        --m_urlAsksLeft;
+        request(m_uriList, m_property, XCB_CURRENT_TIME);
+        return true;
+    }
+    return false;
 }
 
 void DragWatcher::askAgainForUrls()
 {
-    // A Qt source answers only for the time of its drag's latest move (or
-    // CurrentTime once it has left the windows that take drops), so both
-    // first asks can miss. Once the drag has moved on, ask again, a few
-    // times at most: a drag that carries no files refuses every time.
-    if (!m_urlsRefused || m_urlAsksLeft <= 0 || m_asking != XCB_ATOM_NONE || m_urlsChangeCount != m_changeCount)
+    // The first asks can all miss: the source may have moved on before they
+    // came, or refuse while its drag is young. Once the drag has moved on,
+    // ask again at the times that came since, and CurrentTime once more.
+    if (!m_urlsRefused || m_asking != XCB_ATOM_NONE || m_urlsChangeCount != m_changeCount)
         return;
-    m_urlsRefused = false;
-    --m_urlAsksLeft;
+    // A drag whose source lists its types and no list of files carries none.
+    if (m_targetsChangeCount == m_changeCount && !m_targets.isEmpty() &&
+        !m_targets.contains(QStringLiteral("text/uri-list")))
+        return;
     m_triedCurrentTime = false;
     m_triedTargetsCurrentTime = false;
-    request(m_uriList, m_property, m_ownerTime);
+    gatherTimesToAsk();
+    m_inRound = askAtAnotherTime();
+    if (m_inRound)
+        m_urlsRefused = false;
 }
 
 void DragWatcher::request(xcb_atom_t target, xcb_atom_t property, xcb_timestamp_t time)
@@ -298,12 +357,14 @@ void DragWatcher::handleSelectionNotify(const xcb_selection_notify_event_t* even
         return;
     }
     if (event->property == XCB_ATOM_NONE) {
-        // Refused. Other toolkits answer CurrentTime; try that once.
-        if (!m_triedCurrentTime) {
-            m_triedCurrentTime = true;
-            request(m_uriList, m_property, XCB_CURRENT_TIME);
-            return;
+        // Refused: ask at the other times this source may answer for.
+        if (!m_inRound) {
+            m_inRound = true;
+            gatherTimesToAsk();
         }
+        if (askAtAnotherTime())
+            return;
+        m_inRound = false;
         m_urlsChangeCount = m_changeCount;
         m_urlsRefused = true;
         emit urlsRead(m_changeCount, {});
@@ -322,6 +383,8 @@ void DragWatcher::handleSelectionNotify(const xcb_selection_notify_event_t* even
                            xcb_get_property_value_length(reply.reply));
     }
     m_urls = parseUriList(bytes);
+    m_inRound = false;
+    m_timesToAsk.clear();
     m_urlsChangeCount = m_changeCount;
     emit urlsRead(m_changeCount, m_urls);
     request(m_targetsAtom, m_targetsProperty, m_ownerTime);

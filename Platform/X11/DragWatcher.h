@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QSet>
 #include <QStringList>
 #include <QUrl>
 
@@ -81,6 +82,9 @@ private:
     void handleSelectionNotify(const xcb_selection_notify_event_t* event);
     void request(xcb_atom_t target, xcb_atom_t property, xcb_timestamp_t time);
     void askAgainForUrls();
+    void askForUrls(xcb_timestamp_t time);
+    bool askAtAnotherTime();
+    void gatherTimesToAsk();
     void readTargets(const xcb_selection_notify_event_t* event);
 
     xcb_connection_t* m_connection = nullptr;
@@ -103,8 +107,20 @@ private:
     bool m_triedTargetsCurrentTime = false;
     // The drag's files were refused; the moves that follow may ask again.
     bool m_urlsRefused = false;
+    // The times of the left button's press and of the pointer's moves since,
+    // newest last: a Qt source answers an ask only for the time of the last
+    // XdndPosition it sent, which is the time of one of these moves.
+    QList<xcb_timestamp_t> m_moveTimes;
+    static constexpr qsizetype kMoveTimesKept = 512;
+    // The times the latest drag's files were asked for: each only once, as an
+    // ask made after its move had come is answered for good.
+    QSet<xcb_timestamp_t> m_askedTimes;
+    // The times still to ask in the current round of asks, newest first.
+    QList<xcb_timestamp_t> m_timesToAsk;
+    bool m_inRound = false;
+    // A drag that carries no files refuses every ask; it is asked this often at most.
     int m_urlAsksLeft = 0;
-    static constexpr int kLaterUrlAsks = 20;
+    static constexpr int kUrlAsks = 2048;
     int m_targetsChangeCount = 0;
     QStringList m_targets;
     std::unique_ptr<DirectSaveDrops> m_drops;

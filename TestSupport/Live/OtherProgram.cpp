@@ -2,6 +2,7 @@
 
 #include "EventWait.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 
 #include <cstdlib>
@@ -87,6 +88,23 @@ bool OtherProgram::waitUntilHandled(int ms)
         return false;
     const QByteArray line = "handled " + QByteArray::number(marker) + '\n';
     return waitFor([&] { return output().contains(line); }, ms);
+}
+
+bool OtherProgram::waitUntilHandledHoldingEvents(int ms)
+{
+    const quint64 marker = ++m_markers;
+    if (!send("_KESP_TEST_MARKER", uint32_t(marker)))
+        return false;
+    const QByteArray line = "handled " + QByteArray::number(marker) + '\n';
+    QElapsedTimer timer;
+    timer.start();
+    // Reads the program's output without the event loop.
+    while (!output().contains(line)) {
+        const qint64 left = ms - timer.elapsed();
+        if (left <= 0 || !m_process.waitForReadyRead(int(left)))
+            return false;
+    }
+    return true;
 }
 
 bool OtherProgram::allowPiece() { return send("_KESP_TEST_NEXT", 0); }

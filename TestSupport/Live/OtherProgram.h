@@ -60,6 +60,9 @@ public:
     // sent it) and the server has every request it made in answer; false
     // when that never came within ms. Call on the main thread.
     [[nodiscard]] bool waitUntilHandled(int ms = 30000);
+    // The same, while this program handles none of its own events: what the
+    // X server sent it meanwhile waits until the test next runs the event loop.
+    [[nodiscard]] bool waitUntilHandledHoldingEvents(int ms = 30000);
     // For a drag source whose drag is over a window of this program: returns
     // once the program has handled the pointer's moves so far, this program
     // has handled the XdndPosition it sent for them, and the program has

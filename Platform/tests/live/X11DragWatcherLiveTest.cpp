@@ -217,3 +217,41 @@ TEST_F(DragWatcherLive, ASourceThatRefusedItsFilesIsAskedAgainAsTheDragMovesOn)
     })) << "the files were never asked for again (refused " << refusing.refused() << " asks)";
     pointer.release();
 }
+
+// A Qt source answers only for the time of the last XdndPosition it sent. Here
+// its drag has crossed its own window and gone on over the bare desktop
+// before this program hears that the drag began: the drag's start and
+// CurrentTime are both refused, and its files are read at the time of its
+// last move over its own window.
+TEST_F(DragWatcherLive, AQtSourceWhoseDragLeftItsWindowBeforeTheAskIsReadAtItsLastMoveThere)
+{
+    QSignalSpy urls(&watcher, &DragWatcher::urlsRead);
+    pointer.moveTo({200, 200});
+    pointer.press();
+    ASSERT_TRUE(source.waitUntilHandled()) << "the source never had the press";
+    // The whole gesture out of the source's window (it ends at 340, 340),
+    // handled by the source while this program handles nothing of its own.
+    for (int step = 1; step <= 12; ++step) {
+        pointer.moveTo(QPoint(200, 200) + QPoint(400, 300) * step / 12);
+        ASSERT_TRUE(source.waitUntilHandledHoldingEvents()) << "the source never handled step " << step;
+    }
+    EXPECT_TRUE(urls.isEmpty()) << "the test let this program hear the drag too early";
+
+    // Now this program hears of the drag, and the hand trembles a little:
+    // it moves again each time the watcher has passed its last move on.
+    QSignalSpy dragged(&watcher, &DragWatcher::pointerDragged);
+    qsizetype heard = -1;
+    int step = 0;
+    const auto filesRead = [&] {
+        return !urls.isEmpty() && urls.last().at(1).value<QList<QUrl>>() == QList<QUrl>{QUrl::fromLocalFile(photo)};
+    };
+    EXPECT_TRUE(waitFor([&] {
+        if (!filesRead() && dragged.count() != heard) {
+            heard = dragged.count();
+            pointer.moveTo({600 + (step++ % 2), 500});
+        }
+        return filesRead();
+    })) << "the files were never read (" << urls.count() << " answers, " << step << " moves)";
+    EXPECT_EQ(watcher.changeCount(), 1);
+    pointer.release();
+}
