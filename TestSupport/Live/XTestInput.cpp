@@ -36,6 +36,25 @@ void XTestInput::moveTo(QPoint point, int laterMs)
     roundTrip();
 }
 
+bool XTestInput::waitUntilPointerFree(int ms)
+{
+    // A grab of our own succeeds only while nobody else holds one; it is let go at once.
+    return waitFor([&] {
+        xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
+            m_connection,
+            xcb_grab_pointer(m_connection, 0, m_root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_WINDOW_NONE,
+                             XCB_CURSOR_NONE, XCB_CURRENT_TIME),
+            nullptr);
+        const bool free = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+        std::free(reply);
+        if (free) {
+            xcb_ungrab_pointer(m_connection, XCB_CURRENT_TIME);
+            roundTrip();
+        }
+        return free;
+    }, ms);
+}
+
 QPoint XTestInput::pointer() const
 {
     xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr);

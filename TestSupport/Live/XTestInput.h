@@ -55,6 +55,11 @@ public:
     void roundTrip();
     // Where the X server has the pointer.
     QPoint pointer() const;
+    // Returns once no program holds the pointer grabbed, as a window manager
+    // does while it moves or resizes a window: a press sent before it lets
+    // go would go to its grab, not to what is under the pointer. False when
+    // it was still held after ms.
+    [[nodiscard]] bool waitUntilPointerFree(int ms = 30000);
 
     xcb_connection_t* connection() const { return m_connection; }
     xcb_window_t root() const { return m_root; }

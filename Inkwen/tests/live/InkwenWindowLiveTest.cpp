@@ -134,6 +134,9 @@ TEST(InkwenWindowLiveTest, ComesBackWhereItWasLeftAfterCtrlW)
     input.release();
     ASSERT_TRUE(TestSupport::waitFor([&] { return window->frameGeometry() == first.translated(moveBy); }))
         << "the window manager never moved the window: " << testing::PrintToString(window->frameGeometry());
+    // The window is where the last step took it before the window manager
+    // has read the release and let the pointer go.
+    ASSERT_TRUE(input.waitUntilPointerFree()) << "the window manager never ended the move";
 
     // Made smaller by the grip at the frame's bottom right corner.
     const QRect moved = window->frameGeometry();
@@ -147,6 +150,8 @@ TEST(InkwenWindowLiveTest, ComesBackWhereItWasLeftAfterCtrlW)
     ASSERT_TRUE(resized) << "the resize never settled";
     ASSERT_TRUE(TestSupport::waitFor([&] { return window->frameGeometry() == QRect(moved.topLeft(), moved.size() + shrinkBy); }))
         << "the window manager never resized the window: " << testing::PrintToString(window->frameGeometry());
+    // Keys pressed before the window manager lets go would go to it.
+    ASSERT_TRUE(input.waitUntilPointerFree()) << "the window manager never ended the resize";
     ASSERT_TRUE(TestSupport::waitFor([&] { return !desktop.activeTitle().isEmpty() && desktop.activeHasFocus(); }));
     const QRect left = window->frameGeometry();
     const QSize leftSize = window->size();
