@@ -78,24 +78,28 @@ bool OtherProgram::send(const char* name, uint32_t value)
     return true;
 }
 
-bool OtherProgram::waitUntilHandled(int ms)
+QByteArray OtherProgram::sendMarker()
 {
     // Sent on this program's own connection, so it comes behind everything
     // this program sent before (an XdndStatus); XTestInput's requests are
     // handled by the server before its calls return.
     const quint64 marker = ++m_markers;
     if (!send("_KESP_TEST_MARKER", uint32_t(marker)))
-        return false;
-    const QByteArray line = "handled " + QByteArray::number(marker) + '\n';
-    return waitFor([&] { return output().contains(line); }, ms);
+        return {};
+    return "handled " + QByteArray::number(marker) + '\n';
+}
+
+bool OtherProgram::waitUntilHandled(int ms)
+{
+    const QByteArray line = sendMarker();
+    return !line.isEmpty() && waitFor([&] { return output().contains(line); }, ms);
 }
 
 bool OtherProgram::waitUntilHandledHoldingEvents(int ms)
 {
-    const quint64 marker = ++m_markers;
-    if (!send("_KESP_TEST_MARKER", uint32_t(marker)))
+    const QByteArray line = sendMarker();
+    if (line.isEmpty())
         return false;
-    const QByteArray line = "handled " + QByteArray::number(marker) + '\n';
     QElapsedTimer timer;
     timer.start();
     // Reads the program's output without the event loop.

@@ -78,6 +78,8 @@ private:
     // Sends the program's window a client message of the type, on this
     // program's own connection.
     bool send(const char* type, uint32_t value);
+    // Sends the next marker; the line that answers it, or empty when it could not be sent.
+    QByteArray sendMarker();
 
     QProcess m_process;
     QByteArray m_output;
