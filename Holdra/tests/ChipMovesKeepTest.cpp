@@ -124,7 +124,8 @@ bool putBack(const FileJobResult& result)
 {
     bool back = true;
     for (auto it = result.moved.cbegin(); it != result.moved.cend(); ++it)
-        back = Platform::NoReplace::move(Platform::FileUrl::path(it.key()), Platform::FileUrl::path(it.value())) && back;
+        back = Platform::NoReplace::move(Platform::FileUrl::path(it.key()), Platform::FileUrl::path(it.value()))
+               && back;
     return back;
 }
 
@@ -157,8 +158,8 @@ protected:
             ASSERT_EQ(TestSupport::setAttribute(file, TestSupport::accessListName, namedUserMayWrite(false)), 0);
         }
         ASSERT_EQ(TestSupport::setAttribute(source + "/Shared", "user.xdg.tags", "shared"), 0);
-        ASSERT_EQ(TestSupport::setAttribute(source + "/Shared", TestSupport::accessListName, namedUserMayWrite(true)), 0);
-        ASSERT_EQ(TestSupport::setAttribute(source + "/Shared", TestSupport::defaultListName, namedUserMayWrite(true)), 0);
+        for (const char* list : {TestSupport::accessListName, TestSupport::defaultListName})
+            ASSERT_EQ(TestSupport::setAttribute(source + "/Shared", list, namedUserMayWrite(true)), 0);
         original = keptBelow(source);
         ASSERT_TRUE(original.at(0).startsWith(QStringLiteral("Report.txt 660 system.posix_acl_access=")))
             << original.join(u'\n').toStdString();
@@ -169,8 +170,10 @@ protected:
                                                              {ACL_GROUP_OBJ, kRead | kSearch},
                                                              {ACL_MASK, kRead | kWrite | kSearch},
                                                              {ACL_OTHER, kRead | kSearch}});
-        for (const char* place : {"Desktop", "Documents", "Downloads"})
-            ASSERT_EQ(TestSupport::setAttribute(at(QString::fromLatin1(place)), TestSupport::defaultListName, handedOn), 0);
+        for (const char* place : {"Desktop", "Documents", "Downloads"}) {
+            const QString folder = at(QString::fromLatin1(place));
+            ASSERT_EQ(TestSupport::setAttribute(folder, TestSupport::defaultListName, handedOn), 0);
+        }
         // Other users, and the owning group's members, may pass through
         // to the places and the original.
         if (TestSupport::runsAsRoot()) {
@@ -205,8 +208,10 @@ TEST_F(ChipMovesKeepLists, MovesUndoAndCopiesKeepListsAndUserAttributes)
         std::cout << "[ INFO     ] who may open the files is asked only as root, which can take other users on\n";
     } else {
         for (const QString& file : {QStringLiteral("Report.txt"), QStringLiteral("Shared/report.txt")}) {
-            EXPECT_TRUE(access.contains(QStringLiteral("%1 group: 0, %2").arg(file).arg(EACCES))) << access.join(u'\n').toStdString();
-            EXPECT_TRUE(access.contains(QStringLiteral("%1 named: 0, 0").arg(file))) << access.join(u'\n').toStdString();
+            EXPECT_TRUE(access.contains(QStringLiteral("%1 group: 0, %2").arg(file).arg(EACCES)))
+                << access.join(u'\n').toStdString();
+            EXPECT_TRUE(access.contains(QStringLiteral("%1 named: 0, 0").arg(file)))
+                << access.join(u'\n').toStdString();
         }
     }
 

@@ -53,19 +53,30 @@ TEST(CopyMeta, WithoutItsListTheGroupGetsItsOwnEntryNeverTheMask)
         mode_t expected;
     } cases[] = {
         {"a mask wider than the group's entry", 0660,
-         TestSupport::accessList({{ACL_USER_OBJ, kRead | kWrite}, {ACL_USER, kRead | kWrite, 4242}, {ACL_GROUP_OBJ, kRead},
-                                  {ACL_MASK, kRead | kWrite}, {ACL_OTHER, 0}}),
+         TestSupport::accessList({{ACL_USER_OBJ, kRead | kWrite},
+                                  {ACL_USER, kRead | kWrite, 4242},
+                                  {ACL_GROUP_OBJ, kRead},
+                                  {ACL_MASK, kRead | kWrite},
+                                  {ACL_OTHER, 0}}),
          0640},
         {"a mask narrower than the group's entry", 0740,
-         TestSupport::accessList({{ACL_USER_OBJ, kRead | kWrite | kSearch}, {ACL_GROUP_OBJ, kRead | kWrite | kSearch}, {ACL_GROUP, kRead | kSearch, 100},
-                                  {ACL_MASK, kRead}, {ACL_OTHER, 0}}),
+         TestSupport::accessList({{ACL_USER_OBJ, kRead | kWrite | kSearch},
+                                  {ACL_GROUP_OBJ, kRead | kWrite | kSearch},
+                                  {ACL_GROUP, kRead | kSearch, 100},
+                                  {ACL_MASK, kRead},
+                                  {ACL_OTHER, 0}}),
          0740},
         {"a folder's list, with the special bits", 02775 | S_ISVTX,
-         TestSupport::accessList({{ACL_USER_OBJ, kRead | kWrite | kSearch}, {ACL_USER, kRead | kWrite | kSearch, 4242}, {ACL_GROUP_OBJ, kRead | kSearch},
-                                  {ACL_MASK, kRead | kWrite | kSearch}, {ACL_OTHER, kRead | kSearch}}),
+         TestSupport::accessList({{ACL_USER_OBJ, kRead | kWrite | kSearch},
+                                  {ACL_USER, kRead | kWrite | kSearch, 4242},
+                                  {ACL_GROUP_OBJ, kRead | kSearch},
+                                  {ACL_MASK, kRead | kWrite | kSearch},
+                                  {ACL_OTHER, kRead | kSearch}}),
          02755 | S_ISVTX},
         {"a list without a mask", 0754,
-         TestSupport::accessList({{ACL_USER_OBJ, kRead | kWrite | kSearch}, {ACL_GROUP_OBJ, kRead | kSearch}, {ACL_OTHER, kRead}}), 0754},
+         TestSupport::accessList(
+             {{ACL_USER_OBJ, kRead | kWrite | kSearch}, {ACL_GROUP_OBJ, kRead | kSearch}, {ACL_OTHER, kRead}}),
+         0754},
         {"bytes that are no list", 0670, QByteArray("not a list"), 0600},
         {"a list of an unknown version", 0670, QByteArray::fromHex("0300000004000700ffffffff"), 0600},
     };
@@ -87,8 +98,11 @@ TEST(CopyMeta, ATreeCopyKeepsListsAndUserAttributes)
     ASSERT_TRUE(dir.isValid());
     const QString project = dir.filePath(QStringLiteral("Project"));
     const QString place = dir.filePath(QStringLiteral("Place"));
-    const QByteArray fileList = TestSupport::accessList(
-        {{ACL_USER_OBJ, kRead | kWrite}, {ACL_USER, kRead | kWrite, 4242}, {ACL_GROUP_OBJ, kRead}, {ACL_MASK, kRead | kWrite}, {ACL_OTHER, 0}});
+    const QByteArray fileList = TestSupport::accessList({{ACL_USER_OBJ, kRead | kWrite},
+                                                         {ACL_USER, kRead | kWrite, 4242},
+                                                         {ACL_GROUP_OBJ, kRead},
+                                                         {ACL_MASK, kRead | kWrite},
+                                                         {ACL_OTHER, 0}});
     const QByteArray folderList = TestSupport::accessList({{ACL_USER_OBJ, kRead | kWrite | kSearch},
                                                            {ACL_USER, kRead | kWrite | kSearch, 4242},
                                                            {ACL_GROUP_OBJ, kRead | kSearch},
@@ -99,17 +113,17 @@ TEST(CopyMeta, ATreeCopyKeepsListsAndUserAttributes)
                                                          {ACL_GROUP_OBJ, kRead | kSearch},
                                                          {ACL_MASK, kRead | kWrite | kSearch},
                                                          {ACL_OTHER, kRead | kSearch}});
-    ASSERT_TRUE(writeSample(project + QStringLiteral("/report.txt"), "report"));
+    const QString report = project + QStringLiteral("/report.txt");
+    ASSERT_TRUE(writeSample(report, "report"));
     ASSERT_TRUE(writeSample(project + QStringLiteral("/plain.txt"), "plain"));
     ASSERT_TRUE(writeSample(project + QStringLiteral("/sealed.txt"), "sealed"));
     ASSERT_TRUE(QDir().mkpath(place));
-    const int kept = TestSupport::setAttribute(project + QStringLiteral("/report.txt"), "user.xdg.origin.url",
-                                               "https://example.org/report.txt");
+    const int kept = TestSupport::setAttribute(report, "user.xdg.origin.url", "https://example.org/report.txt");
     if (kept == ENOTSUP)
         GTEST_SKIP() << "the test's folder lies on a disk that keeps no user attributes";
     ASSERT_EQ(kept, 0);
-    ASSERT_EQ(TestSupport::setAttribute(project + QStringLiteral("/report.txt"), "user.xdg.tags", "work,2024"), 0);
-    ASSERT_EQ(TestSupport::setAttribute(project + QStringLiteral("/report.txt"), TestSupport::accessListName, fileList), 0);
+    ASSERT_EQ(TestSupport::setAttribute(report, "user.xdg.tags", "work,2024"), 0);
+    ASSERT_EQ(TestSupport::setAttribute(report, TestSupport::accessListName, fileList), 0);
     ASSERT_EQ(TestSupport::setAttribute(project + QStringLiteral("/sealed.txt"), "user.xdg.comment", "sealed"), 0);
     ASSERT_TRUE(chmodAt(project + QStringLiteral("/sealed.txt"), 0444));
     ASSERT_EQ(TestSupport::setAttribute(project, "user.xdg.tags", "shared"), 0);
