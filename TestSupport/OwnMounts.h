@@ -2,11 +2,21 @@
 
 // Runs a shell script in a child with mounts of its own (a user and mount
 // namespace: a small tmpfs it mounts is seen by it alone and goes with it),
-// so a test can fill a disk without touching the machine's.
+// so a test can fill a disk without touching the machine's; or a step of
+// the test itself on a thread with mounts of its own.
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+#include <sched.h>
+#include <sys/mount.h>
 
 namespace TestSupport {
 
@@ -37,6 +47,36 @@ inline ChildSaid runWithOwnMounts(const QString& script, const QStringList& argu
     said.err = QString::fromUtf8(child.readAllStandardError());
     said.problem = child.errorString();
     return said;
+}
+
+// Runs `step` on a thread of its own with a disk of `type` ("tmpfs",
+// "ramfs") mounted at `folder` with `options`, which only that thread and
+// the processes it starts see: the thread gets a mount namespace of its own
+// (unshare works on the calling thread alone), so the disk goes with the
+// thread, whatever becomes of the test, and the machine never sees it.
+// Empty when the step ran; else why there is no such disk, and the step did
+// not run: a running test program (it has threads) may make a mount
+// namespace only as root.
+inline QString withOwnDisk(const char* type, const char* options, const QString& folder,
+                           const std::function<void()>& step)
+{
+    QString why;
+    std::thread thread([&] {
+        const auto failed = [&](const char* call) {
+            why = QStringLiteral("a disk of the test's own can't be mounted (%1: %2); that needs root")
+                      .arg(QString::fromLatin1(call), QString::fromLocal8Bit(std::strerror(errno)));
+        };
+        if (::unshare(CLONE_NEWNS) != 0)
+            return failed("unshare");
+        // Nothing mounted here may reach the machine's own mounts.
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return failed("mount --make-rprivate /");
+        if (::mount(type, QFile::encodeName(folder).constData(), type, MS_NOSUID | MS_NODEV, options) != 0)
+            return failed("mount");
+        step();
+    });
+    thread.join();
+    return why;
 }
 
 } // namespace TestSupport

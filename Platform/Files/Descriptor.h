@@ -39,7 +39,9 @@ struct Descriptor {
     // error.
     static int copyAll(int from, int to);
     // Copies what is left of `from`, from where it stands to its end, into
-    // `to`, asking `stop` after each piece.
+    // `to`, asking `stop` after each piece. Between two regular files the
+    // holes of a sparse file stay holes: the copy takes no more room than
+    // the original.
     static Copied copyRest(int from, int to, const Stop& stop = {});
     // Reads `length` bytes from `offset` on, wherever the descriptor stands
     // (its own offset is left alone): how many were read, fewer only where

@@ -1,5 +1,6 @@
 #include "Platform/Files/FileCopy.h"
 
+#include "Platform/Files/CopyMeta.h"
 #include "Platform/Files/Descriptor.h"
 #include "Platform/Files/Leftover.h"
 #include "Platform/Files/OpenFolder.h"
@@ -40,6 +41,19 @@ struct Times {
     {
     }
 };
+
+// Gives the open copy what it keeps of the open original besides what it
+// holds (CopyMeta): its mode and access lists, the user's attributes, its
+// times.
+Failure finishCopy(int original, const struct stat& seen, const QByteArray& path, int copy)
+{
+    CopyMeta meta;
+    if (const int error = meta.read(original, seen))
+        return inOriginal(error, path);
+    if (const int error = meta.setOn(copy))
+        return inCopy(error);
+    return {};
+}
 
 // Copies what is left of one open file into another, asking `stop` after
 // each piece.
@@ -86,11 +100,8 @@ Failure copyFile(int fromFolder, const QByteArray& name, const QByteArray& path,
         return inCopy(error);
     }
     Failure failure = pour(in, out, path, stop);
-    if (failure.error == 0 && ::fchmod(out, st.st_mode & 07777) != 0)
-        failure = inCopy(errno);
-    // A file system that cannot keep the times costs the copy nothing of its bytes.
     if (failure.error == 0)
-        ::futimens(out, Times(st).both);
+        failure = finishCopy(in, st, path, out);
     // A full disk may first show at the close.
     if (::close(out) != 0 && failure.error == 0)
         failure = inCopy(errno);
@@ -177,10 +188,7 @@ struct TreeCopy {
         // out (read-only, no search bit) set on a folder before its
         // subfolders were filled would stop the rest. One that stops a
         // clean-up after a later failure is opened again by Leftover.
-        if (::fchmod(copy.fd(), st.st_mode & 07777) != 0)
-            return inCopy(errno);
-        ::futimens(copy.fd(), Times(original.seen()).both);
-        return {};
+        return finishCopy(original.fd(), original.seen(), path, copy.fd());
     }
 };
 

@@ -22,7 +22,9 @@ namespace Platform {
 // never by whole paths: no link is followed, and a folder put in the place
 // of one (by another program, meanwhile) is never entered. Each file, folder
 // and link copied keeps its modification and access times, as a file
-// manager's copy does.
+// manager's copy does, and each file and folder its mode, its access
+// control lists and the user's attributes (CopyMeta), as `cp -a` does. The
+// holes of a sparse file stay holes.
 struct FileCopy {
     // Why a copy failed: the error, and the entry of the original it is
     // about when the fault lies there (it could not be read, or it is a
@@ -66,16 +68,17 @@ struct FileCopy {
     using Visit = std::function<int(int folder, const struct stat& folderSeen, const QByteArray& name,
                                     const QByteArray& path, const struct stat& entry)>;
 
-    // Copies a regular file's bytes, permissions and times into a new file at
-    // `to` (never replacing one). 0, or the error of the call that failed; a
-    // failed copy removes what it made.
+    // Copies a regular file's bytes, permissions, attributes and times into
+    // a new file at `to` (never replacing one). 0, or the error of the call
+    // that failed; a failed copy removes what it made.
     [[nodiscard]] static int file(const QString& from, const QString& to);
 
     // Copies a file, a link (as the link itself) or a folder with all it
     // holds to `to`, where nothing may be yet. 0, or the error of the call
     // that failed (ENOTSUP for a named pipe, socket or device); a failed copy
-    // removes what it made. A folder gets its own mode and times once all it
-    // holds is copied.
+    // removes what it made. A folder gets its own mode, lists, attributes
+    // and times once all it holds is copied, as `cp -a` gives them: its
+    // default list would otherwise pass on to what the copy puts in it.
     [[nodiscard]] static int tree(const QString& from, const QString& to);
     // The same for paths given as the system's bytes, saying where it
     // failed, asking `stop` as it goes and, when `taken` is given, noting

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using Platform::Descriptor;
@@ -137,5 +138,57 @@ TEST_F(DescriptorTest, AFaultIsToldAgainstTheSideItLiesOn)
         EXPECT_EQ(rest.fault, c.fault);
         EXPECT_EQ(rest.error, c.error);
         EXPECT_EQ(Descriptor::copyAll(c.readFrom, c.writeTo), c.error);
+    }
+}
+
+// A sparse file's holes stay holes in the copy, before, between and after
+// what it holds: the copy takes the room of its data, not of its length,
+// and reads the same, also when copied from a place inside it. The stop is
+// still asked between the pieces of what it holds.
+TEST_F(DescriptorTest, CopyRestKeepsTheHolesOfASparseFile)
+{
+    constexpr qint64 kMiB = qint64(1) << 20;
+    constexpr qint64 length = 64 * kMiB;
+    const QByteArray first = pattern(300 * 1024);
+    const QByteArray second = pattern(200 * 1024).toBase64().left(200 * 1024);
+    {
+        QFile file(dir.filePath(QStringLiteral("source")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.seek(3 * kMiB));
+        ASSERT_EQ(file.write(first), first.size());
+        ASSERT_TRUE(file.seek(40 * kMiB));
+        ASSERT_EQ(file.write(second), second.size());
+        ASSERT_TRUE(file.resize(length));
+    }
+    const auto roomOf = [](int fd) {
+        struct stat st {};
+        return ::fstat(fd, &st) == 0 ? qint64(st.st_blocks) * 512 : qint64(-1);
+    };
+    from = open(QStringLiteral("source"), O_RDONLY);
+    ASSERT_GE(from, 0);
+    if (roomOf(from) >= length / 2)
+        GTEST_SKIP() << "the test's folder lies on a disk that keeps no holes";
+    QByteArray whole(length, '\0');
+    whole.replace(3 * kMiB, first.size(), first);
+    whole.replace(40 * kMiB, second.size(), second);
+
+    for (const qint64 start : {qint64(0), 3 * kMiB + 1000, 50 * kMiB}) {
+        SCOPED_TRACE(start);
+        if (to < 0)
+            to = target();
+        ASSERT_GE(to, 0);
+        ASSERT_EQ(::ftruncate(to, 0), 0);
+        ASSERT_EQ(::lseek(to, 0, SEEK_SET), 0);
+        ASSERT_EQ(::lseek(from, start, SEEK_SET), start);
+        int asked = 0;
+        const Descriptor::Copied outcome = Descriptor::copyRest(from, to, [&] { return ++asked < 0; });
+        EXPECT_EQ(outcome.fault, Fault::none);
+        EXPECT_EQ(outcome.error, 0);
+        EXPECT_EQ(::lseek(to, 0, SEEK_CUR), length - start) << "the copy does not stand at its end";
+        EXPECT_LE(roomOf(to), 2 * kMiB) << "the copy takes the room of its whole length";
+        EXPECT_TRUE(copied() == whole.mid(start)) << "the copy is not what was left of the file";
+        if (start == 0) {
+            EXPECT_GT(asked, 1) << "the stop was not asked between the pieces of what the file holds";
+        }
     }
 }
