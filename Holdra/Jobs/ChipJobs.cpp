@@ -275,8 +275,15 @@ QString cannotCopy(int error, const QString& entry)
 
 QString copyFailure(const Platform::FileCopy::Failure& failure, const QString& item)
 {
-    if (failure.changed)
-        return QStringLiteral("%1 changed while it was copied.").arg(quoted(entryName(item, failure.at)));
+    // In the words of a move that found its original changed: a copy of a
+    // file written while it was copied would be neither what it was nor
+    // what it is, and goes with the rest of the job.
+    if (failure.changed) {
+        if (failure.at.isEmpty() || failure.at == item)
+            return QStringLiteral("It changed while it was copied, so nothing was copied.");
+        return QStringLiteral("%1 changed while it was copied, so nothing was copied.")
+            .arg(quoted(entryName(item, failure.at)));
+    }
     return failure.at.isEmpty() ? reason(failure.error) : cannotCopy(failure.error, entryName(item, failure.at));
 }
 
