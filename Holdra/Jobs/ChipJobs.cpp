@@ -451,9 +451,11 @@ FileJobResult moveOrCopy(const QList<QUrl>& files, const ChipJobs::Place& place,
                 Platform::Leftover::remove(it->first);
             }
         }
+        // Where things are leads: the done face shows the reason on one
+        // line, and what stayed in the place is what the user must know.
         QString text = message;
         if (!stuck.isEmpty())
-            text += QStringLiteral(" %1 stayed in %2.").arg(stuck.join(QStringLiteral(", ")), place.label);
+            text = QStringLiteral("%1 stayed in %2. %3").arg(stuck.join(QStringLiteral(", ")), place.label, message);
         throw split || !stuck.isEmpty() ? FileJobError::partlyDone(text) : FileJobError(text);
     };
 
@@ -526,11 +528,11 @@ FileJobResult moveToTrash(const QList<QUrl>& files, const ChipJobs::Context& con
                 if (!context.untrash || !context.untrash(it->first, it->second))
                     stuck << quoted(QFileInfo(it->second).fileName());
             }
-            QString text = refusal.message();
             if (stuck.isEmpty())
-                throw FileJobError(text);
-            text += QStringLiteral(" %1 stayed in the Trash.").arg(stuck.join(QStringLiteral(", ")));
-            throw FileJobError::partlyDone(text);
+                throw FileJobError(refusal.message());
+            // Where things are leads, as for a move.
+            throw FileJobError::partlyDone(
+                QStringLiteral("%1 stayed in the Trash. %2").arg(stuck.join(QStringLiteral(", ")), refusal.message()));
         }
         done.append({trashed, path});
         moved.insert(urlFor(QFile::encodeName(trashed), folderItem), file);

@@ -836,6 +836,66 @@ TEST_F(ChipJobsTest, ARefusedMoveNamesTheFolderThatRefusedIt)
     EXPECT_TRUE(TestFiles::treeOf(at("Documents")).isEmpty()) << TestFiles::treeOf(at("Documents")).join(", ").toStdString();
 }
 
+// A job over several items that fails part-way puts back what it had done.
+// What it cannot put back (its old name was taken again meanwhile) stays
+// where the job took it, and the failure says that first: the done face
+// shows one line of it, and where things are is what the user must know.
+// A move (the second item on another disk, changed while it is copied) and
+// the bin.
+TEST_F(ChipJobsTest, AFailureThatCouldNotPutBackWhatItDidSaysFirstWhereItIs)
+{
+    const QUrl a = file("work/a.txt", "a");
+    const QUrl b = file("work/b.txt", "b");
+    const auto fixtureTrash = context.trash;
+    context.trash = [&](const QString& path) {
+        if (QFileInfo(path).fileName() == u"b.txt") {
+            EXPECT_TRUE(TestFiles::write(at("work/a.txt"), "a, saved again"));
+            throw FileJobError("The bin said no.");
+        }
+        return fixtureTrash(path);
+    };
+    std::optional<FileJobError> binned;
+    try {
+        run("trash", {a, b});
+    } catch (const FileJobError& error) {
+        binned = error;
+    }
+    ASSERT_TRUE(binned.has_value()) << "the job did not fail";
+    EXPECT_EQ(binned->message().toStdString(), "“a.txt” stayed in the Trash. The bin said no.");
+    EXPECT_TRUE(binned->isPartlyDone());
+    EXPECT_EQ(TestFiles::read(at("Trash/a.txt")), "a");
+
+    if (!shmIsAnotherDisk())
+        GTEST_SKIP() << "the move needs /dev/shm on a disk apart from the test's folder";
+    const QString source = onOtherDisk("-stuck");
+    const QUrl c = file("work/c.txt", "c");
+    ASSERT_TRUE(TestFiles::write(source + "/d.txt", TestFiles::noise(1'000'000)));
+    int calls = 0;  // 1: before d.txt is copied, then after each piece of it
+    context.whileCopying = [&](const QString& path) {
+        if (path == source + "/d.txt" && ++calls == 2) {
+            EXPECT_TRUE(TestFiles::write(at("work/c.txt"), "c, saved again"));
+            QFile d(path);
+            EXPECT_TRUE(d.open(QIODevice::Append) && d.write("more") == 4);
+        }
+        return false;
+    };
+    std::optional<FileJobError> moved;
+    try {
+        run("move-documents", {c, QUrl::fromLocalFile(source + "/d.txt")});
+    } catch (const FileJobError& error) {
+        moved = error;
+    }
+    const QStringList left = TestFiles::treeOf(source);
+    Platform::Leftover::remove(source);
+    ASSERT_TRUE(moved.has_value()) << "the move did not fail";
+    EXPECT_EQ(moved->message().toStdString(), "“c.txt” stayed in Documents. “d.txt” couldn't be moved to Documents. It "
+                                              "changed while it was copied, so nothing was moved.");
+    EXPECT_TRUE(moved->isPartlyDone());
+    EXPECT_EQ(TestFiles::read(at("Documents/c.txt")), "c");
+    EXPECT_EQ(TestFiles::read(at("work/c.txt")), "c, saved again");
+    EXPECT_EQ(left, QStringList{"d.txt"});
+}
+
 // What a copy, or a move between disks, cannot take is named, in the same
 // words for both: a named pipe (no folder, whatever its mode) and a file
 // that cannot be read. Nothing is copied. Run as an ordinary user, whom
