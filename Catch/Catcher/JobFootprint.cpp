@@ -1,29 +1,55 @@
 #include "Catch/Catcher/JobFootprint.h"
 
-#include "Catch/Catcher/LocalPath.h"
+#include "Platform/Files/FileUrl.h"
+#include "Platform/Files/OpenFolder.h"
 #include "Platform/Files/Paths.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
+
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace Catch {
 namespace {
 
-// One spelling per place: absolute, clean, no trailing slash, links resolved
-// where they exist.
-QString placeOf(const QString& path)
+// Paths are the system's bytes, so a name that is not UTF-8 is told apart
+// from every other: as text, all such names would read alike.
+
+QByteArray parentOf(const QByteArray& path)
 {
-    QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    const QFileInfo info(clean);
-    const QString folder = info.dir().canonicalPath();
-    return folder.isEmpty() ? clean : folder + u'/' + info.fileName();
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
 }
 
-QString folderOf(const QString& path)
+QByteArray nameOf(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
+
+// One spelling per folder: links resolved where it exists.
+QByteArray folderOf(const QByteArray& path)
 {
-    const QString canonical = QDir(path).canonicalPath();
-    return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
+    char resolved[PATH_MAX];
+    return ::realpath(path.constData(), resolved) ? QByteArray(resolved) : path;
+}
+
+// One spelling per place: its folder's, then its own name.
+QByteArray placeOf(const QByteArray& path)
+{
+    const QByteArray folder = folderOf(parentOf(path));
+    return folder.endsWith('/') ? folder + nameOf(path) : folder + '/' + nameOf(path);
+}
+
+// When the entry at the path was born (or, where the system keeps no birth
+// time, last changed its status), a link followed; invalid when it can't be
+// told.
+QDateTime bornAt(const QByteArray& path)
+{
+    struct statx st {};
+    if (::statx(AT_FDCWD, path.constData(), 0, STATX_BTIME | STATX_CTIME, &st) != 0)
+        return {};
+    const struct statx_timestamp& born = (st.stx_mask & STATX_BTIME) != 0 ? st.stx_btime : st.stx_ctime;
+    return QDateTime::fromMSecsSinceEpoch(born.tv_sec * 1000 + born.tv_nsec / 1000000);
 }
 
 } // namespace
@@ -32,43 +58,41 @@ JobFootprint JobFootprint::take(const QList<QUrl>& inputs, const QDateTime& star
 {
     JobFootprint footprint;
     footprint.m_started = started;
-    QSet<QString> folders{folderOf(Platform::Paths::downloads())};
+    QSet<QByteArray> folders{folderOf(QFile::encodeName(Platform::Paths::downloads()))};
     for (const QUrl& input : inputs) {
-        const QString path = localPath(input);
+        const QByteArray path = Platform::FileUrl::path(input);
         if (path.isEmpty())
             continue;
         footprint.m_inputs.insert(placeOf(path));
-        folders.insert(folderOf(QFileInfo(path).absolutePath()));
-        folders.insert(folderOf(localPath(ToolKit::FileJobPlace::folder(input))));
+        folders.insert(folderOf(parentOf(path)));
+        folders.insert(folderOf(Platform::FileUrl::path(ToolKit::FileJobPlace::folder(input))));
     }
-    for (const QString& folder : std::as_const(folders)) {
-        const QStringList names =
-            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        footprint.m_before.insert(folder, QSet<QString>(names.begin(), names.end()));
+    for (const QByteArray& folder : std::as_const(folders)) {
+        std::vector<QByteArray> names;
+        const Platform::OpenFolder open = Platform::OpenFolder::path(folder);
+        if (open.isOpen())
+            open.names(names);
+        footprint.m_before.insert(folder, QSet<QByteArray>(names.begin(), names.end()));
     }
     return footprint;
 }
 
 bool JobFootprint::made(const QUrl& file) const
 {
-    const QString path = localPath(file);
+    const QByteArray path = Platform::FileUrl::path(file);
     if (path.isEmpty() || m_started.isNull())
         return false;
-    const QString place = placeOf(path);
+    const QByteArray place = placeOf(path);
     if (m_inputs.contains(place))
         return false;
-    const QFileInfo info(place);
-    const auto noted = m_before.constFind(info.absolutePath());
+    const auto noted = m_before.constFind(parentOf(place));
     if (noted != m_before.constEnd())
-        return !noted->contains(info.fileName());
+        return !noted->contains(nameOf(place));
     // Elsewhere: trust the file's own times. A file that was there before the
     // job keeps its birth time (or, without one, its last status change). On
     // a file system with coarse times a fresh file can look older than the
     // job; it then stays, which is the safe way to be wrong.
-    const QFileInfo own(path);
-    QDateTime born = own.birthTime();
-    if (!born.isValid())
-        born = own.metadataChangeTime();
+    const QDateTime born = bornAt(path);
     return born.isValid() && born >= m_started;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -28,8 +29,9 @@ public:
     bool isEmpty() const { return m_started.isNull(); }
 
 private:
-    QSet<QString> m_inputs;
-    QHash<QString, QSet<QString>> m_before;  // folder -> names in it
+    // Paths and names as the system's bytes, whatever their encoding.
+    QSet<QByteArray> m_inputs;
+    QHash<QByteArray, QSet<QByteArray>> m_before;  // folder -> names in it
     QDateTime m_started;
 };
 

@@ -5,8 +5,6 @@
 #include "Platform/Files/NoReplace.h"
 #include "Platform/Files/Trash.h"
 
-#include <QFileInfo>
-
 namespace Catch {
 
 QList<QUrl> JobUndo::undo(const ToolKit::FileJobResult& result, const JobFootprint& footprint)
@@ -30,11 +28,14 @@ QList<QUrl> JobUndo::undo(const ToolKit::FileJobResult& result, const JobFootpri
         }
         return left;
     }
+    // A made file goes to the bin by the bytes its URL holds too: taken by
+    // its name as text, one whose name is not UTF-8 would not be found, and
+    // would be counted as gone while it stays.
     for (const QUrl& file : result.files) {
         if (!footprint.made(file))
             continue;  // an input, or something that was there before: not the job's to take away
-        const QString path = localPath(file);
-        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        const QByteArray path = Platform::FileUrl::path(file);
+        if (!Platform::NoReplace::taken(path))
             continue;  // already gone
         if (!Platform::Trash::move(path))
             left.append(file);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Files/Leftover.h"
 #include "Platform/Files/Paths.h"
 
 #include <QDir>
@@ -16,8 +17,9 @@ struct RunFolders {
         const QString home = QDir::homePath() + u'/';
         for (const QString& folder : {Platform::Paths::downloads(), Platform::Paths::dataHome() + QStringLiteral("/Trash")}) {
             // Never the home itself, where Downloads falls back when it cannot be written.
+            // By the bytes of its names: one that is not UTF-8 is out of QDir's reach.
             if (folder.startsWith(home) && QDir::cleanPath(folder) != QDir::cleanPath(home))
-                QDir(folder).removeRecursively();
+                Platform::Leftover::remove(folder);
         }
     }
 };

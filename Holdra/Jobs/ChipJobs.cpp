@@ -275,8 +275,15 @@ QString cannotCopy(int error, const QString& entry)
 
 QString copyFailure(const Platform::FileCopy::Failure& failure, const QString& item)
 {
-    if (failure.changed)
-        return QStringLiteral("%1 changed while it was copied.").arg(quoted(entryName(item, failure.at)));
+    // In the words of a move that found its original changed: a copy of a
+    // file written while it was copied would be neither what it was nor
+    // what it is, and goes with the rest of the job.
+    if (failure.changed) {
+        if (failure.at.isEmpty() || failure.at == item)
+            return QStringLiteral("It changed while it was copied, so nothing was copied.");
+        return QStringLiteral("%1 changed while it was copied, so nothing was copied.")
+            .arg(quoted(entryName(item, failure.at)));
+    }
     return failure.at.isEmpty() ? reason(failure.error) : cannotCopy(failure.error, entryName(item, failure.at));
 }
 
@@ -286,7 +293,31 @@ struct Moved {
     std::optional<QByteArray> target;
     QString why;
     bool split = false;
+    // A folder of the original would not let it go: `why` names that
+    // folder, and the place it was dropped on is not at fault.
+    bool heldBack = false;
 };
+
+// Whether an error of taking an entry out of its folder is that folder's
+// refusal: its mode, a sticky folder's owners, a disk that can only be read.
+bool isRefusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+// Why the item could not be taken out of the original, naming the folder
+// that refused (the item's own folder, or one in it) and what it kept.
+QString heldBackBy(int error, const QString& item, const QString& entry, const QString& folder)
+{
+    const bool within = folder == item || folder.startsWith(item + u'/');
+    QString name = within ? entryName(item, folder) : QFileInfo(folder).fileName();
+    if (name.isEmpty())
+        name = folder;  // the top of the disk
+    if (error == EROFS)
+        return QStringLiteral("%1 is on a disk that can only be read.").arg(quoted(name));
+    if (entry == folder)
+        return QStringLiteral("%1 doesn't let you take things out of it.").arg(quoted(name));
+    if (entry == item)
+        return QStringLiteral("%1 doesn't let you take it out.").arg(quoted(name));
+    return QStringLiteral("%1 doesn't let you take %2 out.").arg(quoted(name), quoted(QFileInfo(entry).fileName()));
+}
 
 // Why a move between disks did not move the item whole.
 QString moveFailure(const Platform::DiskMove::Outcome& outcome, const QString& item)
@@ -311,6 +342,14 @@ QString moveFailure(const Platform::DiskMove::Outcome& outcome, const QString& i
     return reason(outcome.error);
 }
 
+// A move between disks that moved nothing, and why.
+Moved nothingMoved(const Platform::DiskMove::Outcome& outcome, const QString& item)
+{
+    if (outcome.cause == Platform::DiskMove::Cause::fixed && isRefusal(outcome.error))
+        return {std::nullopt, heldBackBy(outcome.error, item, outcome.at, outcome.folder), false, true};
+    return {std::nullopt, moveFailure(outcome, item)};
+}
+
 // Moves without replacing, to the first free name; a name taken meanwhile by
 // somebody else only moves it on to the next. Within a disk that is a
 // rename. To another disk the item is copied under a hidden noted name in
@@ -320,6 +359,7 @@ QString moveFailure(const Platform::DiskMove::Outcome& outcome, const QString& i
 Moved moveToFreeName(const QByteArray& from, const QUrl& folder, const ChipJobs::Context& context)
 {
     const QByteArray name = lastName(from);
+    const QString shown = QFile::decodeName(from);
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const QByteArray target = Platform::FileUrl::path(FileJobPlace::unused(name, folder));
         if (Platform::NoReplace::rename(from, target))
@@ -327,14 +367,18 @@ Moved moveToFreeName(const QByteArray& from, const QUrl& folder, const ChipJobs:
         const int error = errno;
         if (error == EXDEV)
             break;
-        if (error != EEXIST || !Platform::NoReplace::taken(target) || attempt == 999)
-            return {std::nullopt, reason(error)};
+        if (error == EEXIST && Platform::NoReplace::taken(target) && attempt < 999)
+            continue;
+        // A refusal is the original's folder's or the place's: the one
+        // that refused is named.
+        if (const int refusal = isRefusal(error) ? Platform::DiskMove::refusalToTakeOut(from) : 0; isRefusal(refusal))
+            return {std::nullopt, heldBackBy(refusal, shown, shown, QFile::decodeName(folderOf(from))), false, true};
+        return {std::nullopt, reason(error)};
     }
-    const QString shown = QFile::decodeName(from);
     Platform::DiskMove move(from, pathOf(folder), journalOf(context.journal), context.whileCopying,
                             context.whileTaking);
     if (const Platform::DiskMove::Outcome copied = move.copy(); copied.cause != Platform::DiskMove::Cause::none)
-        return {std::nullopt, moveFailure(copied, shown)};
+        return nothingMoved(copied, shown);
     int cause = 0;
     const std::optional<QUrl> placed = FileJobPlace::publish(QFile::encodeName(move.copyPath()), name, folder, &cause);
     if (!placed)
@@ -343,10 +387,9 @@ Moved moveToFreeName(const QByteArray& from, const QUrl& folder, const ChipJobs:
     const Platform::DiskMove::Outcome finished = move.finish(target);
     if (finished.cause == Platform::DiskMove::Cause::none)
         return {target, {}, false};
-    const QString why = moveFailure(finished, shown);
     if (finished.split)
-        return {target, why, true};
-    return {std::nullopt, why};
+        return {target, moveFailure(finished, shown), true};
+    return nothingMoved(finished, shown);
 }
 
 std::optional<QByteArray> copyToFreeName(const QByteArray& from, const QUrl& folder, QString* why,
@@ -408,9 +451,11 @@ FileJobResult moveOrCopy(const QList<QUrl>& files, const ChipJobs::Place& place,
                 Platform::Leftover::remove(it->first);
             }
         }
+        // Where things are leads: the done face shows the reason on one
+        // line, and what stayed in the place is what the user must know.
         QString text = message;
         if (!stuck.isEmpty())
-            text += QStringLiteral(" %1 stayed in %2.").arg(stuck.join(QStringLiteral(", ")), place.label);
+            text = QStringLiteral("%1 stayed in %2. %3").arg(stuck.join(QStringLiteral(", ")), place.label, message);
         throw split || !stuck.isEmpty() ? FileJobError::partlyDone(text) : FileJobError(text);
     };
 
@@ -437,6 +482,8 @@ FileJobResult moveOrCopy(const QList<QUrl>& files, const ChipJobs::Place& place,
             if (moved.split)
                 fail(QStringLiteral("Part of %1 is in %2, the rest stayed. %3").arg(quoted(name), place.label, moved.why),
                      true);
+            if (moved.heldBack)
+                fail(QStringLiteral("%1 couldn't be moved. %2").arg(quoted(name), moved.why));
             target = moved.target;
             why = moved.why;
         } else {
@@ -481,11 +528,11 @@ FileJobResult moveToTrash(const QList<QUrl>& files, const ChipJobs::Context& con
                 if (!context.untrash || !context.untrash(it->first, it->second))
                     stuck << quoted(QFileInfo(it->second).fileName());
             }
-            QString text = refusal.message();
             if (stuck.isEmpty())
-                throw FileJobError(text);
-            text += QStringLiteral(" %1 stayed in the Trash.").arg(stuck.join(QStringLiteral(", ")));
-            throw FileJobError::partlyDone(text);
+                throw FileJobError(refusal.message());
+            // Where things are leads, as for a move.
+            throw FileJobError::partlyDone(
+                QStringLiteral("%1 stayed in the Trash. %2").arg(stuck.join(QStringLiteral(", ")), refusal.message()));
         }
         done.append({trashed, path});
         moved.insert(urlFor(QFile::encodeName(trashed), folderItem), file);

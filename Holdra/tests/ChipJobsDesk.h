@@ -24,7 +24,7 @@ using ToolKit::FileJobError;
 using ToolKit::FileJobPlace;
 using ToolKit::FileJobResult;
 
-QString nameOf(const QUrl& url)
+[[maybe_unused]] QString nameOf(const QUrl& url)
 {
     QString path = url.toLocalFile();
     if (path.endsWith(u'/'))

@@ -669,7 +669,7 @@ TEST_F(ChipJobsTest, AMoveToAnotherDiskWhoseOriginalCannotBeRemovedCopiesNothing
     const QByteArray inside = TestFiles::read(source + "/Project/Locked/inside.txt");
     Platform::Leftover::remove(source);
     ASSERT_TRUE(said.has_value()) << "no ordinary user could be taken on";
-    EXPECT_EQ(*said, "“Project” couldn't be moved to Desktop. You don't have permission to do that there.");
+    EXPECT_EQ(*said, "“Project” couldn't be moved. “Locked” doesn't let you take “inside.txt” out.");
     EXPECT_TRUE(TestFiles::entriesOf(at("Desktop")).isEmpty());
     EXPECT_EQ(original, (QStringList{"Locked", "notes.txt"}));
     EXPECT_EQ(inside, "inside");
@@ -753,8 +753,10 @@ TEST_F(ChipJobsTest, AMoveOutOfAStickyFolderOfAnotherUsersFilesCopiesNothing)
     const QStringList left = TestFiles::treeOf(shared);
     Platform::Leftover::remove(shared);
     ASSERT_TRUE(said.has_value()) << "no ordinary user could be taken on";
-    EXPECT_EQ(*said, "“others.txt” couldn't be moved to Desktop. You don't have permission to do that there.\n"
-                     "“Box” couldn't be moved to Desktop. You don't have permission to do that there.");
+    EXPECT_EQ(*said, QStringLiteral("“others.txt” couldn't be moved. “%1” doesn't let you take it out.\n"
+                                    "“Box” couldn't be moved. “Inner” doesn't let you take “others.txt” out.")
+                         .arg(QFileInfo(shared).fileName())
+                         .toStdString());
     EXPECT_EQ(left, (QStringList{"Box/", "Box/Inner/", "Box/Inner/others.txt", "others.txt"}));
     EXPECT_TRUE(TestFiles::entriesOf(at("Desktop")).isEmpty());
 }
@@ -784,10 +786,114 @@ TEST_F(ChipJobsTest, AMoveWhoseOriginalCanNoLongerBeTakenTakesItsCopyBack)
     const QByteArray report = TestFiles::read(source + "/Box/report.txt");
     Platform::Leftover::remove(source);
     ASSERT_TRUE(said.has_value()) << "no ordinary user could be taken on";
-    EXPECT_EQ(*said, "“report.txt” couldn't be moved to Desktop. You don't have permission to do that there.");
+    EXPECT_EQ(*said, "“report.txt” couldn't be moved. “Box” doesn't let you take it out.");
     EXPECT_EQ(left, (QStringList{"Box/", "Box/report.txt"}));
     EXPECT_EQ(report, "report");
     EXPECT_TRUE(TestFiles::entriesOf(at("Desktop")).isEmpty());
+}
+
+// A move out of a folder that doesn't let the user take things out of it
+// names that folder, within a disk and to another: the place it was dropped
+// on is not at fault, and is not named. When the place refuses, it is the
+// one named. Nothing moves. Run as an ordinary user, whom modes hold.
+TEST_F(ChipJobsTest, ARefusedMoveNamesTheFolderThatRefusedIt)
+{
+    const QString shm = onOtherDisk("-held");
+    const bool apart = shmIsAnotherDisk();
+    ASSERT_TRUE(desktopForAnOrdinaryUser({"work", "Documents"}));
+    const auto mode = [](const QString& folder, mode_t to) { return ::chmod(QFile::encodeName(folder).constData(), to) == 0; };
+    const auto said = TestSupport::asOrdinaryUser([&] {
+        QStringList folders{at("work")};
+        if (apart)
+            folders << shm;
+        QStringList lines;
+        for (const QString& folder : folders) {
+            if (!TestFiles::write(folder + "/Inbox/a.txt", "a") || !mode(folder + "/Inbox", 0555))
+                return std::string("the read-only folder couldn't be made");
+            lines << failureOf("move-documents", {QUrl::fromLocalFile(folder + "/Inbox/a.txt")});
+        }
+        if (!TestFiles::write(at("work/b.txt"), "b") || !mode(at("Documents"), 0555))
+            return std::string("the read-only place couldn't be made");
+        lines << failureOf("move-documents", {url("work/b.txt")});
+        if (!mode(at("Documents"), 0755))
+            return std::string("the place couldn't be opened again");
+        return lines.join(u'\n').toStdString();
+    });
+    const QStringList here = TestFiles::treeOf(at("work"));
+    const QStringList there = TestFiles::treeOf(shm);
+    Platform::Leftover::remove(shm);
+    Platform::Leftover::remove(at("work/Inbox"));
+    ASSERT_TRUE(said.has_value()) << "no ordinary user could be taken on";
+    QStringList expected{"“a.txt” couldn't be moved. “Inbox” doesn't let you take it out."};
+    if (apart)
+        expected << "“a.txt” couldn't be moved. “Inbox” doesn't let you take it out.";
+    expected << "“b.txt” couldn't be moved to Documents. You don't have permission to do that there.";
+    EXPECT_EQ(*said, expected.join(u'\n').toStdString());
+    EXPECT_EQ(here, (QStringList{"Inbox/", "Inbox/a.txt", "b.txt"}));
+    if (apart) {
+        EXPECT_EQ(there, (QStringList{"Inbox/", "Inbox/a.txt"}));
+    }
+    EXPECT_TRUE(TestFiles::treeOf(at("Documents")).isEmpty()) << TestFiles::treeOf(at("Documents")).join(", ").toStdString();
+}
+
+// A job over several items that fails part-way puts back what it had done.
+// What it cannot put back (its old name was taken again meanwhile) stays
+// where the job took it, and the failure says that first: the done face
+// shows one line of it, and where things are is what the user must know.
+// A move (the second item on another disk, changed while it is copied) and
+// the bin.
+TEST_F(ChipJobsTest, AFailureThatCouldNotPutBackWhatItDidSaysFirstWhereItIs)
+{
+    const QUrl a = file("work/a.txt", "a");
+    const QUrl b = file("work/b.txt", "b");
+    const auto fixtureTrash = context.trash;
+    context.trash = [&](const QString& path) {
+        if (QFileInfo(path).fileName() == u"b.txt") {
+            EXPECT_TRUE(TestFiles::write(at("work/a.txt"), "a, saved again"));
+            throw FileJobError("The bin said no.");
+        }
+        return fixtureTrash(path);
+    };
+    std::optional<FileJobError> binned;
+    try {
+        run("trash", {a, b});
+    } catch (const FileJobError& error) {
+        binned = error;
+    }
+    ASSERT_TRUE(binned.has_value()) << "the job did not fail";
+    EXPECT_EQ(binned->message().toStdString(), "“a.txt” stayed in the Trash. The bin said no.");
+    EXPECT_TRUE(binned->isPartlyDone());
+    EXPECT_EQ(TestFiles::read(at("Trash/a.txt")), "a");
+
+    if (!shmIsAnotherDisk())
+        GTEST_SKIP() << "the move needs /dev/shm on a disk apart from the test's folder";
+    const QString source = onOtherDisk("-stuck");
+    const QUrl c = file("work/c.txt", "c");
+    ASSERT_TRUE(TestFiles::write(source + "/d.txt", TestFiles::noise(1'000'000)));
+    int calls = 0;  // 1: before d.txt is copied, then after each piece of it
+    context.whileCopying = [&](const QString& path) {
+        if (path == source + "/d.txt" && ++calls == 2) {
+            EXPECT_TRUE(TestFiles::write(at("work/c.txt"), "c, saved again"));
+            QFile d(path);
+            EXPECT_TRUE(d.open(QIODevice::Append) && d.write("more") == 4);
+        }
+        return false;
+    };
+    std::optional<FileJobError> moved;
+    try {
+        run("move-documents", {c, QUrl::fromLocalFile(source + "/d.txt")});
+    } catch (const FileJobError& error) {
+        moved = error;
+    }
+    const QStringList left = TestFiles::treeOf(source);
+    Platform::Leftover::remove(source);
+    ASSERT_TRUE(moved.has_value()) << "the move did not fail";
+    EXPECT_EQ(moved->message().toStdString(), "“c.txt” stayed in Documents. “d.txt” couldn't be moved to Documents. It "
+                                              "changed while it was copied, so nothing was moved.");
+    EXPECT_TRUE(moved->isPartlyDone());
+    EXPECT_EQ(TestFiles::read(at("Documents/c.txt")), "c");
+    EXPECT_EQ(TestFiles::read(at("work/c.txt")), "c, saved again");
+    EXPECT_EQ(left, QStringList{"d.txt"});
 }
 
 // What a copy, or a move between disks, cannot take is named, in the same

@@ -10,6 +10,7 @@
 #include "Platform/Files/Leftover.h"
 
 #include "TestSupport/EntrySwapper.h"
+#include "TestSupport/FileClock.h"
 
 #include <QDirIterator>
 
@@ -93,7 +94,105 @@ std::string timesOf(const QString& path)
     return timesText({st.st_atim, st.st_mtim});
 }
 
+// Rewrites a file's first and last 128 KB in place, as a program that
+// keeps its dates does (cp -p, rsync --inplace), putting its times back.
+bool rewriteInPlace(const QString& path)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    struct stat before {};
+    if (::lstat(bytes.constData(), &before) != 0 || before.st_size < 2 * 131072)
+        return false;
+    const int fd = ::open(bytes.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const QByteArray piece(131072, 'Z');
+    const bool written = ::pwrite(fd, piece.constData(), piece.size(), 0) == piece.size()
+                         && ::pwrite(fd, piece.constData(), piece.size(), before.st_size - piece.size()) == piece.size();
+    const bool closed = ::close(fd) == 0;
+    const timespec times[2]{before.st_atim, before.st_mtim};
+    return written && closed && ::utimensat(AT_FDCWD, bytes.constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 } // namespace
+
+// A file rewritten in place while it is copied, its times put back, would
+// leave a copy that is neither the file as it was nor as it is. A copy looks
+// at each file again once its copy is made and fails as a move between disks
+// does, in the same words, leaving nothing in the place; the original is as
+// the other program left it. The rewrite comes once two pieces of the file
+// are copied, from the work folder and, where it is a disk apart, from
+// /dev/shm, where the move is run too.
+TEST_F(ChipMovesTest, AFileRewrittenInPlaceWhileItIsCopiedFailsTheJobAndLeavesNothing)
+{
+    struct Case {
+        const char* job;
+        const char* item;  // "big.bin" alone, or the folder "Project" holding it
+        bool otherDisk;
+        QString message;
+    };
+    const QList<Case> all{
+        {"copy-documents", "big.bin", false,
+         "“big.bin” couldn't be copied to Documents. It changed while it was copied, so nothing was copied."},
+        {"copy-documents", "Project", false,
+         "“Project” couldn't be copied to Documents. “big.bin” changed while it was copied, so nothing was copied."},
+        {"copy-documents", "big.bin", true,
+         "“big.bin” couldn't be copied to Documents. It changed while it was copied, so nothing was copied."},
+        {"copy-documents", "Project", true,
+         "“Project” couldn't be copied to Documents. “big.bin” changed while it was copied, so nothing was copied."},
+        {"move-documents", "big.bin", true,
+         "“big.bin” couldn't be moved to Documents. It changed while it was copied, so nothing was moved."},
+        {"move-documents", "Project", true,
+         "“Project” couldn't be moved to Documents. “big.bin” came into it or changed while it was copied, so nothing "
+         "was moved."},
+    };
+    const bool apart = shmIsAnotherDisk();
+    if (!apart)
+        std::cout << "[ INFO     ] /dev/shm is not a disk apart: only the copies from the work folder run\n";
+    const QByteArray bytes = TestFiles::noise(2'000'000);
+    QByteArray rewritten = bytes;
+    rewritten.replace(0, 131072, QByteArray(131072, 'Z'));
+    rewritten.replace(rewritten.size() - 131072, 131072, QByteArray(131072, 'Z'));
+    for (const Case& c : all) {
+        if (c.otherDisk && !apart)
+            continue;
+        const QString source = c.otherDisk ? onOtherDisk("-rewritten") : at("work");
+        SCOPED_TRACE(std::string(c.job) + " " + c.item + " from " + source.toStdString());
+        const QString item = source + u'/' + QString::fromLatin1(c.item);
+        const QString big = QString::fromLatin1(c.item) == u"big.bin" ? item : item + QStringLiteral("/big.bin");
+        ASSERT_TRUE(TestFiles::write(big, bytes));
+        if (big != item) {
+            ASSERT_TRUE(TestFiles::write(item + QStringLiteral("/notes.txt"), "notes"));
+        }
+        struct stat made {};
+        ASSERT_EQ(::lstat(QFile::encodeName(big).constData(), &made), 0);
+        // The rewrite must be told by its change time alone.
+        TestSupport::waitForTheFileClockToPass(made, QFile::encodeName(source));
+        int calls = 0;
+        bool rewrote = false;
+        context.whileCopying = [&](const QString& path) {
+            if (path == big && ++calls == 3)
+                rewrote = rewriteInPlace(big);
+            return false;
+        };
+        const QUrl dropped = big == item ? QUrl::fromLocalFile(item) : FileJobPlace::folderUrl(item);
+        const QString said = failureOf(QString::fromLatin1(c.job), {dropped});
+        struct stat after {};
+        ::lstat(QFile::encodeName(big).constData(), &after);
+        const QByteArray left = TestFiles::read(big);
+        const QStringList placed = TestFiles::treeOf(at("Documents"));
+        ASSERT_TRUE(Platform::Leftover::remove(item));
+        if (c.otherDisk) {
+            ASSERT_TRUE(Platform::Leftover::remove(source));
+        }
+        ASSERT_TRUE(rewrote) << "the file was not rewritten while it was copied";
+        EXPECT_EQ(after.st_mtim.tv_sec, made.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_mtim.tv_nsec, made.st_mtim.tv_nsec) << "its time was not put back";
+        EXPECT_EQ(said.toStdString(), c.message.toStdString());
+        EXPECT_TRUE(placed.isEmpty()) << placed.join(", ").toStdString();
+        EXPECT_TRUE(left == rewritten) << "the original is not as the other program left it";
+        ASSERT_TRUE(Platform::Leftover::remove(at("Documents")) && QDir().mkpath(at("Documents")));
+    }
+}
 
 // Another program exchanges a folder of the original with a link to a folder
 // outside it (renameat2 with RENAME_EXCHANGE) while the shelf moves the

@@ -56,9 +56,22 @@ QString firstIn(int folder, QByteArray name, QByteArray path)
 }
 
 // Nothing moved: the original is whole and no copy is left.
-DiskMove::Outcome whole(DiskMove::Cause cause, int error, const QString& at) { return {cause, error, at, false}; }
+DiskMove::Outcome whole(DiskMove::Cause cause, int error, const QString& at) { return {cause, error, at, false, {}}; }
 
 DiskMove::Outcome nothingMovedAt(const QByteArray& path) { return whole(DiskMove::Cause::changed, 0, QFile::decodeName(path)); }
+
+// The folder a path lies in.
+QByteArray holderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+// `at` can't be taken out of `folder`: nothing moved.
+DiskMove::Outcome refused(int error, const QByteArray& at, const QByteArray& folder)
+{
+    return {DiskMove::Cause::fixed, error, QFile::decodeName(at), false, QFile::decodeName(folder)};
+}
 
 } // namespace
 
@@ -94,11 +107,22 @@ DiskMove::Outcome DiskMove::copy()
     // fail later has then copied nothing.
     if (const FileCopy::Failure failure = FileCopy::check(original); failure.error != 0)
         return failed(failure, Cause::unreadable);
+    QByteArray refusing;  // the folder that would not let an entry go
     const FileCopy::Failure fixed = FileCopy::walk(
-        original, [](int folder, const struct stat& folderSeen, const QByteArray&, const QByteArray&,
-                     const struct stat& entry) { return mayTakeOut(folder, folderSeen, entry); });
-    if (fixed.error != 0)
+        original, [&refusing](int folder, const struct stat& folderSeen, const QByteArray&, const QByteArray& path,
+                              const struct stat& entry) {
+            const int error = mayTakeOut(folder, folderSeen, entry);
+            if (error != 0)
+                refusing = holderOf(path);
+            return error;
+        });
+    if (fixed.error != 0 && fixed.changed)
         return failed(fixed, Cause::fixed);
+    if (fixed.error != 0) {
+        // A folder the walk could not open is itself the one that would not let go.
+        const QByteArray at = QFile::encodeName(fixed.at);
+        return refused(fixed.error, at, refusing.isEmpty() ? at : refusing);
+    }
 
     m_partial.emplace(PartialFile::hiddenPathIn(m_folder), m_journal);
     QByteArray copyName;
@@ -120,23 +144,22 @@ DiskMove::Outcome DiskMove::compareAt(int folder, const struct stat& folderSeen,
     const FileCopy::Taken& taken = m_taken[next++];
     struct stat now {};
     if (::fstatat(folder, taken.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? nothingMovedAt(taken.path) : whole(Cause::fixed, errno, QFile::decodeName(taken.path));
+        return errno == ENOENT ? nothingMovedAt(taken.path) : refused(errno, taken.path, holderOf(taken.path));
     if (!taken.seen.unchanged(now))
         return nothingMovedAt(taken.path);
     if (const int error = mayTakeOut(folder, folderSeen, now))
-        return whole(Cause::fixed, error, QFile::decodeName(taken.path));
+        return refused(error, taken.path, holderOf(taken.path));
     if (!taken.seen.isFolder())
         return {};
     const OpenFolder inside = OpenFolder::at(folder, taken.name);
     if (!inside.is(taken.seen.seen())) {
         const int error = inside.error();
-        return inside.isOpen() || error == ELOOP || error == ENOTDIR
-                   ? nothingMovedAt(taken.path)
-                   : whole(Cause::fixed, error, QFile::decodeName(taken.path));
+        return inside.isOpen() || error == ELOOP || error == ENOTDIR ? nothingMovedAt(taken.path)
+                                                                     : refused(error, taken.path, taken.path);
     }
     std::vector<QByteArray> names;
     if (const int error = inside.names(names))
-        return whole(Cause::fixed, error, QFile::decodeName(taken.path));
+        return refused(error, taken.path, taken.path);
     // What it holds now against what was copied of it, both in name order:
     // a name between two copied ones came in since.
     size_t name = 0;
@@ -159,9 +182,9 @@ void DiskMove::takeAt(int folder, size_t& next, Outcome& outcome, bool& tookAny)
 {
     const FileCopy::Taken& taken = m_taken[next++];
     const QString shown = QFile::decodeName(taken.path);
-    const auto note = [&](Cause cause, int error, const QString& at) {
+    const auto note = [&](Cause cause, int error, const QString& at, const QByteArray& holder = {}) {
         if (outcome.cause == Cause::none)
-            outcome = {cause, error, at, false};
+            outcome = {cause, error, at, false, QFile::decodeName(holder)};
     };
     if (taken.seen.isFolder()) {
         size_t end = next;
@@ -175,7 +198,7 @@ void DiskMove::takeAt(int folder, size_t& next, Outcome& outcome, bool& tookAny)
             if (inside.isOpen() || error == ELOOP || error == ENOTDIR || error == ENOENT)
                 note(Cause::changed, 0, shown);
             else
-                note(Cause::fixed, error, shown);
+                note(Cause::fixed, error, shown, taken.path);
             next = end;
             return;
         }
@@ -188,7 +211,7 @@ void DiskMove::takeAt(int folder, size_t& next, Outcome& outcome, bool& tookAny)
     struct stat now {};
     if (::fstatat(folder, taken.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT)  // gone already is as good as taken
-            note(Cause::fixed, errno, shown);
+            note(Cause::fixed, errno, shown, holderOf(taken.path));
         return;
     }
     const auto key = std::make_pair(now.st_dev, now.st_ino);
@@ -210,7 +233,7 @@ void DiskMove::takeAt(int folder, size_t& next, Outcome& outcome, bool& tookAny)
     else if (error == ENOTDIR || error == EISDIR)
         note(Cause::changed, 0, shown);  // another kind of entry took its place in that moment
     else if (error != ENOENT)
-        note(Cause::fixed, error, shown);
+        note(Cause::fixed, error, shown, holderOf(taken.path));
 }
 
 DiskMove::Outcome DiskMove::finish(const QByteArray& placed)
@@ -235,6 +258,18 @@ DiskMove::Outcome DiskMove::finish(const QByteArray& placed)
 }
 
 DiskMove::Outcome DiskMove::finish(const QString& placed) { return finish(QFile::encodeName(placed)); }
+
+int DiskMove::refusalToTakeOut(const QByteArray& path)
+{
+    QByteArray name;
+    const OpenFolder folder = OpenFolder::holding(path, &name);
+    if (!folder.isOpen())
+        return folder.error();
+    struct stat entry {};
+    if (::fstatat(folder.fd(), name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    return mayTakeOut(folder.fd(), folder.seen(), entry);
+}
 
 int DiskMove::run(const QByteArray& from, const QByteArray& to)
 {

@@ -55,6 +55,10 @@ public:
         // any other) stays. When false and there is a cause, nothing moved:
         // the original is as it was and no copy is left.
         bool split = false;
+        // For `fixed`: the folder that would not let it go, the one `at`
+        // lies in or, when `at` is a folder that could not be opened to
+        // take out what it holds, `at` itself.
+        QString folder;
     };
     // Asked with the path of each entry of the original just before it is
     // taken out, once the whole original was found as it was copied.
@@ -82,6 +86,11 @@ public:
     // too and nothing has moved.
     Outcome finish(const QByteArray& placed);
     Outcome finish(const QString& placed);
+
+    // Whether the entry at `path` may be taken out of the folder it lies in,
+    // as the kernel decides (the folder's mode, a sticky folder's owners, a
+    // disk that can only be read): 0, or the error its removal would meet.
+    [[nodiscard]] static int refusalToTakeOut(const QByteArray& path);
 
     // The whole move to `to` (nothing may be there). 0, or the error; a
     // split move answers ENOTEMPTY.

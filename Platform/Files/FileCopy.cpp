@@ -127,6 +127,22 @@ Failure copyLink(int fromFolder, const QByteArray& name, const QByteArray& path,
     return {};
 }
 
+// A file must still be as it was when its copy began once the copy is made:
+// one written meanwhile, even in place with its modification time put back,
+// gives a copy that is neither what it was nor what it is. Such a copy goes
+// again, and the copy fails as changed, by the rule a move's last look
+// keeps (EntryStamp). `seen` is the file as it was opened.
+Failure stillAsCopied(int fromFolder, const QByteArray& name, const QByteArray& path, const struct stat& seen,
+                      int toFolder, const QByteArray& toName)
+{
+    struct stat now {};
+    if (::fstatat(fromFolder, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && EntryStamp(seen).unchanged(now))
+        return {};
+    const int error = errno;
+    ::unlinkat(toFolder, toName.constData(), 0);
+    return now.st_mode != 0 || error == ENOENT ? changedAt(path) : inOriginal(error, path);
+}
+
 struct TreeCopy {
     const FileCopy::Stop& stop;
     std::vector<FileCopy::Taken>* taken;
@@ -157,6 +173,8 @@ struct TreeCopy {
         if (S_ISREG(st.st_mode)) {
             struct stat seen {};
             Failure failure = copyFile(from, name, path, to, toName, stop, &seen, &st);
+            if (failure.error == 0)
+                failure = stillAsCopied(from, name, path, seen, to, toName);
             if (failure.error == 0)
                 note(path, name, depth, seen);
             return failure;

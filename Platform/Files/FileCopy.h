@@ -34,8 +34,8 @@ struct FileCopy {
         int error = 0;
         QString at;
         // `at` was found otherwise than a moment before: another entry in
-        // its place, a link where a folder was. The original changed while
-        // it was copied.
+        // its place, a link where a folder was, a file written while its
+        // bytes were copied. The original changed while it was copied.
         bool changed = false;
     };
 
@@ -84,7 +84,9 @@ struct FileCopy {
     // failed, asking `stop` as it goes and, when `taken` is given, noting
     // there each entry it copied (a folder before what it holds). A folder
     // is listed whole before anything in it is copied, in name order: what
-    // comes into it later is not taken.
+    // comes into it later is not taken. Each file must be as it was when
+    // its copy began once its copy is made (EntryStamp), else the copy
+    // fails as changed.
     [[nodiscard]] static Failure tree(const QByteArray& from, const QByteArray& to, const Stop& stop,
                                       std::vector<Taken>* taken = nullptr);
     // The same from an original held open, into the name `toName` in the

@@ -57,6 +57,24 @@ QString binName(const QString& name, int attempt)
     return fitBytes(stem, room) + number + extension;
 }
 
+// The same for a name as the system's bytes: one that reads as text is
+// named as above; one that does not is cut by its bytes.
+QByteArray binName(const QByteArray& name, int attempt)
+{
+    const QString text = QFile::decodeName(name);
+    if (QFile::encodeName(text) == name)
+        return QFile::encodeName(binName(text, attempt));
+    QByteArray stem = name;
+    QByteArray extension;
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot > 0 && name.size() - dot <= 16) {
+        stem = name.left(dot);
+        extension = name.mid(dot);
+    }
+    const QByteArray number = attempt > 1 ? " " + QByteArray::number(attempt) : QByteArray();
+    return stem.left(Trash::longestName - (number + extension).size()) + number + extension;
+}
+
 QString withoutSlash(QString path)
 {
     if (path.size() > 1 && path.endsWith(u'/'))
@@ -69,27 +87,43 @@ QString infoPath(const TrashBin& bin, const QString& name)
     return bin.info() + u'/' + name + QStringLiteral(".trashinfo");
 }
 
+QByteArray infoPath(const TrashBin& bin, const QByteArray& name)
+{
+    return QFile::encodeName(bin.info()) + '/' + name + ".trashinfo";
+}
+
 } // namespace
 
 std::optional<QString> Trash::move(const QString& path, QString* why)
 {
-    const auto fail = [why](const QString& reason) -> std::optional<QString> {
+    const std::optional<QByteArray> moved =
+        move(QFile::encodeName(withoutSlash(QFileInfo(path).absoluteFilePath())), why);
+    if (!moved)
+        return std::nullopt;
+    return QFile::decodeName(*moved);
+}
+
+std::optional<QByteArray> Trash::move(const QByteArray& path, QString* why)
+{
+    const auto fail = [why](const QString& reason) -> std::optional<QByteArray> {
         if (why)
             *why = reason;
         return std::nullopt;
     };
-    const QString absolute = withoutSlash(QFileInfo(path).absoluteFilePath());
+    QByteArray absolute = path.startsWith('/') ? path : QFile::encodeName(QDir::currentPath()) + '/' + path;
+    while (absolute.size() > 1 && absolute.endsWith('/'))
+        absolute.chop(1);
     const auto bin = TrashBin::forItem(absolute, why);
     if (!bin)
         return std::nullopt;
 
-    const QString name = QFileInfo(absolute).fileName();
+    const QByteArray name = absolute.mid(absolute.lastIndexOf('/') + 1);
     const QByteArray record = TrashRecord::text(bin->recordedPath(absolute), QDateTime::currentDateTime());
     for (int attempt = 1; attempt <= kMostTries; ++attempt) {
-        const QString candidate = binName(name, attempt);
-        const QString info = infoPath(*bin, candidate);
+        const QByteArray candidate = binName(name, attempt);
+        const QByteArray info = infoPath(*bin, candidate);
         // The record is claimed first: whoever creates it owns the name.
-        const int fd = ::open(QFile::encodeName(info).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd = ::open(info.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -98,19 +132,19 @@ std::optional<QString> Trash::move(const QString& path, QString* why)
         const bool written = Descriptor::writeAll(fd, record) == 0;
         const bool closed = ::close(fd) == 0;
         if (!written || !closed) {
-            ::unlink(QFile::encodeName(info).constData());
+            ::unlink(info.constData());
             return fail(QStringLiteral("The Trash can't be written to."));
         }
-        const QString target = bin->files() + u'/' + candidate;
+        const QByteArray target = QFile::encodeName(bin->files()) + '/' + candidate;
         if (NoReplace::taken(target)) {
             // An item lies there without a record (left by another writer):
             // the name is not free after all.
-            ::unlink(QFile::encodeName(info).constData());
+            ::unlink(info.constData());
             continue;
         }
         if (!NoReplace::rename(absolute, target)) {
             const int error = errno;
-            ::unlink(QFile::encodeName(info).constData());
+            ::unlink(info.constData());
             if (NoReplace::taken(target))
                 continue;
             return fail(error == EACCES || error == EPERM ? QStringLiteral("There's no permission to move it.")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -14,6 +15,10 @@ struct Trash {
     // words when asked. Never waits on anything: a bin it cannot write to
     // fails at once.
     static std::optional<QString> move(const QString& path, QString* why = nullptr);
+    // The same for a path as the system's bytes, whatever their encoding: a
+    // name that is not UTF-8 goes to the bin as it is, and its record keeps
+    // its bytes escaped, as the standard asks.
+    static std::optional<QByteArray> move(const QByteArray& path, QString* why = nullptr);
     // Moves an item back from the bin to the place it came from and drops its
     // record. Fails, leaving the item in the bin, rather than replace
     // something that now stands there.

@@ -13,12 +13,21 @@
 namespace Platform {
 namespace {
 
-std::optional<struct stat> statOf(const QString& path)
+std::optional<struct stat> statOf(const QByteArray& path)
 {
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::lstat(path.constData(), &st) != 0)
         return std::nullopt;
     return st;
+}
+
+std::optional<struct stat> statOf(const QString& path) { return statOf(QFile::encodeName(path)); }
+
+// The folder an absolute path lies in; "/" for the top's own entries.
+QByteArray folderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
 }
 
 // A folder that is really a folder, not a link to one, and ours alone.
@@ -55,11 +64,11 @@ bool ensureParts(const TrashBin& bin)
 QString uid() { return QString::number(::getuid()); }
 
 // The top of the file system the path lies on: the highest folder above it on the same device.
-QString topOf(const QString& path, dev_t device)
+QByteArray topOf(const QByteArray& path, dev_t device)
 {
-    QString current = QFileInfo(path).absolutePath();
+    QByteArray current = folderOf(path);
     for (;;) {
-        const QString parent = QFileInfo(current).absolutePath();
+        const QByteArray parent = folderOf(current);
         if (parent == current)
             return current;
         const auto st = statOf(parent);
@@ -73,10 +82,17 @@ QString topOf(const QString& path, dev_t device)
 
 QString TrashBin::recordedPath(const QString& absolutePath) const
 {
+    return QFile::decodeName(recordedPath(QFile::encodeName(absolutePath)));
+}
+
+QByteArray TrashBin::recordedPath(const QByteArray& absolutePath) const
+{
     if (top.isEmpty())
         return absolutePath;
-    const QString relative = QDir(top).relativeFilePath(absolutePath);
-    return relative.startsWith(QStringLiteral("..")) ? absolutePath : relative;
+    QByteArray below = QFile::encodeName(top);
+    if (!below.endsWith('/'))
+        below += '/';
+    return absolutePath.startsWith(below) ? absolutePath.mid(below.size()) : absolutePath;
 }
 
 QString TrashBin::absolutePath(const QString& recordedPath) const
@@ -89,15 +105,14 @@ QString TrashBin::absolutePath(const QString& recordedPath) const
 
 TrashBin TrashBin::home() { return TrashBin{Paths::dataHome() + QStringLiteral("/Trash"), QString()}; }
 
-std::optional<TrashBin> TrashBin::forItem(const QString& path, QString* why)
+std::optional<TrashBin> TrashBin::forItem(const QByteArray& path, QString* why)
 {
     const auto say = [why](const QString& reason) {
         if (why)
             *why = reason;
         return std::nullopt;
     };
-    const QString parent = QFileInfo(path).absolutePath();
-    const auto item = statOf(parent);
+    const auto item = statOf(folderOf(path));
     if (!item || !statOf(path))
         return say(QStringLiteral("It isn't there any more."));
 
@@ -112,7 +127,7 @@ std::optional<TrashBin> TrashBin::forItem(const QString& path, QString* why)
         return homeBin;
     }
 
-    const auto volume = onVolume(topOf(path, item->st_dev));
+    const auto volume = onVolume(QFile::decodeName(topOf(path, item->st_dev)));
     if (!volume || !ensureParts(*volume))
         return say(QStringLiteral("This disk has no Trash that can be used."));
     return volume;

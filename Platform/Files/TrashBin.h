@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -19,15 +20,18 @@ struct TrashBin {
     // relative to the top in a volume's trash (the volume may be mounted
     // elsewhere next time).
     QString recordedPath(const QString& absolutePath) const;
+    // The same for a path as the system's bytes, whatever their encoding.
+    QByteArray recordedPath(const QByteArray& absolutePath) const;
     // The absolute path a recorded path stands for.
     QString absolutePath(const QString& recordedPath) const;
 
     // "<data home>/Trash".
     static TrashBin home();
-    // The bin for an item at this path (which must exist), its folders made
+    // The bin for an item at this absolute path, as the system's bytes
+    // whatever their encoding (it must exist), its folders made
     // when missing; none, with the reason in words, when there is no bin it
     // may use.
-    static std::optional<TrashBin> forItem(const QString& path, QString* why = nullptr);
+    static std::optional<TrashBin> forItem(const QByteArray& path, QString* why = nullptr);
     // A volume's bin: "<top>/.Trash/<uid>" when "<top>/.Trash" is a real
     // folder (not a link) with the sticky bit, else "<top>/.Trash-<uid>",
     // which must be a real folder of ours when it is there already. None

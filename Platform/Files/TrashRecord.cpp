@@ -1,7 +1,6 @@
 #include "Platform/Files/TrashRecord.h"
 
 #include <QList>
-#include <QUrl>
 
 #include <cctype>
 
@@ -30,8 +29,13 @@ bool looksEscaped(const QByteArray& value)
 
 QByteArray TrashRecord::text(const QString& recordedPath, const QDateTime& deleted)
 {
+    return text(recordedPath.toUtf8(), deleted);
+}
+
+QByteArray TrashRecord::text(const QByteArray& recordedPath, const QDateTime& deleted)
+{
     QByteArray out("[Trash Info]\nPath=");
-    out += QUrl::toPercentEncoding(recordedPath, "/");
+    out += recordedPath.toPercentEncoding("/");
     out += "\nDeletionDate=";
     out += deleted.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1();
     out += '\n';

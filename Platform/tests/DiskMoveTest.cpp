@@ -106,7 +106,7 @@ protected:
             return outcome;
         const QString to = place + u'/' + QFileInfo(from).fileName();
         if (!Platform::NoReplace::rename(mover.copyPath(), to))
-            return {DiskMove::Cause::unwritable, errno, {}, false};
+            return {DiskMove::Cause::unwritable, errno, {}, false, {}};
         if (named)
             named();
         return mover.finish(to);

@@ -3,6 +3,7 @@
 // time. A rewrite whose modification time is set back still moves the
 // change time, which no program can set.
 #include "Platform/Files/EntryStamp.h"
+#include "TestSupport/FileClock.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -32,22 +33,6 @@ struct stat statOf(const QByteArray& path)
     struct stat st {};
     ::lstat(path.constData(), &st);
     return st;
-}
-
-// Waits until the file system's clock has passed `seen`'s change time, as a
-// fresh write in the folder shows it: a system that stamps times by the
-// clock's tick (older kernels) would give a change within the same tick the
-// very time it had.
-void waitForTheClockToPass(const struct stat& seen, const QByteArray& folder)
-{
-    const QByteArray probe = folder + "/.clock";
-    for (;;) {
-        if (!write(probe, "tick"))
-            return;
-        const struct stat now = statOf(probe);
-        if (now.st_ctim.tv_sec != seen.st_ctim.tv_sec || now.st_ctim.tv_nsec != seen.st_ctim.tv_nsec)
-            return;
-    }
 }
 
 } // namespace
@@ -88,7 +73,7 @@ TEST(EntryStamp, TellsAFileChangedEvenWhenItsTimeWasSetBack)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(write(path, "aaaa"));
         const EntryStamp seen(statOf(path));
-        waitForTheClockToPass(seen.seen(), QFile::encodeName(dir.path()));
+        TestSupport::waitForTheFileClockToPass(seen.seen(), QFile::encodeName(dir.path()));
         ASSERT_TRUE(c.act());
         EXPECT_EQ(seen.unchanged(statOf(path)), c.unchanged);
         const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
@@ -109,7 +94,7 @@ TEST(EntryStamp, ForgivesTheNamesTheCallerRemovedAndNothingMore)
     ASSERT_TRUE(write(a, "same"));
     ASSERT_EQ(::link(a.constData(), b.constData()), 0);
     const EntryStamp seen(statOf(b));
-    waitForTheClockToPass(seen.seen(), QFile::encodeName(dir.path()));
+    TestSupport::waitForTheFileClockToPass(seen.seen(), QFile::encodeName(dir.path()));
     ASSERT_EQ(::unlink(a.constData()), 0);
     const struct stat now = statOf(b);
     EXPECT_TRUE(seen.sameEntry(now));

@@ -1,3 +1,4 @@
+#include "Platform/Files/Leftover.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/Files/Trash.h"
 #include "Platform/Files/TrashBin.h"
@@ -12,6 +13,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -182,6 +184,54 @@ TEST_F(TrashTest, ALongNameIsShortenedInTheBinWhileTheRecordKeepsTheWholePath)
 
     ASSERT_TRUE(Trash::restore(*second));
     EXPECT_EQ(read(original), "again");
+}
+
+// An item whose own name is not UTF-8 goes to the bin as it is, by the bytes
+// of its path: its record keeps those bytes escaped, as a standard decoder
+// reads them back. A long one is cut by its bytes.
+TEST_F(TrashTest, AnItemWhoseNameIsNotUtf8GoesToTheBinAsItIs)
+{
+    const QByteArray folderBytes = QFile::encodeName(folder.path());
+    const auto makeAt = [](const QByteArray& path) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        return fd >= 0 && ::write(fd, "bytes", 5) == 5 && ::close(fd) == 0;
+    };
+    const QByteArray shortName("\xff.txt");
+    const QByteArray longName = QByteArray(250, '\xfe') + ".txt";
+    QList<QByteArray> inside;
+    for (const QByteArray& name : {shortName, longName}) {
+        SCOPED_TRACE(name.size());
+        const QByteArray original = folderBytes + '/' + name;
+        ASSERT_TRUE(makeAt(original));
+        std::optional<QByteArray> trashed;
+        ASSERT_TRUE(TestSupport::endsWithin(20s, [&] { trashed = Trash::move(original); }));
+        ASSERT_TRUE(trashed.has_value());
+        EXPECT_EQ(::access(original.constData(), F_OK), -1) << "the original is still there";
+        EXPECT_EQ(::access(trashed->constData(), F_OK), 0) << "nothing is in the bin";
+        EXPECT_TRUE(trashed->startsWith(QFile::encodeName(bin().files()) + '/'));
+        inside << trashed->mid(trashed->lastIndexOf('/') + 1);
+        QByteArray recorded;
+        const QByteArray recordPath = QFile::encodeName(bin().info()) + '/' + inside.last() + ".trashinfo";
+        const int fd = ::open(recordPath.constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << "no record";
+        QByteArray text(4096, Qt::Uninitialized);
+        const ssize_t got = ::read(fd, text.data(), static_cast<size_t>(text.size()));
+        ::close(fd);
+        ASSERT_GT(got, 0);
+        for (const QByteArray& line : text.left(got).split('\n')) {
+            if (line.startsWith("Path="))
+                recorded = line.mid(5);
+        }
+        EXPECT_EQ(QByteArray::fromPercentEncoding(recorded), original);
+        EXPECT_FALSE(recorded.contains('\xff') || recorded.contains('\xfe')) << "not escaped";
+    }
+    ASSERT_EQ(inside.size(), 2);
+    EXPECT_EQ(inside[0], shortName);
+    EXPECT_LE(inside[1].size(), Trash::longestName);
+    EXPECT_TRUE(inside[1].endsWith(".txt"));
+    EXPECT_TRUE(longName.startsWith(inside[1].chopped(4)));
+    // Names that are not UTF-8 are out of QDir's reach: the bin is emptied by their bytes.
+    EXPECT_TRUE(Leftover::remove(bin().folder));
 }
 
 TEST_F(TrashTest, AReadOnlyRecordFolderFailsAtOnceAndLeavesTheFileWhereItWas)
