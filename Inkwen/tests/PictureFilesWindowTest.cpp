@@ -172,3 +172,35 @@ TEST_F(EditorWindowFiles, ACutPictureIsRefusedWhenOpenedAndNothingIsSaved)
         GTEST_SKIP() << "no file was cut once opened: " << notCut;
 }
 
+// A save into a folder that was removed while the save panel was up (by the
+// file manager, another program) says that the folder is missing, naming
+// it, rather than that the file is; nothing is made, and the marks still
+// count as unsaved.
+TEST_F(EditorWindowFiles, ASaveIntoAFolderThatIsGoneSaysTheFolderIsMissing)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString picture = folder.filePath(QStringLiteral("Dashboard.png"));
+    ASSERT_TRUE(TestSupport::writeFile(picture, TestSupport::encoded(TestSupport::rowsOfDetail(160, 120), "png")));
+    ASSERT_TRUE(TestSupport::dropFiles(&view(), {QUrl::fromLocalFile(picture)}));
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(editor->document().has_value()) << notices.join(u'\n').toStdString();
+    draw(EditorTool::rectangle, {{10, 10}, {80, 60}});
+    ASSERT_TRUE(editor->hasUnsavedChanges());
+
+    const QString shots = folder.filePath(QStringLiteral("Shots"));
+    ASSERT_TRUE(QDir().mkpath(shots));
+    const QString target = shots + QStringLiteral("/Dashboard (marked up).png");
+    EXPECT_EQ(pressSave(target, [&] { ASSERT_TRUE(QDir(shots).removeRecursively()); }), 1);
+    EXPECT_EQ(editor->notice().value_or(QString()).toStdString(), "Couldn't save: The folder “Shots” isn't there any more.");
+    EXPECT_EQ(view().canvasPane()->noticeText(), editor->notice().value_or(QString())) << "shown in the window";
+    EXPECT_FALSE(QFileInfo::exists(shots));
+    EXPECT_TRUE(editor->hasUnsavedChanges());
+
+    // The same save where the folder is: saved.
+    ASSERT_TRUE(QDir().mkpath(shots));
+    EXPECT_EQ(pressSave(target), 1);
+    EXPECT_EQ(editor->notice().value_or(QString()).toStdString(), "Saved Dashboard (marked up).png");
+    EXPECT_TRUE(QFileInfo(target).isFile());
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+}

@@ -159,3 +159,33 @@ TEST(PictureFilesWindow, ACutPictureIsRefusedWhenOpenedAndNothingIsSaved)
         GTEST_SKIP() << "no file was cut once opened: " << notCut;
 }
 
+// A save into a folder that was removed while the save panel was up (by the
+// file manager, another program) says that the folder is missing, naming
+// it, rather than that the file is; nothing is made.
+TEST(PictureFilesWindow, ASaveIntoAFolderThatIsGoneSaysTheFolderIsMissing)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString screenshot = folder.filePath(QStringLiteral("Dashboard.png"));
+    ASSERT_TRUE(TestSupport::writeFile(screenshot, TestSupport::encoded(TestSupport::rowsOfDetail(160, 120), "png")));
+    FramerWindow framer;
+    ASSERT_TRUE(TestSupport::dropFiles(framer.window().content(), {QUrl::fromLocalFile(screenshot)}));
+    ASSERT_TRUE(framer.settled());
+    ASSERT_TRUE(framer.model().shot().has_value()) << framer.notices.join(u'\n').toStdString();
+
+    const QString shots = folder.filePath(QStringLiteral("Shots"));
+    ASSERT_TRUE(QDir().mkpath(shots));
+    const QString target = shots + QStringLiteral("/Dashboard framed.png");
+    EXPECT_EQ(framer.pressSave(target, [&] { ASSERT_TRUE(QDir(shots).removeRecursively()); }), 1);
+    const QString missing = QStringLiteral("Couldn't save: The folder “Shots” isn't there any more.");
+    EXPECT_EQ(framer.notices.last().toStdString(), missing.toStdString());
+    EXPECT_EQ(framer.window().content()->previewPane()->noticePill()->text().toStdString(), missing.toStdString())
+        << "shown in the window";
+    EXPECT_FALSE(QFileInfo::exists(shots));
+
+    // The same save where the folder is: saved.
+    ASSERT_TRUE(QDir().mkpath(shots));
+    EXPECT_EQ(framer.pressSave(target), 1);
+    EXPECT_EQ(framer.notices.last().toStdString(), "Saved Dashboard framed.png");
+    EXPECT_TRUE(QFileInfo(target).isFile());
+}
