@@ -1,8 +1,10 @@
 #include "TestSupport/TestPictures.h"
 
 #include "Platform/Image/ImageBridge.h"
+#include "Platform/Image/VipsRuntime.h"
 #include "TestSupport/CraftedPng.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QScopeGuard>
 
@@ -12,6 +14,16 @@ using vips::VImage;
 
 QByteArray encoded(const QImage& picture, const char* suffix, double dpi, int orientation)
 {
+    // libvips writes no BMP; Qt's writer does, without a resolution.
+    if (QByteArray(suffix) == "bmp") {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        if (!buffer.open(QIODevice::WriteOnly) || !picture.convertToFormat(QImage::Format_RGB32).save(&buffer, "BMP"))
+            return {};
+        return bytes;
+    }
+    if (QByteArray(suffix) == "heic" && !Platform::VipsRuntime::ensureHeif())
+        return {};
     auto image = Platform::ImageBridge::fromQImage(picture);
     if (!image)
         return {};

@@ -12,7 +12,8 @@ namespace TestSupport {
 // Picture files for tests, made by the tests themselves.
 
 // Encodes a drawn picture with libvips, tagged with a resolution (none when
-// dpi is 0) and, for JPEG, an orientation; "png", "jpg", "tif".
+// dpi is 0) and, for JPEG, an orientation; "png", "jpg", "tif", "gif", "webp",
+// "heic"; "bmp" with Qt's writer, opaque and untagged.
 QByteArray encoded(const QImage& picture, const char* suffix, double dpi = 0, int orientation = 1);
 // Writes bytes to a file; true when all were written.
 bool writeFile(const QString& path, const QByteArray& bytes);

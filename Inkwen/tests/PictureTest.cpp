@@ -96,7 +96,9 @@ TEST_F(PictureTest, WhatIsNotAPictureGivesNone)
     EXPECT_FALSE(LoadedPicture::fromData({}));
 }
 
-TEST_F(PictureTest, BmpOpensThroughQtsReader)
+// A BMP opens whole; one whose last bytes are missing is refused, never
+// opened with its missing rows left blank.
+TEST_F(PictureTest, BmpOpensWholeAndNeverCutShort)
 {
     QByteArray bytes;
     {
@@ -107,6 +109,13 @@ TEST_F(PictureTest, BmpOpensThroughQtsReader)
     const auto loaded = LoadedPicture::fromData(bytes);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->picture.pixelSize(), QSize(30, 20));
+    EXPECT_TRUE(loaded->picture.opaque);
+    const auto file = LoadedPicture::load(write(QStringLiteral("whole.bmp"), bytes));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->picture.pixelSize(), QSize(30, 20));
+    EXPECT_EQ(file->source.name, u"whole");
+    EXPECT_FALSE(LoadedPicture::fromData(bytes.chopped(3)));
+    EXPECT_FALSE(LoadedPicture::load(write(QStringLiteral("cut.bmp"), bytes.chopped(3))));
 }
 
 TEST_F(PictureTest, TheClipboardOffersFilesFirst)

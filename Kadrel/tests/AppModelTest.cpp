@@ -306,7 +306,7 @@ TEST_F(AppModelTest, SaveWritesTheChosenFormat)
     };
     const QList<Failure> failures = {
         {"a folder that isn't there", dir.filePath(QStringLiteral("missing/x.png")),
-         QStringLiteral("The file isn't there any more.")},
+         QStringLiteral("The folder “missing” isn't there any more.")},
         {"a name a folder has", dir.filePath(QStringLiteral("Taken.png")),
          QStringLiteral("That couldn't be done (filename refers to a directory).")},
     };

@@ -396,6 +396,7 @@ TEST_F(SaveQuestion, AnotherExistingFileIsReplacedWholeAndAFailedWriteIsReported
 
     questions->saveAnswers.enqueue(QUrl::fromLocalFile(dir().filePath("missing/new.pdf")));
     model->saveOrganised();
-    EXPECT_EQ(noticeText(*model), "\u201Cnew.pdf\u201D could not be written. The file isn't there any more.");
+    EXPECT_EQ(noticeText(*model),
+              "\u201Cnew.pdf\u201D could not be written. The folder \u201Cmissing\u201D isn't there any more.");
     EXPECT_FALSE(model->notice()->reveal.has_value());
 }

@@ -107,6 +107,19 @@ std::optional<SavedFile::Failure> claim(Landing& at, const QString& asked, bool&
     return std::nullopt;
 }
 
+// A save makes its file, so when the name could not be found it is the
+// folder the file was going into that is gone (moved or removed since it was
+// chosen), not the file: the sentence names that folder. Empty while the
+// folder is there.
+QString goneFolder(const QString& path)
+{
+    const QFileInfo folder(QFileInfo(path).path());
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder.filePath()).constData(), &st) == 0 || errno != ENOENT)
+        return {};
+    return QStringLiteral("The folder “%1” isn't there any more.").arg(folder.fileName());
+}
+
 } // namespace
 
 QString SavedFile::Failure::reason() const
@@ -153,7 +166,9 @@ std::optional<SavedFile::Failure> SavedFile::write(const QString& path, const QB
         return std::nullopt;
     // Taken before anything else can set errno.
     const int error = errno;
-    const Failure failure{error, file.errorString()};
+    Failure failure{error, file.errorString()};
+    if (error == ENOENT)
+        failure.refusal = goneFolder(at.path);
     // The name was made only for this save, which now takes it back.
     if (claimed)
         ::unlink(QFile::encodeName(at.path).constData());

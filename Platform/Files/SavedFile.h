@@ -23,7 +23,9 @@ struct SavedFile {
         int error = 0;  // the step's errno; 0 when it set none (a folder in the way)
         QString words;  // Qt's own words for the failure
         // A whole sentence of ours when the save was refused before anything
-        // was written; `error` then holds the kernel's answer for the same refusal.
+        // was written, or when the error alone would say the wrong thing (a
+        // save whose folder is gone is told "No such file"); `error` then
+        // holds the kernel's answer for the same refusal.
         QString refusal = {};
 
         // The refusal, else the plain sentence for the error, else Qt's words

@@ -3,16 +3,13 @@
 #include "Platform/Image/UprightDecode.h"
 
 #include "Platform/Files/RegularFile.h"
-
+#include "Platform/Image/DescriptorSource.h"
 #include "Platform/Image/ImageBridge.h"
 #include "Platform/Image/ImageLoad.h"
 #include "Platform/Image/ImagePixels.h"
+#include "Platform/Image/VipsRuntime.h"
 
-#include <QBuffer>
-#include <QFile>
 #include <QColorSpace>
-#include <QImageReader>
-#include <memory>
 
 #include <unistd.h>
 
@@ -82,33 +79,42 @@ std::optional<UprightPicture> fromVips(const vips::VImage& stored)
     }
 }
 
-// Qt's reader for the one format libvips leaves out here.
-std::optional<UprightPicture> fromQtReader(QIODevice* device, qint64 pixelLimit)
+bool withinLimit(qint64 width, qint64 height, qint64 pixelLimit)
 {
-    QImageReader reader(device);
-    if (reader.format() != "bmp")
-        return std::nullopt;
-    const QSize size = reader.size();
-    if (size.width() <= 0 || size.height() <= 0 || qint64(size.width()) * size.height() > pixelLimit)
-        return std::nullopt;
-    const QImage read = reader.read();
-    if (read.isNull())
-        return std::nullopt;
-    UprightPicture picture;
-    picture.hasAlpha = read.hasAlphaChannel();
-    picture.dpi = read.dotsPerMeterX() > 0 ? read.dotsPerMeterX() * 0.0254 : 72;
-    QImage srgb = read;
-    if (srgb.colorSpace().isValid() && srgb.colorSpace() != QColorSpace(QColorSpace::SRgb))
-        srgb.convertToColorSpace(QColorSpace::SRgb);
-    picture.image = conformed(srgb);
-    if (picture.image.isNull())
-        return std::nullopt;
-    return picture;
+    return width > 0 && height > 0 && width * height <= pixelLimit;
 }
 
-bool withinLimit(const ImageHeader& header, qint64 pixelLimit)
+bool withinLimit(const ImageHeader& header, qint64 pixelLimit) { return withinLimit(header.width, header.height, pixelLimit); }
+
+// Whether the bytes start as a BMP does.
+bool bmpSignature(const char* bytes, qint64 count) { return count >= 2 && bytes[0] == 'B' && bytes[1] == 'M'; }
+
+// A BMP, which ImageLoad leaves out: libvips reads it only from memory,
+// through ImageMagick, which its C interface hands such a source to. The
+// source is the one every picture is read through, so a file cut before
+// or while it is taken is refused here as the other formats are there; and
+// ImageMagick refuses a BMP whose pixels fall short of what its header
+// says, rather than leave the missing rows blank.
+std::optional<vips::VImage> storedBmp(const vips::VSource& source, qint64 pixelLimit)
 {
-    return header.width > 0 && header.height > 0 && qint64(header.width) * header.height <= pixelLimit;
+    VipsImage* const opened =
+        vips_image_new_from_source(source.get_source(), "", "fail_on", VIPS_FAIL_ON_TRUNCATED, nullptr);
+    if (!opened) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+    const vips::VImage image(opened);
+    if (!withinLimit(image.width(), image.height(), pixelLimit))
+        return std::nullopt;
+    try {
+        vips::VImage held = image.copy_memory();
+        if (!DescriptorSource::intact(source))
+            return std::nullopt;
+        return held;
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -118,19 +124,21 @@ std::optional<UprightPicture> UprightDecode::file(const QString& path, qint64 pi
     if (const auto header = ImageLoad::header(path)) {
         if (!withinLimit(*header, pixelLimit))
             return std::nullopt;
-        const auto stored = ImageLoad::stored(path);
+        const auto stored = ImageLoad::stored(path, *header, ImageLoad::Access::whole);
         return stored ? fromVips(*stored) : std::nullopt;
     }
-    // Qt's readers take what libvips does not; only a regular file, opened
-    // without waiting on a pipe or a device.
-    const int fd = RegularFile::openForReading(path);
-    QFile input;
-    if (fd < 0 || !input.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0)
-            ::close(fd);
+    // Opened once, without waiting on a pipe or a device; taken whole only
+    // when it is a BMP.
+    const int descriptor = RegularFile::openForReading(path);
+    if (descriptor < 0)
         return std::nullopt;
-    }
-    return fromQtReader(&input, pixelLimit);
+    char signature[2] = {};
+    std::optional<vips::VSource> source;
+    if (bmpSignature(signature, ::pread(descriptor, signature, sizeof signature, 0)))
+        source = DescriptorSource::open(descriptor, DescriptorSource::Use::pixels);
+    ::close(descriptor);
+    const auto stored = source ? storedBmp(*source, pixelLimit) : std::nullopt;
+    return stored ? fromVips(*stored) : std::nullopt;
 }
 
 std::optional<UprightPicture> UprightDecode::data(const QByteArray& bytes, qint64 pixelLimit)
@@ -141,11 +149,16 @@ std::optional<UprightPicture> UprightDecode::data(const QByteArray& bytes, qint6
         const auto stored = ImageLoad::stored(bytes);
         return stored ? fromVips(*stored) : std::nullopt;
     }
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    if (!buffer.open(QIODevice::ReadOnly))
+    if (!bmpSignature(bytes.constData(), bytes.size()) || !VipsRuntime::ensureStartedFor(bytes))
         return std::nullopt;
-    return fromQtReader(&buffer, pixelLimit);
+    try {
+        const auto source = vips::VSource::new_from_memory(bytes.constData(), size_t(bytes.size()));
+        const auto stored = storedBmp(source, pixelLimit);
+        return stored ? fromVips(*stored) : std::nullopt;
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        return std::nullopt;
+    }
 }
 
 } // namespace Platform

@@ -16,9 +16,12 @@ struct UprightPicture {
 };
 
 // Decodes the first picture of a file or of bytes in memory on the caller's
-// thread. A picture of more than pixelLimit pixels is refused from its header,
-// before any of it is decoded. BMP, which libvips reads only through
-// ImageMagick, is read with Qt's own reader.
+// thread, read as the notch jobs read pictures (ImageLoad, through
+// DescriptorSource): a picture cut short, or cut or written to while it is
+// read, is none, never a picture with its missing part left blank. BMP,
+// which ImageLoad leaves out, is read through the same source by
+// ImageMagick. A picture of more than pixelLimit pixels is refused from its
+// header, before any of it is decoded.
 struct UprightDecode {
     static std::optional<UprightPicture> file(const QString& path, qint64 pixelLimit);
     static std::optional<UprightPicture> data(const QByteArray& bytes, qint64 pixelLimit);

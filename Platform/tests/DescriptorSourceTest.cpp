@@ -222,8 +222,8 @@ TEST(DescriptorSource, GivesTheFilesBytesWhereverItIsAskedAndSeeks)
 
 // Every format the tools take reads through the source as it did through
 // libvips's own file reading; BMP, which libvips takes only from memory
-// (through ImageMagick), as libvips's C interface reads it (the tools read
-// it with Qt's reader).
+// (through ImageMagick), as libvips's C interface reads it (as the tools'
+// windows read it; the notch jobs leave it out).
 TEST(DescriptorSource, EveryFormatReadsThroughIt)
 {
     QTemporaryDir folder;

@@ -69,7 +69,7 @@ TEST(SavedFile, AFailureSaysWhy)
     };
     const QList<Case> cases = {
         {"a folder that isn't there", folder.filePath(QStringLiteral("missing/x.png")), ENOENT,
-         QStringLiteral("The file isn't there any more.")},
+         QStringLiteral("The folder “missing” isn't there any more.")},
         {"a name a folder has", folder.filePath(QStringLiteral("Taken.png")), 0,
          QStringLiteral("That couldn't be done (filename refers to a directory).")},
     };

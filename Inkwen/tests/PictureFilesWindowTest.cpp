@@ -1,0 +1,206 @@
+#include "Inkwen/Editor/Editor.h"
+#include "Inkwen/Views/CanvasPane.h"
+#include "Inkwen/Views/ContentView.h"
+#include "Inkwen/Views/Sidebar.h"
+#include "Inkwen/Window/Controller.h"
+#include "Inkwen/tests/EditorFixture.h"
+#include "Platform/Clipboard/MemoryClipboard.h"
+#include "TestSupport/CutOnRead.h"
+#include "TestSupport/CutPictures.h"
+#include "TestSupport/DropFiles.h"
+#include "TestSupport/FileDialogAnswer.h"
+#include "ToolKit/Design/Controls/FrostButton.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Inkwen;
+
+namespace {
+
+// The editor's own window, as its controller shows it, with every notice it
+// showed kept.
+class EditorWindowFiles : public InkwenTest::EditorFixture {
+protected:
+    Platform::MemoryClipboard clipboard;
+    std::unique_ptr<Controller> controller;
+    QStringList notices;
+
+    void SetUp() override
+    {
+        controller = std::make_unique<Controller>(
+            editor.get(), [](std::function<void()>) { return true; }, [] {}, &clipboard);
+        controller->tidiesDragFolder = false;
+        controller->start();
+        controller->showMainWindow();
+        QObject::connect(editor.get(), &Editor::changed, editor.get(), [this] {
+            if (editor->notice() && (notices.isEmpty() || notices.last() != *editor->notice()))
+                notices << *editor->notice();
+        });
+    }
+    void TearDown() override { controller->stop(); }
+
+    ContentView& view() const { return *controller->window()->findChild<ContentView*>(); }
+
+    // The item of the window's own menu bar.
+    QAction* menuItem(const QString& menu, const QString& item) const
+    {
+        for (QAction* top : controller->window()->findChild<QMenuBar*>()->actions())
+            if (top->text() == menu && top->menu())
+                for (QAction* action : top->menu()->actions())
+                    if (action->text() == item)
+                        return action;
+        return nullptr;
+    }
+
+    // Opens the file from File > Open…, answering the open panel; whether the
+    // panel was shown.
+    bool openFromTheMenu(const QString& path)
+    {
+        TestSupport::FileDialogAnswer answer(path);
+        menuItem(QStringLiteral("File"), QStringLiteral("Open…"))->trigger();
+        return answer.shown() == 1;
+    }
+
+    // Until the editor has a picture or said something.
+    bool settled() const
+    {
+        return QTest::qWaitFor([this] { return editor->document().has_value() || !notices.isEmpty(); }, 30000);
+    }
+
+    // Presses "Save…" as a person would and answers the save panel with the
+    // path, doing `meanwhile` once the panel is up; how many panels showed.
+    int pressSave(const QString& path, std::function<void()> meanwhile = {})
+    {
+        TestSupport::FileDialogAnswer answer(path, std::move(meanwhile));
+        QTest::mouseClick(view().sidebar()->button(QStringLiteral("Save…")), Qt::LeftButton);
+        return answer.shown();
+    }
+};
+
+enum class Way { dropped, openedFromTheMenu, cutOnceOpened };
+
+const char* wayName(Way way)
+{
+    switch (way) {
+    case Way::dropped: return "cut, dropped";
+    case Way::openedFromTheMenu: return "cut, opened from the menu";
+    case Way::cutOnceOpened: return "cut at its first read once dropped";
+    }
+    return "?";
+}
+
+} // namespace
+
+// A picture cut to 40 % (a copy that stopped part-way), or cut by another
+// program once the editor has it open and before its pixels are read, is
+// refused as it is opened, in the words the editor has for a picture it
+// cannot read, as every notch job refuses it: no picture is put in place,
+// so none can be saved as "Saved" with its missing part left blank.
+TEST_F(EditorWindowFiles, ACutPictureIsRefusedWhenOpenedAndNothingIsSaved)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QImage drawn = TestSupport::rowsOfDetail(160, 120);
+    std::string notCut;
+    for (const char* format : TestSupport::openedPictureFormats()) {
+        const QByteArray whole = TestSupport::encoded(drawn, format);
+        ASSERT_GT(whole.size(), 1000) << format;
+        {
+            // The same picture whole opens, so the refusals below are for the cut.
+            SCOPED_TRACE(std::string("whole ") + format);
+            const QString path = folder.filePath(QStringLiteral("whole.%1").arg(QString::fromLatin1(format)));
+            ASSERT_TRUE(TestSupport::writeFile(path, whole));
+            editor->clearNotice();
+            notices.clear();
+            ASSERT_TRUE(TestSupport::dropFiles(&view(), {QUrl::fromLocalFile(path)}));
+            ASSERT_TRUE(settled());
+            ASSERT_TRUE(editor->document().has_value()) << notices.join(u'\n').toStdString();
+            EXPECT_EQ(sheet().picture.pixelSize(), drawn.size());
+            EXPECT_TRUE(view().sidebar()->button(QStringLiteral("Save…"))->isEnabled());
+            editor->closePicture();
+        }
+        for (const Way way : {Way::dropped, Way::openedFromTheMenu, Way::cutOnceOpened}) {
+            const QString name = QStringLiteral("%1 %2.%3").arg(wayName(way)).arg(format).arg(QString::fromLatin1(format));
+            SCOPED_TRACE(name.toStdString());
+            const QString path = folder.filePath(name);
+            const QByteArray cut = TestSupport::cutShort(whole);
+            ASSERT_TRUE(TestSupport::writeFile(path, way == Way::cutOnceOpened ? whole : cut));
+            // What the last file made the editor say is gone.
+            editor->clearNotice();
+            notices.clear();
+
+            QString refusal = QStringLiteral("Inkwen can't read that as a picture.");
+            std::optional<TestSupport::CutOnRead> cutter;
+            if (way == Way::cutOnceOpened) {
+                cutter.emplace(path, cut.size());
+                if (!cutter->ready()) {
+                    notCut = cutter->why();
+                    continue;
+                }
+            }
+            if (way == Way::openedFromTheMenu) {
+                ASSERT_TRUE(openFromTheMenu(path));
+                refusal = QStringLiteral("Inkwen can't read “%1” as a picture.").arg(name);
+            } else {
+                ASSERT_TRUE(TestSupport::dropFiles(&view(), {QUrl::fromLocalFile(path)}));
+            }
+            ASSERT_TRUE(settled());
+            if (cutter) {
+                EXPECT_TRUE(cutter->cut()) << "the file was read, and cut at that";
+            }
+            EXPECT_FALSE(editor->document().has_value()) << "no picture is put in place from a cut file";
+            EXPECT_EQ(notices.value(0).toStdString(), refusal.toStdString());
+            EXPECT_EQ(view().canvasPane()->noticeText().toStdString(), refusal.toStdString()) << "shown in the window";
+            EXPECT_FALSE(view().sidebar()->button(QStringLiteral("Save…"))->isEnabled());
+
+            const QString saved = folder.filePath(name + QStringLiteral(" (marked up).png"));
+            EXPECT_EQ(pressSave(saved), 0) << "no save panel without a picture";
+            EXPECT_FALSE(QFileInfo::exists(saved));
+            for (const QString& notice : notices)
+                EXPECT_FALSE(notice.startsWith(QStringLiteral("Saved"))) << notice.toStdString();
+            // The next file meets an editor without a picture, as this one did.
+            editor->closePicture();
+        }
+    }
+    if (!notCut.empty())
+        GTEST_SKIP() << "no file was cut once opened: " << notCut;
+}
+
+// A save into a folder that was removed while the save panel was up (by the
+// file manager, another program) says that the folder is missing, naming
+// it, rather than that the file is; nothing is made, and the marks still
+// count as unsaved.
+TEST_F(EditorWindowFiles, ASaveIntoAFolderThatIsGoneSaysTheFolderIsMissing)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString picture = folder.filePath(QStringLiteral("Dashboard.png"));
+    ASSERT_TRUE(TestSupport::writeFile(picture, TestSupport::encoded(TestSupport::rowsOfDetail(160, 120), "png")));
+    ASSERT_TRUE(TestSupport::dropFiles(&view(), {QUrl::fromLocalFile(picture)}));
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(editor->document().has_value()) << notices.join(u'\n').toStdString();
+    draw(EditorTool::rectangle, {{10, 10}, {80, 60}});
+    ASSERT_TRUE(editor->hasUnsavedChanges());
+
+    const QString shots = folder.filePath(QStringLiteral("Shots"));
+    ASSERT_TRUE(QDir().mkpath(shots));
+    const QString target = shots + QStringLiteral("/Dashboard (marked up).png");
+    EXPECT_EQ(pressSave(target, [&] { ASSERT_TRUE(QDir(shots).removeRecursively()); }), 1);
+    EXPECT_EQ(editor->notice().value_or(QString()).toStdString(), "Couldn't save: The folder “Shots” isn't there any more.");
+    EXPECT_EQ(view().canvasPane()->noticeText(), editor->notice().value_or(QString())) << "shown in the window";
+    EXPECT_FALSE(QFileInfo::exists(shots));
+    EXPECT_TRUE(editor->hasUnsavedChanges());
+
+    // The same save where the folder is: saved.
+    ASSERT_TRUE(QDir().mkpath(shots));
+    EXPECT_EQ(pressSave(target), 1);
+    EXPECT_EQ(editor->notice().value_or(QString()).toStdString(), "Saved Dashboard (marked up).png");
+    EXPECT_TRUE(QFileInfo(target).isFile());
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+}
