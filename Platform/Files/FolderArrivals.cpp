@@ -68,9 +68,15 @@ void FolderArrivals::handle(uint32_t mask, uint32_t cookie, const QString& name)
         m_files.insert(name, File{});
     if (mask & IN_OPEN)
         ++m_files[name].opens;
-    // Written to: the bytes there now may be only some of them.
-    if (mask & IN_MODIFY)
-        m_files[name].whole = false;
+    // Written to through an open file: the bytes there now may be only some
+    // of them. With nothing open (its modification time set alone, as 7-Zip
+    // does once it has closed what it extracted, or its size cut by its
+    // path), the bytes there are all there will be until it is opened again.
+    if (mask & IN_MODIFY) {
+        File& file = m_files[name];
+        if (file.opens > 0)
+            file.whole = false;
+    }
     if (mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)) {
         File& file = m_files[name];
         file.opens = std::max(0, file.opens - 1);

@@ -17,8 +17,10 @@ namespace Platform {
 // reader never takes one half done: a name opened again leaves them until
 // it is closed again (the kernel tells whether it was opened to write only
 // when it closes), and one written to leaves them until it is closed after
-// writing; a name moved away or removed is taken back out. Only what
-// happens after the watch starts is seen.
+// writing; a name moved away or removed is taken back out. A modification
+// time set alone after the close, which the kernel tells as a write too,
+// writes nothing: no file is open to write. Only what happens after the
+// watch starts is seen.
 class FolderArrivals {
 public:
     struct Told {

@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using Platform::FolderArrivals;
@@ -130,4 +132,48 @@ TEST(FolderArrivals, ANameOpenAgainIsNotWrittenWholeUntilClosedAgain)
               0);
     arrivals.drain();
     EXPECT_EQ(arrivals.written(), QStringList());
+}
+
+// What a program does to a file it has closed after writing, with the file
+// no longer open: the kernel tells a modification time set alone (as 7-Zip
+// sets it on what it extracted) or a size cut by the path as a write, yet no
+// file is open to write more. The name stays written whole, and each is a
+// change told.
+TEST(FolderArrivals, AFileClosedAfterWritingStaysWrittenWholeWhenItsTimesModeOrSizeAreSetByItsPath)
+{
+    struct Case {
+        const char* name;
+        std::function<int(const char*)> change;
+    };
+    const Case cases[] = {
+        {"its modification time set alone",
+         [](const char* path) {
+             const timespec times[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
+             return ::utimensat(AT_FDCWD, path, times, 0);
+         }},
+        {"both its times set",
+         [](const char* path) {
+             const timespec times[2] = {{1700000000, 0}, {1700000000, 0}};
+             return ::utimensat(AT_FDCWD, path, times, 0);
+         }},
+        {"its mode set", [](const char* path) { return ::chmod(path, 0600); }},
+        {"its size cut by its path", [](const char* path) { return ::truncate(path, 3); }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        int changes = 0;
+        FolderArrivals arrivals(dir.path(), {[&] { ++changes; }});
+        ASSERT_TRUE(arrivals.isWatching());
+        const QString report = QDir(dir.path()).filePath(QStringLiteral("report.pdf"));
+        ASSERT_TRUE(write(report, "report"));
+        arrivals.drain();
+        ASSERT_EQ(arrivals.written(), QStringList{QStringLiteral("report.pdf")});
+        const int before = changes;
+        ASSERT_EQ(each.change(QFile::encodeName(report).constData()), 0);
+        arrivals.drain();
+        EXPECT_EQ(arrivals.written(), QStringList{QStringLiteral("report.pdf")});
+        EXPECT_GT(changes, before);
+    }
 }
