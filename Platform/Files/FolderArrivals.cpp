@@ -51,7 +51,9 @@ void FolderArrivals::drain()
             if (name.isEmpty())
                 continue;
             handle(event->mask, event->cookie, name);
-            if (m_told.changed)
+            // Whoever only opens or reads a file changes nothing in the folder.
+            const bool read = (event->mask & ~(IN_OPEN | IN_CLOSE_NOWRITE | IN_ISDIR)) == 0;
+            if (m_told.changed && !read)
                 m_told.changed();
         }
     }
@@ -96,10 +98,16 @@ void FolderArrivals::handle(uint32_t mask, uint32_t cookie, const QString& name)
     place(name);
 }
 
+bool FolderArrivals::isOpen(const QString& name) const
+{
+    const auto file = m_files.constFind(name);
+    return file != m_files.cend() && file->opens > 0;
+}
+
 void FolderArrivals::place(const QString& name)
 {
     const auto file = m_files.constFind(name);
-    if (file == m_files.cend() || !file->whole || file->opens > 0)
+    if (file == m_files.cend() || !file->whole)
         m_written.removeAll(name);
     else if (!m_written.contains(name))
         m_written.append(name);

@@ -344,7 +344,6 @@ void DirectSaveExchange::saved()
     // the drop has ended (an archive manager extracts then). The drop is let
     // go and the folder, ours alone, watched until it has stayed quiet.
     m_stage = Stage::awaitingFile;
-    heard();
     if (!m_arrivals->written().isEmpty()) {
         m_lastChange = m_ask.scheduler->clock().seconds();
         armSettle(settleSeconds);
@@ -392,9 +391,12 @@ bool DirectSaveExchange::takeFiles(const QStringList& names, Taking taking)
         if (chosen.isEmpty() && taking == Taking::whatever)
             chosen = present;
     }
-    // An empty file may be one made first and written after.
-    const auto isEmpty = [&](const QString& name) { return QFileInfo(folder.filePath(name)).size() == 0; };
-    if (taking == Taking::finished && std::any_of(chosen.begin(), chosen.end(), isEmpty))
+    // An empty file may be one made first and written after; one open may
+    // be being written (whether an open was to write is told at its close).
+    const auto doubtful = [&](const QString& name) {
+        return QFileInfo(folder.filePath(name)).size() == 0 || (m_arrivals && m_arrivals->isOpen(name));
+    };
+    if (taking == Taking::finished && std::any_of(chosen.begin(), chosen.end(), doubtful))
         chosen.clear();
     std::sort(chosen.begin(), chosen.end());
     if (!chosen.isEmpty()) {
@@ -415,7 +417,6 @@ void DirectSaveExchange::folderChanged()
 {
     if (m_over)
         return;
-    heard();
     m_lastChange = m_ask.scheduler->clock().seconds();
     if (m_stage != Stage::awaitingFile)
         return;

@@ -1,6 +1,6 @@
 // What the kernel tells of a folder: files written whole and still there,
-// a name open again or moved away or removed taken back out, and every
-// change told.
+// a name written to again or moved away or removed taken back out, one open
+// again kept, and every write told, never a read.
 #include "Platform/Files/FolderArrivals.h"
 
 #include <QDir>
@@ -73,12 +73,15 @@ TEST(FolderArrivals, AFileCountsWhenWrittenWholeAndNotOnceMovedAwayOrRemoved)
               (QStringList{QStringLiteral("open.bin"), QStringLiteral(".report.pdf.XYZ123"), QStringLiteral("report.pdf")}));
 }
 
-// A file written whole leaves the written files while it is open again and
-// comes back once closed; one still open when it is renamed to its name is
-// not written whole under that name either; one that was never written by
-// an open and close (a link made to it) is not written whole.
-TEST(FolderArrivals, ANameOpenAgainIsNotWrittenWholeUntilClosedAgain)
+// A file written whole stays among the written files while it is open
+// again, to read or to write (whether to write is told only at the close),
+// and shows as open until it is closed; written to through that open, it
+// leaves them until it is closed after writing. One still open when it is
+// renamed to its name is not written whole under that name either. Opening
+// a file and closing it unwritten is no change; writing is.
+TEST(FolderArrivals, ANameOpenAgainStaysWrittenWholeUntilWrittenTo)
 {
+    enum class WhileOpen { written, notWritten, eitherWay };
     struct Case {
         const char* name;
         QByteArray before;    // written and closed under the name first (none: not)
@@ -86,20 +89,25 @@ TEST(FolderArrivals, ANameOpenAgainIsNotWrittenWholeUntilClosedAgain)
         int flags;
         QByteArray whileOpen;  // written before the look
         QByteArray atClose;    // written after it, then closed
+        WhileOpen written;     // whether it is among the written files while open
     };
     const Case cases[] = {
-        {"opened again to write, nothing written yet", "half", "report.pdf", O_WRONLY | O_APPEND, "", "more"},
-        {"opened again and written to", "half", "report.pdf", O_WRONLY | O_APPEND, "more", "end"},
-        {"opened again to read (whether to write is told only at the close)", "whole", "report.pdf", O_RDONLY, "", ""},
-        {"made empty on opening again", "old", "report.pdf", O_WRONLY | O_TRUNC, "", "new"},
+        {"opened again to write, nothing written yet", "half", "report.pdf", O_WRONLY | O_APPEND, "", "more",
+         WhileOpen::written},
+        {"opened again and written to", "half", "report.pdf", O_WRONLY | O_APPEND, "more", "end",
+         WhileOpen::notWritten},
+        {"opened again to read", "whole", "report.pdf", O_RDONLY, "", "", WhileOpen::written},
+        // Kernels before 6.5 tell the cut before the open, as if by its path.
+        {"made empty on opening again", "old", "report.pdf", O_WRONLY | O_TRUNC, "", "new", WhileOpen::eitherWay},
         {"a temporary still open renamed to the name", "", ".report.pdf.XYZ123", O_WRONLY | O_CREAT | O_EXCL, "half",
-         "end"},
+         "end", WhileOpen::notWritten},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        FolderArrivals arrivals(dir.path(), {});
+        int changes = 0;
+        FolderArrivals arrivals(dir.path(), {[&] { ++changes; }});
         ASSERT_TRUE(arrivals.isWatching());
         const QDir folder(dir.path());
         const QByteArray report = QFile::encodeName(folder.filePath(QStringLiteral("report.pdf")));
@@ -107,6 +115,8 @@ TEST(FolderArrivals, ANameOpenAgainIsNotWrittenWholeUntilClosedAgain)
         if (!each.before.isEmpty()) {
             ASSERT_TRUE(write(QString::fromLocal8Bit(report), each.before));
         }
+        arrivals.drain();
+        const int before = changes;
         const int fd = ::open(opened.constData(), each.flags, 0644);
         ASSERT_GE(fd, 0);
         ASSERT_TRUE(writeAt(fd, each.whileOpen));
@@ -114,11 +124,19 @@ TEST(FolderArrivals, ANameOpenAgainIsNotWrittenWholeUntilClosedAgain)
             ASSERT_EQ(std::rename(opened.constData(), report.constData()), 0);
         }
         arrivals.drain();
-        EXPECT_EQ(arrivals.written(), QStringList()) << "taken as written whole while still open";
+        EXPECT_TRUE(arrivals.isOpen(QStringLiteral("report.pdf")));
+        if (each.written == WhileOpen::written) {
+            EXPECT_EQ(arrivals.written(), QStringList{QStringLiteral("report.pdf")}) << "taken out while only open";
+        } else if (each.written == WhileOpen::notWritten) {
+            EXPECT_EQ(arrivals.written(), QStringList()) << "taken as written whole while being written";
+        }
+        // An open alone is no change: only what it writes is.
+        EXPECT_EQ(changes > before, !each.whileOpen.isEmpty() || (each.flags & (O_TRUNC | O_CREAT)) != 0);
         ASSERT_TRUE(writeAt(fd, each.atClose));
         ASSERT_EQ(::close(fd), 0);
         arrivals.drain();
         EXPECT_EQ(arrivals.written(), QStringList{QStringLiteral("report.pdf")});
+        EXPECT_FALSE(arrivals.isOpen(QStringLiteral("report.pdf")));
     }
 
     // A second name given to a file: never opened and written here.

@@ -41,7 +41,8 @@
 //                "_KESP_TEST_NEXT" client message to its window); the empty
 //                piece that ends them goes when the target took the last.
 //                With A, P, Z or W, the second step of the save (the rename,
-//                the writing of the bytes) waits for such a message too
+//                the writing of the bytes) waits for such a message too;
+//                with S, the answer does, once the file is written
 //           pause=MS: with A, P, Z or W, the second step of the save comes
 //                MS milliseconds after the first, as from a source that
 //                syncs first or is held up on a busy machine
@@ -52,7 +53,8 @@
 // drop, "asked <uri>" when asked to save, "wrote <path>" when it wrote a file
 // after the drop (with A and P, the temporary one; "renamed <path>" once
 // renamed; with Z, "emptied <path>" once the empty file is closed; with W,
-// "half <path>" once it is open again after its first half), "piece <n>" as
+// "half <path>" once it is open again after its first half; with S when
+// gated, "saved <path>" once the file is written and closed), "piece <n>" as
 // it puts up the n-th piece and "sent <bytes>"
 // after the last, "finished <0|1>" when the target says the drop is done, or
 // "cancelled"; and "handled <n>" for each marker a test sends its window (a
@@ -347,7 +349,7 @@ int main(int argc, char** argv)
     QByteArray askedWhere;  // the place the target named, for a file written after the drop
     Transfer transfer;
     int allowed = 0;  // pieces a test has let go, when gated
-    std::function<void()> secondStep;  // of a late save (A, P, Z, W), waiting for a test when gated
+    std::function<void()> secondStep;  // of a late save (A, P, Z, W) or a held answer (S), waiting for a test when gated
     qint64 secondStepAt = -1;          // or for its time, with a pause
     // Questions for the targets held back until the drop ("late").
     QList<xcb_selection_request_event_t> heldTargets;
@@ -579,8 +581,14 @@ int main(int argc, char** argv)
                 askedWhere = where;
                 const QUrl url = QUrl::fromEncoded(where);
                 if (answer == "S") {
-                    const bool saved = url.isLocalFile() && writeNew(QFile::encodeName(url.toLocalFile()), content);
-                    reply(request, XCB_ATOM_STRING, 8, saved ? "S" : "F", 1);
+                    const QByteArray into = QFile::encodeName(url.toLocalFile());
+                    const bool saved = url.isLocalFile() && writeNew(into, content);
+                    if (saved && gated) {
+                        say("saved " + into);
+                        secondStep = [held = *request] { reply(&held, XCB_ATOM_STRING, 8, "S", 1); };
+                    } else {
+                        reply(request, XCB_ATOM_STRING, 8, saved ? "S" : "F", 1);
+                    }
                 } else if (answer == "H") {
                     const bool linked = url.isLocalFile() &&
                                         ::link(path.constData(), QFile::encodeName(url.toLocalFile()).constData()) == 0;
