@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -21,14 +22,16 @@ namespace Platform {
 // an open was to write only at its close, so the name shows as open until
 // then), and a modification time set alone after the close (the kernel tells
 // that as a write too, though no file is open to write) leaves it there.
-// Only what happens after the watch starts is seen.
+// Only what happens after the watch starts is seen; when more happens than
+// the kernel's queue holds, what the folder holds is read again from it.
 class FolderArrivals {
 public:
     struct Told {
         // Something was written in the folder: a file made, written to,
         // closed after writing, moved in or out, removed, or its times or
-        // mode set. Opening a file, and closing one that was only read,
-        // change nothing and are not told.
+        // mode set; or more happened than the kernel could tell, and the
+        // folder was read again. Opening a file, and closing one that was
+        // only read, change nothing and are not told.
         std::function<void()> changed;
     };
 
@@ -51,6 +54,10 @@ public:
     bool isOpen(const QString& name) const;
     // Every name that came into the folder while watched, each once.
     const QStringList& appeared() const { return m_appeared; }
+    // Whether the kernel's queue ever overflowed: the changes on the way
+    // were lost then, and what the folder held was read from it instead, so
+    // a file there then counts as written whole.
+    bool overflowed() const { return m_overflowed; }
 
 private:
     // What is known of a file under one name.
@@ -62,7 +69,11 @@ private:
     void handle(uint32_t mask, uint32_t cookie, const QString& name);
     // Puts the name among the written files, or takes it out, as its state says.
     void place(const QString& name);
+    void appear(const QString& name);
+    // After the kernel lost changes: what the folder holds now, read from it.
+    void readAgain();
 
+    QString m_folder;
     int m_descriptor = -1;
     std::unique_ptr<QSocketNotifier> m_notifier;
     Told m_told;
@@ -70,7 +81,10 @@ private:
     // A file's state on its way to another name in the folder, by the move's cookie.
     QHash<uint32_t, File> m_moving;
     QStringList m_written;
+    QSet<QString> m_writtenSet;
     QStringList m_appeared;
+    QSet<QString> m_appearedSet;
+    bool m_overflowed = false;
 };
 
 } // namespace Platform

@@ -327,9 +327,11 @@ void DirectSaveExchange::saved()
         return;
     }
     // What the kernel told before the answer came: a source that writes
-    // first and then answers has written its file whole by now.
+    // first and then answers has written its file whole by now. Unless more
+    // came than the kernel could tell: what was read from the folder instead
+    // is taken only once nothing has been written in it for a moment.
     m_arrivals->drain();
-    if (takeFiles(m_arrivals->written(), Taking::finished))
+    if (!m_arrivals->overflowed() && takeFiles(m_arrivals->written(), Taking::finished))
         return;
     // A file that already has another name is not one being written.
     bool linked = false;

@@ -45,7 +45,10 @@ namespace Platform::X11 {
 // renamed or written: it is taken only when nothing has been written in the
 // folder for far longer (doubtSeconds), or at the limit, and only when
 // nothing else is there. Whoever merely reads a file there (a scanner, an
-// indexer, the source reading back what it wrote) changes nothing.
+// indexer, the source reading back what it wrote) changes nothing. When more
+// happens in the folder than the kernel can tell, what the folder holds is
+// read from it instead, and taken only once nothing has been written in it
+// for a moment: all of what the source saved, never part of it.
 // Bytes handed over, in pieces or in one property however big, are read a
 // part at a time across turns of the event loop and written off this
 // thread as they come. The time limit counts from the ask or, while the

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -194,4 +195,46 @@ TEST(FolderArrivals, AFileClosedAfterWritingStaysWrittenWholeWhenItsTimesModeOrS
         EXPECT_EQ(arrivals.written(), QStringList{QStringLiteral("report.pdf")});
         EXPECT_GT(changes, before);
     }
+}
+
+// More than the kernel's queue holds (fs.inotify.max_queued_events) happens
+// in the folder before anybody reads it: the changes the kernel dropped are
+// read from the folder itself, so every file there is among the written
+// ones, a name removed on the way is not, and the overflow is told.
+TEST(FolderArrivals, MoreThanTheKernelsQueueHoldsIsReadFromTheFolderItself)
+{
+    QFile limit(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
+    ASSERT_TRUE(limit.open(QIODevice::ReadOnly));
+    const int queued = limit.readAll().trimmed().toInt();
+    ASSERT_GT(queued, 0);
+    if (queued > (1 << 17))
+        GTEST_SKIP() << "the kernel queues " << queued << " events, too many to fill here";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int changes = 0;
+    FolderArrivals arrivals(dir.path(), {[&] { ++changes; }});
+    ASSERT_TRUE(arrivals.isWatching());
+    const QDir folder(dir.path());
+    ASSERT_TRUE(write(folder.filePath(QStringLiteral("gone.txt")), "gone"));
+    arrivals.drain();
+    ASSERT_EQ(arrivals.written(), QStringList{QStringLiteral("gone.txt")});
+
+    // Each file written is four events (made, opened, written, closed).
+    const int files = queued / 4 + 1000;
+    QStringList names;
+    for (int i = 0; i < files; ++i) {
+        names << QStringLiteral("set-%1.txt").arg(i, 6, 10, QLatin1Char('0'));
+        ASSERT_TRUE(write(folder.filePath(names.last()), QByteArray::number(i)));
+    }
+    ASSERT_TRUE(QFile::remove(folder.filePath(QStringLiteral("gone.txt"))));
+    arrivals.drain();
+    EXPECT_TRUE(arrivals.overflowed());
+    QStringList written = arrivals.written();
+    written.sort();
+    EXPECT_EQ(written.size(), files);
+    EXPECT_EQ(written, names) << "the written files are not the files in the folder";
+    const QSet<QString> appeared(arrivals.appeared().begin(), arrivals.appeared().end());
+    for (const QString& name : std::as_const(names))
+        ASSERT_TRUE(appeared.contains(name)) << name.toStdString() << " never appeared";
+    EXPECT_GT(changes, 0);
 }

@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -767,4 +768,46 @@ TEST_F(DirectSaveLive, TheLimitHoldsFromTheAskWhateverHappensInTheFolder)
         << "still waiting after " << bystander.count("changed") << " changes 100 ms apart, with a limit of 2 s";
     EXPECT_EQ(heard.errors, QStringList{QStringLiteral("The program said it saved the file, but it never came.")});
     EXPECT_GE(bystander.count("changed"), 3) << "the folder did not change as the receipt waited";
+}
+
+// A source saves a set of more small files than the kernel's queue of folder
+// events holds (fs.inotify.max_queued_events), while this program's thread
+// is busy and reads none of them: before its answer, or once the drop is
+// done. What the kernel dropped is read from the folder itself: the whole
+// set is handed over, never part of it as a success.
+TEST_F(DirectSaveLive, ASetOfFilesPastTheKernelsQueueIsHandedOverWhole)
+{
+    QFile limit(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
+    ASSERT_TRUE(limit.open(QIODevice::ReadOnly));
+    const int queued = limit.readAll().trimmed().toInt();
+    ASSERT_GT(queued, 0);
+    if (queued > (1 << 17))
+        GTEST_SKIP() << "the kernel queues " << queued << " events, too many to fill here";
+    // Each file is four events (made, opened, written, closed).
+    const int files = queued / 4 + 1000;
+    struct Case {
+        const char* name;
+        QString answer;
+    };
+    const Case cases[] = {{"written before the answer", QStringLiteral("S")},
+                          {"written once the drop is done", QStringLiteral("L")}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        ASSERT_TRUE(askForReport(each.answer, QStringLiteral("set=%1").arg(files)));
+        if (each.answer == u"L") {
+            ASSERT_TRUE(waitFor([&] { return heard.released == 1; })) << source.output().toStdString();
+        }
+        // The thread is busy (its event loop does not run) until the source
+        // has written the set; the drop's end went out as it was released.
+        ASSERT_TRUE(source.waitUntilHandledHoldingEvents(120000));
+        ASSERT_TRUE(source.output().contains("wrote set " + QByteArray::number(files))) << source.output().toStdString();
+        ASSERT_TRUE(waitFor([&] { return over(); }, 60000));
+        ASSERT_EQ(heard.errors, QStringList());
+        EXPECT_EQ(heard.files.size(), files) << "handed over " << heard.files.size() << " of the " << files << " files";
+        const QSet<QUrl> handed(heard.files.begin(), heard.files.end());
+        for (int i = 1; i <= files; ++i) {
+            const QUrl file = QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("set-%1.txt").arg(i, 5, 10, QLatin1Char('0'))));
+            ASSERT_TRUE(handed.contains(file)) << file.toLocalFile().toStdString() << " was not handed over";
+        }
+    }
 }
