@@ -490,6 +490,14 @@ TEST_F(ShelfLive, AFileDraggedOutOfAnArchiveInXarchiverIsKept)
     ASSERT_NO_FATAL_FAILURE(dropFromArchive(*row, "the drag out of xarchiver"));
 }
 
+TEST_F(ShelfLive, AFileDraggedOutOfAZipInXarchiverIsKept)
+{
+    TestSupport::ArchiveWindow xarchiver;
+    std::optional<QPoint> row;
+    ASSERT_NO_FATAL_FAILURE(openArchive(xarchiver, "xarchiver", row, QStringLiteral("Photos.zip")));
+    ASSERT_NO_FATAL_FAILURE(dropFromArchive(*row, "the drag out of xarchiver"));
+}
+
 // file-roller (GNOME's archive manager) proposes the file's own name, and
 // extracts the file there before it says it saved it.
 TEST_F(ShelfLive, AFileDraggedOutOfAnArchiveInFileRollerIsKept)
