@@ -1,16 +1,21 @@
 #include "Platform/Files/FolderArrivals.h"
 
+#include "Platform/Files/OpenFolder.h"
+
 #include <QFile>
 #include <QSocketNotifier>
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Platform {
 
-FolderArrivals::FolderArrivals(const QString& folder, Told told) : m_told(std::move(told))
+FolderArrivals::FolderArrivals(const QString& folder, Told told) : m_folder(folder), m_told(std::move(told))
 {
     m_descriptor = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_descriptor < 0)
@@ -33,6 +38,12 @@ FolderArrivals::~FolderArrivals()
         ::close(m_descriptor);
 }
 
+bool FolderArrivals::isOpen(const QString& name) const
+{
+    const auto file = m_files.constFind(name);
+    return file != m_files.cend() && file->opens > 0;
+}
+
 void FolderArrivals::drain()
 {
     if (m_descriptor < 0)
@@ -47,20 +58,38 @@ void FolderArrivals::drain()
         for (const char* at = buffer; at < buffer + length;) {
             const auto* event = reinterpret_cast<const inotify_event*>(at);
             at += sizeof(inotify_event) + event->len;
+            // More happened than the kernel's queue holds: what it dropped is
+            // read from the folder itself.
+            if (event->mask & IN_Q_OVERFLOW) {
+                readAgain();
+                if (m_told.changed)
+                    m_told.changed();
+                continue;
+            }
             const QString name = event->len > 0 ? QFile::decodeName(event->name) : QString();
             if (name.isEmpty())
                 continue;
             handle(event->mask, event->cookie, name);
-            if (m_told.changed)
+            // Whoever only opens or reads a file changes nothing in the folder.
+            const bool read = (event->mask & ~(IN_OPEN | IN_CLOSE_NOWRITE | IN_ISDIR)) == 0;
+            if (m_told.changed && !read)
                 m_told.changed();
         }
     }
 }
 
+void FolderArrivals::appear(const QString& name)
+{
+    if (!m_appearedSet.contains(name)) {
+        m_appearedSet.insert(name);
+        m_appeared.append(name);
+    }
+}
+
 void FolderArrivals::handle(uint32_t mask, uint32_t cookie, const QString& name)
 {
-    if ((mask & (IN_CREATE | IN_MOVED_TO)) && !m_appeared.contains(name))
-        m_appeared.append(name);
+    if (mask & (IN_CREATE | IN_MOVED_TO))
+        appear(name);
     // A folder inside is never a written file.
     if (mask & IN_ISDIR)
         return;
@@ -68,9 +97,15 @@ void FolderArrivals::handle(uint32_t mask, uint32_t cookie, const QString& name)
         m_files.insert(name, File{});
     if (mask & IN_OPEN)
         ++m_files[name].opens;
-    // Written to: the bytes there now may be only some of them.
-    if (mask & IN_MODIFY)
-        m_files[name].whole = false;
+    // Written to through an open file: the bytes there now may be only some
+    // of them. With nothing open (its modification time set alone, as 7-Zip
+    // does once it has closed what it extracted, or its size cut by its
+    // path), the bytes there are all there will be until it is opened again.
+    if (mask & IN_MODIFY) {
+        File& file = m_files[name];
+        if (file.opens > 0)
+            file.whole = false;
+    }
     if (mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)) {
         File& file = m_files[name];
         file.opens = std::max(0, file.opens - 1);
@@ -93,10 +128,46 @@ void FolderArrivals::handle(uint32_t mask, uint32_t cookie, const QString& name)
 void FolderArrivals::place(const QString& name)
 {
     const auto file = m_files.constFind(name);
-    if (file == m_files.cend() || !file->whole || file->opens > 0)
-        m_written.removeAll(name);
-    else if (!m_written.contains(name))
+    const bool whole = file != m_files.cend() && file->whole;
+    if (whole == m_writtenSet.contains(name))
+        return;
+    if (whole) {
+        m_writtenSet.insert(name);
         m_written.append(name);
+    } else {
+        m_writtenSet.remove(name);
+        m_written.removeOne(name);
+    }
+}
+
+void FolderArrivals::readAgain()
+{
+    m_overflowed = true;
+    m_moving.clear();
+    const OpenFolder folder = OpenFolder::path(QFile::encodeName(m_folder));
+    // What the folder holds now is all there is to know: each file there
+    // counts as written whole and not open (what became of it on the way was
+    // lost), and a name no longer there is no file of ours. A folder that
+    // cannot be read vouches for none.
+    std::vector<QByteArray> names;
+    if (folder.names(names) != 0)
+        names.clear();
+    QHash<QString, File> files;
+    for (const QByteArray& encoded : names) {
+        struct stat st {};
+        if (::fstatat(folder.fd(), encoded.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const QString name = QFile::decodeName(encoded);
+        appear(name);
+        if (S_ISREG(st.st_mode))
+            files.insert(name, File{0, true});
+    }
+    const QStringList known = m_files.keys() + m_written;
+    m_files = files;
+    for (const QString& name : known)
+        place(name);
+    for (const QByteArray& encoded : names)
+        place(QFile::decodeName(encoded));
 }
 
 } // namespace Platform

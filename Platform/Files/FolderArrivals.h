@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -12,18 +13,25 @@ namespace Platform {
 
 // What the kernel (inotify) tells of one folder, read on the calling
 // thread's event loop: which files in it were written whole (closed after
-// writing, or moved in complete) and are still there, and each change on
-// the way. A file that is still being written is not among them, so a
-// reader never takes one half done: a name opened again leaves them until
-// it is closed again (the kernel tells whether it was opened to write only
-// when it closes), and one written to leaves them until it is closed after
-// writing; a name moved away or removed is taken back out. Only what
-// happens after the watch starts is seen.
+// writing, or moved in complete) and are still there, which of them are open
+// now, and each change on the way. A file that is being written is not among
+// the written ones, so a reader never takes one half done: one written to
+// through an open file leaves them until it is closed after writing; a name
+// moved away or removed is taken back out. Reading a file changes nothing:
+// a name opened again stays among the written ones (the kernel tells whether
+// an open was to write only at its close, so the name shows as open until
+// then), and a modification time set alone after the close (the kernel tells
+// that as a write too, though no file is open to write) leaves it there.
+// Only what happens after the watch starts is seen; when more happens than
+// the kernel's queue holds, what the folder holds is read again from it.
 class FolderArrivals {
 public:
     struct Told {
-        // Something changed in the folder: a file made, opened, written,
-        // closed, moved in or out, removed, or its times or mode set.
+        // Something was written in the folder: a file made, written to,
+        // closed after writing, moved in or out, removed, or its times or
+        // mode set; or more happened than the kernel could tell, and the
+        // folder was read again. Opening a file, and closing one that was
+        // only read, change nothing and are not told.
         std::function<void()> changed;
     };
 
@@ -38,23 +46,34 @@ public:
     // what happened before an answer is known when the answer is handled.
     void drain();
 
-    // The names written whole, not open and still there, in the order they
-    // became so, each once.
+    // The names written whole and still there, in the order they became so,
+    // each once; open ones among them.
     const QStringList& written() const { return m_written; }
+    // Whether the file of that name is open now, to read or to write: until
+    // it is closed, nobody can tell which (a writer may not have written yet).
+    bool isOpen(const QString& name) const;
     // Every name that came into the folder while watched, each once.
     const QStringList& appeared() const { return m_appeared; }
+    // Whether the kernel's queue ever overflowed: the changes on the way
+    // were lost then, and what the folder held was read from it instead, so
+    // a file there then counts as written whole.
+    bool overflowed() const { return m_overflowed; }
 
 private:
     // What is known of a file under one name.
     struct File {
         int opens = 0;       // opened and not closed since
-        bool whole = false;  // closed after writing (or moved in so), nothing written since
+        bool whole = false;  // closed after writing (or moved in so), not written to through an open since
     };
 
     void handle(uint32_t mask, uint32_t cookie, const QString& name);
     // Puts the name among the written files, or takes it out, as its state says.
     void place(const QString& name);
+    void appear(const QString& name);
+    // After the kernel lost changes: what the folder holds now, read from it.
+    void readAgain();
 
+    QString m_folder;
     int m_descriptor = -1;
     std::unique_ptr<QSocketNotifier> m_notifier;
     Told m_told;
@@ -62,7 +81,10 @@ private:
     // A file's state on its way to another name in the folder, by the move's cookie.
     QHash<uint32_t, File> m_moving;
     QStringList m_written;
+    QSet<QString> m_writtenSet;
     QStringList m_appeared;
+    QSet<QString> m_appearedSet;
+    bool m_overflowed = false;
 };
 
 } // namespace Platform

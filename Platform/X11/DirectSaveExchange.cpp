@@ -327,9 +327,11 @@ void DirectSaveExchange::saved()
         return;
     }
     // What the kernel told before the answer came: a source that writes
-    // first and then answers has written its file whole by now.
+    // first and then answers has written its file whole by now. Unless more
+    // came than the kernel could tell: what was read from the folder instead
+    // is taken only once nothing has been written in it for a moment.
     m_arrivals->drain();
-    if (takeFiles(m_arrivals->written(), Taking::finished))
+    if (!m_arrivals->overflowed() && takeFiles(m_arrivals->written(), Taking::finished))
         return;
     // A file that already has another name is not one being written.
     bool linked = false;
@@ -344,7 +346,6 @@ void DirectSaveExchange::saved()
     // the drop has ended (an archive manager extracts then). The drop is let
     // go and the folder, ours alone, watched until it has stayed quiet.
     m_stage = Stage::awaitingFile;
-    heard();
     if (!m_arrivals->written().isEmpty()) {
         m_lastChange = m_ask.scheduler->clock().seconds();
         armSettle(settleSeconds);
@@ -392,9 +393,12 @@ bool DirectSaveExchange::takeFiles(const QStringList& names, Taking taking)
         if (chosen.isEmpty() && taking == Taking::whatever)
             chosen = present;
     }
-    // An empty file may be one made first and written after.
-    const auto isEmpty = [&](const QString& name) { return QFileInfo(folder.filePath(name)).size() == 0; };
-    if (taking == Taking::finished && std::any_of(chosen.begin(), chosen.end(), isEmpty))
+    // An empty file may be one made first and written after; one open may
+    // be being written (whether an open was to write is told at its close).
+    const auto doubtful = [&](const QString& name) {
+        return QFileInfo(folder.filePath(name)).size() == 0 || (m_arrivals && m_arrivals->isOpen(name));
+    };
+    if (taking == Taking::finished && std::any_of(chosen.begin(), chosen.end(), doubtful))
         chosen.clear();
     std::sort(chosen.begin(), chosen.end());
     if (!chosen.isEmpty()) {
@@ -415,7 +419,6 @@ void DirectSaveExchange::folderChanged()
 {
     if (m_over)
         return;
-    heard();
     m_lastChange = m_ask.scheduler->clock().seconds();
     if (m_stage != Stage::awaitingFile)
         return;

@@ -34,20 +34,27 @@ namespace Platform::X11 {
 // the one at the place we named, or, when a source kept only the folder, what
 // it wrote there; nothing outside the folder is ever written. The folder is
 // watched from the start, so a file counts once it has been written whole
-// (closed after writing and not open again). Some sources (archive managers)
-// answer "S" first and write the file only once the drop has ended: then the
-// drop is let go (released) and the folder watched until it has stayed quiet
-// for a moment (settleSeconds); then what the source ended with is taken: a
-// temporary file renamed to the real name is taken under that name, and a
-// file made empty and written after only once written. A hidden or partial
-// name, or an empty file, may yet be renamed or written: it is taken only
-// when the folder has stayed quiet far longer (doubtSeconds), or at the
-// limit, and only when nothing else is there.
+// (closed after writing, and not written to since). Some sources (archive
+// managers) answer "S" first and write the file only once the drop has
+// ended: then the drop is let go (released) and the folder watched until
+// nothing has been written in it for a moment (settleSeconds); then what the
+// source ended with is taken: a temporary file renamed to the real name is
+// taken under that name, and a file made empty and written after only once
+// written. A hidden or partial name, an empty file, or a file open (to read,
+// or to write again: the kernel tells which only at its close) may yet be
+// renamed or written: it is taken only when nothing has been written in the
+// folder for far longer (doubtSeconds), or at the limit, and only when
+// nothing else is there. Whoever merely reads a file there (a scanner, an
+// indexer, the source reading back what it wrote) changes nothing. When more
+// happens in the folder than the kernel can tell, what the folder holds is
+// read from it instead, and taken only once nothing has been written in it
+// for a moment: all of what the source saved, never part of it.
 // Bytes handed over, in pieces or in one property however big, are read a
 // part at a time across turns of the event loop and written off this
-// thread as they come. The time limit counts from the source's last
-// headway. Waits on the event loop, never blocking it; the reader is called
-// once per file that came, or once with why none did.
+// thread as they come. The time limit counts from the ask or, while the
+// source hands bytes over, from the last of them; what happens in the folder
+// never moves it. Waits on the event loop, never blocking it; the reader is
+// called once per file that came, or once with why none did.
 class DirectSaveExchange {
 public:
     // Most bytes a source may hand over as the file.
@@ -174,8 +181,8 @@ private:
     Scheduler::Ticket m_limit = 0;
     Scheduler::Ticket m_settle = 0;
     double m_settleDue = 0;   // when the settle timer runs, on the scheduler's clock
-    double m_lastHeard = 0;
-    double m_lastChange = 0;  // the folder's last change, on the scheduler's clock
+    double m_lastHeard = 0;   // the ask, or the last bytes the source handed over, on the scheduler's clock
+    double m_lastChange = 0;  // the last write in the folder, on the scheduler's clock
 };
 
 } // namespace Platform::X11

@@ -1,15 +1,18 @@
 // What the kernel tells of a folder: files written whole and still there,
-// a name open again or moved away or removed taken back out, and every
-// change told.
+// a name written to again or moved away or removed taken back out, one open
+// again kept, and every write told, never a read.
 #include "Platform/Files/FolderArrivals.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using Platform::FolderArrivals;
@@ -71,12 +74,15 @@ TEST(FolderArrivals, AFileCountsWhenWrittenWholeAndNotOnceMovedAwayOrRemoved)
               (QStringList{QStringLiteral("open.bin"), QStringLiteral(".report.pdf.XYZ123"), QStringLiteral("report.pdf")}));
 }
 
-// A file written whole leaves the written files while it is open again and
-// comes back once closed; one still open when it is renamed to its name is
-// not written whole under that name either; one that was never written by
-// an open and close (a link made to it) is not written whole.
-TEST(FolderArrivals, ANameOpenAgainIsNotWrittenWholeUntilClosedAgain)
+// A file written whole stays among the written files while it is open
+// again, to read or to write (whether to write is told only at the close),
+// and shows as open until it is closed; written to through that open, it
+// leaves them until it is closed after writing. One still open when it is
+// renamed to its name is not written whole under that name either. Opening
+// a file and closing it unwritten is no change; writing is.
+TEST(FolderArrivals, ANameOpenAgainStaysWrittenWholeUntilWrittenTo)
 {
+    enum class WhileOpen { written, notWritten, eitherWay };
     struct Case {
         const char* name;
         QByteArray before;    // written and closed under the name first (none: not)
@@ -84,20 +90,25 @@ TEST(FolderArrivals, ANameOpenAgainIsNotWrittenWholeUntilClosedAgain)
         int flags;
         QByteArray whileOpen;  // written before the look
         QByteArray atClose;    // written after it, then closed
+        WhileOpen written;     // whether it is among the written files while open
     };
     const Case cases[] = {
-        {"opened again to write, nothing written yet", "half", "report.pdf", O_WRONLY | O_APPEND, "", "more"},
-        {"opened again and written to", "half", "report.pdf", O_WRONLY | O_APPEND, "more", "end"},
-        {"opened again to read (whether to write is told only at the close)", "whole", "report.pdf", O_RDONLY, "", ""},
-        {"made empty on opening again", "old", "report.pdf", O_WRONLY | O_TRUNC, "", "new"},
+        {"opened again to write, nothing written yet", "half", "report.pdf", O_WRONLY | O_APPEND, "", "more",
+         WhileOpen::written},
+        {"opened again and written to", "half", "report.pdf", O_WRONLY | O_APPEND, "more", "end",
+         WhileOpen::notWritten},
+        {"opened again to read", "whole", "report.pdf", O_RDONLY, "", "", WhileOpen::written},
+        // Kernels before 6.5 tell the cut before the open, as if by its path.
+        {"made empty on opening again", "old", "report.pdf", O_WRONLY | O_TRUNC, "", "new", WhileOpen::eitherWay},
         {"a temporary still open renamed to the name", "", ".report.pdf.XYZ123", O_WRONLY | O_CREAT | O_EXCL, "half",
-         "end"},
+         "end", WhileOpen::notWritten},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        FolderArrivals arrivals(dir.path(), {});
+        int changes = 0;
+        FolderArrivals arrivals(dir.path(), {[&] { ++changes; }});
         ASSERT_TRUE(arrivals.isWatching());
         const QDir folder(dir.path());
         const QByteArray report = QFile::encodeName(folder.filePath(QStringLiteral("report.pdf")));
@@ -105,6 +116,8 @@ TEST(FolderArrivals, ANameOpenAgainIsNotWrittenWholeUntilClosedAgain)
         if (!each.before.isEmpty()) {
             ASSERT_TRUE(write(QString::fromLocal8Bit(report), each.before));
         }
+        arrivals.drain();
+        const int before = changes;
         const int fd = ::open(opened.constData(), each.flags, 0644);
         ASSERT_GE(fd, 0);
         ASSERT_TRUE(writeAt(fd, each.whileOpen));
@@ -112,11 +125,19 @@ TEST(FolderArrivals, ANameOpenAgainIsNotWrittenWholeUntilClosedAgain)
             ASSERT_EQ(std::rename(opened.constData(), report.constData()), 0);
         }
         arrivals.drain();
-        EXPECT_EQ(arrivals.written(), QStringList()) << "taken as written whole while still open";
+        EXPECT_TRUE(arrivals.isOpen(QStringLiteral("report.pdf")));
+        if (each.written == WhileOpen::written) {
+            EXPECT_EQ(arrivals.written(), QStringList{QStringLiteral("report.pdf")}) << "taken out while only open";
+        } else if (each.written == WhileOpen::notWritten) {
+            EXPECT_EQ(arrivals.written(), QStringList()) << "taken as written whole while being written";
+        }
+        // An open alone is no change: only what it writes is.
+        EXPECT_EQ(changes > before, !each.whileOpen.isEmpty() || (each.flags & (O_TRUNC | O_CREAT)) != 0);
         ASSERT_TRUE(writeAt(fd, each.atClose));
         ASSERT_EQ(::close(fd), 0);
         arrivals.drain();
         EXPECT_EQ(arrivals.written(), QStringList{QStringLiteral("report.pdf")});
+        EXPECT_FALSE(arrivals.isOpen(QStringLiteral("report.pdf")));
     }
 
     // A second name given to a file: never opened and written here.
@@ -130,4 +151,90 @@ TEST(FolderArrivals, ANameOpenAgainIsNotWrittenWholeUntilClosedAgain)
               0);
     arrivals.drain();
     EXPECT_EQ(arrivals.written(), QStringList());
+}
+
+// What a program does to a file it has closed after writing, with the file
+// no longer open: the kernel tells a modification time set alone (as 7-Zip
+// sets it on what it extracted) or a size cut by the path as a write, yet no
+// file is open to write more. The name stays written whole, and each is a
+// change told.
+TEST(FolderArrivals, AFileClosedAfterWritingStaysWrittenWholeWhenItsTimesModeOrSizeAreSetByItsPath)
+{
+    struct Case {
+        const char* name;
+        std::function<int(const char*)> change;
+    };
+    const Case cases[] = {
+        {"its modification time set alone",
+         [](const char* path) {
+             const timespec times[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
+             return ::utimensat(AT_FDCWD, path, times, 0);
+         }},
+        {"both its times set",
+         [](const char* path) {
+             const timespec times[2] = {{1700000000, 0}, {1700000000, 0}};
+             return ::utimensat(AT_FDCWD, path, times, 0);
+         }},
+        {"its mode set", [](const char* path) { return ::chmod(path, 0600); }},
+        {"its size cut by its path", [](const char* path) { return ::truncate(path, 3); }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        int changes = 0;
+        FolderArrivals arrivals(dir.path(), {[&] { ++changes; }});
+        ASSERT_TRUE(arrivals.isWatching());
+        const QString report = QDir(dir.path()).filePath(QStringLiteral("report.pdf"));
+        ASSERT_TRUE(write(report, "report"));
+        arrivals.drain();
+        ASSERT_EQ(arrivals.written(), QStringList{QStringLiteral("report.pdf")});
+        const int before = changes;
+        ASSERT_EQ(each.change(QFile::encodeName(report).constData()), 0);
+        arrivals.drain();
+        EXPECT_EQ(arrivals.written(), QStringList{QStringLiteral("report.pdf")});
+        EXPECT_GT(changes, before);
+    }
+}
+
+// More than the kernel's queue holds (fs.inotify.max_queued_events) happens
+// in the folder before anybody reads it: the changes the kernel dropped are
+// read from the folder itself, so every file there is among the written
+// ones, a name removed on the way is not, and the overflow is told.
+TEST(FolderArrivals, MoreThanTheKernelsQueueHoldsIsReadFromTheFolderItself)
+{
+    QFile limit(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
+    ASSERT_TRUE(limit.open(QIODevice::ReadOnly));
+    const int queued = limit.readAll().trimmed().toInt();
+    ASSERT_GT(queued, 0);
+    if (queued > (1 << 17))
+        GTEST_SKIP() << "the kernel queues " << queued << " events, too many to fill here";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int changes = 0;
+    FolderArrivals arrivals(dir.path(), {[&] { ++changes; }});
+    ASSERT_TRUE(arrivals.isWatching());
+    const QDir folder(dir.path());
+    ASSERT_TRUE(write(folder.filePath(QStringLiteral("gone.txt")), "gone"));
+    arrivals.drain();
+    ASSERT_EQ(arrivals.written(), QStringList{QStringLiteral("gone.txt")});
+
+    // Each file written is four events (made, opened, written, closed).
+    const int files = queued / 4 + 1000;
+    QStringList names;
+    for (int i = 0; i < files; ++i) {
+        names << QStringLiteral("set-%1.txt").arg(i, 6, 10, QLatin1Char('0'));
+        ASSERT_TRUE(write(folder.filePath(names.last()), QByteArray::number(i)));
+    }
+    ASSERT_TRUE(QFile::remove(folder.filePath(QStringLiteral("gone.txt"))));
+    arrivals.drain();
+    EXPECT_TRUE(arrivals.overflowed());
+    QStringList written = arrivals.written();
+    written.sort();
+    EXPECT_EQ(written.size(), files);
+    EXPECT_EQ(written, names) << "the written files are not the files in the folder";
+    const QSet<QString> appeared(arrivals.appeared().begin(), arrivals.appeared().end());
+    for (const QString& name : std::as_const(names))
+        ASSERT_TRUE(appeared.contains(name)) << name.toStdString() << " never appeared";
+    EXPECT_GT(changes, 0);
 }

@@ -41,10 +41,15 @@
 //                "_KESP_TEST_NEXT" client message to its window); the empty
 //                piece that ends them goes when the target took the last.
 //                With A, P, Z or W, the second step of the save (the rename,
-//                the writing of the bytes) waits for such a message too
+//                the writing of the bytes) waits for such a message too;
+//                with S, the answer does, once the file is written
 //           pause=MS: with A, P, Z or W, the second step of the save comes
 //                MS milliseconds after the first, as from a source that
 //                syncs first or is held up on a busy machine
+//           set=N: with S or L, saves a set of N small files of its own
+//                ("set-00001.txt" …) into the folder the target named, in
+//                place of FILE's bytes, each written whole and closed in
+//                turn: with S before its answer, with L once the drop is done
 // Its window is 240 x 240 at 100,100; a left press there and a move start
 // the drag. It prints its window ("window <id>") and "ready", then "over
 // <window>" each time the drag comes over another drop target (0: none),
@@ -52,7 +57,9 @@
 // drop, "asked <uri>" when asked to save, "wrote <path>" when it wrote a file
 // after the drop (with A and P, the temporary one; "renamed <path>" once
 // renamed; with Z, "emptied <path>" once the empty file is closed; with W,
-// "half <path>" once it is open again after its first half), "piece <n>" as
+// "half <path>" once it is open again after its first half; with S when
+// gated, "saved <path>" once the file is written and closed; with set=N,
+// "wrote set <n>" once the set is written), "piece <n>" as
 // it puts up the n-th piece and "sent <bytes>"
 // after the last, "finished <0|1>" when the target says the drop is done, or
 // "cancelled"; and "handled <n>" for each marker a test sends its window (a
@@ -240,6 +247,18 @@ xcb_generic_event_t* nextEvent(int ms)
     return xcb_poll_for_event(c);
 }
 
+// Writes a set of small files of the count into the folder; whether all went in.
+bool writeSet(const QString& folder, int count)
+{
+    for (int i = 1; i <= count; ++i) {
+        const QByteArray name = QFile::encodeName(folder + QStringLiteral("/set-%1.txt").arg(i, 5, 10, QLatin1Char('0')));
+        if (!writeNew(name, "file " + QByteArray::number(i) + " of the set\n"))
+            return false;
+    }
+    say("wrote set " + QByteArray::number(count));
+    return true;
+}
+
 qint64 nowMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -252,7 +271,7 @@ int main(int argc, char** argv)
 {
     if (argc < 4) {
         std::fputs("usage: kesp_test_direct_save_source NAME S|L|A|P|Z|W|H|F|E|none FILE [uri|web] [late] [own] "
-                   "[bytes=N] [piece=N] [gated] [whole] [pause=MS]\n",
+                   "[bytes=N] [piece=N] [gated] [whole] [pause=MS] [set=N]\n",
                    stderr);
         return 2;
     }
@@ -268,6 +287,7 @@ int main(int argc, char** argv)
     qint64 handedBytes = -1;
     qint64 pieceSize = 256 * 1024;
     int pauseMs = -1;
+    int setCount = 0;
     for (int i = 4; i < argc; ++i) {
         const QByteArray option = argv[i];
         if (option == "uri")
@@ -288,6 +308,8 @@ int main(int argc, char** argv)
             pieceSize = std::max<qint64>(1, option.mid(6).toLongLong());
         else if (option.startsWith("pause="))
             pauseMs = std::max(0, option.mid(6).toInt());
+        else if (option.startsWith("set="))
+            setCount = std::max(0, option.mid(4).toInt());
     }
     QFile file(QString::fromLocal8Bit(path));
     if (!file.open(QIODevice::ReadOnly))
@@ -347,7 +369,7 @@ int main(int argc, char** argv)
     QByteArray askedWhere;  // the place the target named, for a file written after the drop
     Transfer transfer;
     int allowed = 0;  // pieces a test has let go, when gated
-    std::function<void()> secondStep;  // of a late save (A, P, Z, W), waiting for a test when gated
+    std::function<void()> secondStep;  // of a late save (A, P, Z, W) or a held answer (S), waiting for a test when gated
     qint64 secondStepAt = -1;          // or for its time, with a pause
     // Questions for the targets held back until the drop ("late").
     QList<xcb_selection_request_event_t> heldTargets;
@@ -512,7 +534,9 @@ int main(int argc, char** argv)
                 say("finished " + QByteArray::number(int(taken)));
                 // Like an archive manager: the file is written once the drop is over.
                 const QUrl url = QUrl::fromEncoded(askedWhere);
-                if (answer == "L" && taken && url.isLocalFile()) {
+                if (answer == "L" && taken && url.isLocalFile() && setCount > 0) {
+                    writeSet(QFileInfo(url.toLocalFile()).path(), setCount);
+                } else if (answer == "L" && taken && url.isLocalFile()) {
                     const QString into = QFileInfo(url.toLocalFile()).path() + u'/' +
                                          QFileInfo(QString::fromLocal8Bit(path)).fileName();
                     if (writeNew(QFile::encodeName(into), content))
@@ -579,8 +603,15 @@ int main(int argc, char** argv)
                 askedWhere = where;
                 const QUrl url = QUrl::fromEncoded(where);
                 if (answer == "S") {
-                    const bool saved = url.isLocalFile() && writeNew(QFile::encodeName(url.toLocalFile()), content);
-                    reply(request, XCB_ATOM_STRING, 8, saved ? "S" : "F", 1);
+                    const QByteArray into = QFile::encodeName(url.toLocalFile());
+                    const bool saved = url.isLocalFile() && (setCount > 0 ? writeSet(QFileInfo(url.toLocalFile()).path(), setCount)
+                                                                          : writeNew(into, content));
+                    if (saved && gated) {
+                        say("saved " + into);
+                        secondStep = [held = *request] { reply(&held, XCB_ATOM_STRING, 8, "S", 1); };
+                    } else {
+                        reply(request, XCB_ATOM_STRING, 8, saved ? "S" : "F", 1);
+                    }
                 } else if (answer == "H") {
                     const bool linked = url.isLocalFile() &&
                                         ::link(path.constData(), QFile::encodeName(url.toLocalFile()).constData()) == 0;

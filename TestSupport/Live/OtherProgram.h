@@ -37,8 +37,8 @@ public:
     // tells ("uri": it offers that file as a plain file too; "web": the
     // file's bytes as a picture with a web address, as a browser offers a
     // picture on a page; "late": it tells its types only once it has
-    // dropped; "own", "bytes=N", "piece=N", "gated", "pause=MS"). Whether it
-    // started and said it is ready.
+    // dropped; "own", "bytes=N", "piece=N", "gated", "pause=MS", "set=N").
+    // Whether it started and said it is ready.
     [[nodiscard]] bool startDirectSaveSource(const QByteArray& name, const QString& answer, const QString& file,
                                              const QStringList& options = {});
     // A drop target whose window has the frame; whether it started and said it is ready.

@@ -4,8 +4,9 @@
 // is in the air; a drop on "Make it a JPG" has the file written into a fresh
 // folder of ours and the JPG made from it lands in Downloads. A source that
 // hands over the bytes instead is written for, and one that writes its file
-// only once the drop has ended (as engrampa does, which is dragged from too)
-// is waited for; one that fails, says nothing, links in a file it does not
+// only once the drop has ended (as engrampa does) is waited for; a picture
+// dragged out of a tar or a zip in the real engrampa and file-roller is
+// worked on; one that fails, says nothing, links in a file it does not
 // own or proposes a name that leads elsewhere gets the failure line, and
 // nothing is written outside the receiving folder. The pointer moves through XTEST;
 // each step of a gesture waits for the state the next one needs, never for a
@@ -21,6 +22,7 @@
 #include "ToolKit/Jobs/FileJobPlace.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
 #include "DrawnPhoto.h"
+#include "TestSupport/DrawnZip.h"
 #include "TestSupport/Live/ArchiveWindow.h"
 #include "TestSupport/Live/EventWait.h"
 #include "TestSupport/Live/OtherProgram.h"
@@ -28,12 +30,14 @@
 #include "TestSupport/Live/WindowManager.h"
 #include "TestSupport/Live/XTestInput.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -211,12 +215,43 @@ protected:
             << "the source was never told the drop is over";
     }
 
+    // Drags the picture out of "Photos.zip" in the archive manager up to the
+    // island and drops it on the job's tile; the island's result is in.
+    void dropFromZip(const char* program, const QString& job)
+    {
+        // A noisy picture: a JPEG of it is far smaller than its PNG.
+        QImage noisy(640, 400, QImage::Format_RGB32);
+        QRandomGenerator noise(7);
+        for (int y = 0; y < noisy.height(); ++y)
+            for (int x = 0; x < noisy.width(); ++x)
+                noisy.setPixel(x, y, qRgb(120 + int(noise.bounded(60)), 90 + int(noise.bounded(60)), 60 + int(noise.bounded(60))));
+        QByteArray png;
+        QBuffer buffer(&png);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && noisy.save(&buffer, "PNG"));
+        const QString archive = dir.filePath(QStringLiteral("Photos.zip"));
+        ASSERT_TRUE(TestSupport::writeZip(archive, {{QStringLiteral("Harbour.png"), png}}));
+        makeCatcher();
+        ASSERT_TRUE(manager.open(QString::fromLatin1(program), archive)) << manager.why().toStdString();
+        const std::optional<QPoint> row = manager.firstRow();
+        ASSERT_TRUE(row) << program << " never listed the archive";
+        // engrampa shows a row it has taken the press on picked.
+        const std::function<bool()> picked = [row] { return TestSupport::ArchiveWindow::picked(*row); };
+        dragToIsland(*row, &DirectSaveLive::handledHere,
+                     QByteArray(program) == "engrampa" ? picked : std::function<bool()>());
+        EXPECT_TRUE(catcher->promised());
+        dropOn(job, &DirectSaveLive::handledHere, panelTakes());
+        ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }, 60000));
+        ASSERT_TRUE(catcher->model().result().has_value());
+        ASSERT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
+    }
+
     QTemporaryDir dir;
     QString photo, downloads, holding;
     QPoint notch;
     TestSupport::WindowManager windowManager;
     TestSupport::OtherProgram source;
     TestSupport::XTestInput pointer;
+    TestSupport::ArchiveWindow manager;
     std::unique_ptr<NotchCatcher> catcher;
 };
 
@@ -310,6 +345,31 @@ TEST_F(DirectSaveLive, AFileDraggedOutOfAnArchiveInEngrampaIsReceivedOnceItIsExt
     ASSERT_TRUE(catcher->model().result().has_value());
     EXPECT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
     // The zip of what came out of the archive is in Downloads.
+    QFile zip(QDir(downloads).filePath(QStringLiteral("Harbour.png.zip")));
+    ASSERT_TRUE(zip.open(QIODevice::ReadOnly))
+        << "no zip in Downloads: " << QDir(downloads).entryList(QDir::Files).join(u' ').toStdString();
+    EXPECT_TRUE(zip.readAll().contains("Harbour.png"));
+}
+
+// file-roller (GNOME's archive manager) and engrampa hand a member of a zip
+// over through 7-Zip, which sets the extracted file's modification time
+// alone once it has closed it: the kernel tells that as a write, with no
+// file open to write. file-roller extracts before it says "S" and proposes
+// the member's own name; engrampa says "S" at once, proposes "xds.txt" and
+// extracts once the drop is over. Either way the picture comes out of the
+// archive into the receiving folder and the tile's job runs on it.
+TEST_F(DirectSaveLive, APictureDraggedOutOfAZipInFileRollerIsShrunk)
+{
+    ASSERT_NO_FATAL_FAILURE(dropFromZip("file-roller", QStringLiteral("photrel.shrink")));
+    ASSERT_EQ(catcher->model().result()->files.size(), 1);
+    const QString shrunk = catcher->model().result()->files.first().toLocalFile();
+    EXPECT_EQ(QFileInfo(shrunk).path(), QDir::cleanPath(downloads));
+    EXPECT_EQ(QImageReader(shrunk).size(), QSize(640, 400));
+}
+
+TEST_F(DirectSaveLive, APictureDraggedOutOfAZipInEngrampaIsZipped)
+{
+    ASSERT_NO_FATAL_FAILURE(dropFromZip("engrampa", QStringLiteral("holdra.zip")));
     QFile zip(QDir(downloads).filePath(QStringLiteral("Harbour.png.zip")));
     ASSERT_TRUE(zip.open(QIODevice::ReadOnly))
         << "no zip in Downloads: " << QDir(downloads).entryList(QDir::Files).join(u' ').toStdString();

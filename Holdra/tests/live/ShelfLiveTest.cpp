@@ -15,6 +15,7 @@
 #include "Holdra/Window/ShelfPanelController.h"
 #include "Platform/Time/Scheduler.h"
 #include "Platform/X11/XcbAtoms.h"
+#include "TestSupport/DrawnZip.h"
 #include "TestSupport/Live/ArchiveWindow.h"
 #include "TestSupport/Live/EventWait.h"
 #include "TestSupport/Live/OtherProgram.h"
@@ -24,6 +25,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
@@ -275,14 +277,24 @@ protected:
 
     bool shortcut() { return pointer.pressKeys({XK_Control_L, XK_Alt_L, XK_Super_L, XK_i}); }
 
-    // A tar archive holding one picture, "Harbour.png", 64 x 48.
-    QString pictureArchive()
+    // An archive holding one picture, "Harbour.png", 64 x 48: a tar, or a
+    // zip (which engrampa and file-roller extract through 7-Zip).
+    QString pictureArchive(const QString& name)
     {
-        QDir(dir.path()).mkpath(QStringLiteral("inside"));
         QImage image(64, 48, QImage::Format_RGB32);
         image.fill(QColor(200, 90, 40));
-        EXPECT_TRUE(image.save(dir.filePath(QStringLiteral("inside/Harbour.png"))));
-        const QString archive = dir.filePath(QStringLiteral("Pictures.tar"));
+        QByteArray png;
+        QBuffer buffer(&png);
+        EXPECT_TRUE(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+        const QString archive = dir.filePath(name);
+        if (name.endsWith(QStringLiteral(".zip"))) {
+            EXPECT_TRUE(TestSupport::writeZip(archive, {{QStringLiteral("Harbour.png"), png}}));
+            return archive;
+        }
+        QDir(dir.path()).mkpath(QStringLiteral("inside"));
+        QFile member(dir.filePath(QStringLiteral("inside/Harbour.png")));
+        EXPECT_TRUE(member.open(QIODevice::WriteOnly) && member.write(png) == png.size());
+        member.close();
         EXPECT_EQ(QProcess::execute(QStringLiteral("tar"), {QStringLiteral("-C"), dir.filePath(QStringLiteral("inside")),
                                                              QStringLiteral("-cf"), archive, QStringLiteral("Harbour.png")}),
                   0);
@@ -291,10 +303,11 @@ protected:
 
     // Opens the picture archive in a real archive manager, and the row of its
     // one file once the manager has listed it.
-    void openArchive(TestSupport::ArchiveWindow& window, const char* program, std::optional<QPoint>& row)
+    void openArchive(TestSupport::ArchiveWindow& window, const char* program, std::optional<QPoint>& row,
+                     const QString& archive = QStringLiteral("Pictures.tar"))
     {
         ASSERT_TRUE(controller->monitor().isStarted()) << controller->monitor().unavailableReason().toStdString();
-        ASSERT_TRUE(window.open(QString::fromLatin1(program), pictureArchive())) << window.why().toStdString();
+        ASSERT_TRUE(window.open(QString::fromLatin1(program), pictureArchive(archive))) << window.why().toStdString();
         row = window.firstRow();
         ASSERT_TRUE(row) << program << " never listed the archive";
     }
@@ -477,6 +490,14 @@ TEST_F(ShelfLive, AFileDraggedOutOfAnArchiveInXarchiverIsKept)
     ASSERT_NO_FATAL_FAILURE(dropFromArchive(*row, "the drag out of xarchiver"));
 }
 
+TEST_F(ShelfLive, AFileDraggedOutOfAZipInXarchiverIsKept)
+{
+    TestSupport::ArchiveWindow xarchiver;
+    std::optional<QPoint> row;
+    ASSERT_NO_FATAL_FAILURE(openArchive(xarchiver, "xarchiver", row, QStringLiteral("Photos.zip")));
+    ASSERT_NO_FATAL_FAILURE(dropFromArchive(*row, "the drag out of xarchiver"));
+}
+
 // file-roller (GNOME's archive manager) proposes the file's own name, and
 // extracts the file there before it says it saved it.
 TEST_F(ShelfLive, AFileDraggedOutOfAnArchiveInFileRollerIsKept)
@@ -484,6 +505,16 @@ TEST_F(ShelfLive, AFileDraggedOutOfAnArchiveInFileRollerIsKept)
     TestSupport::ArchiveWindow roller;
     std::optional<QPoint> row;
     ASSERT_NO_FATAL_FAILURE(openArchive(roller, "file-roller", row));
+    ASSERT_NO_FATAL_FAILURE(dropFromArchive(*row, "the drag out of file-roller"));
+}
+
+// From a zip, file-roller extracts through 7-Zip, which sets the file's
+// modification time alone once it has closed it.
+TEST_F(ShelfLive, AFileDraggedOutOfAZipInFileRollerIsKept)
+{
+    TestSupport::ArchiveWindow roller;
+    std::optional<QPoint> row;
+    ASSERT_NO_FATAL_FAILURE(openArchive(roller, "file-roller", row, QStringLiteral("Photos.zip")));
     ASSERT_NO_FATAL_FAILURE(dropFromArchive(*row, "the drag out of file-roller"));
 }
 
@@ -501,6 +532,16 @@ TEST_F(ShelfLive, AFileDraggedOutOfAnArchiveInEngrampaIsKeptOnceItIsExtracted)
     EXPECT_TRUE(QDir(QFileInfo(controller->store().items().first().path).path())
                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) == QStringList{"Harbour.png"})
         << "something else was left in the kept folder";
+}
+
+// From a zip, engrampa extracts through 7-Zip once the drop has ended.
+TEST_F(ShelfLive, AFileDraggedOutOfAZipInEngrampaIsKeptOnceItIsExtracted)
+{
+    TestSupport::ArchiveWindow engrampa;
+    std::optional<QPoint> row;
+    ASSERT_NO_FATAL_FAILURE(openArchive(engrampa, "engrampa", row, QStringLiteral("Photos.zip")));
+    pressTaken = [&] { return TestSupport::ArchiveWindow::picked(*row); };
+    ASSERT_NO_FATAL_FAILURE(dropFromArchive(*row, "the drag out of engrampa"));
 }
 
 TEST_F(ShelfLive, OneClickPicksOneADragOutDeliversThatFileAndADoubleClickPreviews)

@@ -28,6 +28,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -136,6 +138,57 @@ struct Heard {
     bool arrived = false;
 };
 
+// Another program of the same user that works in the receiving folder
+// while a receipt waits there: a small shell script, given the path it works
+// on, that prints a line at each step a test waits for.
+class Bystander {
+public:
+    ~Bystander() { stop(); }
+
+    // Opens the file to read once it is there and keeps it open ("held").
+    bool holdOpen(const QString& path) { return start("until [ -e \"$1\" ]; do sleep 0.01; done; exec 3<\"$1\"; echo held; exec sleep 600", path, "held"); }
+    // Keeps the file open to read ("held") until told to go on, then opens,
+    // reads and closes it every 100 ms ("read" each time).
+    bool holdThenRead(const QString& path)
+    {
+        return start("until [ -e \"$1\" ]; do sleep 0.01; done; exec 3<\"$1\"; echo held; read go; exec 3<&-; "
+                     "while :; do cat \"$1\" >/dev/null; echo read; sleep 0.1; done",
+                     path, "held");
+    }
+    // Makes a folder in the folder and removes it again every 100 ms ("changed" each time).
+    bool keepChanging(const QString& folder)
+    {
+        return start("while :; do mkdir \"$1/busy\" && rmdir \"$1/busy\" && echo changed; sleep 0.1; done", folder,
+                     "changed");
+    }
+    bool goOn() { return m_process.write("\n") == 1 && m_process.waitForBytesWritten(); }
+    // How often it has printed the line.
+    int count(const QByteArray& line)
+    {
+        m_output += m_process.readAllStandardOutput();
+        return int(m_output.count(line + '\n'));
+    }
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+private:
+    bool start(const char* script, const QString& path, const QByteArray& first)
+    {
+        m_output.clear();
+        m_process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromLatin1(script),
+                                                    QStringLiteral("sh"), path});
+        return m_process.waitForStarted() && waitFor([&] { return count(first) > 0; });
+    }
+
+    QProcess m_process;
+    QByteArray m_output;
+};
+
 class DirectSaveLive : public ::testing::Test {
 protected:
     void SetUp() override
@@ -156,6 +209,7 @@ protected:
 
     void TearDown() override
     {
+        bystander.stop();
         routed.reset();
         exchange.reset();
         source.stop();
@@ -165,6 +219,7 @@ protected:
     // the folder empty; whether it was made afresh.
     [[nodiscard]] bool anew()
     {
+        bystander.stop();
         routed.reset();
         exchange.reset();
         source.stop();
@@ -239,6 +294,7 @@ protected:
     QString folder, pattern;
     QByteArray patternBytes;
     TestSupport::OtherProgram source;
+    Bystander bystander;
     std::shared_ptr<TestSupport::SteppedScheduler> clock = TestSupport::SteppedScheduler::make();
     // For a test whose receipt must see no time pass unless it moves it.
     Platform::ManualScheduler manual;
@@ -631,6 +687,127 @@ TEST_F(DirectSaveLive, AHiddenOrPartialNameOrAnEmptyFileIsTakenOnlyAfterALongQui
             ASSERT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(left)});
             EXPECT_TRUE(each.empty ? QFileInfo(left).size() == 0
                                    : holdsRepeated(left, patternBytes, patternBytes.size()));
+        }
+    }
+}
+
+// Whoever merely reads the received file (a scanner, an indexer, the source
+// reading back what it wrote) changes nothing: a source that wrote its file
+// whole and closed it, and says "S" while another program of the user holds
+// the file open to read, has it handed over once the folder has stayed quiet
+// a while (an open alone may be a writer that has not written yet), well
+// within the limit; also an empty file saved on purpose.
+TEST_F(DirectSaveLive, AFileAnotherProgramKeepsOpenToReadIsHandedOverWithinTheLimit)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {{"a whole file", patternBytes}, {"an empty file", QByteArray()}};
+    timers = &manual;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        QFile saved(dir.filePath(QStringLiteral("saved.bin")));
+        ASSERT_TRUE(saved.open(QIODevice::WriteOnly) && saved.write(each.bytes) == each.bytes.size());
+        saved.close();
+        ASSERT_TRUE(anew());
+        ASSERT_TRUE(source.startDirectSaveSource("report.pdf", QStringLiteral("S"), saved.fileName(),
+                                                 {QStringLiteral("own"), QStringLiteral("gated")}));
+        ask("report.pdf");
+        const QString report = QDir(folder).filePath(QStringLiteral("report.pdf"));
+        ASSERT_TRUE(waitFor([&] { return source.output().contains("saved "); })) << source.output().toStdString();
+        ASSERT_TRUE(bystander.holdOpen(report));
+        ASSERT_TRUE(source.allowPiece());
+        ASSERT_TRUE(waitFor([&] { return over() || heard.released == 1; })) << source.output().toStdString();
+        // Far less than the limit.
+        manual.advance(DirectSaveExchange::settleSeconds);
+        manual.advance(DirectSaveExchange::doubtSeconds);
+        ASSERT_TRUE(over()) << "still waiting " << DirectSaveExchange::settleSeconds + DirectSaveExchange::doubtSeconds
+                            << " s after the answer";
+        ASSERT_EQ(heard.errors, QStringList());
+        ASSERT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(report)});
+        QFile handed(report);
+        ASSERT_TRUE(handed.open(QIODevice::ReadOnly));
+        EXPECT_EQ(handed.readAll(), each.bytes);
+        EXPECT_EQ(bystander.count("held"), 1);
+    }
+}
+
+// A program that opens and reads the received file over and over, every
+// 100 ms, on the real clock, neither keeps the file from being handed over
+// nor keeps the wait for it going.
+TEST_F(DirectSaveLive, AFileAnotherProgramReadsOverAndOverIsHandedOver)
+{
+    ASSERT_TRUE(askForReport(QStringLiteral("S"), QStringLiteral("gated")));
+    const QString report = QDir(folder).filePath(QStringLiteral("report.pdf"));
+    ASSERT_TRUE(waitFor([&] { return source.output().contains("saved "); })) << source.output().toStdString();
+    // Open to read when the source answers, then read again and again.
+    ASSERT_TRUE(bystander.holdThenRead(report));
+    ASSERT_TRUE(source.allowPiece());
+    ASSERT_TRUE(waitFor([&] { return over() || heard.released == 1; })) << source.output().toStdString();
+    ASSERT_TRUE(bystander.goOn());
+    ASSERT_TRUE(waitFor([&] { return bystander.count("read") >= 3; }));
+    // The limit is 30 s; the receipt does not wait for it.
+    ASSERT_TRUE(waitFor([&] { return over(); }, 20000))
+        << "still waiting after " << bystander.count("read") << " reads 100 ms apart";
+    ASSERT_EQ(heard.errors, QStringList());
+    ASSERT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(report)});
+    EXPECT_TRUE(holdsRepeated(report, patternBytes, patternBytes.size()));
+}
+
+// The limit counts from the ask whatever happens in the folder: another
+// program that keeps changing it every 100 ms, while the source that said
+// "S" never writes, does not keep the receipt waiting past the limit.
+TEST_F(DirectSaveLive, TheLimitHoldsFromTheAskWhateverHappensInTheFolder)
+{
+    finishOnRelease = false;  // the source never writes
+    ASSERT_TRUE(askForReport(QStringLiteral("L"), QStringLiteral("gated"), 2.0));
+    ASSERT_TRUE(waitFor([&] { return heard.released == 1; })) << source.output().toStdString();
+    ASSERT_TRUE(bystander.keepChanging(folder));
+    ASSERT_TRUE(waitFor([&] { return over(); }, 15000))
+        << "still waiting after " << bystander.count("changed") << " changes 100 ms apart, with a limit of 2 s";
+    EXPECT_EQ(heard.errors, QStringList{QStringLiteral("The program said it saved the file, but it never came.")});
+    EXPECT_GE(bystander.count("changed"), 3) << "the folder did not change as the receipt waited";
+}
+
+// A source saves a set of more small files than the kernel's queue of folder
+// events holds (fs.inotify.max_queued_events), while this program's thread
+// is busy and reads none of them: before its answer, or once the drop is
+// done. What the kernel dropped is read from the folder itself: the whole
+// set is handed over, never part of it as a success.
+TEST_F(DirectSaveLive, ASetOfFilesPastTheKernelsQueueIsHandedOverWhole)
+{
+    QFile limit(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
+    ASSERT_TRUE(limit.open(QIODevice::ReadOnly));
+    const int queued = limit.readAll().trimmed().toInt();
+    ASSERT_GT(queued, 0);
+    if (queued > (1 << 17))
+        GTEST_SKIP() << "the kernel queues " << queued << " events, too many to fill here";
+    // Each file is four events (made, opened, written, closed).
+    const int files = queued / 4 + 1000;
+    struct Case {
+        const char* name;
+        QString answer;
+    };
+    const Case cases[] = {{"written before the answer", QStringLiteral("S")},
+                          {"written once the drop is done", QStringLiteral("L")}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        ASSERT_TRUE(askForReport(each.answer, QStringLiteral("set=%1").arg(files)));
+        if (each.answer == u"L") {
+            ASSERT_TRUE(waitFor([&] { return heard.released == 1; })) << source.output().toStdString();
+        }
+        // The thread is busy (its event loop does not run) until the source
+        // has written the set; the drop's end went out as it was released.
+        ASSERT_TRUE(source.waitUntilHandledHoldingEvents(120000));
+        ASSERT_TRUE(source.output().contains("wrote set " + QByteArray::number(files))) << source.output().toStdString();
+        ASSERT_TRUE(waitFor([&] { return over(); }, 60000));
+        ASSERT_EQ(heard.errors, QStringList());
+        EXPECT_EQ(heard.files.size(), files) << "handed over " << heard.files.size() << " of the " << files << " files";
+        const QSet<QUrl> handed(heard.files.begin(), heard.files.end());
+        for (int i = 1; i <= files; ++i) {
+            const QUrl file = QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("set-%1.txt").arg(i, 5, 10, QLatin1Char('0'))));
+            ASSERT_TRUE(handed.contains(file)) << file.toLocalFile().toStdString() << " was not handed over";
         }
     }
 }
