@@ -11,6 +11,8 @@
 #include "TestSupport/Live/WindowManager.h"
 #include "TestSupport/Live/XTestInput.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -21,6 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 using namespace Inkwen;
 
@@ -76,6 +81,31 @@ QList<QUrl> drawnPicture(const QTemporaryDir& dir)
     return picture.save(path) ? QList<QUrl>{QUrl::fromLocalFile(path)} : QList<QUrl>{};
 }
 
+// Counts the times the window manager took the keyboard from our windows, as
+// it does when a move or resize by the frame begins (openbox grabs pointer
+// and keyboard together): a window of ours that has the focus is told it
+// lost it to a grab.
+class KeyboardTaken : public QAbstractNativeEventFilter {
+public:
+    KeyboardTaken() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~KeyboardTaken() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    int count() const { return m_count; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_FOCUS_OUT
+            && reinterpret_cast<const xcb_focus_out_event_t*>(event)->mode == XCB_NOTIFY_MODE_GRAB)
+            ++m_count;
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
+
 // Starts the tool and opens it with the file, as a drop on "Mark it up" does;
 // whether its window came up and became the active one.
 testing::AssertionResult opensActive(InkwenTool& tool, const QList<QUrl>& files, TestSupport::Desktop& desktop)
@@ -130,7 +160,33 @@ TEST(InkwenWindowLiveTest, ComesBackWhereItWasLeftAfterCtrlW)
     input.moveTo(grip);
     ASSERT_TRUE(TestSupport::waitForXEvents());
     input.press();
-    ASSERT_TRUE(input.glide(grip, grip + moveBy, 12)) << "the move never settled";
+    // Each step waits until the window manager has followed it, as a person
+    // watches the window do. The first step past its threshold starts the
+    // move, which it begins by taking pointer and keyboard; only what comes
+    // after that is its move. Steps sent on before it had begun went to the
+    // frame and were lost, and a whole gesture it read only once it was over
+    // left it missing the next press on the frame.
+    KeyboardTaken taken;
+    int moveStep = 0;
+    const int takenBeforeMove = taken.count();
+    // Where the X server has the window: openbox tells the window where it
+    // is moved only once the move is over.
+    const auto onScreen = [&] {
+        xcb_connection_t* connection = input.connection();
+        xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+            connection, xcb_translate_coordinates(connection, window->winId(), input.root(), 0, 0), nullptr);
+        const QPoint at = reply ? QPoint(reply->dst_x, reply->dst_y) : QPoint(-1, -1);
+        std::free(reply);
+        return at;
+    };
+    const QPoint startsAt = onScreen();
+    const auto followsTheMove = [&] {
+        if (++moveStep == 1)
+            return TestSupport::waitFor([&] { return taken.count() > takenBeforeMove; });
+        return TestSupport::waitFor([&] { return onScreen() == startsAt + (input.pointer() - grip); });
+    };
+    ASSERT_TRUE(input.glide(grip, grip + moveBy, 12, followsTheMove))
+        << "the window never followed the move: " << testing::PrintToString(window->frameGeometry());
     input.release();
     ASSERT_TRUE(TestSupport::waitFor([&] { return window->frameGeometry() == first.translated(moveBy); }))
         << "the window manager never moved the window: " << testing::PrintToString(window->frameGeometry());
@@ -138,16 +194,31 @@ TEST(InkwenWindowLiveTest, ComesBackWhereItWasLeftAfterCtrlW)
     // has read the release and let the pointer go.
     ASSERT_TRUE(input.waitUntilPointerFree()) << "the window manager never ended the move";
 
-    // Made smaller by the grip at the frame's bottom right corner.
+    // Made smaller with Alt and the right button held near its bottom right
+    // corner, which the window manager resizes by that corner.
     const QRect moved = window->frameGeometry();
-    const QPoint corner = moved.bottomRight() - QPoint(2, 2);
+    const QPoint corner = window->geometry().bottomRight() - QPoint(20, 20);
     const QSize shrinkBy(-90, -50);
+    const xcb_keycode_t alt = input.keycode(XK_Alt_L);
+    ASSERT_NE(alt, 0);
     input.moveTo(corner);
     ASSERT_TRUE(TestSupport::waitForXEvents());
-    input.press();
-    const bool resized = input.glide(corner, corner + QPoint(shrinkBy.width(), shrinkBy.height()), 10);
-    input.release();
-    ASSERT_TRUE(resized) << "the resize never settled";
+    input.key(alt, true);
+    input.press(3);
+    const QSize movedSize = window->size();
+    const int takenBeforeResize = taken.count();
+    const auto followsTheResize = [&] {
+        if (taken.count() == takenBeforeResize)
+            return TestSupport::waitFor([&] { return taken.count() > takenBeforeResize; });
+        const QPoint by = input.pointer() - corner;
+        return TestSupport::waitFor([&] { return window->size() == movedSize + QSize(by.x(), by.y()); });
+    };
+    const bool resized =
+        input.glide(corner, corner + QPoint(shrinkBy.width(), shrinkBy.height()), 10, followsTheResize)
+        && TestSupport::waitFor([&] { return window->size() == movedSize + shrinkBy; });
+    input.release(3);
+    input.key(alt, false);
+    ASSERT_TRUE(resized) << "the window never followed the resize: " << testing::PrintToString(window->frameGeometry());
     ASSERT_TRUE(TestSupport::waitFor([&] { return window->frameGeometry() == QRect(moved.topLeft(), moved.size() + shrinkBy); }))
         << "the window manager never resized the window: " << testing::PrintToString(window->frameGeometry());
     // Keys pressed before the window manager lets go would go to it.
