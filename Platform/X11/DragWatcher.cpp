@@ -256,7 +256,9 @@ void DragWatcher::gatherTimesToAsk()
     // pointer when its drag begins, its drag icon's properties, the window
     // manager's changes), and a busy source reads them together with a move.
     // So a round asks the moves' times, newest first, then the milliseconds
-    // between them, newest first. Asked after its move came, a time's answer
+    // between them: the gaps newest first, each from just after its older
+    // move, where the source's own events read with that move lie (a gap
+    // that is a long rest would otherwise spend every ask far from it). Asked after its move came, a time's answer
     // is final, so each is asked once. A round takes the moves so far (moves
     // that come during it wait for the next round, so a trembling hand cannot
     // keep the older ones from being asked); moves from before the drag began
@@ -264,8 +266,8 @@ void DragWatcher::gatherTimesToAsk()
     m_timesToAsk.clear();
     QList<xcb_timestamp_t> between;
     const auto askBetween = [&](xcb_timestamp_t from, xcb_timestamp_t to) {
-        for (xcb_timestamp_t time = to - 1; int32_t(time - from) > 0 && between.size() < m_asksBetweenMovesLeft;
-             --time) {
+        for (xcb_timestamp_t time = from + 1; int32_t(to - time) > 0 && between.size() < m_asksBetweenMovesLeft;
+             ++time) {
             if (!m_askedTimes.contains(time))
                 between.append(time);
         }
