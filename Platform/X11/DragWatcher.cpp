@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace Platform::X11 {
 namespace {
@@ -226,7 +227,8 @@ void DragWatcher::handleOwnerChange(const xcb_xfixes_selection_notify_event_t* e
     m_triedTargetsCurrentTime = false;
     m_urlsRefused = false;
     m_askedTimes.clear();
-    m_urlAsksLeft = kUrlAsks;
+    m_urlAsksLeft = kUrlAsks + kAsksBetweenMoves;
+    m_asksBetweenMovesLeft = kAsksBetweenMoves;
     emit selectionOwnerChanged(m_changeCount);
     // Ask at once: a Qt source answers for the time its drag began until its
     // next move.
@@ -245,21 +247,45 @@ void DragWatcher::askForUrls(xcb_timestamp_t time)
 
 void DragWatcher::gatherTimesToAsk()
 {
-    // A Qt source answers only for the time of the last XdndPosition it sent:
-    // the time of the pointer's latest move while over a window that takes
-    // drops, which stays its time once the drag has gone on over windows
-    // that take none. Asked after its move came, a time's answer is final,
-    // so each is asked once. A round takes the moves so far, newest first
-    // (moves that come during it wait for the next round, so a trembling
-    // hand cannot keep the older ones from being asked); moves from before
-    // the drag began are older than its selection and never its time.
+    // A Qt source answers only for the time of the last XdndPosition it sent,
+    // which stays its time once the drag has gone on over windows that take
+    // no drops. That is the time of the newest event the source had read as
+    // it handled the pointer's latest move over a window that takes drops:
+    // mostly the move's own, but the source also reads events of its own
+    // whose times fall between two moves (the crossing as it grabs the
+    // pointer when its drag begins, its drag icon's properties, the window
+    // manager's changes), and a busy source reads them together with a move.
+    // So a round asks the moves' times, newest first, then the milliseconds
+    // between them: the gaps newest first, each from just after its older
+    // move, where the source's own events read with that move lie (a gap
+    // that is a long rest would otherwise spend every ask far from it). Asked after its move came, a time's answer
+    // is final, so each is asked once. A round takes the moves so far (moves
+    // that come during it wait for the next round, so a trembling hand cannot
+    // keep the older ones from being asked); moves from before the drag began
+    // are older than its selection and never its time.
     m_timesToAsk.clear();
+    QList<xcb_timestamp_t> between;
+    const auto askBetween = [&](xcb_timestamp_t from, xcb_timestamp_t to) {
+        for (xcb_timestamp_t time = from + 1; int32_t(to - time) > 0 && between.size() < m_asksBetweenMovesLeft;
+             ++time) {
+            if (!m_askedTimes.contains(time))
+                between.append(time);
+        }
+    };
+    std::optional<xcb_timestamp_t> later;
     for (auto time = m_moveTimes.crbegin(); time != m_moveTimes.crend(); ++time) {
         if (int32_t(*time - m_ownerTime) < 0)
             break;
         if (!m_askedTimes.contains(*time))
             m_timesToAsk.append(*time);
+        if (later)
+            askBetween(*time, *later);
+        later = *time;
     }
+    if (later)
+        askBetween(m_ownerTime, *later);
+    m_asksBetweenMovesLeft -= int(between.size());
+    m_timesToAsk.append(between);
 }
 
 bool DragWatcher::askAtAnotherTime()

@@ -109,7 +109,8 @@ private:
     bool m_urlsRefused = false;
     // The times of the left button's press and of the pointer's moves since,
     // newest last: a Qt source answers an ask only for the time of the last
-    // XdndPosition it sent, which is the time of one of these moves.
+    // XdndPosition it sent, which is the time of one of these moves or a
+    // little after one.
     QList<xcb_timestamp_t> m_moveTimes;
     static constexpr qsizetype kMoveTimesKept = 512;
     // The times the latest drag's files were asked for: each only once, as an
@@ -118,9 +119,14 @@ private:
     // The times still to ask in the current round of asks, newest first.
     QList<xcb_timestamp_t> m_timesToAsk;
     bool m_inRound = false;
-    // A drag that carries no files refuses every ask; it is asked this often at most.
+    // A drag that carries no files refuses every ask, so it is asked only so
+    // often: kUrlAsks times at its moves' times (and CurrentTime), and
+    // kAsksBetweenMoves times more between them, which thus never use up
+    // the asks its moves' times need.
     int m_urlAsksLeft = 0;
     static constexpr int kUrlAsks = 2048;
+    int m_asksBetweenMovesLeft = 0;
+    static constexpr int kAsksBetweenMoves = 1024;
     int m_targetsChangeCount = 0;
     QStringList m_targets;
     std::unique_ptr<DirectSaveDrops> m_drops;

@@ -4,7 +4,9 @@
 // "ready" once its window shows, "action <n>" each time the drop target's
 // answer changes the drop's action (0: the target would not take it),
 // "dropped <n>" when the drag ends, and "handled <n>" for each marker a test
-// sends it (MarkerAnswer.h).
+// sends it (MarkerAnswer.h). With "--busy" before the files it is busy
+// elsewhere as each drag begins: having read the move that begins it, it
+// prints "busy" and reads nothing more until a line comes on its input.
 #include "MarkerAnswer.h"
 
 #include <QApplication>
@@ -14,12 +16,14 @@
 #include <QTextStream>
 #include <QWidget>
 
+#include <cstdio>
+
 namespace {
 
 class Source : public QWidget {
 public:
-    explicit Source(QList<QUrl> urls)
-        : m_urls(std::move(urls))
+    Source(QList<QUrl> urls, bool busy)
+        : m_urls(std::move(urls)), m_busy(busy)
     {
     }
 
@@ -38,6 +42,14 @@ protected:
         if ((event->position().toPoint() - m_pressedAt).manhattanLength() < QApplication::startDragDistance())
             return;
         m_dragging = true;
+        if (m_busy) {
+            QTextStream(stdout) << "busy" << Qt::endl;
+            char line[16];
+            if (!std::fgets(line, sizeof line, stdin)) {
+                m_dragging = false;
+                return;
+            }
+        }
         auto* drag = new QDrag(this);
         auto* mime = new QMimeData;
         mime->setUrls(m_urls);
@@ -51,6 +63,7 @@ protected:
 
 private:
     QList<QUrl> m_urls;
+    bool m_busy;
     QPoint m_pressedAt;
     bool m_dragging = false;
     bool m_shown = false;
@@ -62,10 +75,14 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const TestSupport::MarkerAnswer answer;
+    QStringList paths = app.arguments().mid(1);
+    const bool busy = !paths.isEmpty() && paths.first() == QStringLiteral("--busy");
+    if (busy)
+        paths.removeFirst();
     QList<QUrl> urls;
-    for (const QString& path : app.arguments().mid(1))
+    for (const QString& path : std::as_const(paths))
         urls << QUrl::fromLocalFile(path);
-    Source source(urls);
+    Source source(urls, busy);
     source.setWindowFlags(Qt::FramelessWindowHint);
     source.setGeometry(100, 100, 240, 240);
     source.show();

@@ -15,9 +15,9 @@ OtherProgram::~OtherProgram()
     stop();
 }
 
-bool OtherProgram::startDragSource(const QStringList& files)
+bool OtherProgram::startDragSource(const QStringList& files, bool busy)
 {
-    return start(QStringLiteral(KESP_DRAG_SOURCE), files);
+    return start(QStringLiteral(KESP_DRAG_SOURCE), busy ? QStringList{QStringLiteral("--busy")} + files : files);
 }
 
 bool OtherProgram::startDirectSaveSource(const QByteArray& name, const QString& answer, const QString& file,
@@ -98,8 +98,12 @@ bool OtherProgram::waitUntilHandled(int ms)
 bool OtherProgram::waitUntilHandledHoldingEvents(int ms)
 {
     const QByteArray line = sendMarker();
-    if (line.isEmpty())
-        return false;
+    return !line.isEmpty() && waitForLineHoldingEvents(line, ms);
+}
+
+bool OtherProgram::waitForLineHoldingEvents(const QByteArray& text, int ms)
+{
+    const QByteArray line = text.endsWith('\n') ? text : text + '\n';
     QElapsedTimer timer;
     timer.start();
     // Reads the program's output without the event loop.
@@ -112,6 +116,8 @@ bool OtherProgram::waitUntilHandledHoldingEvents(int ms)
 }
 
 bool OtherProgram::allowPiece() { return send("_KESP_TEST_NEXT", 0); }
+
+bool OtherProgram::goOn() { return m_process.write("go\n") == 3 && m_process.waitForBytesWritten(); }
 
 bool OtherProgram::waitUntilAnswered(int ms)
 {

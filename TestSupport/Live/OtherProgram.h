@@ -28,8 +28,10 @@ public:
     OtherProgram& operator=(const OtherProgram&) = delete;
 
     // A drag source for the files, its window at 100,100 sized 240 x 240;
-    // whether it started and said it is ready.
-    [[nodiscard]] bool startDragSource(const QStringList& files);
+    // whether it started and said it is ready. A busy source is busy
+    // elsewhere as each drag begins: having read the move that begins it, it
+    // prints "busy" and reads nothing more until goOn().
+    [[nodiscard]] bool startDragSource(const QStringList& files, bool busy = false);
     // A source that promises a file through direct save, its window at
     // 100,100 sized 240 x 240: it proposes the name, answers as told ("S",
     // "L", "A", "P", "Z", "W", "H", "F", "E" or "none") and writes or hands over the
@@ -55,6 +57,8 @@ public:
     // Lets a gated direct-save source put up one more piece, or take the
     // second step of a save it makes in two.
     bool allowPiece();
+    // Lets a busy drag source begin the drag it is holding back.
+    bool goOn();
     // Returns once the program has handled every X event sent to it before
     // the call (the pointer's moves that XTestInput made, what this program
     // sent it) and the server has every request it made in answer; false
@@ -63,6 +67,9 @@ public:
     // The same, while this program handles none of its own events: what the
     // X server sent it meanwhile waits until the test next runs the event loop.
     [[nodiscard]] bool waitUntilHandledHoldingEvents(int ms = 30000);
+    // Returns once the program has printed the line (as "busy"), while this
+    // program handles none of its own events; false when it never did within ms.
+    [[nodiscard]] bool waitForLineHoldingEvents(const QByteArray& line, int ms = 30000);
     // For a drag source whose drag is over a window of this program: returns
     // once the program has handled the pointer's moves so far, this program
     // has handled the XdndPosition it sent for them, and the program has

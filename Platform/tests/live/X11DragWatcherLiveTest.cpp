@@ -7,6 +7,7 @@
 #include "TestSupport/Live/OtherProgram.h"
 #include "TestSupport/Live/XTestInput.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -109,6 +110,57 @@ private:
     xcb_atom_t m_uriList = XCB_ATOM_NONE;
     bool m_answering = false;
     int m_refused = 0;
+};
+
+// The X server's clock: the time it gives a change of a property of a
+// window of this helper's own, on a connection of its own.
+class ServerClock {
+public:
+    ServerClock()
+        : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_window = xcb_generate_id(m_connection);
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    }
+    ~ServerClock() { xcb_disconnect(m_connection); }
+    ServerClock(const ServerClock&) = delete;
+    ServerClock& operator=(const ServerClock&) = delete;
+
+    // The time now; 0 when the server never said.
+    xcb_timestamp_t now()
+    {
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
+                            nullptr);
+        xcb_flush(m_connection);
+        while (xcb_generic_event_t* event = xcb_wait_for_event(m_connection)) {
+            const bool changed = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+            const xcb_timestamp_t time = changed ? reinterpret_cast<xcb_property_notify_event_t*>(event)->time : 0;
+            std::free(event);
+            if (changed)
+                return time;
+        }
+        return 0;
+    }
+
+    // Returns once the clock has gone past the time (without this program's
+    // event loop); false when it had not after ms.
+    bool waitUntilPast(xcb_timestamp_t time, int ms = 30000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (int32_t(now() - time) <= 0) {
+            if (timer.elapsed() > ms)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    xcb_connection_t* m_connection;
+    xcb_window_t m_window = XCB_WINDOW_NONE;
 };
 
 } // namespace
@@ -249,6 +301,58 @@ TEST_F(DragWatcherLive, AQtSourceWhoseDragLeftItsWindowBeforeTheAskIsReadAtItsLa
         if (!filesRead() && dragged.count() != heard) {
             heard = dragged.count();
             pointer.moveTo({600 + (step++ % 2), 500});
+        }
+        return filesRead();
+    })) << "the files were never read (" << urls.count() << " answers, " << step << " moves)";
+    EXPECT_EQ(watcher.changeCount(), 1);
+    pointer.release();
+}
+
+// A Qt source stamps each XdndPosition with the time of the newest event it
+// has read, and as its drag begins it reads events of its own: the crossing
+// of its grab of the pointer, the properties of its drag icon. Here the
+// source is busy as its drag begins while the pointer makes one more move
+// over its window: it reads that move together with its own events, so the
+// move's XdndPosition bears a time no move has. Then the drag leaves the
+// window before this program hears of it, and is held at the top centre.
+TEST_F(DragWatcherLive, ABusyQtSourceWhoseLastMoveOverItsWindowBoreTheTimeOfItsOwnEventsIsReadAtTheTopCentre)
+{
+    source.stop();
+    ASSERT_TRUE(source.startDragSource({photo}, true));
+    ServerClock clock;
+    QSignalSpy urls(&watcher, &DragWatcher::urlsRead);
+    pointer.moveTo({200, 200});
+    pointer.press();
+    ASSERT_TRUE(source.waitUntilHandled()) << "the source never had the press";
+    // From here this program handles nothing of its own until the drag is held.
+    pointer.moveTo({236, 185});
+    ASSERT_TRUE(source.waitForLineHoldingEvents("busy")) << "the source never began its drag";
+    // The move comes before the source grabs the pointer, and the grab after
+    // the move's millisecond.
+    pointer.moveTo({273, 170});
+    ASSERT_TRUE(clock.waitUntilPast(clock.now())) << "the X server's clock stood still";
+    ASSERT_TRUE(source.goOn());
+    ASSERT_TRUE(source.waitUntilHandledHoldingEvents()) << "the source never handled its drag's beginning";
+    // Straight out of the window (it ends at 340, 340), on to the top centre.
+    const QPoint out(380, 140), top(640, 20);
+    for (int step = 0; step <= 8; ++step) {
+        pointer.moveTo(out + (top - out) * step / 8);
+        ASSERT_TRUE(source.waitUntilHandledHoldingEvents()) << "the source never handled step " << step;
+    }
+    EXPECT_TRUE(urls.isEmpty()) << "the test let this program hear the drag too early";
+
+    // Held there, the hand trembling a little: it moves again each time the
+    // watcher has passed its last move on.
+    QSignalSpy dragged(&watcher, &DragWatcher::pointerDragged);
+    qsizetype heard = -1;
+    int step = 0;
+    const auto filesRead = [&] {
+        return !urls.isEmpty() && urls.last().at(1).value<QList<QUrl>>() == QList<QUrl>{QUrl::fromLocalFile(photo)};
+    };
+    EXPECT_TRUE(waitFor([&] {
+        if (!filesRead() && dragged.count() != heard) {
+            heard = dragged.count();
+            pointer.moveTo(top + QPoint(step++ % 2, 0));
         }
         return filesRead();
     })) << "the files were never read (" << urls.count() << " answers, " << step << " moves)";
