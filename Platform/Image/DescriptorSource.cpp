@@ -1,6 +1,7 @@
 #include "Platform/Image/DescriptorSource.h"
 
 #include "Platform/Files/Descriptor.h"
+#include "Platform/Files/ReadStamp.h"
 #include "Platform/Files/RegularFile.h"
 #include "Platform/Image/ByteWindow.h"
 #include "Platform/Image/ImageEnd.h"
@@ -33,17 +34,11 @@ bool readExactly(int descriptor, char* into, qint64 offset, qint64 count)
     return false;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec
-        && a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
-
 // What one source reads with; owned by the source's object, so it lives as
 // long as any picture that still reads from it.
 struct Reader {
     int descriptor = -1; // our own, closed with the source
-    struct stat opened {};
+    ReadStamp stamp;     // the file as it was opened, and what was read of it
     qint64 length = 0;   // the file's length when it was opened: all libvips sees
     std::atomic<bool> failed{false};
     QByteArray ahead;
@@ -56,7 +51,7 @@ struct Reader {
 
     Reader(int own, const struct stat& st)
         : descriptor(own)
-        , opened(st)
+        , stamp(EntryStamp(st))
         , length(st.st_size)
     {
     }
@@ -77,6 +72,7 @@ struct Reader {
                 if (left >= block) {
                     if (!readExactly(descriptor, to + done, position, left))
                         return cut(to + done, left) < 0 ? -1 : count;
+                    stamp.read(position, to + done, left);
                     position += left;
                     return count;
                 }
@@ -86,6 +82,7 @@ struct Reader {
                     ahead.clear();
                     return cut(to + done, left) < 0 ? -1 : count;
                 }
+                stamp.read(position, ahead.constData(), fill);
                 aheadAt = position;
             }
             const qint64 taken = std::min<qint64>(count - done, aheadAt + ahead.size() - position);
@@ -108,11 +105,7 @@ struct Reader {
         return missing;
     }
 
-    bool intact() const
-    {
-        struct stat now {};
-        return !failed && ::fstat(descriptor, &now) == 0 && sameFile(opened, now);
-    }
+    bool intact() const { return !failed && stamp.unchanged(descriptor); }
 
     gint64 seek(gint64 offset, int whence)
     {
@@ -181,9 +174,11 @@ std::optional<vips::VSource> inMemory(int descriptor, const struct stat& opened,
     void* const bytes = g_try_malloc(size_t(length));
     if (!bytes)
         return std::nullopt;
-    struct stat after {};
-    if (!readExactly(descriptor, static_cast<char*>(bytes), 0, length) || ::fstat(descriptor, &after) != 0
-        || !sameFile(opened, after)) {
+    ReadStamp stamp{EntryStamp(opened)};
+    const bool read = readExactly(descriptor, static_cast<char*>(bytes), 0, length);
+    if (read)
+        stamp.read(0, static_cast<const char*>(bytes), length);
+    if (!read || !stamp.unchanged(descriptor)) {
         g_free(bytes);
         return std::nullopt;
     }

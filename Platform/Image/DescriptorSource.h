@@ -70,9 +70,10 @@ struct DescriptorSource {
     static std::optional<vips::VSource> open(const QString& path, Use use = Use::header);
 
     // Whether every read of the source found the file as it was when it was
-    // opened: none came short (the file was cut) or failed, and nothing was
-    // written to the file since. Asked once what was wanted is at hand; a
-    // source libvips reads from memory always is.
+    // opened: none came short (the file was cut) or failed, and the file
+    // still holds what was read (ReadStamp: a new name or mode alone leaves
+    // it intact). Asked once what was wanted is at hand; a source libvips
+    // reads from memory always is.
     static bool intact(const vips::VSource& source);
 };
 

@@ -23,6 +23,8 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -371,6 +373,95 @@ TEST(DescriptorSource, APictureCutOnceItIsOpenIsWholeOrUnreadable)
         return wrong;
     });
     EXPECT_EQ(answer, "");
+}
+
+// What moves a picture's change time and leaves its bytes alone, done while
+// it is read (a rename, a new mode, another name, an extended attribute),
+// leaves the reading of its header or pixels whole, by the same rule the PDF
+// jobs go by; a rewrite of other bytes with its time set back does not.
+TEST(DescriptorSource, APictureRenamedOrGivenANewModeWhileItIsReadIsWhole)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString moved = folder.filePath(QStringLiteral("moved"));
+    // Where a rewrite lands: in the middle of the pixels, or within the
+    // first bytes, which a header's reader reads.
+    qint64 rewriteAt = 0;
+    const struct {
+        const char* name;
+        std::function<bool(const QString& file)> act;
+        bool intact;
+    } acts[] = {
+        {"renamed", [&](const QString& file) { return QFile::rename(file, moved); }, true},
+        {"its mode changed",
+         [](const QString& file) { return ::chmod(QFile::encodeName(file).constData(), 0600) == 0; },
+         true},
+        {"given another name",
+         [&](const QString& file) {
+             return ::link(QFile::encodeName(file).constData(), QFile::encodeName(moved).constData()) == 0;
+         },
+         true},
+        {"given an extended attribute",
+         [](const QString& file) {
+             return ::setxattr(QFile::encodeName(file).constData(), "user.kesp.note", "x", 1, 0) == 0;
+         },
+         true},
+        {"rewritten with other bytes where it was read, its time set back",
+         [&](const QString& file) {
+             const QByteArray name = QFile::encodeName(file);
+             struct stat before {};
+             const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+             if (fd < 0 || ::fstat(fd, &before) != 0)
+                 return false;
+             const QByteArray other(64, '\x5a');
+             const bool written = ::pwrite(fd, other.constData(), 64, rewriteAt) == 64;
+             const timespec times[2]{before.st_atim, before.st_mtim};
+             const bool setBack = ::futimens(fd, times) == 0;
+             ::close(fd);
+             return written && setBack;
+         },
+         false},
+    };
+    const VImage picture = grain(400, 300);
+    const struct {
+        const char* suffix;
+        DescriptorSource::Use use;
+    } readings[] = {{".png", DescriptorSource::Use::pixels},
+                    {".jpg", DescriptorSource::Use::pixels},
+                    {".tif", DescriptorSource::Use::pixels},
+                    {".jpg", DescriptorSource::Use::header},
+                    {".heic", DescriptorSource::Use::header}};
+    for (const auto& reading : readings) {
+        const QByteArray bytes = encoded(picture, reading.suffix);
+        const VImage own = VImage::new_from_buffer(bytes.constData(), size_t(bytes.size()), "");
+        for (const auto& act : acts) {
+            const bool header = reading.use == DescriptorSource::Use::header;
+            SCOPED_TRACE(std::string(reading.suffix) + (header ? " header" : " pixels") + ", " + act.name);
+            QFile::remove(moved);
+            rewriteAt = header ? 20 : bytes.size() / 2;
+            const QString file = folder.filePath(QStringLiteral("picture") + QString::fromLatin1(reading.suffix));
+            ASSERT_TRUE(writeAll(file, bytes));
+            const int fd = openToRead(file);
+            ASSERT_GE(fd, 0);
+            struct stat atOpen {};
+            ASSERT_EQ(::fstat(fd, &atOpen), 0);
+            const std::optional<vips::VSource> source = DescriptorSource::open(fd, reading.use);
+            ASSERT_TRUE(source);
+            // Read first, then done to: what was read is what the file
+            // holds still, or not.
+            if (header)
+                EXPECT_EQ(opened(*source).width(), own.width());
+            else
+                EXPECT_TRUE(samePixels(opened(*source).copy_memory(), own));
+            ASSERT_TRUE(act.act(file));
+            struct stat now {};
+            ASSERT_EQ(::fstat(fd, &now), 0);
+            ::close(fd);
+            ASSERT_TRUE(now.st_ctim.tv_sec != atOpen.st_ctim.tv_sec || now.st_ctim.tv_nsec != atOpen.st_ctim.tv_nsec)
+                << "the act did not move the change time";
+            EXPECT_EQ(DescriptorSource::intact(*source), act.intact);
+        }
+    }
 }
 
 // Another program saves the picture over itself again and again, as
