@@ -48,6 +48,14 @@ struct Reader {
     // What a read the file no longer holds gives: a failure, or, for a
     // loader that cannot take one, zeros.
     bool zerosWhenCut = false;
+    // Whether what is read is digested, so that a change of the file's
+    // change time alone is settled by its bytes (ReadStamp). A preview is
+    // not: digesting what the shelf's thumbnail of a 4000 x 3000 TIFF in
+    // strips reads (36 MB) took a processor ~30 ms beside the ~60 to 120 ms
+    // of the thumbnail itself (bench/catch_preview_bench, shelfThumbnail
+    // cpu_ms). A preview read while the change time alone moved is dropped,
+    // as one whose file was written to.
+    bool digested = true;
 
     Reader(int own, const struct stat& st)
         : descriptor(own)
@@ -72,7 +80,8 @@ struct Reader {
                 if (left >= block) {
                     if (!readExactly(descriptor, to + done, position, left))
                         return cut(to + done, left) < 0 ? -1 : count;
-                    stamp.read(position, to + done, left);
+                    if (digested)
+                        stamp.read(position, to + done, left);
                     position += left;
                     return count;
                 }
@@ -82,7 +91,8 @@ struct Reader {
                     ahead.clear();
                     return cut(to + done, left) < 0 ? -1 : count;
                 }
-                stamp.read(position, ahead.constData(), fill);
+                if (digested)
+                    stamp.read(position, ahead.constData(), fill);
                 aheadAt = position;
             }
             const qint64 taken = std::min<qint64>(count - done, aheadAt + ahead.size() - position);
@@ -105,7 +115,10 @@ struct Reader {
         return missing;
     }
 
-    bool intact() const { return !failed && stamp.unchanged(descriptor); }
+    bool intact() const
+    {
+        return !failed && (digested ? stamp.unchanged(descriptor) : stamp.opened().unchanged(descriptor));
+    }
 
     gint64 seek(gint64 offset, int whence)
     {
@@ -232,16 +245,19 @@ std::optional<vips::VSource> DescriptorSource::open(int descriptor, Use use)
         // the loader never meets a read that fails, nor a picture of zeros.
         if (use == Use::pixels)
             return inMemory(descriptor, st, true);
-        // For a header, which is a small part of the file, zeros stand in
-        // for what the file no longer holds, and the source is not intact.
+        // For a header, which is a small part of the file, and a preview,
+        // which is kept only when intact, zeros stand in for what the file
+        // no longer holds, and the source is not intact.
         reader->zerosWhenCut = true;
     }
     if (use == Use::pixels) {
         ByteWindow bytes(own, reader->length);
         if (!ImageEnd::reached(format, bytes))
             return std::nullopt;
-        reader->block = readAhead;
     }
+    if (use != Use::header)
+        reader->block = readAhead;
+    reader->digested = use != Use::preview;
     return source;
 }
 

@@ -176,7 +176,7 @@ TEST(DescriptorSource, GivesTheFilesBytesWhereverItIsAskedAndSeeks)
     ASSERT_GT(bytes.size(), 3 * DescriptorSource::readAhead);
     const QString file = folder.filePath(QStringLiteral("grain.png"));
     ASSERT_TRUE(writeAll(file, bytes));
-    for (const auto use : {DescriptorSource::Use::header, DescriptorSource::Use::pixels}) {
+    for (const auto use : {DescriptorSource::Use::header, DescriptorSource::Use::pixels, DescriptorSource::Use::preview}) {
         SCOPED_TRACE(int(use));
         auto source = DescriptorSource::open(file, use);
         ASSERT_TRUE(source);
@@ -345,16 +345,27 @@ TEST(DescriptorSource, APictureCutOnceItIsOpenIsWholeOrUnreadable)
                 check("cut once its header was read",
                       judged([&] { return samePixels(header.copy_memory(), own); }, *source), false);
             }
-            // Emptied once opened for a thumbnail.
-            if (auto source = openedAnew(pixels)) {
-                ::truncate(name.constData(), 0);
-                VipsBlob* const blob = vips_blob_new(nullptr, bytes.constData(), size_t(bytes.size()));
-                const VImage small = VImage::thumbnail_buffer(blob, 100).copy_memory();
-                vips_area_unref(VIPS_AREA(blob));
-                check("emptied before its thumbnail",
-                      judged([&] { return samePixels(VImage::thumbnail_source(*source, 100).copy_memory(), small); },
-                             *source),
-                      format.emptiedIsUnreadable);
+            // Emptied, or cut to half, once opened for a thumbnail: for the
+            // pixels, and for a preview, which is not walked to its end
+            // first and reads only as libvips asks.
+            VipsBlob* const blob = vips_blob_new(nullptr, bytes.constData(), size_t(bytes.size()));
+            const VImage small = VImage::thumbnail_buffer(blob, 100).copy_memory();
+            vips_area_unref(VIPS_AREA(blob));
+            const struct {
+                const char* when;
+                DescriptorSource::Use use;
+                qsizetype cutTo;
+            } thumbnails[] = {{"emptied before its thumbnail", pixels, 0},
+                              {"emptied before its preview", DescriptorSource::Use::preview, 0},
+                              {"cut to half before its preview", DescriptorSource::Use::preview, bytes.size() / 2}};
+            for (const auto& thumbnail : thumbnails) {
+                if (auto source = openedAnew(thumbnail.use)) {
+                    ::truncate(name.constData(), thumbnail.cutTo);
+                    check(thumbnail.when,
+                          judged([&] { return samePixels(VImage::thumbnail_source(*source, 100).copy_memory(), small); },
+                                 *source),
+                          format.emptiedIsUnreadable);
+                }
             }
             // Emptied once opened for its header and metadata only.
             if (auto source = openedAnew(DescriptorSource::Use::header)) {
@@ -375,11 +386,32 @@ TEST(DescriptorSource, APictureCutOnceItIsOpenIsWholeOrUnreadable)
     EXPECT_EQ(answer, "");
 }
 
+// A thumbnail reads no more than its picture: a JPEG or PNG whose end was
+// already missing when it was opened (a download cut short) is not walked
+// to its end first, and shows as far as it goes, as a file manager shows
+// it; its pixels, for a tool that changes the picture, are refused.
+TEST(DescriptorSource, APreviewOfAPictureCutBeforeItWasOpenedShowsWhatItHolds)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const VImage picture = grain(400, 300);
+    for (const char* suffix : {".jpg", ".png"}) {
+        SCOPED_TRACE(suffix);
+        const QByteArray bytes = encoded(picture, suffix);
+        const QString file = folder.filePath(QStringLiteral("cut") + QString::fromLatin1(suffix));
+        ASSERT_TRUE(writeAll(file, bytes.left(bytes.size() * 2 / 3)));
+        EXPECT_EQ(Platform::ThumbnailService::picture(file, 64).size(), QSize(64, 48));
+        EXPECT_FALSE(ImageLoad::stored(file));
+        EXPECT_FALSE(DescriptorSource::open(file, DescriptorSource::Use::pixels));
+    }
+}
+
 // What moves a picture's change time and leaves its bytes alone, done while
 // it is read (a rename, a new mode, another name, an extended attribute),
 // leaves the reading of its header or pixels whole, by the same rule the PDF
-// jobs go by; a rewrite of other bytes with its time set back does not.
-TEST(DescriptorSource, APictureRenamedOrGivenANewModeWhileItIsReadIsWhole)
+// jobs go by; a rewrite of other bytes with its time set back does not. A
+// preview keeps no digest of what it read and goes by the change time.
+TEST(DescriptorSource, APictureRenamedOrGivenANewModeWhileItIsReadIsWholeButForAPreview)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -430,13 +462,17 @@ TEST(DescriptorSource, APictureRenamedOrGivenANewModeWhileItIsReadIsWhole)
                     {".jpg", DescriptorSource::Use::pixels},
                     {".tif", DescriptorSource::Use::pixels},
                     {".jpg", DescriptorSource::Use::header},
-                    {".heic", DescriptorSource::Use::header}};
+                    {".heic", DescriptorSource::Use::header},
+                    {".png", DescriptorSource::Use::preview},
+                    {".heic", DescriptorSource::Use::preview}};
     for (const auto& reading : readings) {
         const QByteArray bytes = encoded(picture, reading.suffix);
         const VImage own = VImage::new_from_buffer(bytes.constData(), size_t(bytes.size()), "");
         for (const auto& act : acts) {
+            const bool preview = reading.use == DescriptorSource::Use::preview;
             const bool header = reading.use == DescriptorSource::Use::header;
-            SCOPED_TRACE(std::string(reading.suffix) + (header ? " header" : " pixels") + ", " + act.name);
+            SCOPED_TRACE(std::string(reading.suffix) + (preview ? " preview" : header ? " header" : " pixels") + ", "
+                         + act.name);
             QFile::remove(moved);
             rewriteAt = header ? 20 : bytes.size() / 2;
             const QString file = folder.filePath(QStringLiteral("picture") + QString::fromLatin1(reading.suffix));
@@ -459,7 +495,7 @@ TEST(DescriptorSource, APictureRenamedOrGivenANewModeWhileItIsReadIsWhole)
             ::close(fd);
             ASSERT_TRUE(now.st_ctim.tv_sec != atOpen.st_ctim.tv_sec || now.st_ctim.tv_nsec != atOpen.st_ctim.tv_nsec)
                 << "the act did not move the change time";
-            EXPECT_EQ(DescriptorSource::intact(*source), act.intact);
+            EXPECT_EQ(DescriptorSource::intact(*source), act.intact && !preview);
         }
     }
 }
