@@ -12,6 +12,7 @@
 #include "Leafrin/Pictures/VipsBridge.h"
 #include "Platform/Clipboard/Clipboard.h"
 #include "TestSupport/CraftedPng.h"
+#include "TestSupport/LargeHeif.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 
@@ -946,9 +947,14 @@ TEST_F(NotchJobs, APictureTooBigToOpenStopsTheJobNamingTheLimit)
     const QString good = dir().filePath(QStringLiteral("good.png"));
     ASSERT_TRUE(markedPicture(QSize(50, 50), Qt::red).save(good, "PNG"));
     const QUrl bomb = save(QStringLiteral("bigbomb.png"), TestSupport::pngClaimingSize(30000, 30000));
+    // A HEIC larger than a file whose pixels are read into memory may be.
+    const QUrl huge = QUrl::fromLocalFile(dir().filePath(QStringLiteral("huge.heic")));
+    ASSERT_TRUE(TestSupport::writeHeifPastMemoryLimit(huge.toLocalFile()));
     const QStringList before = entries();
     expectFailure(QStringLiteral("images"), {QUrl::fromLocalFile(good), bomb},
                   QStringLiteral("bigbomb.png is too big: Kesp opens pictures of up to 200 megapixels."));
+    expectFailure(QStringLiteral("images"), {QUrl::fromLocalFile(good), huge},
+                  QStringLiteral("huge.heic is too big: Kesp opens pictures of this kind of up to 1.07 GB."));
     EXPECT_EQ(entries(), before);
 }
 

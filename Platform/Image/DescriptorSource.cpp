@@ -48,6 +48,8 @@ struct Reader {
     // What a read the file no longer holds gives: a failure, or, for a
     // loader that cannot take one, zeros.
     bool zerosWhenCut = false;
+    // Whether its loader's pixels are read from a copy in memory.
+    bool pixelsCopied = false;
     // Whether what is read is digested, so that a change of the file's
     // change time alone is settled by its bytes (ReadStamp). A preview is
     // not: digesting what the shelf's thumbnail of a 4000 x 3000 TIFF in
@@ -167,23 +169,30 @@ bool readsAsItGoes(const QString& loader)
     return false;
 }
 
+// Whether the file's first bytes are a picture libvips takes only from
+// memory, as ImageMagick's own sniffing knows it.
+bool takenFromMemory(int descriptor, qint64 length)
+{
+    QByteArray head(std::min<qint64>(length, 64 * 1024), Qt::Uninitialized);
+    if (!readExactly(descriptor, head.data(), 0, head.size()))
+        return false;
+    if (!vips_foreign_find_load_buffer(head.constData(), size_t(head.size()))) {
+        vips_error_clear();
+        return false;
+    }
+    return true;
+}
+
 // The file whole in memory, as a source. For a picture that libvips takes
-// only from memory, known by its first bytes (as ImageMagick's own sniffing
-// knows it), so a large file of something else is not read for nothing.
+// only from memory, known by its first bytes, so a large file of something
+// else is not read for nothing.
 std::optional<vips::VSource> inMemory(int descriptor, const struct stat& opened, bool known)
 {
     const qint64 length = opened.st_size;
     if (length > DescriptorSource::largestInMemory)
         return std::nullopt;
-    if (!known) {
-        QByteArray head(std::min<qint64>(length, 64 * 1024), Qt::Uninitialized);
-        if (!readExactly(descriptor, head.data(), 0, head.size()))
-            return std::nullopt;
-        if (!vips_foreign_find_load_buffer(head.constData(), size_t(head.size()))) {
-            vips_error_clear();
-            return std::nullopt;
-        }
-    }
+    if (!known && !takenFromMemory(descriptor, length))
+        return std::nullopt;
     void* const bytes = g_try_malloc(size_t(length));
     if (!bytes)
         return std::nullopt;
@@ -240,7 +249,8 @@ std::optional<vips::VSource> DescriptorSource::open(int descriptor, Use use)
     // The loader's name as pictures carry it ("jpegload_source").
     ImageHeader format;
     format.loader = QString::fromLatin1(vips_nickname_find(g_type_from_name(loader)));
-    if (!readsAsItGoes(format.loader)) {
+    reader->pixelsCopied = !readsAsItGoes(format.loader);
+    if (reader->pixelsCopied) {
         // Pixels are read from a copy in memory, taken whole and unchanged:
         // the loader never meets a read that fails, nor a picture of zeros.
         if (use == Use::pixels)
@@ -275,6 +285,19 @@ bool DescriptorSource::intact(const vips::VSource& source)
 {
     const auto* reader = static_cast<const Reader*>(g_object_get_data(G_OBJECT(source.get_source()), readerKey));
     return !reader || reader->intact();
+}
+
+bool DescriptorSource::tooLargeToCopy(int descriptor)
+{
+    struct stat st {};
+    if (descriptor < 0 || ::fstat(descriptor, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= largestInMemory)
+        return false;
+    // A header is read as it goes, whatever the file's size.
+    if (const std::optional<vips::VSource> header = open(descriptor, Use::header)) {
+        const auto* reader = static_cast<const Reader*>(g_object_get_data(G_OBJECT(header->get_source()), readerKey));
+        return reader && reader->pixelsCopied;
+    }
+    return takenFromMemory(descriptor, st.st_size);
 }
 
 } // namespace Platform

@@ -84,6 +84,11 @@ struct DescriptorSource {
     // it intact, but for a preview). Asked once what was wanted is at hand;
     // a source libvips reads from memory always is.
     static bool intact(const vips::VSource& source);
+
+    // Whether open() refuses the file's pixels for its size alone: a picture
+    // of a kind whose pixels are read from a copy in memory (HEIC, AVIF, the
+    // kinds libvips takes only from memory), larger than largestInMemory.
+    static bool tooLargeToCopy(int descriptor);
 };
 
 } // namespace Platform
