@@ -32,10 +32,6 @@ bool write(const QByteArray& path, const QByteArray& bytes)
     return ::close(fd) == 0 && written;
 }
 
-// Rewrites the file with these bytes and puts its access and modification
-// times back as they were, as cp -p, rsync -t --inplace and touch -r leave it.
-bool rewriteWithTimeSetBack(const QByteArray& path, const QByteArray& bytes);
-
 struct stat statOf(const QByteArray& path)
 {
     struct stat st {};
@@ -43,6 +39,8 @@ struct stat statOf(const QByteArray& path)
     return st;
 }
 
+// Rewrites the file with these bytes and puts its access and modification
+// times back as they were, as cp -p, rsync -t --inplace and touch -r leave it.
 bool rewriteWithTimeSetBack(const QByteArray& path, const QByteArray& bytes)
 {
     const struct stat before = statOf(path);
