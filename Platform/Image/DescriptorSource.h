@@ -62,6 +62,16 @@ struct DescriptorSource {
         // fails. A preview read while only the file's change time moved (a
         // rename, a new mode) is not intact: it is not worth digesting what
         // it reads to tell.
+        //
+        // A 4000 x 3000 photo's shelf thumbnail (bench/catch_preview_bench,
+        // shelfThumbnail), median ms over runs alternated on an eight-core
+        // machine loaded ~30, read as pixels (walked first) -> as a preview,
+        // with the build before our own reads (mapped by libvips, and older
+        // in its resizing too) beside:
+        // PNG 516 -> 399 (mapped 299), cold 499 -> 295 (263); GIF 945 -> 461
+        // (323), cold 730 -> 346 (329); HEIC 2269 -> 1872 (1395), cold 3348 ->
+        // 1671 (1288); JPEG 49 -> 59 (48), cold 70 -> 51 (33); TIFF in strips,
+        // which both read alike, 87 -> 198 (105), cold 146 -> 102 (54).
         preview,
     };
 
