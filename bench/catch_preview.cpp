@@ -4,6 +4,14 @@
 // drawn with it. Each catch is a fresh catcher, so no cache helps. The same
 // run times `vipsthumbnail -s 512` on the same file and reports the ratio in
 // the counter "vs_vipsthumbnail" (the aim: at most 1.3).
+//
+// shelfThumbnail times the shelf's picture of the same photos, 160 pixels
+// on its long side (Platform::ThumbnailService), in each format the photo
+// comes in: JPEG, PNG, TIFF in strips, HEIC and GIF; the "cold" rows with
+// the photo's pages dropped from the system's cache first, as a photo
+// fresh from a card or another disk is read. Each row also counts the
+// processor time of the whole program per picture ("cpu_ms"), which a
+// machine busy with other work changes less than the time that passes.
 #include "Platform/Image/Vips.h"
 
 #include "Catch/Catcher/NotchCatcher.h"
@@ -14,6 +22,7 @@
 #include "Platform/Pasteboard/MemoryPasteboard.h"
 #include "Platform/Screens/MemoryFrontmostApp.h"
 #include "Platform/Screens/MemoryScreens.h"
+#include "Platform/Thumbnails/ThumbnailService.h"
 #include "Platform/Time/ManualScheduler.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
 
@@ -26,6 +35,10 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Catch;
 using Event = Platform::MouseMonitor::Event;
@@ -42,7 +55,9 @@ QTemporaryDir& folder()
 // A 4000 x 3000 photo with colour washes and grain, so the decoder has real work.
 QString photo(const char* suffix)
 {
-    Platform::VipsRuntime::ensureStarted();
+    // Every format's writer: HEIC and GIF are written by modules libvips
+    // loads only when asked.
+    Platform::VipsRuntime::ensureEveryFormat();
     const QString path = folder().filePath(QStringLiteral("IMG_2041.") + QString::fromLatin1(suffix));
     if (QFile::exists(path))
         return path;
@@ -156,10 +171,68 @@ void spottedDragToFirstPreview(benchmark::State& state, const char* suffix)
         state.counters["vs_vipsthumbnail"] = ours / peer;
 }
 
+// The processor time of the whole program so far, in milliseconds: every
+// thread's, libvips's workers too.
+double programCpuMs()
+{
+    rusage used {};
+    ::getrusage(RUSAGE_SELF, &used);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(used.ru_utime) + ms(used.ru_stime);
+}
+
+// The file's pages dropped from the system's cache, so the next read comes
+// from the disk.
+bool dropFromCache(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool dropped = ::fdatasync(fd) == 0 && ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+    ::close(fd);
+    return dropped;
+}
+
+void shelfThumbnail(benchmark::State& state, const char* suffix, bool cold)
+{
+    const QString path = photo(suffix);
+    double cpu = 0;
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            if (!dropFromCache(path)) {
+                state.SkipWithError("the photo could not be dropped from the cache");
+                break;
+            }
+            state.ResumeTiming();
+        }
+        const double before = programCpuMs();
+        const QImage picture = Platform::ThumbnailService::picture(path, 160);
+        cpu += programCpuMs() - before;
+        if (picture.isNull()) {
+            state.SkipWithError("no thumbnail");
+            break;
+        }
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(spottedDragToFirstPreview, jpeg, "jpg")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(spottedDragToFirstPreview, png, "png")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(spottedDragToFirstPreview, heic, "heic")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(shelfThumbnail, jpeg, "jpg", false)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(shelfThumbnail, png, "png", false)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(shelfThumbnail, tiff, "tif", false)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(shelfThumbnail, heic, "heic", false)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(shelfThumbnail, gif, "gif", false)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(shelfThumbnail, jpeg_cold, "jpg", true)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(shelfThumbnail, png_cold, "png", true)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(shelfThumbnail, tiff_cold, "tif", true)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(shelfThumbnail, heic_cold, "heic", true)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(shelfThumbnail, gif_cold, "gif", true)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {

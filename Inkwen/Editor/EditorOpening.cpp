@@ -70,7 +70,8 @@ bool Editor::open(const QUrl& url)
     const QString name = QFileInfo(url.toLocalFile()).fileName();
     auto loaded = LoadedPicture::load(url);
     if (!loaded && url.isLocalFile() && Platform::ImageLoad::tooLarge(url.toLocalFile()))
-        return open(std::nullopt, QStringLiteral("“") + name + QStringLiteral("” is too big: ") + Platform::ImageLoad::limitText());
+        return open(std::nullopt, QStringLiteral("“") + name + QStringLiteral("” is too big: ")
+                                      + Platform::ImageLoad::limitText(url.toLocalFile()));
     return open(std::move(loaded), displayName() + QStringLiteral(" can't read “") + name + QStringLiteral("” as a picture."));
 }
 
@@ -97,22 +98,26 @@ bool Editor::drop(const QMimeData& data)
     if (m_draggingOut)
         return false;
     const QString failure = displayName() + QStringLiteral(" can't read that as a picture.");
-    // What was read, and whether a picture that would not load is one too big.
+    // What was read, and for a picture that would not load for being too
+    // big, the message that says so.
     struct Read {
         std::optional<LoadedPicture> picture;
-        bool tooBig = false;
+        QString tooBig;
     };
     QFuture<Read> reading;
     if (const auto url = firstLocalFile(data)) {
         reading = QtConcurrent::run([url = *url] {
-            Read read{LoadedPicture::load(url)};
-            read.tooBig = !read.picture && Platform::ImageLoad::tooLarge(url.toLocalFile());
+            Read read{LoadedPicture::load(url), {}};
+            const QString path = url.toLocalFile();
+            if (!read.picture && Platform::ImageLoad::tooLarge(path))
+                read.tooBig = Platform::ImageLoad::tooLargeMessage(path);
             return read;
         });
     } else if (const auto type = pictureType(data)) {
         reading = QtConcurrent::run([bytes = data.data(*type)] {
-            Read read{LoadedPicture::fromData(bytes)};
-            read.tooBig = !read.picture && Platform::ImageLoad::tooLarge(bytes);
+            Read read{LoadedPicture::fromData(bytes), {}};
+            if (!read.picture && Platform::ImageLoad::tooLarge(bytes))
+                read.tooBig = Platform::ImageLoad::tooLargeMessage();
             return read;
         });
     } else {
@@ -125,8 +130,7 @@ bool Editor::drop(const QMimeData& data)
             qApp,
             [self, failure, read = std::move(read)]() mutable {
                 if (self)
-                    self->openLoaded(std::move(read.picture),
-                                     read.tooBig ? Platform::ImageLoad::tooLargeMessage() : failure);
+                    self->openLoaded(std::move(read.picture), read.tooBig.isEmpty() ? failure : read.tooBig);
             },
             Qt::QueuedConnection);
     });

@@ -1,4 +1,5 @@
 #include "Inkwen/tests/EditorFixture.h"
+#include "TestSupport/LargeHeif.h"
 #include "TestSupport/TestPictures.h"
 
 #include <QMimeData>
@@ -107,6 +108,25 @@ TEST_F(EditorOpening, APictureTooBigToOpenSaysSoAndKeepsTheCurrentOne)
         EXPECT_EQ(editor->notice(), u"That picture is too big: Kesp opens pictures of up to 200 megapixels.");
         EXPECT_EQ(editor->source().name, u"shot");
     }
+}
+
+// A HEIC's pixels are read from a copy of the file in memory: one larger
+// than such a copy may be is too large to open, opened or dropped.
+TEST_F(EditorOpening, AHeifTooLargeToReadIntoMemorySaysSoAndKeepsTheCurrentOne)
+{
+    openPicture();
+    const QString path = folder.filePath(QStringLiteral("huge.heic"));
+    ASSERT_TRUE(TestSupport::writeHeifPastMemoryLimit(path));
+    const QUrl url = QUrl::fromLocalFile(path);
+    EXPECT_FALSE(editor->open(url));
+    EXPECT_EQ(editor->notice(), u"“huge.heic” is too big: Kesp opens pictures of this kind of up to 1.07 GB.");
+    EXPECT_EQ(editor->source().name, u"shot");
+    QMimeData dropped;
+    dropped.setUrls({url});
+    editor->clearNotice();
+    ASSERT_TRUE(dropAndWait(dropped));
+    EXPECT_EQ(editor->notice(), u"That file is too large to open: Kesp opens pictures of this kind of up to 1.07 GB.");
+    EXPECT_EQ(editor->source().name, u"shot");
 }
 
 TEST_F(EditorOpening, DropsPreferAFileWhereverItStands)

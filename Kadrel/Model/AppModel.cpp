@@ -113,7 +113,8 @@ void AppModel::open(const QUrl& file)
 {
     auto shot = Shot::fromSource(ImageSource::file(file.toLocalFile()), QFileInfo(file.toLocalFile()).completeBaseName());
     if (!shot && Platform::ImageLoad::tooLarge(file.toLocalFile())) {
-        showNotice(QStringLiteral("“%1” is too big: ").arg(fileNameOf(file)) + Platform::ImageLoad::limitText());
+        showNotice(QStringLiteral("“%1” is too big: ").arg(fileNameOf(file))
+                   + Platform::ImageLoad::limitText(file.toLocalFile()));
         return;
     }
     if (!shot) {
@@ -148,14 +149,17 @@ bool AppModel::receive(const QMimeData& drop)
     if (m_draggingOut)
         return false;
     std::function<std::optional<Shot>()> load;
-    // Asked only when the picture would not load.
-    std::function<bool()> tooBig = [] { return false; };
+    // Asked only when the picture would not load: the message that says it
+    // is too big, or none.
+    std::function<QString()> tooBig = [] { return QString(); };
     for (const QUrl& url : drop.urls()) {
         if (!url.isLocalFile())
             continue;
         const QString path = url.toLocalFile();
         load = [path] { return Shot::fromSource(ImageSource::file(path), QFileInfo(path).completeBaseName()); };
-        tooBig = [path] { return Platform::ImageLoad::tooLarge(path); };
+        tooBig = [path] {
+            return Platform::ImageLoad::tooLarge(path) ? Platform::ImageLoad::tooLargeMessage(path) : QString();
+        };
         break;
     }
     if (!load) {
@@ -164,7 +168,9 @@ bool AppModel::receive(const QMimeData& drop)
             if (bytes.isEmpty())
                 continue;
             load = [bytes] { return Shot::fromSource(ImageSource::data(bytes), std::nullopt); };
-            tooBig = [bytes] { return Platform::ImageLoad::tooLarge(bytes); };
+            tooBig = [bytes] {
+                return Platform::ImageLoad::tooLarge(bytes) ? Platform::ImageLoad::tooLargeMessage() : QString();
+            };
             break;
         }
     }
@@ -179,12 +185,12 @@ bool AppModel::receive(const QMimeData& drop)
     Platform::Scheduler* scheduler = m_scheduler;
     m_loadQueue->submit([this, alive, scheduler, load, tooBig] {
         auto shot = load();
-        const bool big = !shot && tooBig();
+        const QString big = shot ? QString() : tooBig();
         scheduler->post([this, alive, big, shot = std::move(shot)] {
             if (!*alive)
                 return;
-            if (big) {
-                showNotice(Platform::ImageLoad::tooLargeMessage());
+            if (!big.isEmpty()) {
+                showNotice(big);
                 return;
             }
             if (!shot) {

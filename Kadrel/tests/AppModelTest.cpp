@@ -2,6 +2,7 @@
 #include "Kadrel/Model/AppModel.h"
 #include "Kadrel/tests/ModelDoubles.h"
 #include "Kadrel/tests/TestFiles.h"
+#include "TestSupport/LargeHeif.h"
 #include "Kadrel/tests/TestShots.h"
 #include "Platform/Clipboard/MemoryClipboard.h"
 #include "Platform/Time/ManualScheduler.h"
@@ -231,6 +232,16 @@ TEST_F(AppModelTest, DroppedPicturesTooBigToOpenSaySo)
         EXPECT_EQ(model->notice(), u"That picture is too big: Kesp opens pictures of up to 200 megapixels.");
         EXPECT_FALSE(model->shot().has_value());
     }
+    // A HEIC larger than a file whose pixels are read into memory may be.
+    const QString heif = dir.filePath(QStringLiteral("huge.heic"));
+    ASSERT_TRUE(TestSupport::writeHeifPastMemoryLimit(heif));
+    QMimeData heifFile;
+    heifFile.setUrls({QUrl::fromLocalFile(heif)});
+    auto model = make(false);
+    EXPECT_TRUE(model->receive(heifFile));
+    settle(*loads);
+    EXPECT_EQ(model->notice(), u"That file is too large to open: Kesp opens pictures of this kind of up to 1.07 GB.");
+    EXPECT_FALSE(model->shot().has_value());
 }
 
 TEST_F(AppModelTest, UnreadableFilesAndAnEmptyClipboardAreNotices)
@@ -247,6 +258,12 @@ TEST_F(AppModelTest, UnreadableFilesAndAnEmptyClipboardAreNotices)
     ASSERT_TRUE(writeFile(bomb, claimingSize(encoded(filled(10, 10, Qt::red), "png"), 40000, 40000)));
     model->open(QUrl::fromLocalFile(bomb));
     EXPECT_EQ(model->notice(), u"“huge.png” is too big: Kesp opens pictures of up to 200 megapixels.");
+    EXPECT_FALSE(model->shot().has_value());
+    // So is a HEIC larger than a file whose pixels are read into memory may be.
+    const QString heif = dir.filePath(QStringLiteral("huge.heic"));
+    ASSERT_TRUE(TestSupport::writeHeifPastMemoryLimit(heif));
+    model->open(QUrl::fromLocalFile(heif));
+    EXPECT_EQ(model->notice(), u"“huge.heic” is too big: Kesp opens pictures of this kind of up to 1.07 GB.");
     EXPECT_FALSE(model->shot().has_value());
     model->paste();
     EXPECT_EQ(model->notice(), u"There's no image on the clipboard.");

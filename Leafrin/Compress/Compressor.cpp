@@ -1,7 +1,7 @@
 #include "Leafrin/Compress/Compressor.h"
 
 #include "Leafrin/Compress/ImageRewriter.h"
-#include "Platform/Files/EntryStamp.h"
+#include "Platform/Files/ReadStamp.h"
 #include "Platform/Files/RegularFile.h"
 
 
@@ -116,10 +116,15 @@ Compressor Compressor::fromFile(const QString& path, const std::optional<QString
     // whatever the path names by then. Where /proc is not mounted, by its
     // name as before.
     compressor.m_path = Platform::RegularFile::readableName(fd, path);
-    if (const auto stamp = Platform::EntryStamp::of(fd)) {
-        compressor.m_size = static_cast<qint64>(stamp->seen().st_size);
-        compressor.m_opened = *stamp;
-    }
+    // The passes read the file through the PDF library, which reads it by
+    // itself, so its bytes are read once here, before any pass, for their
+    // digest: a change of its change time alone is settled by them. Reading
+    // and digesting 500 MB from the system's cache took 0.65 s on a busy
+    // eight-core machine, once a document, against the seconds each pass
+    // over a document that size takes.
+    compressor.m_opened = Platform::ReadStamp::ofWhole(fd);
+    if (compressor.m_opened)
+        compressor.m_size = static_cast<qint64>(compressor.m_opened->opened().seen().st_size);
     return compressor;
 }
 

@@ -5,7 +5,7 @@
 #include "Leafrin/Compress/CompressPreset.h"
 #include "Leafrin/Compress/ImageFilter.h"
 #include "Leafrin/Compress/PictureCache.h"
-#include "Platform/Files/EntryStamp.h"
+#include "Platform/Files/ReadStamp.h"
 #include "Platform/Pdf/PdfDocument.h"
 
 #include <QByteArray>
@@ -75,11 +75,13 @@ public:
     // fit that keeps it; read from the file the compressor holds.
     std::optional<CompressedFile> inputToFile(const QString& folder) const;
 
-    // Whether the input's file is unchanged since this was made, by the one
-    // rule a move between disks uses (Platform::EntryStamp: size,
-    // modification and change times): another program that cut or wrote it
-    // meanwhile, even one that set its modification time back, has left the
-    // documents made from it damaged. Always true for bytes in memory.
+    // Whether the input's file still holds the bytes it held when this was
+    // made, by the rule every reader of the user's files goes by
+    // (Platform::ReadStamp): another program that cut or wrote it meanwhile,
+    // even one that set its modification time back, has left the documents
+    // made from it damaged; one that only renamed it, changed its mode, gave
+    // it another name or an extended attribute has not. Always true for
+    // bytes in memory.
     bool inputUnchanged() const;
     // Called each time a preset's pictures are made and its document is
     // about to be written.
@@ -97,7 +99,9 @@ private:
     QString m_path;  // set when the input is read from its file: the one held open
     std::shared_ptr<const int> m_file;
     qint64 m_size = 0;
-    std::optional<Platform::EntryStamp> m_opened;  // the held file, as it was opened
+    // The held file as it was opened, with its bytes' digest, taken before
+    // any pass reads it.
+    std::optional<Platform::ReadStamp> m_opened;
     std::optional<QString> m_password;
     // Held apart so that a compressor can be handed on: the pool's threads
     // fill it.

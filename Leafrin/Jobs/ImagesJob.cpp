@@ -18,7 +18,8 @@ ToolKit::FileJobResult ImagesJob::makePdf(const QList<QUrl>& files)
     for (const QUrl& file : files) {
         auto page = loadImage(file);
         if ((!page || page->pageCount() < 1) && Platform::ImageLoad::tooLarge(file.toLocalFile()))
-            throw FileJobError(JobFiles::name(file) + QStringLiteral(" is too big: ") + Platform::ImageLoad::limitText());
+            throw FileJobError(JobFiles::name(file) + QStringLiteral(" is too big: ")
+                               + Platform::ImageLoad::limitText(file.toLocalFile()));
         if (!page || page->pageCount() < 1)
             throw FileJobError(JobFiles::name(file) + QStringLiteral(" won't open as a picture."));
         pages.append(*page);

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 namespace Leafrin {
 
@@ -69,7 +70,10 @@ void AppModel::addToMerge(const QList<QUrl>& urls)
 {
     QList<MergeItem> added;
     QStringList unreadable;
-    QStringList tooBig;
+    // The pictures too big to open, by the limit each is past; the limits in
+    // the order they came.
+    QStringList limits;
+    QHash<QString, QStringList> tooBig;
     for (const QUrl& url : urls) {
         if (ToolKit::FileJobPlace::conforms(url, QStringLiteral("com.adobe.pdf"))) {
             auto loaded = load(url);
@@ -84,7 +88,14 @@ void AppModel::addToMerge(const QList<QUrl>& urls)
         }
         auto document = loadImage(url);
         if (!document) {
-            (Platform::ImageLoad::tooLarge(url.toLocalFile()) ? tooBig : unreadable).append(fileName(url));
+            if (Platform::ImageLoad::tooLarge(url.toLocalFile())) {
+                const QString limit = Platform::ImageLoad::limitText(url.toLocalFile());
+                if (!tooBig.contains(limit))
+                    limits.append(limit);
+                tooBig[limit].append(fileName(url));
+            } else {
+                unreadable.append(fileName(url));
+            }
             continue;
         }
         MergeItem item;
@@ -99,10 +110,10 @@ void AppModel::addToMerge(const QList<QUrl>& urls)
     QStringList problems;
     if (!unreadable.isEmpty())
         problems.append(QStringLiteral("Could not read ") + unreadable.join(QStringLiteral(", ")) + QStringLiteral("."));
-    if (!tooBig.isEmpty())
-        problems.append(tooBig.join(QStringLiteral(", ")) +
-                        (tooBig.size() == 1 ? QStringLiteral(" is too big: ") : QStringLiteral(" are too big: ")) +
-                        Platform::ImageLoad::limitText());
+    for (const QString& limit : limits)
+        problems.append(tooBig[limit].join(QStringLiteral(", ")) +
+                        (tooBig[limit].size() == 1 ? QStringLiteral(" is too big: ") : QStringLiteral(" are too big: ")) +
+                        limit);
     if (!problems.isEmpty())
         setNotice(Notice::error(problems.join(u' ')));
 }

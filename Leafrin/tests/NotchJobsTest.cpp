@@ -12,6 +12,7 @@
 #include "Leafrin/Pictures/VipsBridge.h"
 #include "Platform/Clipboard/Clipboard.h"
 #include "TestSupport/CraftedPng.h"
+#include "TestSupport/LargeHeif.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 
@@ -27,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace Leafrin;
@@ -500,21 +502,29 @@ TEST_F(NotchJobs, FitWritesTheGentlestPresetThatFitsWhateverAHarsherPresetsPictu
     }
 }
 
+// The jobs that shrink a document, run with a watch on their steps.
+struct ShrinkingJob {
+    const char* job;
+    std::function<FileJobResult(const QList<QUrl>&, const JobWatch&)> run;
+};
+
+QList<ShrinkingJob> shrinkingJobs()
+{
+    return {
+        {"shrink", [](const QList<QUrl>& files, const JobWatch& watch) { return ShrinkJob::run(files, watch); }},
+        {"fit-1mb", [](const QList<QUrl>& files, const JobWatch& watch) {
+             return FitJob::fit(files, 1'000'000, QStringLiteral("1 MB"), watch);
+         }},
+    };
+}
+
 // Another program that cuts the file while it is shrunk, or rewrites it in
 // place at the same size and sets its modification time back as it was (as
 // cp -p, rsync -t --inplace and touch -r do), fails the job: the documents
 // made from it are damaged, and nothing is written.
 TEST_F(NotchJobs, AFileChangedByAnotherProgramWhileItIsShrunkFailsTheJobAndNothingIsWritten)
 {
-    const struct {
-        const char* job;
-        std::function<FileJobResult(const QList<QUrl>&, const JobWatch&)> run;
-    } jobs[] = {
-        {"shrink", [](const QList<QUrl>& files, const JobWatch& watch) { return ShrinkJob::run(files, watch); }},
-        {"fit-1mb", [](const QList<QUrl>& files, const JobWatch& watch) {
-             return FitJob::fit(files, 1'000'000, QStringLiteral("1 MB"), watch);
-         }},
-    };
+    const QList<ShrinkingJob> jobs = shrinkingJobs();
     // What the other program does to the file, once its pictures are made
     // and before its document is written.
     const struct {
@@ -565,6 +575,80 @@ TEST_F(NotchJobs, AFileChangedByAnotherProgramWhileItIsShrunkFailsTheJobAndNothi
             EXPECT_EQ(entries(), (QStringList{"First.pdf", "Survey.pdf"}));
             QFile::remove(first.toLocalFile());
             QFile::remove(changed.toLocalFile());
+        }
+    }
+}
+
+// What moves a document's change time and leaves its bytes alone, done by
+// another program while the document is shrunk: renaming it (an ordinary
+// thing to do while a long shrink runs), changing its mode, giving it
+// another name, setting an extended attribute. The job is not fooled into
+// failing: the bytes it read are the document's still, and it writes its
+// result as ever.
+TEST_F(NotchJobs, ADocumentRenamedOrGivenANewModeLinkOrAttributeWhileItIsShrunkIsShrunk)
+{
+    const QString renamed = QStringLiteral("Survey (sent).pdf");
+    const QString link = QStringLiteral("Survey link.pdf");
+    const struct {
+        const char* name;
+        std::function<bool(const QString& path)> act;
+        QStringList originals;  // the names the two documents go by once it was done
+    } acts[] = {
+        {"renamed", [&](const QString& path) {
+             return ::rename(QFile::encodeName(path).constData(),
+                             QFile::encodeName(QFileInfo(path).dir().filePath(renamed)).constData()) == 0;
+         }, {"First.pdf", renamed}},
+        {"its mode changed", [](const QString& path) {
+             return ::chmod(QFile::encodeName(path).constData(), 0600) == 0;
+         }, {"First.pdf", "Survey.pdf"}},
+        {"given another name", [&](const QString& path) {
+             return ::link(QFile::encodeName(path).constData(),
+                           QFile::encodeName(QFileInfo(path).dir().filePath(link)).constData()) == 0;
+         }, {"First.pdf", "Survey.pdf", link}},
+        {"given an extended attribute", [](const QString& path) {
+             return ::setxattr(QFile::encodeName(path).constData(), "user.kesp.note", "sent", 4, 0) == 0;
+         }, {"First.pdf", "Survey.pdf"}},
+    };
+    for (const auto& act : acts) {
+        for (const ShrinkingJob& row : shrinkingJobs()) {
+            SCOPED_TRACE(std::string(row.job) + ", " + act.name);
+            const QUrl first = photos(QStringLiteral("First.pdf"));
+            const QUrl changed = photos(QStringLiteral("Survey.pdf"));
+            const QByteArray path = QFile::encodeName(changed.toLocalFile());
+            struct stat before {};
+            ASSERT_EQ(::stat(path.constData(), &before), 0);
+            JobWatch watch;
+            bool acted = false;
+            watch.writing = [&](const QUrl& file) {
+                if (file != changed || acted)
+                    return;
+                // Whatever the act names the file by, its change time moved.
+                struct stat now {};
+                const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+                acted = fd >= 0 && act.act(changed.toLocalFile()) && ::fstat(fd, &now) == 0
+                        && (now.st_ctim.tv_sec != before.st_ctim.tv_sec || now.st_ctim.tv_nsec != before.st_ctim.tv_nsec);
+                if (fd >= 0)
+                    ::close(fd);
+            };
+            try {
+                const FileJobResult result = row.run({first, changed}, watch);
+                ASSERT_EQ(result.files.size(), 2);
+                EXPECT_TRUE(result.files[1].fileName().startsWith(QStringLiteral("Survey "))) << result.files[1].toString().toStdString();
+                for (const QUrl& made : result.files)
+                    EXPECT_GT(read(made).size(), 0);
+                QStringList expected = act.originals;
+                for (const QUrl& made : result.files)
+                    expected.append(made.fileName());
+                expected.sort();
+                EXPECT_EQ(entries(), expected);
+                for (const QUrl& made : result.files)
+                    QFile::remove(made.toLocalFile());
+            } catch (const FileJobError& error) {
+                ADD_FAILURE() << "the job failed: " << error.message().toStdString();
+            }
+            EXPECT_TRUE(acted);
+            for (const QString& name : entries())
+                QFile::remove(dir().filePath(name));
         }
     }
 }
@@ -863,9 +947,14 @@ TEST_F(NotchJobs, APictureTooBigToOpenStopsTheJobNamingTheLimit)
     const QString good = dir().filePath(QStringLiteral("good.png"));
     ASSERT_TRUE(markedPicture(QSize(50, 50), Qt::red).save(good, "PNG"));
     const QUrl bomb = save(QStringLiteral("bigbomb.png"), TestSupport::pngClaimingSize(30000, 30000));
+    // A HEIC larger than a file whose pixels are read into memory may be.
+    const QUrl huge = QUrl::fromLocalFile(dir().filePath(QStringLiteral("huge.heic")));
+    ASSERT_TRUE(TestSupport::writeHeifPastMemoryLimit(huge.toLocalFile()));
     const QStringList before = entries();
     expectFailure(QStringLiteral("images"), {QUrl::fromLocalFile(good), bomb},
                   QStringLiteral("bigbomb.png is too big: Kesp opens pictures of up to 200 megapixels."));
+    expectFailure(QStringLiteral("images"), {QUrl::fromLocalFile(good), huge},
+                  QStringLiteral("huge.heic is too big: Kesp opens pictures of this kind of up to 1.07 GB."));
     EXPECT_EQ(entries(), before);
 }
 

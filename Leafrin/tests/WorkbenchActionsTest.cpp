@@ -1,5 +1,6 @@
 #include "WorkbenchSupport.h"
 #include "TestSupport/CraftedPng.h"
+#include "TestSupport/LargeHeif.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,16 @@ using Leafrin::AppModel;
 using Leafrin::SplitMode;
 using Leafrin::Tool;
 
-class WorkbenchMerge : public WorkbenchTest {};
+class WorkbenchMerge : public WorkbenchTest {
+protected:
+    // A HEIC larger than a file whose pixels are read into memory may be.
+    QUrl hugeHeif(const QString& name) const
+    {
+        const QString path = dir().filePath(name);
+        EXPECT_TRUE(TestSupport::writeHeifPastMemoryLimit(path));
+        return QUrl::fromLocalFile(path);
+    }
+};
 
 TEST_F(WorkbenchMerge, PicturesAndPdfsJoinTheListInOrder)
 {
@@ -52,6 +62,9 @@ TEST_F(WorkbenchMerge, PicturesTooBigToOpenAreNamedWithTheLimit)
          "one.png, two.png are too big: Kesp opens pictures of up to 200 megapixels."},
         {"with an unreadable one", {save("bigbomb.png", bomb), save("a.jpg", "no")},
          "Could not read a.jpg. bigbomb.png is too big: Kesp opens pictures of up to 200 megapixels."},
+        {"too many pixels and too many bytes", {save("bigbomb.png", bomb), hugeHeif("huge.heic")},
+         "bigbomb.png is too big: Kesp opens pictures of up to 200 megapixels. "
+         "huge.heic is too big: Kesp opens pictures of this kind of up to 1.07 GB."},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.name);

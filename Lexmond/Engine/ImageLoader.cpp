@@ -103,7 +103,8 @@ std::optional<QImage> ImageLoader::load(const QString& path, Failure* failure)
         Platform::DescriptorSource::open(file.descriptor, Platform::DescriptorSource::Use::pixels);
     if (!opened) {
         if (failure)
-            *failure = Failure::unreadable;
+            *failure = Platform::DescriptorSource::tooLargeToCopy(file.descriptor) ? Failure::tooLarge
+                                                                                   : Failure::unreadable;
         return std::nullopt;
     }
     const vips::VSource& source = *opened;

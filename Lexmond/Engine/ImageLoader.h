@@ -17,7 +17,7 @@ namespace Lexmond {
 struct ImageLoader {
     enum class Failure {
         unreadable,  // no picture could be decoded
-        tooLarge,    // more pixels than pixelLimit
+        tooLarge,    // more pixels than pixelLimit, or a file too large to read into memory
     };
 
     static constexpr int longestSide = 6000;

@@ -43,7 +43,7 @@ ToolKit::FileJobResult ReadJob::run(const QList<QUrl>& files, Platform::Clipboar
     std::optional<QImage> picture = loading.takeResult();
     if (!picture) {
         if (failure == ImageLoader::Failure::tooLarge)
-            throw ToolKit::FileJobError(Platform::ImageLoad::tooLargeMessage());
+            throw ToolKit::FileJobError(Platform::ImageLoad::tooLargeMessage(files.first().toLocalFile()));
         throw ToolKit::FileJobError(wontOpen);
     }
 

@@ -1,4 +1,5 @@
 #include "PictureFiles.h"
+#include "TestSupport/LargeHeif.h"
 
 #include "Lexmond/Engine/ReadJob.h"
 #include "Lexmond/LexmondTool.h"
@@ -162,6 +163,11 @@ TEST_F(ReadJobTest, oversizedPictureIsRefusedWithAClearMessage)
     huge.close();
     EXPECT_EQ(failure({url(QStringLiteral("huge.png"))}),
               QStringLiteral("That picture is too big: Kesp opens pictures of up to 200 megapixels."));
+    // A HEIC larger than a file whose pixels are read into memory may be.
+    ASSERT_TRUE(TestSupport::writeHeifPastMemoryLimit(url(QStringLiteral("huge.heic")).toLocalFile()));
+    EXPECT_EQ(failure({url(QStringLiteral("huge.heic"))}),
+              QStringLiteral("That file is too large to open: Kesp opens pictures of this kind of up to 1.07 GB."));
+    EXPECT_EQ(clipboard.changeCount(), 0);
 }
 
 TEST_F(ReadJobTest, onlyTheFirstFileIsRead)

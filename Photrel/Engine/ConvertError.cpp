@@ -16,14 +16,15 @@ QString ConvertError::message() const
     case Kind::cannotTrash: return QStringLiteral("Couldn't move the original to the Trash, so it was left as it is.");
     case Kind::stopped: return QStringLiteral("Stopped before it was converted.");
     case Kind::tooLarge: return QStringLiteral("That size is too large to make.");
-    case Kind::pictureTooLarge: return Platform::ImageLoad::tooLargeMessage();
+    case Kind::pictureTooLarge: return detail.isEmpty() ? Platform::ImageLoad::tooLargeMessage() : detail;
     }
     return {};
 }
 
 ConvertError ConvertError::notLoaded(const QString& path)
 {
-    return Platform::ImageLoad::tooLarge(path) ? pictureTooLarge() : unreadable();
+    return Platform::ImageLoad::tooLarge(path) ? pictureTooLarge(Platform::ImageLoad::tooLargeMessage(path))
+                                               : unreadable();
 }
 
 } // namespace Photrel

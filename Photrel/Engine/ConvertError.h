@@ -15,7 +15,7 @@ struct ConvertError {
         cannotTrash,
         stopped,                // the run was stopped before this picture was written
         tooLarge,               // the planned output has more pixels than a conversion may make
-        pictureTooLarge,        // the picture itself has more pixels than any tool opens
+        pictureTooLarge,        // the picture is larger than any tool opens; detail: the message, when given
     };
 
     Kind kind = Kind::unreadable;
@@ -32,9 +32,10 @@ struct ConvertError {
     static ConvertError cannotTrash() { return {Kind::cannotTrash, {}}; }
     static ConvertError stopped() { return {Kind::stopped, {}}; }
     static ConvertError tooLarge() { return {Kind::tooLarge, {}}; }
-    static ConvertError pictureTooLarge() { return {Kind::pictureTooLarge, {}}; }
-    // A picture that would not load: too big when its header says so,
-    // otherwise unreadable.
+    // Too many pixels, or with the message what else makes it too large.
+    static ConvertError pictureTooLarge(const QString& message = {}) { return {Kind::pictureTooLarge, message}; }
+    // A picture that would not load: too big when its header or its file's
+    // size says so, otherwise unreadable.
     static ConvertError notLoaded(const QString& path);
 
     QString message() const;

@@ -73,7 +73,7 @@ Outcome<vips::VImage> render(const QUrl& source, const ConvertSettings& settings
 
     auto decoded = decode(path, *header, plan, access);
     if (!decoded)
-        return ConvertError::unreadable();
+        return ConvertError::notLoaded(path);
 
     std::optional<VImage> prepared;
     const bool sized = decoded->width() == plan.width && decoded->height() == plan.height;

@@ -59,12 +59,16 @@ QUrl save(const QByteArray& png, const QString& name, const QUrl& folder)
 QUrl cutOut(const QUrl& file)
 {
     const QString path = file.toLocalFile();
+    // Too large to open, by its pixels or its file's size, or unreadable.
+    const auto notLoaded = [&] {
+        return FileJobError(Platform::ImageLoad::tooLarge(path) ? Platform::ImageLoad::tooLargeMessage(path) : kWontOpen);
+    };
     const auto header = Platform::ImageLoad::header(path);
     if (!header)
-        throw FileJobError(Platform::ImageLoad::tooLarge(path) ? Platform::ImageLoad::tooLargeMessage() : kWontOpen);
+        throw notLoaded();
     const auto upright = Platform::ImageLoad::upright(path, std::max(header->width, header->height));
     if (!upright)
-        throw FileJobError(kWontOpen);
+        throw notLoaded();
 
     const auto srgb = Platform::ImagePixels::srgb8(*upright);
     const auto picture = srgb ? Platform::ImageBridge::toQImage(*srgb) : std::nullopt;

@@ -5,6 +5,7 @@
 #include "Platform/Files/Paths.h"
 #include "Platform/Image/ImageLoad.h"
 #include "TestSupport/CraftedPng.h"
+#include "TestSupport/LargeHeif.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 
@@ -387,6 +388,38 @@ TEST_F(NotchJob, APictureTooBigToOpenIsCalledTooBigByEveryJob)
         const QString job = QString::fromLatin1(id);
         expectFailure(job, {"bomb.png"}, Platform::ImageLoad::tooLargeMessage());
         expectFailure(job, {"good.png", "bomb.png"}, QStringLiteral("“bomb.png”: ") + Platform::ImageLoad::tooLargeMessage());
+    }
+}
+
+// A HEIC's pixels are read from a copy of the file in memory; a file larger
+// than such a copy may be is too large to open, and every job says so.
+TEST_F(NotchJob, AHeifTooLargeToReadIntoMemoryIsCalledTooLargeByEveryJob)
+{
+    ASSERT_TRUE(TestSupport::writeHeifPastMemoryLimit(path(QStringLiteral("huge.heic"))));
+    TestPictures::discOnPlain(path(QStringLiteral("good.png")), 160, 120);
+    const QString tooLarge =
+        QStringLiteral("That file is too large to open: Kesp opens pictures of this kind of up to 1.07 GB.");
+    // The file is not read back to compare: its size and times tell it was left alone.
+    const QFileInfo before(path(QStringLiteral("huge.heic")));
+    const QStringList files = listing();
+    for (const char* id : {"shrink", "jpg", "fit-50kb", "fit-1mb", "resize-640", "strip", "cutout"}) {
+        SCOPED_TRACE(id);
+        const struct {
+            QStringList names;
+            QString message;
+        } runs[] = {{{"huge.heic"}, tooLarge}, {{"good.png", "huge.heic"}, QStringLiteral("“huge.heic”: ") + tooLarge}};
+        for (const auto& run : runs) {
+            try {
+                runJob(QString::fromLatin1(id), run.names);
+                ADD_FAILURE() << "the job did not fail";
+            } catch (const FileJobError& error) {
+                EXPECT_EQ(error.message(), run.message);
+            }
+            EXPECT_EQ(listing(), files);
+            const QFileInfo after(path(QStringLiteral("huge.heic")));
+            EXPECT_EQ(after.size(), before.size());
+            EXPECT_EQ(after.lastModified(), before.lastModified());
+        }
     }
 }
 

@@ -37,6 +37,12 @@ bool EntryStamp::unchanged(const struct stat& now, nlink_t namesGone) const
     return namesGone > 0 && m_seen.st_nlink >= namesGone && now.st_nlink == m_seen.st_nlink - namesGone;
 }
 
+bool EntryStamp::differsInChangeTimeAlone(const struct stat& now) const
+{
+    return sameEntry(now) && S_ISREG(now.st_mode) && m_seen.st_size == now.st_size
+           && sameTime(m_seen.st_mtim, now.st_mtim) && !sameTime(m_seen.st_ctim, now.st_ctim);
+}
+
 bool EntryStamp::unchanged(int fd) const
 {
     struct stat now {};

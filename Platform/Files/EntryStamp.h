@@ -11,6 +11,10 @@ namespace Platform {
 // time is the system's own and cannot be set: a rewrite in place whose
 // modification time was set back (cp -p, rsync -t --inplace, touch -r) still
 // moves it, as a new mode or another name for the file does.
+//
+// A move between disks takes a moved change time for a change. A reader
+// that only needs the bytes to be the same asks ReadStamp, which settles a
+// difference in the change time alone by the bytes.
 class EntryStamp {
 public:
     EntryStamp() = default;
@@ -32,6 +36,12 @@ public:
     bool unchanged(const struct stat& now, nlink_t namesGone = 0) const;
     // Whether the open file is the same entry, unchanged since.
     bool unchanged(int fd) const;
+    // Whether `now` is the same regular file with the same size and
+    // modification time, and only its change time moved: by a rename, a new
+    // mode or owner, another name, an extended attribute, which leave the
+    // bytes alone, or by a rewrite whose modification time was set back,
+    // which does not. Only the bytes can tell these apart.
+    bool differsInChangeTimeAlone(const struct stat& now) const;
 
 private:
     struct stat m_seen {};

@@ -1,6 +1,7 @@
 #include "Platform/Image/DescriptorSource.h"
 
 #include "Platform/Files/Descriptor.h"
+#include "Platform/Files/ReadStamp.h"
 #include "Platform/Files/RegularFile.h"
 #include "Platform/Image/ByteWindow.h"
 #include "Platform/Image/ImageEnd.h"
@@ -33,17 +34,11 @@ bool readExactly(int descriptor, char* into, qint64 offset, qint64 count)
     return false;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec
-        && a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
-
 // What one source reads with; owned by the source's object, so it lives as
 // long as any picture that still reads from it.
 struct Reader {
     int descriptor = -1; // our own, closed with the source
-    struct stat opened {};
+    ReadStamp stamp;     // the file as it was opened, and what was read of it
     qint64 length = 0;   // the file's length when it was opened: all libvips sees
     std::atomic<bool> failed{false};
     QByteArray ahead;
@@ -53,10 +48,20 @@ struct Reader {
     // What a read the file no longer holds gives: a failure, or, for a
     // loader that cannot take one, zeros.
     bool zerosWhenCut = false;
+    // Whether its loader's pixels are read from a copy in memory.
+    bool pixelsCopied = false;
+    // Whether what is read is digested, so that a change of the file's
+    // change time alone is settled by its bytes (ReadStamp). A preview is
+    // not: digesting what the shelf's thumbnail of a 4000 x 3000 TIFF in
+    // strips reads (36 MB) took a processor ~30 ms beside the ~60 to 120 ms
+    // of the thumbnail itself (bench/catch_preview_bench, shelfThumbnail
+    // cpu_ms). A preview read while the change time alone moved is dropped,
+    // as one whose file was written to.
+    bool digested = true;
 
     Reader(int own, const struct stat& st)
         : descriptor(own)
-        , opened(st)
+        , stamp(EntryStamp(st))
         , length(st.st_size)
     {
     }
@@ -77,6 +82,8 @@ struct Reader {
                 if (left >= block) {
                     if (!readExactly(descriptor, to + done, position, left))
                         return cut(to + done, left) < 0 ? -1 : count;
+                    if (digested)
+                        stamp.read(position, to + done, left);
                     position += left;
                     return count;
                 }
@@ -86,6 +93,8 @@ struct Reader {
                     ahead.clear();
                     return cut(to + done, left) < 0 ? -1 : count;
                 }
+                if (digested)
+                    stamp.read(position, ahead.constData(), fill);
                 aheadAt = position;
             }
             const qint64 taken = std::min<qint64>(count - done, aheadAt + ahead.size() - position);
@@ -110,8 +119,7 @@ struct Reader {
 
     bool intact() const
     {
-        struct stat now {};
-        return !failed && ::fstat(descriptor, &now) == 0 && sameFile(opened, now);
+        return !failed && (digested ? stamp.unchanged(descriptor) : stamp.opened().unchanged(descriptor));
     }
 
     gint64 seek(gint64 offset, int whence)
@@ -161,29 +169,38 @@ bool readsAsItGoes(const QString& loader)
     return false;
 }
 
+// Whether the file's first bytes are a picture libvips takes only from
+// memory, as ImageMagick's own sniffing knows it.
+bool takenFromMemory(int descriptor, qint64 length)
+{
+    QByteArray head(std::min<qint64>(length, 64 * 1024), Qt::Uninitialized);
+    if (!readExactly(descriptor, head.data(), 0, head.size()))
+        return false;
+    if (!vips_foreign_find_load_buffer(head.constData(), size_t(head.size()))) {
+        vips_error_clear();
+        return false;
+    }
+    return true;
+}
+
 // The file whole in memory, as a source. For a picture that libvips takes
-// only from memory, known by its first bytes (as ImageMagick's own sniffing
-// knows it), so a large file of something else is not read for nothing.
+// only from memory, known by its first bytes, so a large file of something
+// else is not read for nothing.
 std::optional<vips::VSource> inMemory(int descriptor, const struct stat& opened, bool known)
 {
     const qint64 length = opened.st_size;
     if (length > DescriptorSource::largestInMemory)
         return std::nullopt;
-    if (!known) {
-        QByteArray head(std::min<qint64>(length, 64 * 1024), Qt::Uninitialized);
-        if (!readExactly(descriptor, head.data(), 0, head.size()))
-            return std::nullopt;
-        if (!vips_foreign_find_load_buffer(head.constData(), size_t(head.size()))) {
-            vips_error_clear();
-            return std::nullopt;
-        }
-    }
+    if (!known && !takenFromMemory(descriptor, length))
+        return std::nullopt;
     void* const bytes = g_try_malloc(size_t(length));
     if (!bytes)
         return std::nullopt;
-    struct stat after {};
-    if (!readExactly(descriptor, static_cast<char*>(bytes), 0, length) || ::fstat(descriptor, &after) != 0
-        || !sameFile(opened, after)) {
+    ReadStamp stamp{EntryStamp(opened)};
+    const bool read = readExactly(descriptor, static_cast<char*>(bytes), 0, length);
+    if (read)
+        stamp.read(0, static_cast<const char*>(bytes), length);
+    if (!read || !stamp.unchanged(descriptor)) {
         g_free(bytes);
         return std::nullopt;
     }
@@ -232,21 +249,25 @@ std::optional<vips::VSource> DescriptorSource::open(int descriptor, Use use)
     // The loader's name as pictures carry it ("jpegload_source").
     ImageHeader format;
     format.loader = QString::fromLatin1(vips_nickname_find(g_type_from_name(loader)));
-    if (!readsAsItGoes(format.loader)) {
+    reader->pixelsCopied = !readsAsItGoes(format.loader);
+    if (reader->pixelsCopied) {
         // Pixels are read from a copy in memory, taken whole and unchanged:
         // the loader never meets a read that fails, nor a picture of zeros.
         if (use == Use::pixels)
             return inMemory(descriptor, st, true);
-        // For a header, which is a small part of the file, zeros stand in
-        // for what the file no longer holds, and the source is not intact.
+        // For a header, which is a small part of the file, and a preview,
+        // which is kept only when intact, zeros stand in for what the file
+        // no longer holds, and the source is not intact.
         reader->zerosWhenCut = true;
     }
     if (use == Use::pixels) {
         ByteWindow bytes(own, reader->length);
         if (!ImageEnd::reached(format, bytes))
             return std::nullopt;
-        reader->block = readAhead;
     }
+    if (use != Use::header)
+        reader->block = readAhead;
+    reader->digested = use != Use::preview;
     return source;
 }
 
@@ -264,6 +285,19 @@ bool DescriptorSource::intact(const vips::VSource& source)
 {
     const auto* reader = static_cast<const Reader*>(g_object_get_data(G_OBJECT(source.get_source()), readerKey));
     return !reader || reader->intact();
+}
+
+bool DescriptorSource::tooLargeToCopy(int descriptor)
+{
+    struct stat st {};
+    if (descriptor < 0 || ::fstat(descriptor, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= largestInMemory)
+        return false;
+    // A header is read as it goes, whatever the file's size.
+    if (const std::optional<vips::VSource> header = open(descriptor, Use::header)) {
+        const auto* reader = static_cast<const Reader*>(g_object_get_data(G_OBJECT(header->get_source()), readerKey));
+        return reader && reader->pixelsCopied;
+    }
+    return takenFromMemory(descriptor, st.st_size);
 }
 
 } // namespace Platform

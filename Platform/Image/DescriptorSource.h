@@ -21,9 +21,10 @@ namespace Platform {
 // file no longer holds fails. The other formats' readers cannot all take a
 // read that fails (libheif fails an assertion and ends the program): their
 // pixels are read from a copy of the whole file in memory, taken when the
-// source is opened, and where only a header is read, zeros stand in for what
-// the file no longer holds. The formats libvips takes only from memory (BMP
-// and the rarer ones, through ImageMagick) are read into memory whole too.
+// source is opened, and where only a header or a preview is read, zeros
+// stand in for what the file no longer holds. The formats libvips takes
+// only from memory (BMP and the rarer ones, through ImageMagick) are read
+// into memory whole too.
 //
 // A picture whose file was cut, or written to, while it was read is not the
 // picture: a reader asks intact() once it has the header or the pixels, and
@@ -54,6 +55,24 @@ struct DescriptorSource {
         // these are first walked to the end their format marks, within the
         // length the file has when opened; one that falls short is none.
         pixels,
+        // The pixels for a small picture to show (a thumbnail, a tile's
+        // preview), read only as libvips reads them: a JPEG or PNG whose end
+        // was missing when it was opened shows as far as it goes, as a file
+        // manager shows it, and what is read past the end it then had still
+        // fails. A preview read while only the file's change time moved (a
+        // rename, a new mode) is not intact: it is not worth digesting what
+        // it reads to tell.
+        //
+        // A 4000 x 3000 photo's shelf thumbnail (bench/catch_preview_bench,
+        // shelfThumbnail), median ms over runs alternated on an eight-core
+        // machine loaded ~30, read as pixels (walked first) -> as a preview,
+        // with the build before our own reads (mapped by libvips, and older
+        // in its resizing too) beside:
+        // PNG 516 -> 399 (mapped 299), cold 499 -> 295 (263); GIF 945 -> 461
+        // (323), cold 730 -> 346 (329); HEIC 2269 -> 1872 (1395), cold 3348 ->
+        // 1671 (1288); JPEG 49 -> 59 (48), cold 70 -> 51 (33); TIFF in strips,
+        // which both read alike, 87 -> 198 (105), cold 146 -> 102 (54).
+        preview,
     };
 
     // A source that reads the open file from its start, with libvips started
@@ -70,10 +89,16 @@ struct DescriptorSource {
     static std::optional<vips::VSource> open(const QString& path, Use use = Use::header);
 
     // Whether every read of the source found the file as it was when it was
-    // opened: none came short (the file was cut) or failed, and nothing was
-    // written to the file since. Asked once what was wanted is at hand; a
-    // source libvips reads from memory always is.
+    // opened: none came short (the file was cut) or failed, and the file
+    // still holds what was read (ReadStamp: a new name or mode alone leaves
+    // it intact, but for a preview). Asked once what was wanted is at hand;
+    // a source libvips reads from memory always is.
     static bool intact(const vips::VSource& source);
+
+    // Whether open() refuses the file's pixels for its size alone: a picture
+    // of a kind whose pixels are read from a copy in memory (HEIC, AVIF, the
+    // kinds libvips takes only from memory), larger than largestInMemory.
+    static bool tooLargeToCopy(int descriptor);
 };
 
 } // namespace Platform

@@ -1,10 +1,16 @@
 #include "Platform/Image/ImageLoad.h"
 
+#include "Platform/Files/ByteCount.h"
+#include "Platform/Files/RegularFile.h"
 #include "Platform/Image/ByteWindow.h"
 #include "Platform/Image/DescriptorSource.h"
 #include "Platform/Image/ImageEnd.h"
 #include "Platform/Image/ImagePixels.h"
 #include "Platform/Image/VipsRuntime.h"
+
+#include <QScopeGuard>
+
+#include <unistd.h>
 
 namespace Platform {
 namespace {
@@ -141,11 +147,26 @@ std::optional<ImageHeader> ImageLoad::header(const QString& path)
     return header;
 }
 
-bool ImageLoad::tooLarge(const QString& path)
+namespace {
+
+// What a picture file too large to open is past.
+enum class Past { nothing, pixels, bytes };
+
+Past pastOf(const QString& path)
 {
-    auto source = DescriptorSource::open(path);
-    return source && pastLimit(anyHeaderOf(*source)) && DescriptorSource::intact(*source);
+    const int descriptor = RegularFile::openForReading(path);
+    if (descriptor < 0)
+        return Past::nothing;
+    const auto close = qScopeGuard([descriptor] { ::close(descriptor); });
+    if (auto source = DescriptorSource::open(descriptor); source && pastLimit(anyHeaderOf(*source))
+                                                          && DescriptorSource::intact(*source))
+        return Past::pixels;
+    return DescriptorSource::tooLargeToCopy(descriptor) ? Past::bytes : Past::nothing;
 }
+
+} // namespace
+
+bool ImageLoad::tooLarge(const QString& path) { return pastOf(path) != Past::nothing; }
 
 bool ImageLoad::tooLarge(const QByteArray& data)
 {
@@ -158,7 +179,28 @@ QString ImageLoad::limitText()
     return QStringLiteral("Kesp opens pictures of up to %1 megapixels.").arg(pixelLimit / 1'000'000);
 }
 
+namespace {
+
+QString bytesLimitText()
+{
+    return QStringLiteral("Kesp opens pictures of this kind of up to %1.")
+        .arg(ByteCount::format(DescriptorSource::largestInMemory));
+}
+
+} // namespace
+
+QString ImageLoad::limitText(const QString& path)
+{
+    return pastOf(path) == Past::bytes ? bytesLimitText() : limitText();
+}
+
 QString ImageLoad::tooLargeMessage() { return QStringLiteral("That picture is too big: ") + limitText(); }
+
+QString ImageLoad::tooLargeMessage(const QString& path)
+{
+    return pastOf(path) == Past::bytes ? QStringLiteral("That file is too large to open: ") + bytesLimitText()
+                                       : tooLargeMessage();
+}
 
 std::optional<vips::VImage> ImageLoad::stored(const QString& path, Access access)
 {

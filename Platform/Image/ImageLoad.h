@@ -31,16 +31,26 @@ struct ImageLoad {
     // The header only; nothing is decoded.
     static std::optional<ImageHeader> header(const QString& path);
 
-    // Whether a file or bytes hold a readable picture header that is refused
-    // only for having more than pixelLimit pixels, so a caller can say so
-    // rather than call the file unreadable. Nothing is decoded.
+    // Whether a file or bytes hold a picture refused only for its size, so a
+    // caller can say so rather than call the file unreadable: a readable
+    // header of more than pixelLimit pixels, or a file of a kind whose
+    // pixels are read from a copy in memory (HEIC, AVIF) that is larger than
+    // such a copy may be (DescriptorSource::largestInMemory). Nothing is
+    // decoded.
     static bool tooLarge(const QString& path);
     static bool tooLarge(const QByteArray& data);
     // "Kesp opens pictures of up to 200 megapixels.", from pixelLimit; for a
     // sentence that names the file itself.
     static QString limitText();
+    // The limit the file is past, for such a sentence: limitText(), or for a
+    // file too large to read into memory "Kesp opens pictures of this kind
+    // of up to 1.07 GB."
+    static QString limitText(const QString& path);
     // "That picture is too big: " followed by limitText().
     static QString tooLargeMessage();
+    // The same for the file: "That file is too large to open: " followed by
+    // limitText(path) for a file too large to read into memory.
+    static QString tooLargeMessage(const QString& path);
 
     // The picture as stored, decoded in full (not turned, not scaled).
     static std::optional<vips::VImage> stored(const QString& path, Access access = Access::whole);

@@ -77,7 +77,7 @@ QImage toQImage(VipsImage* image)
 
 QImage pictureThumbnail(int descriptor, int longSide)
 {
-    const std::optional<vips::VSource> source = DescriptorSource::open(descriptor, DescriptorSource::Use::pixels);
+    const std::optional<vips::VSource> source = DescriptorSource::open(descriptor, DescriptorSource::Use::preview);
     if (!source)
         return {};
     Owned<VipsImage> thumbnail;

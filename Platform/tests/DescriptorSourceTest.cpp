@@ -23,6 +23,8 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -174,7 +176,7 @@ TEST(DescriptorSource, GivesTheFilesBytesWhereverItIsAskedAndSeeks)
     ASSERT_GT(bytes.size(), 3 * DescriptorSource::readAhead);
     const QString file = folder.filePath(QStringLiteral("grain.png"));
     ASSERT_TRUE(writeAll(file, bytes));
-    for (const auto use : {DescriptorSource::Use::header, DescriptorSource::Use::pixels}) {
+    for (const auto use : {DescriptorSource::Use::header, DescriptorSource::Use::pixels, DescriptorSource::Use::preview}) {
         SCOPED_TRACE(int(use));
         auto source = DescriptorSource::open(file, use);
         ASSERT_TRUE(source);
@@ -343,16 +345,27 @@ TEST(DescriptorSource, APictureCutOnceItIsOpenIsWholeOrUnreadable)
                 check("cut once its header was read",
                       judged([&] { return samePixels(header.copy_memory(), own); }, *source), false);
             }
-            // Emptied once opened for a thumbnail.
-            if (auto source = openedAnew(pixels)) {
-                ::truncate(name.constData(), 0);
-                VipsBlob* const blob = vips_blob_new(nullptr, bytes.constData(), size_t(bytes.size()));
-                const VImage small = VImage::thumbnail_buffer(blob, 100).copy_memory();
-                vips_area_unref(VIPS_AREA(blob));
-                check("emptied before its thumbnail",
-                      judged([&] { return samePixels(VImage::thumbnail_source(*source, 100).copy_memory(), small); },
-                             *source),
-                      format.emptiedIsUnreadable);
+            // Emptied, or cut to half, once opened for a thumbnail: for the
+            // pixels, and for a preview, which is not walked to its end
+            // first and reads only as libvips asks.
+            VipsBlob* const blob = vips_blob_new(nullptr, bytes.constData(), size_t(bytes.size()));
+            const VImage small = VImage::thumbnail_buffer(blob, 100).copy_memory();
+            vips_area_unref(VIPS_AREA(blob));
+            const struct {
+                const char* when;
+                DescriptorSource::Use use;
+                qsizetype cutTo;
+            } thumbnails[] = {{"emptied before its thumbnail", pixels, 0},
+                              {"emptied before its preview", DescriptorSource::Use::preview, 0},
+                              {"cut to half before its preview", DescriptorSource::Use::preview, bytes.size() / 2}};
+            for (const auto& thumbnail : thumbnails) {
+                if (auto source = openedAnew(thumbnail.use)) {
+                    ::truncate(name.constData(), thumbnail.cutTo);
+                    check(thumbnail.when,
+                          judged([&] { return samePixels(VImage::thumbnail_source(*source, 100).copy_memory(), small); },
+                                 *source),
+                          format.emptiedIsUnreadable);
+                }
             }
             // Emptied once opened for its header and metadata only.
             if (auto source = openedAnew(DescriptorSource::Use::header)) {
@@ -371,6 +384,120 @@ TEST(DescriptorSource, APictureCutOnceItIsOpenIsWholeOrUnreadable)
         return wrong;
     });
     EXPECT_EQ(answer, "");
+}
+
+// A thumbnail reads no more than its picture: a JPEG or PNG whose end was
+// already missing when it was opened (a download cut short) is not walked
+// to its end first, and shows as far as it goes, as a file manager shows
+// it; its pixels, for a tool that changes the picture, are refused.
+TEST(DescriptorSource, APreviewOfAPictureCutBeforeItWasOpenedShowsWhatItHolds)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const VImage picture = grain(400, 300);
+    for (const char* suffix : {".jpg", ".png"}) {
+        SCOPED_TRACE(suffix);
+        const QByteArray bytes = encoded(picture, suffix);
+        const QString file = folder.filePath(QStringLiteral("cut") + QString::fromLatin1(suffix));
+        ASSERT_TRUE(writeAll(file, bytes.left(bytes.size() * 2 / 3)));
+        EXPECT_EQ(Platform::ThumbnailService::picture(file, 64).size(), QSize(64, 48));
+        EXPECT_FALSE(ImageLoad::stored(file));
+        EXPECT_FALSE(DescriptorSource::open(file, DescriptorSource::Use::pixels));
+    }
+}
+
+// What moves a picture's change time and leaves its bytes alone, done while
+// it is read (a rename, a new mode, another name, an extended attribute),
+// leaves the reading of its header or pixels whole, by the same rule the PDF
+// jobs go by; a rewrite of other bytes with its time set back does not. A
+// preview keeps no digest of what it read and goes by the change time.
+TEST(DescriptorSource, APictureRenamedOrGivenANewModeWhileItIsReadIsWholeButForAPreview)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString moved = folder.filePath(QStringLiteral("moved"));
+    // Where a rewrite lands: in the middle of the pixels, or within the
+    // first bytes, which a header's reader reads.
+    qint64 rewriteAt = 0;
+    const struct {
+        const char* name;
+        std::function<bool(const QString& file)> act;
+        bool intact;
+    } acts[] = {
+        {"renamed", [&](const QString& file) { return QFile::rename(file, moved); }, true},
+        {"its mode changed",
+         [](const QString& file) { return ::chmod(QFile::encodeName(file).constData(), 0600) == 0; },
+         true},
+        {"given another name",
+         [&](const QString& file) {
+             return ::link(QFile::encodeName(file).constData(), QFile::encodeName(moved).constData()) == 0;
+         },
+         true},
+        {"given an extended attribute",
+         [](const QString& file) {
+             return ::setxattr(QFile::encodeName(file).constData(), "user.kesp.note", "x", 1, 0) == 0;
+         },
+         true},
+        {"rewritten with other bytes where it was read, its time set back",
+         [&](const QString& file) {
+             const QByteArray name = QFile::encodeName(file);
+             struct stat before {};
+             const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+             if (fd < 0 || ::fstat(fd, &before) != 0)
+                 return false;
+             const QByteArray other(64, '\x5a');
+             const bool written = ::pwrite(fd, other.constData(), 64, rewriteAt) == 64;
+             const timespec times[2]{before.st_atim, before.st_mtim};
+             const bool setBack = ::futimens(fd, times) == 0;
+             ::close(fd);
+             return written && setBack;
+         },
+         false},
+    };
+    const VImage picture = grain(400, 300);
+    const struct {
+        const char* suffix;
+        DescriptorSource::Use use;
+    } readings[] = {{".png", DescriptorSource::Use::pixels},
+                    {".jpg", DescriptorSource::Use::pixels},
+                    {".tif", DescriptorSource::Use::pixels},
+                    {".jpg", DescriptorSource::Use::header},
+                    {".heic", DescriptorSource::Use::header},
+                    {".png", DescriptorSource::Use::preview},
+                    {".heic", DescriptorSource::Use::preview}};
+    for (const auto& reading : readings) {
+        const QByteArray bytes = encoded(picture, reading.suffix);
+        const VImage own = VImage::new_from_buffer(bytes.constData(), size_t(bytes.size()), "");
+        for (const auto& act : acts) {
+            const bool preview = reading.use == DescriptorSource::Use::preview;
+            const bool header = reading.use == DescriptorSource::Use::header;
+            SCOPED_TRACE(std::string(reading.suffix) + (preview ? " preview" : header ? " header" : " pixels") + ", "
+                         + act.name);
+            QFile::remove(moved);
+            rewriteAt = header ? 20 : bytes.size() / 2;
+            const QString file = folder.filePath(QStringLiteral("picture") + QString::fromLatin1(reading.suffix));
+            ASSERT_TRUE(writeAll(file, bytes));
+            const int fd = openToRead(file);
+            ASSERT_GE(fd, 0);
+            struct stat atOpen {};
+            ASSERT_EQ(::fstat(fd, &atOpen), 0);
+            const std::optional<vips::VSource> source = DescriptorSource::open(fd, reading.use);
+            ASSERT_TRUE(source);
+            // Read first, then done to: what was read is what the file
+            // holds still, or not.
+            if (header)
+                EXPECT_EQ(opened(*source).width(), own.width());
+            else
+                EXPECT_TRUE(samePixels(opened(*source).copy_memory(), own));
+            ASSERT_TRUE(act.act(file));
+            struct stat now {};
+            ASSERT_EQ(::fstat(fd, &now), 0);
+            ::close(fd);
+            ASSERT_TRUE(now.st_ctim.tv_sec != atOpen.st_ctim.tv_sec || now.st_ctim.tv_nsec != atOpen.st_ctim.tv_nsec)
+                << "the act did not move the change time";
+            EXPECT_EQ(DescriptorSource::intact(*source), act.intact && !preview);
+        }
+    }
 }
 
 // Another program saves the picture over itself again and again, as

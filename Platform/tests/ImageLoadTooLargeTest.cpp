@@ -1,5 +1,8 @@
+#include "Platform/Image/DescriptorSource.h"
 #include "Platform/Image/ImageLoad.h"
+#include "Platform/Thumbnails/ThumbnailService.h"
 #include "TestSupport/CraftedPng.h"
+#include "TestSupport/LargeHeif.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -49,6 +52,44 @@ TEST(ImageLoadTooLarge, TellsAPictureTooBigFromOneThatIsUnreadable)
     }
     EXPECT_FALSE(ImageLoad::tooLarge(folder.path()));
     EXPECT_FALSE(ImageLoad::tooLarge(folder.filePath(QStringLiteral("missing.png"))));
+}
+
+// A HEIC's pixels are read from a copy of the whole file in memory, and a
+// file larger than such a copy may be is refused: too large to open, said
+// so, not unreadable. Its header still reads, and so does its thumbnail,
+// which is read as it goes.
+TEST(ImageLoadTooLarge, AHeifLargerThanAFileReadIntoMemoryIsTooLargeToOpen)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("huge.heic"));
+    qint64 own = 0;
+    ASSERT_TRUE(TestSupport::writeHeifPastMemoryLimit(path, &own));
+    ASSERT_TRUE(ImageLoad::header(path));
+    EXPECT_FALSE(ImageLoad::stored(path));
+    EXPECT_FALSE(ImageLoad::upright(path, 32));
+    EXPECT_TRUE(ImageLoad::tooLarge(path));
+    EXPECT_EQ(ImageLoad::limitText(path), u"Kesp opens pictures of this kind of up to 1.07 GB.");
+    EXPECT_EQ(ImageLoad::tooLargeMessage(path),
+              u"That file is too large to open: Kesp opens pictures of this kind of up to 1.07 GB.");
+    EXPECT_EQ(Platform::ThumbnailService::picture(path, 32).size(), QSize(32, 24));
+
+    // The same picture at its own length opens; one with too many pixels
+    // still says so.
+    ASSERT_TRUE(QFile(path).resize(own));
+    EXPECT_TRUE(ImageLoad::stored(path));
+    const QString bomb = folder.filePath(QStringLiteral("bomb.png"));
+    QFile bombFile(bomb);
+    ASSERT_TRUE(bombFile.open(QIODevice::WriteOnly));
+    bombFile.write(TestSupport::pngClaimingSize(30000, 30000));
+    bombFile.close();
+    for (const QString& file : {path, bomb}) {
+        SCOPED_TRACE(file.toStdString());
+        const bool isBomb = file == bomb;
+        EXPECT_EQ(ImageLoad::tooLarge(file), isBomb);
+        EXPECT_EQ(ImageLoad::limitText(file), ImageLoad::limitText());
+        EXPECT_EQ(ImageLoad::tooLargeMessage(file), ImageLoad::tooLargeMessage());
+    }
 }
 
 TEST(ImageLoadTooLarge, MessageGivesTheLimit)

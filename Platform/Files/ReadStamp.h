@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Platform/Digest/Sha256.h"
+#include "Platform/Files/EntryStamp.h"
+
+#include <QtGlobal>
+
+#include <optional>
+#include <vector>
+
+namespace Platform {
+
+// An open regular file and what a reader read of it, to tell afterwards
+// whether the file still holds what was read: the one rule by which the
+// readers of the user's files (every picture read through DescriptorSource,
+// the PDF jobs) tell that a file stayed as it was while they read it.
+//
+// By its EntryStamp the file must be the same, unchanged. A difference in
+// the change time alone is settled by the bytes: what was read is read
+// again, in the order it was read, and must give the same digest. So a
+// rename, a new mode, another hard link or an extended attribute while the
+// file is read leaves the reading good, and a rewrite in place whose
+// modification time was set back does not.
+class ReadStamp {
+public:
+    explicit ReadStamp(const EntryStamp& opened)
+        : m_opened(opened)
+    {
+    }
+    // The open file as the system sees it now, nothing read yet; none when
+    // it cannot say.
+    static std::optional<ReadStamp> of(int fd);
+    // The same, with as much of the file as can be read read now, from its
+    // start to its end: for a reader whose own reads cannot be followed (a
+    // library that reads the file by itself).
+    static std::optional<ReadStamp> ofWhole(int fd);
+
+    // A stretch of the file as it was read, in the order it was read.
+    void read(qint64 offset, const char* bytes, qint64 count);
+
+    const EntryStamp& opened() const { return m_opened; }
+
+    // Whether the open file still holds what was read from it.
+    bool unchanged(int fd) const;
+
+private:
+    struct Stretch {
+        qint64 offset = 0;
+        qint64 count = 0;
+    };
+    EntryStamp m_opened;
+    // In the order read; a stretch read on from where the last one ended
+    // joins it, so reading front to back keeps one.
+    std::vector<Stretch> m_stretches;
+    Sha256::Running m_digest;
+};
+
+} // namespace Platform
