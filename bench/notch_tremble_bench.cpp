@@ -2,10 +2,12 @@
 // there, as a hand on a mouse does: the real kesp program, started afresh,
 // with a photo dragged from another program that moves its drag as a GTK
 // program does (a file manager), up to the notch and onto the island's
-// second tile. There the pointer first rests, then moves one pixel to and
-// fro, 100 moves a second unless told; for each, the program's processor
-// time (user and system, every thread, from /proc/<pid>/stat) over the
-// time, by thread, and per move.
+// second tile. There the pointer first rests, then trembles one pixel to and
+// fro, 100 moves a second unless told, then circles two pixels wide at the
+// same rate (eight places, so it never comes back to where the island was
+// last drawn within one screen refresh, and every refresh draws); for each,
+// the program's processor time (user and system, every thread, from
+// /proc/<pid>/stat) over the time, by thread, and per move.
 //
 //   scripts/x11-run 1920x1080x24 build-bench/bench/notch_tremble_bench
 //       [--seconds S] [--rate MOVES_PER_SECOND] [--cores LIST] [--busy] [--kesp PROGRAM] [--work DIR]
@@ -249,6 +251,10 @@ int drive(const QStringList& arguments)
     const Stretch trembling = measure(
         program.pid(), seconds, [&] { pointer.moveTo(tile + QPoint(step++ % 2, 0)); }, rate);
     report(out, QStringLiteral("trembling 1 px, %1 moves a second").arg(rate), trembling);
+    static constexpr QPoint circle[] = {{2, 0}, {1, 1}, {0, 2}, {-1, 1}, {-2, 0}, {-1, -1}, {0, -2}, {1, -1}};
+    const Stretch circling = measure(
+        program.pid(), seconds, [&] { pointer.moveTo(tile + circle[step++ % 8]); }, rate);
+    report(out, QStringLiteral("circling 2 px, %1 moves a second").arg(rate), circling);
     if (!source.dropTaken())
         out << "  the island no longer took the drop at the end\n";
     out << "load averages after: " << Peers::loadAverage() << "\n";
