@@ -90,7 +90,7 @@ void NotchStage::leaned()
     requestFrame(QRegion(m_underlay->drawn.toAlignedRect()) | QRegion(now.toAlignedRect()));
 }
 
-bool NotchStage::paced() const { return !m_film && !m_model.flat && isVisible(); }
+bool NotchStage::paced() const { return !m_film && !m_model.flat && isVisible() && updatesEnabled(); }
 
 void NotchStage::requestFrame(const std::optional<QRegion>& part)
 {

@@ -77,7 +77,8 @@ private:
     void report(const QHash<NotchTarget, QRectF>& frames);
     // Asks for the whole stage, or a part of it, to be drawn at the next refresh.
     void requestFrame(const std::optional<QRegion>& part = std::nullopt);
-    // Live in the panel, where drawing keeps to the screen's refreshes.
+    // Live in the panel, shown and drawing, where drawing keeps to the
+    // screen's refreshes.
     bool paced() const;
     void keepMoving();
     void tick();

@@ -420,3 +420,21 @@ TEST_F(IslandStage, LiveATrembleOnTheAimedTileDrawsThatTileAloneOnceARefresh)
     ASSERT_EQ(log.regions.size(), 2);
     EXPECT_EQ(log.regions.last().boundingRect(), stage->rect());
 }
+
+// The panel is made before its first catch and laid aside without drawing:
+// changes to the island then start no refreshes, which nothing would stop.
+TEST_F(IslandStage, LiveAStageThatDrawsNothingKeepsNoRefreshesRunning)
+{
+    model.flat = false;
+    Platform::ManualDisplayLink link;
+    stage->setDisplayLink(&link);
+    stage->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(stage.get()));
+    stage->setUpdatesEnabled(false);
+    open(8);
+    model.setHovered(1);
+    EXPECT_FALSE(link.isRunning());
+    stage->setUpdatesEnabled(true);
+    model.setHovered(2);
+    EXPECT_TRUE(link.isRunning()) << "drawn at the next refresh once it draws again";
+}
