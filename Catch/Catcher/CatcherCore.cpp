@@ -84,10 +84,6 @@ DragSpotter::Change CatcherCore::spot(Event event)
         m_spotter.down(board.changeCount());
         break;
     case Event::leftDragged: {
-        // Only a drag not spotted yet is looked at: what a spotted one
-        // carries is not asked again on every move.
-        if (!m_spotter.isPressed() || m_spotter.isSpotted())
-            return DragSpotter::Change::none;
         const bool hasFiles =
             board.types().contains(Platform::PasteboardType::fileURL()) || Promises::present(board);
         return m_spotter.dragged(board.changeCount(), hasFiles);

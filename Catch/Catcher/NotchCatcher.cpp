@@ -117,13 +117,9 @@ void NotchCatcher::makeWindows()
             return false;
         self->m_dropAwaited = true;
         // The program names where its pointer was when it asked, which on a
-        // busy machine may be well behind the island, which follows the
-        // pointer on its own. Where the two disagree, the island lights, and
-        // answers for, where the pointer is now.
-        const std::optional<NotchModel::Hit> told = self->m_model.hit(point);
-        const bool agree = told.has_value() == self->m_model.hovered().has_value() &&
-                           (!told || (told->tile == self->m_model.hovered() && told->way == self->m_model.way()));
-        const QPointF at = agree ? point : self->dropPoint(point);
+        // busy machine may be well behind: the island lights, and answers
+        // for, where the pointer is now.
+        const QPointF at = self->dropPoint(point);
         self->aim(at);
         self->m_told = self->m_model.hit(at).has_value();
         return *self->m_told;

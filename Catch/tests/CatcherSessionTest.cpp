@@ -416,15 +416,13 @@ TEST_F(CatcherSession, TheDraggingProgramHearsWheneverTheIslandLightsATileOrPuts
 }
 
 // On a busy machine the answer comes late: the pointer has moved on from
-// where the program asked, and the island, which follows the pointer on its
-// own, may show it there already. Where the place asked about and the
-// island disagree, the island lights, and the panel answers for, where the
-// pointer is now.
+// where the program asked. The island lights, and the panel answers for,
+// where the pointer is now.
 TEST_F(CatcherSession, ThePanelAnswersForWhereThePointerIsNow)
 {
     openIsland({photo()});
     NotchDropView* view = catcher->panel()->dropView();
-    dragTo(tileCentre(2));
+    pointAt(tileCentre(2));
     EXPECT_TRUE(view->moved(QPointF(430, 40))) << "asked over the header, with the pointer on a tile since";
     EXPECT_EQ(catcher->model().hovered(), 2);
     pointAt(tileCentre(1));
