@@ -103,7 +103,12 @@ private:
     // Whatever the model changes next is its lean (the model signals the
     // field before it signals that it changed).
     bool m_leaning = false;
-    // Drawn at the next refresh: the whole stage, or these parts of it.
+    // Drawn at the next refresh: the whole stage, or these parts of it. (With
+    // the underlay below and the tiles' kept pictures, all together, a photo
+    // on a tile in bench/notch_tremble_bench.cpp, 20 s at 100 moves a second,
+    // load 28-43 on 8 cores: trembling 1 px cost 1.90-2.09 s of processor,
+    // 10 % of a core; circling 2 px, a new frame on every refresh, 3.2-4.1 s,
+    // 16-20 %.)
     bool m_wholePending = false;
     QRegion m_pending;
     // Something moves: every refresh draws the whole stage.
