@@ -3,6 +3,8 @@
 // frame of the open grid with an aimed tile (the heaviest face: eight tiles,
 // one lifted with its shadows) must draw well inside 16 ms, at one and at two
 // device pixels a point.
+#include "Catch/Island/GridFace.h"
+#include "Catch/Island/IslandBody.h"
 #include "Catch/Island/LiquidLayer.h"
 #include "Catch/Island/NotchStage.h"
 #include "Catch/Panel/NotchLayout.h"
@@ -90,6 +92,40 @@ void OpenIslandFrame(benchmark::State& state)
     }
 }
 BENCHMARK(OpenIslandFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// While the pointer trembles on the aimed tile of the island at rest, a
+// refresh draws only that tile, with its shadows, over a picture of the rest
+// (NotchStage's underlay), in the tile's own area.
+void AimedTileFrame(benchmark::State& state)
+{
+    Scene scene;
+    const qreal scale = state.range(0);
+    IslandBody body;
+    IslandTime& time = scene.stage->time();
+    QImage underlay = canvas(scale);
+    underlay.fill(Qt::transparent);
+    {
+        QPainter below(&underlay);
+        body.paint(below, scene.model, scene.motion->liquid(), time, std::nullopt, nullptr, 2);
+    }
+    const GridFace::Layout layout = GridFace::layout(scene.model, &underlay);
+    QImage image = canvas(scale);
+    TileView::Kept kept;
+    int step = 0;
+    for (auto _ : state) {
+        scene.model.setLean(QSizeF(0.2 + 0.007 * (++step % 2), -0.14));
+        const QRect area = TileView::area(scene.model, layout.tiles[2], time, &kept).toAlignedRect();
+        QPainter painter(&image);
+        painter.setClipRect(area);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(area, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.drawImage(QPointF(0, 0), underlay);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        IslandBody::paintOver(painter, scene.model, scene.motion->liquid(), layout.tiles[2], time, &kept);
+    }
+}
+BENCHMARK(AimedTileFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void LiquidFrame(benchmark::State& state)
 {

@@ -38,6 +38,7 @@
 #include "bench/peers/BusyLoad.h"
 #include "bench/peers/Measuring.h"
 #include "bench/peers/PdfInputs.h"
+#include "bench/support/ProcessTime.h"
 #include "Catch/Panel/NotchLayout.h"
 #include "Platform/Image/VipsRuntime.h"
 #include "TestSupport/Live/Desktop.h"
@@ -70,6 +71,10 @@
 
 namespace {
 
+using ProcessTime::byThread;
+using ProcessTime::Sample;
+using ProcessTime::sample;
+using ProcessTime::waitUntilQuiet;
 using TestSupport::waitFor;
 
 struct Document {
@@ -129,106 +134,6 @@ const QList<RowKind>& rowKinds()
          QStringLiteral(" under 2 MB.pdf")},
     };
     return all;
-}
-
-// ------------------------------------------------- the program's processor time
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-const double tick = 1.0 / double(::sysconf(_SC_CLK_TCK));
-
-// User and system time of a /proc stat line, in seconds; its name (comm).
-struct StatLine {
-    QString name;
-    double processor = 0;
-    qint64 faults = 0;  // minor page faults
-    bool valid = false;
-};
-
-StatLine statLine(const QByteArray& stat)
-{
-    StatLine line;
-    const qsizetype open = stat.indexOf('(');
-    const qsizetype close = stat.lastIndexOf(')');
-    if (open < 0 || close < open)
-        return line;
-    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-    if (fields.size() < 13)
-        return line;
-    line.name = QString::fromUtf8(stat.mid(open + 1, close - open - 1));
-    line.processor = double(fields[11].toLongLong() + fields[12].toLongLong()) * tick;
-    line.faults = fields[7].toLongLong();
-    line.valid = true;
-    return line;
-}
-
-// The whole process's processor time and each of its threads', at one moment.
-struct Sample {
-    qint64 pid = 0;
-    qint64 nanoseconds = 0;
-    double processor = 0;
-    qint64 faults = 0;
-    QHash<qint64, StatLine> threads;  // by thread id
-};
-
-Sample sample(qint64 pid, const QElapsedTimer& clock)
-{
-    Sample s;
-    s.pid = pid;
-    s.nanoseconds = clock.nsecsElapsed();
-    const StatLine whole = statLine(readAll(QStringLiteral("/proc/%1/stat").arg(pid)));
-    s.processor = whole.processor;
-    s.faults = whole.faults;
-    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
-    for (const QString& tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const StatLine line = statLine(readAll(tasks + u'/' + tid + QStringLiteral("/stat")));
-        if (line.valid)
-            s.threads.insert(tid.toLongLong(), line);
-    }
-    return s;
-}
-
-// What each kind of thread (by name) spent between two samples; threads that
-// ended meanwhile are given together as "(ended)".
-std::map<QString, double> byThread(const Sample& from, const Sample& to)
-{
-    std::map<QString, double> spent;
-    double named = 0;
-    for (auto it = to.threads.begin(); it != to.threads.end(); ++it) {
-        const double before = from.threads.contains(it.key()) ? from.threads[it.key()].processor : 0;
-        const double delta = it.value().processor - before;
-        // The main thread by its place, as other threads take the program's name too.
-        spent[it.key() == to.pid ? QStringLiteral("(main)") : it.value().name] += delta;
-        named += delta;
-    }
-    const double ended = (to.processor - from.processor) - named;
-    if (ended > tick / 2)
-        spent[QStringLiteral("(ended)")] += ended;
-    return spent;
-}
-
-// Waits until the program has spent no processor time for 500 ms, for ms at most.
-bool waitUntilQuiet(qint64 pid, int ms)
-{
-    double last = -1;
-    QElapsedTimer quiet;
-    QElapsedTimer bound;
-    bound.start();
-    while (bound.elapsed() < ms) {
-        const double now = statLine(readAll(QStringLiteral("/proc/%1/stat").arg(pid))).processor;
-        if (now != last) {
-            last = now;
-            quiet.start();
-        } else if (quiet.elapsed() >= 500) {
-            return true;
-        }
-        TestSupport::pump(20);
-    }
-    return false;
 }
 
 // ------------------------------------------------------------------- one drop

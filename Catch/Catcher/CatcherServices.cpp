@@ -6,6 +6,7 @@
 #include "Platform/Screens/QtScreens.h"
 #include "Platform/Time/TimerDisplayLink.h"
 #include "Platform/X11/SharedDragWatcher.h"
+#include "Platform/X11/X11DropAnswer.h"
 #include "Platform/X11/X11FrontmostApp.h"
 #include "Platform/X11/X11MouseMonitor.h"
 #include "Platform/X11/X11Pasteboard.h"
@@ -23,6 +24,7 @@ CatcherServices CatcherServices::system()
     services.frontmost = std::make_shared<Platform::X11::X11FrontmostApp>();
     // The program's scheduler lives as long as the program.
     services.scheduler = std::shared_ptr<Platform::Scheduler>(&Platform::Scheduler::system(), [](Platform::Scheduler*) {});
+    services.dropAnswer = std::make_shared<Platform::X11::X11DropAnswer>();
     services.displayLink = [](QObject* parent) -> Platform::DisplayLink* {
         return new Platform::TimerDisplayLink(nullptr, parent);
     };

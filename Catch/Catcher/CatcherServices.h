@@ -2,6 +2,7 @@
 
 #include "Catch/Engine/FileFacts.h"
 #include "Platform/Input/MouseMonitor.h"
+#include "Platform/Pasteboard/DropAnswer.h"
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "Platform/Screens/FrontmostApp.h"
 #include "Platform/Screens/Screens.h"
@@ -36,6 +37,9 @@ struct CatcherServices {
     std::shared_ptr<Platform::Screens> screens;
     std::shared_ptr<Platform::FrontmostApp> frontmost;
     std::shared_ptr<Platform::Scheduler> scheduler;      // timers, and the way back to the main thread
+    // Tells another program's drag over the panel when a drop there is taken
+    // or not between its questions; none tells nothing.
+    std::shared_ptr<Platform::DropAnswer> dropAnswer;
     // Makes the display link that steps the panel's springs (owned by the parent).
     std::function<Platform::DisplayLink*(QObject* parent)> displayLink;
     std::function<bool(const QList<QUrl>&)> reveal;
@@ -49,7 +53,8 @@ struct CatcherServices {
 
     // X11: the drag watcher's monitor and pasteboard, the application's own
     // mouse events, Qt's screens, the active window, the main thread's timers,
-    // the file manager, the full file facts and the island's views.
+    // the answers to other programs' drags, the file manager, the full file
+    // facts and the island's views.
     static CatcherServices system();
 };
 

@@ -56,8 +56,10 @@ void NotchCatcher::handle(Event event)
     case Event::leftDragged:
         if (change == DragSpotter::Change::started)
             dragBegan();
-        if (m_dragging)
+        if (m_dragging) {
             follow(location);
+            keepSourceInStep();
+        }
         break;
     case Event::leftUp:
         // Moves may have been held back to one a frame: the tile that shows
@@ -107,16 +109,26 @@ void NotchCatcher::makeWindows()
     auto* host = new NotchHost(stage, dropView);
     QPointer<NotchCatcher> self(this);
     dropView->moved = [self](const QPointF& point) {
-        if (!self || self->m_model.phase() != Phase::open)
+        if (!self)
+            return false;
+        // The answer goes to the program as it is given.
+        self->m_told = false;
+        if (self->m_model.phase() != Phase::open)
             return false;
         self->m_dropAwaited = true;
-        self->aim(point);
-        return self->m_model.hit(point).has_value();
+        // The program names where its pointer was when it asked, which on a
+        // busy machine may be well behind: the island lights, and answers
+        // for, where the pointer is now.
+        const QPointF at = self->dropPoint(point);
+        self->aim(at);
+        self->m_told = self->m_model.hit(at).has_value();
+        return *self->m_told;
     };
     dropView->left = [self] {
         if (!self)
             return;
         self->m_dropAwaited = false;
+        self->m_told.reset();
         if (self->m_model.phase() != Phase::open)
             return;
         self->m_model.setHovered(std::nullopt);
@@ -126,6 +138,7 @@ void NotchCatcher::makeWindows()
         if (!self)
             return false;
         self->m_dropAwaited = false;
+        self->m_told.reset();
         const auto board = DropPasteboard::read(data);
         // A promised file comes from the drag itself, which knows how to ask for it.
         const auto& drag = self->m_services.pasteboard;
@@ -160,6 +173,21 @@ QPointF NotchCatcher::dropPoint(const QPointF& told) const
     // desktop cannot say where it is) the drop's own point decides.
     const QPointF pointer = islandPoint(m_services.screens->pointer());
     return m_model.hit(pointer) ? pointer : told;
+}
+
+void NotchCatcher::keepSourceInStep()
+{
+    if (!m_told || !m_panel || !m_services.dropAnswer)
+        return;
+    // A program asks again only when its pointer moves after an answer. The
+    // island follows the pointer on its own meanwhile, so when it lights a
+    // tile, or puts one out, the program hears so at once: it lets go on
+    // what the island shows, whenever its last question was.
+    const bool takes = m_model.phase() == Phase::open && m_model.hovered().has_value();
+    if (takes == *m_told)
+        return;
+    m_told = takes;
+    m_services.dropAnswer->tell(*m_panel, takes);
 }
 
 QPointF NotchCatcher::islandPoint(const QPointF& screenPoint) const

@@ -121,8 +121,13 @@ private:
     void makeWindows();
     void fadeFocus(bool in);
     QPointF islandPoint(const QPointF& screenPoint) const;
-    // Where a drop lands on the island: the pointer's real place when it is over a tile.
+    // Where a drop lands on the island, and the place a dragging program's
+    // question is answered for: the pointer's real place when it is over a
+    // tile, else the place the program told.
     QPointF dropPoint(const QPointF& told) const;
+    // Tells the program whose drag is over the island when the island's
+    // answer has changed since it last heard one: a tile lit or not.
+    void keepSourceInStep();
     // Delayed work on the main thread that does nothing once the catcher is
     // gone or the session has moved on.
     Platform::Scheduler::Ticket laterInSession(double seconds, std::function<void()> work);
@@ -140,6 +145,9 @@ private:
     // A drag of another program's is over the island's window: neither its
     // leave nor its drop has come yet.
     bool m_dropAwaited = false;
+    // What that program last heard from the panel (a drop taken or not); none
+    // while no other program's drag is over it.
+    std::optional<bool> m_told;
     std::shared_ptr<PreviewCache> m_previews = std::make_shared<PreviewCache>();
     std::optional<Platform::Scheduler::Ticket> m_collapsing;
     // The application the drag began in: what "Not while I'm in …" mutes.

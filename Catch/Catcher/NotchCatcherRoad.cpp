@@ -55,6 +55,8 @@ NotchSpot notchOf(const Platform::Screens::Screen& screen)
 void NotchCatcher::dragBegan()
 {
     m_spottedAt.start();
+    // Whatever an earlier drag heard is no part of this one.
+    m_told.reset();
     if (m_draggingOut && m_model.phase() == Phase::done) {
         collapse(true);
         return;

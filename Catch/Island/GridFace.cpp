@@ -62,16 +62,16 @@ QHash<NotchTarget, QRectF> GridFace::frames(const Layout& layout)
 }
 
 void GridFace::paint(QPainter& painter, const NotchModel& model, const Layout& layout, IslandTime& time,
-                     const QWidget* paintedOn)
+                     const QWidget* paintedOn, std::optional<int> leaveOut)
 {
     m_header.paint(painter, model, layout.header, time, paintedOn);
     // The aimed tile last, so that it rises over its neighbours.
     const std::optional<int> hovered = model.hovered();
     for (const TileView::Layout& tile : layout.tiles)
-        if (tile.index != hovered)
+        if (tile.index != hovered && tile.index != leaveOut)
             TileView::paint(painter, model, tile, time);
     for (const TileView::Layout& tile : layout.tiles)
-        if (tile.index == hovered)
+        if (tile.index == hovered && tile.index != leaveOut)
             TileView::paint(painter, model, tile, time);
 }
 

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QRectF>
+#include <optional>
 
 class QPainter;
 class QPaintDevice;
@@ -35,8 +36,10 @@ public:
     static QHash<NotchTarget, QRectF> frames(const Layout& layout);
 
     // paintedOn: the widget painted, which hears of the header's texts.
+    // leaveOut: a tile not drawn (drawn over the rest later, as the aimed
+    // tile is drawn last).
     void paint(QPainter& painter, const NotchModel& model, const Layout& layout, IslandTime& time,
-               const QWidget* paintedOn = nullptr);
+               const QWidget* paintedOn = nullptr, std::optional<int> leaveOut = std::nullopt);
 
 private:
     Header m_header;

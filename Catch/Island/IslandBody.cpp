@@ -25,6 +25,23 @@ constexpr qreal kShadeDepth = 1.9;   // the shade under the notch, in notch heig
 constexpr qreal kShallowest = 24;
 constexpr qreal kFaceBlur = 8;
 
+// The lower edge catches the light.
+void paintEdge(QPainter& p, const IslandBody::Shape& s)
+{
+    QLinearGradient edge(QPointF(0, s.rect.top()), QPointF(0, s.rect.bottom()));
+    edge.setColorAt(0, IslandColors::white(0));
+    edge.setColorAt(1, IslandColors::white(0.18));
+    QPen line(QBrush(edge), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    line.setMiterLimit(10);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(p.opacity() * s.opening);
+    p.setPen(line);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(s.outline);
+    p.restore();
+}
+
 } // namespace
 
 IslandBody::Shape IslandBody::shape(const NotchModel& model, const Liquid& liquid)
@@ -56,7 +73,7 @@ IslandBody::Faces IslandBody::faces(const NotchModel& model, IslandTime& time)
 
 QHash<NotchTarget, QRectF> IslandBody::paint(QPainter& painter, const NotchModel& model, const Liquid& liquid,
                                              IslandTime& time, std::optional<DoneFace::Button> hovering,
-                                             const QWidget* paintedOn)
+                                             const QWidget* paintedOn, std::optional<int> leaveOut)
 {
     const Shape s = shape(model, liquid);
     const Faces f = faces(model, time);
@@ -116,7 +133,7 @@ QHash<NotchTarget, QRectF> IslandBody::paint(QPainter& painter, const NotchModel
         if (f.grid) {
             q.save();
             q.setOpacity(q.opacity() * (1 - f.doneValue));
-            m_grid.paint(q, model, *grid, time, paintedOn);
+            m_grid.paint(q, model, *grid, time, paintedOn, leaveOut);
             q.restore();
         }
         if (f.done) {
@@ -144,20 +161,27 @@ QHash<NotchTarget, QRectF> IslandBody::paint(QPainter& painter, const NotchModel
     }
     p.restore();
 
-    // The lower edge catches the light.
-    QLinearGradient edge(QPointF(0, s.rect.top()), QPointF(0, s.rect.bottom()));
-    edge.setColorAt(0, IslandColors::white(0));
-    edge.setColorAt(1, IslandColors::white(0.18));
-    QPen line(QBrush(edge), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    line.setMiterLimit(10);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(p.opacity() * a);
-    p.setPen(line);
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(s.outline);
-    p.restore();
+    if (!leaveOut)
+        paintEdge(p, s);
     return frames;
+}
+
+void IslandBody::paintOver(QPainter& painter, const NotchModel& model, const Liquid& liquid,
+                           const TileView::Layout& tile, IslandTime& time, TileView::Kept* kept)
+{
+    // The painter as paint() had it for the open grid's last tile: cut to
+    // the island, at full opacity. A tile that lies well inside the island
+    // is not cut at all, which spares cutting every pixel it draws (see the
+    // figure beside the cut of a tile's shadows, TileView).
+    const Shape s = shape(model, liquid);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = TileView::area(model, tile, time, kept);
+    if (!s.outline.contains(area.adjusted(-1, -1, 1, 1)))
+        painter.setClipPath(s.outline, Qt::IntersectClip);
+    TileView::paint(painter, model, tile, time, kept);
+    painter.restore();
+    paintEdge(painter, s);
 }
 
 } // namespace Catch

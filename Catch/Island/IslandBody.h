@@ -43,10 +43,16 @@ public:
 
     // Draws the island and returns the frames its faces report (none without
     // the grid face); the tiles' texts are reported as painted on the widget
-    // where there is one.
+    // where there is one. With leaveOut, the open grid is drawn without that
+    // tile and without the lit edge that lies over the tiles: an underlay
+    // that paintOver() completes.
     QHash<NotchTarget, QRectF> paint(QPainter& painter, const NotchModel& model, const Liquid& liquid,
                                      IslandTime& time, std::optional<DoneFace::Button> hovering = std::nullopt,
-                                     const QWidget* paintedOn = nullptr);
+                                     const QWidget* paintedOn = nullptr, std::optional<int> leaveOut = std::nullopt);
+    // Over an underlay of the fully open grid, the tile it left out and the
+    // lit edge over it, as paint() would have drawn them.
+    static void paintOver(QPainter& painter, const NotchModel& model, const Liquid& liquid,
+                          const TileView::Layout& tile, IslandTime& time, TileView::Kept* kept = nullptr);
 
 private:
     GridFace m_grid;

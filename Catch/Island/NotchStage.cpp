@@ -24,7 +24,9 @@ NotchStage::NotchStage(NotchModel& model, NotchMotion& motion, QWidget* parent)
     setFixedSize(NotchLayout::panel.toSize());
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
-    connect(&model, &NotchModel::changed, this, &NotchStage::changed);
+    connect(&model, &NotchModel::willChange, this, [this] { m_leaning = false; });
+    connect(&model, &NotchModel::leanChanged, this, [this] { m_leaning = true; });
+    connect(&model, &NotchModel::changed, this, [this] { m_leaning ? leaned() : changed(); });
     connect(&motion, &NotchMotion::liquidChanged, this, &NotchStage::changed);
     m_time.setNow(m_clock->seconds());
     report(m_model.face() == NotchModel::Face::grid ? GridFace::frames(GridFace::layout(m_model, this))
@@ -41,6 +43,7 @@ void NotchStage::setFilm(FilmClock* film)
 {
     m_film = film;
     m_time.setFilm(film);
+    m_underlay.reset();
     update();
 }
 
@@ -48,6 +51,7 @@ void NotchStage::setClock(const Platform::Clock& clock)
 {
     m_clock = &clock;
     m_time.restart(clock.seconds());
+    m_underlay.reset();
 }
 
 void NotchStage::setDisplayLink(Platform::DisplayLink* link)
@@ -62,13 +66,50 @@ void NotchStage::changed()
     // Live values move from the moment of the change; the time is read here,
     // never while drawing.
     m_time.setNow(m_clock->seconds());
+    m_underlay.reset();
     // The frames follow the model at once, so the catcher's hit tests do not
     // wait for the next paint.
     if (!m_film) {
         const bool grid = m_model.face() == NotchModel::Face::grid;
         report(grid ? GridFace::frames(GridFace::layout(m_model, this)) : QHash<NotchTarget, QRectF>());
     }
-    update();
+    requestFrame();
+}
+
+void NotchStage::leaned()
+{
+    // The lean tilts and lights the aimed tile only; nothing is laid out anew.
+    if (!m_underlay || m_model.hovered() != m_underlay->tile.index || !paced()) {
+        requestFrame();
+        return;
+    }
+    // A move that leaves the tile as it was drawn changes nothing on screen.
+    if (m_model.lean() == m_underlay->lean)
+        return;
+    const QRectF now = TileView::area(m_model, m_underlay->tile, m_time, &m_underlay->kept);
+    requestFrame(QRegion(m_underlay->drawn.toAlignedRect()) | QRegion(now.toAlignedRect()));
+}
+
+bool NotchStage::paced() const { return !m_film && !m_model.flat && isVisible() && updatesEnabled(); }
+
+void NotchStage::requestFrame(const std::optional<QRegion>& part)
+{
+    // Off screen (the film, pictures) what is drawn is asked for explicitly.
+    if (!paced()) {
+        update();
+        return;
+    }
+    if (part)
+        m_pending |= *part;
+    else
+        m_wholePending = true;
+    // Whatever else changes before the next refresh is drawn with it.
+    if (!m_link) {
+        m_ownLink = std::make_unique<Platform::TimerDisplayLink>(screen());
+        m_link = m_ownLink.get();
+    }
+    if (!m_link->isRunning())
+        m_link->start([this] { tick(); });
 }
 
 void NotchStage::report(const QHash<NotchTarget, QRectF>& frames)
@@ -87,6 +128,12 @@ QPainterPath NotchStage::outline() const { return IslandBody::shape(m_model, m_m
 
 void NotchStage::draw(QPainter& painter)
 {
+    drawStage(painter, std::nullopt);
+    keepMoving();
+}
+
+void NotchStage::drawStage(QPainter& painter, std::optional<int> leaveOut)
+{
     m_time.setStill(m_model.flat);
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
@@ -94,9 +141,8 @@ void NotchStage::draw(QPainter& painter)
     const bool done = m_model.face() == NotchModel::Face::done;
     const double solid = m_time.value(QStringLiteral("face.solid"), done ? 1 : 0, Platform::Curve::ease(0.22));
     LiquidLayer::paint(painter, liquid, m_model.notch(), solid);
-    report(m_body.paint(painter, m_model, liquid, m_time, m_hovering, this));
+    report(m_body.paint(painter, m_model, liquid, m_time, m_hovering, this, leaveOut));
     painter.restore();
-    keepMoving();
 }
 
 void NotchStage::keepMoving()
@@ -106,7 +152,9 @@ void NotchStage::keepMoving()
     const bool live = !m_film && !m_model.flat;
     if (live)
         m_time.catchUp();
-    if (!live || !(m_time.moving() || filling)) {
+    m_moving = live && (m_time.moving() || filling);
+    const bool pending = m_wholePending || !m_pending.isEmpty();
+    if (!m_moving && !pending) {
         if (m_link && m_link->isRunning())
             m_link->stop();
         return;
@@ -122,12 +170,87 @@ void NotchStage::keepMoving()
 void NotchStage::tick()
 {
     m_time.setNow(m_clock->seconds());
-    update();
+    // A pointer that trembled back to where the tile was last drawn for
+    // leaves nothing to draw. (The 1 px tremble of
+    // bench/notch_tremble_bench.cpp: 27-29 % of a core drawing on every
+    // refresh, 13-16 % without these.)
+    const bool unchanged = m_underlay && m_model.hovered() == m_underlay->tile.index &&
+                           m_model.lean() == m_underlay->lean;
+    if (m_moving || m_wholePending)
+        update();
+    else if (!m_pending.isEmpty() && !unchanged)
+        update(m_pending);
+    else if (m_link)
+        m_link->stop();
+    m_wholePending = false;
+    m_pending = QRegion();
+}
+
+std::optional<int> NotchStage::restingTile()
+{
+    if (m_film || m_model.flat || m_model.face() != NotchModel::Face::grid || m_model.working())
+        return std::nullopt;
+    const std::optional<int> hovered = m_model.hovered();
+    if (!hovered || *hovered < 0 || *hovered >= m_model.choices().size())
+        return std::nullopt;
+    if (IslandBody::shape(m_model, m_motion.liquid()).opening < 1)
+        return std::nullopt;
+    m_time.catchUp();
+    if (m_time.moving())
+        return std::nullopt;
+    return hovered;
+}
+
+void NotchStage::paintWithUnderlay(QPainter& painter, int tile)
+{
+    // The stage without the tile, drawn as the whole stage would be; then the
+    // tile over it, as the whole stage draws it last.
+    const qreal scale = devicePixelRatioF();
+    Underlay underlay;
+    underlay.picture = QImage((QSizeF(size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    underlay.picture.setDevicePixelRatio(scale);
+    underlay.picture.fill(Qt::transparent);
+    {
+        QPainter below(&underlay.picture);
+        drawStage(below, tile);
+    }
+    const GridFace::Layout layout = GridFace::layout(m_model, &underlay.picture);
+    for (const TileView::Layout& each : layout.tiles) {
+        if (each.index == tile)
+            underlay.tile = each;
+    }
+    m_underlay = std::move(underlay);
+    paintOverUnderlay(painter);
+}
+
+void NotchStage::paintOverUnderlay(QPainter& painter)
+{
+    painter.drawImage(QPointF(0, 0), m_underlay->picture);
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    IslandBody::paintOver(painter, m_model, m_motion.liquid(), m_underlay->tile, m_time, &m_underlay->kept);
+    painter.restore();
+    m_underlay->drawn = TileView::area(m_model, m_underlay->tile, m_time, &m_underlay->kept);
+    m_underlay->lean = m_model.lean();
+    keepMoving();
 }
 
 void NotchStage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // Nothing but the lean has changed since the picture under the aimed
+    // tile was drawn (any other change lets it go): the tile alone is drawn
+    // afresh, over the picture, in whatever area is asked for.
+    if (m_underlay && m_underlay->picture.devicePixelRatio() == devicePixelRatioF() &&
+        m_model.hovered() == m_underlay->tile.index) {
+        paintOverUnderlay(painter);
+        return;
+    }
+    m_underlay.reset();
+    if (const std::optional<int> tile = restingTile()) {
+        paintWithUnderlay(painter, *tile);
+        return;
+    }
     draw(painter);
 }
 
@@ -178,6 +301,7 @@ void NotchStage::mouseMoveEvent(QMouseEvent* event)
     const std::optional<DoneFace::Button> over = buttonAt(at);
     if (over != m_hovering) {
         m_hovering = over;
+        m_underlay.reset();
         update();
     }
     if (m_dragFrom && (event->buttons() & Qt::LeftButton) &&
@@ -218,6 +342,7 @@ void NotchStage::leaveEvent(QEvent*)
 {
     if (m_hovering) {
         m_hovering.reset();
+        m_underlay.reset();
         update();
     }
 }

@@ -3,10 +3,12 @@
 #include "Catch/Island/DoneFace.h"
 #include "Catch/Island/IslandBody.h"
 #include "Catch/Island/IslandTime.h"
+#include "Catch/Island/TileView.h"
 #include "Catch/Panel/NotchTarget.h"
 
 #include <QHash>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -27,8 +29,9 @@ class NotchMotion;
 // Everything drawn inside the notch panel, in the panel's own 860 × 560
 // space with the notch's centre at x = 430: the liquid joined to the notch,
 // and over it the island with its face. It redraws whenever the model or the
-// motion publish, reports the frames of its tiles and ways into the model for
-// the catcher's hit tests, offers the island's context menu, and on the done
+// motion publish, at most once a screen refresh however many changes come in
+// between, reports the frames of its tiles and ways into the model for the
+// catcher's hit tests, offers the island's context menu, and on the done
 // face runs "Show", "Undo" and dragging the result out. The catcher's panel
 // hosts it; the notch pictures and the film draw it off screen.
 class NotchStage : public QWidget {
@@ -67,10 +70,23 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // The model or the motion changed: all of it is drawn afresh.
     void changed();
+    // Only the pointer's place on the aimed tile changed: only that tile is.
+    void leaned();
     void report(const QHash<NotchTarget, QRectF>& frames);
+    // Asks for the whole stage, or a part of it, to be drawn at the next refresh.
+    void requestFrame(const std::optional<QRegion>& part = std::nullopt);
+    // Live in the panel, shown and drawing, where drawing keeps to the
+    // screen's refreshes.
+    bool paced() const;
     void keepMoving();
     void tick();
+    void drawStage(QPainter& painter, std::optional<int> leaveOut);
+    // The aimed tile of an open island at rest, which an underlay serves.
+    std::optional<int> restingTile();
+    void paintWithUnderlay(QPainter& painter, int tile);
+    void paintOverUnderlay(QPainter& painter);
     std::optional<DoneFace::Button> buttonAt(const QPointF& point) const;
     bool onPicture(const QPointF& point) const;
     void dragOut();
@@ -84,6 +100,35 @@ private:
     IslandTime m_time;
     IslandBody m_body;
     QHash<NotchTarget, QRectF> m_frames;
+    // Whatever the model changes next is its lean (the model signals the
+    // field before it signals that it changed).
+    bool m_leaning = false;
+    // Drawn at the next refresh: the whole stage, or these parts of it. (With
+    // the underlay below and the tiles' kept pictures, all together, a photo
+    // on a tile in bench/notch_tremble_bench.cpp, 20 s at 100 moves a second,
+    // load 28-43 on 8 cores: trembling 1 px cost 1.90-2.09 s of processor,
+    // 10 % of a core; circling 2 px, a new frame on every refresh, 3.2-4.1 s,
+    // 16-20 %.)
+    bool m_wholePending = false;
+    QRegion m_pending;
+    // Something moves: every refresh draws the whole stage.
+    bool m_moving = false;
+    // While the pointer trembles on the aimed tile of the open island at
+    // rest, only that tile changes: everything under it is kept as one
+    // picture, and a refresh draws the picture and the tile over it in the
+    // tile's own area. (A tremble of 1 px, 100 moves a second, on a tile,
+    // bench/notch_tremble_bench.cpp at load 25-35 on 8 cores, cost 94-118 %
+    // of a core drawing the whole island on every move; 13 % now, and the
+    // pointer circling there, which redraws the tile on every refresh,
+    // 21-24 %.)
+    struct Underlay {
+        QImage picture;              // the whole stage but the tile and the edge over it
+        TileView::Layout tile;       // the aimed tile, laid out as the picture had it
+        TileView::Kept kept;         // what the tile keeps of itself
+        QRectF drawn;                // where the tile was drawn last
+        QSizeF lean;                 // the lean it was drawn at
+    };
+    std::optional<Underlay> m_underlay;
     std::optional<DoneFace::Button> m_hovering;
     std::optional<DoneFace::Button> m_pressed;
     std::optional<QPointF> m_dragFrom;

@@ -46,6 +46,29 @@ constexpr qreal kMotionMargin = 16;
 
 qreal unit(qreal v) { return std::clamp<qreal>(v, 0, 1); }
 
+// Clear pixels kept around a picture cut to what shows: smoothing reaches a
+// pixel beyond its place, and an edge that is clear there draws as the whole
+// picture did.
+constexpr int kClearEdge = 2;
+
+// The pixels of a picture that are not fully clear; empty when none.
+QRect visible(const QImage& picture)
+{
+    int left = picture.width(), top = picture.height(), right = -1, bottom = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(row[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 QString track(int index, const char* suffix) { return QStringLiteral("tile%1.%2").arg(index).arg(QLatin1String(suffix)); }
 
 // Which job the tile names: the aimed way while lit or working, else its own.
@@ -92,9 +115,10 @@ void drawBadge(QPainter& p, const QRectF& preview)
     p.restore();
 }
 
-// The card itself, in panel coordinates, before it moves.
-void drawCard(QPainter& p, const NotchModel& model, const TileView::Layout& layout, const TileView::States& states,
-              const TileView::Look& look, IslandTime& time)
+// The card's content, in panel coordinates, before it moves: all of it but
+// its gloss, its working fill and its borders.
+void drawContent(QPainter& p, const NotchModel& model, const TileView::Layout& layout,
+                 const TileView::States& states, const TileView::Look& look, IslandTime& time)
 {
     const int index = layout.index;
     const NotchChoice& choice = model.choices()[index];
@@ -128,23 +152,37 @@ void drawCard(QPainter& p, const NotchModel& model, const TileView::Layout& layo
         Ways::paint(p, model, index, choice, states.active, layout.ways, time);
     else
         IslandText::draw(p, layout.hint, layout.hintLines, layout.hintFont, IslandColors::white(0.56));
+    p.restore();
+}
 
-    // A gloss that follows the pointer over the lit tile.
-    if (states.lit || look.lit > 0.01) {
+// Over the content: the gloss that follows the pointer over the lit tile
+// (unless left out), the fill of a job at work, and the borders.
+void finishCard(QPainter& p, const NotchModel& model, const TileView::Layout& layout, const TileView::States& states,
+                const TileView::Look& look, IslandTime& time, bool withGloss)
+{
+    const int index = layout.index;
+    const qreal lit = unit(look.lit);
+    const QPainterPath card = Platform::ContinuousCorners::path(layout.frame, TileView::radius);
+    if (withGloss && (states.lit || look.lit > 0.01)) {
         const QSizeF lean = model.lean();
         const QPointF centre(layout.frame.left() + (0.5 + lean.width()) * layout.frame.width(),
                              layout.frame.top() + (0.5 + lean.height()) * layout.frame.height());
-        QRadialGradient gloss(centre, 110);
-        gloss.setColorAt(0, IslandColors::white(0.22));
-        gloss.setColorAt(1, IslandColors::white(0));
+        QRadialGradient shine(centre, 110);
+        shine.setColorAt(0, IslandColors::white(0.22));
+        shine.setColorAt(1, IslandColors::white(0));
         p.save();
+        p.setRenderHint(QPainter::Antialiasing);
         p.setOpacity(p.opacity() * lit);
-        p.fillRect(layout.frame, gloss);
+        p.fillPath(card, shine);
         p.restore();
     }
-    if (model.working() == index)
+    if (model.working() == index) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setClipPath(card, Qt::IntersectClip);
         LiquidFill::paint(p, layout.frame, model.fill(), time.now());
-    p.restore();
+        p.restore();
+    }
 
     const QColor resting = index == 0 ? IslandColors::at(IslandColors::teal(), 0.4) : IslandColors::white(0.08);
     const qreal ring = unit(look.ring);
@@ -271,7 +309,23 @@ QTransform TileView::motion(const Look& look, const QSizeF& lean, const QRectF& 
     return turn(look, lean, frame) * settle(look, frame);
 }
 
-void TileView::paint(QPainter& painter, const NotchModel& model, const Layout& layout, IslandTime& time)
+QRectF TileView::area(const NotchModel& model, const Layout& layout, IslandTime& time, const Kept* kept)
+{
+    const Look look = TileView::look(model, layout.index, time);
+    const qreal margin = unit(look.lit) > 0 ? kShadowMargin : kMotionMargin;
+    const QRectF around = kept && !kept->shadows.isNull() && unit(look.lit) > 0
+                              ? kept->shadowed
+                              : layout.frame.adjusted(-margin, -margin, margin, margin);
+    const QRectF moved =
+        look.blur() > 0.05
+            ? settle(look, layout.frame)
+                  .mapRect(around.adjusted(-kMotionMargin, -kMotionMargin, kMotionMargin, kMotionMargin))
+            : motion(look, model.lean(), layout.frame).mapRect(around);
+    // A pixel more for what smoothing and antialiasing spill.
+    return moved.adjusted(-1, -1, 1, 1);
+}
+
+void TileView::paint(QPainter& painter, const NotchModel& model, const Layout& layout, IslandTime& time, Kept* kept)
 {
     if (layout.index < 0 || layout.index >= model.choices().size())
         return;
@@ -285,18 +339,59 @@ void TileView::paint(QPainter& painter, const NotchModel& model, const Layout& l
     const qreal lit = unit(look.lit);
     const qreal margin = lit > 0 ? kShadowMargin : kMotionMargin;
     const QRectF around = layout.frame.adjusted(-margin, -margin, margin, margin);
-    Platform::Layer card(layout.frame, painter);
-    drawCard(card.painter(), model, layout, s, look, time);
+    const qreal scale = Platform::Layer::scaleOf(painter);
+    const bool keeping = kept && kept->scale == scale && !kept->content.isNull();
+    QImage content;
+    if (keeping) {
+        content = kept->content;
+    } else {
+        Platform::Layer drawn(layout.frame, scale);
+        drawContent(drawn.painter(), model, layout, s, look, time);
+        drawn.end();
+        content = drawn.image();
+    }
+    Platform::Layer card(layout.frame, scale, content);
+    finishCard(card.painter(), model, layout, s, look, time, true);
     card.end();
+    QImage shadows;
+    QRectF shadowed = around;
     std::optional<Platform::Layer> lifted;
     if (lit > 0) {
-        lifted.emplace(around, painter);
-        Platform::DropShadow::draw(lifted->painter(), card, IslandColors::black(0.42 * lit), 18, QPointF(0, 10));
-        Platform::DropShadow::draw(lifted->painter(), card, IslandColors::at(IslandColors::teal(), 0.2 * lit), 14,
-                                   QPointF(0, 0));
+        if (keeping && !kept->shadows.isNull()) {
+            shadows = kept->shadows;
+            shadowed = kept->shadowed;
+        } else {
+            // The shadows fall from the card without its gloss, so that they
+            // stay where they are while the gloss alone follows the pointer.
+            Platform::Layer bare(layout.frame, scale, content);
+            finishCard(bare.painter(), model, layout, s, look, time, false);
+            bare.end();
+            Platform::Layer cast(around, scale);
+            Platform::DropShadow::draw(cast.painter(), bare, IslandColors::black(0.42 * lit), 18, QPointF(0, 10));
+            Platform::DropShadow::draw(cast.painter(), bare, IslandColors::at(IslandColors::teal(), 0.2 * lit), 14,
+                                       QPointF(0, 0));
+            cast.end();
+            // Where the shadows thin out to nothing the picture is clear; it
+            // is cut to where they show (and the card), keeping a clear edge
+            // for the smoothing of the moves to take, so there is less of it
+            // to move on every refresh. (With the aimed tile not cut to the
+            // island where it lies inside it, IslandBody::paintOver: the
+            // pointer circling on a tile, bench/notch_tremble_bench.cpp, cost
+            // 29 % of a core uncut, 21-24 % cut.)
+            const QRect shown = visible(cast.image()).united(
+                QRectF((layout.frame.topLeft() - cast.region().topLeft()) * scale, layout.frame.size() * scale)
+                    .toAlignedRect());
+            const QRect cut = shown.adjusted(-kClearEdge, -kClearEdge, kClearEdge, kClearEdge)
+                                  .intersected(cast.image().rect());
+            shadows = cast.image().copy(cut);
+            shadowed = QRectF(cast.region().topLeft() + QPointF(cut.topLeft()) / scale, QSizeF(cut.size()) / scale);
+        }
+        lifted.emplace(shadowed, scale, shadows);
         card.drawOnto(lifted->painter());
         lifted->end();
     }
+    if (kept)
+        *kept = Kept{content, shadows, shadowed, scale};
     const Platform::Layer& whole = lifted ? *lifted : card;
 
     const double blur = look.blur();

@@ -5,6 +5,7 @@
 #include "Platform/Drawing/PaintedText.h"
 
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QStringList>
@@ -81,7 +82,26 @@ struct TileView {
     // of panel coordinates, without the blur; the frame stays where it is.
     static QTransform motion(const Look& look, const QSizeF& lean, const QRectF& frame);
 
-    static void paint(QPainter& painter, const NotchModel& model, const Layout& layout, IslandTime& time);
+    // What a tile keeps from one refresh to the next while nothing of it
+    // changes but the pointer's lean on it, which moves its gloss and its
+    // tilt and nothing else: its card without the gloss, and the shadows
+    // under a lit card (which fall from the card without its gloss). (A
+    // tremble on a tile, bench/notch_tremble_bench.cpp, cost 44-57 % of a
+    // core with both drawn afresh on every refresh, their blur waking the
+    // vision module's threads each time; 22-27 % kept.)
+    struct Kept {
+        QImage content;
+        QImage shadows;
+        QRectF shadowed;  // the region of the shadows' picture: where they show, with the card
+        qreal scale = 0;
+    };
+    // kept: what a tile at rest keeps between refreshes (none: all is drawn
+    // afresh); empty, it is filled.
+    static void paint(QPainter& painter, const NotchModel& model, const Layout& layout, IslandTime& time,
+                      Kept* kept = nullptr);
+    // Where paint() may lay pixels now, with its shadows, tilt and blur, in
+    // panel coordinates (the island's outline may cut it further).
+    static QRectF area(const NotchModel& model, const Layout& layout, IslandTime& time, const Kept* kept = nullptr);
 };
 
 } // namespace Catch

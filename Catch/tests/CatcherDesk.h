@@ -2,6 +2,7 @@
 
 #include "Catch/Catcher/CatcherServices.h"
 #include "Platform/Input/MemoryMouseMonitor.h"
+#include "Platform/Pasteboard/MemoryDropAnswer.h"
 #include "Platform/Pasteboard/MemoryPasteboard.h"
 #include "Platform/Screens/MemoryFrontmostApp.h"
 #include "Platform/Screens/MemoryScreens.h"
@@ -58,6 +59,7 @@ public:
         services.screens = screens;
         services.frontmost = frontmost;
         services.scheduler = scheduler;
+        services.dropAnswer = dropAnswer;
         services.reveal = [this](const QList<QUrl>& files) {
             revealed = files;
             return true;
@@ -84,6 +86,8 @@ public:
     std::shared_ptr<Platform::MemoryScreens> screens = std::make_shared<Platform::MemoryScreens>();
     std::shared_ptr<Platform::MemoryFrontmostApp> frontmost = std::make_shared<Platform::MemoryFrontmostApp>();
     std::shared_ptr<Platform::ManualScheduler> scheduler = std::make_shared<Platform::ManualScheduler>();
+    // What the panel told the program whose drag is over it between its questions.
+    std::shared_ptr<Platform::MemoryDropAnswer> dropAnswer = std::make_shared<Platform::MemoryDropAnswer>();
     std::shared_ptr<ToolKit::MemoryDefaults> defaults = std::make_shared<ToolKit::MemoryDefaults>();
     std::shared_ptr<TestProvider> provider = std::make_shared<TestProvider>();
     QList<QUrl> revealed;

@@ -376,6 +376,60 @@ TEST_F(CatcherSession, TheDropViewTakesFilesOnlyOverATile)
     EXPECT_EQ(catcher->model().hovered(), std::nullopt);
 }
 
+// A program asks where its drag is only after the panel has answered its
+// last question, and only when its pointer moves after that answer; the
+// island follows the pointer on its own meanwhile. Each time the island
+// lights a tile or puts one out, the program hears so, once.
+TEST_F(CatcherSession, TheDraggingProgramHearsWheneverTheIslandLightsATileOrPutsItOut)
+{
+    openIsland({photo()});
+    NotchDropView* view = catcher->panel()->dropView();
+    const QPointF header(430, 40);
+    // A drag of another program's that has not come over the panel hears nothing.
+    dragTo(tileCentre(0));
+    dragTo(header);
+    EXPECT_TRUE(dropAnswer->told.isEmpty());
+
+    // Over the panel: it asks over a tile and is answered that the drop is taken.
+    pointAt(tileCentre(0));
+    EXPECT_TRUE(view->moved(tileCentre(0)));
+    EXPECT_TRUE(dropAnswer->told.isEmpty()) << "the answer to its own question is the toolkit's to send";
+    // Off the tiles, onto another, a pixel on, off the island's reach.
+    dragTo(header);
+    EXPECT_EQ(dropAnswer->told, (QList<bool>{false}));
+    dragTo(tileCentre(1));
+    EXPECT_EQ(dropAnswer->told, (QList<bool>{false, true}));
+    dragTo(tileCentre(1) + QPointF(1, 0));
+    dragTo(tileCentre(2));
+    EXPECT_EQ(dropAnswer->told, (QList<bool>{false, true})) << "still taken: nothing new to hear";
+    dragTo(QPointF(430, 530));
+    EXPECT_EQ(catcher->model().phase(), Phase::idle);
+    EXPECT_EQ(dropAnswer->told, (QList<bool>{false, true, false}));
+
+    // Once the drag has left the panel it hears nothing more.
+    dragTo(QPointF(430, 40));
+    pointAt(tileCentre(3));
+    EXPECT_TRUE(view->moved(tileCentre(3)));
+    view->left();
+    dragTo(header);
+    EXPECT_EQ(dropAnswer->told, (QList<bool>{false, true, false}));
+}
+
+// On a busy machine the answer comes late: the pointer has moved on from
+// where the program asked. The island lights, and the panel answers for,
+// where the pointer is now.
+TEST_F(CatcherSession, ThePanelAnswersForWhereThePointerIsNow)
+{
+    openIsland({photo()});
+    NotchDropView* view = catcher->panel()->dropView();
+    pointAt(tileCentre(2));
+    EXPECT_TRUE(view->moved(QPointF(430, 40))) << "asked over the header, with the pointer on a tile since";
+    EXPECT_EQ(catcher->model().hovered(), 2);
+    pointAt(tileCentre(1));
+    EXPECT_TRUE(view->moved(tileCentre(0)));
+    EXPECT_EQ(catcher->model().hovered(), 1);
+}
+
 TEST_F(CatcherSession, ThePanelGoesToTheScreenUnderThePointer)
 {
     screens->screens.append({QRectF(1512, 0, 1920, 1080), QRectF(1512, 0, 1920, 1080), QStringLiteral("two"), nullptr});

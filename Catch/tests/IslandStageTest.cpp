@@ -1,3 +1,4 @@
+#include "Catch/Island/GridFace.h"
 #include "Catch/Island/IslandBody.h"
 #include "Catch/Island/LiquidLayer.h"
 #include "Catch/Island/NotchStage.h"
@@ -12,6 +13,8 @@
 #include "IslandFixtures.h"
 
 #include <QAction>
+#include <QPaintEvent>
+#include <QTest>
 #include <QMenu>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -290,4 +293,148 @@ TEST_F(IslandStage, LiveTheTilesAreDealtInTurnAndTheRefreshesStop)
     render();
     EXPECT_NEAR(TileView::look(model, 7, time).deal, 1, 1e-3);
     EXPECT_FALSE(link.isRunning());
+}
+
+// While the pointer trembles on the aimed tile, the panel draws only that
+// tile (with what it keeps of itself between refreshes) over a picture of
+// the rest of the island; what shows is the whole island drawn at once.
+TEST_F(IslandStage, TheAimedTileOverAPictureOfTheRestIsTheWholeIsland)
+{
+    open(8);
+    const Liquid& liquid = motion->liquid();
+    IslandTime& time = stage->time();
+    time.setStill(true);
+    const auto blank = [](qreal scale) {
+        QImage image((NotchLayout::panel * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::transparent);
+        return image;
+    };
+    const auto hints = QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing;
+    // A tile in the middle, one whose shadows reach the island's edge, one of the second row.
+    for (const int tile : {2, 0, 7}) {
+        for (const qreal scale : {1.0, 2.0}) {
+            SCOPED_TRACE(testing::Message() << "tile " << tile << " at " << scale << " pixels a point");
+            model.setHovered(tile);
+            model.setLean(QSizeF(0.1, 0.1));
+            IslandBody body;
+            QImage underlay = blank(scale);
+            {
+                QPainter painter(&underlay);
+                painter.setRenderHints(hints);
+                body.paint(painter, model, liquid, time, std::nullopt, nullptr, tile);
+            }
+            const TileView::Layout laid = GridFace::layout(model, &underlay).tiles.value(tile);
+            TileView::Kept kept;
+            for (const QSizeF lean : {QSizeF(0.1, 0.1), QSizeF(-0.3, 0.25), QSizeF(0.45, -0.4)}) {
+                model.setLean(lean);
+                QImage over = underlay.copy();
+                {
+                    QPainter painter(&over);
+                    painter.setRenderHints(hints);
+                    IslandBody::paintOver(painter, model, liquid, laid, time, &kept);
+                }
+                QImage whole = blank(scale);
+                {
+                    QPainter painter(&whole);
+                    painter.setRenderHints(hints);
+                    body.paint(painter, model, liquid, time);
+                }
+                EXPECT_TRUE(over == whole) << "lean " << lean.width() << ", " << lean.height();
+                EXPECT_FALSE(kept.content.isNull() || kept.shadows.isNull()) << "the lit tile keeps its card and shadows";
+            }
+        }
+    }
+}
+
+namespace {
+
+// The areas a widget was asked to draw, in order.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget& widget) { widget.installEventFilter(this); }
+    QList<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions << static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+} // namespace
+
+// On the panel, changes are drawn at the next screen refresh, however many
+// come before it; a tremble on the aimed tile of the island at rest draws
+// that tile's area alone, and a pointer back where the tile was last drawn
+// for draws nothing.
+TEST_F(IslandStage, LiveATrembleOnTheAimedTileDrawsThatTileAloneOnceARefresh)
+{
+    model.flat = false;
+    Platform::ManualDisplayLink link;
+    stage->setDisplayLink(&link);
+    open(8);
+    model.setHovered(1);
+    model.setLean(QSizeF(0.1, 0.1));
+    stage->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(stage.get()));
+    const auto refresh = [&] {
+        clock.advance(1.0 / 60);
+        link.tick();
+        QCoreApplication::processEvents();
+    };
+    // At rest, the tile drawn once over the rest.
+    for (int frame = 0; frame < 600 && link.isRunning(); ++frame)
+        refresh();
+    model.setLean(QSizeF(0.12, 0.1));
+    refresh();
+    ASSERT_FALSE(link.isRunning()) << "the island never came to rest";
+
+    PaintLog log(*stage);
+    model.setLean(QSizeF(0.14, 0.1));
+    model.setLean(QSizeF(0.16, 0.1));
+    model.setLean(QSizeF(0.18, 0.12));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(log.regions.isEmpty()) << "drawn at the next refresh, not on every move";
+    refresh();
+    ASSERT_EQ(log.regions.size(), 1) << "three moves, one refresh";
+    const QRect area = log.regions.first().boundingRect();
+    const QRectF tile = model.frames().value(NotchModel::Target::tileAt(1));
+    EXPECT_TRUE(area.contains(tile.toAlignedRect())) << "the tile is drawn";
+    EXPECT_LT(area.width() * area.height(), stage->width() * stage->height() / 4) << "and what lies around it alone";
+
+    // Two moves that end where the tile was last drawn for leave nothing to draw.
+    model.setLean(QSizeF(0.2, 0.1));
+    model.setLean(QSizeF(0.18, 0.12));
+    refresh();
+    EXPECT_EQ(log.regions.size(), 1);
+    EXPECT_FALSE(link.isRunning()) << "nothing moves: the refreshes stop";
+
+    // Anything else changes the whole island, at the next refresh.
+    model.setHovered(2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.regions.size(), 1);
+    refresh();
+    ASSERT_EQ(log.regions.size(), 2);
+    EXPECT_EQ(log.regions.last().boundingRect(), stage->rect());
+}
+
+// The panel is made before its first catch and laid aside without drawing:
+// changes to the island then start no refreshes, which nothing would stop.
+TEST_F(IslandStage, LiveAStageThatDrawsNothingKeepsNoRefreshesRunning)
+{
+    model.flat = false;
+    Platform::ManualDisplayLink link;
+    stage->setDisplayLink(&link);
+    stage->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(stage.get()));
+    stage->setUpdatesEnabled(false);
+    open(8);
+    model.setHovered(1);
+    EXPECT_FALSE(link.isRunning());
+    stage->setUpdatesEnabled(true);
+    model.setHovered(2);
+    EXPECT_TRUE(link.isRunning()) << "drawn at the next refresh once it draws again";
 }

@@ -289,6 +289,9 @@ TEST_F(SidePanelCatcher, NotesHandedOverWhileThePanelIsUpShowOneAfterTheOther)
 
 TEST_F(SidePanelCatcher, TryingOutLightsTheFirstSpotAndRunsItsJob)
 {
+    // The job is held at its start, so it is still working when looked at:
+    // a quick job could otherwise be done before the test looks.
+    TestJobs::shared().hold = true;
     catcher->tryOut({photo()});
     advance(0.01);
     EXPECT_TRUE(model().shown());
@@ -302,6 +305,7 @@ TEST_F(SidePanelCatcher, TryingOutLightsTheFirstSpotAndRunsItsJob)
     EXPECT_EQ(model().stage(), Stage::near());
     advance(0.02);
     EXPECT_EQ(model().stage(), Stage::working(first));
+    TestJobs::shared().release();
     settle();
     EXPECT_EQ(model().stage().kind, Kind::done);
 }

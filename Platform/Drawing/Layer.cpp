@@ -34,6 +34,17 @@ Layer::Layer(const QRectF& region, qreal scale) : m_scale(scale > 0 ? scale : 1)
 
 Layer::Layer(const QRectF& region, const QPainter& onto) : Layer(region, scaleOf(onto)) {}
 
+Layer::Layer(const QRectF& region, qreal scale, const QImage& start) : m_scale(scale > 0 ? scale : 1)
+{
+    m_region = aligned(region, m_scale);
+    m_image = start;
+    m_image.setDevicePixelRatio(1);
+    m_painter = std::make_unique<QPainter>(&m_image);
+    m_painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    m_painter->scale(m_scale, m_scale);
+    m_painter->translate(-m_region.topLeft());
+}
+
 void Layer::end() const
 {
     if (m_painter && m_painter->isActive())

@@ -18,6 +18,9 @@ public:
     Layer(const QRectF& region, qreal scale);
     // A layer at the density of the painter's device.
     Layer(const QRectF& region, const QPainter& onto);
+    // A layer that starts from a picture made for the same region and density
+    // (the image of an earlier layer), to be drawn on further.
+    Layer(const QRectF& region, qreal scale, const QImage& start);
 
     // Draws into the layer; the painter is antialiased and translated so the
     // region's own coordinates land in place.

@@ -42,3 +42,22 @@ TEST(Layer, TakesTheDensityOfThePictureAWidgetIsDrawnInto)
     QPainter painter(&picture);
     EXPECT_EQ(Platform::Layer::scaleOf(painter), 2);
 }
+
+TEST(Layer, StartedFromAnEarlierPictureDrawsOnACopyOfIt)
+{
+    const QRectF region(10, 4, 20, 10);
+    Platform::Layer first(region, 2);
+    first.painter().fillRect(region, Qt::red);
+    first.end();
+    const QImage kept = first.image();
+
+    Platform::Layer next(region, 2, kept);
+    EXPECT_EQ(next.region(), first.region());
+    EXPECT_EQ(next.scale(), 2);
+    next.painter().fillRect(QRectF(region.left(), region.top(), 5, 10), Qt::blue);
+    next.end();
+    EXPECT_EQ(next.image().size(), kept.size());
+    EXPECT_EQ(next.image().pixelColor(0, 0), QColor(Qt::blue)) << "drawn on";
+    EXPECT_EQ(next.image().pixelColor(next.image().width() - 1, 0), QColor(Qt::red)) << "the picture's own";
+    EXPECT_EQ(kept.pixelColor(0, 0), QColor(Qt::red)) << "the picture it started from stays as it was";
+}

@@ -50,6 +50,12 @@
 //                ("set-00001.txt" …) into the folder the target named, in
 //                place of FILE's bytes, each written whole and closed in
 //                turn: with S before its answer, with L once the drop is done
+//           paced: moves the drag as a GTK program does (a file manager, an
+//                archive manager): the next XdndPosition goes only once the
+//                target has answered the one before (XdndStatus), and only
+//                for a move of the pointer after that answer; a move that
+//                comes while it waits is never told. It lets go (XdndDrop)
+//                only when the target's last answer took the drop
 // Its window is 240 x 240 at 100,100; a left press there and a move start
 // the drag. It prints its window ("window <id>") and "ready", then "over
 // <window>" each time the drag comes over another drop target (0: none),
@@ -271,7 +277,7 @@ int main(int argc, char** argv)
 {
     if (argc < 4) {
         std::fputs("usage: kesp_test_direct_save_source NAME S|L|A|P|Z|W|H|F|E|none FILE [uri|web] [late] [own] "
-                   "[bytes=N] [piece=N] [gated] [whole] [pause=MS] [set=N]\n",
+                   "[bytes=N] [piece=N] [gated] [whole] [pause=MS] [set=N] [paced]\n",
                    stderr);
         return 2;
     }
@@ -284,6 +290,7 @@ int main(int argc, char** argv)
     bool ownsAtOnce = false;
     bool gated = false;
     bool whole = false;
+    bool paced = false;
     qint64 handedBytes = -1;
     qint64 pieceSize = 256 * 1024;
     int pauseMs = -1;
@@ -302,6 +309,8 @@ int main(int argc, char** argv)
             gated = true;
         else if (option == "whole")
             whole = true;
+        else if (option == "paced")
+            paced = true;
         else if (option.startsWith("bytes="))
             handedBytes = option.mid(6).toLongLong();
         else if (option.startsWith("piece="))
@@ -364,6 +373,7 @@ int main(int argc, char** argv)
     bool pressed = false;
     bool dragging = false;
     bool accepted = false;
+    bool waiting = false;  // paced: a position is out and its answer has not come
     bool ready = false;
     xcb_window_t target = XCB_WINDOW_NONE;
     QByteArray askedWhere;  // the place the target named, for a file written after the drop
@@ -475,6 +485,7 @@ int main(int argc, char** argv)
                 if (target != XCB_WINDOW_NONE)
                     message(target, leave, 0, 0, 0, 0);
                 target = under;
+                waiting = false;
                 say("over " + QByteArray::number(target));
                 if (accepted)
                     say("action 0");
@@ -483,9 +494,11 @@ int main(int argc, char** argv)
                     message(target, enter, (5u << 24) | (offered.size() > 3 ? 1u : 0u), offered.value(0),
                             offered.value(1), offered.value(2));
             }
-            if (target != XCB_WINDOW_NONE)
+            if (target != XCB_WINDOW_NONE && !(paced && waiting)) {
                 message(target, position, 0, (uint32_t(motion->root_x) << 16) | uint32_t(motion->root_y),
                         motion->time, copy);
+                waiting = paced;
+            }
             break;
         }
         case XCB_BUTTON_RELEASE: {
@@ -493,6 +506,7 @@ int main(int argc, char** argv)
             if (release->detail != 1 || !pressed)
                 break;
             pressed = false;
+            waiting = false;
             xcb_ungrab_pointer(c, release->time);
             if (dragging && target != XCB_WINDOW_NONE && accepted) {
                 message(target, drop, 0, release->time, 0, 0);
@@ -512,6 +526,7 @@ int main(int argc, char** argv)
         case XCB_CLIENT_MESSAGE: {
             const auto* m = reinterpret_cast<xcb_client_message_event_t*>(event);
             if (m->type == status) {
+                waiting = false;
                 const bool taken = (m->data.data32[1] & 1) != 0;
                 if (taken != accepted)
                     say("action " + QByteArray::number(int(taken)));

@@ -16,5 +16,7 @@ namespace TestSupport {
 // in the notch panel's own coordinates, above the tile's words and ways, on
 // the island opened for the files; none when the island has no such tile.
 std::optional<QPoint> notchTileOf(const QString& job, const QList<QUrl>& files);
+// The same for the tile at a place (0 is the first), whatever its job.
+std::optional<QPoint> notchTileAt(int index, const QList<QUrl>& files);
 
 } // namespace TestSupport

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -87,6 +88,14 @@ protected:
     }
 
     bool startSource(const QString& file) { return source.startDragSource({file}); }
+    // A source that moves its drag as a GTK program does (a file manager):
+    // its next question only once the last is answered, and only for a move
+    // after that answer.
+    bool startPacedSource(const QString& file)
+    {
+        return source.startDirectSaveSource(QFileInfo(file).fileName().toUtf8(), QStringLiteral("F"), file,
+                                            {QStringLiteral("uri"), QStringLiteral("paced")});
+    }
 
     // Each step of a drag is answered before the next: the source has had the
     // move, the panel its XdndPosition, the source the panel's XdndStatus.
@@ -110,6 +119,10 @@ protected:
         ASSERT_TRUE(waitFor([&] { return catcher->session() == 1; })) << "the drag was not spotted";
     }
 
+    // The pointer comes to rest on the tile of "Make it a JPG" (or beside it)
+    // while the panel's answers to the source are late, and is let go there.
+    void restWithLateAnswers(bool ontoTile);
+
     QTemporaryDir dir;
     std::shared_ptr<TestSupport::SteppedScheduler> scheduler = TestSupport::SteppedScheduler::make();
     TestSupport::WindowManager windowManager;
@@ -118,7 +131,98 @@ protected:
     std::unique_ptr<NotchCatcher> catcher;
 };
 
+void CatcherLive::restWithLateAnswers(bool ontoTile)
+{
+    const QString photo = drawPhoto(ontoTile ? QStringLiteral("Onto.png") : QStringLiteral("Away.png"));
+    const QString jpg = dir.filePath(ontoTile ? QStringLiteral("Onto.jpg") : QStringLiteral("Away.jpg"));
+    makeCatcher();
+    ASSERT_TRUE(catcher->isStarted()) << catcher->unavailableReason().toStdString();
+    ASSERT_TRUE(startPacedSource(photo));
+    std::optional<int> ran;
+    QObject::connect(&catcher->model(), &NotchModel::workingChanged, [&] {
+        if (!ran && catcher->model().working())
+            ran = catcher->model().working();
+    });
+
+    pickUp();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint notch(screen.center().x() + 1, 40);
+    ASSERT_TRUE(pointer.glide({400, 300}, notch, 16, [&] { return answered(); }))
+        << "a step towards the notch was never answered";
+    ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::open; }));
+    int tile = -1;
+    for (int i = 0; i < catcher->model().choices().size(); ++i) {
+        if (catcher->model().choices()[i].job.id() == QStringLiteral("photrel.jpg"))
+            tile = i;
+    }
+    ASSERT_GE(tile, 0) << "no \"Make it a JPG\" tile";
+    ASSERT_TRUE(waitFor([&] { return catcher->model().frames().contains(NotchModel::Target::tileAt(tile)); }));
+    const QRectF frame = catcher->model().frames().value(NotchModel::Target::tileAt(tile));
+    // Beside the tile: the header above it, on the island but over no tile.
+    const QPointF centre = frame.center();
+    const QPointF header(centre.x(), frame.top() - 30);
+    ASSERT_FALSE(catcher->model().hit(header).has_value()) << "the header is no tile";
+    ASSERT_TRUE(takesMouseAt(centre.toPoint()) && takesMouseAt(header.toPoint()))
+        << "the island never took the mouse over the tile and its header";
+    const QPoint panel = catcher->panel()->geometry().topLeft();
+    const auto onScreen = [&](const QPointF& island) { return panel + island.toPoint(); };
+
+    // At rest where the drag starts from, every answer heard.
+    const QPointF from = ontoTile ? header : centre;
+    const QPointF nearby = from + QPointF(6, 4);
+    const QPointF to = ontoTile ? centre : header;
+    ASSERT_TRUE(pointer.glide(notch, onScreen(from), 10, [&] { return answered(); }))
+        << "a step towards the tile was never answered";
+    ASSERT_TRUE(waitFor([&] { return catcher->model().hovered().has_value() == !ontoTile; }));
+    ASSERT_TRUE(answered());
+    ASSERT_EQ(source.dropTaken(), !ontoTile);
+
+    // Two moves while this program's events wait, as on a busy machine: the
+    // source asks about the first and waits for the answer, so it never asks
+    // about the second, where the pointer comes to rest.
+    pointer.moveTo(onScreen(nearby));
+    ASSERT_TRUE(source.waitUntilHandledHoldingEvents()) << "the source never handled the first move";
+    pointer.moveTo(onScreen(to));
+    ASSERT_TRUE(source.waitUntilHandledHoldingEvents()) << "the source never handled the second move";
+
+    // The island follows the pointer; once the source has heard everything
+    // the panel said meanwhile, the two agree.
+    const std::optional<int> lit = ontoTile ? std::optional<int>(tile) : std::nullopt;
+    ASSERT_TRUE(waitFor([&] { return catcher->model().hovered() == lit; }))
+        << "the island never followed the pointer to its rest";
+    ASSERT_TRUE(answered()) << "the source never heard the panel's answers";
+    EXPECT_EQ(catcher->model().aimedJob().has_value(), ontoTile);
+    EXPECT_EQ(source.dropTaken(), ontoTile)
+        << (ontoTile ? "the island says \"Let go\" over the tile, but the source last heard that the drop is refused"
+                     : "the island lights no tile, but the source last heard that the drop is taken");
+
+    // Let go: what the island showed is what happens.
+    pointer.release();
+    ASSERT_TRUE(waitFor([&] {
+        const QByteArray out = source.output();
+        return out.contains("cancelled") || out.contains("finished");
+    })) << "the drag never ended";
+    if (ontoTile) {
+        EXPECT_TRUE(source.output().contains("finished 1")) << "the source's drop was not taken";
+        ASSERT_TRUE(waitFor([&] { return ran.has_value() || catcher->model().phase() == NotchModel::Phase::idle; }));
+        EXPECT_EQ(ran, std::optional<int>(tile)) << "the lit tile's job never ran";
+        EXPECT_TRUE(waitFor([&] { return catcher->model().phase() != NotchModel::Phase::working; }))
+            << "the job never finished";
+        EXPECT_TRUE(QFile::exists(jpg));
+    } else {
+        EXPECT_TRUE(source.output().contains("cancelled")) << "the source dropped where the island invited nothing";
+        ASSERT_TRUE(waitForXEvents());
+        scheduler->skip(10);
+        EXPECT_FALSE(ran.has_value()) << "a job ran though the island lit no tile";
+        EXPECT_FALSE(QFile::exists(jpg));
+    }
+}
+
 } // namespace
+
+TEST_F(CatcherLive, AGtkDragRestingOnATileWhileItsAnswersComeLateIsTaken) { restWithLateAnswers(true); }
+
+TEST_F(CatcherLive, AGtkDragRestingBesideATileWhileItsAnswersComeLateIsRefused) { restWithLateAnswers(false); }
 
 TEST_F(CatcherLive, ADraggedPhotoDroppedOnMakeItAJpgBecomesAJpgBesideItAndUndoBinsIt)
 {

@@ -1,0 +1,275 @@
+// What the island costs while a file dragged onto one of its tiles trembles
+// there, as a hand on a mouse does: the real kesp program, started afresh,
+// with a photo dragged from another program that moves its drag as a GTK
+// program does (a file manager), up to the notch and onto the island's
+// second tile. There the pointer first rests, then trembles one pixel to and
+// fro, 100 moves a second unless told, then circles two pixels wide at the
+// same rate (eight places, so it never comes back to where the island was
+// last drawn within one screen refresh, and every refresh draws); for each,
+// the program's processor time (user and system, every thread, from
+// /proc/<pid>/stat) over the time, by thread, and per move.
+//
+//   scripts/x11-run 1920x1080x24 build-bench/bench/notch_tremble_bench
+//       [--seconds S] [--rate MOVES_PER_SECOND] [--cores LIST] [--busy] [--kesp PROGRAM] [--work DIR]
+//
+// --cores holds the program to those cores (a taskset list); --busy keeps
+// every other core busy meanwhile with stress-ng (with --cores only);
+// --kesp runs another build of the program (one from another tree, to
+// compare) instead of the one built beside this bench.
+
+#include "bench/peers/BusyLoad.h"
+#include "bench/peers/Measuring.h"
+#include "bench/support/ProcessTime.h"
+#include "Catch/Panel/NotchLayout.h"
+#include "TestSupport/Live/Desktop.h"
+#include "TestSupport/Live/EventWait.h"
+#include "TestSupport/Live/KespProgram.h"
+#include "TestSupport/Live/NotchTiles.h"
+#include "TestSupport/Live/OtherProgram.h"
+#include "TestSupport/Live/WindowManager.h"
+#include "TestSupport/Live/XTestInput.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRadialGradient>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using TestSupport::waitFor;
+
+// A photo as a phone takes it: 4000 × 3000, sky, sun and hills, as a JPEG.
+bool writePhoto(const QString& path)
+{
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient sky(0, 0, 0, 3000);
+    sky.setColorAt(0, QColor(32, 60, 120));
+    sky.setColorAt(0.6, QColor(250, 186, 120));
+    sky.setColorAt(1, QColor(60, 80, 40));
+    p.fillRect(image.rect(), sky);
+    QRadialGradient sun(QPointF(2600, 1300), 500);
+    sun.setColorAt(0, QColor(255, 240, 200));
+    sun.setColorAt(1, QColor(255, 200, 120, 0));
+    p.fillRect(image.rect(), sun);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 12; ++i) {
+        p.setBrush(QColor(40 + 8 * i, 70 + 5 * i, 30 + 3 * i));
+        p.drawEllipse(QPointF(i * 380.0, 2600 + (i % 3) * 60), 900, 520);
+    }
+    p.end();
+    return image.save(path, "JPEG", 90);
+}
+
+// One stretch of time: what the program spent over it.
+struct Stretch {
+    double seconds = 0;
+    double processor = 0;
+    int moves = 0;
+    std::map<QString, double> threads;
+};
+
+Stretch measure(qint64 pid, double seconds, const std::function<void()>& perMove, int rate)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const ProcessTime::Sample before = ProcessTime::sample(pid, clock);
+    int moves = 0;
+    QTimer mover;
+    mover.setTimerType(Qt::PreciseTimer);
+    if (perMove) {
+        mover.setInterval(std::max(1, 1000 / rate));
+        QObject::connect(&mover, &QTimer::timeout, [&] {
+            perMove();
+            ++moves;
+        });
+        mover.start();
+    }
+    TestSupport::pump(int(seconds * 1000));
+    mover.stop();
+    const ProcessTime::Sample after = ProcessTime::sample(pid, clock);
+    Stretch s;
+    s.seconds = (after.nanoseconds - before.nanoseconds) / 1e9;
+    s.processor = after.processor - before.processor;
+    s.moves = moves;
+    s.threads = ProcessTime::byThread(before, after);
+    return s;
+}
+
+void report(QTextStream& out, const QString& what, const Stretch& s)
+{
+    out << QStringLiteral("  %1 %2 s, processor %3 s: %4 % of a core")
+               .arg(what, -44)
+               .arg(s.seconds, 0, 'f', 1)
+               .arg(s.processor, 0, 'f', 2)
+               .arg(100 * s.processor / s.seconds, 0, 'f', 1);
+    if (s.moves > 0)
+        out << QStringLiteral(", %1 moves, %2 ms a move").arg(s.moves).arg(1000 * s.processor / s.moves, 0, 'f', 2);
+    out << "\n    by thread:";
+    std::vector<std::pair<double, QString>> sorted;
+    for (const auto& [name, spent] : s.threads)
+        sorted.emplace_back(spent, name);
+    std::sort(sorted.rbegin(), sorted.rend());
+    for (const auto& [spent, name] : sorted) {
+        if (spent >= 0.005)
+            out << QStringLiteral(" %1 %2 s;").arg(name).arg(spent, 0, 'f', 2);
+    }
+    out << "\n";
+    out.flush();
+}
+
+int drive(const QStringList& arguments)
+{
+    QTextStream out(stdout);
+    double seconds = 20;
+    int rate = 100;
+    QString cores;
+    QString workPath;
+    QString kesp = QStringLiteral(KESP_PROGRAM);
+    bool busy = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString next = arguments.value(i + 1);
+        if (arguments[i] == u"--seconds")
+            seconds = std::max(1.0, next.toDouble());
+        else if (arguments[i] == u"--rate")
+            rate = std::clamp(next.toInt(), 1, 1000);
+        else if (arguments[i] == u"--cores")
+            cores = next;
+        else if (arguments[i] == u"--work")
+            workPath = next;
+        else if (arguments[i] == u"--kesp")
+            kesp = next;
+        else if (arguments[i] == u"--busy")
+            busy = true;
+        if (arguments[i] != u"--busy")
+            ++i;
+    }
+    if (busy && cores.isEmpty()) {
+        out << "--busy needs --cores: the program's own cores are the ones left free\n";
+        return 1;
+    }
+    QTemporaryDir scratch;
+    if (workPath.isEmpty())
+        workPath = scratch.path();
+    QDir().mkpath(workPath);
+    TestSupport::WindowManager windowManager;
+    if (!windowManager.ensure()) {
+        out << "openbox is needed\n";
+        return 1;
+    }
+    QString busyError;
+    std::optional<Peers::BusyLoad> load;
+    if (busy)
+        load.emplace(cores, &busyError);
+    if (!busyError.isEmpty()) {
+        out << busyError << "\n";
+        return 1;
+    }
+    const QString photo = workPath + QStringLiteral("/IMG_2041.jpg");
+    if (!writePhoto(photo)) {
+        out << "the photo could not be written\n";
+        return 1;
+    }
+    out << "load averages before: " << Peers::loadAverage() << "\n";
+    out << "program: " << kesp << (cores.isEmpty() ? QString() : QStringLiteral(" on cores ") + cores)
+        << (busy ? " with every other core busy" : "") << "\n";
+
+    const QString home = workPath + QStringLiteral("/home");
+    QDir(home).removeRecursively();
+    TestSupport::KespProgram program(kesp, home, cores);
+    if (!program.start()) {
+        out << "kesp did not start\n";
+        return 1;
+    }
+    // A fresh start greets the new user once it watches the desktop's drags.
+    TestSupport::Desktop desk;
+    if (!desk.waitFor([&] { return desk.titles().join(u'\n').contains(QStringLiteral("Welcome to")); })) {
+        out << "kesp never showed its welcome window: " << program.output() << "\n";
+        return 1;
+    }
+    ProcessTime::waitUntilQuiet(program.pid(), 60'000);
+
+    const QList<QUrl> files{QUrl::fromLocalFile(photo)};
+    const std::optional<QPoint> tileInPanel = TestSupport::notchTileAt(1, files);
+    if (!tileInPanel) {
+        out << "the island has no second tile for a photo\n";
+        return 1;
+    }
+    TestSupport::OtherProgram source;
+    if (!source.startDirectSaveSource(QFileInfo(photo).fileName().toUtf8(), QStringLiteral("F"), photo,
+                                      {QStringLiteral("uri"), QStringLiteral("paced")})) {
+        out << "the drag source did not start\n";
+        return 1;
+    }
+    TestSupport::XTestInput pointer;
+    const auto handled = [&] { return source.waitUntilHandled(); };
+    // The drag ends away from the island, so no job runs.
+    auto letGo = qScopeGuard([&] {
+        pointer.moveTo({200, 800});
+        pointer.release();
+    });
+    pointer.moveTo({200, 200});
+    pointer.press();
+    const QPoint notch(QGuiApplication::primaryScreen()->geometry().center().x(), 12);
+    if (!pointer.glide({200, 200}, {240, 60}, 10, handled) || !pointer.glide({240, 60}, notch, 16, handled)) {
+        out << "the source never handled a step of the drag\n";
+        return 1;
+    }
+    const auto open = [&] {
+        return program.panelShown() && program.inputRegion().boundingRect().height() >= Catch::NotchLayout::open.height() &&
+               program.reaches(*tileInPanel);
+    };
+    if (!waitFor(open)) {
+        out << "the island never opened\n" << program.output() << "\n";
+        return 1;
+    }
+    const QPoint tile = program.panelFrame().topLeft() + *tileInPanel;
+    if (!pointer.glide(notch, tile, 8, handled) || !waitFor([&] { return source.dropTaken(); })) {
+        out << "the island never took the drop over the second tile; the source said: "
+            << QString::fromUtf8(source.output()).simplified() << "\n";
+        return 1;
+    }
+    // The tile lit, its preview played, the photo's cut-out worked out.
+    ProcessTime::waitUntilQuiet(program.pid(), 30'000);
+
+    out << QStringLiteral("a photo (4000 × 3000 JPEG) dragged onto the island's second tile, %1 s each:\n").arg(seconds);
+    report(out, QStringLiteral("resting on the tile"), measure(program.pid(), seconds, {}, rate));
+    int step = 0;
+    const Stretch trembling = measure(
+        program.pid(), seconds, [&] { pointer.moveTo(tile + QPoint(step++ % 2, 0)); }, rate);
+    report(out, QStringLiteral("trembling 1 px, %1 moves a second").arg(rate), trembling);
+    static constexpr QPoint circle[] = {{2, 0}, {1, 1}, {0, 2}, {-1, 1}, {-2, 0}, {-1, -1}, {0, -2}, {1, -1}};
+    const Stretch circling = measure(
+        program.pid(), seconds, [&] { pointer.moveTo(tile + circle[step++ % 8]); }, rate);
+    report(out, QStringLiteral("circling 2 px, %1 moves a second").arg(rate), circling);
+    if (!source.dropTaken())
+        out << "  the island no longer took the drop at the end\n";
+    out << "load averages after: " << Peers::loadAverage() << "\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "notch_tremble_bench runs on an X server: scripts/x11-run 1920x1080x24 %s …\n", argv[0]);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    return drive(app.arguments());
+}

@@ -1,0 +1,97 @@
+#include "bench/support/ProcessTime.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <unistd.h>
+
+namespace ProcessTime {
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const double tick = 1.0 / double(::sysconf(_SC_CLK_TCK));
+
+StatLine statLine(const QByteArray& stat)
+{
+    StatLine line;
+    const qsizetype open = stat.indexOf('(');
+    const qsizetype close = stat.lastIndexOf(')');
+    if (open < 0 || close < open)
+        return line;
+    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+    if (fields.size() < 13)
+        return line;
+    line.name = QString::fromUtf8(stat.mid(open + 1, close - open - 1));
+    line.processor = double(fields[11].toLongLong() + fields[12].toLongLong()) * tick;
+    line.faults = fields[7].toLongLong();
+    line.valid = true;
+    return line;
+}
+
+} // namespace
+
+StatLine statOf(qint64 pid) { return statLine(readAll(QStringLiteral("/proc/%1/stat").arg(pid))); }
+
+Sample sample(qint64 pid, const QElapsedTimer& clock)
+{
+    Sample s;
+    s.pid = pid;
+    s.nanoseconds = clock.nsecsElapsed();
+    const StatLine whole = statOf(pid);
+    s.processor = whole.processor;
+    s.faults = whole.faults;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const StatLine line = statLine(readAll(tasks + u'/' + tid + QStringLiteral("/stat")));
+        if (line.valid)
+            s.threads.insert(tid.toLongLong(), line);
+    }
+    return s;
+}
+
+std::map<QString, double> byThread(const Sample& from, const Sample& to)
+{
+    std::map<QString, double> spent;
+    double named = 0;
+    for (auto it = to.threads.begin(); it != to.threads.end(); ++it) {
+        const double before = from.threads.contains(it.key()) ? from.threads[it.key()].processor : 0;
+        const double delta = it.value().processor - before;
+        // The main thread by its place, as other threads take the program's name too.
+        spent[it.key() == to.pid ? QStringLiteral("(main)") : it.value().name] += delta;
+        named += delta;
+    }
+    const double ended = (to.processor - from.processor) - named;
+    if (ended > tick / 2)
+        spent[QStringLiteral("(ended)")] += ended;
+    return spent;
+}
+
+bool waitUntilQuiet(qint64 pid, int ms)
+{
+    double last = -1;
+    QElapsedTimer quiet;
+    QElapsedTimer bound;
+    bound.start();
+    while (bound.elapsed() < ms) {
+        const double now = statOf(pid).processor;
+        if (now != last) {
+            last = now;
+            quiet.start();
+        } else if (quiet.elapsed() >= 500) {
+            return true;
+        }
+        QElapsedTimer slice;
+        slice.start();
+        while (slice.elapsed() < 20)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return false;
+}
+
+} // namespace ProcessTime
