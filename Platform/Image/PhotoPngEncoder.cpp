@@ -1,5 +1,7 @@
 #include "Platform/Image/PhotoPngEncoder.h"
 
+#include "Platform/Image/PixelWatch.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -383,7 +385,16 @@ std::optional<QByteArray> PhotoPngEncoder::encode(const vips::VImage& picture, c
     // Room for a photo without growing; a drawing uses a small part of it.
     out.reserve(leading.size() + qsizetype((stream.rowBytes + 1) * size_t(stream.height) / 8 * 7) + 4096);
 
-    const int result = vips_sink_disc(picture.get_image(), writePixelStrip, &stream);
+    // Read through a watch: libvips's own answer can miss pixels that could
+    // not be read.
+    int result = -1;
+    try {
+        result = PixelWatch::run(picture, [&](const VImage& watched) {
+            return vips_sink_disc(watched.get_image(), writePixelStrip, &stream);
+        });
+    } catch (const vips::VError&) {
+        result = -1;
+    }
     if (result != 0 || !stream.finished) {
         vips_error_clear();
         return std::nullopt;
