@@ -103,7 +103,11 @@ VImage blankLike(const VImage& picture)
 // Keeps what libvips writes up to the first pixel chunk, then stops it by
 // marking the blank picture killed: libvips then fails quietly, where a
 // refused write would print warnings. The black rows it stores before it
-// notices cost a few hundredths of a second.
+// notices cost a few hundredths of a second. The blank is written by one
+// worker: libvips 8.14 stops a pool that fails without the lock its workers
+// take their strips under, and a second worker taking a strip just then
+// fails libvips's assertion (!pool->stop) and ends the program (see
+// PixelWatch); making black rows needs no more.
 struct LeadCapture {
     VipsImage* blank = nullptr;
     QByteArray bytes;
@@ -347,7 +351,8 @@ std::optional<QByteArray> PhotoPngEncoder::leadingChunks(const vips::VImage& pic
         return std::nullopt;
     LeadCapture capture;
     try {
-        const VImage blank = blankLike(picture);
+        VImage blank = blankLike(picture);
+        blank.set(VIPS_META_CONCURRENCY, 1);
         VipsTargetCustom* target = vips_target_custom_new();
         capture.blank = blank.get_image();
         g_signal_connect(target, "write", G_CALLBACK(captureLead), &capture);

@@ -121,8 +121,9 @@ FailingPicture failingPicture(Failing failing, int width = 96, int height = 128,
 // libvips's number of workers for the life of one case.
 class Workers {
 public:
+    // Started first: starting libvips sets its own count.
     explicit Workers(int count)
-        : m_before(vips_concurrency_get())
+        : m_before((Platform::VipsRuntime::ensureHeif(), vips_concurrency_get()))
     {
         vips_concurrency_set(count);
     }
