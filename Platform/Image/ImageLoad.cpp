@@ -5,6 +5,7 @@
 #include "Platform/Image/ImageEnd.h"
 #include "Platform/Image/ImagePixels.h"
 #include "Platform/Image/PixelWatch.h"
+#include "Platform/Image/WebpProbe.h"
 #include "Platform/Image/VipsRuntime.h"
 
 namespace Platform {
@@ -60,6 +61,24 @@ std::optional<VImage> decoded(const VImage& loaded, const VSource* file, Make&& 
 }
 
 VImage asStored(const VImage& picture) { return picture; }
+
+// The picture in the source, ready to have its pixels read; a WebP only when
+// its frame decodes (see WebpProbe). Throws vips::VError otherwise.
+VImage forPixels(VSource& source, VOption* options)
+{
+    VImage image = VImage::new_from_source(source, "", options);
+    const char* loader = nullptr;
+    if (vips_image_get_typeof(image.get_image(), VIPS_META_LOADER) != 0
+        && vips_image_get_string(image.get_image(), VIPS_META_LOADER, &loader) == 0 && loader
+        && QByteArrayView(loader).startsWith("webpload")) {
+        // The bytes libvips took in whole to read the header, and decodes.
+        size_t length = 0;
+        const void* bytes = vips_source_map(source.get_source(), &length);
+        if (!WebpProbe::firstFrameDecodes(bytes, length))
+            throw vips::VError("The WebP's picture does not decode.");
+    }
+    return image;
+}
 
 // An upright 8-bit RGB or grey picture needs nothing of libvips's
 // thumbnail operation but its resampling, which comes quicker alone.
@@ -189,7 +208,7 @@ std::optional<vips::VImage> ImageLoad::stored(const QString& path, const ImageHe
     if (!source)
         return std::nullopt;
     try {
-        VImage image = VImage::new_from_source(*source, "", loadOptions());
+        VImage image = forPixels(*source, loadOptions());
         return access == Access::streamed ? image : decoded(image, &*source, asStored);
     } catch (const vips::VError&) {
         vips_error_clear();
@@ -217,7 +236,7 @@ std::optional<vips::VImage> ImageLoad::stored(const QByteArray& data)
     if (!source)
         return std::nullopt;
     try {
-        return decoded(VImage::new_from_source(*source, "", loadOptions()), nullptr, asStored);
+        return decoded(forPixels(*source, loadOptions()), nullptr, asStored);
     } catch (const vips::VError&) {
         vips_error_clear();
         return std::nullopt;
@@ -251,7 +270,7 @@ std::optional<vips::VImage> ImageLoad::upright(const QString& path, const ImageH
             options->set("shrink", jpegShrink(std::max(head->width, head->height), side));
         // The HEIF loader is never asked for a thumbnail, so the file's
         // embedded preview is never taken for the picture.
-        const VImage loaded = VImage::new_from_source(*source, "", options);
+        const VImage loaded = forPixels(*source, options);
         const auto scaled = [&](const VImage& picture) {
             return plainScaling(picture, upright)
                        ? shrunkToSide(picture, side)
