@@ -67,16 +67,8 @@ VImage asStored(const VImage& picture) { return picture; }
 VImage forPixels(VSource& source, VOption* options)
 {
     VImage image = VImage::new_from_source(source, "", options);
-    const char* loader = nullptr;
-    if (vips_image_get_typeof(image.get_image(), VIPS_META_LOADER) != 0
-        && vips_image_get_string(image.get_image(), VIPS_META_LOADER, &loader) == 0 && loader
-        && QByteArrayView(loader).startsWith("webpload")) {
-        // The bytes libvips took in whole to read the header, and decodes.
-        size_t length = 0;
-        const void* bytes = vips_source_map(source.get_source(), &length);
-        if (!WebpProbe::firstFrameDecodes(bytes, length))
-            throw vips::VError("The WebP's picture does not decode.");
-    }
+    if (!WebpProbe::decodes(image, source))
+        throw vips::VError("The WebP's picture does not decode.");
     return image;
 }
 

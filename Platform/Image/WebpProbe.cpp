@@ -4,8 +4,22 @@
 #include <webp/demux.h>
 
 #include <memory>
+#include <string_view>
 
 namespace Platform {
+
+bool WebpProbe::decodes(const vips::VImage& picture, const vips::VSource& source)
+{
+    const char* loader = nullptr;
+    if (vips_image_get_typeof(picture.get_image(), VIPS_META_LOADER) == 0
+        || vips_image_get_string(picture.get_image(), VIPS_META_LOADER, &loader) != 0 || !loader
+        || !std::string_view(loader).starts_with("webpload"))
+        return true;
+    // The bytes libvips took in whole to read the header, and decodes.
+    size_t length = 0;
+    const void* bytes = vips_source_map(source.get_source(), &length);
+    return firstFrameDecodes(bytes, length);
+}
 
 bool WebpProbe::firstFrameDecodes(const void* bytes, std::size_t length)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Image/Vips.h"
+
 #include <cstddef>
 
 namespace Platform {
@@ -12,6 +14,10 @@ namespace Platform {
 // very bytes libvips holds, as libvips decodes it; libvips then meets no
 // failure. It costs a WebP a second decode.
 struct WebpProbe {
+    // Whether the pixels of a picture opened from `source`, and not read
+    // yet, will decode; true for anything but a WebP.
+    static bool decodes(const vips::VImage& picture, const vips::VSource& source);
+
     // Whether the first frame of the WebP in these bytes decodes, and the
     // second, when the file says it has one, can be found (libvips steps on
     // to it).

@@ -5,6 +5,8 @@
 #include "Platform/Files/FileTypes.h"
 #include "Platform/Files/RegularFile.h"
 #include "Platform/Image/DescriptorSource.h"
+#include "Platform/Image/PixelWatch.h"
+#include "Platform/Image/WebpProbe.h"
 #include "Platform/Media/VideoFrameReader.h"
 #include "Platform/Pdf/PdfEngine.h"
 #include "Platform/Pdf/PdfModule.h"
@@ -80,14 +82,27 @@ QImage pictureThumbnail(int descriptor, int longSide)
     const std::optional<vips::VSource> source = DescriptorSource::open(descriptor, DescriptorSource::Use::pixels);
     if (!source)
         return {};
+    // Not turned by libvips, which would turn it through a copy of its own
+    // whose failed reads no watch sees: it is read through a watch, and
+    // turned once in memory (see PixelWatch).
     Owned<VipsImage> thumbnail;
     if (vips_thumbnail_source(source->get_source(), &thumbnail.object, longSide, "height", longSide, "size",
-                              VIPS_SIZE_DOWN, nullptr)
+                              VIPS_SIZE_DOWN, "no_rotate", TRUE, nullptr)
         != 0) {
         vips_error_clear();
         return {};
     }
-    QImage result = toQImage(thumbnail.object);
+    QImage result;
+    try {
+        const vips::VImage stored(thumbnail.object, vips::NOSTEAL);
+        if (WebpProbe::decodes(stored, *source)) {
+            const PixelWatch watch(stored);
+            const vips::VImage upright = watch.picture().copy_memory().autorot();
+            if (watch.intact())
+                result = toQImage(upright.get_image());
+        }
+    } catch (const vips::VError&) {
+    }
     vips_error_clear();
     // A picture cut or saved over while it was read is no picture.
     if (!DescriptorSource::intact(*source))

@@ -1,11 +1,12 @@
 // A picture whose header reads well but whose pixels cannot be decoded is
 // unreadable however it is read, on any number of libvips's workers: whole,
-// scaled, from bytes, and streamed into an encoder. libvips 8.14 lost such
+// scaled, from bytes, streamed into an encoder, and (a WebP) for a thumbnail. libvips 8.14 lost such
 // failures under its workers and gave the picture half black, most of all
 // a small WebP, which libvips decodes through a sink inside its loader.
 #include "Platform/Image/ImageEncoder.h"
 #include "Platform/Image/ImageLoad.h"
 #include "Platform/Image/VipsRuntime.h"
+#include "Platform/Thumbnails/ThumbnailService.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -63,6 +64,7 @@ QByteArray encoded(const VImage& picture, const char* suffix)
 
 struct Damaged {
     const char* name;
+    const char* suffix;
     QByteArray bytes;
 };
 
@@ -76,11 +78,11 @@ std::vector<Damaged> damagedPictures()
         return bytes;
     };
     return {
-        {"a PNG", overwritten(encoded(grain(300, 200), ".png"), 4096, '\0')},
+        {"a PNG", ".png", overwritten(encoded(grain(300, 200), ".png"), 4096, '\0')},
         // Lossless: its decoder refuses damage, where a lossy one mostly
         // decodes it to some other picture.
-        {"a small WebP", overwritten(encoded(grain(64, 48), ".webp[lossless]"), 64, 'Z')},
-        {"a WebP", overwritten(encoded(grain(300, 200), ".webp[lossless]"), 64, 'Z')},
+        {"a small WebP", ".webp", overwritten(encoded(grain(64, 48), ".webp[lossless]"), 64, 'Z')},
+        {"a WebP", ".webp", overwritten(encoded(grain(300, 200), ".webp[lossless]"), 64, 'Z')},
     };
 }
 
@@ -103,7 +105,7 @@ TEST(ImageLoadDamage, PixelsThatCannotBeDecodedAreUnreadableOnAnyNumberOfWorkers
          }},
     };
     for (const Damaged& picture : pictures) {
-        const QString file = folder.filePath(QString::fromLatin1(picture.name) + QStringLiteral(".picture"));
+        const QString file = folder.filePath(QString::fromLatin1(picture.name) + QString::fromLatin1(picture.suffix));
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(picture.bytes) == picture.bytes.size());
         out.close();
@@ -117,6 +119,15 @@ TEST(ImageLoadDamage, PixelsThatCannotBeDecodedAreUnreadableOnAnyNumberOfWorkers
                                                     << " workers, run " << run);
                     EXPECT_FALSE(read.gives(file, picture.bytes));
                 }
+            }
+            // Thumbnails take what a PNG's decoder can give of a damaged
+            // picture; a WebP's decoder gives nothing.
+            if (QByteArrayView(picture.suffix) != ".webp")
+                continue;
+            for (int run = 0; run < 5; ++run) {
+                SCOPED_TRACE(testing::Message() << picture.name << " read for a thumbnail on " << count
+                                                << " workers, run " << run);
+                EXPECT_TRUE(Platform::ThumbnailService::picture(file, 40).isNull());
             }
         }
     }
