@@ -5,8 +5,7 @@
 #include "Platform/Files/FileTypes.h"
 #include "Platform/Files/RegularFile.h"
 #include "Platform/Image/DescriptorSource.h"
-#include "Platform/Image/PixelWatch.h"
-#include "Platform/Image/WebpProbe.h"
+#include "Platform/Image/ThumbnailRead.h"
 #include "Platform/Media/VideoFrameReader.h"
 #include "Platform/Pdf/PdfEngine.h"
 #include "Platform/Pdf/PdfModule.h"
@@ -82,25 +81,11 @@ QImage pictureThumbnail(int descriptor, int longSide)
     const std::optional<vips::VSource> source = DescriptorSource::open(descriptor, DescriptorSource::Use::pixels);
     if (!source)
         return {};
-    // Not turned by libvips, which would turn it through a copy of its own
-    // whose failed reads no watch sees: it is read through a watch, and
-    // turned once in memory (see PixelWatch).
-    Owned<VipsImage> thumbnail;
-    if (vips_thumbnail_source(source->get_source(), &thumbnail.object, longSide, "height", longSide, "size",
-                              VIPS_SIZE_DOWN, "no_rotate", TRUE, nullptr)
-        != 0) {
-        vips_error_clear();
-        return {};
-    }
     QImage result;
     try {
-        const vips::VImage stored(thumbnail.object, vips::NOSTEAL);
-        if (WebpProbe::decodes(stored, *source)) {
-            const PixelWatch watch(stored);
-            const vips::VImage upright = watch.picture().copy_memory().autorot();
-            if (watch.intact())
-                result = toQImage(upright.get_image());
-        }
+        const vips::VImage thumbnail = ThumbnailRead::of(
+            *source, longSide, vips::VImage::option()->set("height", longSide)->set("size", VIPS_SIZE_DOWN));
+        result = toQImage(thumbnail.get_image());
     } catch (const vips::VError&) {
     }
     vips_error_clear();

@@ -8,6 +8,7 @@
 #include "Platform/Image/ImagePixels.h"
 #include "Platform/Image/PixelWatch.h"
 #include "Platform/Image/VipsRuntime.h"
+#include "TestSupport/DamagedPictures.h"
 #include "TestSupport/TooShortPictures.h"
 
 #include <gtest/gtest.h>
@@ -118,23 +119,6 @@ FailingPicture failingPicture(Failing failing, int width = 96, int height = 128,
     return {VImage(image, vips::STEAL), gate};
 }
 
-// libvips's number of workers for the life of one case.
-class Workers {
-public:
-    // Started first: starting libvips sets its own count.
-    explicit Workers(int count)
-        : m_before((Platform::VipsRuntime::ensureHeif(), vips_concurrency_get()))
-    {
-        vips_concurrency_set(count);
-    }
-    ~Workers() { vips_concurrency_set(m_before); }
-    Workers(const Workers&) = delete;
-    Workers& operator=(const Workers&) = delete;
-
-private:
-    int m_before;
-};
-
 // Whether what was made of a picture came to something: false when it
 // failed, as it must for a picture that cannot be read.
 struct Sink {
@@ -204,8 +188,8 @@ TEST(PixelWatch, AReadablePictureComesThroughAsItIs)
 // one worker, two, the machine's count and many more.
 TEST(PixelWatch, AStripThatFailsLateFailsEverySink)
 {
-    for (const int count : {1, 2, 8, 32}) {
-        const Workers workers(count);
+    for (const int count : TestSupport::VipsWorkers::counts()) {
+        const TestSupport::VipsWorkers workers(count);
         for (const Sink& sink : sinks()) {
             for (int run = 0; run < 4; ++run) {
                 SCOPED_TRACE(testing::Message() << sink.name << " on " << count << " workers, run " << run);
@@ -222,7 +206,7 @@ TEST(PixelWatch, AStripThatFailsLateFailsEverySink)
 // pixels.
 TEST(PixelWatch, AFailureNeverReachesLibvipssPool)
 {
-    const Workers workers(8);
+    const TestSupport::VipsWorkers workers(8);
     for (const Failing failing : {Failing::atOnce, Failing::afterTheOthers}) {
         SCOPED_TRACE(int(failing));
         const FailingPicture picture = failingPicture(failing);
