@@ -305,8 +305,9 @@ TEST_F(Converting, APictureWhosePixelsCannotBeDecodedFailsAsUnreadableOnAnyNumbe
                     settings.format = format;
                     settings.limitFileSize = limited;
                     const auto result = run(name, settings);
-                    ASSERT_FALSE(result);
-                    EXPECT_EQ(result.error().message(), u"Couldn't read this file as an image.");
+                    EXPECT_FALSE(result);
+                    if (!result)
+                        EXPECT_EQ(result.error().message(), u"Couldn't read this file as an image.");
                 }
             }
         }
