@@ -5,8 +5,8 @@
 // vips_worker_allocate, signal 6, about once in 1.3 million reads) when a
 // read failed under its workers. Not a timing: the counters are the result.
 //
-//   build-bench/bench/picture_cut_stress --benchmark_min_time=600s
-//   VIPS_CONCURRENCY=32 build-bench/bench/picture_cut_stress --benchmark_min_time=600s
+//   build-bench/bench/picture_cut_stress --benchmark_min_time=600
+//   VIPS_CONCURRENCY=32 build-bench/bench/picture_cut_stress --benchmark_min_time=600
 //
 // Reads counts every read; whole, unreadable and other how each ended
 // (other, a picture that is not the file's, must stay 0).
@@ -70,10 +70,24 @@ void pngCutWhileRead(benchmark::State& state)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("cut.png"));
     const QByteArray name = QFile::encodeName(path);
+    // An uncut read, timed: the cutter waits up to a little longer than
+    // that, so its cuts land all through the read, most of them while the
+    // pixels are decoded.
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+            state.SkipWithError("could not write the picture");
+            return;
+        }
+    }
+    const auto started = std::chrono::steady_clock::now();
+    if (!Platform::ImageLoad::stored(path)) {
+        state.SkipWithError("the whole picture does not read");
+        return;
+    }
+    const auto readTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
     std::mt19937 random(7);
-    // How long the cutter waits (up to about a read's own time) and where
-    // it cuts.
-    std::uniform_int_distribution<int> wait(0, 4000);
+    std::uniform_int_distribution<int> wait(0, int(readTime.count() * 5 / 4));
     std::uniform_int_distribution<qsizetype> cutAt(0, bytes.size() - 1);
     qint64 whole = 0;
     qint64 unreadable = 0;
