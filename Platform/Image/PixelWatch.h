@@ -38,7 +38,11 @@ namespace Platform {
 // streamed from its file is watched where its one sink runs (run() below).
 // Loaders must not run sinks of their own below a watch: libvips's loaders
 // decode into a buffer of their own, through a sink the watch cannot see,
-// when asked for random access, so pixels are always read sequentially.
+// when asked for random access, so pixels are always read sequentially; its
+// WebP loader always does, so a WebP is decoded once first (WebpProbe).
+// libvips's thumbnail operation turns a picture through a copy of its own:
+// it turns only pictures that reach it through a watch (ImageLoad), and a
+// thumbnail of a source is turned once in memory (ThumbnailRead).
 class PixelWatch {
 public:
     explicit PixelWatch(const vips::VImage& picture);
