@@ -306,8 +306,9 @@ TEST_F(Converting, APictureWhosePixelsCannotBeDecodedFailsAsUnreadableOnAnyNumbe
                     settings.limitFileSize = limited;
                     const auto result = run(name, settings);
                     EXPECT_FALSE(result);
-                    if (!result)
+                    if (!result) {
                         EXPECT_EQ(result.error().message(), u"Couldn't read this file as an image.");
+                    }
                 }
             }
         }
