@@ -5,8 +5,8 @@
 #include "Platform/Image/ImageEnd.h"
 #include "Platform/Image/ImagePixels.h"
 #include "Platform/Image/PixelWatch.h"
-#include "Platform/Image/WebpProbe.h"
 #include "Platform/Image/VipsRuntime.h"
+#include "Platform/Image/WebpProbe.h"
 
 namespace Platform {
 namespace {
