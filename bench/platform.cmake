@@ -1,3 +1,6 @@
 # The receipt of a file handed over through direct save in one property of
 # 16 or 64 MiB: the longest the thread it runs on is held (run under scripts/x11-run).
 kesp_add_bench(direct_save_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/direct_save_bench.cpp DEPENDS Platform)
+# PNGs cut while ImageLoad reads them: each read whole or unreadable, and the
+# program lives (a stress run, its counters the result).
+kesp_add_bench(picture_cut_stress SOURCES ${CMAKE_CURRENT_LIST_DIR}/picture_cut_stress.cpp DEPENDS Platform)

@@ -2,7 +2,9 @@
 
 #include "Holdra/Shelf/PictureData.h"
 
+#include "Platform/Image/PixelWatch.h"
 #include "Platform/Image/VipsRuntime.h"
+#include "Platform/Image/WebpProbe.h"
 
 namespace Holdra {
 namespace {
@@ -67,9 +69,25 @@ std::optional<PictureData> PictureData::from(const QByteArray& dropped)
         data.bytes = dropped;
         return data;
     }
+    // A WebP's frame is decoded once first: libvips decodes it through a
+    // sink of its own, where a failure can be lost (see WebpProbe).
+    if (loader.contains(QStringLiteral("Webp"))
+        && !Platform::WebpProbe::firstFrameDecodes(dropped.constData(), static_cast<size_t>(dropped.size())))
+        return std::nullopt;
     void* png = nullptr;
     size_t length = 0;
-    if (vips_pngsave_buffer(source.image, &png, &length, nullptr) != 0 || !png) {
+    try {
+        // Read through a watch: libvips's own answer can miss pixels that
+        // could not be read.
+        const Platform::PixelWatch watch(vips::VImage(source.image, vips::NOSTEAL));
+        if (vips_pngsave_buffer(watch.picture().get_image(), &png, &length, nullptr) != 0 || !png
+            || !watch.intact()) {
+            g_free(png);
+            png = nullptr;
+        }
+    } catch (const vips::VError&) {
+    }
+    if (!png) {
         vips_error_clear();
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 
 #include "Platform/Files/RegularFile.h"
 #include "Platform/Image/DescriptorSource.h"
+#include "Platform/Image/ThumbnailRead.h"
 
 #include "Lexmond/Engine/PlainPng.h"
 
@@ -69,7 +70,7 @@ std::optional<QImage> loadWith(bool started, Open open, Thumbnail thumbnail, Int
         const VImage header = open();
         if (qint64(header.width()) * qint64(header.height()) > ImageLoader::pixelLimit)
             return fail(ImageLoader::Failure::tooLarge);
-        // thumbnail applies the orientation tag and never enlarges with "down".
+        // The thumbnail is turned by the orientation tag and never enlarged with "down".
         const auto options = VImage::option()
                                  ->set("height", ImageLoader::longestSide)
                                  ->set("size", VIPS_SIZE_DOWN);
@@ -110,7 +111,7 @@ std::optional<QImage> ImageLoader::load(const QString& path, Failure* failure)
     const vips::VSource& source = *opened;
     return loadWith(true,
                     [&] { return VImage::new_from_source(source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)); },
-                    [&](vips::VOption* options) { return VImage::thumbnail_source(source, longestSide, options); },
+                    [&](vips::VOption* options) { return Platform::ThumbnailRead::of(source, longestSide, options); },
                     [&] { return Platform::DescriptorSource::intact(source); }, failure);
 }
 
@@ -125,10 +126,9 @@ std::optional<QImage> ImageLoader::load(const QByteArray& data, Failure* failure
         Platform::VipsRuntime::ensureStartedFor(data),
         [&] { return VImage::new_from_buffer(data.constData(), size_t(data.size()), "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)); },
         [&](vips::VOption* options) {
-            // The blob borrows the bytes, which outlive the call.
-            VipsBlob* blob = vips_blob_new(nullptr, data.constData(), size_t(data.size()));
-            const auto release = qScopeGuard([blob] { vips_area_unref(VIPS_AREA(blob)); });
-            return VImage::thumbnail_buffer(blob, longestSide, options);
+            // The source borrows the bytes, which outlive the call.
+            const vips::VSource source = vips::VSource::new_from_memory(data.constData(), size_t(data.size()));
+            return Platform::ThumbnailRead::of(source, longestSide, options);
         },
         [] { return true; }, failure);
 }

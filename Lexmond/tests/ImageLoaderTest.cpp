@@ -5,6 +5,7 @@
 
 #include "QtPrinting.h"
 #include "TestSupport/BoundedRun.h"
+#include "TestSupport/DamagedPictures.h"
 #include "TestSupport/SwapOnOpen.h"
 #include "TestSupport/TooShortPictures.h"
 
@@ -131,6 +132,31 @@ TEST_F(ImageLoaderTest, encodedBytesLoadLikeFiles)
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(picture->size(), QSize(120, 60));
     EXPECT_TRUE(isRed(picture->pixelColor(8, 8)));
+}
+
+// A WebP whose pixels cannot be decoded is unreadable, as a file and as
+// bytes, on any number of libvips's workers. libvips decodes a WebP through
+// a sink inside its loader, and lost the failure of a damaged one.
+TEST_F(ImageLoaderTest, webpsThatCannotBeDecodedAreUnreadableOnAnyNumberOfWorkers)
+{
+    for (const TestSupport::DamagedPicture& picture : TestSupport::damagedPictures()) {
+        if (QByteArrayView(picture.suffix) != ".webp")
+            continue;
+        const QString file = path(QString::fromLatin1(picture.name) + QStringLiteral(".webp"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(picture.bytes) == picture.bytes.size());
+        out.close();
+        for (const int count : TestSupport::VipsWorkers::counts()) {
+            const TestSupport::VipsWorkers workers(count);
+            for (int run = 0; run < 5; ++run) {
+                SCOPED_TRACE(testing::Message() << picture.name << " on " << count << " workers, run " << run);
+                ImageLoader::Failure failure = ImageLoader::Failure::tooLarge;
+                EXPECT_FALSE(ImageLoader::load(file, &failure).has_value());
+                EXPECT_EQ(failure, ImageLoader::Failure::unreadable);
+                EXPECT_FALSE(ImageLoader::load(picture.bytes).has_value());
+            }
+        }
+    }
 }
 
 // A PNG of the given colour type and bit depth, its samples varying from

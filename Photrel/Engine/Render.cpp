@@ -4,6 +4,7 @@
 #include "Platform/Image/ImageLoad.h"
 #include "Platform/Image/ImageMetadata.h"
 #include "Platform/Image/ImagePixels.h"
+#include "Platform/Image/PixelWatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,7 +109,7 @@ Outcome<vips::VImage> redrawInSrgb(const vips::VImage& picture, const ConvertSet
     if (!redrawn)
         return ConvertError::unreadable();
     try {
-        return redrawn->copy_memory();
+        return Platform::PixelWatch::run(*redrawn, [](const VImage& watched) { return watched.copy_memory(); });
     } catch (const vips::VError&) {
         vips_error_clear();
         return ConvertError::unreadable();

@@ -4,6 +4,7 @@
 #include "Photrel/Engine/NameReserver.h"
 #include "Photrel/Engine/Render.h"
 #include "Photrel/Engine/StopFlag.h"
+#include "TestSupport/DamagedPictures.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -274,6 +275,42 @@ TEST_F(Converting, APngCutOffHalfWayFailsAsUnreadableAndWritesNothing)
             const auto result = run(QStringLiteral("cut.png"), settings);
             ASSERT_FALSE(result);
             EXPECT_EQ(result.error().kind, ConvertError::Kind::unreadable);
+        }
+    }
+    EXPECT_EQ(listing(), before);
+}
+
+// Damage the decoders find only while the pixels are read fails the
+// conversion as unreadable, on any number of libvips's workers, streamed
+// into one encode or read whole for the size search. libvips 8.14 lost such
+// failures under its workers, and a part-black copy was written.
+TEST_F(Converting, APictureWhosePixelsCannotBeDecodedFailsAsUnreadableOnAnyNumberOfWorkers)
+{
+    for (const TestSupport::DamagedPicture& picture : TestSupport::damagedPictures()) {
+        const QString name = QString::fromLatin1(picture.name) + QString::fromLatin1(picture.suffix);
+        QFile damaged(path(name));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly) && damaged.write(picture.bytes) == picture.bytes.size());
+        damaged.close();
+    }
+    const QStringList before = listing();
+    for (const TestSupport::DamagedPicture& picture : TestSupport::damagedPictures()) {
+        const QString name = QString::fromLatin1(picture.name) + QString::fromLatin1(picture.suffix);
+        for (const int count : TestSupport::VipsWorkers::counts()) {
+            const TestSupport::VipsWorkers workers(count);
+            for (const OutputFormat format : {OutputFormat::jpeg, OutputFormat::png}) {
+                for (const bool limited : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << picture.name << " on " << count << " workers to "
+                                                    << int(format) << (limited ? ", within a size" : ""));
+                    ConvertSettings settings;
+                    settings.format = format;
+                    settings.limitFileSize = limited;
+                    const auto result = run(name, settings);
+                    EXPECT_FALSE(result);
+                    if (!result) {
+                        EXPECT_EQ(result.error().message(), u"Couldn't read this file as an image.");
+                    }
+                }
+            }
         }
     }
     EXPECT_EQ(listing(), before);

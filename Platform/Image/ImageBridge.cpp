@@ -1,5 +1,6 @@
 #include "Platform/Image/ImageBridge.h"
 
+#include "Platform/Image/PixelWatch.h"
 #include "Platform/Image/VipsRuntime.h"
 
 #include <cstring>
@@ -34,11 +35,12 @@ std::optional<QImage> ImageBridge::toQImage(const vips::VImage& picture)
         if (rgba.bands() != 4)
             return std::nullopt;
         size_t length = 0;
-        void* memory = rgba.write_to_memory(&length);
+        const PixelWatch watch(rgba);
+        void* memory = watch.picture().write_to_memory(&length);
         const int width = rgba.width();
         const int height = rgba.height();
         QImage image(width, height, QImage::Format_RGBA8888);
-        if (image.isNull() || length != static_cast<size_t>(width) * height * 4) {
+        if (!watch.intact() || image.isNull() || length != static_cast<size_t>(width) * height * 4) {
             g_free(memory);
             return std::nullopt;
         }

@@ -1,6 +1,7 @@
 #include "Platform/Image/ImageEncoder.h"
 
 #include "Platform/Image/PhotoPngEncoder.h"
+#include "Platform/Image/PixelWatch.h"
 #include "Platform/Image/VipsRuntime.h"
 
 #include <algorithm>
@@ -35,16 +36,17 @@ gint64 appendTo(VipsTargetCustom*, const void* data, gint64 length, gpointer byt
 
 // The encoder writes straight into the answer, not into a buffer of
 // libvips's own that would then be copied out whole: for a photo that copy
-// of fresh memory cost as much as writing the file.
+// of fresh memory cost as much as writing the file. It reads the picture
+// through a watch, so pixels that cannot be read fail the save.
 template <typename Save>
-QByteArray savedBytes(Save&& save)
+QByteArray savedBytes(const VImage& picture, Save&& save)
 {
     QByteArray bytes;
-    {
+    PixelWatch::run(picture, [&](const VImage& watched) {
         const vips::VTarget target(VIPS_TARGET(vips_target_custom_new()));
         g_signal_connect(target.get_target(), "write", G_CALLBACK(appendTo), &bytes);
-        save(target);
-    }
+        save(watched, target);
+    });
     return bytes;
 }
 
@@ -82,8 +84,8 @@ std::optional<QByteArray> ImageEncoder::encode(const vips::VImage& picture, Imag
         QByteArray bytes;
         switch (kind) {
         case ImageKind::jpeg:
-            bytes = savedBytes([&](const vips::VTarget& target) {
-                picture.jpegsave_target(target, VImage::option()
+            bytes = savedBytes(picture, [&](const VImage& watched, const vips::VTarget& target) {
+                watched.jpegsave_target(target, VImage::option()
                                                     ->set("Q", q)
                                                     ->set("optimize_coding", true)
                                                     ->set("subsample_mode", VIPS_FOREIGN_SUBSAMPLE_ON));
@@ -91,8 +93,8 @@ std::optional<QByteArray> ImageEncoder::encode(const vips::VImage& picture, Imag
             break;
         case ImageKind::png:
             if (!photoLike(picture)) {
-                bytes = savedBytes([&](const vips::VTarget& target) {
-                    picture.pngsave_target(target, VImage::option()->set("compression", 6));
+                bytes = savedBytes(picture, [&](const VImage& watched, const vips::VTarget& target) {
+                    watched.pngsave_target(target, VImage::option()->set("compression", 6));
                 });
                 break;
             }
@@ -100,22 +102,22 @@ std::optional<QByteArray> ImageEncoder::encode(const vips::VImage& picture, Imag
                 return PhotoPngEncoder::encode(picture, *leading);
             // Deeper or other kinds of photo: the up filter at level 4 is
             // near the best size libvips can give, and quicker.
-            bytes = savedBytes([&](const vips::VTarget& target) {
-                picture.pngsave_target(
+            bytes = savedBytes(picture, [&](const VImage& watched, const vips::VTarget& target) {
+                watched.pngsave_target(
                     target, VImage::option()->set("compression", 4)->set("filter", VIPS_FOREIGN_PNG_FILTER_UP));
             });
             break;
         case ImageKind::webp:
-            bytes = savedBytes([&](const vips::VTarget& target) {
-                picture.webpsave_target(target, VImage::option()->set("Q", q)->set("effort", 4));
+            bytes = savedBytes(picture, [&](const VImage& watched, const vips::VTarget& target) {
+                watched.webpsave_target(target, VImage::option()->set("Q", q)->set("effort", 4));
             });
             break;
         case ImageKind::heic:
         case ImageKind::avif: {
             const auto compression =
                 kind == ImageKind::heic ? VIPS_FOREIGN_HEIF_COMPRESSION_HEVC : VIPS_FOREIGN_HEIF_COMPRESSION_AV1;
-            bytes = savedBytes([&](const vips::VTarget& target) {
-                heifReady(picture).heifsave_target(target, VImage::option()
+            bytes = savedBytes(picture, [&](const VImage& watched, const vips::VTarget& target) {
+                heifReady(watched).heifsave_target(target, VImage::option()
                                                                ->set("Q", q)
                                                                ->set("compression", compression)
                                                                ->set("effort", kHeifEffort)

@@ -6,7 +6,9 @@
 #include "Platform/Image/DescriptorSource.h"
 #include "Platform/Image/ImageEnd.h"
 #include "Platform/Image/ImagePixels.h"
+#include "Platform/Image/PixelWatch.h"
 #include "Platform/Image/VipsRuntime.h"
+#include "Platform/Image/WebpProbe.h"
 
 #include <QScopeGuard>
 
@@ -16,6 +18,7 @@ namespace Platform {
 namespace {
 
 using vips::VImage;
+using vips::VOption;
 using vips::VSource;
 
 int orientationOf(const VImage& image)
@@ -38,21 +41,42 @@ int jpegShrink(int longer, int side)
     return shrink;
 }
 
-// The picture decoded into memory; none when its file was cut or written
-// to while it was read, which leaves pixels of no one picture.
-std::optional<VImage> decoded(const VImage& image, const VSource& source)
+// Pixels are always read top to bottom, as they come in the file. Asked for
+// random access, libvips's loaders first decode the whole picture into a
+// buffer of their own, through a sink of their own inside the first read,
+// whose failures no watch sees (see PixelWatch); read in order, a picture
+// is decoded straight into its one memory copy.
+VOption* loadOptions()
 {
-    VImage held = image.copy_memory();
-    if (!DescriptorSource::intact(source))
+    return VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED)->set("access", VIPS_ACCESS_SEQUENTIAL);
+}
+
+// What `make` builds from the loaded picture, decoded into memory; none
+// when some of its pixels could not be read, or when its file (if it came
+// from one) was cut or written to while it was read, which leaves pixels of
+// no one picture. Whatever `make` runs over the picture on the way (a
+// turn needs the picture at hand) reads it through the same watch.
+template <typename Make>
+std::optional<VImage> decoded(const VImage& loaded, const VSource* file, Make&& make)
+{
+    const PixelWatch watch(loaded);
+    VImage held = make(watch.picture()).copy_memory();
+    if (!watch.intact() || (file && !DescriptorSource::intact(*file)))
         return std::nullopt;
     return held;
 }
 
-// Whether a whole picture may be decoded top to bottom straight into its
-// one memory copy, rather than into the loader's own buffer first and then
-// copied again. Only a JPEG, which has been walked to its end marker
-// before: a sequential read of a cut-off PNG ends without an error.
-bool readsTopDown(const ImageHeader& header) { return header.loader.startsWith(QStringLiteral("jpegload")); }
+VImage asStored(const VImage& picture) { return picture; }
+
+// The picture in the source, ready to have its pixels read; a WebP only when
+// its frame decodes (see WebpProbe). Throws vips::VError otherwise.
+VImage forPixels(VSource& source, VOption* options)
+{
+    VImage image = VImage::new_from_source(source, "", options);
+    if (!WebpProbe::decodes(image, source))
+        throw vips::VError("The WebP's picture does not decode.");
+    return image;
+}
 
 // An upright 8-bit RGB or grey picture needs nothing of libvips's
 // thumbnail operation but its resampling, which comes quicker alone.
@@ -210,17 +234,16 @@ std::optional<vips::VImage> ImageLoad::stored(const QString& path, Access access
     return stored(path, *head, access);
 }
 
-std::optional<vips::VImage> ImageLoad::stored(const QString& path, const ImageHeader& header, Access access)
+// The header, read by the caller, has said what the file holds and that it
+// is within the limit; how it is read no longer depends on its kind.
+std::optional<vips::VImage> ImageLoad::stored(const QString& path, const ImageHeader&, Access access)
 {
     auto source = DescriptorSource::open(path, DescriptorSource::Use::pixels);
     if (!source)
         return std::nullopt;
     try {
-        auto options = VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
-        if (access == Access::streamed || readsTopDown(header))
-            options->set("access", VIPS_ACCESS_SEQUENTIAL);
-        VImage image = VImage::new_from_source(*source, "", options);
-        return access == Access::streamed ? image : decoded(image, *source);
+        VImage image = forPixels(*source, loadOptions());
+        return access == Access::streamed ? image : decoded(image, &*source, asStored);
     } catch (const vips::VError&) {
         vips_error_clear();
         return std::nullopt;
@@ -247,8 +270,7 @@ std::optional<vips::VImage> ImageLoad::stored(const QByteArray& data)
     if (!source)
         return std::nullopt;
     try {
-        VImage image = VImage::new_from_source(*source, "", VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
-        return image.copy_memory();
+        return decoded(forPixels(*source, loadOptions()), nullptr, asStored);
     } catch (const vips::VError&) {
         vips_error_clear();
         return std::nullopt;
@@ -277,18 +299,18 @@ std::optional<vips::VImage> ImageLoad::upright(const QString& path, const ImageH
         // picture at hand.
         const bool upright = head->orientation == 1;
         const bool streamed = access == Access::streamed && upright;
-        auto options = VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
-        if (streamed || (upright && readsTopDown(header)))
-            options->set("access", VIPS_ACCESS_SEQUENTIAL);
+        VOption* const options = loadOptions();
         if (head->loader.startsWith(QStringLiteral("jpegload")))
             options->set("shrink", jpegShrink(std::max(head->width, head->height), side));
         // The HEIF loader is never asked for a thumbnail, so the file's
         // embedded preview is never taken for the picture.
-        const VImage loaded = VImage::new_from_source(*source, "", options);
-        VImage image = plainScaling(loaded, upright)
-                           ? shrunkToSide(loaded, side)
-                           : loaded.thumbnail_image(side, VImage::option()->set("height", side)->set("size", VIPS_SIZE_DOWN));
-        return streamed ? image : decoded(image, *source);
+        const VImage loaded = forPixels(*source, options);
+        const auto scaled = [&](const VImage& picture) {
+            return plainScaling(picture, upright)
+                       ? shrunkToSide(picture, side)
+                       : picture.thumbnail_image(side, VImage::option()->set("height", side)->set("size", VIPS_SIZE_DOWN));
+        };
+        return streamed ? scaled(loaded) : decoded(loaded, &*source, scaled);
     } catch (const vips::VError&) {
         vips_error_clear();
         return std::nullopt;

@@ -25,7 +25,8 @@ struct ImageLoad {
     // bottom, as its one user (an encoder) takes the pixels, so decoding runs
     // beside that work and only a band of the picture is ever in memory. A
     // streamed picture can be read only once, and damage shows as that read
-    // failing. A turned picture is always read whole.
+    // failing: its user runs that read through PixelWatch::run, which says
+    // so whatever libvips answers. A turned picture is always read whole.
     enum class Access { whole, streamed };
 
     // The header only; nothing is decoded.

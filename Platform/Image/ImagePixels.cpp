@@ -1,6 +1,7 @@
 #include "Platform/Image/ImagePixels.h"
 
 #include "Platform/Image/ImageMetadata.h"
+#include "Platform/Image/PixelWatch.h"
 
 namespace Platform {
 namespace {
@@ -39,16 +40,18 @@ std::optional<vips::VImage> ImagePixels::resized(const vips::VImage& picture, in
     if (width < 1 || height < 1)
         return std::nullopt;
     try {
-        VImage image = picture;
-        if (image.format() != VIPS_FORMAT_UCHAR || image.interpretation() == VIPS_INTERPRETATION_CMYK) {
-            auto eight = srgb8(image);
-            if (!eight)
-                return std::nullopt;
-            image = *eight;
-        }
-        if (image.width() != width || image.height() != height)
-            image = scaledTo(image, double(width) / image.width(), double(height) / image.height());
-        return exactly(image, width, height).copy_memory();
+        return PixelWatch::run(picture, [&](const VImage& watched) -> std::optional<VImage> {
+            VImage image = watched;
+            if (image.format() != VIPS_FORMAT_UCHAR || image.interpretation() == VIPS_INTERPRETATION_CMYK) {
+                auto eight = srgb8(image);
+                if (!eight)
+                    return std::nullopt;
+                image = *eight;
+            }
+            if (image.width() != width || image.height() != height)
+                image = scaledTo(image, double(width) / image.width(), double(height) / image.height());
+            return exactly(image, width, height).copy_memory();
+        });
     } catch (const vips::VError&) {
         vips_error_clear();
         return std::nullopt;

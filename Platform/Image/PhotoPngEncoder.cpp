@@ -1,5 +1,7 @@
 #include "Platform/Image/PhotoPngEncoder.h"
 
+#include "Platform/Image/PixelWatch.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -101,7 +103,11 @@ VImage blankLike(const VImage& picture)
 // Keeps what libvips writes up to the first pixel chunk, then stops it by
 // marking the blank picture killed: libvips then fails quietly, where a
 // refused write would print warnings. The black rows it stores before it
-// notices cost a few hundredths of a second.
+// notices cost a few hundredths of a second. The blank is written by one
+// worker: libvips 8.14 stops a pool that fails without the lock its workers
+// take their strips under, and a second worker taking a strip just then
+// fails libvips's assertion (!pool->stop) and ends the program (see
+// PixelWatch); making black rows needs no more.
 struct LeadCapture {
     VipsImage* blank = nullptr;
     QByteArray bytes;
@@ -345,7 +351,8 @@ std::optional<QByteArray> PhotoPngEncoder::leadingChunks(const vips::VImage& pic
         return std::nullopt;
     LeadCapture capture;
     try {
-        const VImage blank = blankLike(picture);
+        VImage blank = blankLike(picture);
+        blank.set(VIPS_META_CONCURRENCY, 1);
         VipsTargetCustom* target = vips_target_custom_new();
         capture.blank = blank.get_image();
         g_signal_connect(target, "write", G_CALLBACK(captureLead), &capture);
@@ -383,7 +390,16 @@ std::optional<QByteArray> PhotoPngEncoder::encode(const vips::VImage& picture, c
     // Room for a photo without growing; a drawing uses a small part of it.
     out.reserve(leading.size() + qsizetype((stream.rowBytes + 1) * size_t(stream.height) / 8 * 7) + 4096);
 
-    const int result = vips_sink_disc(picture.get_image(), writePixelStrip, &stream);
+    // Read through a watch: libvips's own answer can miss pixels that could
+    // not be read.
+    int result = -1;
+    try {
+        result = PixelWatch::run(picture, [&](const VImage& watched) {
+            return vips_sink_disc(watched.get_image(), writePixelStrip, &stream);
+        });
+    } catch (const vips::VError&) {
+        result = -1;
+    }
     if (result != 0 || !stream.finished) {
         vips_error_clear();
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include "Platform/Files/FileTypes.h"
 #include "Platform/Files/RegularFile.h"
 #include "Platform/Image/DescriptorSource.h"
+#include "Platform/Image/ThumbnailRead.h"
 #include "Platform/Media/VideoFrameReader.h"
 #include "Platform/Pdf/PdfEngine.h"
 #include "Platform/Pdf/PdfModule.h"
@@ -80,14 +81,13 @@ QImage pictureThumbnail(int descriptor, int longSide)
     const std::optional<vips::VSource> source = DescriptorSource::open(descriptor, DescriptorSource::Use::preview);
     if (!source)
         return {};
-    Owned<VipsImage> thumbnail;
-    if (vips_thumbnail_source(source->get_source(), &thumbnail.object, longSide, "height", longSide, "size",
-                              VIPS_SIZE_DOWN, nullptr)
-        != 0) {
-        vips_error_clear();
-        return {};
+    QImage result;
+    try {
+        const vips::VImage thumbnail = ThumbnailRead::of(
+            *source, longSide, vips::VImage::option()->set("height", longSide)->set("size", VIPS_SIZE_DOWN));
+        result = toQImage(thumbnail.get_image());
+    } catch (const vips::VError&) {
     }
-    QImage result = toQImage(thumbnail.object);
     vips_error_clear();
     // A picture cut or saved over while it was read is no picture.
     if (!DescriptorSource::intact(*source))

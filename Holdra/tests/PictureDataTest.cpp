@@ -1,0 +1,35 @@
+// A picture dropped as bytes is kept as it came, or written as PNG; one
+// whose pixels cannot be decoded is refused on any number of libvips's
+// workers. A damaged WebP was written as a part-black PNG: libvips decodes
+// a WebP through a sink inside its loader and lost the failure.
+#include "Holdra/Shelf/PictureData.h"
+#include "TestSupport/DamagedPictures.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(HoldraPictureData, ADroppedWebpIsWrittenAsPngOrRefusedWhenItCannotBeDecoded)
+{
+    const QByteArray whole = TestSupport::encodedPicture(TestSupport::grainPicture(64, 48), ".webp[lossless]");
+    const auto kept = Holdra::PictureData::from(whole);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->extension, QStringLiteral("png"));
+    EXPECT_EQ(QImage::fromData(kept->bytes, "PNG").size(), QSize(64, 48));
+
+    for (const TestSupport::DamagedPicture& picture : TestSupport::damagedPictures()) {
+        if (QByteArrayView(picture.suffix) != ".webp")
+            continue;
+        for (const int count : TestSupport::VipsWorkers::counts()) {
+            const TestSupport::VipsWorkers workers(count);
+            for (int run = 0; run < 5; ++run) {
+                SCOPED_TRACE(testing::Message() << picture.name << " on " << count << " workers, run " << run);
+                EXPECT_FALSE(Holdra::PictureData::from(picture.bytes));
+            }
+        }
+    }
+}
+
+} // namespace

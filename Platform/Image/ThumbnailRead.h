@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Platform/Image/Vips.h"
+
+namespace Platform {
+
+// libvips's thumbnail of the picture in a source, decoded into memory and
+// turned upright, read through a PixelWatch so that pixels which cannot be
+// read fail it. libvips is not asked to turn the picture: it would turn it
+// through a copy of its own, whose failed reads no watch sees (see
+// PixelWatch), so the thumbnail is turned once it is in memory. A WebP is
+// decoded once first (see WebpProbe).
+struct ThumbnailRead {
+    // What VImage::thumbnail_source(source, width, options) gives, upright,
+    // in memory. Throws vips::VError when the picture cannot be read, some
+    // of its pixels included.
+    static vips::VImage of(const vips::VSource& source, int width, vips::VOption* options);
+};
+
+} // namespace Platform
