@@ -110,7 +110,7 @@ std::optional<QImage> ImageLoader::load(const QString& path, Failure* failure)
     }
     const vips::VSource& source = *opened;
     return loadWith(true,
-                    [&] { return VImage::new_from_source(source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)); },
+                    [&] { return Platform::DescriptorSource::load(source, VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)); },
                     [&](vips::VOption* options) { return Platform::ThumbnailRead::of(source, longestSide, options); },
                     [&] { return Platform::DescriptorSource::intact(source); }, failure);
 }

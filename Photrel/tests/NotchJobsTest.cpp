@@ -5,11 +5,13 @@
 #include "Platform/Files/Paths.h"
 #include "Platform/Image/ImageLoad.h"
 #include "TestSupport/CraftedPng.h"
+#include "TestSupport/CutPictures.h"
 #include "TestSupport/LargeHeif.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPoint>
 #include <QTemporaryDir>
 
@@ -160,6 +162,46 @@ TEST_F(NotchJob, FormatJobsConvertOnlyWhatIsNotAlreadyThatKind)
     // Nothing left to convert is a failure, not an empty success.
     expectFailure(QStringLiteral("jpg"), {"b.jpg"}, QStringLiteral("There's nothing to work on."));
     expectFailure(QStringLiteral("png"), {"a.png"}, QStringLiteral("There's nothing to work on."));
+}
+
+// libvips reads a BMP only from memory, through ImageMagick: the jobs a BMP
+// is offered read it as they read the other kinds.
+TEST_F(NotchJob, ABmpIsReadByTheJobsItIsOffered)
+{
+    QImage drawn(120, 80, QImage::Format_RGB32);
+    drawn.fill(QColor(30, 120, 200));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            drawn.setPixel(x, y, qRgb(220, 30, 30));
+    ASSERT_TRUE(drawn.save(path(QStringLiteral("scan.bmp")), "BMP"));
+    const QByteArray original = TestPictures::bytes(path(QStringLiteral("scan.bmp")));
+    for (const char* id : {"jpg", "png", "fit-200kb"}) {
+        SCOPED_TRACE(id);
+        FileJobResult result;
+        ASSERT_NO_THROW(result = runJob(QString::fromLatin1(id), {QStringLiteral("scan.bmp")}));
+        ASSERT_EQ(result.files.size(), 1);
+        const VImage out = TestPictures::load(result.files.first().toLocalFile());
+        ASSERT_EQ(out.width(), 120);
+        ASSERT_EQ(out.height(), 80);
+        const std::vector<double> red = TestPictures::pixel(out, 20, 15);
+        const std::vector<double> blue = TestPictures::pixel(out, 100, 60);
+        EXPECT_GT(red[0], 180);
+        EXPECT_LT(red[2], 80);
+        EXPECT_LT(blue[0], 80);
+        EXPECT_GT(blue[2], 160);
+    }
+    EXPECT_EQ(TestPictures::bytes(path(QStringLiteral("scan.bmp"))), original);
+
+    // Cut short, as a copy that stopped part-way leaves it: refused, not
+    // written with its missing rows blank.
+    QFile cut(path(QStringLiteral("cut.bmp")));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(TestSupport::rowsOfDetail(120, 80).save(&cut, "BMP"));
+    ASSERT_TRUE(cut.resize(qint64(cut.size() * 0.4)));
+    cut.close();
+    for (const char* id : {"jpg", "png", "fit-200kb"})
+        expectFailure(QString::fromLatin1(id), {QStringLiteral("cut.bmp")},
+                      QStringLiteral("Couldn't read this file as an image."));
 }
 
 TEST_F(NotchJob, Fit200KbStaysUnderTheLimitAndUsesMostOfIt)

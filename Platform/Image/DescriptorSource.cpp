@@ -281,6 +281,33 @@ std::optional<vips::VSource> DescriptorSource::open(const QString& path, Use use
     return source;
 }
 
+vips::VImage DescriptorSource::load(const vips::VSource& source, vips::VOption* options)
+{
+    if (vips_foreign_find_load_source(source.get_source()))
+        return vips::VImage::new_from_source(source, "", options);
+    vips_error_clear();
+    VipsBlob* const blob = vips_source_map_blob(source.get_source());
+    size_t length = 0;
+    const void* const bytes = blob ? vips_blob_get(blob, &length) : nullptr;
+    const char* const loader = bytes ? vips_foreign_find_load_buffer(bytes, length) : nullptr;
+    if (!loader) {
+        if (blob)
+            vips_area_unref(VIPS_AREA(blob));
+        delete options;
+        throw vips::VError("No loader reads the picture.");
+    }
+    vips::VImage out;
+    try {
+        // The loader holds the blob for as long as the picture needs it.
+        vips::VImage::call(loader, (options ? options : vips::VImage::option())->set("buffer", blob)->set("out", &out));
+    } catch (const vips::VError&) {
+        vips_area_unref(VIPS_AREA(blob));
+        throw;
+    }
+    vips_area_unref(VIPS_AREA(blob));
+    return out;
+}
+
 bool DescriptorSource::intact(const vips::VSource& source)
 {
     const auto* reader = static_cast<const Reader*>(g_object_get_data(G_OBJECT(source.get_source()), readerKey));

@@ -88,6 +88,13 @@ struct DescriptorSource {
     // device.
     static std::optional<vips::VSource> open(const QString& path, Use use = Use::header);
 
+    // The picture in a source open() gave, by the loader that reads it,
+    // given the options (taken, as libvips's own calls take them). libvips's
+    // C++ interface looks only for a loader that reads a source, which the
+    // kinds libvips takes only from memory have none of: such a picture (a
+    // BMP) goes to its memory loader. Throws vips::VError when none reads it.
+    static vips::VImage load(const vips::VSource& source, vips::VOption* options = nullptr);
+
     // Whether every read of the source found the file as it was when it was
     // opened: none came short (the file was cut) or failed, and the file
     // still holds what was read (ReadStamp: a new name or mode alone leaves

@@ -72,7 +72,7 @@ VImage asStored(const VImage& picture) { return picture; }
 // its frame decodes (see WebpProbe). Throws vips::VError otherwise.
 VImage forPixels(VSource& source, VOption* options)
 {
-    VImage image = VImage::new_from_source(source, "", options);
+    VImage image = DescriptorSource::load(source, options);
     if (!WebpProbe::decodes(image, source))
         throw vips::VError("The WebP's picture does not decode.");
     return image;
@@ -107,7 +107,7 @@ bool withinLimit(qint64 width, qint64 height)
 std::optional<ImageHeader> anyHeaderOf(VSource& source)
 {
     try {
-        const VImage image = VImage::new_from_source(source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+        const VImage image = DescriptorSource::load(source, VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
         ImageHeader header;
         header.width = image.width();
         header.height = image.height();
