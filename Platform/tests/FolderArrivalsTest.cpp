@@ -2,6 +2,7 @@
 // a name written to again or moved away or removed taken back out, one open
 // again kept, and every write told, never a read.
 #include "Platform/Files/FolderArrivals.h"
+#include "TestSupport/FolderEventQueue.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,16 +32,25 @@ bool writeAt(int fd, const QByteArray& bytes)
     return bytes.isEmpty() || ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
 }
 
+// A fresh folder under watch, counting the changes it tells.
+struct WatchedFolder {
+    QTemporaryDir dir;
+    int changes = 0;
+    FolderArrivals arrivals{dir.path(), {[this] { ++changes; }}};
+    QDir folder{dir.path()};
+
+    bool isWatching() const { return dir.isValid() && arrivals.isWatching(); }
+};
+
 } // namespace
 
 TEST(FolderArrivals, AFileCountsWhenWrittenWholeAndNotOnceMovedAwayOrRemoved)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    int changes = 0;
-    FolderArrivals arrivals(dir.path(), {[&] { ++changes; }});
-    ASSERT_TRUE(arrivals.isWatching());
-    const QDir folder(dir.path());
+    WatchedFolder watched;
+    ASSERT_TRUE(watched.isWatching());
+    FolderArrivals& arrivals = watched.arrivals;
+    const int& changes = watched.changes;
+    const QDir& folder = watched.folder;
 
     // Still open for writing: not written whole yet.
     QFile open(folder.filePath(QStringLiteral("open.bin")));
@@ -105,12 +115,11 @@ TEST(FolderArrivals, ANameOpenAgainStaysWrittenWholeUntilWrittenTo)
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        int changes = 0;
-        FolderArrivals arrivals(dir.path(), {[&] { ++changes; }});
-        ASSERT_TRUE(arrivals.isWatching());
-        const QDir folder(dir.path());
+        WatchedFolder watched;
+        ASSERT_TRUE(watched.isWatching());
+        FolderArrivals& arrivals = watched.arrivals;
+        const int& changes = watched.changes;
+        const QDir& folder = watched.folder;
         const QByteArray report = QFile::encodeName(folder.filePath(QStringLiteral("report.pdf")));
         const QByteArray opened = QFile::encodeName(folder.filePath(QString::fromLatin1(each.opened)));
         if (!each.before.isEmpty()) {
@@ -180,12 +189,11 @@ TEST(FolderArrivals, AFileClosedAfterWritingStaysWrittenWholeWhenItsTimesModeOrS
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        int changes = 0;
-        FolderArrivals arrivals(dir.path(), {[&] { ++changes; }});
-        ASSERT_TRUE(arrivals.isWatching());
-        const QString report = QDir(dir.path()).filePath(QStringLiteral("report.pdf"));
+        WatchedFolder watched;
+        ASSERT_TRUE(watched.isWatching());
+        FolderArrivals& arrivals = watched.arrivals;
+        const int& changes = watched.changes;
+        const QString report = watched.folder.filePath(QStringLiteral("report.pdf"));
         ASSERT_TRUE(write(report, "report"));
         arrivals.drain();
         ASSERT_EQ(arrivals.written(), QStringList{QStringLiteral("report.pdf")});
@@ -203,24 +211,20 @@ TEST(FolderArrivals, AFileClosedAfterWritingStaysWrittenWholeWhenItsTimesModeOrS
 // ones, a name removed on the way is not, and the overflow is told.
 TEST(FolderArrivals, MoreThanTheKernelsQueueHoldsIsReadFromTheFolderItself)
 {
-    QFile limit(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
-    ASSERT_TRUE(limit.open(QIODevice::ReadOnly));
-    const int queued = limit.readAll().trimmed().toInt();
-    ASSERT_GT(queued, 0);
-    if (queued > (1 << 17))
-        GTEST_SKIP() << "the kernel queues " << queued << " events, too many to fill here";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    int changes = 0;
-    FolderArrivals arrivals(dir.path(), {[&] { ++changes; }});
-    ASSERT_TRUE(arrivals.isWatching());
-    const QDir folder(dir.path());
+    const TestSupport::FolderEventQueue queue = TestSupport::folderEventQueue();
+    ASSERT_GT(queue.length, 0) << "fs.inotify.max_queued_events could not be read";
+    if (!queue.fillable())
+        GTEST_SKIP() << "the kernel queues " << queue.length << " events, too many to fill here";
+    WatchedFolder watched;
+    ASSERT_TRUE(watched.isWatching());
+    FolderArrivals& arrivals = watched.arrivals;
+    const int& changes = watched.changes;
+    const QDir& folder = watched.folder;
     ASSERT_TRUE(write(folder.filePath(QStringLiteral("gone.txt")), "gone"));
     arrivals.drain();
     ASSERT_EQ(arrivals.written(), QStringList{QStringLiteral("gone.txt")});
 
-    // Each file written is four events (made, opened, written, closed).
-    const int files = queued / 4 + 1000;
+    const int files = queue.filesPast();
     QStringList names;
     for (int i = 0; i < files; ++i) {
         names << QStringLiteral("set-%1.txt").arg(i, 6, 10, QLatin1Char('0'));
