@@ -5,7 +5,6 @@
 #include "Inkwen/Window/Controller.h"
 #include "Inkwen/tests/EditorFixture.h"
 #include "Platform/Clipboard/MemoryClipboard.h"
-#include "TestSupport/CutOnRead.h"
 #include "TestSupport/CutPictures.h"
 #include "TestSupport/DropFiles.h"
 #include "TestSupport/FileDialogAnswer.h"
@@ -20,6 +19,7 @@
 #include <QTest>
 
 using namespace Inkwen;
+using TestSupport::CutWay;
 
 namespace {
 
@@ -83,18 +83,6 @@ protected:
     }
 };
 
-enum class Way { dropped, openedFromTheMenu, cutOnceOpened };
-
-const char* wayName(Way way)
-{
-    switch (way) {
-    case Way::dropped: return "cut, dropped";
-    case Way::openedFromTheMenu: return "cut, opened from the menu";
-    case Way::cutOnceOpened: return "cut at its first read once dropped";
-    }
-    return "?";
-}
-
 } // namespace
 
 // A picture cut to 40 % (a copy that stopped part-way), or cut by another
@@ -125,34 +113,28 @@ TEST_F(EditorWindowFiles, ACutPictureIsRefusedWhenOpenedAndNothingIsSaved)
             EXPECT_TRUE(view().sidebar()->button(QStringLiteral("Save…"))->isEnabled());
             editor->closePicture();
         }
-        for (const Way way : {Way::dropped, Way::openedFromTheMenu, Way::cutOnceOpened}) {
-            const QString name = QStringLiteral("%1 %2.%3").arg(wayName(way)).arg(format).arg(QString::fromLatin1(format));
+        for (const CutWay way : TestSupport::cutWays()) {
+            TestSupport::CutPicture picture(folder, format, whole, way);
+            const QString& name = picture.name;
+            const QString& path = picture.path;
             SCOPED_TRACE(name.toStdString());
-            const QString path = folder.filePath(name);
-            const QByteArray cut = TestSupport::cutShort(whole);
-            ASSERT_TRUE(TestSupport::writeFile(path, way == Way::cutOnceOpened ? whole : cut));
+            ASSERT_TRUE(picture.written());
             // What the last file made the editor say is gone.
             editor->clearNotice();
             notices.clear();
 
             QString refusal = QStringLiteral("Inkwen can't read that as a picture.");
-            std::optional<TestSupport::CutOnRead> cutter;
-            if (way == Way::cutOnceOpened) {
-                cutter.emplace(path, cut.size());
-                if (!cutter->ready()) {
-                    notCut = cutter->why();
-                    continue;
-                }
-            }
-            if (way == Way::openedFromTheMenu) {
+            if (!picture.armed(&notCut))
+                continue;
+            if (way == CutWay::openedFromTheMenu) {
                 ASSERT_TRUE(openFromTheMenu(path));
                 refusal = QStringLiteral("Inkwen can't read “%1” as a picture.").arg(name);
             } else {
                 ASSERT_TRUE(TestSupport::dropFiles(&view(), {QUrl::fromLocalFile(path)}));
             }
             ASSERT_TRUE(settled());
-            if (cutter) {
-                EXPECT_TRUE(cutter->cut()) << "the file was read, and cut at that";
+            if (way == CutWay::cutOnceOpened) {
+                EXPECT_TRUE(picture.cutOnRead()) << "the file was read, and cut at that";
             }
             EXPECT_FALSE(editor->document().has_value()) << "no picture is put in place from a cut file";
             EXPECT_EQ(notices.value(0).toStdString(), refusal.toStdString());

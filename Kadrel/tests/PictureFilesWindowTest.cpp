@@ -4,7 +4,6 @@
 #include "Kadrel/Views/PreviewPane.h"
 #include "Kadrel/Window/AppDelegate.h"
 #include "Kadrel/Window/MainWindow.h"
-#include "TestSupport/CutOnRead.h"
 #include "TestSupport/CutPictures.h"
 #include "TestSupport/DropFiles.h"
 #include "TestSupport/FileDialogAnswer.h"
@@ -21,6 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace Kadrel;
+using TestSupport::CutWay;
 
 namespace {
 
@@ -68,18 +68,6 @@ struct FramerWindow {
     }
 };
 
-enum class Way { dropped, openedFromTheMenu, cutOnceOpened };
-
-const char* wayName(Way way)
-{
-    switch (way) {
-    case Way::dropped: return "cut, dropped";
-    case Way::openedFromTheMenu: return "cut, opened from the menu";
-    case Way::cutOnceOpened: return "cut at its first read once dropped";
-    }
-    return "?";
-}
-
 } // namespace
 
 // A picture cut to 40 % (a copy that stopped part-way), or cut by another
@@ -110,26 +98,20 @@ TEST(PictureFilesWindow, ACutPictureIsRefusedWhenOpenedAndNothingIsSaved)
             EXPECT_EQ(framer.model().shot()->image.size(), drawn.size());
             EXPECT_TRUE(framer.controls().saveButton()->isEnabled());
         }
-        for (const Way way : {Way::dropped, Way::openedFromTheMenu, Way::cutOnceOpened}) {
-            if (way == Way::openedFromTheMenu && !offeredByThePanel)
+        for (const CutWay way : TestSupport::cutWays()) {
+            if (way == CutWay::openedFromTheMenu && !offeredByThePanel)
                 continue;
-            const QString name = QStringLiteral("%1 %2.%3").arg(wayName(way)).arg(format).arg(QString::fromLatin1(format));
+            TestSupport::CutPicture picture(folder, format, whole, way);
+            const QString& name = picture.name;
+            const QString& path = picture.path;
             SCOPED_TRACE(name.toStdString());
-            const QString path = folder.filePath(name);
-            const QByteArray cut = TestSupport::cutShort(whole);
-            ASSERT_TRUE(TestSupport::writeFile(path, way == Way::cutOnceOpened ? whole : cut));
+            ASSERT_TRUE(picture.written());
 
             FramerWindow framer;
             QString refusal = QStringLiteral("Kadrel can't read that as an image.");
-            std::optional<TestSupport::CutOnRead> cutter;
-            if (way == Way::cutOnceOpened) {
-                cutter.emplace(path, cut.size());
-                if (!cutter->ready()) {
-                    notCut = cutter->why();
-                    continue;
-                }
-            }
-            if (way == Way::openedFromTheMenu) {
+            if (!picture.armed(&notCut))
+                continue;
+            if (way == CutWay::openedFromTheMenu) {
                 TestSupport::FileDialogAnswer answer(path);
                 framer.delegate->action(QStringLiteral("Open…"))->trigger();
                 ASSERT_EQ(answer.shown(), 1);
@@ -139,8 +121,8 @@ TEST(PictureFilesWindow, ACutPictureIsRefusedWhenOpenedAndNothingIsSaved)
                 ASSERT_TRUE(TestSupport::dropFiles(framer.window().content(), {QUrl::fromLocalFile(path)}));
             }
             ASSERT_TRUE(framer.settled());
-            if (cutter) {
-                EXPECT_TRUE(cutter->cut()) << "the file was read, and cut at that";
+            if (way == CutWay::cutOnceOpened) {
+                EXPECT_TRUE(picture.cutOnRead()) << "the file was read, and cut at that";
             }
             EXPECT_FALSE(framer.model().shot().has_value()) << "no screenshot is taken from a cut picture";
             EXPECT_EQ(framer.notices.value(0).toStdString(), refusal.toStdString());
