@@ -404,11 +404,11 @@ int drive(const QStringList& arguments)
     QStringList wanted{QStringLiteral("camera-shrink"), QStringLiteral("camera-fit"), QStringLiteral("text200-shrink")};
     int rounds = 5;
     QString pair = QStringLiteral("0,1");
-    QString workPath;
-    QString kesp = QStringLiteral(KESP_PROGRAM);
-    bool busy = false;
+    NotchBench::Options options{QString(), QStringLiteral(KESP_PROGRAM)};
     bool each = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (options.take(arguments, i))
+            continue;
         const QString next = arguments.value(i + 1);
         if (arguments[i] == u"--rows")
             wanted = next.split(u',');
@@ -416,15 +416,9 @@ int drive(const QStringList& arguments)
             rounds = std::max(1, next.toInt());
         else if (arguments[i] == u"--pair")
             pair = next;
-        else if (arguments[i] == u"--work")
-            workPath = next;
-        else if (arguments[i] == u"--kesp")
-            kesp = next;
-        else if (arguments[i] == u"--busy")
-            busy = true;
         else if (arguments[i] == u"--each")
             each = true;
-        if (arguments[i] != u"--busy" && arguments[i] != u"--each")
+        if (arguments[i] != u"--each")
             ++i;
     }
     if (QStandardPaths::findExecutable(QStringLiteral("taskset")).isEmpty() ||
@@ -433,14 +427,14 @@ int drive(const QStringList& arguments)
         return 1;
     }
     NotchBench::Stage stage;
-    if (const QString unset = stage.set(workPath, busy, pair); !unset.isEmpty()) {
+    if (const QString unset = stage.set(options.work, options.busy, pair); !unset.isEmpty()) {
         out << unset << "\n";
         return 1;
     }
     out << "load averages before: " << Peers::loadAverage() << "\n";
     Platform::VipsRuntime::ensureStarted();
-    out << "program: " << kesp << "\n";
-    Bench bench(kesp, stage.work(), pair);
+    out << "program: " << options.kesp << "\n";
+    Bench bench(options.kesp, stage.work(), pair);
     bench.verbose = each;
     for (const RowKind& kind : rowKinds()) {
         if (wanted.contains(kind.id) && !bench.row(kind, rounds, out))

@@ -125,10 +125,10 @@ int drive(const QStringList& arguments)
     double seconds = 20;
     int rate = 100;
     QString cores;
-    QString workPath;
-    QString kesp = QStringLiteral(KESP_PROGRAM);
-    bool busy = false;
+    NotchBench::Options options{QString(), QStringLiteral(KESP_PROGRAM)};
     for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (options.take(arguments, i))
+            continue;
         const QString next = arguments.value(i + 1);
         if (arguments[i] == u"--seconds")
             seconds = std::max(1.0, next.toDouble());
@@ -136,21 +136,14 @@ int drive(const QStringList& arguments)
             rate = std::clamp(next.toInt(), 1, 1000);
         else if (arguments[i] == u"--cores")
             cores = next;
-        else if (arguments[i] == u"--work")
-            workPath = next;
-        else if (arguments[i] == u"--kesp")
-            kesp = next;
-        else if (arguments[i] == u"--busy")
-            busy = true;
-        if (arguments[i] != u"--busy")
-            ++i;
+        ++i;
     }
-    if (busy && cores.isEmpty()) {
+    if (options.busy && cores.isEmpty()) {
         out << "--busy needs --cores: the program's own cores are the ones left free\n";
         return 1;
     }
     NotchBench::Stage stage;
-    if (const QString unset = stage.set(workPath, busy, cores); !unset.isEmpty()) {
+    if (const QString unset = stage.set(options.work, options.busy, cores); !unset.isEmpty()) {
         out << unset << "\n";
         return 1;
     }
@@ -160,12 +153,12 @@ int drive(const QStringList& arguments)
         return 1;
     }
     out << "load averages before: " << Peers::loadAverage() << "\n";
-    out << "program: " << kesp << (cores.isEmpty() ? QString() : QStringLiteral(" on cores ") + cores)
-        << (busy ? " with every other core busy" : "") << "\n";
+    out << "program: " << options.kesp << (cores.isEmpty() ? QString() : QStringLiteral(" on cores ") + cores)
+        << (options.busy ? " with every other core busy" : "") << "\n";
 
     const QString home = stage.work() + QStringLiteral("/home");
     QDir(home).removeRecursively();
-    TestSupport::KespProgram program(kesp, home, cores);
+    TestSupport::KespProgram program(options.kesp, home, cores);
     if (const QString unstarted = NotchBench::startWelcomed(program); !unstarted.isEmpty()) {
         out << unstarted << "\n";
         return 1;

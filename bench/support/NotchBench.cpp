@@ -13,6 +13,19 @@
 
 namespace NotchBench {
 
+bool Options::take(const QStringList& arguments, qsizetype& i)
+{
+    if (arguments[i] == u"--busy") {
+        busy = true;
+        return true;
+    }
+    QString* value = arguments[i] == u"--work" ? &work : arguments[i] == u"--kesp" ? &kesp : nullptr;
+    if (!value)
+        return false;
+    *value = arguments.value(++i);
+    return true;
+}
+
 QString Stage::set(const QString& work, bool busy, const QString& cores)
 {
     m_work = work.isEmpty() ? m_scratch.path() : work;

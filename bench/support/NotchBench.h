@@ -19,6 +19,19 @@
 
 namespace NotchBench {
 
+// The options every notch bench takes: --work DIR (a fresh folder unless
+// given), --kesp PROGRAM (another build of the program, one from another
+// tree, to compare) and --busy (every core but the program's kept busy).
+struct Options {
+    QString work;
+    QString kesp;
+    bool busy = false;
+
+    // Takes arguments[i] and its value if it is one of these, moving i on to
+    // the last it took; whether it took it.
+    bool take(const QStringList& arguments, qsizetype& i);
+};
+
 // The folder to work in (a fresh one unless given), the window manager, and
 // with `busy` every core but `cores` kept busy, for as long as this lives.
 class Stage {
