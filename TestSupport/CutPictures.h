@@ -9,7 +9,9 @@
 #include <QImage>
 #include <QList>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -56,7 +58,8 @@ class CutPicture {
 public:
     CutPicture(const QTemporaryDir& folder, const char* format, const QByteArray& whole, CutWay way)
         : name(QStringLiteral("%1 %2.%3")
-                   .arg(QString::fromLatin1(cutWayName(way)), QString::fromLatin1(format), QString::fromLatin1(format))),
+                   .arg(QString::fromLatin1(cutWayName(way)), QString::fromLatin1(format),
+                        QString::fromLatin1(format))),
           path(folder.filePath(name)),
           m_way(way),
           m_cutLength(cutShort(whole).size()),
@@ -93,5 +96,47 @@ private:
     bool m_written;
     std::optional<CutOnRead> m_cutter;
 };
+
+// A window's test over cut pictures, in every format the picture windows
+// open, drawn with detail in every row, written into `folder`: `whole` is
+// handed the path of the picture whole in the format, which is to open (so
+// the refusals are for the cut), and `cut` then the format's picture as each
+// way brings it, its cut set up; one to be cut at its first read is checked
+// to have been read, and cut, once `cut` is done with it. Stops at the first
+// fatal failure; where no picture could be cut at its first read, says why
+// in `notCut`, for the test to skip on.
+using WholePictureCheck = std::function<void(const char* format, const QImage& drawn, const QString& path)>;
+using CutPictureCheck = std::function<void(const char* format, CutPicture& picture, CutWay way)>;
+
+inline void throughCutPictures(const QTemporaryDir& folder, std::string* notCut, const WholePictureCheck& whole,
+                               const CutPictureCheck& cut)
+{
+    const QImage drawn = rowsOfDetail(160, 120);
+    for (const char* format : openedPictureFormats()) {
+        const QByteArray bytes = encoded(drawn, format);
+        ASSERT_GT(bytes.size(), 1000) << format;
+        {
+            SCOPED_TRACE(std::string("whole ") + format);
+            const QString path = folder.filePath(QStringLiteral("whole.%1").arg(QString::fromLatin1(format)));
+            ASSERT_TRUE(writeFile(path, bytes));
+            whole(format, drawn, path);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+        for (const CutWay way : cutWays()) {
+            CutPicture picture(folder, format, bytes, way);
+            SCOPED_TRACE(picture.name.toStdString());
+            ASSERT_TRUE(picture.written());
+            if (!picture.armed(notCut))
+                continue;
+            cut(format, picture, way);
+            if (::testing::Test::HasFatalFailure())
+                return;
+            if (way == CutWay::cutOnceOpened) {
+                EXPECT_TRUE(picture.cutOnRead()) << "the file was read, and cut at that";
+            }
+        }
+    }
+}
 
 } // namespace TestSupport

@@ -94,62 +94,46 @@ TEST_F(EditorWindowFiles, ACutPictureIsRefusedWhenOpenedAndNothingIsSaved)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QImage drawn = TestSupport::rowsOfDetail(160, 120);
     std::string notCut;
-    for (const char* format : TestSupport::openedPictureFormats()) {
-        const QByteArray whole = TestSupport::encoded(drawn, format);
-        ASSERT_GT(whole.size(), 1000) << format;
-        {
-            // The same picture whole opens, so the refusals below are for the cut.
-            SCOPED_TRACE(std::string("whole ") + format);
-            const QString path = folder.filePath(QStringLiteral("whole.%1").arg(QString::fromLatin1(format)));
-            ASSERT_TRUE(TestSupport::writeFile(path, whole));
-            editor->clearNotice();
-            notices.clear();
-            ASSERT_TRUE(TestSupport::dropFiles(&view(), {QUrl::fromLocalFile(path)}));
-            ASSERT_TRUE(settled());
-            ASSERT_TRUE(editor->document().has_value()) << notices.join(u'\n').toStdString();
-            EXPECT_EQ(sheet().picture.pixelSize(), drawn.size());
-            EXPECT_TRUE(view().sidebar()->button(QStringLiteral("Save…"))->isEnabled());
-            editor->closePicture();
-        }
-        for (const CutWay way : TestSupport::cutWays()) {
-            TestSupport::CutPicture picture(folder, format, whole, way);
-            const QString& name = picture.name;
-            const QString& path = picture.path;
-            SCOPED_TRACE(name.toStdString());
-            ASSERT_TRUE(picture.written());
-            // What the last file made the editor say is gone.
-            editor->clearNotice();
-            notices.clear();
+    const auto whole = [&](const char*, const QImage& drawn, const QString& path) {
+        editor->clearNotice();
+        notices.clear();
+        ASSERT_TRUE(TestSupport::dropFiles(&view(), {QUrl::fromLocalFile(path)}));
+        ASSERT_TRUE(settled());
+        ASSERT_TRUE(editor->document().has_value()) << notices.join(u'\n').toStdString();
+        EXPECT_EQ(sheet().picture.pixelSize(), drawn.size());
+        EXPECT_TRUE(view().sidebar()->button(QStringLiteral("Save…"))->isEnabled());
+        editor->closePicture();
+    };
+    const auto cut = [&](const char*, TestSupport::CutPicture& picture, CutWay way) {
+        // What the last file made the editor say is gone.
+        editor->clearNotice();
+        notices.clear();
 
-            QString refusal = QStringLiteral("Inkwen can't read that as a picture.");
-            if (!picture.armed(&notCut))
-                continue;
-            if (way == CutWay::openedFromTheMenu) {
-                ASSERT_TRUE(openFromTheMenu(path));
-                refusal = QStringLiteral("Inkwen can't read “%1” as a picture.").arg(name);
-            } else {
-                ASSERT_TRUE(TestSupport::dropFiles(&view(), {QUrl::fromLocalFile(path)}));
-            }
-            ASSERT_TRUE(settled());
-            if (way == CutWay::cutOnceOpened) {
-                EXPECT_TRUE(picture.cutOnRead()) << "the file was read, and cut at that";
-            }
-            EXPECT_FALSE(editor->document().has_value()) << "no picture is put in place from a cut file";
-            EXPECT_EQ(notices.value(0).toStdString(), refusal.toStdString());
-            EXPECT_EQ(view().canvasPane()->noticeText().toStdString(), refusal.toStdString()) << "shown in the window";
-            EXPECT_FALSE(view().sidebar()->button(QStringLiteral("Save…"))->isEnabled());
-
-            const QString saved = folder.filePath(name + QStringLiteral(" (marked up).png"));
-            EXPECT_EQ(pressSave(saved), 0) << "no save panel without a picture";
-            EXPECT_FALSE(QFileInfo::exists(saved));
-            for (const QString& notice : notices)
-                EXPECT_FALSE(notice.startsWith(QStringLiteral("Saved"))) << notice.toStdString();
-            // The next file meets an editor without a picture, as this one did.
-            editor->closePicture();
+        QString refusal = QStringLiteral("Inkwen can't read that as a picture.");
+        if (way == CutWay::openedFromTheMenu) {
+            ASSERT_TRUE(openFromTheMenu(picture.path));
+            refusal = QStringLiteral("Inkwen can't read “%1” as a picture.").arg(picture.name);
+        } else {
+            ASSERT_TRUE(TestSupport::dropFiles(&view(), {QUrl::fromLocalFile(picture.path)}));
         }
-    }
+        ASSERT_TRUE(settled());
+        EXPECT_FALSE(editor->document().has_value()) << "no picture is put in place from a cut file";
+        EXPECT_EQ(notices.value(0).toStdString(), refusal.toStdString());
+        EXPECT_EQ(view().canvasPane()->noticeText().toStdString(), refusal.toStdString()) << "shown in the window";
+        EXPECT_FALSE(view().sidebar()->button(QStringLiteral("Save…"))->isEnabled());
+
+        const QString saved = folder.filePath(picture.name + QStringLiteral(" (marked up).png"));
+        EXPECT_EQ(pressSave(saved), 0) << "no save panel without a picture";
+        EXPECT_FALSE(QFileInfo::exists(saved));
+        for (const QString& notice : notices)
+            EXPECT_FALSE(notice.startsWith(QStringLiteral("Saved"))) << notice.toStdString();
+        // The next file meets an editor without a picture, as this one did.
+        editor->closePicture();
+    };
+    TestSupport::throughCutPictures(folder, &notCut, whole, cut);
+    if (HasFatalFailure())
+        return;
     if (!notCut.empty())
         GTEST_SKIP() << "no file was cut once opened: " << notCut;
 }

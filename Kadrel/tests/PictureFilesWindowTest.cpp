@@ -80,63 +80,46 @@ TEST(PictureFilesWindow, ACutPictureIsRefusedWhenOpenedAndNothingIsSaved)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QImage drawn = TestSupport::rowsOfDetail(160, 120);
     std::string notCut;
-    for (const char* format : TestSupport::openedPictureFormats()) {
-        const QByteArray whole = TestSupport::encoded(drawn, format);
-        ASSERT_GT(whole.size(), 1000) << format;
+    const auto whole = [&](const char*, const QImage& drawn, const QString& path) {
+        FramerWindow framer;
+        ASSERT_TRUE(TestSupport::dropFiles(framer.window().content(), {QUrl::fromLocalFile(path)}));
+        ASSERT_TRUE(framer.settled());
+        ASSERT_TRUE(framer.model().shot().has_value()) << framer.notices.join(u'\n').toStdString();
+        EXPECT_EQ(framer.model().shot()->image.size(), drawn.size());
+        EXPECT_TRUE(framer.controls().saveButton()->isEnabled());
+    };
+    const auto cut = [&](const char* format, TestSupport::CutPicture& picture, CutWay way) {
         const bool offeredByThePanel = QList<QByteArray>{"png", "jpg", "tif", "heic"}.contains(format);
-        {
-            // The same picture whole opens, so the refusals below are for the cut.
-            SCOPED_TRACE(std::string("whole ") + format);
-            const QString path = folder.filePath(QStringLiteral("whole.%1").arg(QString::fromLatin1(format)));
-            ASSERT_TRUE(TestSupport::writeFile(path, whole));
-            FramerWindow framer;
-            ASSERT_TRUE(TestSupport::dropFiles(framer.window().content(), {QUrl::fromLocalFile(path)}));
-            ASSERT_TRUE(framer.settled());
-            ASSERT_TRUE(framer.model().shot().has_value()) << framer.notices.join(u'\n').toStdString();
-            EXPECT_EQ(framer.model().shot()->image.size(), drawn.size());
-            EXPECT_TRUE(framer.controls().saveButton()->isEnabled());
+        if (way == CutWay::openedFromTheMenu && !offeredByThePanel)
+            return;
+        FramerWindow framer;
+        QString refusal = QStringLiteral("Kadrel can't read that as an image.");
+        if (way == CutWay::openedFromTheMenu) {
+            TestSupport::FileDialogAnswer answer(picture.path);
+            framer.delegate->action(QStringLiteral("Open…"))->trigger();
+            ASSERT_EQ(answer.shown(), 1);
+            EXPECT_EQ(answer.title(), u"Choose a screenshot to frame");
+            refusal = QStringLiteral("Kadrel can't read “%1” as an image.").arg(picture.name);
+        } else {
+            ASSERT_TRUE(TestSupport::dropFiles(framer.window().content(), {QUrl::fromLocalFile(picture.path)}));
         }
-        for (const CutWay way : TestSupport::cutWays()) {
-            if (way == CutWay::openedFromTheMenu && !offeredByThePanel)
-                continue;
-            TestSupport::CutPicture picture(folder, format, whole, way);
-            const QString& name = picture.name;
-            const QString& path = picture.path;
-            SCOPED_TRACE(name.toStdString());
-            ASSERT_TRUE(picture.written());
+        ASSERT_TRUE(framer.settled());
+        EXPECT_FALSE(framer.model().shot().has_value()) << "no screenshot is taken from a cut picture";
+        EXPECT_EQ(framer.notices.value(0).toStdString(), refusal.toStdString());
+        EXPECT_EQ(framer.window().content()->previewPane()->noticePill()->text().toStdString(), refusal.toStdString())
+            << "shown in the window";
+        EXPECT_FALSE(framer.controls().saveButton()->isEnabled());
 
-            FramerWindow framer;
-            QString refusal = QStringLiteral("Kadrel can't read that as an image.");
-            if (!picture.armed(&notCut))
-                continue;
-            if (way == CutWay::openedFromTheMenu) {
-                TestSupport::FileDialogAnswer answer(path);
-                framer.delegate->action(QStringLiteral("Open…"))->trigger();
-                ASSERT_EQ(answer.shown(), 1);
-                EXPECT_EQ(answer.title(), u"Choose a screenshot to frame");
-                refusal = QStringLiteral("Kadrel can't read “%1” as an image.").arg(name);
-            } else {
-                ASSERT_TRUE(TestSupport::dropFiles(framer.window().content(), {QUrl::fromLocalFile(path)}));
-            }
-            ASSERT_TRUE(framer.settled());
-            if (way == CutWay::cutOnceOpened) {
-                EXPECT_TRUE(picture.cutOnRead()) << "the file was read, and cut at that";
-            }
-            EXPECT_FALSE(framer.model().shot().has_value()) << "no screenshot is taken from a cut picture";
-            EXPECT_EQ(framer.notices.value(0).toStdString(), refusal.toStdString());
-            EXPECT_EQ(framer.window().content()->previewPane()->noticePill()->text().toStdString(), refusal.toStdString())
-                << "shown in the window";
-            EXPECT_FALSE(framer.controls().saveButton()->isEnabled());
-
-            const QString saved = folder.filePath(QStringLiteral("%1 framed.png").arg(name));
-            EXPECT_EQ(framer.pressSave(saved), 0) << "no save panel without a screenshot";
-            EXPECT_FALSE(QFileInfo::exists(saved));
-            for (const QString& notice : framer.notices)
-                EXPECT_FALSE(notice.startsWith(QStringLiteral("Saved"))) << notice.toStdString();
-        }
-    }
+        const QString saved = folder.filePath(QStringLiteral("%1 framed.png").arg(picture.name));
+        EXPECT_EQ(framer.pressSave(saved), 0) << "no save panel without a screenshot";
+        EXPECT_FALSE(QFileInfo::exists(saved));
+        for (const QString& notice : framer.notices)
+            EXPECT_FALSE(notice.startsWith(QStringLiteral("Saved"))) << notice.toStdString();
+    };
+    TestSupport::throughCutPictures(folder, &notCut, whole, cut);
+    if (HasFatalFailure())
+        return;
     if (!notCut.empty())
         GTEST_SKIP() << "no file was cut once opened: " << notCut;
 }
