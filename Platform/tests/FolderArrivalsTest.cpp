@@ -48,39 +48,36 @@ TEST(FolderArrivals, AFileCountsWhenWrittenWholeAndNotOnceMovedAwayOrRemoved)
 {
     WatchedFolder watched;
     ASSERT_TRUE(watched.isWatching());
-    FolderArrivals& arrivals = watched.arrivals;
-    const int& changes = watched.changes;
-    const QDir& folder = watched.folder;
 
     // Still open for writing: not written whole yet.
-    QFile open(folder.filePath(QStringLiteral("open.bin")));
+    QFile open(watched.folder.filePath(QStringLiteral("open.bin")));
     ASSERT_TRUE(open.open(QIODevice::WriteOnly));
     ASSERT_EQ(open.write("half"), 4);
     ASSERT_TRUE(open.flush());
-    arrivals.drain();
-    EXPECT_EQ(arrivals.written(), QStringList());
-    EXPECT_GT(changes, 0);
+    watched.arrivals.drain();
+    EXPECT_EQ(watched.arrivals.written(), QStringList());
+    EXPECT_GT(watched.changes, 0);
     open.close();
-    arrivals.drain();
-    EXPECT_EQ(arrivals.written(), QStringList{QStringLiteral("open.bin")});
+    watched.arrivals.drain();
+    EXPECT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("open.bin")});
 
     // Saved as GLib does: a hidden temporary file renamed to the name.
-    ASSERT_TRUE(write(folder.filePath(QStringLiteral(".report.pdf.XYZ123")), "report"));
-    arrivals.drain();
-    EXPECT_TRUE(arrivals.written().contains(QStringLiteral(".report.pdf.XYZ123")));
-    ASSERT_EQ(std::rename(QFile::encodeName(folder.filePath(QStringLiteral(".report.pdf.XYZ123"))).constData(),
-                          QFile::encodeName(folder.filePath(QStringLiteral("report.pdf"))).constData()),
+    ASSERT_TRUE(write(watched.folder.filePath(QStringLiteral(".report.pdf.XYZ123")), "report"));
+    watched.arrivals.drain();
+    EXPECT_TRUE(watched.arrivals.written().contains(QStringLiteral(".report.pdf.XYZ123")));
+    ASSERT_EQ(std::rename(QFile::encodeName(watched.folder.filePath(QStringLiteral(".report.pdf.XYZ123"))).constData(),
+                          QFile::encodeName(watched.folder.filePath(QStringLiteral("report.pdf"))).constData()),
               0);
-    arrivals.drain();
-    EXPECT_EQ(arrivals.written(), (QStringList{QStringLiteral("open.bin"), QStringLiteral("report.pdf")}));
+    watched.arrivals.drain();
+    EXPECT_EQ(watched.arrivals.written(), (QStringList{QStringLiteral("open.bin"), QStringLiteral("report.pdf")}));
 
     // Removed: taken back out; every name that came in is still known for a clean-up.
-    ASSERT_TRUE(QFile::remove(folder.filePath(QStringLiteral("open.bin"))));
-    const int before = changes;
-    arrivals.drain();
-    EXPECT_EQ(arrivals.written(), QStringList{QStringLiteral("report.pdf")});
-    EXPECT_GT(changes, before);
-    EXPECT_EQ(arrivals.appeared(),
+    ASSERT_TRUE(QFile::remove(watched.folder.filePath(QStringLiteral("open.bin"))));
+    const int before = watched.changes;
+    watched.arrivals.drain();
+    EXPECT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("report.pdf")});
+    EXPECT_GT(watched.changes, before);
+    EXPECT_EQ(watched.arrivals.appeared(),
               (QStringList{QStringLiteral("open.bin"), QStringLiteral(".report.pdf.XYZ123"), QStringLiteral("report.pdf")}));
 }
 
@@ -117,36 +114,34 @@ TEST(FolderArrivals, ANameOpenAgainStaysWrittenWholeUntilWrittenTo)
         SCOPED_TRACE(each.name);
         WatchedFolder watched;
         ASSERT_TRUE(watched.isWatching());
-        FolderArrivals& arrivals = watched.arrivals;
-        const int& changes = watched.changes;
-        const QDir& folder = watched.folder;
-        const QByteArray report = QFile::encodeName(folder.filePath(QStringLiteral("report.pdf")));
-        const QByteArray opened = QFile::encodeName(folder.filePath(QString::fromLatin1(each.opened)));
+        const QByteArray report = QFile::encodeName(watched.folder.filePath(QStringLiteral("report.pdf")));
+        const QByteArray opened = QFile::encodeName(watched.folder.filePath(QString::fromLatin1(each.opened)));
         if (!each.before.isEmpty()) {
             ASSERT_TRUE(write(QString::fromLocal8Bit(report), each.before));
         }
-        arrivals.drain();
-        const int before = changes;
+        watched.arrivals.drain();
+        const int before = watched.changes;
         const int fd = ::open(opened.constData(), each.flags, 0644);
         ASSERT_GE(fd, 0);
         ASSERT_TRUE(writeAt(fd, each.whileOpen));
         if (opened != report) {
             ASSERT_EQ(std::rename(opened.constData(), report.constData()), 0);
         }
-        arrivals.drain();
-        EXPECT_TRUE(arrivals.isOpen(QStringLiteral("report.pdf")));
+        watched.arrivals.drain();
+        EXPECT_TRUE(watched.arrivals.isOpen(QStringLiteral("report.pdf")));
         if (each.written == WhileOpen::written) {
-            EXPECT_EQ(arrivals.written(), QStringList{QStringLiteral("report.pdf")}) << "taken out while only open";
+            EXPECT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("report.pdf")})
+                << "taken out while only open";
         } else if (each.written == WhileOpen::notWritten) {
-            EXPECT_EQ(arrivals.written(), QStringList()) << "taken as written whole while being written";
+            EXPECT_EQ(watched.arrivals.written(), QStringList()) << "taken as written whole while being written";
         }
         // An open alone is no change: only what it writes is.
-        EXPECT_EQ(changes > before, !each.whileOpen.isEmpty() || (each.flags & (O_TRUNC | O_CREAT)) != 0);
+        EXPECT_EQ(watched.changes > before, !each.whileOpen.isEmpty() || (each.flags & (O_TRUNC | O_CREAT)) != 0);
         ASSERT_TRUE(writeAt(fd, each.atClose));
         ASSERT_EQ(::close(fd), 0);
-        arrivals.drain();
-        EXPECT_EQ(arrivals.written(), QStringList{QStringLiteral("report.pdf")});
-        EXPECT_FALSE(arrivals.isOpen(QStringLiteral("report.pdf")));
+        watched.arrivals.drain();
+        EXPECT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("report.pdf")});
+        EXPECT_FALSE(watched.arrivals.isOpen(QStringLiteral("report.pdf")));
     }
 
     // A second name given to a file: never opened and written here.
@@ -191,17 +186,15 @@ TEST(FolderArrivals, AFileClosedAfterWritingStaysWrittenWholeWhenItsTimesModeOrS
         SCOPED_TRACE(each.name);
         WatchedFolder watched;
         ASSERT_TRUE(watched.isWatching());
-        FolderArrivals& arrivals = watched.arrivals;
-        const int& changes = watched.changes;
         const QString report = watched.folder.filePath(QStringLiteral("report.pdf"));
         ASSERT_TRUE(write(report, "report"));
-        arrivals.drain();
-        ASSERT_EQ(arrivals.written(), QStringList{QStringLiteral("report.pdf")});
-        const int before = changes;
+        watched.arrivals.drain();
+        ASSERT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("report.pdf")});
+        const int before = watched.changes;
         ASSERT_EQ(each.change(QFile::encodeName(report).constData()), 0);
-        arrivals.drain();
-        EXPECT_EQ(arrivals.written(), QStringList{QStringLiteral("report.pdf")});
-        EXPECT_GT(changes, before);
+        watched.arrivals.drain();
+        EXPECT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("report.pdf")});
+        EXPECT_GT(watched.changes, before);
     }
 }
 
@@ -217,28 +210,25 @@ TEST(FolderArrivals, MoreThanTheKernelsQueueHoldsIsReadFromTheFolderItself)
         GTEST_SKIP() << "the kernel queues " << queue.length << " events, too many to fill here";
     WatchedFolder watched;
     ASSERT_TRUE(watched.isWatching());
-    FolderArrivals& arrivals = watched.arrivals;
-    const int& changes = watched.changes;
-    const QDir& folder = watched.folder;
-    ASSERT_TRUE(write(folder.filePath(QStringLiteral("gone.txt")), "gone"));
-    arrivals.drain();
-    ASSERT_EQ(arrivals.written(), QStringList{QStringLiteral("gone.txt")});
+    ASSERT_TRUE(write(watched.folder.filePath(QStringLiteral("gone.txt")), "gone"));
+    watched.arrivals.drain();
+    ASSERT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("gone.txt")});
 
     const int files = queue.filesPast();
     QStringList names;
     for (int i = 0; i < files; ++i) {
         names << QStringLiteral("set-%1.txt").arg(i, 6, 10, QLatin1Char('0'));
-        ASSERT_TRUE(write(folder.filePath(names.last()), QByteArray::number(i)));
+        ASSERT_TRUE(write(watched.folder.filePath(names.last()), QByteArray::number(i)));
     }
-    ASSERT_TRUE(QFile::remove(folder.filePath(QStringLiteral("gone.txt"))));
-    arrivals.drain();
-    EXPECT_TRUE(arrivals.overflowed());
-    QStringList written = arrivals.written();
+    ASSERT_TRUE(QFile::remove(watched.folder.filePath(QStringLiteral("gone.txt"))));
+    watched.arrivals.drain();
+    EXPECT_TRUE(watched.arrivals.overflowed());
+    QStringList written = watched.arrivals.written();
     written.sort();
     EXPECT_EQ(written.size(), files);
     EXPECT_EQ(written, names) << "the written files are not the files in the folder";
-    const QSet<QString> appeared(arrivals.appeared().begin(), arrivals.appeared().end());
+    const QSet<QString> appeared(watched.arrivals.appeared().begin(), watched.arrivals.appeared().end());
     for (const QString& name : std::as_const(names))
         ASSERT_TRUE(appeared.contains(name)) << name.toStdString() << " never appeared";
-    EXPECT_GT(changes, 0);
+    EXPECT_GT(watched.changes, 0);
 }
