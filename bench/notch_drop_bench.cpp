@@ -35,7 +35,6 @@
 // other work kept off the pair: e.g.
 //   nice -n -20 taskset -c 2-7 scripts/x11-run 1920x1080x24 build-bench/bench/notch_drop_bench
 
-#include "bench/peers/BusyLoad.h"
 #include "bench/peers/Measuring.h"
 #include "bench/peers/PdfInputs.h"
 #include "bench/support/NotchBench.h"
@@ -48,7 +47,7 @@
 #include "TestSupport/Live/OtherProgram.h"
 #include "TestSupport/Live/XTestInput.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>

@@ -17,7 +17,6 @@
 // --kesp runs another build of the program (one from another tree, to
 // compare) instead of the one built beside this bench.
 
-#include "bench/peers/BusyLoad.h"
 #include "bench/peers/Measuring.h"
 #include "bench/support/NotchBench.h"
 #include "bench/support/ProcessTime.h"
@@ -27,7 +26,6 @@
 #include "TestSupport/Live/OtherProgram.h"
 #include "TestSupport/Live/XTestInput.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -44,7 +42,6 @@
 #include <vector>
 
 namespace {
-
 
 // A photo as a phone takes it: 4000 × 3000, sky, sun and hills, as a JPEG.
 bool writePhoto(const QString& path)
