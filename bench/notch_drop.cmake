@@ -6,6 +6,7 @@ if(TARGET CatchApp AND TARGET kesp_live_notch)
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/notch_drop_bench.cpp
       ${peers}/BusyLoad.cpp ${peers}/Measuring.cpp ${peers}/PdfInputs.cpp ${peers}/PeerInputs.cpp ${peers}/PeerRow.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/support/NotchBench.cpp
     DEPENDS Leafrin kesp_live_support kesp_live_notch)
   target_compile_definitions(notch_drop_bench PRIVATE KESP_PROGRAM="$<TARGET_FILE:kesp>")
   add_dependencies(notch_drop_bench kesp)

@@ -35,21 +35,19 @@
 // other work kept off the pair: e.g.
 //   nice -n -20 taskset -c 2-7 scripts/x11-run 1920x1080x24 build-bench/bench/notch_drop_bench
 
-#include "bench/peers/BusyLoad.h"
 #include "bench/peers/Measuring.h"
 #include "bench/peers/PdfInputs.h"
+#include "bench/support/NotchBench.h"
 #include "bench/support/ProcessTime.h"
 #include "Catch/Panel/NotchLayout.h"
 #include "Platform/Image/VipsRuntime.h"
-#include "TestSupport/Live/Desktop.h"
 #include "TestSupport/Live/EventWait.h"
 #include "TestSupport/Live/KespProgram.h"
 #include "TestSupport/Live/NotchTiles.h"
 #include "TestSupport/Live/OtherProgram.h"
-#include "TestSupport/Live/WindowManager.h"
 #include "TestSupport/Live/XTestInput.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -197,28 +195,10 @@ std::optional<Drop> Bench::drop(TestSupport::KespProgram& program, const RowKind
     if (!source.startDirectSaveSource(QFileInfo(input).fileName().toUtf8(), QStringLiteral("F"), input,
                                       {QStringLiteral("uri")}))
         return fail(QStringLiteral("the drag source did not start"));
-    const auto handled = [&] { return source.waitUntilHandled(); };
     auto letGo = qScopeGuard([&] { m_pointer.release(); });
-    m_pointer.moveTo({200, 200});
-    m_pointer.press();
-    if (!m_pointer.glide({200, 200}, {240, 60}, 10, handled))
-        return fail(QStringLiteral("the source never handled a step of the drag"));
-    const QPoint notch(QGuiApplication::primaryScreen()->geometry().center().x(), 12);
-    if (!m_pointer.glide({240, 60}, notch, 16, handled))
-        return fail(QStringLiteral("the source never handled a step towards the notch"));
-    const auto open = [&] {
-        return program.panelShown() &&
-               program.inputRegion().boundingRect().height() >= Catch::NotchLayout::open.height() &&
-               program.reaches(*tileInPanel);
-    };
-    if (!waitFor(open))
-        return fail(QStringLiteral("the island never opened"));
-    const QPoint tile = program.panelFrame().topLeft() + *tileInPanel;
-    if (!m_pointer.glide(notch, tile, 8, handled))
-        return fail(QStringLiteral("the source never handled a step towards the tile"));
-    if (!waitFor([&] { return source.dropTaken(); }))
-        return fail(QStringLiteral("the island never took the drop over the tile; the source said: ") +
-                    QString::fromUtf8(source.output()).simplified());
+    QString dragFailure;
+    if (!NotchBench::dragOntoTile(m_pointer, source, program, *tileInPanel, &dragFailure))
+        return fail(dragFailure);
 
     // The drop, and the job.
     const qint64 pid = program.pid();
@@ -246,7 +226,8 @@ std::optional<Drop> Bench::drop(TestSupport::KespProgram& program, const RowKind
                         .arg(QDir(folder).entryList(QDir::Files).join(QStringLiteral(", "))));
 
     // A click away from the island folds it, as a person does once they have read it.
-    m_pointer.moveTo(QPoint(notch.x() - 600, 800));
+    const int notchX = QGuiApplication::primaryScreen()->geometry().center().x();
+    m_pointer.moveTo(QPoint(notchX - 600, 800));
     m_pointer.press();
     m_pointer.release();
     if (!waitFor([&] { return !program.panelShown() || program.inputRegion().isEmpty(); }))
@@ -320,17 +301,10 @@ bool Bench::row(const RowKind& kind, int rounds, QTextStream& out)
     const QString home = m_work + QStringLiteral("/home-") + kind.id;
     QDir(home).removeRecursively();
     TestSupport::KespProgram program(m_program, home, m_pair);
-    if (!program.start()) {
-        out << "  kesp did not start\n";
+    if (const QString unstarted = NotchBench::startWelcomed(program); !unstarted.isEmpty()) {
+        out << "  " << unstarted << "\n";
         return false;
     }
-    // A fresh start greets the new user once it watches the desktop's drags.
-    TestSupport::Desktop desk;
-    if (!desk.waitFor([&] { return desk.titles().join(u'\n').contains(QStringLiteral("Welcome to")); })) {
-        out << "  kesp never showed its welcome window: " << program.output() << "\n";
-        return false;
-    }
-    waitUntilQuiet(program.pid(), 60'000);
 
     const QStringList gs{QStringLiteral("gs"), QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"),
                          QStringLiteral("-dBATCH"), QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=pdfwrite"),
@@ -417,14 +391,7 @@ bool Bench::row(const RowKind& kind, int rounds, QTextStream& out)
                .arg(rest.median * 100, 0, 'f', 1)
                .arg(QStringLiteral("% (%1–%2)").arg(rest.least * 100, 0, 'f', 1).arg(rest.most * 100, 0, 'f', 1));
     out << "  the program's threads, warm drops to the result (mean processor):";
-    std::vector<std::pair<double, QString>> sorted;
-    for (const auto& [name, spent] : threads)
-        sorted.emplace_back(spent, name);
-    std::sort(sorted.rbegin(), sorted.rend());
-    for (const auto& [spent, name] : sorted) {
-        if (spent >= 0.005)
-            out << QStringLiteral(" %1 %2 s;").arg(name).arg(spent, 0, 'f', 2);
-    }
+    ProcessTime::writeByThread(out, threads);
     out << "\n  " << warm.size() << " warm drops and " << gsWall.size() << " runs of gs\n";
     out.flush();
     return true;
@@ -436,11 +403,11 @@ int drive(const QStringList& arguments)
     QStringList wanted{QStringLiteral("camera-shrink"), QStringLiteral("camera-fit"), QStringLiteral("text200-shrink")};
     int rounds = 5;
     QString pair = QStringLiteral("0,1");
-    QString workPath;
-    QString kesp = QStringLiteral(KESP_PROGRAM);
-    bool busy = false;
+    NotchBench::Options options{QString(), QStringLiteral(KESP_PROGRAM)};
     bool each = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (options.take(arguments, i))
+            continue;
         const QString next = arguments.value(i + 1);
         if (arguments[i] == u"--rows")
             wanted = next.split(u',');
@@ -448,15 +415,9 @@ int drive(const QStringList& arguments)
             rounds = std::max(1, next.toInt());
         else if (arguments[i] == u"--pair")
             pair = next;
-        else if (arguments[i] == u"--work")
-            workPath = next;
-        else if (arguments[i] == u"--kesp")
-            kesp = next;
-        else if (arguments[i] == u"--busy")
-            busy = true;
         else if (arguments[i] == u"--each")
             each = true;
-        if (arguments[i] != u"--busy" && arguments[i] != u"--each")
+        if (arguments[i] != u"--each")
             ++i;
     }
     if (QStandardPaths::findExecutable(QStringLiteral("taskset")).isEmpty() ||
@@ -464,27 +425,15 @@ int drive(const QStringList& arguments)
         out << "taskset and gs are needed\n";
         return 1;
     }
-    QTemporaryDir scratch;
-    if (workPath.isEmpty())
-        workPath = scratch.path();
-    QDir().mkpath(workPath);
-    TestSupport::WindowManager windowManager;
-    if (!windowManager.ensure()) {
-        out << "openbox is needed\n";
-        return 1;
-    }
-    QString busyError;
-    std::optional<Peers::BusyLoad> load;
-    if (busy)
-        load.emplace(pair, &busyError);
-    if (!busyError.isEmpty()) {
-        out << busyError << "\n";
+    NotchBench::Stage stage;
+    if (const QString unset = stage.set(options.work, options.busy, pair); !unset.isEmpty()) {
+        out << unset << "\n";
         return 1;
     }
     out << "load averages before: " << Peers::loadAverage() << "\n";
     Platform::VipsRuntime::ensureStarted();
-    out << "program: " << kesp << "\n";
-    Bench bench(kesp, workPath, pair);
+    out << "program: " << options.kesp << "\n";
+    Bench bench(options.kesp, stage.work(), pair);
     bench.verbose = each;
     for (const RowKind& kind : rowKinds()) {
         if (wanted.contains(kind.id) && !bench.row(kind, rounds, out))
@@ -498,11 +447,5 @@ int drive(const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "notch_drop_bench runs on an X server: scripts/x11-run 1920x1080x24 %s …\n", argv[0]);
-        return 2;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    return drive(app.arguments());
+    return NotchBench::runOnX(argc, argv, "notch_drop_bench", drive);
 }

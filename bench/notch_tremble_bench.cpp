@@ -17,19 +17,15 @@
 // --kesp runs another build of the program (one from another tree, to
 // compare) instead of the one built beside this bench.
 
-#include "bench/peers/BusyLoad.h"
 #include "bench/peers/Measuring.h"
+#include "bench/support/NotchBench.h"
 #include "bench/support/ProcessTime.h"
-#include "Catch/Panel/NotchLayout.h"
-#include "TestSupport/Live/Desktop.h"
 #include "TestSupport/Live/EventWait.h"
 #include "TestSupport/Live/KespProgram.h"
 #include "TestSupport/Live/NotchTiles.h"
 #include "TestSupport/Live/OtherProgram.h"
-#include "TestSupport/Live/WindowManager.h"
 #include "TestSupport/Live/XTestInput.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -37,9 +33,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
@@ -48,8 +42,6 @@
 #include <vector>
 
 namespace {
-
-using TestSupport::waitFor;
 
 // A photo as a phone takes it: 4000 × 3000, sky, sun and hills, as a JPEG.
 bool writePhoto(const QString& path)
@@ -119,14 +111,7 @@ void report(QTextStream& out, const QString& what, const Stretch& s)
     if (s.moves > 0)
         out << QStringLiteral(", %1 moves, %2 ms a move").arg(s.moves).arg(1000 * s.processor / s.moves, 0, 'f', 2);
     out << "\n    by thread:";
-    std::vector<std::pair<double, QString>> sorted;
-    for (const auto& [name, spent] : s.threads)
-        sorted.emplace_back(spent, name);
-    std::sort(sorted.rbegin(), sorted.rend());
-    for (const auto& [spent, name] : sorted) {
-        if (spent >= 0.005)
-            out << QStringLiteral(" %1 %2 s;").arg(name).arg(spent, 0, 'f', 2);
-    }
+    ProcessTime::writeByThread(out, s.threads);
     out << "\n";
     out.flush();
 }
@@ -137,10 +122,10 @@ int drive(const QStringList& arguments)
     double seconds = 20;
     int rate = 100;
     QString cores;
-    QString workPath;
-    QString kesp = QStringLiteral(KESP_PROGRAM);
-    bool busy = false;
+    NotchBench::Options options{QString(), QStringLiteral(KESP_PROGRAM)};
     for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (options.take(arguments, i))
+            continue;
         const QString next = arguments.value(i + 1);
         if (arguments[i] == u"--seconds")
             seconds = std::max(1.0, next.toDouble());
@@ -148,59 +133,33 @@ int drive(const QStringList& arguments)
             rate = std::clamp(next.toInt(), 1, 1000);
         else if (arguments[i] == u"--cores")
             cores = next;
-        else if (arguments[i] == u"--work")
-            workPath = next;
-        else if (arguments[i] == u"--kesp")
-            kesp = next;
-        else if (arguments[i] == u"--busy")
-            busy = true;
-        if (arguments[i] != u"--busy")
-            ++i;
+        ++i;
     }
-    if (busy && cores.isEmpty()) {
+    if (options.busy && cores.isEmpty()) {
         out << "--busy needs --cores: the program's own cores are the ones left free\n";
         return 1;
     }
-    QTemporaryDir scratch;
-    if (workPath.isEmpty())
-        workPath = scratch.path();
-    QDir().mkpath(workPath);
-    TestSupport::WindowManager windowManager;
-    if (!windowManager.ensure()) {
-        out << "openbox is needed\n";
+    NotchBench::Stage stage;
+    if (const QString unset = stage.set(options.work, options.busy, cores); !unset.isEmpty()) {
+        out << unset << "\n";
         return 1;
     }
-    QString busyError;
-    std::optional<Peers::BusyLoad> load;
-    if (busy)
-        load.emplace(cores, &busyError);
-    if (!busyError.isEmpty()) {
-        out << busyError << "\n";
-        return 1;
-    }
-    const QString photo = workPath + QStringLiteral("/IMG_2041.jpg");
+    const QString photo = stage.work() + QStringLiteral("/IMG_2041.jpg");
     if (!writePhoto(photo)) {
         out << "the photo could not be written\n";
         return 1;
     }
     out << "load averages before: " << Peers::loadAverage() << "\n";
-    out << "program: " << kesp << (cores.isEmpty() ? QString() : QStringLiteral(" on cores ") + cores)
-        << (busy ? " with every other core busy" : "") << "\n";
+    out << "program: " << options.kesp << (cores.isEmpty() ? QString() : QStringLiteral(" on cores ") + cores)
+        << (options.busy ? " with every other core busy" : "") << "\n";
 
-    const QString home = workPath + QStringLiteral("/home");
+    const QString home = stage.work() + QStringLiteral("/home");
     QDir(home).removeRecursively();
-    TestSupport::KespProgram program(kesp, home, cores);
-    if (!program.start()) {
-        out << "kesp did not start\n";
+    TestSupport::KespProgram program(options.kesp, home, cores);
+    if (const QString unstarted = NotchBench::startWelcomed(program); !unstarted.isEmpty()) {
+        out << unstarted << "\n";
         return 1;
     }
-    // A fresh start greets the new user once it watches the desktop's drags.
-    TestSupport::Desktop desk;
-    if (!desk.waitFor([&] { return desk.titles().join(u'\n').contains(QStringLiteral("Welcome to")); })) {
-        out << "kesp never showed its welcome window: " << program.output() << "\n";
-        return 1;
-    }
-    ProcessTime::waitUntilQuiet(program.pid(), 60'000);
 
     const QList<QUrl> files{QUrl::fromLocalFile(photo)};
     const std::optional<QPoint> tileInPanel = TestSupport::notchTileAt(1, files);
@@ -215,33 +174,18 @@ int drive(const QStringList& arguments)
         return 1;
     }
     TestSupport::XTestInput pointer;
-    const auto handled = [&] { return source.waitUntilHandled(); };
     // The drag ends away from the island, so no job runs.
     auto letGo = qScopeGuard([&] {
         pointer.moveTo({200, 800});
         pointer.release();
     });
-    pointer.moveTo({200, 200});
-    pointer.press();
-    const QPoint notch(QGuiApplication::primaryScreen()->geometry().center().x(), 12);
-    if (!pointer.glide({200, 200}, {240, 60}, 10, handled) || !pointer.glide({240, 60}, notch, 16, handled)) {
-        out << "the source never handled a step of the drag\n";
+    QString dragFailure;
+    const std::optional<QPoint> onTile = NotchBench::dragOntoTile(pointer, source, program, *tileInPanel, &dragFailure);
+    if (!onTile) {
+        out << dragFailure << "\n" << program.output() << "\n";
         return 1;
     }
-    const auto open = [&] {
-        return program.panelShown() && program.inputRegion().boundingRect().height() >= Catch::NotchLayout::open.height() &&
-               program.reaches(*tileInPanel);
-    };
-    if (!waitFor(open)) {
-        out << "the island never opened\n" << program.output() << "\n";
-        return 1;
-    }
-    const QPoint tile = program.panelFrame().topLeft() + *tileInPanel;
-    if (!pointer.glide(notch, tile, 8, handled) || !waitFor([&] { return source.dropTaken(); })) {
-        out << "the island never took the drop over the second tile; the source said: "
-            << QString::fromUtf8(source.output()).simplified() << "\n";
-        return 1;
-    }
+    const QPoint tile = *onTile;
     // The tile lit, its preview played, the photo's cut-out worked out.
     ProcessTime::waitUntilQuiet(program.pid(), 30'000);
 
@@ -265,11 +209,5 @@ int drive(const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "notch_tremble_bench runs on an X server: scripts/x11-run 1920x1080x24 %s …\n", argv[0]);
-        return 2;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    return drive(app.arguments());
+    return NotchBench::runOnX(argc, argv, "notch_tremble_bench", drive);
 }

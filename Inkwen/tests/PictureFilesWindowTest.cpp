@@ -5,7 +5,6 @@
 #include "Inkwen/Window/Controller.h"
 #include "Inkwen/tests/EditorFixture.h"
 #include "Platform/Clipboard/MemoryClipboard.h"
-#include "TestSupport/CutOnRead.h"
 #include "TestSupport/CutPictures.h"
 #include "TestSupport/DropFiles.h"
 #include "TestSupport/FileDialogAnswer.h"
@@ -20,6 +19,7 @@
 #include <QTest>
 
 using namespace Inkwen;
+using TestSupport::CutWay;
 
 namespace {
 
@@ -83,18 +83,6 @@ protected:
     }
 };
 
-enum class Way { dropped, openedFromTheMenu, cutOnceOpened };
-
-const char* wayName(Way way)
-{
-    switch (way) {
-    case Way::dropped: return "cut, dropped";
-    case Way::openedFromTheMenu: return "cut, opened from the menu";
-    case Way::cutOnceOpened: return "cut at its first read once dropped";
-    }
-    return "?";
-}
-
 } // namespace
 
 // A picture cut to 40 % (a copy that stopped part-way), or cut by another
@@ -106,68 +94,46 @@ TEST_F(EditorWindowFiles, ACutPictureIsRefusedWhenOpenedAndNothingIsSaved)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QImage drawn = TestSupport::rowsOfDetail(160, 120);
     std::string notCut;
-    for (const char* format : TestSupport::openedPictureFormats()) {
-        const QByteArray whole = TestSupport::encoded(drawn, format);
-        ASSERT_GT(whole.size(), 1000) << format;
-        {
-            // The same picture whole opens, so the refusals below are for the cut.
-            SCOPED_TRACE(std::string("whole ") + format);
-            const QString path = folder.filePath(QStringLiteral("whole.%1").arg(QString::fromLatin1(format)));
-            ASSERT_TRUE(TestSupport::writeFile(path, whole));
-            editor->clearNotice();
-            notices.clear();
-            ASSERT_TRUE(TestSupport::dropFiles(&view(), {QUrl::fromLocalFile(path)}));
-            ASSERT_TRUE(settled());
-            ASSERT_TRUE(editor->document().has_value()) << notices.join(u'\n').toStdString();
-            EXPECT_EQ(sheet().picture.pixelSize(), drawn.size());
-            EXPECT_TRUE(view().sidebar()->button(QStringLiteral("Save…"))->isEnabled());
-            editor->closePicture();
-        }
-        for (const Way way : {Way::dropped, Way::openedFromTheMenu, Way::cutOnceOpened}) {
-            const QString name = QStringLiteral("%1 %2.%3").arg(wayName(way)).arg(format).arg(QString::fromLatin1(format));
-            SCOPED_TRACE(name.toStdString());
-            const QString path = folder.filePath(name);
-            const QByteArray cut = TestSupport::cutShort(whole);
-            ASSERT_TRUE(TestSupport::writeFile(path, way == Way::cutOnceOpened ? whole : cut));
-            // What the last file made the editor say is gone.
-            editor->clearNotice();
-            notices.clear();
+    const auto whole = [&](const char*, const QImage& drawn, const QString& path) {
+        editor->clearNotice();
+        notices.clear();
+        ASSERT_TRUE(TestSupport::dropFiles(&view(), {QUrl::fromLocalFile(path)}));
+        ASSERT_TRUE(settled());
+        ASSERT_TRUE(editor->document().has_value()) << notices.join(u'\n').toStdString();
+        EXPECT_EQ(sheet().picture.pixelSize(), drawn.size());
+        EXPECT_TRUE(view().sidebar()->button(QStringLiteral("Save…"))->isEnabled());
+        editor->closePicture();
+    };
+    const auto cut = [&](const char*, TestSupport::CutPicture& picture, CutWay way) {
+        // What the last file made the editor say is gone.
+        editor->clearNotice();
+        notices.clear();
 
-            QString refusal = QStringLiteral("Inkwen can't read that as a picture.");
-            std::optional<TestSupport::CutOnRead> cutter;
-            if (way == Way::cutOnceOpened) {
-                cutter.emplace(path, cut.size());
-                if (!cutter->ready()) {
-                    notCut = cutter->why();
-                    continue;
-                }
-            }
-            if (way == Way::openedFromTheMenu) {
-                ASSERT_TRUE(openFromTheMenu(path));
-                refusal = QStringLiteral("Inkwen can't read “%1” as a picture.").arg(name);
-            } else {
-                ASSERT_TRUE(TestSupport::dropFiles(&view(), {QUrl::fromLocalFile(path)}));
-            }
-            ASSERT_TRUE(settled());
-            if (cutter) {
-                EXPECT_TRUE(cutter->cut()) << "the file was read, and cut at that";
-            }
-            EXPECT_FALSE(editor->document().has_value()) << "no picture is put in place from a cut file";
-            EXPECT_EQ(notices.value(0).toStdString(), refusal.toStdString());
-            EXPECT_EQ(view().canvasPane()->noticeText().toStdString(), refusal.toStdString()) << "shown in the window";
-            EXPECT_FALSE(view().sidebar()->button(QStringLiteral("Save…"))->isEnabled());
-
-            const QString saved = folder.filePath(name + QStringLiteral(" (marked up).png"));
-            EXPECT_EQ(pressSave(saved), 0) << "no save panel without a picture";
-            EXPECT_FALSE(QFileInfo::exists(saved));
-            for (const QString& notice : notices)
-                EXPECT_FALSE(notice.startsWith(QStringLiteral("Saved"))) << notice.toStdString();
-            // The next file meets an editor without a picture, as this one did.
-            editor->closePicture();
+        QString refusal = QStringLiteral("Inkwen can't read that as a picture.");
+        if (way == CutWay::openedFromTheMenu) {
+            ASSERT_TRUE(openFromTheMenu(picture.path));
+            refusal = QStringLiteral("Inkwen can't read “%1” as a picture.").arg(picture.name);
+        } else {
+            ASSERT_TRUE(TestSupport::dropFiles(&view(), {QUrl::fromLocalFile(picture.path)}));
         }
-    }
+        ASSERT_TRUE(settled());
+        EXPECT_FALSE(editor->document().has_value()) << "no picture is put in place from a cut file";
+        EXPECT_EQ(notices.value(0).toStdString(), refusal.toStdString());
+        EXPECT_EQ(view().canvasPane()->noticeText().toStdString(), refusal.toStdString()) << "shown in the window";
+        EXPECT_FALSE(view().sidebar()->button(QStringLiteral("Save…"))->isEnabled());
+
+        const QString saved = folder.filePath(picture.name + QStringLiteral(" (marked up).png"));
+        EXPECT_EQ(pressSave(saved), 0) << "no save panel without a picture";
+        EXPECT_FALSE(QFileInfo::exists(saved));
+        for (const QString& notice : notices)
+            EXPECT_FALSE(notice.startsWith(QStringLiteral("Saved"))) << notice.toStdString();
+        // The next file meets an editor without a picture, as this one did.
+        editor->closePicture();
+    };
+    TestSupport::throughCutPictures(folder, &notCut, whole, cut);
+    if (HasFatalFailure())
+        return;
     if (!notCut.empty())
         GTEST_SKIP() << "no file was cut once opened: " << notCut;
 }

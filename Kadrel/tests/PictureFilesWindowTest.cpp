@@ -4,7 +4,6 @@
 #include "Kadrel/Views/PreviewPane.h"
 #include "Kadrel/Window/AppDelegate.h"
 #include "Kadrel/Window/MainWindow.h"
-#include "TestSupport/CutOnRead.h"
 #include "TestSupport/CutPictures.h"
 #include "TestSupport/DropFiles.h"
 #include "TestSupport/FileDialogAnswer.h"
@@ -21,6 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace Kadrel;
+using TestSupport::CutWay;
 
 namespace {
 
@@ -68,18 +68,6 @@ struct FramerWindow {
     }
 };
 
-enum class Way { dropped, openedFromTheMenu, cutOnceOpened };
-
-const char* wayName(Way way)
-{
-    switch (way) {
-    case Way::dropped: return "cut, dropped";
-    case Way::openedFromTheMenu: return "cut, opened from the menu";
-    case Way::cutOnceOpened: return "cut at its first read once dropped";
-    }
-    return "?";
-}
-
 } // namespace
 
 // A picture cut to 40 % (a copy that stopped part-way), or cut by another
@@ -92,69 +80,46 @@ TEST(PictureFilesWindow, ACutPictureIsRefusedWhenOpenedAndNothingIsSaved)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QImage drawn = TestSupport::rowsOfDetail(160, 120);
     std::string notCut;
-    for (const char* format : TestSupport::openedPictureFormats()) {
-        const QByteArray whole = TestSupport::encoded(drawn, format);
-        ASSERT_GT(whole.size(), 1000) << format;
+    const auto whole = [&](const char*, const QImage& drawn, const QString& path) {
+        FramerWindow framer;
+        ASSERT_TRUE(TestSupport::dropFiles(framer.window().content(), {QUrl::fromLocalFile(path)}));
+        ASSERT_TRUE(framer.settled());
+        ASSERT_TRUE(framer.model().shot().has_value()) << framer.notices.join(u'\n').toStdString();
+        EXPECT_EQ(framer.model().shot()->image.size(), drawn.size());
+        EXPECT_TRUE(framer.controls().saveButton()->isEnabled());
+    };
+    const auto cut = [&](const char* format, TestSupport::CutPicture& picture, CutWay way) {
         const bool offeredByThePanel = QList<QByteArray>{"png", "jpg", "tif", "heic"}.contains(format);
-        {
-            // The same picture whole opens, so the refusals below are for the cut.
-            SCOPED_TRACE(std::string("whole ") + format);
-            const QString path = folder.filePath(QStringLiteral("whole.%1").arg(QString::fromLatin1(format)));
-            ASSERT_TRUE(TestSupport::writeFile(path, whole));
-            FramerWindow framer;
-            ASSERT_TRUE(TestSupport::dropFiles(framer.window().content(), {QUrl::fromLocalFile(path)}));
-            ASSERT_TRUE(framer.settled());
-            ASSERT_TRUE(framer.model().shot().has_value()) << framer.notices.join(u'\n').toStdString();
-            EXPECT_EQ(framer.model().shot()->image.size(), drawn.size());
-            EXPECT_TRUE(framer.controls().saveButton()->isEnabled());
+        if (way == CutWay::openedFromTheMenu && !offeredByThePanel)
+            return;
+        FramerWindow framer;
+        QString refusal = QStringLiteral("Kadrel can't read that as an image.");
+        if (way == CutWay::openedFromTheMenu) {
+            TestSupport::FileDialogAnswer answer(picture.path);
+            framer.delegate->action(QStringLiteral("Open…"))->trigger();
+            ASSERT_EQ(answer.shown(), 1);
+            EXPECT_EQ(answer.title(), u"Choose a screenshot to frame");
+            refusal = QStringLiteral("Kadrel can't read “%1” as an image.").arg(picture.name);
+        } else {
+            ASSERT_TRUE(TestSupport::dropFiles(framer.window().content(), {QUrl::fromLocalFile(picture.path)}));
         }
-        for (const Way way : {Way::dropped, Way::openedFromTheMenu, Way::cutOnceOpened}) {
-            if (way == Way::openedFromTheMenu && !offeredByThePanel)
-                continue;
-            const QString name = QStringLiteral("%1 %2.%3").arg(wayName(way)).arg(format).arg(QString::fromLatin1(format));
-            SCOPED_TRACE(name.toStdString());
-            const QString path = folder.filePath(name);
-            const QByteArray cut = TestSupport::cutShort(whole);
-            ASSERT_TRUE(TestSupport::writeFile(path, way == Way::cutOnceOpened ? whole : cut));
+        ASSERT_TRUE(framer.settled());
+        EXPECT_FALSE(framer.model().shot().has_value()) << "no screenshot is taken from a cut picture";
+        EXPECT_EQ(framer.notices.value(0).toStdString(), refusal.toStdString());
+        EXPECT_EQ(framer.window().content()->previewPane()->noticePill()->text().toStdString(), refusal.toStdString())
+            << "shown in the window";
+        EXPECT_FALSE(framer.controls().saveButton()->isEnabled());
 
-            FramerWindow framer;
-            QString refusal = QStringLiteral("Kadrel can't read that as an image.");
-            std::optional<TestSupport::CutOnRead> cutter;
-            if (way == Way::cutOnceOpened) {
-                cutter.emplace(path, cut.size());
-                if (!cutter->ready()) {
-                    notCut = cutter->why();
-                    continue;
-                }
-            }
-            if (way == Way::openedFromTheMenu) {
-                TestSupport::FileDialogAnswer answer(path);
-                framer.delegate->action(QStringLiteral("Open…"))->trigger();
-                ASSERT_EQ(answer.shown(), 1);
-                EXPECT_EQ(answer.title(), u"Choose a screenshot to frame");
-                refusal = QStringLiteral("Kadrel can't read “%1” as an image.").arg(name);
-            } else {
-                ASSERT_TRUE(TestSupport::dropFiles(framer.window().content(), {QUrl::fromLocalFile(path)}));
-            }
-            ASSERT_TRUE(framer.settled());
-            if (cutter) {
-                EXPECT_TRUE(cutter->cut()) << "the file was read, and cut at that";
-            }
-            EXPECT_FALSE(framer.model().shot().has_value()) << "no screenshot is taken from a cut picture";
-            EXPECT_EQ(framer.notices.value(0).toStdString(), refusal.toStdString());
-            EXPECT_EQ(framer.window().content()->previewPane()->noticePill()->text().toStdString(), refusal.toStdString())
-                << "shown in the window";
-            EXPECT_FALSE(framer.controls().saveButton()->isEnabled());
-
-            const QString saved = folder.filePath(QStringLiteral("%1 framed.png").arg(name));
-            EXPECT_EQ(framer.pressSave(saved), 0) << "no save panel without a screenshot";
-            EXPECT_FALSE(QFileInfo::exists(saved));
-            for (const QString& notice : framer.notices)
-                EXPECT_FALSE(notice.startsWith(QStringLiteral("Saved"))) << notice.toStdString();
-        }
-    }
+        const QString saved = folder.filePath(QStringLiteral("%1 framed.png").arg(picture.name));
+        EXPECT_EQ(framer.pressSave(saved), 0) << "no save panel without a screenshot";
+        EXPECT_FALSE(QFileInfo::exists(saved));
+        for (const QString& notice : framer.notices)
+            EXPECT_FALSE(notice.startsWith(QStringLiteral("Saved"))) << notice.toStdString();
+    };
+    TestSupport::throughCutPictures(folder, &notCut, whole, cut);
+    if (HasFatalFailure())
+        return;
     if (!notCut.empty())
         GTEST_SKIP() << "no file was cut once opened: " << notCut;
 }

@@ -2,6 +2,7 @@
 // a name written to again or moved away or removed taken back out, one open
 // again kept, and every write told, never a read.
 #include "Platform/Files/FolderArrivals.h"
+#include "TestSupport/FolderEventQueue.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,46 +32,52 @@ bool writeAt(int fd, const QByteArray& bytes)
     return bytes.isEmpty() || ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
 }
 
+// A fresh folder under watch, counting the changes it tells.
+struct WatchedFolder {
+    QTemporaryDir dir;
+    int changes = 0;
+    FolderArrivals arrivals{dir.path(), {[this] { ++changes; }}};
+    QDir folder{dir.path()};
+
+    bool isWatching() const { return dir.isValid() && arrivals.isWatching(); }
+};
+
 } // namespace
 
 TEST(FolderArrivals, AFileCountsWhenWrittenWholeAndNotOnceMovedAwayOrRemoved)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    int changes = 0;
-    FolderArrivals arrivals(dir.path(), {[&] { ++changes; }});
-    ASSERT_TRUE(arrivals.isWatching());
-    const QDir folder(dir.path());
+    WatchedFolder watched;
+    ASSERT_TRUE(watched.isWatching());
 
     // Still open for writing: not written whole yet.
-    QFile open(folder.filePath(QStringLiteral("open.bin")));
+    QFile open(watched.folder.filePath(QStringLiteral("open.bin")));
     ASSERT_TRUE(open.open(QIODevice::WriteOnly));
     ASSERT_EQ(open.write("half"), 4);
     ASSERT_TRUE(open.flush());
-    arrivals.drain();
-    EXPECT_EQ(arrivals.written(), QStringList());
-    EXPECT_GT(changes, 0);
+    watched.arrivals.drain();
+    EXPECT_EQ(watched.arrivals.written(), QStringList());
+    EXPECT_GT(watched.changes, 0);
     open.close();
-    arrivals.drain();
-    EXPECT_EQ(arrivals.written(), QStringList{QStringLiteral("open.bin")});
+    watched.arrivals.drain();
+    EXPECT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("open.bin")});
 
     // Saved as GLib does: a hidden temporary file renamed to the name.
-    ASSERT_TRUE(write(folder.filePath(QStringLiteral(".report.pdf.XYZ123")), "report"));
-    arrivals.drain();
-    EXPECT_TRUE(arrivals.written().contains(QStringLiteral(".report.pdf.XYZ123")));
-    ASSERT_EQ(std::rename(QFile::encodeName(folder.filePath(QStringLiteral(".report.pdf.XYZ123"))).constData(),
-                          QFile::encodeName(folder.filePath(QStringLiteral("report.pdf"))).constData()),
+    ASSERT_TRUE(write(watched.folder.filePath(QStringLiteral(".report.pdf.XYZ123")), "report"));
+    watched.arrivals.drain();
+    EXPECT_TRUE(watched.arrivals.written().contains(QStringLiteral(".report.pdf.XYZ123")));
+    ASSERT_EQ(std::rename(QFile::encodeName(watched.folder.filePath(QStringLiteral(".report.pdf.XYZ123"))).constData(),
+                          QFile::encodeName(watched.folder.filePath(QStringLiteral("report.pdf"))).constData()),
               0);
-    arrivals.drain();
-    EXPECT_EQ(arrivals.written(), (QStringList{QStringLiteral("open.bin"), QStringLiteral("report.pdf")}));
+    watched.arrivals.drain();
+    EXPECT_EQ(watched.arrivals.written(), (QStringList{QStringLiteral("open.bin"), QStringLiteral("report.pdf")}));
 
     // Removed: taken back out; every name that came in is still known for a clean-up.
-    ASSERT_TRUE(QFile::remove(folder.filePath(QStringLiteral("open.bin"))));
-    const int before = changes;
-    arrivals.drain();
-    EXPECT_EQ(arrivals.written(), QStringList{QStringLiteral("report.pdf")});
-    EXPECT_GT(changes, before);
-    EXPECT_EQ(arrivals.appeared(),
+    ASSERT_TRUE(QFile::remove(watched.folder.filePath(QStringLiteral("open.bin"))));
+    const int before = watched.changes;
+    watched.arrivals.drain();
+    EXPECT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("report.pdf")});
+    EXPECT_GT(watched.changes, before);
+    EXPECT_EQ(watched.arrivals.appeared(),
               (QStringList{QStringLiteral("open.bin"), QStringLiteral(".report.pdf.XYZ123"), QStringLiteral("report.pdf")}));
 }
 
@@ -105,39 +112,36 @@ TEST(FolderArrivals, ANameOpenAgainStaysWrittenWholeUntilWrittenTo)
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        int changes = 0;
-        FolderArrivals arrivals(dir.path(), {[&] { ++changes; }});
-        ASSERT_TRUE(arrivals.isWatching());
-        const QDir folder(dir.path());
-        const QByteArray report = QFile::encodeName(folder.filePath(QStringLiteral("report.pdf")));
-        const QByteArray opened = QFile::encodeName(folder.filePath(QString::fromLatin1(each.opened)));
+        WatchedFolder watched;
+        ASSERT_TRUE(watched.isWatching());
+        const QByteArray report = QFile::encodeName(watched.folder.filePath(QStringLiteral("report.pdf")));
+        const QByteArray opened = QFile::encodeName(watched.folder.filePath(QString::fromLatin1(each.opened)));
         if (!each.before.isEmpty()) {
             ASSERT_TRUE(write(QString::fromLocal8Bit(report), each.before));
         }
-        arrivals.drain();
-        const int before = changes;
+        watched.arrivals.drain();
+        const int before = watched.changes;
         const int fd = ::open(opened.constData(), each.flags, 0644);
         ASSERT_GE(fd, 0);
         ASSERT_TRUE(writeAt(fd, each.whileOpen));
         if (opened != report) {
             ASSERT_EQ(std::rename(opened.constData(), report.constData()), 0);
         }
-        arrivals.drain();
-        EXPECT_TRUE(arrivals.isOpen(QStringLiteral("report.pdf")));
+        watched.arrivals.drain();
+        EXPECT_TRUE(watched.arrivals.isOpen(QStringLiteral("report.pdf")));
         if (each.written == WhileOpen::written) {
-            EXPECT_EQ(arrivals.written(), QStringList{QStringLiteral("report.pdf")}) << "taken out while only open";
+            EXPECT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("report.pdf")})
+                << "taken out while only open";
         } else if (each.written == WhileOpen::notWritten) {
-            EXPECT_EQ(arrivals.written(), QStringList()) << "taken as written whole while being written";
+            EXPECT_EQ(watched.arrivals.written(), QStringList()) << "taken as written whole while being written";
         }
         // An open alone is no change: only what it writes is.
-        EXPECT_EQ(changes > before, !each.whileOpen.isEmpty() || (each.flags & (O_TRUNC | O_CREAT)) != 0);
+        EXPECT_EQ(watched.changes > before, !each.whileOpen.isEmpty() || (each.flags & (O_TRUNC | O_CREAT)) != 0);
         ASSERT_TRUE(writeAt(fd, each.atClose));
         ASSERT_EQ(::close(fd), 0);
-        arrivals.drain();
-        EXPECT_EQ(arrivals.written(), QStringList{QStringLiteral("report.pdf")});
-        EXPECT_FALSE(arrivals.isOpen(QStringLiteral("report.pdf")));
+        watched.arrivals.drain();
+        EXPECT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("report.pdf")});
+        EXPECT_FALSE(watched.arrivals.isOpen(QStringLiteral("report.pdf")));
     }
 
     // A second name given to a file: never opened and written here.
@@ -180,20 +184,17 @@ TEST(FolderArrivals, AFileClosedAfterWritingStaysWrittenWholeWhenItsTimesModeOrS
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        int changes = 0;
-        FolderArrivals arrivals(dir.path(), {[&] { ++changes; }});
-        ASSERT_TRUE(arrivals.isWatching());
-        const QString report = QDir(dir.path()).filePath(QStringLiteral("report.pdf"));
+        WatchedFolder watched;
+        ASSERT_TRUE(watched.isWatching());
+        const QString report = watched.folder.filePath(QStringLiteral("report.pdf"));
         ASSERT_TRUE(write(report, "report"));
-        arrivals.drain();
-        ASSERT_EQ(arrivals.written(), QStringList{QStringLiteral("report.pdf")});
-        const int before = changes;
+        watched.arrivals.drain();
+        ASSERT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("report.pdf")});
+        const int before = watched.changes;
         ASSERT_EQ(each.change(QFile::encodeName(report).constData()), 0);
-        arrivals.drain();
-        EXPECT_EQ(arrivals.written(), QStringList{QStringLiteral("report.pdf")});
-        EXPECT_GT(changes, before);
+        watched.arrivals.drain();
+        EXPECT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("report.pdf")});
+        EXPECT_GT(watched.changes, before);
     }
 }
 
@@ -203,38 +204,31 @@ TEST(FolderArrivals, AFileClosedAfterWritingStaysWrittenWholeWhenItsTimesModeOrS
 // ones, a name removed on the way is not, and the overflow is told.
 TEST(FolderArrivals, MoreThanTheKernelsQueueHoldsIsReadFromTheFolderItself)
 {
-    QFile limit(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
-    ASSERT_TRUE(limit.open(QIODevice::ReadOnly));
-    const int queued = limit.readAll().trimmed().toInt();
-    ASSERT_GT(queued, 0);
-    if (queued > (1 << 17))
-        GTEST_SKIP() << "the kernel queues " << queued << " events, too many to fill here";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    int changes = 0;
-    FolderArrivals arrivals(dir.path(), {[&] { ++changes; }});
-    ASSERT_TRUE(arrivals.isWatching());
-    const QDir folder(dir.path());
-    ASSERT_TRUE(write(folder.filePath(QStringLiteral("gone.txt")), "gone"));
-    arrivals.drain();
-    ASSERT_EQ(arrivals.written(), QStringList{QStringLiteral("gone.txt")});
+    const TestSupport::FolderEventQueue queue = TestSupport::folderEventQueue();
+    ASSERT_GT(queue.length, 0) << "fs.inotify.max_queued_events could not be read";
+    if (!queue.fillable())
+        GTEST_SKIP() << "the kernel queues " << queue.length << " events, too many to fill here";
+    WatchedFolder watched;
+    ASSERT_TRUE(watched.isWatching());
+    ASSERT_TRUE(write(watched.folder.filePath(QStringLiteral("gone.txt")), "gone"));
+    watched.arrivals.drain();
+    ASSERT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("gone.txt")});
 
-    // Each file written is four events (made, opened, written, closed).
-    const int files = queued / 4 + 1000;
+    const int files = queue.filesPast();
     QStringList names;
     for (int i = 0; i < files; ++i) {
         names << QStringLiteral("set-%1.txt").arg(i, 6, 10, QLatin1Char('0'));
-        ASSERT_TRUE(write(folder.filePath(names.last()), QByteArray::number(i)));
+        ASSERT_TRUE(write(watched.folder.filePath(names.last()), QByteArray::number(i)));
     }
-    ASSERT_TRUE(QFile::remove(folder.filePath(QStringLiteral("gone.txt"))));
-    arrivals.drain();
-    EXPECT_TRUE(arrivals.overflowed());
-    QStringList written = arrivals.written();
+    ASSERT_TRUE(QFile::remove(watched.folder.filePath(QStringLiteral("gone.txt"))));
+    watched.arrivals.drain();
+    EXPECT_TRUE(watched.arrivals.overflowed());
+    QStringList written = watched.arrivals.written();
     written.sort();
     EXPECT_EQ(written.size(), files);
     EXPECT_EQ(written, names) << "the written files are not the files in the folder";
-    const QSet<QString> appeared(arrivals.appeared().begin(), arrivals.appeared().end());
+    const QSet<QString> appeared(watched.arrivals.appeared().begin(), watched.arrivals.appeared().end());
     for (const QString& name : std::as_const(names))
         ASSERT_TRUE(appeared.contains(name)) << name.toStdString() << " never appeared";
-    EXPECT_GT(changes, 0);
+    EXPECT_GT(watched.changes, 0);
 }

@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <unistd.h>
 
 namespace ProcessTime {
@@ -70,6 +74,18 @@ std::map<QString, double> byThread(const Sample& from, const Sample& to)
     if (ended > tick / 2)
         spent[QStringLiteral("(ended)")] += ended;
     return spent;
+}
+
+void writeByThread(QTextStream& out, const std::map<QString, double>& threads)
+{
+    std::vector<std::pair<double, QString>> sorted;
+    for (const auto& [name, spent] : threads)
+        sorted.emplace_back(spent, name);
+    std::sort(sorted.rbegin(), sorted.rend());
+    for (const auto& [spent, name] : sorted) {
+        if (spent >= 0.005)
+            out << QStringLiteral(" %1 %2 s;").arg(name).arg(spent, 0, 'f', 2);
+    }
 }
 
 bool waitUntilQuiet(qint64 pid, int ms)

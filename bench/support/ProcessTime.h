@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QString>
+#include <QTextStream>
 
 #include <map>
 
@@ -37,6 +38,10 @@ Sample sample(qint64 pid, const QElapsedTimer& clock);
 // between two samples; threads that ended meanwhile are given together as
 // "(ended)".
 std::map<QString, double> byThread(const Sample& from, const Sample& to);
+
+// Writes what each kind of thread spent, most first, as " name 0.12 s;",
+// leaving out those that spent less than 5 ms.
+void writeByThread(QTextStream& out, const std::map<QString, double>& threads);
 
 // Waits, running the event loop, until the program has spent no processor
 // time for 500 ms, for ms at most; whether it became quiet.

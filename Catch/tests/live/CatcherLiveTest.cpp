@@ -119,6 +119,27 @@ protected:
         ASSERT_TRUE(waitFor([&] { return catcher->session() == 1; })) << "the drag was not spotted";
     }
 
+    // Where the drag meets the notch: just right of the top centre.
+    static QPoint notchPoint() { return {QGuiApplication::primaryScreen()->geometry().center().x() + 1, 40}; }
+
+    // Carries the picked-up drag on to the notch, each step answered, until
+    // the island is open.
+    void carryToTheNotch()
+    {
+        ASSERT_TRUE(pointer.glide({400, 300}, notchPoint(), 16, [&] { return answered(); }))
+            << "a step towards the notch was never answered";
+        ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::open; }));
+    }
+
+    // Keeps in `ran` the first job the island runs.
+    void keepFirstRun(std::optional<int>& ran)
+    {
+        QObject::connect(&catcher->model(), &NotchModel::workingChanged, [this, &ran] {
+            if (!ran && catcher->model().working())
+                ran = catcher->model().working();
+        });
+    }
+
     // The pointer comes to rest on the tile of "Make it a JPG" (or beside it)
     // while the panel's answers to the source are late, and is let go there.
     void restWithLateAnswers(bool ontoTile);
@@ -139,17 +160,11 @@ void CatcherLive::restWithLateAnswers(bool ontoTile)
     ASSERT_TRUE(catcher->isStarted()) << catcher->unavailableReason().toStdString();
     ASSERT_TRUE(startPacedSource(photo));
     std::optional<int> ran;
-    QObject::connect(&catcher->model(), &NotchModel::workingChanged, [&] {
-        if (!ran && catcher->model().working())
-            ran = catcher->model().working();
-    });
+    keepFirstRun(ran);
 
-    pickUp();
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QPoint notch(screen.center().x() + 1, 40);
-    ASSERT_TRUE(pointer.glide({400, 300}, notch, 16, [&] { return answered(); }))
-        << "a step towards the notch was never answered";
-    ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::open; }));
+    ASSERT_NO_FATAL_FAILURE(pickUp());
+    const QPoint notch = notchPoint();
+    ASSERT_NO_FATAL_FAILURE(carryToTheNotch());
     int tile = -1;
     for (int i = 0; i < catcher->model().choices().size(); ++i) {
         if (catcher->model().choices()[i].job.id() == QStringLiteral("photrel.jpg"))
@@ -241,12 +256,9 @@ TEST_F(CatcherLive, ADraggedPhotoDroppedOnMakeItAJpgBecomesAJpgBesideItAndUndoBi
     RecordProperty("first_frame_ms", QString::number(firstFrame * 1000, 'f', 1).toStdString());
     EXPECT_EQ(catcher->files(), QList<QUrl>{QUrl::fromLocalFile(photo)});
 
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QPoint notch(screen.center().x() + 1, 40);
-    ASSERT_TRUE(pointer.glide({400, 300}, notch, 16, [&] { return answered(); }))
-        << "a step towards the notch was never answered";
-    ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::open; }));
-    ASSERT_EQ(catcher->panel()->geometry().topLeft(), QPoint(screen.center().x() + 1 - 430, 0));
+    const QPoint notch = notchPoint();
+    ASSERT_NO_FATAL_FAILURE(carryToTheNotch());
+    ASSERT_EQ(catcher->panel()->geometry().topLeft(), QPoint(notch.x() - 430, 0));
 
     int tile = -1;
     for (int i = 0; i < catcher->model().choices().size(); ++i) {
@@ -290,17 +302,11 @@ TEST_F(CatcherLive, AFlickOntoTheNeighbouringTileRunsTheNeighboursJob)
     ASSERT_TRUE(catcher->isStarted()) << catcher->unavailableReason().toStdString();
     ASSERT_TRUE(startSource(photo));
     std::optional<int> ran;
-    QObject::connect(&catcher->model(), &NotchModel::workingChanged, [&] {
-        if (!ran && catcher->model().working())
-            ran = catcher->model().working();
-    });
+    keepFirstRun(ran);
 
-    pickUp();
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QPoint notch(screen.center().x() + 1, 40);
-    ASSERT_TRUE(pointer.glide({400, 300}, notch, 16, [&] { return answered(); }))
-        << "a step towards the notch was never answered";
-    ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::open; }));
+    ASSERT_NO_FATAL_FAILURE(pickUp());
+    const QPoint notch = notchPoint();
+    ASSERT_NO_FATAL_FAILURE(carryToTheNotch());
 
     const int tiles = static_cast<int>(catcher->model().choices().size());
     ASSERT_GE(tiles, 2);

@@ -19,6 +19,7 @@
 #include "Platform/X11/DirectSaveExchange.h"
 #include "Platform/X11/DragWatcher.h"
 #include "Platform/X11/XcbAtoms.h"
+#include "TestSupport/FolderEventQueue.h"
 #include "TestSupport/Live/EventWait.h"
 #include "TestSupport/Live/OtherProgram.h"
 #include "TestSupport/Live/SteppedScheduler.h"
@@ -777,14 +778,11 @@ TEST_F(DirectSaveLive, TheLimitHoldsFromTheAskWhateverHappensInTheFolder)
 // set is handed over, never part of it as a success.
 TEST_F(DirectSaveLive, ASetOfFilesPastTheKernelsQueueIsHandedOverWhole)
 {
-    QFile limit(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
-    ASSERT_TRUE(limit.open(QIODevice::ReadOnly));
-    const int queued = limit.readAll().trimmed().toInt();
-    ASSERT_GT(queued, 0);
-    if (queued > (1 << 17))
-        GTEST_SKIP() << "the kernel queues " << queued << " events, too many to fill here";
-    // Each file is four events (made, opened, written, closed).
-    const int files = queued / 4 + 1000;
+    const TestSupport::FolderEventQueue queue = TestSupport::folderEventQueue();
+    ASSERT_GT(queue.length, 0) << "fs.inotify.max_queued_events could not be read";
+    if (!queue.fillable())
+        GTEST_SKIP() << "the kernel queues " << queue.length << " events, too many to fill here";
+    const int files = queue.filesPast();
     struct Case {
         const char* name;
         QString answer;

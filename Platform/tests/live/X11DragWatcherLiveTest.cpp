@@ -40,6 +40,30 @@ protected:
     // watcher has had every event that came of it.
     bool handled() { return source.waitUntilHandled() && waitForXEvents(); }
 
+    // The hand held at `at`, trembling a little: it moves again each time the
+    // watcher has passed its last move on, until the photo is read (the last
+    // of `urls`, a spy on urlsRead).
+    ::testing::AssertionResult trembleUntilThePhotoIsRead(const QSignalSpy& urls, QPoint at)
+    {
+        QSignalSpy dragged(&watcher, &DragWatcher::pointerDragged);
+        qsizetype heard = -1;
+        int step = 0;
+        const auto filesRead = [&] {
+            return !urls.isEmpty() && urls.last().at(1).value<QList<QUrl>>() == QList<QUrl>{QUrl::fromLocalFile(photo)};
+        };
+        const bool read = waitFor([&] {
+            if (!filesRead() && dragged.count() != heard) {
+                heard = dragged.count();
+                pointer.moveTo(at + QPoint(step++ % 2, 0));
+            }
+            return filesRead();
+        });
+        if (read)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the files were never read (" << urls.count() << " answers, " << step << " moves)";
+    }
+
     QTemporaryDir dir;
     QString photo;
     TestSupport::OtherProgram source;
@@ -291,19 +315,7 @@ TEST_F(DragWatcherLive, AQtSourceWhoseDragLeftItsWindowBeforeTheAskIsReadAtItsLa
 
     // Now this program hears of the drag, and the hand trembles a little:
     // it moves again each time the watcher has passed its last move on.
-    QSignalSpy dragged(&watcher, &DragWatcher::pointerDragged);
-    qsizetype heard = -1;
-    int step = 0;
-    const auto filesRead = [&] {
-        return !urls.isEmpty() && urls.last().at(1).value<QList<QUrl>>() == QList<QUrl>{QUrl::fromLocalFile(photo)};
-    };
-    EXPECT_TRUE(waitFor([&] {
-        if (!filesRead() && dragged.count() != heard) {
-            heard = dragged.count();
-            pointer.moveTo({600 + (step++ % 2), 500});
-        }
-        return filesRead();
-    })) << "the files were never read (" << urls.count() << " answers, " << step << " moves)";
+    EXPECT_TRUE(trembleUntilThePhotoIsRead(urls, QPoint(600, 500)));
     EXPECT_EQ(watcher.changeCount(), 1);
     pointer.release();
 }
@@ -343,19 +355,7 @@ TEST_F(DragWatcherLive, ABusyQtSourceWhoseLastMoveOverItsWindowBoreTheTimeOfItsO
 
     // Held there, the hand trembling a little: it moves again each time the
     // watcher has passed its last move on.
-    QSignalSpy dragged(&watcher, &DragWatcher::pointerDragged);
-    qsizetype heard = -1;
-    int step = 0;
-    const auto filesRead = [&] {
-        return !urls.isEmpty() && urls.last().at(1).value<QList<QUrl>>() == QList<QUrl>{QUrl::fromLocalFile(photo)};
-    };
-    EXPECT_TRUE(waitFor([&] {
-        if (!filesRead() && dragged.count() != heard) {
-            heard = dragged.count();
-            pointer.moveTo(top + QPoint(step++ % 2, 0));
-        }
-        return filesRead();
-    })) << "the files were never read (" << urls.count() << " answers, " << step << " moves)";
+    EXPECT_TRUE(trembleUntilThePhotoIsRead(urls, top));
     EXPECT_EQ(watcher.changeCount(), 1);
     pointer.release();
 }

@@ -1,0 +1,94 @@
+#include "bench/support/NotchBench.h"
+
+#include "bench/support/ProcessTime.h"
+#include "Catch/Panel/NotchLayout.h"
+#include "TestSupport/Live/Desktop.h"
+#include "TestSupport/Live/EventWait.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+
+#include <cstdio>
+
+namespace NotchBench {
+
+bool Options::take(const QStringList& arguments, qsizetype& i)
+{
+    if (arguments[i] == u"--busy") {
+        busy = true;
+        return true;
+    }
+    QString* value = arguments[i] == u"--work" ? &work : arguments[i] == u"--kesp" ? &kesp : nullptr;
+    if (!value)
+        return false;
+    *value = arguments.value(++i);
+    return true;
+}
+
+QString Stage::set(const QString& work, bool busy, const QString& cores)
+{
+    m_work = work.isEmpty() ? m_scratch.path() : work;
+    QDir().mkpath(m_work);
+    if (!m_windowManager.ensure())
+        return QStringLiteral("openbox is needed");
+    QString busyError;
+    if (busy)
+        m_load.emplace(cores, &busyError);
+    return busyError;
+}
+
+QString startWelcomed(TestSupport::KespProgram& program)
+{
+    if (!program.start())
+        return QStringLiteral("kesp did not start");
+    TestSupport::Desktop desk;
+    if (!desk.waitFor([&] { return desk.titles().join(u'\n').contains(QStringLiteral("Welcome to")); }))
+        return QStringLiteral("kesp never showed its welcome window: ") + QString::fromUtf8(program.output());
+    ProcessTime::waitUntilQuiet(program.pid(), 60'000);
+    return {};
+}
+
+std::optional<QPoint> dragOntoTile(TestSupport::XTestInput& pointer, TestSupport::OtherProgram& source,
+                                   TestSupport::KespProgram& program, QPoint tileInPanel, QString* failure)
+{
+    const auto fail = [&](const QString& why) {
+        *failure = why;
+        return std::nullopt;
+    };
+    const auto handled = [&] { return source.waitUntilHandled(); };
+    pointer.moveTo({200, 200});
+    pointer.press();
+    if (!pointer.glide({200, 200}, {240, 60}, 10, handled))
+        return fail(QStringLiteral("the source never handled a step of the drag"));
+    const QPoint notch(QGuiApplication::primaryScreen()->geometry().center().x(), 12);
+    if (!pointer.glide({240, 60}, notch, 16, handled))
+        return fail(QStringLiteral("the source never handled a step towards the notch"));
+    const auto open = [&] {
+        return program.panelShown() &&
+               program.inputRegion().boundingRect().height() >= Catch::NotchLayout::open.height() &&
+               program.reaches(tileInPanel);
+    };
+    if (!TestSupport::waitFor(open))
+        return fail(QStringLiteral("the island never opened"));
+    const QPoint tile = program.panelFrame().topLeft() + tileInPanel;
+    if (!pointer.glide(notch, tile, 8, handled))
+        return fail(QStringLiteral("the source never handled a step towards the tile"));
+    if (!TestSupport::waitFor([&] { return source.dropTaken(); }))
+        return fail(QStringLiteral("the island never took the drop over the tile; the source said: ") +
+                    QString::fromUtf8(source.output()).simplified());
+    return tile;
+}
+
+int runOnX(int argc, char** argv, const char* name, int (*drive)(const QStringList& arguments))
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "%s runs on an X server: scripts/x11-run 1920x1080x24 %s …\n", name, argv[0]);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    return drive(app.arguments());
+}
+
+} // namespace NotchBench
