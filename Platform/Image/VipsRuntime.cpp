@@ -41,13 +41,15 @@ QString libraryFile()
 // when a picture needs them. A home the user set is left alone.
 bool startWithoutModules()
 {
+    // Changed through Qt, whose own reads of the environment take the same
+    // lock: libvips may start on any thread while another reads it.
     const bool ownHome = qEnvironmentVariableIsEmpty("VIPSHOME");
     if (ownHome)
-        ::setenv("VIPSHOME", "/nonexistent/kesp-vips-home", 1);
+        qputenv("VIPSHOME", "/nonexistent/kesp-vips-home");
     const bool started = VIPS_INIT("kesp") == 0;
     // Programs this one starts must find their libvips's modules as usual.
     if (ownHome)
-        ::unsetenv("VIPSHOME");
+        qunsetenv("VIPSHOME");
     return started;
 }
 
