@@ -2,6 +2,8 @@
 
 #include "ChildRun.h"
 
+#include "Platform/Image/VipsRuntime.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -55,6 +57,8 @@ int runTests(int argc, char** argv, const TestRun& run)
     qunsetenv("XDG_DOWNLOAD_DIR");
     qunsetenv("XDG_DESKTOP_DIR");
     qunsetenv("XDG_DOCUMENTS_DIR");
+    // The last change to the environment, before the application's threads.
+    Platform::VipsRuntime::prepareEnvironment();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -7,6 +7,7 @@
 #include "CatchApp/Shell/CommandLine.h"
 #include "Platform/App/Bundle.h"
 #include "Platform/App/HeapPolicy.h"
+#include "Platform/Image/VipsRuntime.h"
 #include "ToolKit/Design/Theme/ThemeStore.h"
 #include "ToolKit/Host/ToolHost.h"
 
@@ -75,6 +76,9 @@ int EntryPoint::run(int argc, char** argv)
     // The command-line modes draw nothing on screen: they need no display.
     if (line.mode != CommandLine::Mode::application && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    // The last change to the environment, before the application's threads.
+    Platform::VipsRuntime::prepareEnvironment();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(Platform::Bundle::name());

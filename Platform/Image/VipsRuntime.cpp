@@ -35,20 +35,25 @@ QString libraryFile()
     return QFile::decodeName(info.dli_fname);
 }
 
+constexpr char ownHome[] = "/nonexistent/kesp-vips-home";
+
 // libvips looks for its modules (and, for old plugins, through every file of
-// its whole library folder) under $VIPSHOME. A home that holds neither lets it
-// start without them; they are loaded below, from where libvips itself lives,
-// when a picture needs them. A home the user set is left alone.
+// its whole library folder) under $VIPSHOME, and sets it itself when it is
+// not set. A home that holds neither lets it start without them; they are
+// loaded below, from where libvips itself lives, when a picture needs them.
+// A home the user set is left alone.
 bool startWithoutModules()
 {
-    // Changed through Qt, whose own reads of the environment take the same
-    // lock: libvips may start on any thread while another reads it.
-    const bool ownHome = qEnvironmentVariableIsEmpty("VIPSHOME");
-    if (ownHome)
-        qputenv("VIPSHOME", "/nonexistent/kesp-vips-home");
+    const QByteArray home = qgetenv("VIPSHOME");
+    const bool prepared = home == ownHome;
+    const bool ours = prepared || home.isEmpty();
+    // A program whose main did not prepare the home sets it here, through
+    // Qt, whose own reads of the environment take the same lock.
+    if (!prepared && ours)
+        qputenv("VIPSHOME", ownHome);
     const bool started = VIPS_INIT("kesp") == 0;
     // Programs this one starts must find their libvips's modules as usual.
-    if (ownHome)
+    if (ours)
         qunsetenv("VIPSHOME");
     return started;
 }
@@ -99,6 +104,18 @@ Kind kindOf(const QByteArray& head)
 }
 
 } // namespace
+
+void VipsRuntime::prepareEnvironment()
+{
+    if (qEnvironmentVariableIsEmpty("VIPSHOME"))
+        qputenv("VIPSHOME", ownHome);
+}
+
+bool VipsRuntime::homeIsTheUsers()
+{
+    const QByteArray home = qgetenv("VIPSHOME");
+    return !home.isEmpty() && home != ownHome;
+}
 
 bool VipsRuntime::ensureStarted()
 {

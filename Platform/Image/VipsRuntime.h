@@ -16,6 +16,19 @@ namespace Platform {
 // that opens a picture of unknown kind starts libvips through
 // ensureStartedFor(), which looks at the picture's first bytes.
 struct VipsRuntime {
+    // Puts libvips's home in place while the process has one thread: call it
+    // in main, after main's own changes to the environment and before any
+    // thread starts. libvips, which starts on whichever thread first needs
+    // it, then only takes that home away again (it is the last variable, so
+    // no other moves), rather than adding it under threads that read the
+    // environment: adding a variable can move the whole table away from a
+    // getenv that is reading it. A home the user set is left alone.
+    static void prepareEnvironment();
+
+    // Whether the user named libvips's home: libvips then loads whatever
+    // modules are found there when it starts.
+    static bool homeIsTheUsers();
+
     // False when libvips could not start (then no image work can be done).
     static bool ensureStarted();
 

@@ -13,8 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -123,13 +129,64 @@ TEST(VipsRuntime, ThreadsAreSizedForTheCoresThisProcessMayUse)
 TEST(VipsRuntime, ModulesLoadOnlyWhenAPictureNeedsThem)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    if (qEnvironmentVariableIsSet("VIPSHOME"))
+    if (VipsRuntime::homeIsTheUsers())
         GTEST_SKIP() << "VIPSHOME is set: libvips loads the modules it names";
     TestSupport::CaseFolder folder;  // the child that writes the pictures works in it too
     ASSERT_TRUE(folder.isValid());
     const auto made = writtenPictures(folder.path());
     ASSERT_TRUE(made);
     EXPECT_EXIT(readsEachKindLoadingOnlyWhatItNeeds(*made), ::testing::ExitedWithCode(0), "");
+}
+
+// In a fresh process whose main prepared the environment: libvips starts on
+// another thread while this one reads the environment over and over. The
+// start takes libvips's home away and nothing else: the table stays where it
+// was with every other variable in its place, so no read here can land in a
+// table that was moved or freed, nor miss a variable.
+[[noreturn]] void startsOnAThreadWhileTheEnvironmentIsRead()
+{
+    if (VipsRuntime::homeIsTheUsers())
+        TestSupport::endFreshProcess({});
+    char** const table = environ;
+    qsizetype count = 0;
+    while (table[count])
+        ++count;
+    if (count == 0 || !QByteArray(table[count - 1]).startsWith("VIPSHOME="))
+        TestSupport::endFreshProcess(QStringLiteral("libvips's home was not put in place last, before the threads"));
+    const std::vector<char*> before(table, table + count - 1);
+    const QByteArray home = qgetenv("HOME");
+
+    std::atomic<bool> finished{false};
+    std::atomic<bool> started{false};
+    std::thread starter([&] {
+        started = VipsRuntime::ensureStarted();
+        finished = true;
+    });
+    qint64 reads = 0;
+    qint64 missed = 0;
+    while (!finished) {
+        const char* const seen = std::getenv("HOME");
+        if (!seen || home != seen)
+            ++missed;
+        ++reads;
+    }
+    starter.join();
+
+    if (!started)
+        TestSupport::endFreshProcess(QStringLiteral("libvips did not start"));
+    if (missed != 0)
+        TestSupport::endFreshProcess(QStringLiteral("HOME was missed in %1 of %2 reads").arg(missed).arg(reads));
+    if (environ != table)
+        TestSupport::endFreshProcess(QStringLiteral("Starting libvips moved the environment's table"));
+    if (!std::equal(before.begin(), before.end(), environ) || environ[before.size()] != nullptr)
+        TestSupport::endFreshProcess(QStringLiteral("Starting libvips changed more than its own home"));
+    TestSupport::endFreshProcess({});
+}
+
+TEST(VipsRuntime, StartsOnAThreadWhileAnotherReadsTheEnvironment)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(startsOnAThreadWhileTheEnvironmentIsRead(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
