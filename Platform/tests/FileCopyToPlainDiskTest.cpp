@@ -148,12 +148,12 @@ TEST(FileCopyToPlainDisk, CopiesAndMovesKeepWhatTheDiskHoldsAndAreMade)
 
             const int file = FileCopy::file(report, disk + QStringLiteral("/Report copy.txt"));
             EXPECT_EQ(file, 0) << std::strerror(file);
-            EXPECT_EQ(bytesAt(disk + QStringLiteral("/Report copy.txt")), "report");
+            EXPECT_EQ(bytesAt(disk + QStringLiteral("/Report copy.txt")).toStdString(), "report");
             EXPECT_EQ(modeAt(disk + QStringLiteral("/Report copy.txt")) & ~fileMode, 0u);
 
             const int movedFile = moved(report, disk + QStringLiteral("/Report.txt"), journal);
             EXPECT_EQ(movedFile, 0) << std::strerror(movedFile);
-            EXPECT_EQ(bytesAt(disk + QStringLiteral("/Report.txt")), "report");
+            EXPECT_EQ(bytesAt(disk + QStringLiteral("/Report.txt")).toStdString(), "report");
             EXPECT_FALSE(QFileInfo::exists(report)) << "the original stayed";
 
             if (!d.movesFolders)
