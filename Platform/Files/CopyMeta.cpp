@@ -83,8 +83,8 @@ int dropList(int fd, const char* name)
 
 // The disk cannot hold that mode: vfat gives every file the one its mount
 // set and refuses another (EPERM), a disk served by a program may have no
-// modes at all (ENOSYS, ENOTSUP). The copy is new and its maker's own, so
-// no lack of rights is told so.
+// modes at all (ENOSYS, ENOTSUP). The copy is new and its maker's own:
+// EPERM there tells no lack of rights.
 bool holdsNoSuchMode(int error) { return error == EPERM || error == ENOSYS || keepsNone(error); }
 
 // Gives the open copy `mode`. Where its disk cannot hold it, the copy keeps
