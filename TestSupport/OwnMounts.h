@@ -14,9 +14,15 @@
 #include <cstring>
 #include <functional>
 #include <thread>
+#include <vector>
 
+#include <fcntl.h>
 #include <sched.h>
+#include <spawn.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace TestSupport {
 
@@ -74,6 +80,76 @@ inline QString withOwnDisk(const char* type, const char* options, const QString&
         if (::mount(type, QFile::encodeName(folder).constData(), type, MS_NOSUID | MS_NODEV, options) != 0)
             return failed("mount");
         step();
+    });
+    thread.join();
+    return why;
+}
+
+// Runs a program to its end, its output let go (its errors are shown):
+// empty when it ended well, else what went wrong.
+inline QString ranToItsEnd(const QStringList& command)
+{
+    std::vector<QByteArray> words;
+    for (const QString& word : command)
+        words.push_back(QFile::encodeName(word));
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int error = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        return QStringLiteral("%1 can't be run (%2)").arg(command.first(), QString::fromLocal8Bit(std::strerror(error)));
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return QStringLiteral("%1 was lost (%2)").arg(command.first(), QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QStringLiteral("`%1` failed (status %2)").arg(command.join(u' ')).arg(status);
+    return {};
+}
+
+// Runs `step` on a thread of its own with a disk served by a program (a
+// FUSE file system) at `folder`, which only that thread and the processes
+// it starts see, as withOwnDisk does. `commands` are run in turn on that
+// thread, the last serving the disk at `folder`; the disk is unmounted
+// after the step, which ends its server. Empty when the step ran; else why
+// there is no such disk (a program missing, no FUSE, not root), and the
+// step did not run.
+inline QString withServedDisk(const std::vector<QStringList>& commands, const QString& folder,
+                              const std::function<void()>& step)
+{
+    QString why;
+    const QByteArray at = QFile::encodeName(folder);
+    std::thread thread([&] {
+        const auto failed = [&](const char* call) {
+            why = QStringLiteral("a disk of the test's own can't be mounted (%1: %2); that needs root")
+                      .arg(QString::fromLatin1(call), QString::fromLocal8Bit(std::strerror(errno)));
+        };
+        if (::unshare(CLONE_NEWNS) != 0)
+            return failed("unshare");
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return failed("mount --make-rprivate /");
+        struct stat before {};
+        if (::stat(at.constData(), &before) != 0)
+            return failed("stat");
+        for (const QStringList& command : commands) {
+            why = ranToItsEnd(command);
+            if (!why.isEmpty())
+                return;
+        }
+        struct stat served {};
+        if (::stat(at.constData(), &served) != 0 || served.st_dev == before.st_dev) {
+            why = QStringLiteral("`%1` served no disk at %2").arg(commands.back().join(u' '), folder);
+            return;
+        }
+        step();
+        ::umount2(at.constData(), MNT_DETACH);
     });
     thread.join();
     return why;

@@ -268,6 +268,44 @@ TEST_F(ChipMovesKeepLists, ADiskWithoutListsGivesNobodyMoreThanTheListDid)
         GTEST_SKIP() << why.toStdString();
 }
 
+// A disk without Unix modes, as a USB stick's vfat is served: every file
+// and folder shows the one mode its mount set, any other is refused, and it
+// keeps no lists or attributes (a folder served by bindfs so). The shelf's
+// copy and move to it are made, each entry with the disk's own mode: nobody
+// gets more than the disk gives everything on it.
+TEST_F(ChipMovesKeepLists, ADiskWithoutModesTakesMovesAndCopies)
+{
+    const QString disk = at("Stick");
+    const QString backing = at("stick-backing");
+    ASSERT_TRUE(QDir().mkpath(disk) && QDir().mkpath(backing));
+    context.places[2].folder = FileJobPlace::folderUrl(disk);
+    const QStringList given{"Report.txt 755 ", "Shared 755 ", "Shared/report.txt 755 ", "Shared/plain.txt 755 "};
+    const QString why = TestSupport::withServedDisk(
+        {{"bindfs", "--chmod-deny", "--xattr-none", "--perms=0755", backing, disk}}, disk, [&] {
+            for (const QString& job : {QStringLiteral("copy-downloads"), QStringLiteral("move-downloads")}) {
+                SCOPED_TRACE(job.toStdString());
+                FileJobResult result;
+                try {
+                    result = run(job, sample());
+                } catch (const FileJobError& error) {
+                    ADD_FAILURE() << error.message().toStdString();
+                    continue;
+                }
+                EXPECT_EQ(result.files.size(), 2);
+                EXPECT_EQ(keptBelow(disk), given);
+                EXPECT_EQ(TestFiles::read(disk + "/Shared/report.txt"), "shared report");
+                if (job.startsWith(u"move")) {
+                    EXPECT_FALSE(QFileInfo::exists(source + "/Report.txt")) << "the original stayed";
+                } else {
+                    ASSERT_TRUE(Platform::Leftover::remove(disk + "/Report.txt")
+                                && Platform::Leftover::remove(disk + "/Shared"));
+                }
+            }
+        });
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+}
+
 // A sparse file (a disk image, a virtual machine's disk) of 256 MiB that
 // holds 1 MiB moves to another disk, comes back by its undo and is copied,
 // each time taking the room of what it holds, not of its length: to a

@@ -19,6 +19,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 namespace {
 
@@ -191,6 +192,69 @@ TEST_F(ChipMovesTest, AFileRewrittenInPlaceWhileItIsCopiedFailsTheJobAndLeavesNo
         EXPECT_TRUE(placed.isEmpty()) << placed.join(", ").toStdString();
         EXPECT_TRUE(left == rewritten) << "the original is not as the other program left it";
         ASSERT_TRUE(Platform::Leftover::remove(at("Documents")) && QDir().mkpath(at("Documents")));
+    }
+}
+
+// A new mode, a user attribute or another name given to a file while the
+// shelf copies or moves it moves its change time alone: the job is done,
+// the copy holding the file's bytes with the mode and attribute the file
+// has then. From the work folder, and a move from /dev/shm where it is a
+// disk apart.
+TEST_F(ChipMovesTest, AFileWhoseModeAttributeOrNamesChangeWhileItIsCopiedIsCopiedAndMoved)
+{
+    const bool apart = shmIsAnotherDisk();
+    const QByteArray bytes = TestFiles::noise(2'000'000);
+    const struct {
+        const char* name;
+        std::function<bool(const QByteArray& file)> act;
+        const char* kept;  // the copy's mode and note
+    } acts[] = {
+        {"its mode changed", [](const QByteArray& file) { return ::chmod(file.constData(), 0600) == 0; }, "600 "},
+        {"given a user attribute",
+         [](const QByteArray& file) { return ::setxattr(file.constData(), "user.kesp.note", "from", 4, 0) == 0; },
+         "644 from"},
+        {"given another name",
+         [](const QByteArray& file) { return ::link(file.constData(), (file + ".other").constData()) == 0; }, "644 "},
+    };
+    for (const char* job : {"copy-documents", "move-documents"}) {
+        const bool move = QByteArray(job).startsWith("move");
+        if (move && !apart) {
+            std::cout << "[ INFO     ] /dev/shm is not a disk apart: the move is not tried\n";
+            continue;
+        }
+        for (const auto& a : acts) {
+            const QString source = move ? onOtherDisk("-modes") : at("work");
+            SCOPED_TRACE(std::string(job) + ": " + a.name);
+            const QString big = source + QStringLiteral("/big.bin");
+            ASSERT_TRUE(TestFiles::write(big, bytes));
+            ASSERT_EQ(::chmod(QFile::encodeName(big).constData(), 0644), 0);
+            struct stat made {};
+            ASSERT_EQ(::lstat(QFile::encodeName(big).constData(), &made), 0);
+            // The act must be told by its change time alone.
+            TestSupport::waitForTheFileClockToPass(made, QFile::encodeName(at("work")));
+            int calls = 0;
+            bool acted = false;
+            context.whileCopying = [&](const QString& path) {
+                if (path == big && ++calls == 3)
+                    acted = a.act(QFile::encodeName(big));
+                return false;
+            };
+            const QString said = failureOf(QString::fromLatin1(job), {QUrl::fromLocalFile(big)});
+            const QString copy = at("Documents/big.bin");
+            struct stat kept {};
+            ::lstat(QFile::encodeName(copy).constData(), &kept);
+            char note[8]{};
+            ::getxattr(QFile::encodeName(copy).constData(), "user.kesp.note", note, sizeof note - 1);
+            const bool whole = TestFiles::read(copy) == bytes;
+            const bool left = QFileInfo::exists(big);
+            ASSERT_TRUE(Platform::Leftover::remove(at("Documents")) && QDir().mkpath(at("Documents")));
+            ASSERT_TRUE(Platform::Leftover::remove(source) && QDir().mkpath(at("work")));
+            ASSERT_TRUE(acted) << "nothing was done while it was copied";
+            EXPECT_EQ(said.toStdString(), "(no failure)");
+            EXPECT_TRUE(whole) << "the copy does not hold the file's bytes";
+            EXPECT_EQ(QString::number(kept.st_mode & 07777, 8).toStdString() + " " + note, a.kept);
+            EXPECT_EQ(left, !move);
+        }
     }
 }
 

@@ -81,6 +81,32 @@ int dropList(int fd, const char* name)
     return errno;
 }
 
+// The disk cannot hold that mode: vfat gives every file the one its mount
+// set and refuses another (EPERM), a disk served by a program may have no
+// modes at all (ENOSYS, ENOTSUP). The copy is new and its maker's own:
+// EPERM there tells no lack of rights.
+bool holdsNoSuchMode(int error) { return error == EPERM || error == ENOSYS || keepsNone(error); }
+
+// Gives the open copy `mode`. Where its disk cannot hold it, the copy keeps
+// the disk's own, as a file manager's copy does, less the write bits
+// `mode` withholds where the disk lets them go (vfat keeps a read-only
+// flag for all at once): nobody gets more than the disk gives every file
+// on it.
+int setMode(int fd, mode_t mode)
+{
+    if (::fchmod(fd, mode) == 0)
+        return 0;
+    if (!holdsNoSuchMode(errno))
+        return errno;
+    struct stat given {};
+    if (::fstat(fd, &given) != 0)
+        return errno;
+    const mode_t widerWrite = given.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH) & ~mode;
+    if (widerWrite != 0 && ::fchmod(fd, (given.st_mode & 07777) & ~widerWrite) != 0 && !holdsNoSuchMode(errno))
+        return errno;
+    return 0;
+}
+
 } // namespace
 
 int CopyMeta::read(int fd, const struct stat& seen)
@@ -132,8 +158,8 @@ int CopyMeta::setOn(int fd) const
     // The mode as it is without the list, so that the copy never gives more
     // than the original, then the list, which gives the mode back whole
     // where the disk holds it.
-    if (::fchmod(fd, m_access ? withoutList(m_mode, *m_access) : m_mode) != 0)
-        return errno;
+    if (const int error = setMode(fd, m_access ? withoutList(m_mode, *m_access) : m_mode))
+        return error;
     if (m_access) {
         if (const int error = writeAttribute(fd, kAccessList, *m_access); error != 0 && !cannotHold(error))
             return error;

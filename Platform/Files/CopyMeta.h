@@ -31,9 +31,11 @@ public:
     // the error of the call that failed. A disk that cannot hold an
     // attribute or a list (ENOTSUP: vfat, ramfs, a tmpfs without user
     // attributes; or not one so large) costs the copy only that; the mode
-    // then gives nobody more than the list did (withoutList). A list the
-    // copy got from the folder it was made in is taken away: it has its
-    // original's, or none.
+    // then gives nobody more than the list did (withoutList). A disk that
+    // cannot hold the mode (vfat) leaves the copy the one it gives every
+    // file, less the write bits the original withholds where it lets them
+    // go. A list the copy got from the folder it was made in is taken away:
+    // it has its original's, or none.
     [[nodiscard]] int setOn(int fd) const;
 
     // The mode a copy gets where its disk cannot hold the original's access

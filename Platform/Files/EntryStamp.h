@@ -12,9 +12,10 @@ namespace Platform {
 // modification time was set back (cp -p, rsync -t --inplace, touch -r) still
 // moves it, as a new mode or another name for the file does.
 //
-// A move between disks takes a moved change time for a change. A reader
-// that only needs the bytes to be the same asks ReadStamp, which settles a
-// difference in the change time alone by the bytes.
+// A move between disks takes a moved change time after its copy for a
+// change. A reader or a copy that only needs the bytes to be the same asks
+// ReadStamp, which settles a difference in the change time alone by the
+// bytes.
 class EntryStamp {
 public:
     EntryStamp() = default;

@@ -4,11 +4,13 @@
 #include "Platform/Files/Descriptor.h"
 #include "Platform/Files/Leftover.h"
 #include "Platform/Files/OpenFolder.h"
+#include "Platform/Files/ReadStamp.h"
 
 #include <QByteArray>
 #include <QFile>
 
 #include <climits>
+#include <optional>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -73,12 +75,44 @@ Failure pour(int in, int out, const QByteArray& from, const FileCopy::Stop& stop
     return inCopy(copied.error);
 }
 
-// Copies the regular file `name` of an open folder to `toName` in another;
-// `seen` gets what the system said of the original as it was opened, before
-// anything was read. `entry`, when given, is what was seen at that name a
-// moment before: the file opened must be that one.
+// Whether the open original, opened as `opened`, still holds what its copy
+// holds, the copy made: one written meanwhile, even in place with its
+// modification time put back, gives a copy that is neither what it was nor
+// what it is. A change of its change time alone (a new mode, an attribute,
+// another name) is settled by the bytes, by the rule every reader of the
+// user's files keeps (ReadStamp). `found` gets the original as it was
+// found so.
+bool holdsTheCopy(int original, const struct stat& opened, int copy, struct stat* found)
+{
+    const EntryStamp stamp(opened);
+    if (::fstat(original, found) != 0)
+        return false;
+    if (stamp.unchanged(*found))
+        return true;
+    if (!stamp.differsInChangeTimeAlone(*found))
+        return false;
+    const std::optional<ReadStamp> read = ReadStamp::ofCopy(stamp, copy);
+    return read && read->unchanged(original, found);
+}
+
+// Whether `name` of an open folder is still the file `found`, unchanged
+// since: what the copy keeps of it besides its bytes was read in between.
+Failure stillAt(int folder, const QByteArray& name, const QByteArray& path, const struct stat& found)
+{
+    struct stat now {};
+    if (::fstatat(folder, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0)
+        return EntryStamp(found).unchanged(now) ? Failure{} : changedAt(path);
+    return errno == ENOENT ? changedAt(path) : inOriginal(errno, path);
+}
+
+// Copies the regular file `name` of an open folder to `toName` in another.
+// The file must be as it was when its copy began once the copy is made
+// (holdsTheCopy), else the copy goes again and fails as changed; it gets
+// the mode, lists and attributes the file has then. `settled` gets what
+// the system said of the original then. `entry`, when given, is what was
+// seen at that name a moment before: the file opened must be that one.
 Failure copyFile(int fromFolder, const QByteArray& name, const QByteArray& path, int toFolder,
-                 const QByteArray& toName, const FileCopy::Stop& stop, struct stat* seen,
+                 const QByteArray& toName, const FileCopy::Stop& stop, struct stat* settled,
                  const struct stat* entry = nullptr)
 {
     // O_NONBLOCK: a named pipe put in its place meanwhile must not hold the copy.
@@ -93,23 +127,30 @@ Failure copyFile(int fromFolder, const QByteArray& name, const QByteArray& path,
             return changedAt(path);
         return inOriginal(S_ISREG(st.st_mode) || st.st_mode == 0 ? error : ENOTSUP, path);
     }
-    const int out = ::openat(toFolder, toName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // Read as well as written: a change of the original's change time alone
+    // is settled by what the copy holds.
+    const int out = ::openat(toFolder, toName.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (out < 0) {
         const int error = errno;
         ::close(in);
         return inCopy(error);
     }
     Failure failure = pour(in, out, path, stop);
+    struct stat found {};
+    if (failure.error == 0 && !holdsTheCopy(in, st, out, &found))
+        failure = changedAt(path);
     if (failure.error == 0)
-        failure = finishCopy(in, st, path, out);
+        failure = finishCopy(in, found, path, out);
+    if (failure.error == 0)
+        failure = stillAt(fromFolder, name, path, found);
     // A full disk may first show at the close.
     if (::close(out) != 0 && failure.error == 0)
         failure = inCopy(errno);
     ::close(in);
     if (failure.error != 0)
         ::unlinkat(toFolder, toName.constData(), 0);
-    else if (seen)
-        *seen = st;
+    else if (settled)
+        *settled = found;
     return failure;
 }
 
@@ -125,22 +166,6 @@ Failure copyLink(int fromFolder, const QByteArray& name, const QByteArray& path,
         return inCopy(errno);
     ::utimensat(toFolder, toName.constData(), Times(entry).both, AT_SYMLINK_NOFOLLOW);
     return {};
-}
-
-// A file must still be as it was when its copy began once the copy is made:
-// one written meanwhile, even in place with its modification time put back,
-// gives a copy that is neither what it was nor what it is. Such a copy goes
-// again, and the copy fails as changed, by the rule a move's last look
-// keeps (EntryStamp). `seen` is the file as it was opened.
-Failure stillAsCopied(int fromFolder, const QByteArray& name, const QByteArray& path, const struct stat& seen,
-                      int toFolder, const QByteArray& toName)
-{
-    struct stat now {};
-    if (::fstatat(fromFolder, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && EntryStamp(seen).unchanged(now))
-        return {};
-    const int error = errno;
-    ::unlinkat(toFolder, toName.constData(), 0);
-    return now.st_mode != 0 || error == ENOENT ? changedAt(path) : inOriginal(error, path);
 }
 
 struct TreeCopy {
@@ -172,9 +197,7 @@ struct TreeCopy {
         }
         if (S_ISREG(st.st_mode)) {
             struct stat seen {};
-            Failure failure = copyFile(from, name, path, to, toName, stop, &seen, &st);
-            if (failure.error == 0)
-                failure = stillAsCopied(from, name, path, seen, to, toName);
+            const Failure failure = copyFile(from, name, path, to, toName, stop, &seen, &st);
             if (failure.error == 0)
                 note(path, name, depth, seen);
             return failure;
@@ -249,7 +272,7 @@ Failure atPath(const QByteArray& path, const Work& work)
 
 } // namespace
 
-int FileCopy::file(const QString& from, const QString& to)
+int FileCopy::file(const QString& from, const QString& to, const Stop& stop)
 {
     const QByteArray target = QFile::encodeName(to);
     return atPath(QFile::encodeName(from), [&](const Source& source) {
@@ -257,7 +280,7 @@ int FileCopy::file(const QString& from, const QString& to)
                const OpenFolder into = OpenFolder::holding(target, &toName);
                if (!into.isOpen())
                    return inCopy(into.error());
-               return copyFile(source.folder, source.name, source.path, into.fd(), toName, {}, nullptr);
+               return copyFile(source.folder, source.name, source.path, into.fd(), toName, stop, nullptr);
            })
         .error;
 }

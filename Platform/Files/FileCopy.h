@@ -69,9 +69,11 @@ struct FileCopy {
                                     const QByteArray& path, const struct stat& entry)>;
 
     // Copies a regular file's bytes, permissions, attributes and times into
-    // a new file at `to` (never replacing one). 0, or the error of the call
-    // that failed; a failed copy removes what it made.
-    [[nodiscard]] static int file(const QString& from, const QString& to);
+    // a new file at `to` (never replacing one), asking `stop` between its
+    // pieces. 0, or the error of the call that failed (EAGAIN: the file
+    // changed while it was copied, as a tree copy tells it); a failed copy
+    // removes what it made.
+    [[nodiscard]] static int file(const QString& from, const QString& to, const Stop& stop = {});
 
     // Copies a file, a link (as the link itself) or a folder with all it
     // holds to `to`, where nothing may be yet. 0, or the error of the call
@@ -84,9 +86,11 @@ struct FileCopy {
     // failed, asking `stop` as it goes and, when `taken` is given, noting
     // there each entry it copied (a folder before what it holds). A folder
     // is listed whole before anything in it is copied, in name order: what
-    // comes into it later is not taken. Each file must be as it was when
-    // its copy began once its copy is made (EntryStamp), else the copy
-    // fails as changed.
+    // comes into it later is not taken. Each file must still hold what its
+    // copy holds once its copy is made, else the copy fails as changed: a
+    // change of its change time alone (a new mode, an attribute, another
+    // name) is settled by its bytes (ReadStamp), and the copy gets the mode
+    // and attributes the file has then.
     [[nodiscard]] static Failure tree(const QByteArray& from, const QByteArray& to, const Stop& stop,
                                       std::vector<Taken>* taken = nullptr);
     // The same from an original held open, into the name `toName` in the

@@ -71,10 +71,14 @@ bool NoReplace::rename(const QByteArray& src, const QByteArray& dst)
     if (::lstat(src.constData(), &st) != 0)
         return false;
     if (!S_ISDIR(st.st_mode)) {
-        if (::link(src.constData(), dst.constData()) != 0)
+        if (::link(src.constData(), dst.constData()) == 0) {
+            ::unlink(src.constData());
+            return true;
+        }
+        // A disk without hard links (vfat, served by a program) names a
+        // file as a folder is named.
+        if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP)
             return false;
-        ::unlink(src.constData());
-        return true;
     }
     if (taken(dst)) {
         // The look above leaves errno as it found it; say why here.

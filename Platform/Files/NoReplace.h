@@ -27,7 +27,8 @@ struct NoReplace {
     static bool createFolder(const QString& path);
     // Renames a file or folder; fails when the target exists. Works across a
     // file system that lacks renameat2 by linking (files) or by claiming the
-    // folder name first. Never copies between file systems.
+    // folder name first (folders, and files where it has no links). Never
+    // copies between file systems.
     static bool rename(const QString& from, const QString& to);
     // The same for paths as the system's bytes, whatever their encoding.
     static bool rename(const QByteArray& from, const QByteArray& to);

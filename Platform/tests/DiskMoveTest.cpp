@@ -6,6 +6,7 @@
 #include "Platform/Files/DiskMove.h"
 #include "Platform/Files/Leftover.h"
 #include "Platform/Files/NoReplace.h"
+#include "TestSupport/FileClock.h"
 #include "TestSupport/OrdinaryUser.h"
 #include "TestSupport/QtPrinting.h"
 
@@ -18,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using Platform::DiskMove;
@@ -182,6 +184,58 @@ TEST_F(DiskMoveTest, AnOriginalThatChangedWhileItWasCopiedStaysWholeAndTheCopyGo
         EXPECT_EQ(said(outcome, source), c.outcome);
         EXPECT_EQ(treeOf(source), left);
         EXPECT_TRUE(treeOf(place).isEmpty()) << treeOf(place).join(", ").toStdString();
+        ASSERT_TRUE(Platform::Leftover::remove(source) && Platform::Leftover::remove(place) && QDir().mkpath(place));
+    }
+}
+
+// What moves a file's change time alone while it is copied (a new mode, an
+// attribute, another name) leaves what it holds as it was: the move is
+// made, its copy with the mode and attribute the file has then. Another
+// name given to it outside the item stays, holding the bytes.
+TEST_F(DiskMoveTest, AFileWhoseModeAttributeOrNamesChangeWhileItIsCopiedMoves)
+{
+    const QString big = source + QStringLiteral("/big.bin");
+    const QByteArray bigPath = QFile::encodeName(big);
+    const QByteArray other = QFile::encodeName(source + QStringLiteral("/other.bin"));
+    const struct {
+        const char* name;
+        std::function<bool()> act;
+        mode_t mode;
+        const char* note;
+        QStringList left;
+    } cases[] = {
+        {"its mode changed", [&] { return ::chmod(bigPath.constData(), 0600) == 0; }, 0600, "", {}},
+        {"given a user attribute",
+         [&] { return ::setxattr(bigPath.constData(), "user.kesp.note", "from", 4, 0) == 0; }, 0644, "from", {}},
+        {"given another name", [&] { return ::link(bigPath.constData(), other.constData()) == 0; }, 0644, "",
+         {"other.bin=<400000 bytes>"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(put(big, QByteArray(400000, 'b')) && chmodTo(big, 0644));
+        struct stat made {};
+        ASSERT_EQ(::lstat(bigPath.constData(), &made), 0);
+        // The act must be told by its change time alone.
+        TestSupport::waitForTheFileClockToPass(made, QFile::encodeName(source));
+        ASSERT_TRUE(QFile::remove(source + QStringLiteral("/.clock")));
+        int calls = 0;
+        bool acted = false;
+        const DiskMove::Outcome outcome = move(QStringLiteral("big.bin"), [&](const QString& path) {
+            if (path == big && ++calls == 3)
+                acted = c.act();
+            return false;
+        });
+        ASSERT_TRUE(acted);
+        EXPECT_EQ(said(outcome, source), "none 0  whole");
+        EXPECT_EQ(treeOf(place), QStringList{"big.bin=<400000 bytes>"});
+        const QString moved = place + QStringLiteral("/big.bin");
+        struct stat copy {};
+        EXPECT_EQ(::lstat(QFile::encodeName(moved).constData(), &copy), 0);
+        EXPECT_EQ(copy.st_mode & 07777, c.mode);
+        char note[8]{};
+        ::getxattr(QFile::encodeName(moved).constData(), "user.kesp.note", note, sizeof note - 1);
+        EXPECT_STREQ(note, c.note);
+        EXPECT_EQ(treeOf(source), c.left);
         ASSERT_TRUE(Platform::Leftover::remove(source) && Platform::Leftover::remove(place) && QDir().mkpath(place));
     }
 }
