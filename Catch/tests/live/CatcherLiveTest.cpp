@@ -170,14 +170,39 @@ protected:
 
     NotchStage* stage() { return catcher->panel()->findChild<NotchStage*>(); }
 
+    // Whether the stage has been drawn since the model last changed: its
+    // moving values learn their targets only as they are drawn.
+    class DrawnSinceChange : public QObject {
+    public:
+        DrawnSinceChange(QWidget& stage, NotchModel& model)
+        {
+            stage.installEventFilter(this);
+            connect(&model, &NotchModel::changed, this, [this] { m_drawn = false; });
+        }
+        bool operator()() const { return m_drawn; }
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                m_drawn = true;
+            return false;
+        }
+
+    private:
+        bool m_drawn = false;
+    };
+
     // Waits until the open island is still (dealt, its outline and every
-    // moving value at rest) and its frame is on the screen.
-    bool stillOnScreen()
+    // moving value at rest, each having been shown the model as it is) and
+    // its frame is on the screen.
+    bool stillOnScreen(const DrawnSinceChange& drawnSinceChange)
     {
         NotchStage* drawn = stage();
         return drawn && waitFor([&] {
                    drawn->time().catchUp();
-                   return catcher->model().dealt() && !catcher->motion().isRunning() && !drawn->time().moving();
+                   return drawnSinceChange() && catcher->model().dealt() && !catcher->motion().isRunning() &&
+                          !drawn->time().moving();
                }) && TestSupport::waitForFrame(catcher->panel());
     }
 
@@ -333,7 +358,9 @@ void CatcherLive::aimFromTheHeader(Source kind, int tile, bool quickCrossings)
     ASSERT_NO_FATAL_FAILURE(pickUp());
     const QPoint notch = notchPoint();
     ASSERT_NO_FATAL_FAILURE(carryToTheNotch());
+    ASSERT_TRUE(stage()) << "the panel has no stage";
     Platform::TextReport report(*catcher->panel());
+    const DrawnSinceChange drawnSinceChange(*stage(), catcher->model());
 
     const NotchModel& model = catcher->model();
     const int tiles = int(model.choices().size());
@@ -353,7 +380,7 @@ void CatcherLive::aimFromTheHeader(Source kind, int tile, bool quickCrossings)
     ASSERT_TRUE(pointer.glide(notch, panel + header, 10, [&] { return answered(); }))
         << "a step towards the header was never answered";
     ASSERT_TRUE(waitFor([&] { return !model.hovered().has_value(); }));
-    ASSERT_TRUE(stillOnScreen()) << "the island never came to rest";
+    ASSERT_TRUE(stillOnScreen(drawnSinceChange)) << "the island never came to rest";
     const Shown before = shown(report);
     ASSERT_EQ(before.instruction.toStdString(), "Drop on what you want done");
     ASSERT_EQ(before.teal, 0) << "teal in the header with nothing aimed";
@@ -371,7 +398,7 @@ void CatcherLive::aimFromTheHeader(Source kind, int tile, bool quickCrossings)
     }
     ASSERT_TRUE(waitFor([&] { return model.hovered() == tile; })) << "the island never aimed the tile";
     ASSERT_TRUE(answered()) << "the source never heard the panel's answers";
-    ASSERT_TRUE(stillOnScreen()) << "the island never came to rest";
+    ASSERT_TRUE(stillOnScreen(drawnSinceChange)) << "the island never came to rest";
 
     // One state: the header names the lit tile's job and every other tile dims.
     const Shown after = shown(report);
