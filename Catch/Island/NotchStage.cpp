@@ -44,6 +44,7 @@ void NotchStage::setFilm(FilmClock* film)
     m_film = film;
     m_time.setFilm(film);
     m_underlay.reset();
+    m_drawnSinceChange = false;
     update();
 }
 
@@ -52,6 +53,7 @@ void NotchStage::setClock(const Platform::Clock& clock)
     m_clock = &clock;
     m_time.restart(clock.seconds());
     m_underlay.reset();
+    m_drawnSinceChange = false;
 }
 
 void NotchStage::setDisplayLink(Platform::DisplayLink* link)
@@ -67,6 +69,7 @@ void NotchStage::changed()
     // never while drawing.
     m_time.setNow(m_clock->seconds());
     m_underlay.reset();
+    m_drawnSinceChange = false;
     // The frames follow the model at once, so the catcher's hit tests do not
     // wait for the next paint.
     if (!m_film) {
@@ -129,6 +132,7 @@ QPainterPath NotchStage::outline() const { return IslandBody::shape(m_model, m_m
 void NotchStage::draw(QPainter& painter)
 {
     drawStage(painter, std::nullopt);
+    m_drawnSinceChange = true;
     keepMoving();
 }
 
@@ -194,6 +198,9 @@ std::optional<int> NotchStage::restingTile()
     if (!hovered || *hovered < 0 || *hovered >= m_model.choices().size())
         return std::nullopt;
     if (IslandBody::shape(m_model, m_motion.liquid()).opening < 1)
+        return std::nullopt;
+    // Only values that have been shown the present aim can say they are at rest.
+    if (!m_drawnSinceChange)
         return std::nullopt;
     m_time.catchUp();
     if (m_time.moving())

@@ -129,6 +129,12 @@ private:
         QSizeF lean;                 // the lean it was drawn at
     };
     std::optional<Underlay> m_underlay;
+    // A whole frame has been drawn since the model last changed. The moving
+    // values learn their targets only as they are drawn, so until then "at
+    // rest" means at rest towards the last frame's targets: a picture taken
+    // under the tile then would keep the header and the other tiles as they
+    // were before the aim changed.
+    bool m_drawnSinceChange = false;
     std::optional<DoneFace::Button> m_hovering;
     std::optional<DoneFace::Button> m_pressed;
     std::optional<QPointF> m_dragFrom;

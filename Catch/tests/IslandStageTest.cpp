@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 using namespace Catch;
@@ -437,4 +438,75 @@ TEST_F(IslandStage, LiveAStageThatDrawsNothingKeepsNoRefreshesRunning)
     stage->setUpdatesEnabled(true);
     model.setHovered(2);
     EXPECT_TRUE(link.isRunning()) << "drawn at the next refresh once it draws again";
+}
+
+// However the aim comes to a tile (from none, from a tile at rest, across
+// others between two refreshes), once the island is at rest the panel shows
+// what the whole island drawn afresh shows: the header names the aimed job
+// and the other tiles are dimmed, in the frames the tile lights in.
+TEST_F(IslandStage, LiveOnceAtRestThePanelShowsTheWholeIslandAsTheAimLeftIt)
+{
+    model.flat = false;
+    Platform::ManualDisplayLink link;
+    stage->setDisplayLink(&link);
+    open(8);
+    stage->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(stage.get()));
+    const auto refresh = [&] {
+        clock.advance(1.0 / 60);
+        link.tick();
+        QCoreApplication::processEvents();
+    };
+    const auto settle = [&] {
+        for (int frame = 0; frame < 600 && link.isRunning(); ++frame)
+            refresh();
+        return !link.isRunning();
+    };
+    // The catcher sets the lean on the tile, then the tile.
+    const auto aim = [&](std::optional<int> tile) {
+        if (tile)
+            model.setLean(QSizeF(0.1, -0.2));
+        model.setHovered(tile);
+    };
+    // Pixels that differ by more than a rounding.
+    const auto differing = [](const QImage& a, const QImage& b) {
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y);
+                const QRgb q = b.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8 ||
+                    std::abs(qBlue(p) - qBlue(q)) > 8 || std::abs(qAlpha(p) - qAlpha(q)) > 8)
+                    ++count;
+            }
+        }
+        return count;
+    };
+    const struct {
+        const char* name;
+        std::optional<int> restingOn;
+        QList<std::optional<int>> crossing;  // between two refreshes
+        int tile;
+    } cases[] = {
+        {"from the header", std::nullopt, {}, 1},
+        {"from a tile at rest", 0, {}, 5},
+        {"across tiles and the gaps between them", 0, {std::nullopt, 1, 2, std::nullopt, 4}, 5},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        aim(each.restingOn);
+        ASSERT_TRUE(settle()) << "the island never came to rest";
+        for (const std::optional<int>& tile : each.crossing)
+            aim(tile);
+        aim(each.tile);
+        ASSERT_TRUE(settle()) << "the island never came to rest on the tile";
+        // A tremble on the tile, drawn as the panel draws it.
+        model.setLean(QSizeF(0.12, -0.2));
+        refresh();
+        QImage shown(stage->size(), QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::transparent);
+        stage->render(&shown);
+        const QImage whole = render();
+        EXPECT_EQ(differing(shown, whole), 0) << "the panel shows other than the island as it is";
+    }
 }

@@ -5,14 +5,18 @@
 // would; each step of a gesture waits for the state the next one needs, never
 // for a time, and the catcher's delays run on a clock the test moves.
 #include "Catch/Catcher/NotchCatcher.h"
+#include "Catch/Island/GridFace.h"
+#include "Catch/Island/NotchStage.h"
 #include "Catch/Windows/NotchPanel.h"
 #include "CatchApp/Registry/Rack.h"
+#include "Platform/Drawing/TextReport.h"
 #include "Platform/X11/InputRegion.h"
 #include "Platform/X11/XcbAtoms.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
 #include "DrawnPhoto.h"
 #include "TestSupport/Live/EventWait.h"
 #include "TestSupport/Live/OtherProgram.h"
+#include "TestSupport/Live/ScreenPicture.h"
 #include "TestSupport/Live/SteppedScheduler.h"
 #include "TestSupport/Live/WindowManager.h"
 #include "TestSupport/Live/XTestInput.h"
@@ -30,6 +34,8 @@
 
 #include <xcb/shape.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 using namespace Catch;
@@ -144,6 +150,62 @@ protected:
     // while the panel's answers to the source are late, and is let go there.
     void restWithLateAnswers(bool ontoTile);
 
+    enum class Source { qt, gtk };
+    // A drag from the middle of the open island's header onto a tile, in 20
+    // answered steps or (quickCrossings) jumping from tile to tile a few ms
+    // apart before it lands, brought to rest there and let go.
+    void aimFromTheHeader(Source kind, int tile, bool quickCrossings);
+
+    // What the open island shows, as a person reads it: the header's
+    // instruction as the island last painted it, and from the screen the teal
+    // of "Let go" in the header's trailing half and how much each tile stands
+    // out from the island (the spread of its pixels' greys).
+    struct Shown {
+        QString instruction;  // "Drop on what you want done" or "Let go: "
+        QString title;        // the job after "Let go: "
+        int teal = 0;
+        QList<double> tiles;
+    };
+    Shown shown(const Platform::TextReport& report);
+
+    NotchStage* stage() { return catcher->panel()->findChild<NotchStage*>(); }
+
+    // Whether the stage has been drawn since the model last changed: its
+    // moving values learn their targets only as they are drawn.
+    class DrawnSinceChange : public QObject {
+    public:
+        DrawnSinceChange(QWidget& stage, NotchModel& model)
+        {
+            stage.installEventFilter(this);
+            connect(&model, &NotchModel::changed, this, [this] { m_drawn = false; });
+        }
+        bool operator()() const { return m_drawn; }
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                m_drawn = true;
+            return false;
+        }
+
+    private:
+        bool m_drawn = false;
+    };
+
+    // Waits until the open island is still (dealt, its outline and every
+    // moving value at rest, each having been shown the model as it is) and
+    // its frame is on the screen.
+    bool stillOnScreen(const DrawnSinceChange& drawnSinceChange)
+    {
+        NotchStage* drawn = stage();
+        return drawn && waitFor([&] {
+                   drawn->time().catchUp();
+                   return drawnSinceChange() && catcher->model().dealt() && !catcher->motion().isRunning() &&
+                          !drawn->time().moving();
+               }) && TestSupport::waitForFrame(catcher->panel());
+    }
+
     QTemporaryDir dir;
     std::shared_ptr<TestSupport::SteppedScheduler> scheduler = TestSupport::SteppedScheduler::make();
     TestSupport::WindowManager windowManager;
@@ -233,7 +295,163 @@ void CatcherLive::restWithLateAnswers(bool ontoTile)
     }
 }
 
+CatcherLive::Shown CatcherLive::shown(const Platform::TextReport& report)
+{
+    Shown seen;
+    const QWidget* drawn = stage();
+    const QList<Platform::TextReport::Entry>& texts = report.texts();
+    for (qsizetype i = texts.size() - 1; i >= 0; --i) {
+        const QString& text = texts[i].text.text;
+        if (texts[i].widget.data() != drawn ||
+            (text != QStringLiteral("Drop on what you want done") && text != QStringLiteral("Let go: ")))
+            continue;
+        seen.instruction = text;
+        if (text == QStringLiteral("Let go: ") && i + 1 < texts.size())
+            seen.title = texts[i + 1].text.text;
+        break;
+    }
+    const QRect panel = catcher->panel()->geometry();
+    const QImage screen = QGuiApplication::primaryScreen()
+                              ->grabWindow(0, panel.x(), panel.y(), panel.width(), panel.height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    const QRectF header = GridFace::layout(catcher->model(), drawn).header;
+    const QRect trailing = QRectF(header.center().x(), header.top(), header.width() / 2, header.height()).toRect();
+    for (int y = trailing.top(); y <= trailing.bottom(); ++y) {
+        for (int x = trailing.left(); x <= trailing.right(); ++x) {
+            const QRgb pixel = screen.pixel(x, y);
+            if (qGreen(pixel) > 110 && qGreen(pixel) > qBlue(pixel) && qGreen(pixel) - qRed(pixel) > 60)
+                ++seen.teal;
+        }
+    }
+    for (int i = 0; i < catcher->model().choices().size(); ++i) {
+        // Inside the tile's place, clear of its edges, which move as tiles make room.
+        const QRect inside =
+            catcher->model().frames().value(NotchModel::Target::tileAt(i)).adjusted(10, 10, -10, -10).toRect();
+        double sum = 0;
+        double squares = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const double grey = qGray(screen.pixel(x, y));
+                sum += grey;
+                squares += grey * grey;
+            }
+        }
+        const double count = std::max(1.0, double(inside.width()) * inside.height());
+        seen.tiles << std::sqrt(std::max(0.0, squares / count - (sum / count) * (sum / count)));
+    }
+    return seen;
+}
+
+void CatcherLive::aimFromTheHeader(Source kind, int tile, bool quickCrossings)
+{
+    const QString name = QStringLiteral("Aim%1%2%3.png")
+                             .arg(kind == Source::qt ? QStringLiteral("Qt") : QStringLiteral("Gtk"))
+                             .arg(tile)
+                             .arg(quickCrossings ? QStringLiteral("Quick") : QString());
+    const QString photo = drawPhoto(name);
+    makeCatcher();
+    ASSERT_TRUE(catcher->isStarted()) << catcher->unavailableReason().toStdString();
+    ASSERT_TRUE(kind == Source::qt ? startSource(photo) : startPacedSource(photo));
+    std::optional<int> ran;
+    keepFirstRun(ran);
+    ASSERT_NO_FATAL_FAILURE(pickUp());
+    const QPoint notch = notchPoint();
+    ASSERT_NO_FATAL_FAILURE(carryToTheNotch());
+    ASSERT_TRUE(stage()) << "the panel has no stage";
+    Platform::TextReport report(*catcher->panel());
+    const DrawnSinceChange drawnSinceChange(*stage(), catcher->model());
+
+    const NotchModel& model = catcher->model();
+    const int tiles = int(model.choices().size());
+    ASSERT_LT(tile, tiles) << "the island has no tile " << tile;
+    ASSERT_TRUE(waitFor([&] { return model.frames().contains(NotchModel::Target::tileAt(tiles - 1)); }));
+    const auto onTile = [&](int index) {
+        // On the tile's picture, above its words and ways.
+        const QRectF frame = model.frames().value(NotchModel::Target::tileAt(index));
+        return QPointF(frame.center().x(), frame.top() + 32).toPoint();
+    };
+    const QPoint header = GridFace::layout(model, stage()).header.center().toPoint();
+    ASSERT_TRUE(takesMouseAt(header) && takesMouseAt(onTile(tile)))
+        << "the island never took the mouse over its header and the tile";
+    const QPoint panel = catcher->panel()->geometry().topLeft();
+
+    // At rest in the middle of the header: nothing aimed, nothing dimmed.
+    ASSERT_TRUE(pointer.glide(notch, panel + header, 10, [&] { return answered(); }))
+        << "a step towards the header was never answered";
+    ASSERT_TRUE(waitFor([&] { return !model.hovered().has_value(); }));
+    ASSERT_TRUE(stillOnScreen(drawnSinceChange)) << "the island never came to rest";
+    const Shown before = shown(report);
+    ASSERT_EQ(before.instruction.toStdString(), "Drop on what you want done");
+    ASSERT_EQ(before.teal, 0) << "teal in the header with nothing aimed";
+
+    if (quickCrossings) {
+        // Across the tiles a few ms apart, as a hand in a hurry, to the tile.
+        int step = 0;
+        for (const int each : {0, 1, 2, 3, 7, 6, 4, tile}) {
+            if (each < tiles)
+                pointer.moveTo(panel + onTile(each), 1 + step++ % 4);
+        }
+    } else {
+        ASSERT_TRUE(pointer.glide(panel + header, panel + onTile(tile), 20, [&] { return answered(); }))
+            << "a step towards the tile was never answered";
+    }
+    ASSERT_TRUE(waitFor([&] { return model.hovered() == tile; })) << "the island never aimed the tile";
+    ASSERT_TRUE(answered()) << "the source never heard the panel's answers";
+    ASSERT_TRUE(stillOnScreen(drawnSinceChange)) << "the island never came to rest";
+
+    // One state: the header names the lit tile's job and every other tile dims.
+    const Shown after = shown(report);
+    const QString job = model.choices()[tile].job.job.title;
+    EXPECT_EQ(after.instruction.toStdString(), "Let go: ") << "the header never said what letting go does";
+    EXPECT_EQ(after.title.toStdString(), job.toStdString());
+    EXPECT_GT(after.teal, 20) << "no teal \"Let go\" on the screen";
+    for (int i = 0; i < tiles; ++i) {
+        if (i == tile)
+            continue;
+        EXPECT_LT(after.tiles[i], 0.85 * before.tiles[i]) << "tile " << i << " did not dim beside the aimed tile ("
+                                                          << after.tiles[i] << " against " << before.tiles[i]
+                                                          << " with nothing aimed)";
+    }
+
+    // Let go: the job the header named runs.
+    pointer.release();
+    ASSERT_TRUE(waitFor([&] { return ran.has_value(); })) << "no job ran";
+    EXPECT_EQ(model.choices()[*ran].job.job.title.toStdString(), after.title.toStdString())
+        << "tile " << *ran << " ran, not the one the header named";
+    EXPECT_TRUE(waitFor([&] {
+        const auto phase = model.phase();
+        return phase == NotchModel::Phase::done || phase == NotchModel::Phase::idle;
+    })) << "the job never finished";
+    source.stop();
+    catcher.reset();
+}
+
 } // namespace
+
+// Straight down from the header onto every tile, then onto tile 5 after
+// crossing the others in a hurry.
+constexpr struct {
+    int tile;
+    bool quickCrossings;
+} kAims[] = {{0, false}, {1, false}, {2, false}, {3, false}, {4, false},
+             {5, false}, {6, false}, {7, false}, {5, true}};
+
+TEST_F(CatcherLive, AQtDragFromTheHeaderNamesTheTileItRestsOnAndDimsTheOthers)
+{
+    for (const auto& aim : kAims) {
+        SCOPED_TRACE(testing::Message() << "tile " << aim.tile << (aim.quickCrossings ? " after quick crossings" : ""));
+        ASSERT_NO_FATAL_FAILURE(aimFromTheHeader(Source::qt, aim.tile, aim.quickCrossings));
+    }
+}
+
+TEST_F(CatcherLive, AGtkDragFromTheHeaderNamesTheTileItRestsOnAndDimsTheOthers)
+{
+    for (const auto& aim : kAims) {
+        SCOPED_TRACE(testing::Message() << "tile " << aim.tile << (aim.quickCrossings ? " after quick crossings" : ""));
+        ASSERT_NO_FATAL_FAILURE(aimFromTheHeader(Source::gtk, aim.tile, aim.quickCrossings));
+    }
+}
 
 TEST_F(CatcherLive, AGtkDragRestingOnATileWhileItsAnswersComeLateIsTaken) { restWithLateAnswers(true); }
 
