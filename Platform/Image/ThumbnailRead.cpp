@@ -27,10 +27,15 @@ bool isWebp(const vips::VSource& source)
 
 // A WebP's thumbnail from its frame decoded once, scaled on load as libvips
 // scales it, so that libvips's thumbnail has only the rest to do. The frame
-// used to be decoded whole at full size first, to see that it decodes,
-// and then again by libvips: a 256 px thumbnail of a 4000 x 3000 WebP took
-// 1,129-1,286 ms (1.25-1.64 x vipsthumbnail's whole process on two cores)
-// and held the full frame; decoded once here: FIGURES.
+// used to be decoded whole at full size first, to see that it decodes, and
+// then again by libvips. A 256 px thumbnail of a 4000 x 3000 WebP as a whole
+// process (bench/thumbnail_once, runs alternated 9 + 9, two cores, the
+// machine loaded 48-56), medians: 1.47 s and 89 MiB at its peak -> 0.69 s
+// and 45 MiB (0.49 x, pairs 0.36-0.74); 1.11 x the build before the decode
+// first (wall, pairs 0.85-1.36; processor 1.03 x), which held 43 MiB;
+// against `vipsthumbnail -s 256`, 2.10 x (1.46-3.09) -> 0.94-1.29 x in two
+// calls (processor 1.02-1.03 x). In the program (catch_preview_bench,
+// webpBesideVipsthumbnail): 214 ms, 0.29 x vipsthumbnail's whole process.
 std::optional<VImage> webpThumbnail(const vips::VSource& source, int side)
 {
     if (!isWebp(source))
