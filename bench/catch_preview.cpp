@@ -7,11 +7,16 @@
 //
 // shelfThumbnail times the shelf's picture of the same photos, 160 pixels
 // on its long side (Platform::ThumbnailService), in each format the photo
-// comes in: JPEG, PNG, TIFF in strips, HEIC and GIF; the "cold" rows with
+// comes in: JPEG, PNG, TIFF in strips, HEIC, GIF and WebP; the "cold" rows with
 // the photo's pages dropped from the system's cache first, as a photo
 // fresh from a card or another disk is read. Each row also counts the
 // processor time of the whole program per picture ("cpu_ms"), which a
 // machine busy with other work changes less than the time that passes.
+//
+// webpBesideVipsthumbnail times a 256-pixel thumbnail of the photo as a
+// WebP, and `vipsthumbnail -s 256` on it as a whole process, in turn; the
+// counter "vs_vipsthumbnail" is their ratio (for whole processes on both
+// sides: bench/thumbnail_once).
 #include "Platform/Image/Vips.h"
 
 #include "Catch/Catcher/NotchCatcher.h"
@@ -218,6 +223,41 @@ void shelfThumbnail(benchmark::State& state, const char* suffix, bool cold)
     state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
+void webpBesideVipsthumbnail(benchmark::State& state)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
+    if (tool.isEmpty()) {
+        state.SkipWithError("vipsthumbnail is not installed (Debian: libvips-tools)");
+        return;
+    }
+    const QString path = photo("webp");
+    double peer = 0;
+    double ours = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const QImage picture = Platform::ThumbnailService::picture(path, 256);
+        ours += timer.nsecsElapsed() / 1e9;
+        if (picture.isNull()) {
+            state.SkipWithError("no thumbnail");
+            break;
+        }
+        state.PauseTiming();
+        timer.restart();
+        QProcess run;
+        run.start(tool, {QStringLiteral("-s"), QStringLiteral("256"), path, QStringLiteral("-o"),
+                         folder().filePath(QStringLiteral("peer.jpg"))});
+        if (!run.waitForFinished(60000) || run.exitCode() != 0) {
+            state.SkipWithError("vipsthumbnail failed");
+            break;
+        }
+        peer += timer.nsecsElapsed() / 1e9;
+        state.ResumeTiming();
+    }
+    if (peer > 0)
+        state.counters["vs_vipsthumbnail"] = ours / peer;
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(spottedDragToFirstPreview, jpeg, "jpg")->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -228,11 +268,14 @@ BENCHMARK_CAPTURE(shelfThumbnail, png, "png", false)->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(shelfThumbnail, tiff, "tif", false)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(shelfThumbnail, heic, "heic", false)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(shelfThumbnail, gif, "gif", false)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(shelfThumbnail, webp, "webp", false)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(shelfThumbnail, jpeg_cold, "jpg", true)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(shelfThumbnail, png_cold, "png", true)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(shelfThumbnail, tiff_cold, "tif", true)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(shelfThumbnail, heic_cold, "heic", true)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(shelfThumbnail, gif_cold, "gif", true)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(shelfThumbnail, webp_cold, "webp", true)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(webpBesideVipsthumbnail)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {

@@ -4,3 +4,6 @@ kesp_add_bench(direct_save_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/direct_save_b
 # PNGs cut while ImageLoad reads them: each read whole or unreadable, and the
 # program lives (a stress run, its counters the result).
 kesp_add_bench(picture_cut_stress SOURCES ${CMAKE_CURRENT_LIST_DIR}/picture_cut_stress.cpp DEPENDS Platform)
+# One picture's thumbnail in a process of its own, to time whole from outside
+# beside `vipsthumbnail` (a 4000 x 3000 WebP's figures: Platform/Image/ThumbnailRead.cpp).
+kesp_add_bench(thumbnail_once SOURCES ${CMAKE_CURRENT_LIST_DIR}/thumbnail_once.cpp DEPENDS Platform)

@@ -17,7 +17,8 @@ pkg_check_modules(CRYPTO REQUIRED IMPORTED_TARGET libcrypto)
 pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
 # libvips's modules are loaded when first needed, through GModule as libvips would.
 pkg_check_modules(GMODULE REQUIRED IMPORTED_TARGET gmodule-no-export-2.0)
-# libwebp: a WebP's frame is decoded once before libvips decodes it (WebpProbe).
+# libwebp: a WebP's frame is decoded once before libvips decodes it (WebpProbe),
+# and a thumbnail's by us alone (WebpScaledFrame).
 pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp libwebpdemux)
 # zlib: the PNG writer for photos drives deflate itself.
 find_package(ZLIB REQUIRED)

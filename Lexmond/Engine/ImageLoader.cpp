@@ -70,11 +70,8 @@ std::optional<QImage> loadWith(bool started, Open open, Thumbnail thumbnail, Int
         const VImage header = open();
         if (qint64(header.width()) * qint64(header.height()) > ImageLoader::pixelLimit)
             return fail(ImageLoader::Failure::tooLarge);
-        // The thumbnail is turned by the orientation tag and never enlarged with "down".
-        const auto options = VImage::option()
-                                 ->set("height", ImageLoader::longestSide)
-                                 ->set("size", VIPS_SIZE_DOWN);
-        std::optional<QImage> picture = toQImage(thumbnail(options));
+        // The thumbnail is turned by the orientation tag and never enlarged.
+        std::optional<QImage> picture = toQImage(thumbnail());
         if (picture && intact())
             return picture;
     } catch (const vips::VError&) {
@@ -111,7 +108,7 @@ std::optional<QImage> ImageLoader::load(const QString& path, Failure* failure)
     const vips::VSource& source = *opened;
     return loadWith(true,
                     [&] { return Platform::DescriptorSource::load(source, VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)); },
-                    [&](vips::VOption* options) { return Platform::ThumbnailRead::of(source, longestSide, options); },
+                    [&] { return Platform::ThumbnailRead::of(source, longestSide); },
                     [&] { return Platform::DescriptorSource::intact(source); }, failure);
 }
 
@@ -125,10 +122,10 @@ std::optional<QImage> ImageLoader::load(const QByteArray& data, Failure* failure
     return loadWith(
         Platform::VipsRuntime::ensureStartedFor(data),
         [&] { return VImage::new_from_buffer(data.constData(), size_t(data.size()), "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)); },
-        [&](vips::VOption* options) {
+        [&] {
             // The source borrows the bytes, which outlive the call.
             const vips::VSource source = vips::VSource::new_from_memory(data.constData(), size_t(data.size()));
-            return Platform::ThumbnailRead::of(source, longestSide, options);
+            return Platform::ThumbnailRead::of(source, longestSide);
         },
         [] { return true; }, failure);
 }

@@ -39,7 +39,8 @@ namespace Platform {
 // Loaders must not run sinks of their own below a watch: libvips's loaders
 // decode into a buffer of their own, through a sink the watch cannot see,
 // when asked for random access, so pixels are always read sequentially; its
-// WebP loader always does, so a WebP is decoded once first (WebpProbe).
+// WebP loader always does, so a WebP is decoded once first (WebpProbe), or,
+// for a thumbnail, decoded by us alone (WebpScaledFrame).
 // libvips's thumbnail operation turns a picture through a copy of its own:
 // it turns only pictures that reach it through a watch (ImageLoad), and a
 // thumbnail of a source is turned once in memory (ThumbnailRead).

@@ -9,12 +9,12 @@ namespace Platform {
 // read fail it. libvips is not asked to turn the picture: it would turn it
 // through a copy of its own, whose failed reads no watch sees (see
 // PixelWatch), so the thumbnail is turned once it is in memory. A WebP is
-// decoded once first (see WebpProbe).
+// decoded here, once, at the size the thumbnail needs (see WebpScaledFrame).
 struct ThumbnailRead {
-    // What VImage::thumbnail_source(source, width, options) gives, upright,
-    // in memory. Throws vips::VError when the picture cannot be read, some
-    // of its pixels included.
-    static vips::VImage of(const vips::VSource& source, int width, vips::VOption* options);
+    // What VImage::thumbnail_source(source, side) gives within `side` x
+    // `side` pixels, never enlarged, upright, in memory. Throws vips::VError
+    // when the picture cannot be read, some of its pixels included.
+    static vips::VImage of(const vips::VSource& source, int side);
 };
 
 } // namespace Platform

@@ -12,7 +12,8 @@ namespace Platform {
 // whose frame does not decode then reads as black, or ends the program. So
 // the frame libvips takes for the picture is decoded here first, from the
 // very bytes libvips holds, as libvips decodes it; libvips then meets no
-// failure. It costs a WebP a second decode.
+// failure. It costs a WebP a second decode; a thumbnail, which needs the
+// frame smaller, has it decoded once by WebpScaledFrame instead.
 struct WebpProbe {
     // Whether the pixels of a picture opened from `source`, and not read
     // yet, will decode; true for anything but a WebP.

@@ -83,8 +83,7 @@ QImage pictureThumbnail(int descriptor, int longSide)
         return {};
     QImage result;
     try {
-        const vips::VImage thumbnail = ThumbnailRead::of(
-            *source, longSide, vips::VImage::option()->set("height", longSide)->set("size", VIPS_SIZE_DOWN));
+        const vips::VImage thumbnail = ThumbnailRead::of(*source, longSide);
         result = toQImage(thumbnail.get_image());
     } catch (const vips::VError&) {
     }
