@@ -27,6 +27,7 @@ FolderArrivals::FolderArrivals(const QString& folder, Told told) : m_folder(fold
         m_descriptor = -1;
         return;
     }
+    m_opened = OpenFolder::path(QFile::encodeName(folder));
     m_notifier = std::make_unique<QSocketNotifier>(m_descriptor, QSocketNotifier::Read);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { drain(); });
 }
@@ -42,6 +43,12 @@ bool FolderArrivals::isOpen(const QString& name) const
 {
     const auto file = m_files.constFind(name);
     return file != m_files.cend() && file->opens > 0;
+}
+
+bool FolderArrivals::isWriting() const
+{
+    return std::any_of(m_files.cbegin(), m_files.cend(),
+                       [](const File& file) { return file.opens > 0 && !file.whole; });
 }
 
 void FolderArrivals::drain()
@@ -62,8 +69,11 @@ void FolderArrivals::drain()
             // read from the folder itself.
             if (event->mask & IN_Q_OVERFLOW) {
                 readAgain();
+                const bool grew = anyGrew();
                 if (m_told.changed)
                     m_told.changed();
+                if (grew && m_told.grew)
+                    m_told.grew();
                 continue;
             }
             const QString name = event->len > 0 ? QFile::decodeName(event->name) : QString();
@@ -74,6 +84,16 @@ void FolderArrivals::drain()
             const bool read = (event->mask & ~(IN_OPEN | IN_CLOSE_NOWRITE | IN_ISDIR)) == 0;
             if (m_told.changed && !read)
                 m_told.changed();
+            // A write, a cut, or a time set alone: only more bytes, or more
+            // room taken, show that somebody wrote. A file made here starts
+            // empty; what one moved in holds was not written here.
+            if (event->mask & (IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE)) {
+                m_sizes.remove(name);
+                if (event->mask & IN_MOVED_TO)
+                    grewSinceSeen(name);
+            }
+            if ((event->mask & IN_MODIFY) && !(event->mask & IN_ISDIR) && grewSinceSeen(name) && m_told.grew)
+                m_told.grew();
         }
     }
 }
@@ -138,6 +158,39 @@ void FolderArrivals::place(const QString& name)
         m_writtenSet.remove(name);
         m_written.removeOne(name);
     }
+}
+
+bool FolderArrivals::grewSinceSeen(const QString& name)
+{
+    struct stat st {};
+    if (!m_opened.isOpen() ||
+        ::fstatat(m_opened.fd(), QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode))
+        return false;
+    Size& seen = m_sizes[name];
+    const bool grew = qint64(st.st_size) > seen.bytes || qint64(st.st_blocks) > seen.blocks;
+    seen.bytes = std::max(seen.bytes, qint64(st.st_size));
+    seen.blocks = std::max(seen.blocks, qint64(st.st_blocks));
+    return grew;
+}
+
+bool FolderArrivals::anyGrew()
+{
+    std::vector<QByteArray> names;
+    if (!m_opened.isOpen() || m_opened.names(names) != 0)
+        return false;
+    // Names no longer there are forgotten.
+    QHash<QString, Size> seen;
+    for (const QByteArray& encoded : names) {
+        const QString name = QFile::decodeName(encoded);
+        if (m_sizes.contains(name))
+            seen.insert(name, m_sizes.value(name));
+    }
+    m_sizes = seen;
+    bool grew = false;
+    for (const QByteArray& encoded : names)
+        grew = grewSinceSeen(QFile::decodeName(encoded)) || grew;
+    return grew;
 }
 
 void FolderArrivals::readAgain()

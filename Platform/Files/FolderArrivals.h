@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Files/OpenFolder.h"
+
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -33,6 +35,11 @@ public:
         // folder was read again. Opening a file, and closing one that was
         // only read, change nothing and are not told.
         std::function<void()> changed;
+        // A file in the folder grew: it holds more bytes, or takes more room
+        // on the disk, than when last seen under its name. Somebody wrote
+        // into it; a time or mode set alone, a rename, a folder made or
+        // removed, and reads are not told.
+        std::function<void()> grew;
     };
 
     FolderArrivals(const QString& folder, Told told);
@@ -52,6 +59,9 @@ public:
     // Whether the file of that name is open now, to read or to write: until
     // it is closed, nobody can tell which (a writer may not have written yet).
     bool isOpen(const QString& name) const;
+    // Whether a file in the folder is being written: made, or written to,
+    // through an open that is not closed yet.
+    bool isWriting() const;
     // Every name that came into the folder while watched, each once.
     const QStringList& appeared() const { return m_appeared; }
     // Whether the kernel's queue ever overflowed: the changes on the way
@@ -72,6 +82,11 @@ private:
     void appear(const QString& name);
     // After the kernel lost changes: what the folder holds now, read from it.
     void readAgain();
+    // Whether the file of that name grew since it was last seen (none: it is
+    // no regular file), and what it is now is kept for the next look.
+    bool grewSinceSeen(const QString& name);
+    // After the kernel lost changes: whether any file there grew.
+    bool anyGrew();
 
     QString m_folder;
     int m_descriptor = -1;
@@ -85,6 +100,14 @@ private:
     QStringList m_appeared;
     QSet<QString> m_appearedSet;
     bool m_overflowed = false;
+    // The folder itself, for looking at what is in it by name.
+    OpenFolder m_opened;
+    // The most bytes and disk blocks seen of each file, by its name.
+    struct Size {
+        qint64 bytes = 0;
+        qint64 blocks = 0;
+    };
+    QHash<QString, Size> m_sizes;
 };
 
 } // namespace Platform

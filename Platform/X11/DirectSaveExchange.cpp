@@ -144,8 +144,11 @@ void DirectSaveExchange::start()
     m_nextPart->setInterval(0);
     QObject::connect(m_nextPart.get(), &QTimer::timeout, [this] { readOn(); });
 
-    // Watched before the source hears where to write, so every write there is seen.
-    m_arrivals = std::make_unique<FolderArrivals>(m_ask.folder, FolderArrivals::Told{[this] { folderChanged(); }});
+    // Watched before the source hears where to write, so every write there
+    // is seen. Bytes the source writes there are headway, as bytes it hands
+    // over are: a large file takes a while to extract.
+    m_arrivals = std::make_unique<FolderArrivals>(
+        m_ask.folder, FolderArrivals::Told{[this] { folderChanged(); }, [this] { heard(); }});
     if (!m_arrivals->isWatching())
         m_arrivals.reset();
 
@@ -159,8 +162,9 @@ void DirectSaveExchange::start()
     xcb_change_property(m_ask.connection, XCB_PROP_MODE_REPLACE, m_ask.source, atom("XdndDirectSave0"),
                         atom("text/plain"), 8, uint32_t(where.size()), where.constData());
     convert(atom("XdndDirectSave0"));
-    m_lastHeard = m_ask.scheduler->clock().seconds();
-    armLimit(m_ask.limit);
+    m_asked = m_ask.scheduler->clock().seconds();
+    m_lastHeard = m_asked;
+    armLimit(std::min(m_ask.limit, m_ask.longest));
 }
 
 void DirectSaveExchange::convert(xcb_atom_t target)
@@ -327,11 +331,14 @@ void DirectSaveExchange::saved()
         return;
     }
     // What the kernel told before the answer came: a source that writes
-    // first and then answers has written its file whole by now. Unless more
-    // came than the kernel could tell: what was read from the folder instead
-    // is taken only once nothing has been written in it for a moment.
+    // first and then answers has written its files whole by now, and taken
+    // at once when it has stopped writing a moment ago; one that answers
+    // first and writes on is waited for. Unless more came than the kernel
+    // could tell: what was read from the folder instead is taken only once
+    // nothing has been written in it for a moment.
     m_arrivals->drain();
-    if (!m_arrivals->overflowed() && takeFiles(m_arrivals->written(), Taking::finished))
+    const double quiet = m_ask.scheduler->clock().seconds() - m_lastChange;
+    if (!m_arrivals->overflowed() && quiet >= settleSeconds && takeFiles(m_arrivals->written(), Taking::finished))
         return;
     // A file that already has another name is not one being written.
     bool linked = false;
@@ -346,9 +353,10 @@ void DirectSaveExchange::saved()
     // the drop has ended (an archive manager extracts then). The drop is let
     // go and the folder, ours alone, watched until it has stayed quiet.
     m_stage = Stage::awaitingFile;
-    if (!m_arrivals->written().isEmpty()) {
-        m_lastChange = m_ask.scheduler->clock().seconds();
-        armSettle(settleSeconds);
+    if (!m_arrivals->written().isEmpty() || m_arrivals->isWriting()) {
+        if (m_arrivals->overflowed())
+            m_lastChange = m_ask.scheduler->clock().seconds();
+        armSettle(leftOf(settleSeconds, m_ask.scheduler->clock().seconds() - m_lastChange));
     }
     if (const auto released = std::move(m_told.released))
         released();
@@ -379,26 +387,23 @@ bool DirectSaveExchange::takeFiles(const QStringList& names, Taking taking)
         }
         present.append(name);
     }
-    // The file at the place we named comes alone, as the source meant it;
-    // else what the source wrote under names of its own, leaving out hidden
-    // and partial names unless nothing else is there after a long quiet.
+    // Every file the source wrote, at the place we named and beside it (the
+    // folder is this receipt's alone), leaving out hidden and partial names
+    // unless nothing else is there after a long quiet.
     QStringList chosen;
-    const QString named = QFileInfo(m_path).fileName();
-    if (present.contains(named)) {
-        chosen = {named};
-    } else {
-        for (const QString& name : std::as_const(present))
-            if (!isInterim(name))
-                chosen.append(name);
-        if (chosen.isEmpty() && taking == Taking::whatever)
-            chosen = present;
-    }
+    for (const QString& name : std::as_const(present))
+        if (!isInterim(name))
+            chosen.append(name);
+    if (chosen.isEmpty() && taking == Taking::whatever)
+        chosen = present;
     // An empty file may be one made first and written after; one open may
-    // be being written (whether an open was to write is told at its close).
+    // be being written (whether an open was to write is told at its close);
+    // a file still being written means the source has not finished the set.
     const auto doubtful = [&](const QString& name) {
         return QFileInfo(folder.filePath(name)).size() == 0 || (m_arrivals && m_arrivals->isOpen(name));
     };
-    if (taking == Taking::finished && std::any_of(chosen.begin(), chosen.end(), doubtful))
+    if (taking == Taking::finished && ((m_arrivals && m_arrivals->isWriting()) ||
+                                       std::any_of(chosen.begin(), chosen.end(), doubtful)))
         chosen.clear();
     std::sort(chosen.begin(), chosen.end());
     if (!chosen.isEmpty()) {
@@ -458,6 +463,10 @@ void DirectSaveExchange::settled()
     }
     if (takeFiles(m_arrivals->written(), Taking::finished))
         return;
+    // A file still being written: the source goes on, and its next change
+    // starts the wait again (the limit ends one gone quiet for good).
+    if (m_arrivals->isWriting())
+        return;
     // What is there (a hidden or partial name, an empty file) may yet be
     // renamed or written: it is taken only once the folder has stayed quiet
     // far longer. Nothing there at all: the next change starts the wait again.
@@ -486,9 +495,21 @@ void DirectSaveExchange::limitPassed()
 {
     if (m_over)
         return;
-    const double quiet = m_ask.scheduler->clock().seconds() - m_lastHeard;
+    // Bytes the kernel has told of since count as headway.
+    if (m_arrivals)
+        m_arrivals->drain();
+    if (m_over)
+        return;
+    const double now = m_ask.scheduler->clock().seconds();
+    const double quiet = now - m_lastHeard;
+    const double lasted = now - m_asked;
+    if (quiet < m_ask.limit && lasted < m_ask.longest) {
+        armLimit(std::min(leftOf(m_ask.limit, quiet), leftOf(m_ask.longest, lasted)));
+        return;
+    }
+    // Still making headway at the outer bound: whatever is there is not all of it.
     if (quiet < m_ask.limit) {
-        armLimit(leftOf(m_ask.limit, quiet));
+        fail(QStringLiteral("The program took too long to save the file."));
         return;
     }
     switch (m_stage) {

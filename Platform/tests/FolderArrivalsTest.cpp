@@ -232,3 +232,101 @@ TEST(FolderArrivals, MoreThanTheKernelsQueueHoldsIsReadFromTheFolderItself)
         ASSERT_TRUE(appeared.contains(name)) << name.toStdString() << " never appeared";
     EXPECT_GT(watched.changes, 0);
 }
+
+// Bytes written into a file of the folder are told as it grows, through an
+// open or by a size set longer; a time or mode set alone, a cut, a rename, a
+// second name given to a file, a folder made and removed, and a read are
+// not. A file is being written from its making, or its first write through
+// an open, until that open is closed; one open only to read is not.
+TEST(FolderArrivals, OnlyBytesWrittenIntoAFileAreToldAsGrowth)
+{
+    QTemporaryDir elsewhere;
+    const QString mine = elsewhere.filePath(QStringLiteral("mine.txt"));
+    ASSERT_TRUE(write(mine, "mine"));
+    struct Case {
+        const char* name;
+        // Given the folder and "report.pdf" in it, 6 bytes written and closed.
+        std::function<bool(const QDir& folder, const QByteArray& report)> change;
+        bool grew;
+    };
+    const Case cases[] = {
+        {"bytes written through an open",
+         [](const QDir&, const QByteArray& report) { return write(QFile::decodeName(report), "report and more"); },
+         true},
+        {"its size set longer",
+         [](const QDir&, const QByteArray& report) { return ::truncate(report.constData(), 4096) == 0; }, true},
+        {"its size cut", [](const QDir&, const QByteArray& report) { return ::truncate(report.constData(), 2) == 0; },
+         false},
+        {"its modification time set alone",
+         [](const QDir&, const QByteArray& report) {
+             const timespec times[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
+             return ::utimensat(AT_FDCWD, report.constData(), times, 0) == 0;
+         },
+         false},
+        {"its mode set", [](const QDir&, const QByteArray& report) { return ::chmod(report.constData(), 0600) == 0; },
+         false},
+        {"renamed",
+         [](const QDir& folder, const QByteArray& report) {
+             const QByteArray final = QFile::encodeName(folder.filePath(QStringLiteral("final.pdf")));
+             return std::rename(report.constData(), final.constData()) == 0;
+         },
+         false},
+        {"read",
+         [](const QDir&, const QByteArray& report) {
+             QFile file(QFile::decodeName(report));
+             return file.open(QIODevice::ReadOnly) && file.readAll() == "report";
+         },
+         false},
+        {"a second name given to a file from elsewhere",
+         [&](const QDir& folder, const QByteArray&) {
+             const QByteArray linked = QFile::encodeName(folder.filePath(QStringLiteral("linked.txt")));
+             return ::link(QFile::encodeName(mine).constData(), linked.constData()) == 0;
+         },
+         false},
+        {"a folder made and removed",
+         [](const QDir& folder, const QByteArray&) {
+             return folder.mkdir(QStringLiteral("busy")) && folder.rmdir(QStringLiteral("busy"));
+         },
+         false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        QTemporaryDir dir;
+        int grew = 0;
+        FolderArrivals arrivals(dir.path(), {{}, [&] { ++grew; }});
+        ASSERT_TRUE(dir.isValid() && arrivals.isWatching());
+        const QDir folder(dir.path());
+        ASSERT_TRUE(write(folder.filePath(QStringLiteral("report.pdf")), "report"));
+        arrivals.drain();
+        EXPECT_EQ(grew, 1) << "the first bytes were not told";
+        ASSERT_TRUE(each.change(folder, QFile::encodeName(folder.filePath(QStringLiteral("report.pdf")))));
+        arrivals.drain();
+        EXPECT_EQ(grew > 1, each.grew);
+        EXPECT_FALSE(arrivals.isWriting());
+    }
+
+    QTemporaryDir dir;
+    FolderArrivals arrivals(dir.path(), {});
+    const QByteArray report = QFile::encodeName(QDir(dir.path()).filePath(QStringLiteral("report.pdf")));
+    const int made = ::open(report.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(made, 0);
+    arrivals.drain();
+    EXPECT_TRUE(arrivals.isWriting()) << "a file made and still open";
+    ASSERT_TRUE(writeAt(made, "report"));
+    ASSERT_EQ(::close(made), 0);
+    arrivals.drain();
+    EXPECT_FALSE(arrivals.isWriting());
+    const int read = ::open(report.constData(), O_RDONLY);
+    ASSERT_GE(read, 0);
+    arrivals.drain();
+    EXPECT_FALSE(arrivals.isWriting()) << "a file open only to read";
+    const int again = ::open(report.constData(), O_WRONLY | O_APPEND);
+    ASSERT_GE(again, 0);
+    ASSERT_TRUE(writeAt(again, " and more"));
+    arrivals.drain();
+    EXPECT_TRUE(arrivals.isWriting()) << "a file written to through an open not closed yet";
+    ASSERT_EQ(::close(again), 0);
+    ASSERT_EQ(::close(read), 0);
+    arrivals.drain();
+    EXPECT_FALSE(arrivals.isWriting());
+}

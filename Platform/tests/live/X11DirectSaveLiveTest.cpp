@@ -250,6 +250,7 @@ protected:
         request.folder = folder;
         request.proposed = proposed;
         request.limit = limit;
+        request.longest = longest;
         request.scheduler = timers ? timers : clock.get();
         request.most = most;
         DirectSaveExchange::Told told;
@@ -301,6 +302,7 @@ protected:
     Platform::ManualScheduler manual;
     Platform::Scheduler* timers = nullptr;
     qint64 most = DirectSaveExchange::mostBytes;
+    double longest = DirectSaveExchange::longestSeconds;
     std::unique_ptr<DirectSaveExchange> exchange;
     std::unique_ptr<Routed> routed;
     Heard heard;
@@ -445,6 +447,75 @@ TEST_F(DirectSaveLive, TheLimitCountsFromTheSourcesLastHeadway)
     EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(partial); })) << "what the quiet source handed over stayed";
 }
 
+// Bytes the source writes into the folder are headway, as bytes it hands
+// over are: a source that writes its file for 40 s, a piece every 10 s,
+// past the 30 s limit, is waited for and handed over whole, whether it says
+// "S" first or only once the file is written (as a large member extracted
+// onto a slow disk). One that stops writing is given up a limit after its
+// last bytes, and none outlasts the outer bound however steadily it writes.
+TEST_F(DirectSaveLive, ASourceStillWritingItsFileAtTheLimitIsWaitedFor)
+{
+    constexpr qint64 piece = 64 * 1024;
+    const auto start = [&](const QString& answer, int pieces) {
+        return anew() && source.startDirectSaveSource("report.pdf", answer, pattern,
+                                                      {QStringLiteral("own"), QStringLiteral("gated"),
+                                                       QStringLiteral("bytes=%1").arg(pieces * piece),
+                                                       QStringLiteral("piece=%1").arg(piece)});
+    };
+    const auto grewTo = [&](qint64 bytes) {
+        return waitFor([&] { return source.output().contains("grew " + QByteArray::number(bytes) + '\n'); });
+    };
+    const QString report = QDir(folder).filePath(QStringLiteral("report.pdf"));
+    for (const QString& answer : {QStringLiteral("G"), QStringLiteral("U")}) {
+        SCOPED_TRACE(answer == u"G" ? "says \"S\" first" : "says \"S\" once written");
+        ASSERT_TRUE(start(answer, 5));
+        ask("report.pdf", 30.0);
+        ASSERT_TRUE(grewTo(piece)) << source.output().toStdString();
+        for (int i = 2; i <= 5; ++i) {
+            clock->skip(10);
+            ASSERT_FALSE(over()) << "given up " << (i - 1) * 10 << " s after the ask, the last bytes 10 s before: "
+                                 << heard.errors.join(u' ').toStdString();
+            ASSERT_TRUE(source.allowPiece());
+            ASSERT_TRUE(grewTo(i * piece)) << "piece " << i << " never came: " << source.output().toStdString();
+        }
+        ASSERT_TRUE(waitFor([&] { return over(); })) << source.output().toStdString();
+        ASSERT_EQ(heard.errors, QStringList());
+        ASSERT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(report)});
+        EXPECT_TRUE(holdsRepeated(report, patternBytes, 5 * piece))
+            << "handed over " << QFileInfo(report).size() << " bytes";
+    }
+
+    // One that stops after two pieces: not waited for past a limit after them.
+    ASSERT_TRUE(start(QStringLiteral("G"), 5));
+    ask("report.pdf", 30.0);
+    ASSERT_TRUE(grewTo(piece));
+    ASSERT_TRUE(source.allowPiece());
+    ASSERT_TRUE(grewTo(2 * piece));
+    clock->skip(25);
+    EXPECT_FALSE(over()) << heard.errors.join(u' ').toStdString();
+    // The limit looks at the bytes the kernel told of last: two limits at most.
+    clock->skip(40);
+    ASSERT_TRUE(over());
+    EXPECT_EQ(heard.errors, QStringList{QStringLiteral("The program said it saved the file, but it never came.")});
+    EXPECT_TRUE(heard.files.isEmpty());
+
+    // One still writing at the outer bound.
+    longest = 45;
+    ASSERT_TRUE(start(QStringLiteral("G"), 10));
+    ask("report.pdf", 30.0);
+    ASSERT_TRUE(grewTo(piece));
+    for (int i = 2; i <= 5; ++i) {
+        clock->skip(10);
+        ASSERT_FALSE(over()) << heard.errors.join(u' ').toStdString();
+        ASSERT_TRUE(source.allowPiece());
+        ASSERT_TRUE(grewTo(i * piece));
+    }
+    clock->skip(10);
+    ASSERT_TRUE(over()) << "still waiting " << 50 << " s after the ask, with an outer bound of 45 s";
+    EXPECT_EQ(heard.errors, QStringList{QStringLiteral("The program took too long to save the file.")});
+    EXPECT_TRUE(heard.files.isEmpty());
+}
+
 // Archive managers say "S" at once and write the file, under its own name,
 // only once the drop has ended: the drop is let go and the file waited for.
 TEST_F(DirectSaveLive, AFileWrittenOnlyOnceTheDropHasEndedIsWaitedFor)
@@ -474,6 +545,48 @@ TEST_F(DirectSaveLive, AFileWrittenOnlyOnceTheDropHasEndedIsWaitedFor)
     clock->skip(2);
     ASSERT_TRUE(over());
     EXPECT_EQ(heard.errors, QStringList{QStringLiteral("The program said it saved the file, but it never came.")});
+}
+
+// The receiving folder is one receipt's alone: every file the source
+// finishes there is handed over, the one at the place named and whatever it
+// wrote beside it (as an archive manager writes every member dragged
+// together), and only once the source has stopped writing: one that says
+// "S" and then writes a set of 6,000 files while this program's thread is
+// free to watch them come is handed the whole set, never the part written
+// when it answered.
+TEST_F(DirectSaveLive, EveryFileTheSourceFinishesInTheFolderIsHandedOverOnceItHasStoppedWriting)
+{
+    struct Case {
+        const char* name;
+        QString answer;
+        QString option;
+        QStringList names;  // what is handed over, sorted
+    };
+    QStringList set;
+    for (int i = 1; i <= 6000; ++i)
+        set << QStringLiteral("set-%1.txt").arg(i, 5, 10, QLatin1Char('0'));
+    const Case cases[] = {
+        {"a second file beside the named one, both before the answer", QStringLiteral("S"),
+         QStringLiteral("beside=Ferry times.txt"), {QStringLiteral("Ferry times.txt"), QStringLiteral("report.pdf")}},
+        {"6,000 files written after the answer", QStringLiteral("T"), QStringLiteral("set=6000"), set},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        ASSERT_TRUE(askForReport(each.answer, each.option));
+        ASSERT_TRUE(waitFor([&] { return over(); }, 120000)) << source.output().toStdString();
+        ASSERT_EQ(heard.errors, QStringList());
+        EXPECT_TRUE(heard.arrived);
+        QStringList names;
+        for (const QUrl& file : std::as_const(heard.files)) {
+            EXPECT_EQ(QFileInfo(file.toLocalFile()).path(), QDir(folder).path());
+            names << file.fileName();
+        }
+        names.sort();
+        EXPECT_EQ(names.size(), each.names.size()) << "handed over " << names.size() << " of " << each.names.size();
+        EXPECT_TRUE(names == each.names) << "handed over " << names.mid(0, 4).join(u", ").toStdString() << " …";
+        for (const QUrl& file : std::as_const(heard.files))
+            ASSERT_GT(QFileInfo(file.toLocalFile()).size(), 0) << file.toLocalFile().toStdString();
+    }
 }
 
 // A source that "saves" the file by giving one of the user's files a second
