@@ -22,7 +22,8 @@
 //           the file and opens it again to write, then writes the rest;
 //           T: says "S" at once, then writes FILE's bytes where the
 //           target said (with set=N, the set) while the drop still waits,
-//           as a source whose answer comes before its writes;
+//           as a source whose answer comes before its writes; with gated,
+//           the second half of the set waits for a test's word;
 //           G: says "S" at once, then writes FILE's bytes (bytes=N: that
 //           many) where the target said a piece at a time (piece=N), the
 //           file kept open between pieces: the first at once, each next one
@@ -52,7 +53,9 @@
 //                piece that ends them goes when the target took the last.
 //                With A, P, Z or W, the second step of the save (the rename,
 //                the writing of the bytes) waits for such a message too;
-//                with S, the answer does, once the file is written
+//                with S, the answer does, once the file is written; with
+//                T, the second half of the set; with G and U, each piece
+//                after the first
 //           pause=MS: with A, P, Z or W, the second step of the save comes
 //                MS milliseconds after the first, as from a source that
 //                syncs first or is held up on a busy machine
@@ -269,10 +272,11 @@ xcb_generic_event_t* nextEvent(int ms)
     return xcb_poll_for_event(c);
 }
 
-// Writes a set of small files of the count into the folder; whether all went in.
-bool writeSet(const QString& folder, int count)
+// Writes a set of small files of the count into the folder, from the first
+// one on; whether all went in.
+bool writeSet(const QString& folder, int count, int first = 1)
 {
-    for (int i = 1; i <= count; ++i) {
+    for (int i = first; i <= count; ++i) {
         const QByteArray name = QFile::encodeName(folder + QStringLiteral("/set-%1.txt").arg(i, 5, 10, QLatin1Char('0')));
         if (!writeNew(name, "file " + QByteArray::number(i) + " of the set\n"))
             return false;
@@ -687,10 +691,15 @@ int main(int argc, char** argv)
                 } else if (answer == "T") {
                     reply(request, XCB_ATOM_STRING, 8, "S", 1);
                     const QByteArray into = QFile::encodeName(url.toLocalFile());
-                    if (url.isLocalFile() && setCount > 0)
-                        writeSet(QFileInfo(url.toLocalFile()).path(), setCount);
-                    else if (url.isLocalFile() && writeNew(into, content))
+                    const QString folder = QFileInfo(url.toLocalFile()).path();
+                    if (url.isLocalFile() && setCount > 0 && gated) {
+                        if (writeSet(folder, setCount / 2))
+                            secondStep = [folder, setCount] { writeSet(folder, setCount, setCount / 2 + 1); };
+                    } else if (url.isLocalFile() && setCount > 0) {
+                        writeSet(folder, setCount);
+                    } else if (url.isLocalFile() && writeNew(into, content)) {
                         say("wrote " + into);
+                    }
                 } else if (answer == "G" || answer == "U") {
                     growingPath = QFile::encodeName(url.toLocalFile());
                     growing = url.isLocalFile()

@@ -550,43 +550,56 @@ TEST_F(DirectSaveLive, AFileWrittenOnlyOnceTheDropHasEndedIsWaitedFor)
 // The receiving folder is one receipt's alone: every file the source
 // finishes there is handed over, the one at the place named and whatever it
 // wrote beside it (as an archive manager writes every member dragged
-// together), and only once the source has stopped writing: one that says
-// "S" and then writes a set of 6,000 files while this program's thread is
-// free to watch them come is handed the whole set, never the part written
-// when it answered.
+// together), and only once the source has stopped writing.
 TEST_F(DirectSaveLive, EveryFileTheSourceFinishesInTheFolderIsHandedOverOnceItHasStoppedWriting)
 {
-    struct Case {
-        const char* name;
-        QString answer;
-        QString option;
-        QStringList names;  // what is handed over, sorted
-    };
-    QStringList set;
-    for (int i = 1; i <= 6000; ++i)
-        set << QStringLiteral("set-%1.txt").arg(i, 5, 10, QLatin1Char('0'));
-    const Case cases[] = {
-        {"a second file beside the named one, both before the answer", QStringLiteral("S"),
-         QStringLiteral("beside=Ferry times.txt"), {QStringLiteral("Ferry times.txt"), QStringLiteral("report.pdf")}},
-        {"6,000 files written after the answer", QStringLiteral("T"), QStringLiteral("set=6000"), set},
-    };
-    for (const Case& each : cases) {
-        SCOPED_TRACE(each.name);
-        ASSERT_TRUE(askForReport(each.answer, each.option));
-        ASSERT_TRUE(waitFor([&] { return over(); }, 120000)) << source.output().toStdString();
-        ASSERT_EQ(heard.errors, QStringList());
-        EXPECT_TRUE(heard.arrived);
+    const auto handedNames = [&] {
         QStringList names;
         for (const QUrl& file : std::as_const(heard.files)) {
             EXPECT_EQ(QFileInfo(file.toLocalFile()).path(), QDir(folder).path());
+            EXPECT_GT(QFileInfo(file.toLocalFile()).size(), 0) << file.toLocalFile().toStdString();
             names << file.fileName();
         }
         names.sort();
-        EXPECT_EQ(names.size(), each.names.size()) << "handed over " << names.size() << " of " << each.names.size();
-        EXPECT_TRUE(names == each.names) << "handed over " << names.mid(0, 4).join(u", ").toStdString() << " …";
-        for (const QUrl& file : std::as_const(heard.files))
-            ASSERT_GT(QFileInfo(file.toLocalFile()).size(), 0) << file.toLocalFile().toStdString();
-    }
+        return names;
+    };
+
+    // A second file written beside the named one before the answer.
+    ASSERT_TRUE(askForReport(QStringLiteral("S"), QStringLiteral("beside=Ferry times.txt")));
+    ASSERT_TRUE(waitFor([&] { return over(); })) << source.output().toStdString();
+    ASSERT_EQ(heard.errors, QStringList());
+    EXPECT_EQ(handedNames().join(u'|').toStdString(), "Ferry times.txt|report.pdf");
+
+    // A source that says "S" and then writes a set of 6,000 files, half of
+    // it written whole by the time its answer is read, the rest while this
+    // program's thread is free to watch them come: the whole set, never the
+    // half there at the answer. No time passes but by the test's hand.
+    timers = &manual;
+    constexpr int files = 6000;
+    ASSERT_TRUE(anew());
+    ASSERT_TRUE(source.startDirectSaveSource(
+        "report.pdf", QStringLiteral("T"), pattern,
+        {QStringLiteral("own"), QStringLiteral("gated"), QStringLiteral("set=%1").arg(files)}));
+    ask("report.pdf");
+    ASSERT_TRUE(source.waitForLineHoldingEvents("wrote set " + QByteArray::number(files / 2)))
+        << source.output().toStdString();
+    ASSERT_TRUE(waitFor([&] { return over() || heard.released == 1; }));
+    ASSERT_FALSE(over()) << "handed over " << heard.files.size() << " of " << files << " files at the answer";
+    ASSERT_TRUE(source.allowPiece());
+    ASSERT_TRUE(waitFor([&] { return source.output().contains("wrote set " + QByteArray::number(files)); }, 60000))
+        << source.output().toStdString();
+    // The quiet wait runs from the last change the receipt has heard of,
+    // and when it ends the receipt first reads what the kernel told since.
+    manual.advance(DirectSaveExchange::settleSeconds);
+    manual.advance(DirectSaveExchange::settleSeconds);
+    ASSERT_TRUE(over()) << "still waiting once the source had stopped writing";
+    ASSERT_EQ(heard.errors, QStringList());
+    QStringList set;
+    for (int i = 1; i <= files; ++i)
+        set << QStringLiteral("set-%1.txt").arg(i, 5, 10, QLatin1Char('0'));
+    const QStringList names = handedNames();
+    EXPECT_EQ(names.size(), files) << "handed over " << names.size() << " of " << files << " files";
+    EXPECT_TRUE(names == set);
 }
 
 // A source that "saves" the file by giving one of the user's files a second
