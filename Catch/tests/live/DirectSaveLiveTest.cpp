@@ -376,6 +376,35 @@ TEST_F(DirectSaveLive, APictureDraggedOutOfAZipInEngrampaIsZipped)
     EXPECT_TRUE(zip.readAll().contains("Harbour.png"));
 }
 
+// Two members picked together in file-roller and dropped on "Zip it":
+// file-roller proposes the name of one and extracts both into the receiving
+// folder, which is the drop's alone; the zip holds both.
+TEST_F(DirectSaveLive, TwoMembersDraggedTogetherOutOfFileRollerAreZippedTogether)
+{
+    const QString archive = dir.filePath(QStringLiteral("Two.zip"));
+    QFile picture(photo);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(TestSupport::writeZip(archive, {{QStringLiteral("Harbour.png"), picture.readAll()},
+                                                {QStringLiteral("Ferry times.txt"), "Ferry at 9:10 and 17:45\n"}}));
+    makeCatcher();
+    ASSERT_TRUE(manager.open(QStringLiteral("file-roller"), archive)) << manager.why().toStdString();
+    const std::optional<QPoint> row = manager.firstRow();
+    ASSERT_TRUE(row) << "file-roller never listed the archive";
+    ASSERT_TRUE(manager.pickFirstTwo(pointer, *row)) << "file-roller never showed both members picked";
+    dragToIsland(*row, &DirectSaveLive::handledHere);
+    EXPECT_TRUE(catcher->promised());
+    dropOn(QStringLiteral("holdra.zip"), &DirectSaveLive::handledHere, panelTakes());
+    ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }, 60000));
+    ASSERT_TRUE(catcher->model().result().has_value());
+    ASSERT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
+    QFile zip(QDir(downloads).filePath(QStringLiteral("Archive.zip")));
+    ASSERT_TRUE(zip.open(QIODevice::ReadOnly))
+        << "no zip of both in Downloads: " << QDir(downloads).entryList(QDir::Files).join(u' ').toStdString();
+    const QByteArray zipped = zip.readAll();
+    EXPECT_TRUE(zipped.contains("Harbour.png"));
+    EXPECT_TRUE(zipped.contains("Ferry times.txt"));
+}
+
 TEST_F(DirectSaveLive, ASourceThatHandsOverTheBytesInsteadIsWrittenFor)
 {
     dropPromisedPicture("Lighthouse.png", QStringLiteral("E"));

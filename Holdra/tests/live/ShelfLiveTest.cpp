@@ -518,6 +518,60 @@ TEST_F(ShelfLive, AFileDraggedOutOfAZipInFileRollerIsKept)
     ASSERT_NO_FATAL_FAILURE(dropFromArchive(*row, "the drag out of file-roller"));
 }
 
+// Two members picked together in file-roller and dropped on the shelf
+// already out: both come out of the archive into one kept folder, and the
+// shelf lists both.
+TEST_F(ShelfLive, TwoMembersDraggedTogetherOutOfFileRollerAreBothKept)
+{
+    ASSERT_TRUE(controller->monitor().isStarted()) << controller->monitor().unavailableReason().toStdString();
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(200, 90, 40));
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+    const QByteArray times = "Ferry at 9:10 and 17:45\n";
+    const QString archive = dir.filePath(QStringLiteral("Two.zip"));
+    ASSERT_TRUE(TestSupport::writeZip(
+        archive, {{QStringLiteral("Harbour.png"), png}, {QStringLiteral("Ferry times.txt"), times}}));
+    TestSupport::ArchiveWindow roller;
+    ASSERT_TRUE(roller.open(QStringLiteral("file-roller"), archive)) << roller.why().toStdString();
+    const std::optional<QPoint> row = roller.firstRow();
+    ASSERT_TRUE(row) << "file-roller never listed the archive";
+    ASSERT_TRUE(roller.pickFirstTwo(pointer, *row)) << "file-roller never showed both members picked";
+    controller->toggleShelf();
+    ShelfPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(waitUntilPanelIn(panel));
+
+    pointer.moveTo(*row);
+    ASSERT_TRUE(waitFor([&] { return pointerAt(*row); })) << "the pointer never came to the drag's start";
+    pointer.press();
+    const QPoint aside = *row + QPoint(1, 0);
+    pointer.moveTo(aside);
+    ASSERT_TRUE(waitFor([&] { return pointerAt(aside); })) << "the pointer stayed held after the press";
+    ASSERT_TRUE(pointer.glide(aside, panel->geometry().center(), 16)) << "a step of the drag was never handled";
+    ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it";
+    pointer.release();
+
+    ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 2; }))
+        << "kept " << controller->store().items().size() << " of the two members";
+    QStringList names;
+    for (const ShelfItem& item : controller->store().items()) {
+        EXPECT_TRUE(item.kept);
+        names << QFileInfo(item.path).fileName();
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Ferry times.txt"), QStringLiteral("Harbour.png")}));
+    for (const ShelfItem& item : controller->store().items()) {
+        if (item.path.endsWith(QStringLiteral(".png"))) {
+            EXPECT_EQ(QImage(item.path).size(), QSize(64, 48));
+        } else {
+            QFile kept(item.path);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), times);
+        }
+    }
+}
+
 // engrampa (MATE's archive manager) says it saved the file before it has:
 // it proposes "xds.txt" whatever the file, and extracts the file under its
 // own name into the folder only once the drop has ended. The drop is let go
