@@ -204,10 +204,13 @@ bool ArchiveWindow::pickFirstTwo(XTestInput& hand, QPoint first) const
     const std::optional<QPoint> second = nextRow(first);
     if (!second)
         return false;
-    hand.moveTo(first);
+    // The click goes to the second row: a press on the first soon after
+    // (the drag that follows) would be a double click there, which opens
+    // the member instead.
+    hand.moveTo(*second);
     hand.press();
     hand.release();
-    if (!waitFor([&] { return picked(first); }))
+    if (!waitFor([&] { return picked(*second); }))
         return false;
     return hand.pressKeys({XK_Control_L, XK_a}) && waitFor([&] { return picked(first) && picked(*second); });
 }

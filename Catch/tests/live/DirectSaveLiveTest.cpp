@@ -394,7 +394,8 @@ TEST_F(DirectSaveLive, TwoMembersDraggedTogetherOutOfFileRollerAreZippedTogether
     dragToIsland(*row, &DirectSaveLive::handledHere);
     EXPECT_TRUE(catcher->promised());
     dropOn(QStringLiteral("holdra.zip"), &DirectSaveLive::handledHere, panelTakes());
-    ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }, 60000));
+    ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }, 60000))
+        << "the island's phase is " << int(catcher->model().phase());
     ASSERT_TRUE(catcher->model().result().has_value());
     ASSERT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
     QFile zip(QDir(downloads).filePath(QStringLiteral("Archive.zip")));
