@@ -148,7 +148,7 @@ void DirectSaveExchange::start()
     // is seen. Bytes the source writes there are headway, as bytes it hands
     // over are: a large file takes a while to extract.
     m_arrivals = std::make_unique<FolderArrivals>(
-        m_ask.folder, FolderArrivals::Told{[this] { folderChanged(); }, [this] { heard(); }});
+        m_ask.folder, FolderArrivals::Told{[this] { folderChanged(); }, [this] { grewInFolder(); }});
     if (!m_arrivals->isWatching())
         m_arrivals.reset();
 
@@ -481,6 +481,13 @@ void DirectSaveExchange::heard()
     if (m_over)
         return;
     m_lastHeard = m_ask.scheduler->clock().seconds();
+}
+
+void DirectSaveExchange::grewInFolder()
+{
+    // What the source hands over is written there by us, and counted as it comes.
+    if (m_stage != Stage::fetchingData)
+        heard();
 }
 
 void DirectSaveExchange::armLimit(double seconds)

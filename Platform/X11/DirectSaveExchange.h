@@ -161,6 +161,8 @@ private:
     void armSettle(double seconds);
     void settled();
     void heard();
+    // A file in the folder grew: the source wrote bytes there.
+    void grewInFolder();
     void armLimit(double seconds);
     void limitPassed();
     void fail(const QString& why);
