@@ -30,11 +30,14 @@ namespace Platform::X11 {
 // file there, "F" when it failed, or "E" when we should take the bytes as
 // "application/octet-stream" and write the file ourselves.
 //
-// Only regular files inside the folder, with no other name elsewhere, count:
-// the one at the place we named, or, when a source kept only the folder, what
-// it wrote there; nothing outside the folder is ever written. The folder is
-// watched from the start, so a file counts once it has been written whole
-// (closed after writing, and not written to since). Some sources (archive
+// Only regular files and folders inside the folder, with no file that has
+// another name elsewhere, count: the one at the place we named, or, when a
+// source kept only the folder, what it wrote there; nothing outside the
+// folder is ever written. The folder is watched from the start, so a file
+// counts once it has been written whole (closed after writing, and not
+// written to since), and a folder (one dragged out of an archive) once it
+// holds files and every one has; a folder with no file in it never counts.
+// Some sources (archive
 // managers) answer "S" first and write the file only once the drop has
 // ended: then the drop is let go (released) and the folder watched until
 // nothing has been written in it for a moment (settleSeconds); then what the

@@ -132,6 +132,7 @@ private:
 // What one receipt told.
 struct Heard {
     QList<QUrl> files;
+    QList<qint64> sizes;  // each file's, as it was handed over
     QStringList errors;
     int readerCalls = 0;
     int released = 0;
@@ -255,8 +256,10 @@ protected:
         DirectSaveExchange::Told told;
         told.reader = [this](const QUrl& file, const QString& error) {
             ++heard.readerCalls;
-            if (error.isEmpty())
+            if (error.isEmpty()) {
                 heard.files << file;
+                heard.sizes << QFileInfo(file.toLocalFile()).size();
+            }
             else
                 heard.errors << error;
         };
@@ -808,4 +811,36 @@ TEST_F(DirectSaveLive, ASetOfFilesPastTheKernelsQueueIsHandedOverWhole)
             ASSERT_TRUE(handed.contains(file)) << file.toLocalFile().toStdString() << " was not handed over";
         }
     }
+}
+
+// A source that says "S" at once, writes half its file once the drop is
+// done, closes it, opens it again and writes the rest 3 s later; meanwhile
+// another program reads the folder over and over, past what the kernel's
+// queue of folder events holds, while this program's thread reads none of
+// it. Read from the folder again after the overflow, the file is still open
+// to its writer: it is handed over whole, never as the half there at the
+// overflow.
+TEST_F(DirectSaveLive, AFileStillOpenWhenTheKernelsQueueOverflowedIsHandedOverWhole)
+{
+    const TestSupport::FolderEventQueue queue = TestSupport::folderEventQueue();
+    ASSERT_GT(queue.length, 0) << "fs.inotify.max_queued_events could not be read";
+    if (!queue.fillable())
+        GTEST_SKIP() << "the kernel queues " << queue.length << " events, too many to fill here";
+    constexpr qint64 size = 200000;
+    const QString content = dir.filePath(QStringLiteral("content.bin"));
+    QFile file(content);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(repeated(patternBytes, 0, size)) == size);
+    file.close();
+    ASSERT_TRUE(anew());
+    ASSERT_TRUE(source.startDirectSaveSource("report.pdf", QStringLiteral("W"), content,
+                                             {QStringLiteral("own"), QStringLiteral("pause=3000")}));
+    ask("report.pdf");
+    ASSERT_TRUE(waitFor([&] { return source.output().contains("half "); })) << source.output().toStdString();
+    ASSERT_TRUE(TestSupport::fillFolderEventQueue(folder, queue));
+    ASSERT_TRUE(waitFor([&] { return over(); }, 60000)) << source.output().toStdString();
+    ASSERT_EQ(heard.errors, QStringList());
+    const QString report = QDir(folder).filePath(QStringLiteral("report.pdf"));
+    ASSERT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(report)});
+    EXPECT_EQ(heard.sizes, QList<qint64>{size}) << "handed over before its writer finished";
+    EXPECT_TRUE(holdsRepeated(report, patternBytes, size));
 }
