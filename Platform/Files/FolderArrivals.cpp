@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +35,31 @@ QString joined(const QString& folder, const QString& name) { return folder.isEmp
 int addWatch(int inotify, int fd)
 {
     return ::inotify_add_watch(inotify, QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), kEvents);
+}
+
+// Whether anybody has the file open to write now, where the kernel can
+// tell: it grants a read lease only on a file nobody has open for writing.
+// None where it cannot (a file of another owner, leases turned off, a file
+// system without them).
+std::optional<bool> openToWrite(int folder, const char* name)
+{
+    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<bool> open;
+    // A writer that opens it in the moment the lease is held breaks it, and
+    // the kernel signals the holder: with SIGURG, which nobody heeds, never
+    // SIGIO, which would end the program.
+    if (::fcntl(fd, F_SETSIG, SIGURG) == 0) {
+        if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+            ::fcntl(fd, F_SETLEASE, F_UNLCK);
+            open = false;
+        } else if (errno == EAGAIN) {
+            open = true;
+        }
+    }
+    ::close(fd);
+    return open;
 }
 
 } // namespace
@@ -257,13 +284,20 @@ void FolderArrivals::readFolder(const QString& path, int fd, bool again, QSet<QS
             if (known == m_files.end())
                 m_files.insert(below, File{0, true});
             else if (again)
-                known->whole = true;
+                readAgain(*known, fd, encoded);
         } else if (S_ISDIR(st.st_mode)) {
             const OpenFolder inner = OpenFolder::at(fd, encoded);
             if (inner.isOpen())
                 readFolder(below, inner.fd(), again, found);
         }
     }
+}
+
+void FolderArrivals::readAgain(File& file, int folder, const QByteArray& name)
+{
+    file.whole = true;
+    if (file.opens > 0 && openToWrite(folder, name.constData()) == false)
+        file.opens = 0;
 }
 
 void FolderArrivals::forgetFolder(const QString& path)
@@ -312,9 +346,10 @@ void FolderArrivals::readAgain()
     // What the folder holds now is all there is to know: each file there
     // counts as written whole (what became of it on the way was lost), and
     // a name no longer there is no file of ours. A file known open stays
-    // open until its close is seen: its writer may still be writing, and
-    // the close that would tell may not have come yet. A folder that cannot
-    // be read vouches for none.
+    // open (its writer may still be writing) until its close is seen, or
+    // until the kernel shows that nobody has it open to write any more (the
+    // close that would tell was lost). A folder that cannot be read vouches
+    // for none.
     std::vector<QByteArray> names;
     if (folder.names(names) != 0)
         names.clear();
@@ -332,8 +367,7 @@ void FolderArrivals::readAgain()
         appear(name);
         if (S_ISREG(st.st_mode)) {
             found.insert(name);
-            File& file = m_files[name];
-            file.whole = true;
+            readAgain(m_files[name], folder.fd(), encoded);
         } else if (S_ISDIR(st.st_mode)) {
             const OpenFolder inner = OpenFolder::at(folder.fd(), encoded);
             if (!inner.isOpen())

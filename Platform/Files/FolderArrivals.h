@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -27,7 +28,8 @@ namespace Platform {
 // of them is (a folder's files are written inside it, after it), and as
 // open while any of them is. Only what happens after the watch starts is seen; when more
 // happens than the kernel's queue holds, what the folder holds is read
-// again from it, and what was open stays open until it is seen closed.
+// again from it, and what was open stays open until it is seen closed (or
+// the kernel shows nobody has it open to write any more).
 class FolderArrivals {
 public:
     struct Told {
@@ -100,6 +102,9 @@ private:
     void recount(const QString& name);
     // After the kernel lost changes: what the folder holds now, read from it.
     void readAgain();
+    // A file found in the folder then: written whole, and still open only
+    // while somebody may still have it open to write.
+    void readAgain(File& file, int folder, const QByteArray& name);
 
     QString m_folder;
     int m_descriptor = -1;

@@ -319,8 +319,10 @@ TEST(FolderArrivals, AFolderCountsOnceEveryFileInItIsWrittenWhole)
 // A writer that opened its file before the kernel's queue overflowed may
 // write more after: read from the folder again, the file is still open (to
 // read or to write, as before), and counts as written whole only once it
-// has been closed after writing; as does a file in a folder inside. A
-// folder made and filled while the queue overflowed is read whole.
+// has been closed after writing; as does a file in a folder inside. One
+// whose close was lost in the overflow is not held open for ever: the
+// kernel tells nobody has it open to write. A folder made and filled while
+// the queue overflowed is read whole.
 TEST(FolderArrivals, AFileOpenWhenTheKernelsQueueOverflowedStaysOpenUntilItsClose)
 {
     const TestSupport::FolderEventQueue queue = TestSupport::folderEventQueue();
@@ -335,10 +337,14 @@ TEST(FolderArrivals, AFileOpenWhenTheKernelsQueueOverflowedStaysOpenUntilItsClos
     ASSERT_TRUE(write(report, "first half"));
     ASSERT_TRUE(write(table, "1,2"));
     watched.arrivals.drain();
+    const QString draft = watched.folder.filePath(QStringLiteral("draft.txt"));
+    ASSERT_TRUE(write(draft, "draft"));
     const int reportFd = ::open(QFile::encodeName(report).constData(), O_WRONLY | O_APPEND);
     const int tableFd = ::open(QFile::encodeName(table).constData(), O_WRONLY | O_APPEND);
+    const int draftFd = ::open(QFile::encodeName(draft).constData(), O_WRONLY | O_APPEND);
     ASSERT_GE(reportFd, 0);
     ASSERT_GE(tableFd, 0);
+    ASSERT_GE(draftFd, 0);
     watched.arrivals.drain();
     ASSERT_TRUE(watched.arrivals.isOpen(QStringLiteral("report.pdf")));
     EXPECT_TRUE(watched.arrivals.isOpen(QStringLiteral("Charts")));
@@ -347,6 +353,8 @@ TEST(FolderArrivals, AFileOpenWhenTheKernelsQueueOverflowedStaysOpenUntilItsClos
     // holds, and fills a folder in it meanwhile.
     ASSERT_TRUE(write(watched.folder.filePath(QStringLiteral("other.txt")), "other"));
     ASSERT_TRUE(TestSupport::fillFolderEventQueue(watched.dir.path(), queue));
+    // One writer closes its file while nobody hears it.
+    ASSERT_EQ(::close(draftFd), 0);
     ASSERT_TRUE(watched.folder.mkpath(QStringLiteral("Maps/inner")));
     ASSERT_TRUE(write(watched.folder.filePath(QStringLiteral("Maps/inner/map.txt")), "map"));
     watched.arrivals.drain();
@@ -355,6 +363,18 @@ TEST(FolderArrivals, AFileOpenWhenTheKernelsQueueOverflowedStaysOpenUntilItsClos
     EXPECT_TRUE(watched.arrivals.isOpen(QStringLiteral("Charts"))) << "the open of a file in it was forgotten";
     EXPECT_FALSE(watched.arrivals.isOpen(QStringLiteral("other.txt")));
     EXPECT_TRUE(watched.arrivals.written().contains(QStringLiteral("Maps")));
+    // The kernel tells that nobody has it open to write any more (it grants
+    // a read lease), where it can.
+    const int probe = ::open(QFile::encodeName(draft).constData(), O_RDONLY);
+    ASSERT_GE(probe, 0);
+    const bool leases = ::fcntl(probe, F_SETLEASE, F_RDLCK) == 0;
+    ::fcntl(probe, F_SETLEASE, F_UNLCK);
+    ::close(probe);
+    if (leases) {
+        EXPECT_FALSE(watched.arrivals.isOpen(QStringLiteral("draft.txt"))) << "a close nobody heard holds it open";
+    } else {
+        std::printf("leases are not granted here: a close lost in the overflow is not checked\n");
+    }
 
     // The writers go on after their pause, then close.
     ASSERT_TRUE(writeAt(reportFd, ", second half"));
@@ -367,8 +387,8 @@ TEST(FolderArrivals, AFileOpenWhenTheKernelsQueueOverflowedStaysOpenUntilItsClos
     watched.arrivals.drain();
     QStringList written = watched.arrivals.written();
     written.sort();
-    EXPECT_EQ(written, (QStringList{QStringLiteral("Charts"), QStringLiteral("Maps"), QStringLiteral("other.txt"),
-                                    QStringLiteral("report.pdf")}));
+    EXPECT_EQ(written, (QStringList{QStringLiteral("Charts"), QStringLiteral("Maps"), QStringLiteral("draft.txt"),
+                                    QStringLiteral("other.txt"), QStringLiteral("report.pdf")}));
     EXPECT_FALSE(watched.arrivals.isOpen(QStringLiteral("report.pdf")));
     EXPECT_FALSE(watched.arrivals.isOpen(QStringLiteral("Charts")));
 }
