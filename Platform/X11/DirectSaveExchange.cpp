@@ -1,5 +1,6 @@
 #include "Platform/X11/DirectSaveExchange.h"
 
+#include "Platform/Files/FileCopy.h"
 #include "Platform/Files/FolderArrivals.h"
 #include "Platform/Files/OpenFolder.h"
 #include "Platform/Files/PieceWriter.h"
@@ -21,7 +22,6 @@
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace Platform::X11 {
 namespace {
@@ -78,34 +78,24 @@ ReceivedEntry lookAtEntry(const QString& path)
     return {S_ISREG(st.st_mode), S_ISDIR(st.st_mode), S_ISREG(st.st_mode) && st.st_nlink > 1};
 }
 
-// The folder of that name in the receiving folder, opened without following a link.
-OpenFolder openReceived(const QString& folder, const QString& name)
+// Every regular file in the tree of that name in the receiving folder, with
+// the descriptor of the folder it lies in, its name there and what the
+// system says of it; never through a link.
+void eachFileBelow(const QString& folder, const QString& name,
+                   const std::function<void(int, const QByteArray&, const struct stat&)>& each)
 {
     const OpenFolder receiving = OpenFolder::path(QFile::encodeName(folder));
-    return receiving.isOpen() ? OpenFolder::at(receiving.fd(), QFile::encodeName(name)) : OpenFolder();
-}
-
-// Every regular file in the tree below an open folder, with the descriptor
-// of the folder it lies in, its name there and what the system says of it;
-// down one name at a time, never through a link.
-void eachFileBelow(int fd, const std::function<void(int, const QByteArray&, const struct stat&)>& each)
-{
-    const OpenFolder self = OpenFolder::at(fd, ".");
-    std::vector<QByteArray> names;
-    if (self.names(names) != 0)
+    if (!receiving.isOpen())
         return;
-    for (const QByteArray& name : names) {
-        struct stat st {};
-        if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (S_ISREG(st.st_mode)) {
-            each(fd, name, st);
-        } else if (S_ISDIR(st.st_mode)) {
-            const OpenFolder inner = OpenFolder::at(fd, name);
-            if (inner.isOpen())
-                eachFileBelow(inner.fd(), each);
-        }
-    }
+    // A folder in it that cannot be listed ends the walk: what was not seen is not told.
+    const FileCopy::Failure ended = FileCopy::walk(
+        {receiving.fd(), QFile::encodeName(name), QFile::encodeName(QDir(folder).filePath(name))},
+        [&](int in, const struct stat&, const QByteArray& entry, const QByteArray&, const struct stat& st) {
+            if (S_ISREG(st.st_mode))
+                each(in, entry, st);
+            return 0;
+        });
+    Q_UNUSED(ended);
 }
 
 // A file in the folder that has another name elsewhere could be any file of
@@ -122,16 +112,13 @@ bool refuseLinked(const QString& folder, const QString& name)
     }
     if (!entry.folder)
         return false;
-    const OpenFolder received = openReceived(folder, name);
-    if (!received.isOpen())
-        return false;
     QHash<QPair<dev_t, ino_t>, nlink_t> inside;
-    eachFileBelow(received.fd(), [&](int, const QByteArray&, const struct stat& st) {
+    eachFileBelow(folder, name, [&](int, const QByteArray&, const struct stat& st) {
         if (st.st_nlink > 1)
             ++inside[{st.st_dev, st.st_ino}];
     });
     bool linked = false;
-    eachFileBelow(received.fd(), [&](int fd, const QByteArray& file, const struct stat& st) {
+    eachFileBelow(folder, name, [&](int fd, const QByteArray& file, const struct stat& st) {
         if (st.st_nlink > 1 && inside.value({st.st_dev, st.st_ino}) < st.st_nlink) {
             ::unlinkat(fd, file.constData(), 0);
             linked = true;
@@ -143,10 +130,8 @@ bool refuseLinked(const QString& folder, const QString& name)
 // Whether a folder in the receiving folder holds no file at all, at any depth.
 bool holdsNoFile(const QString& folder, const QString& name)
 {
-    const OpenFolder received = openReceived(folder, name);
     bool any = false;
-    if (received.isOpen())
-        eachFileBelow(received.fd(), [&](int, const QByteArray&, const struct stat&) { any = true; });
+    eachFileBelow(folder, name, [&](int, const QByteArray&, const struct stat&) { any = true; });
     return !any;
 }
 

@@ -500,6 +500,55 @@ TEST_F(DirectSaveLive, AFileWithAnotherNameElsewhereIsNotTaken)
     EXPECT_TRUE(holdsRepeated(mine, patternBytes, patternBytes.size()));
 }
 
+// A source that says "S" and then puts a folder in our folder: handed over
+// as a folder once its files are written, also with a file that has two
+// names inside it (an archive keeps hard links); one that gives a file of
+// the user's a name inside it hands over nothing, and that name goes.
+TEST_F(DirectSaveLive, AFolderIsHandedOverUnlessAFileInItHasAnotherNameElsewhere)
+{
+    struct Case {
+        const char* name;
+        bool linkedElsewhere;
+    };
+    const Case cases[] = {{"a file with a second name in the folder", false},
+                          {"a file of the user's given a name in the folder", true}};
+    finishOnRelease = false;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QString mine = dir.filePath(QStringLiteral("Private.txt"));
+        QFile::remove(mine);
+        ASSERT_TRUE(QFile::copy(pattern, mine));
+        ASSERT_TRUE(askForReport(QStringLiteral("L"), QStringLiteral("gated")));
+        ASSERT_TRUE(waitFor([&] { return heard.released == 1; })) << source.output().toStdString();
+        // What the source writes once the drop is over.
+        const QDir charts(QDir(folder).filePath(QStringLiteral("Charts")));
+        ASSERT_TRUE(charts.mkpath(QStringLiteral(".")));
+        QFile tides(charts.filePath(QStringLiteral("Tides.csv")));
+        ASSERT_TRUE(tides.open(QIODevice::WriteOnly) && tides.write("6,4.2\n") == 6);
+        tides.close();
+        const QByteArray second = QFile::encodeName(charts.filePath(QStringLiteral("Copy.csv")));
+        ASSERT_EQ(::link(QFile::encodeName(each.linkedElsewhere ? mine : tides.fileName()).constData(),
+                         second.constData()),
+                  0);
+        ASSERT_TRUE(waitFor([&] { return over(); })) << source.output().toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(mine).constData(), &st), 0);
+        EXPECT_TRUE(holdsRepeated(mine, patternBytes, patternBytes.size()));
+        if (each.linkedElsewhere) {
+            EXPECT_TRUE(heard.files.isEmpty());
+            ASSERT_EQ(heard.errors.size(), 1);
+            EXPECT_TRUE(heard.errors.first().contains(QStringLiteral("another name elsewhere")))
+                << heard.errors.first().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(QString::fromLocal8Bit(second)));
+            EXPECT_EQ(st.st_nlink, 1u);
+        } else {
+            ASSERT_EQ(heard.errors, QStringList());
+            EXPECT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(charts.path())});
+            EXPECT_TRUE(QFileInfo::exists(QString::fromLocal8Bit(second)));
+        }
+    }
+}
+
 // Quitting (or the last tool that watches drags turning off) stops the
 // watch while a file is still being handed over: the reader hears it
 // failed, and the half-written file and its folder go.
