@@ -351,7 +351,7 @@ protected:
         const std::optional<QPoint> row = window.firstRow();
         ASSERT_TRUE(row) << program << " never listed the archive";
         if (QByteArray(program) == "engrampa")
-            pressTaken = [&] { return TestSupport::ArchiveWindow::picked(*row); };
+            pressTaken = [at = *row] { return TestSupport::ArchiveWindow::picked(at); };
         ShelfPanel* panel = nullptr;
         ASSERT_NO_FATAL_FAILURE(dragUntilPanelIn(*row, *row + QPoint(-150, 120), program, panel));
         ASSERT_TRUE(pointer.glide(*row + QPoint(-150, 120), panel->geometry().center(), 16))
