@@ -1,6 +1,8 @@
 #include "Platform/X11/DirectSaveExchange.h"
 
+#include "Platform/Files/FileCopy.h"
 #include "Platform/Files/FolderArrivals.h"
+#include "Platform/Files/OpenFolder.h"
 #include "Platform/Files/PieceWriter.h"
 #include "Platform/Files/PlainReason.h"
 #include "Platform/Pasteboard/PromisedName.h"
@@ -9,11 +11,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QPair>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,7 +66,8 @@ Part readPart(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t prop
 
 struct ReceivedEntry {
     bool regular = false;  // a regular file, not a link to one
-    bool linked = false;   // it has more than one name
+    bool folder = false;   // a folder, not a link to one
+    bool linked = false;   // a regular file with more than one name
 };
 
 ReceivedEntry lookAtEntry(const QString& path)
@@ -68,17 +75,64 @@ ReceivedEntry lookAtEntry(const QString& path)
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
-    return {S_ISREG(st.st_mode), S_ISREG(st.st_mode) && st.st_nlink > 1};
+    return {S_ISREG(st.st_mode), S_ISDIR(st.st_mode), S_ISREG(st.st_mode) && st.st_nlink > 1};
+}
+
+// Every regular file in the tree of that name in the receiving folder, with
+// the descriptor of the folder it lies in, its name there and what the
+// system says of it; never through a link.
+void eachFileBelow(const QString& folder, const QString& name,
+                   const std::function<void(int, const QByteArray&, const struct stat&)>& each)
+{
+    const OpenFolder receiving = OpenFolder::path(QFile::encodeName(folder));
+    if (!receiving.isOpen())
+        return;
+    // A folder in it that cannot be listed ends the walk: what was not seen is not told.
+    const FileCopy::Failure ended = FileCopy::walk(
+        {receiving.fd(), QFile::encodeName(name), QFile::encodeName(QDir(folder).filePath(name))},
+        [&](int in, const struct stat&, const QByteArray& entry, const QByteArray&, const struct stat& st) {
+            if (S_ISREG(st.st_mode))
+                each(in, entry, st);
+            return 0;
+        });
+    Q_UNUSED(ended);
 }
 
 // A file in the folder that has another name elsewhere could be any file of
-// the user's: its name in our folder is removed (the file itself stays).
-bool refuseLinked(const QString& path)
+// the user's: its name in our folder is removed (the file itself stays). In
+// a folder that came, a file may have several names inside it (an archive
+// keeps hard links), but none outside.
+bool refuseLinked(const QString& folder, const QString& name)
 {
-    if (!lookAtEntry(path).linked)
+    const QString path = QDir(folder).filePath(name);
+    const ReceivedEntry entry = lookAtEntry(path);
+    if (entry.linked) {
+        ::unlink(QFile::encodeName(path).constData());
+        return true;
+    }
+    if (!entry.folder)
         return false;
-    ::unlink(QFile::encodeName(path).constData());
-    return true;
+    QHash<QPair<dev_t, ino_t>, nlink_t> inside;
+    eachFileBelow(folder, name, [&](int, const QByteArray&, const struct stat& st) {
+        if (st.st_nlink > 1)
+            ++inside[{st.st_dev, st.st_ino}];
+    });
+    bool linked = false;
+    eachFileBelow(folder, name, [&](int fd, const QByteArray& file, const struct stat& st) {
+        if (st.st_nlink > 1 && inside.value({st.st_dev, st.st_ino}) < st.st_nlink) {
+            ::unlinkat(fd, file.constData(), 0);
+            linked = true;
+        }
+    });
+    return linked;
+}
+
+// Whether a folder in the receiving folder holds no file at all, at any depth.
+bool holdsNoFile(const QString& folder, const QString& name)
+{
+    bool any = false;
+    eachFileBelow(folder, name, [&](int, const QByteArray&, const struct stat&) { any = true; });
+    return !any;
 }
 
 QString linkedFileWords()
@@ -324,8 +378,10 @@ void DirectSaveExchange::saved()
 {
     if (!m_arrivals) {
         // Without a watch, whatever is there when the source says it saved.
-        const QStringList names =
-            QDir(m_ask.folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        const QStringList names = QDir(m_ask.folder)
+                                      .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden |
+                                                     QDir::System,
+                                                 QDir::Name);
         if (!takeFiles(names, Taking::whatever))
             fail(QStringLiteral("The program said it saved the file, but it is not there."));
         return;
@@ -344,7 +400,7 @@ void DirectSaveExchange::saved()
     bool linked = false;
     const QDir folder(m_ask.folder);
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        linked = refuseLinked(folder.filePath(name)) || linked;
+        linked = refuseLinked(m_ask.folder, name) || linked;
     if (linked) {
         fail(linkedFileWords());
         return;
@@ -374,14 +430,16 @@ bool DirectSaveExchange::isInterim(const QString& name)
 bool DirectSaveExchange::takeFiles(const QStringList& names, Taking taking)
 {
     const QDir folder(m_ask.folder);
-    // Regular files still there, each with no other name.
+    // Regular files and folders still there, each file with no other name.
     QStringList present;
     bool linked = false;
     for (const QString& name : names) {
-        const QString path = folder.filePath(name);
-        if (!lookAtEntry(path).regular)
+        // A folder with no file in it is none the source saved (another
+        // program may make and remove one there).
+        const ReceivedEntry entry = lookAtEntry(folder.filePath(name));
+        if (!entry.regular && !(entry.folder && !holdsNoFile(m_ask.folder, name)))
             continue;
-        if (refuseLinked(path)) {
+        if (refuseLinked(m_ask.folder, name)) {
             linked = true;
             continue;
         }

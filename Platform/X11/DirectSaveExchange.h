@@ -30,15 +30,17 @@ namespace Platform::X11 {
 // file there, "F" when it failed, or "E" when we should take the bytes as
 // "application/octet-stream" and write the file ourselves.
 //
-// Only regular files inside the folder, with no other name elsewhere, count;
-// nothing outside the folder is ever written. The folder is one receipt's
-// alone, so every file the source finishes there is handed over: the one at
-// the place we named and whatever else it wrote beside it (an archive
-// manager writes every member dragged together there). The folder is
-// watched from the start, so a file counts once it has been written whole
-// (closed after writing, and not written to since), and the files are taken
-// only once the source has stopped writing: nothing is being written there
-// and nothing has been for a moment (settleSeconds), whether the source
+// Only regular files and folders inside the folder, with no file that has
+// another name elsewhere, count; nothing outside the folder is ever written.
+// The folder is one receipt's alone, so everything the source finishes there
+// is handed over: the file at the place we named and whatever else it wrote
+// beside it (an archive manager writes every member dragged together there,
+// files and folders). The folder is watched from the start, so a file counts
+// once it has been written whole (closed after writing, and not written to
+// since), and a folder (one dragged out of an archive) once it holds files
+// and every one has; a folder with no file in it never counts. The files are
+// taken only once the source has stopped writing: nothing is being written
+// there and nothing has been for a moment (settleSeconds), whether the source
 // wrote before its "S" or after it. Some sources (archive managers) answer
 // "S" first and write the file only once the drop has ended: then the drop
 // is let go (released) and the folder watched until it has stayed quiet;

@@ -132,6 +132,7 @@ private:
 // What one receipt told.
 struct Heard {
     QList<QUrl> files;
+    QList<qint64> sizes;  // each file's, as it was handed over
     QStringList errors;
     int readerCalls = 0;
     int released = 0;
@@ -256,8 +257,10 @@ protected:
         DirectSaveExchange::Told told;
         told.reader = [this](const QUrl& file, const QString& error) {
             ++heard.readerCalls;
-            if (error.isEmpty())
+            if (error.isEmpty()) {
                 heard.files << file;
+                heard.sizes << QFileInfo(file.toLocalFile()).size();
+            }
             else
                 heard.errors << error;
         };
@@ -623,6 +626,55 @@ TEST_F(DirectSaveLive, AFileWithAnotherNameElsewhereIsNotTaken)
     EXPECT_TRUE(holdsRepeated(mine, patternBytes, patternBytes.size()));
 }
 
+// A source that says "S" and then puts a folder in our folder: handed over
+// as a folder once its files are written, also with a file that has two
+// names inside it (an archive keeps hard links); one that gives a file of
+// the user's a name inside it hands over nothing, and that name goes.
+TEST_F(DirectSaveLive, AFolderIsHandedOverUnlessAFileInItHasAnotherNameElsewhere)
+{
+    struct Case {
+        const char* name;
+        bool linkedElsewhere;
+    };
+    const Case cases[] = {{"a file with a second name in the folder", false},
+                          {"a file of the user's given a name in the folder", true}};
+    finishOnRelease = false;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QString mine = dir.filePath(QStringLiteral("Private.txt"));
+        QFile::remove(mine);
+        ASSERT_TRUE(QFile::copy(pattern, mine));
+        ASSERT_TRUE(askForReport(QStringLiteral("L"), QStringLiteral("gated")));
+        ASSERT_TRUE(waitFor([&] { return heard.released == 1; })) << source.output().toStdString();
+        // What the source writes once the drop is over.
+        const QDir charts(QDir(folder).filePath(QStringLiteral("Charts")));
+        ASSERT_TRUE(charts.mkpath(QStringLiteral(".")));
+        QFile tides(charts.filePath(QStringLiteral("Tides.csv")));
+        ASSERT_TRUE(tides.open(QIODevice::WriteOnly) && tides.write("6,4.2\n") == 6);
+        tides.close();
+        const QByteArray second = QFile::encodeName(charts.filePath(QStringLiteral("Copy.csv")));
+        ASSERT_EQ(::link(QFile::encodeName(each.linkedElsewhere ? mine : tides.fileName()).constData(),
+                         second.constData()),
+                  0);
+        ASSERT_TRUE(waitFor([&] { return over(); })) << source.output().toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(mine).constData(), &st), 0);
+        EXPECT_TRUE(holdsRepeated(mine, patternBytes, patternBytes.size()));
+        if (each.linkedElsewhere) {
+            EXPECT_TRUE(heard.files.isEmpty());
+            ASSERT_EQ(heard.errors.size(), 1);
+            EXPECT_TRUE(heard.errors.first().contains(QStringLiteral("another name elsewhere")))
+                << heard.errors.first().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(QString::fromLocal8Bit(second)));
+            EXPECT_EQ(st.st_nlink, 1u);
+        } else {
+            ASSERT_EQ(heard.errors, QStringList());
+            EXPECT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(charts.path())});
+            EXPECT_TRUE(QFileInfo::exists(QString::fromLocal8Bit(second)));
+        }
+    }
+}
+
 // Quitting (or the last tool that watches drags turning off) stops the
 // watch while a file is still being handed over: the reader hears it
 // failed, and the half-written file and its folder go.
@@ -934,4 +986,36 @@ TEST_F(DirectSaveLive, ASetOfFilesPastTheKernelsQueueIsHandedOverWhole)
             ASSERT_TRUE(handed.contains(file)) << file.toLocalFile().toStdString() << " was not handed over";
         }
     }
+}
+
+// A source that says "S" at once, writes half its file once the drop is
+// done, closes it, opens it again and writes the rest 3 s later; meanwhile
+// another program reads the folder over and over, past what the kernel's
+// queue of folder events holds, while this program's thread reads none of
+// it. Read from the folder again after the overflow, the file is still open
+// to its writer: it is handed over whole, never as the half there at the
+// overflow.
+TEST_F(DirectSaveLive, AFileStillOpenWhenTheKernelsQueueOverflowedIsHandedOverWhole)
+{
+    const TestSupport::FolderEventQueue queue = TestSupport::folderEventQueue();
+    ASSERT_GT(queue.length, 0) << "fs.inotify.max_queued_events could not be read";
+    if (!queue.fillable())
+        GTEST_SKIP() << "the kernel queues " << queue.length << " events, too many to fill here";
+    constexpr qint64 size = 200000;
+    const QString content = dir.filePath(QStringLiteral("content.bin"));
+    QFile file(content);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(repeated(patternBytes, 0, size)) == size);
+    file.close();
+    ASSERT_TRUE(anew());
+    ASSERT_TRUE(source.startDirectSaveSource("report.pdf", QStringLiteral("W"), content,
+                                             {QStringLiteral("own"), QStringLiteral("pause=3000")}));
+    ask("report.pdf");
+    ASSERT_TRUE(waitFor([&] { return source.output().contains("half "); })) << source.output().toStdString();
+    ASSERT_TRUE(TestSupport::fillFolderEventQueue(folder, queue));
+    ASSERT_TRUE(waitFor([&] { return over(); }, 60000)) << source.output().toStdString();
+    ASSERT_EQ(heard.errors, QStringList());
+    const QString report = QDir(folder).filePath(QStringLiteral("report.pdf"));
+    ASSERT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(report)});
+    EXPECT_EQ(heard.sizes, QList<qint64>{size}) << "handed over before its writer finished";
+    EXPECT_TRUE(holdsRepeated(report, patternBytes, size));
 }
