@@ -1,6 +1,8 @@
 #include "Platform/X11/DirectSaveExchange.h"
 
+#include "Platform/Files/FileCopy.h"
 #include "Platform/Files/FolderArrivals.h"
+#include "Platform/Files/OpenFolder.h"
 #include "Platform/Files/PieceWriter.h"
 #include "Platform/Files/PlainReason.h"
 #include "Platform/Pasteboard/PromisedName.h"
@@ -9,11 +11,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QPair>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,7 +66,8 @@ Part readPart(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t prop
 
 struct ReceivedEntry {
     bool regular = false;  // a regular file, not a link to one
-    bool linked = false;   // it has more than one name
+    bool folder = false;   // a folder, not a link to one
+    bool linked = false;   // a regular file with more than one name
 };
 
 ReceivedEntry lookAtEntry(const QString& path)
@@ -68,17 +75,64 @@ ReceivedEntry lookAtEntry(const QString& path)
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
-    return {S_ISREG(st.st_mode), S_ISREG(st.st_mode) && st.st_nlink > 1};
+    return {S_ISREG(st.st_mode), S_ISDIR(st.st_mode), S_ISREG(st.st_mode) && st.st_nlink > 1};
+}
+
+// Every regular file in the tree of that name in the receiving folder, with
+// the descriptor of the folder it lies in, its name there and what the
+// system says of it; never through a link.
+void eachFileBelow(const QString& folder, const QString& name,
+                   const std::function<void(int, const QByteArray&, const struct stat&)>& each)
+{
+    const OpenFolder receiving = OpenFolder::path(QFile::encodeName(folder));
+    if (!receiving.isOpen())
+        return;
+    // A folder in it that cannot be listed ends the walk: what was not seen is not told.
+    const FileCopy::Failure ended = FileCopy::walk(
+        {receiving.fd(), QFile::encodeName(name), QFile::encodeName(QDir(folder).filePath(name))},
+        [&](int in, const struct stat&, const QByteArray& entry, const QByteArray&, const struct stat& st) {
+            if (S_ISREG(st.st_mode))
+                each(in, entry, st);
+            return 0;
+        });
+    Q_UNUSED(ended);
 }
 
 // A file in the folder that has another name elsewhere could be any file of
-// the user's: its name in our folder is removed (the file itself stays).
-bool refuseLinked(const QString& path)
+// the user's: its name in our folder is removed (the file itself stays). In
+// a folder that came, a file may have several names inside it (an archive
+// keeps hard links), but none outside.
+bool refuseLinked(const QString& folder, const QString& name)
 {
-    if (!lookAtEntry(path).linked)
+    const QString path = QDir(folder).filePath(name);
+    const ReceivedEntry entry = lookAtEntry(path);
+    if (entry.linked) {
+        ::unlink(QFile::encodeName(path).constData());
+        return true;
+    }
+    if (!entry.folder)
         return false;
-    ::unlink(QFile::encodeName(path).constData());
-    return true;
+    QHash<QPair<dev_t, ino_t>, nlink_t> inside;
+    eachFileBelow(folder, name, [&](int, const QByteArray&, const struct stat& st) {
+        if (st.st_nlink > 1)
+            ++inside[{st.st_dev, st.st_ino}];
+    });
+    bool linked = false;
+    eachFileBelow(folder, name, [&](int fd, const QByteArray& file, const struct stat& st) {
+        if (st.st_nlink > 1 && inside.value({st.st_dev, st.st_ino}) < st.st_nlink) {
+            ::unlinkat(fd, file.constData(), 0);
+            linked = true;
+        }
+    });
+    return linked;
+}
+
+// Whether a folder in the receiving folder holds no file at all, at any depth.
+bool holdsNoFile(const QString& folder, const QString& name)
+{
+    bool any = false;
+    eachFileBelow(folder, name, [&](int, const QByteArray&, const struct stat&) { any = true; });
+    return !any;
 }
 
 QString linkedFileWords()
@@ -144,8 +198,11 @@ void DirectSaveExchange::start()
     m_nextPart->setInterval(0);
     QObject::connect(m_nextPart.get(), &QTimer::timeout, [this] { readOn(); });
 
-    // Watched before the source hears where to write, so every write there is seen.
-    m_arrivals = std::make_unique<FolderArrivals>(m_ask.folder, FolderArrivals::Told{[this] { folderChanged(); }});
+    // Watched before the source hears where to write, so every write there
+    // is seen. Bytes the source writes there are headway, as bytes it hands
+    // over are: a large file takes a while to extract.
+    m_arrivals = std::make_unique<FolderArrivals>(
+        m_ask.folder, FolderArrivals::Told{[this] { folderChanged(); }, [this] { grewInFolder(); }});
     if (!m_arrivals->isWatching())
         m_arrivals.reset();
 
@@ -159,8 +216,9 @@ void DirectSaveExchange::start()
     xcb_change_property(m_ask.connection, XCB_PROP_MODE_REPLACE, m_ask.source, atom("XdndDirectSave0"),
                         atom("text/plain"), 8, uint32_t(where.size()), where.constData());
     convert(atom("XdndDirectSave0"));
-    m_lastHeard = m_ask.scheduler->clock().seconds();
-    armLimit(m_ask.limit);
+    m_asked = m_ask.scheduler->clock().seconds();
+    m_lastHeard = m_asked;
+    armLimit(std::min(m_ask.limit, m_ask.longest));
 }
 
 void DirectSaveExchange::convert(xcb_atom_t target)
@@ -320,24 +378,29 @@ void DirectSaveExchange::saved()
 {
     if (!m_arrivals) {
         // Without a watch, whatever is there when the source says it saved.
-        const QStringList names =
-            QDir(m_ask.folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        const QStringList names = QDir(m_ask.folder)
+                                      .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden |
+                                                     QDir::System,
+                                                 QDir::Name);
         if (!takeFiles(names, Taking::whatever))
             fail(QStringLiteral("The program said it saved the file, but it is not there."));
         return;
     }
     // What the kernel told before the answer came: a source that writes
-    // first and then answers has written its file whole by now. Unless more
-    // came than the kernel could tell: what was read from the folder instead
-    // is taken only once nothing has been written in it for a moment.
+    // first and then answers has written its files whole by now, and taken
+    // at once when it has stopped writing a moment ago; one that answers
+    // first and writes on is waited for. Unless more came than the kernel
+    // could tell: what was read from the folder instead is taken only once
+    // nothing has been written in it for a moment.
     m_arrivals->drain();
-    if (!m_arrivals->overflowed() && takeFiles(m_arrivals->written(), Taking::finished))
+    const double quiet = m_ask.scheduler->clock().seconds() - m_lastChange;
+    if (!m_arrivals->overflowed() && quiet >= settleSeconds && takeFiles(m_arrivals->written(), Taking::finished))
         return;
     // A file that already has another name is not one being written.
     bool linked = false;
     const QDir folder(m_ask.folder);
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        linked = refuseLinked(folder.filePath(name)) || linked;
+        linked = refuseLinked(m_ask.folder, name) || linked;
     if (linked) {
         fail(linkedFileWords());
         return;
@@ -346,9 +409,10 @@ void DirectSaveExchange::saved()
     // the drop has ended (an archive manager extracts then). The drop is let
     // go and the folder, ours alone, watched until it has stayed quiet.
     m_stage = Stage::awaitingFile;
-    if (!m_arrivals->written().isEmpty()) {
-        m_lastChange = m_ask.scheduler->clock().seconds();
-        armSettle(settleSeconds);
+    if (!m_arrivals->written().isEmpty() || m_arrivals->isWriting()) {
+        if (m_arrivals->overflowed())
+            m_lastChange = m_ask.scheduler->clock().seconds();
+        armSettle(leftOf(settleSeconds, m_ask.scheduler->clock().seconds() - m_lastChange));
     }
     if (const auto released = std::move(m_told.released))
         released();
@@ -366,39 +430,38 @@ bool DirectSaveExchange::isInterim(const QString& name)
 bool DirectSaveExchange::takeFiles(const QStringList& names, Taking taking)
 {
     const QDir folder(m_ask.folder);
-    // Regular files still there, each with no other name.
+    // Regular files and folders still there, each file with no other name.
     QStringList present;
     bool linked = false;
     for (const QString& name : names) {
-        const QString path = folder.filePath(name);
-        if (!lookAtEntry(path).regular)
+        // A folder with no file in it is none the source saved (another
+        // program may make and remove one there).
+        const ReceivedEntry entry = lookAtEntry(folder.filePath(name));
+        if (!entry.regular && !(entry.folder && !holdsNoFile(m_ask.folder, name)))
             continue;
-        if (refuseLinked(path)) {
+        if (refuseLinked(m_ask.folder, name)) {
             linked = true;
             continue;
         }
         present.append(name);
     }
-    // The file at the place we named comes alone, as the source meant it;
-    // else what the source wrote under names of its own, leaving out hidden
-    // and partial names unless nothing else is there after a long quiet.
+    // Every file the source wrote, at the place we named and beside it (the
+    // folder is this receipt's alone), leaving out hidden and partial names
+    // unless nothing else is there after a long quiet.
     QStringList chosen;
-    const QString named = QFileInfo(m_path).fileName();
-    if (present.contains(named)) {
-        chosen = {named};
-    } else {
-        for (const QString& name : std::as_const(present))
-            if (!isInterim(name))
-                chosen.append(name);
-        if (chosen.isEmpty() && taking == Taking::whatever)
-            chosen = present;
-    }
+    for (const QString& name : std::as_const(present))
+        if (!isInterim(name))
+            chosen.append(name);
+    if (chosen.isEmpty() && taking == Taking::whatever)
+        chosen = present;
     // An empty file may be one made first and written after; one open may
-    // be being written (whether an open was to write is told at its close).
+    // be being written (whether an open was to write is told at its close);
+    // a file still being written means the source has not finished the set.
     const auto doubtful = [&](const QString& name) {
         return QFileInfo(folder.filePath(name)).size() == 0 || (m_arrivals && m_arrivals->isOpen(name));
     };
-    if (taking == Taking::finished && std::any_of(chosen.begin(), chosen.end(), doubtful))
+    if (taking == Taking::finished && ((m_arrivals && m_arrivals->isWriting()) ||
+                                       std::any_of(chosen.begin(), chosen.end(), doubtful)))
         chosen.clear();
     std::sort(chosen.begin(), chosen.end());
     if (!chosen.isEmpty()) {
@@ -458,6 +521,10 @@ void DirectSaveExchange::settled()
     }
     if (takeFiles(m_arrivals->written(), Taking::finished))
         return;
+    // A file still being written: the source goes on, and its next change
+    // starts the wait again (the limit ends one gone quiet for good).
+    if (m_arrivals->isWriting())
+        return;
     // What is there (a hidden or partial name, an empty file) may yet be
     // renamed or written: it is taken only once the folder has stayed quiet
     // far longer. Nothing there at all: the next change starts the wait again.
@@ -474,6 +541,13 @@ void DirectSaveExchange::heard()
     m_lastHeard = m_ask.scheduler->clock().seconds();
 }
 
+void DirectSaveExchange::grewInFolder()
+{
+    // What the source hands over is written there by us, and counted as it comes.
+    if (m_stage != Stage::fetchingData)
+        heard();
+}
+
 void DirectSaveExchange::armLimit(double seconds)
 {
     m_limit = m_ask.scheduler->after(seconds, [this] {
@@ -486,9 +560,21 @@ void DirectSaveExchange::limitPassed()
 {
     if (m_over)
         return;
-    const double quiet = m_ask.scheduler->clock().seconds() - m_lastHeard;
+    // Bytes the kernel has told of since count as headway.
+    if (m_arrivals)
+        m_arrivals->drain();
+    if (m_over)
+        return;
+    const double now = m_ask.scheduler->clock().seconds();
+    const double quiet = now - m_lastHeard;
+    const double lasted = now - m_asked;
+    if (quiet < m_ask.limit && lasted < m_ask.longest) {
+        armLimit(std::min(leftOf(m_ask.limit, quiet), leftOf(m_ask.longest, lasted)));
+        return;
+    }
+    // Still making headway at the outer bound: whatever is there is not all of it.
     if (quiet < m_ask.limit) {
-        armLimit(leftOf(m_ask.limit, quiet));
+        fail(QStringLiteral("The program took too long to save the file."));
         return;
     }
     switch (m_stage) {

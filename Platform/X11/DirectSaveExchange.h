@@ -30,17 +30,23 @@ namespace Platform::X11 {
 // file there, "F" when it failed, or "E" when we should take the bytes as
 // "application/octet-stream" and write the file ourselves.
 //
-// Only regular files inside the folder, with no other name elsewhere, count:
-// the one at the place we named, or, when a source kept only the folder, what
-// it wrote there; nothing outside the folder is ever written. The folder is
-// watched from the start, so a file counts once it has been written whole
-// (closed after writing, and not written to since). Some sources (archive
-// managers) answer "S" first and write the file only once the drop has
-// ended: then the drop is let go (released) and the folder watched until
-// nothing has been written in it for a moment (settleSeconds); then what the
-// source ended with is taken: a temporary file renamed to the real name is
-// taken under that name, and a file made empty and written after only once
-// written. A hidden or partial name, an empty file, or a file open (to read,
+// Only regular files and folders inside the folder, with no file that has
+// another name elsewhere, count; nothing outside the folder is ever written.
+// The folder is one receipt's alone, so everything the source finishes there
+// is handed over: the file at the place we named and whatever else it wrote
+// beside it (an archive manager writes every member dragged together there,
+// files and folders). The folder is watched from the start, so a file counts
+// once it has been written whole (closed after writing, and not written to
+// since), and a folder (one dragged out of an archive) once it holds files
+// and every one has; a folder with no file in it never counts. The files are
+// taken only once the source has stopped writing: nothing is being written
+// there and nothing has been for a moment (settleSeconds), whether the source
+// wrote before its "S" or after it. Some sources (archive managers) answer
+// "S" first and write the file only once the drop has ended: then the drop
+// is let go (released) and the folder watched until it has stayed quiet;
+// then what the source ended with is taken: a temporary file renamed to the
+// real name is taken under that name, and a file made empty and written
+// after only once written. A hidden or partial name, an empty file, or a file open (to read,
 // or to write again: the kernel tells which only at its close) may yet be
 // renamed or written: it is taken only when nothing has been written in the
 // folder for far longer (doubtSeconds), or at the limit, and only when
@@ -51,10 +57,12 @@ namespace Platform::X11 {
 // for a moment: all of what the source saved, never part of it.
 // Bytes handed over, in pieces or in one property however big, are read a
 // part at a time across turns of the event loop and written off this
-// thread as they come. The time limit counts from the ask or, while the
-// source hands bytes over, from the last of them; what happens in the folder
-// never moves it. Waits on the event loop, never blocking it; the reader is
-// called once per file that came, or once with why none did.
+// thread as they come. The time limit counts from the ask or from the last
+// bytes the source made: handed over, or written into the folder (a file
+// there grew); nothing else in the folder moves it, and no receipt lasts
+// longer than longestSeconds from the ask. Waits on the event loop, never
+// blocking it; the reader is called once per file that came, or once with
+// why none did.
 class DirectSaveExchange {
 public:
     // Most bytes a source may hand over as the file.
@@ -74,6 +82,10 @@ public:
     // a source that truly saved an empty file or only a hidden name still
     // hands it over.
     static constexpr double doubtSeconds = 5.0;
+    // The longest a receipt lasts from the ask, however steadily the source
+    // keeps writing or handing bytes over: a large member extracted from a
+    // solid archive onto a slow disk takes minutes, never an hour.
+    static constexpr double longestSeconds = 3600.0;
 
     struct Ask {
         xcb_connection_t* connection = nullptr;
@@ -84,6 +96,7 @@ public:
         QString folder;        // the receiving folder's path
         QByteArray proposed;   // the name as the source proposed it
         double limit = 30.0;   // seconds the source may go without headway
+        double longest = longestSeconds;  // seconds the receipt may last at most
         qint64 most = mostBytes;  // bytes the source may hand over at most
         Scheduler* scheduler = &Scheduler::system();  // the limit's timer, on this thread
     };
@@ -150,6 +163,8 @@ private:
     void armSettle(double seconds);
     void settled();
     void heard();
+    // A file in the folder grew: the source wrote bytes there.
+    void grewInFolder();
     void armLimit(double seconds);
     void limitPassed();
     void fail(const QString& why);
@@ -181,7 +196,8 @@ private:
     Scheduler::Ticket m_limit = 0;
     Scheduler::Ticket m_settle = 0;
     double m_settleDue = 0;   // when the settle timer runs, on the scheduler's clock
-    double m_lastHeard = 0;   // the ask, or the last bytes the source handed over, on the scheduler's clock
+    double m_asked = 0;       // the ask, on the scheduler's clock
+    double m_lastHeard = 0;   // the ask, or the last bytes the source handed over or wrote, on the scheduler's clock
     double m_lastChange = 0;  // the last write in the folder, on the scheduler's clock
 };
 

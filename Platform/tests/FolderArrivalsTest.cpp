@@ -232,3 +232,261 @@ TEST(FolderArrivals, MoreThanTheKernelsQueueHoldsIsReadFromTheFolderItself)
         ASSERT_TRUE(appeared.contains(name)) << name.toStdString() << " never appeared";
     EXPECT_GT(watched.changes, 0);
 }
+
+// Bytes written into a file of the folder are told as it grows, through an
+// open or by a size set longer; a time or mode set alone, a cut, a rename, a
+// second name given to a file, a folder made and removed, and a read are
+// not. A file is being written from its making, or its first write through
+// an open, until that open is closed; one open only to read is not.
+TEST(FolderArrivals, OnlyBytesWrittenIntoAFileAreToldAsGrowth)
+{
+    QTemporaryDir elsewhere;
+    const QString mine = elsewhere.filePath(QStringLiteral("mine.txt"));
+    ASSERT_TRUE(write(mine, "mine"));
+    struct Case {
+        const char* name;
+        // Given the folder and "report.pdf" in it, 6 bytes written and closed.
+        std::function<bool(const QDir& folder, const QByteArray& report)> change;
+        bool grew;
+    };
+    const Case cases[] = {
+        {"bytes written through an open",
+         [](const QDir&, const QByteArray& report) { return write(QFile::decodeName(report), "report and more"); },
+         true},
+        {"its size set longer",
+         [](const QDir&, const QByteArray& report) { return ::truncate(report.constData(), 4096) == 0; }, true},
+        {"its size cut", [](const QDir&, const QByteArray& report) { return ::truncate(report.constData(), 2) == 0; },
+         false},
+        {"its modification time set alone",
+         [](const QDir&, const QByteArray& report) {
+             const timespec times[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
+             return ::utimensat(AT_FDCWD, report.constData(), times, 0) == 0;
+         },
+         false},
+        {"its mode set", [](const QDir&, const QByteArray& report) { return ::chmod(report.constData(), 0600) == 0; },
+         false},
+        {"renamed",
+         [](const QDir& folder, const QByteArray& report) {
+             const QByteArray final = QFile::encodeName(folder.filePath(QStringLiteral("final.pdf")));
+             return std::rename(report.constData(), final.constData()) == 0;
+         },
+         false},
+        {"read",
+         [](const QDir&, const QByteArray& report) {
+             QFile file(QFile::decodeName(report));
+             return file.open(QIODevice::ReadOnly) && file.readAll() == "report";
+         },
+         false},
+        {"a second name given to a file from elsewhere",
+         [&](const QDir& folder, const QByteArray&) {
+             const QByteArray linked = QFile::encodeName(folder.filePath(QStringLiteral("linked.txt")));
+             return ::link(QFile::encodeName(mine).constData(), linked.constData()) == 0;
+         },
+         false},
+        {"a folder made and removed",
+         [](const QDir& folder, const QByteArray&) {
+             return folder.mkdir(QStringLiteral("busy")) && folder.rmdir(QStringLiteral("busy"));
+         },
+         false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        QTemporaryDir dir;
+        int grew = 0;
+        FolderArrivals arrivals(dir.path(), {{}, [&] { ++grew; }});
+        ASSERT_TRUE(dir.isValid() && arrivals.isWatching());
+        const QDir folder(dir.path());
+        ASSERT_TRUE(write(folder.filePath(QStringLiteral("report.pdf")), "report"));
+        arrivals.drain();
+        EXPECT_EQ(grew, 1) << "the first bytes were not told";
+        ASSERT_TRUE(each.change(folder, QFile::encodeName(folder.filePath(QStringLiteral("report.pdf")))));
+        arrivals.drain();
+        EXPECT_EQ(grew > 1, each.grew);
+        EXPECT_FALSE(arrivals.isWriting());
+    }
+
+    QTemporaryDir dir;
+    FolderArrivals arrivals(dir.path(), {});
+    const QByteArray report = QFile::encodeName(QDir(dir.path()).filePath(QStringLiteral("report.pdf")));
+    const int made = ::open(report.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(made, 0);
+    arrivals.drain();
+    EXPECT_TRUE(arrivals.isWriting()) << "a file made and still open";
+    ASSERT_TRUE(writeAt(made, "report"));
+    ASSERT_EQ(::close(made), 0);
+    arrivals.drain();
+    EXPECT_FALSE(arrivals.isWriting());
+    const int read = ::open(report.constData(), O_RDONLY);
+    ASSERT_GE(read, 0);
+    arrivals.drain();
+    EXPECT_FALSE(arrivals.isWriting()) << "a file open only to read";
+    const int again = ::open(report.constData(), O_WRONLY | O_APPEND);
+    ASSERT_GE(again, 0);
+    ASSERT_TRUE(writeAt(again, " and more"));
+    arrivals.drain();
+    EXPECT_TRUE(arrivals.isWriting()) << "a file written to through an open not closed yet";
+    ASSERT_EQ(::close(again), 0);
+    ASSERT_EQ(::close(read), 0);
+    arrivals.drain();
+    EXPECT_FALSE(arrivals.isWriting());
+}
+
+// A folder made in the folder (as an archive manager extracts one) is
+// watched all the way down: it counts as written whole only while it holds
+// files and every one is, and as open while any of them is; a folder moved in came
+// whole, one made and filled before the watch saw it is read as found, and
+// one moved away is gone. Only the folder's own name is among the names
+// that came in.
+TEST(FolderArrivals, AFolderCountsOnceEveryFileInItIsWrittenWhole)
+{
+    WatchedFolder watched;
+    ASSERT_TRUE(watched.isWatching());
+    const QString charts = QStringLiteral("Charts");
+    ASSERT_TRUE(watched.folder.mkdir(charts));
+    watched.arrivals.drain();
+    EXPECT_EQ(watched.arrivals.written(), QStringList()) << "a folder with no file in it taken as written";
+    EXPECT_FALSE(watched.arrivals.isOpen(charts));
+
+    // One file being written, another deeper written whole.
+    QFile first(watched.folder.filePath(QStringLiteral("Charts/first.csv")));
+    ASSERT_TRUE(first.open(QIODevice::WriteOnly));
+    ASSERT_EQ(first.write("1,2"), 3);
+    ASSERT_TRUE(first.flush());
+    ASSERT_TRUE(watched.folder.mkpath(QStringLiteral("Charts/deep")));
+    watched.arrivals.drain();
+    ASSERT_TRUE(write(watched.folder.filePath(QStringLiteral("Charts/deep/second.csv")), "3,4"));
+    watched.arrivals.drain();
+    EXPECT_EQ(watched.arrivals.written(), QStringList()) << "taken as written whole while a file in it is written";
+    EXPECT_TRUE(watched.arrivals.isOpen(charts));
+    first.close();
+    watched.arrivals.drain();
+    EXPECT_EQ(watched.arrivals.written(), QStringList{charts});
+    EXPECT_FALSE(watched.arrivals.isOpen(charts));
+
+    // Read: still written whole, open until closed; written to again: not whole until closed.
+    QFile reading(first.fileName());
+    ASSERT_TRUE(reading.open(QIODevice::ReadOnly));
+    watched.arrivals.drain();
+    EXPECT_EQ(watched.arrivals.written(), QStringList{charts});
+    EXPECT_TRUE(watched.arrivals.isOpen(charts));
+    reading.close();
+    const int fd = ::open(QFile::encodeName(watched.folder.filePath(QStringLiteral("Charts/deep/second.csv"))).constData(),
+                          O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(writeAt(fd, ",5"));
+    watched.arrivals.drain();
+    EXPECT_EQ(watched.arrivals.written(), QStringList());
+    ASSERT_EQ(::close(fd), 0);
+    watched.arrivals.drain();
+    EXPECT_EQ(watched.arrivals.written(), QStringList{charts});
+    EXPECT_FALSE(watched.arrivals.isOpen(charts));
+
+    // Made elsewhere and moved in whole; made and filled before the watch read it.
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir(elsewhere.path()).mkpath(QStringLiteral("Maps/inner")));
+    ASSERT_TRUE(write(QDir(elsewhere.path()).filePath(QStringLiteral("Maps/inner/map.txt")), "map"));
+    ASSERT_EQ(std::rename(QFile::encodeName(QDir(elsewhere.path()).filePath(QStringLiteral("Maps"))).constData(),
+                          QFile::encodeName(watched.folder.filePath(QStringLiteral("Maps"))).constData()),
+              0);
+    ASSERT_TRUE(watched.folder.mkpath(QStringLiteral("Notes/inner")));
+    ASSERT_TRUE(write(watched.folder.filePath(QStringLiteral("Notes/inner/note.txt")), "note"));
+    watched.arrivals.drain();
+    EXPECT_EQ(watched.arrivals.written(), (QStringList{charts, QStringLiteral("Maps"), QStringLiteral("Notes")}));
+
+    // A file made in a folder that was moved in is seen being written.
+    QFile later(watched.folder.filePath(QStringLiteral("Maps/inner/later.txt")));
+    ASSERT_TRUE(later.open(QIODevice::WriteOnly));
+    ASSERT_EQ(later.write("later"), 5);
+    ASSERT_TRUE(later.flush());
+    watched.arrivals.drain();
+    EXPECT_EQ(watched.arrivals.written(), (QStringList{charts, QStringLiteral("Notes")}));
+    later.close();
+    watched.arrivals.drain();
+    EXPECT_EQ(watched.arrivals.written(), (QStringList{charts, QStringLiteral("Notes"), QStringLiteral("Maps")}));
+
+    // Moved away or removed: gone.
+    ASSERT_EQ(std::rename(QFile::encodeName(watched.folder.filePath(charts)).constData(),
+                          QFile::encodeName(QDir(elsewhere.path()).filePath(charts)).constData()),
+              0);
+    ASSERT_TRUE(QDir(watched.folder.filePath(QStringLiteral("Notes"))).removeRecursively());
+    watched.arrivals.drain();
+    EXPECT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("Maps")});
+    EXPECT_EQ(watched.arrivals.appeared(), (QStringList{charts, QStringLiteral("Maps"), QStringLiteral("Notes")}));
+}
+
+// A writer that opened its file before the kernel's queue overflowed may
+// write more after: read from the folder again, the file is still open (to
+// read or to write, as before), and counts as written whole only once it
+// has been closed after writing; as does a file in a folder inside. One
+// whose close was lost in the overflow is not held open for ever: the
+// kernel tells nobody has it open to write. A folder made and filled while
+// the queue overflowed is read whole.
+TEST(FolderArrivals, AFileOpenWhenTheKernelsQueueOverflowedStaysOpenUntilItsClose)
+{
+    const TestSupport::FolderEventQueue queue = TestSupport::folderEventQueue();
+    ASSERT_GT(queue.length, 0) << "fs.inotify.max_queued_events could not be read";
+    if (!queue.fillable())
+        GTEST_SKIP() << "the kernel queues " << queue.length << " events, too many to fill here";
+    WatchedFolder watched;
+    ASSERT_TRUE(watched.isWatching());
+    const QString report = watched.folder.filePath(QStringLiteral("report.pdf"));
+    const QString table = watched.folder.filePath(QStringLiteral("Charts/table.csv"));
+    ASSERT_TRUE(watched.folder.mkdir(QStringLiteral("Charts")));
+    ASSERT_TRUE(write(report, "first half"));
+    ASSERT_TRUE(write(table, "1,2"));
+    watched.arrivals.drain();
+    const QString draft = watched.folder.filePath(QStringLiteral("draft.txt"));
+    ASSERT_TRUE(write(draft, "draft"));
+    const int reportFd = ::open(QFile::encodeName(report).constData(), O_WRONLY | O_APPEND);
+    const int tableFd = ::open(QFile::encodeName(table).constData(), O_WRONLY | O_APPEND);
+    const int draftFd = ::open(QFile::encodeName(draft).constData(), O_WRONLY | O_APPEND);
+    ASSERT_GE(reportFd, 0);
+    ASSERT_GE(tableFd, 0);
+    ASSERT_GE(draftFd, 0);
+    watched.arrivals.drain();
+    ASSERT_TRUE(watched.arrivals.isOpen(QStringLiteral("report.pdf")));
+    EXPECT_TRUE(watched.arrivals.isOpen(QStringLiteral("Charts")));
+
+    // Another program reads the folder over and over, past what the queue
+    // holds, and fills a folder in it meanwhile.
+    ASSERT_TRUE(write(watched.folder.filePath(QStringLiteral("other.txt")), "other"));
+    ASSERT_TRUE(TestSupport::fillFolderEventQueue(watched.dir.path(), queue));
+    // One writer closes its file while nobody hears it.
+    ASSERT_EQ(::close(draftFd), 0);
+    ASSERT_TRUE(watched.folder.mkpath(QStringLiteral("Maps/inner")));
+    ASSERT_TRUE(write(watched.folder.filePath(QStringLiteral("Maps/inner/map.txt")), "map"));
+    watched.arrivals.drain();
+    ASSERT_TRUE(watched.arrivals.overflowed());
+    EXPECT_TRUE(watched.arrivals.isOpen(QStringLiteral("report.pdf"))) << "its writer's open was forgotten";
+    EXPECT_TRUE(watched.arrivals.isOpen(QStringLiteral("Charts"))) << "the open of a file in it was forgotten";
+    EXPECT_FALSE(watched.arrivals.isOpen(QStringLiteral("other.txt")));
+    EXPECT_TRUE(watched.arrivals.written().contains(QStringLiteral("Maps")));
+    // The kernel tells that nobody has it open to write any more (it grants
+    // a read lease), where it can.
+    const int probe = ::open(QFile::encodeName(draft).constData(), O_RDONLY);
+    ASSERT_GE(probe, 0);
+    const bool leases = ::fcntl(probe, F_SETLEASE, F_RDLCK) == 0;
+    ::fcntl(probe, F_SETLEASE, F_UNLCK);
+    ::close(probe);
+    if (leases) {
+        EXPECT_FALSE(watched.arrivals.isOpen(QStringLiteral("draft.txt"))) << "a close nobody heard holds it open";
+    } else {
+        std::printf("leases are not granted here: a close lost in the overflow is not checked\n");
+    }
+
+    // The writers go on after their pause, then close.
+    ASSERT_TRUE(writeAt(reportFd, ", second half"));
+    ASSERT_TRUE(writeAt(tableFd, ",3"));
+    watched.arrivals.drain();
+    EXPECT_FALSE(watched.arrivals.written().contains(QStringLiteral("report.pdf")));
+    EXPECT_FALSE(watched.arrivals.written().contains(QStringLiteral("Charts")));
+    ASSERT_EQ(::close(reportFd), 0);
+    ASSERT_EQ(::close(tableFd), 0);
+    watched.arrivals.drain();
+    QStringList written = watched.arrivals.written();
+    written.sort();
+    EXPECT_EQ(written, (QStringList{QStringLiteral("Charts"), QStringLiteral("Maps"), QStringLiteral("draft.txt"),
+                                    QStringLiteral("other.txt"), QStringLiteral("report.pdf")}));
+    EXPECT_FALSE(watched.arrivals.isOpen(QStringLiteral("report.pdf")));
+    EXPECT_FALSE(watched.arrivals.isOpen(QStringLiteral("Charts")));
+}

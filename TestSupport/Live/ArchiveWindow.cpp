@@ -1,6 +1,7 @@
 #include "ArchiveWindow.h"
 
 #include "EventWait.h"
+#include "XTestInput.h"
 
 #include "Platform/X11/XcbAtoms.h"
 
@@ -12,6 +13,8 @@
 #include <QStandardPaths>
 
 #include <cstdlib>
+
+#include <X11/keysym.h>
 
 #include <sys/file.h>
 #include <unistd.h>
@@ -91,6 +94,15 @@ std::optional<Layout> layoutOf(const QString& program)
     if (program == u"file-roller")  // 43: drawn by itself, inside a shadow; nothing is lit while it reads
         return Layout{{70, 137}, {-30, -6, 80, 12}, {300, 300}};
     return std::nullopt;
+}
+
+// How far apart each program draws the rows of its list, on Debian 12 in
+// openbox; 0 where that has not been measured.
+int rowStepOf(const QString& program)
+{
+    if (program == u"file-roller")  // 43
+        return 26;
+    return 0;
 }
 
 } // namespace
@@ -179,6 +191,28 @@ std::optional<QPoint> ArchiveWindow::firstRow() const
         return !lit(at + layout->stop) && inked(layout->ink.translated(row));
     });
     return listed ? std::optional<QPoint>(row) : std::nullopt;
+}
+
+std::optional<QPoint> ArchiveWindow::nextRow(QPoint row) const
+{
+    const int step = rowStepOf(m_program);
+    return step > 0 ? std::optional<QPoint>(row + QPoint(0, step)) : std::nullopt;
+}
+
+bool ArchiveWindow::pickFirstTwo(XTestInput& hand, QPoint first) const
+{
+    const std::optional<QPoint> second = nextRow(first);
+    if (!second)
+        return false;
+    // The click goes to the second row: a press on the first soon after
+    // (the drag that follows) would be a double click there, which opens
+    // the member instead.
+    hand.moveTo(*second);
+    hand.press();
+    hand.release();
+    if (!waitFor([&] { return picked(*second); }))
+        return false;
+    return hand.pressKeys({XK_Control_L, XK_a}) && waitFor([&] { return picked(first) && picked(*second); });
 }
 
 bool ArchiveWindow::picked(QPoint row) { return lit(row + QPoint(120, 0)); }

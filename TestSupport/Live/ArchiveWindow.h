@@ -23,6 +23,8 @@
 
 namespace TestSupport {
 
+class XTestInput;
+
 class ArchiveWindow {
 public:
     ArchiveWindow() = default;
@@ -39,8 +41,14 @@ public:
     // Waits until the archive's list has been read and drawn, and answers
     // where the name in its first row is on the screen; none when it never was.
     std::optional<QPoint> firstRow() const;
+    // Where the name in the row below that one is on the screen; none where
+    // how far apart the program draws its rows is not known.
+    std::optional<QPoint> nextRow(QPoint row) const;
     // Whether the row shows picked: it turns blue beside its name.
     static bool picked(QPoint row);
+    // Picks the first two rows of the list, whose first row is given: a
+    // click on the second, then Ctrl+A (every row); true once both show picked.
+    [[nodiscard]] bool pickFirstTwo(XTestInput& hand, QPoint first) const;
 
 private:
     // Where the window's inside begins on the screen now (the window

@@ -20,6 +20,17 @@
 //           W: says "S" at once and, once the drop is done and taken, writes
 //           the first half of FILE's bytes where the target said, closes
 //           the file and opens it again to write, then writes the rest;
+//           T: says "S" at once, then writes FILE's bytes where the
+//           target said (with set=N, the set) while the drop still waits,
+//           as a source whose answer comes before its writes; with gated,
+//           the second half of the set waits for a test's word;
+//           G: says "S" at once, then writes FILE's bytes (bytes=N: that
+//           many) where the target said a piece at a time (piece=N), the
+//           file kept open between pieces: the first at once, each next one
+//           when a test lets it (gated) or pause=MS after the one before, as
+//           a large member extracted onto a slow disk;
+//           U: the same as G, but says "S" only once the file is written
+//           and closed, as an archive manager that extracts first;
 //           H: links FILE itself in where the target said, then says "S";
 //           F: says "F"; E: says "E" and hands FILE's bytes over as
 //           application/octet-stream; none: never answers
@@ -42,14 +53,20 @@
 //                piece that ends them goes when the target took the last.
 //                With A, P, Z or W, the second step of the save (the rename,
 //                the writing of the bytes) waits for such a message too;
-//                with S, the answer does, once the file is written
+//                with S, the answer does, once the file is written; with
+//                T, the second half of the set; with G and U, each piece
+//                after the first
 //           pause=MS: with A, P, Z or W, the second step of the save comes
 //                MS milliseconds after the first, as from a source that
 //                syncs first or is held up on a busy machine
-//           set=N: with S or L, saves a set of N small files of its own
+//           set=N: with S, T or L, saves a set of N small files of its own
 //                ("set-00001.txt" …) into the folder the target named, in
 //                place of FILE's bytes, each written whole and closed in
-//                turn: with S before its answer, with L once the drop is done
+//                turn: with S before its answer, with T after it, with L
+//                once the drop is done
+//           beside=NAME: with S, also writes FILE's bytes under NAME beside
+//                the file, before its answer, as an archive manager writes
+//                every member dragged together
 //           paced: moves the drag as a GTK program does (a file manager, an
 //                archive manager): the next XdndPosition goes only once the
 //                target has answered the one before (XdndStatus), and only
@@ -63,7 +80,8 @@
 // drop, "asked <uri>" when asked to save, "wrote <path>" when it wrote a file
 // after the drop (with A and P, the temporary one; "renamed <path>" once
 // renamed; with Z, "emptied <path>" once the empty file is closed; with W,
-// "half <path>" once it is open again after its first half; with S when
+// "half <path>" once it is open again after its first half; with G and U,
+// "grew <bytes>" after each piece and "wrote <path>" once closed; with S when
 // gated, "saved <path>" once the file is written and closed; with set=N,
 // "wrote set <n>" once the set is written), "piece <n>" as
 // it puts up the n-th piece and "sent <bytes>"
@@ -87,6 +105,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <poll.h>
 #include <unistd.h>
 
@@ -253,10 +272,11 @@ xcb_generic_event_t* nextEvent(int ms)
     return xcb_poll_for_event(c);
 }
 
-// Writes a set of small files of the count into the folder; whether all went in.
-bool writeSet(const QString& folder, int count)
+// Writes a set of small files of the count into the folder, from the first
+// one on; whether all went in.
+bool writeSet(const QString& folder, int count, int first = 1)
 {
-    for (int i = 1; i <= count; ++i) {
+    for (int i = first; i <= count; ++i) {
         const QByteArray name = QFile::encodeName(folder + QStringLiteral("/set-%1.txt").arg(i, 5, 10, QLatin1Char('0')));
         if (!writeNew(name, "file " + QByteArray::number(i) + " of the set\n"))
             return false;
@@ -276,8 +296,8 @@ qint64 nowMs()
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fputs("usage: kesp_test_direct_save_source NAME S|L|A|P|Z|W|H|F|E|none FILE [uri|web] [late] [own] "
-                   "[bytes=N] [piece=N] [gated] [whole] [pause=MS] [set=N] [paced]\n",
+        std::fputs("usage: kesp_test_direct_save_source NAME S|T|G|U|L|A|P|Z|W|H|F|E|none FILE [uri|web] [late] [own] "
+                   "[bytes=N] [piece=N] [gated] [whole] [pause=MS] [set=N] [beside=NAME] [paced]\n",
                    stderr);
         return 2;
     }
@@ -295,6 +315,7 @@ int main(int argc, char** argv)
     qint64 pieceSize = 256 * 1024;
     int pauseMs = -1;
     int setCount = 0;
+    QByteArray beside;
     for (int i = 4; i < argc; ++i) {
         const QByteArray option = argv[i];
         if (option == "uri")
@@ -319,6 +340,8 @@ int main(int argc, char** argv)
             pauseMs = std::max(0, option.mid(6).toInt());
         else if (option.startsWith("set="))
             setCount = std::max(0, option.mid(4).toInt());
+        else if (option.startsWith("beside="))
+            beside = option.mid(7);
     }
     QFile file(QString::fromLocal8Bit(path));
     if (!file.open(QIODevice::ReadOnly))
@@ -383,6 +406,42 @@ int main(int argc, char** argv)
     qint64 secondStepAt = -1;          // or for its time, with a pause
     // Questions for the targets held back until the drop ("late").
     QList<xcb_selection_request_event_t> heldTargets;
+    // G and U: the file written a piece at a time, open between pieces; U
+    // answers the held ask once it is closed.
+    int growing = -1;
+    qint64 grown = 0;
+    QByteArray growingPath;
+    std::optional<xcb_selection_request_event_t> heldAsk;
+    std::function<void()> growPiece;
+    growPiece = [&] {
+        for (;;) {
+            const qint64 count = std::min(pieceSize, dataSize - grown);
+            const QByteArray piece = handedBytes >= 0 ? repeated(content, grown, count)
+                                                      : content.mid(qsizetype(grown), qsizetype(count));
+            if (::write(growing, piece.constData(), size_t(piece.size())) != piece.size()) {
+                ::close(growing);
+                say("write failed");
+                return;
+            }
+            grown += count;
+            say("grew " + QByteArray::number(grown));
+            if (grown >= dataSize)
+                break;
+            if (gated || pauseMs >= 0) {
+                secondStep = growPiece;
+                if (pauseMs >= 0)
+                    secondStepAt = nowMs() + pauseMs;
+                return;
+            }
+        }
+        ::close(growing);
+        growing = -1;
+        say("wrote " + growingPath);
+        if (heldAsk) {
+            reply(&*heldAsk, XCB_ATOM_STRING, 8, "S", 1);
+            heldAsk.reset();
+        }
+    };
     const auto answerTargets = [&](const xcb_selection_request_event_t& request) {
         QList<xcb_atom_t> all{targetsAtom};
         all += offered;
@@ -619,14 +678,39 @@ int main(int argc, char** argv)
                 const QUrl url = QUrl::fromEncoded(where);
                 if (answer == "S") {
                     const QByteArray into = QFile::encodeName(url.toLocalFile());
-                    const bool saved = url.isLocalFile() && (setCount > 0 ? writeSet(QFileInfo(url.toLocalFile()).path(), setCount)
-                                                                          : writeNew(into, content));
+                    const QString folder = QFileInfo(url.toLocalFile()).path();
+                    const bool saved = url.isLocalFile() &&
+                                       (setCount > 0 ? writeSet(folder, setCount) : writeNew(into, content)) &&
+                                       (beside.isEmpty() || writeNew(QFile::encodeName(folder) + '/' + beside, content));
                     if (saved && gated) {
                         say("saved " + into);
                         secondStep = [held = *request] { reply(&held, XCB_ATOM_STRING, 8, "S", 1); };
                     } else {
                         reply(request, XCB_ATOM_STRING, 8, saved ? "S" : "F", 1);
                     }
+                } else if (answer == "T") {
+                    reply(request, XCB_ATOM_STRING, 8, "S", 1);
+                    const QByteArray into = QFile::encodeName(url.toLocalFile());
+                    const QString folder = QFileInfo(url.toLocalFile()).path();
+                    if (url.isLocalFile() && setCount > 0 && gated) {
+                        if (writeSet(folder, setCount / 2))
+                            secondStep = [folder, setCount] { writeSet(folder, setCount, setCount / 2 + 1); };
+                    } else if (url.isLocalFile() && setCount > 0) {
+                        writeSet(folder, setCount);
+                    } else if (url.isLocalFile() && writeNew(into, content)) {
+                        say("wrote " + into);
+                    }
+                } else if (answer == "G" || answer == "U") {
+                    growingPath = QFile::encodeName(url.toLocalFile());
+                    growing = url.isLocalFile()
+                                  ? ::open(growingPath.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644)
+                                  : -1;
+                    if (answer == "U" && growing >= 0)
+                        heldAsk = *request;
+                    else
+                        reply(request, XCB_ATOM_STRING, 8, growing >= 0 ? "S" : "F", 1);
+                    if (growing >= 0)
+                        growPiece();
                 } else if (answer == "H") {
                     const bool linked = url.isLocalFile() &&
                                         ::link(path.constData(), QFile::encodeName(url.toLocalFile()).constData()) == 0;

@@ -42,6 +42,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <archive.h>
+#include <archive_entry.h>
+
 using namespace Catch;
 using TestSupport::waitFor;
 
@@ -230,6 +233,14 @@ protected:
         ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && noisy.save(&buffer, "PNG"));
         const QString archive = dir.filePath(QStringLiteral("Photos.zip"));
         ASSERT_TRUE(TestSupport::writeZip(archive, {{QStringLiteral("Harbour.png"), png}}));
+        ASSERT_NO_FATAL_FAILURE(dropFromArchive(manager, program, archive, job));
+    }
+
+    // Drags the first row of the archive in the archive manager up to the
+    // island and drops it on the job's tile; the island's result is in.
+    void dropFromArchive(TestSupport::ArchiveWindow& manager, const char* program, const QString& archive,
+                         const QString& job)
+    {
         makeCatcher();
         ASSERT_TRUE(manager.open(QString::fromLatin1(program), archive)) << manager.why().toStdString();
         const std::optional<QPoint> row = manager.firstRow();
@@ -254,6 +265,21 @@ protected:
     TestSupport::ArchiveWindow manager;
     std::unique_ptr<NotchCatcher> catcher;
 };
+
+// The names of the members of a zip, in its order; empty when it cannot be read.
+QStringList zipMembers(const QString& path)
+{
+    QStringList names;
+    struct archive* in = archive_read_new();
+    archive_read_support_format_zip(in);
+    if (archive_read_open_filename(in, QFile::encodeName(path).constData(), 1 << 16) == ARCHIVE_OK) {
+        struct archive_entry* entry = nullptr;
+        while (archive_read_next_header(in, &entry) == ARCHIVE_OK)
+            names << QString::fromUtf8(archive_entry_pathname(entry));
+    }
+    archive_read_free(in);
+    return names;
+}
 
 bool isJpeg(const QString& path)
 {
@@ -374,6 +400,68 @@ TEST_F(DirectSaveLive, APictureDraggedOutOfAZipInEngrampaIsZipped)
     ASSERT_TRUE(zip.open(QIODevice::ReadOnly))
         << "no zip in Downloads: " << QDir(downloads).entryList(QDir::Files).join(u' ').toStdString();
     EXPECT_TRUE(zip.readAll().contains("Harbour.png"));
+}
+
+// Two members picked together in file-roller and dropped on "Zip it":
+// file-roller proposes the name of one and extracts both into the receiving
+// folder, which is the drop's alone; the zip holds both.
+TEST_F(DirectSaveLive, TwoMembersDraggedTogetherOutOfFileRollerAreZippedTogether)
+{
+    const QString archive = dir.filePath(QStringLiteral("Two.zip"));
+    QFile picture(photo);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(TestSupport::writeZip(archive, {{QStringLiteral("Harbour.png"), picture.readAll()},
+                                                {QStringLiteral("Ferry times.txt"), "Ferry at 9:10 and 17:45\n"}}));
+    makeCatcher();
+    ASSERT_TRUE(manager.open(QStringLiteral("file-roller"), archive)) << manager.why().toStdString();
+    const std::optional<QPoint> row = manager.firstRow();
+    ASSERT_TRUE(row) << "file-roller never listed the archive";
+    ASSERT_TRUE(manager.pickFirstTwo(pointer, *row)) << "file-roller never showed both members picked";
+    dragToIsland(*row, &DirectSaveLive::handledHere);
+    EXPECT_TRUE(catcher->promised());
+    dropOn(QStringLiteral("holdra.zip"), &DirectSaveLive::handledHere, panelTakes());
+    ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }, 60000))
+        << "the island's phase is " << int(catcher->model().phase());
+    ASSERT_TRUE(catcher->model().result().has_value());
+    ASSERT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
+    QFile zip(QDir(downloads).filePath(QStringLiteral("Archive.zip")));
+    ASSERT_TRUE(zip.open(QIODevice::ReadOnly))
+        << "no zip of both in Downloads: " << QDir(downloads).entryList(QDir::Files).join(u' ').toStdString();
+    const QByteArray zipped = zip.readAll();
+    EXPECT_TRUE(zipped.contains("Harbour.png"));
+    EXPECT_TRUE(zipped.contains("Ferry times.txt"));
+}
+
+// A folder dragged out of a zip arrives as a folder: whichever archive
+// manager hands it over (file-roller extracts it before it says "S";
+// engrampa says "S" at once and extracts once the drop is over; xarchiver
+// extracts it when asked), the zip made of it holds the folder and its files.
+// (A file beside the folder keeps xarchiver from opening the folder itself.)
+TEST_F(DirectSaveLive, AFolderDraggedOutOfAZipInAnArchiveManagerIsZippedWithItsFiles)
+{
+    const QString archive = dir.filePath(QStringLiteral("Charts.zip"));
+    ASSERT_TRUE(TestSupport::writeZip(archive, {{QStringLiteral("Charts/"), {}, false, true},
+                                                {QStringLiteral("Charts/Tides.csv"), "hour,metres\n6,4.2\n"},
+                                                {QStringLiteral("Charts/Winds.csv"), "hour,knots\n6,12\n"},
+                                                {QStringLiteral("Notes.txt"), "calm\n"}}));
+    for (const char* program : {"file-roller", "engrampa", "xarchiver"}) {
+        SCOPED_TRACE(program);
+        const QString zipped = QDir(downloads).filePath(QStringLiteral("Charts.zip"));
+        QFile::remove(zipped);
+        {
+            TestSupport::ArchiveWindow manager;
+            ASSERT_NO_FATAL_FAILURE(dropFromArchive(manager, program, archive, QStringLiteral("holdra.zip")));
+        }
+        ASSERT_TRUE(QFile::exists(zipped))
+            << "no zip of the folder in Downloads: " << QDir(downloads).entryList(QDir::Files).join(u' ').toStdString();
+        QStringList members = zipMembers(zipped);
+        members.sort();
+        EXPECT_EQ(members, (QStringList{QStringLiteral("Charts/"), QStringLiteral("Charts/Tides.csv"),
+                                        QStringLiteral("Charts/Winds.csv")}));
+        pointer.release();
+        pointer.roundTrip();
+        catcher.reset();
+    }
 }
 
 TEST_F(DirectSaveLive, ASourceThatHandsOverTheBytesInsteadIsWrittenFor)

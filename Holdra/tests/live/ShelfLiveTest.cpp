@@ -332,6 +332,49 @@ protected:
         EXPECT_EQ(QImage(item.path).size(), QSize(64, 48));
     }
 
+    // Drags the folder "Charts" (two files) out of a zip in the archive
+    // manager onto the shelf: it is kept as a folder, with its files, in a
+    // kept folder of the shelf's own, and listed. (A file beside the folder
+    // keeps xarchiver from opening the folder itself.)
+    void dropFolderFromZip(const char* program)
+    {
+        const QString archive = dir.filePath(QStringLiteral("Charts.zip"));
+        const QByteArray tides = "hour,metres\n6,4.2\n";
+        const QByteArray winds = "hour,knots\n6,12\n";
+        ASSERT_TRUE(TestSupport::writeZip(archive, {{QStringLiteral("Charts/"), {}, false, true},
+                                                    {QStringLiteral("Charts/Tides.csv"), tides},
+                                                    {QStringLiteral("Charts/Winds.csv"), winds},
+                                                    {QStringLiteral("Notes.txt"), "calm\n"}}));
+        ASSERT_TRUE(controller->monitor().isStarted()) << controller->monitor().unavailableReason().toStdString();
+        TestSupport::ArchiveWindow window;
+        ASSERT_TRUE(window.open(QString::fromLatin1(program), archive)) << window.why().toStdString();
+        const std::optional<QPoint> row = window.firstRow();
+        ASSERT_TRUE(row) << program << " never listed the archive";
+        if (QByteArray(program) == "engrampa")
+            pressTaken = [at = *row] { return TestSupport::ArchiveWindow::picked(at); };
+        ShelfPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(dragUntilPanelIn(*row, *row + QPoint(-150, 120), program, panel));
+        ASSERT_TRUE(pointer.glide(*row + QPoint(-150, 120), panel->geometry().center(), 16))
+            << "a step of the drag was never handled";
+        ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it";
+        pointer.release();
+
+        ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 1; }, 60000))
+            << "the folder from the archive was not listed";
+        const ShelfItem item = controller->store().items().first();
+        EXPECT_TRUE(item.kept);
+        EXPECT_EQ(item.kind, ItemKind::folder);
+        EXPECT_EQ(item.name, QStringLiteral("Charts"));
+        EXPECT_TRUE(item.path.startsWith(QDir(shelf.path()).filePath(QStringLiteral("Kept")) + u'/')) << item.path.toStdString();
+        const QDir kept(item.path);
+        EXPECT_EQ(kept.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{QStringLiteral("Tides.csv"), QStringLiteral("Winds.csv")}));
+        QFile tidesFile(kept.filePath(QStringLiteral("Tides.csv")));
+        QFile windsFile(kept.filePath(QStringLiteral("Winds.csv")));
+        EXPECT_TRUE(tidesFile.open(QIODevice::ReadOnly) && tidesFile.readAll() == tides);
+        EXPECT_TRUE(windsFile.open(QIODevice::ReadOnly) && windsFile.readAll() == winds);
+    }
+
     QTemporaryDir dir, shelf;
     TestSupport::WindowManager windowManager;
     TestSupport::OtherProgram source;
@@ -518,6 +561,60 @@ TEST_F(ShelfLive, AFileDraggedOutOfAZipInFileRollerIsKept)
     ASSERT_NO_FATAL_FAILURE(dropFromArchive(*row, "the drag out of file-roller"));
 }
 
+// Two members picked together in file-roller and dropped on the shelf
+// already out: both come out of the archive into one kept folder, and the
+// shelf lists both.
+TEST_F(ShelfLive, TwoMembersDraggedTogetherOutOfFileRollerAreBothKept)
+{
+    ASSERT_TRUE(controller->monitor().isStarted()) << controller->monitor().unavailableReason().toStdString();
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(200, 90, 40));
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+    const QByteArray times = "Ferry at 9:10 and 17:45\n";
+    const QString archive = dir.filePath(QStringLiteral("Two.zip"));
+    ASSERT_TRUE(TestSupport::writeZip(
+        archive, {{QStringLiteral("Harbour.png"), png}, {QStringLiteral("Ferry times.txt"), times}}));
+    TestSupport::ArchiveWindow roller;
+    ASSERT_TRUE(roller.open(QStringLiteral("file-roller"), archive)) << roller.why().toStdString();
+    const std::optional<QPoint> row = roller.firstRow();
+    ASSERT_TRUE(row) << "file-roller never listed the archive";
+    ASSERT_TRUE(roller.pickFirstTwo(pointer, *row)) << "file-roller never showed both members picked";
+    controller->toggleShelf();
+    ShelfPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(waitUntilPanelIn(panel));
+
+    pointer.moveTo(*row);
+    ASSERT_TRUE(waitFor([&] { return pointerAt(*row); })) << "the pointer never came to the drag's start";
+    pointer.press();
+    const QPoint aside = *row + QPoint(1, 0);
+    pointer.moveTo(aside);
+    ASSERT_TRUE(waitFor([&] { return pointerAt(aside); })) << "the pointer stayed held after the press";
+    ASSERT_TRUE(pointer.glide(aside, panel->geometry().center(), 16)) << "a step of the drag was never handled";
+    ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it";
+    pointer.release();
+
+    ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 2; }))
+        << "kept " << controller->store().items().size() << " of the two members";
+    QStringList names;
+    for (const ShelfItem& item : controller->store().items()) {
+        EXPECT_TRUE(item.kept);
+        names << QFileInfo(item.path).fileName();
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Ferry times.txt"), QStringLiteral("Harbour.png")}));
+    for (const ShelfItem& item : controller->store().items()) {
+        if (item.path.endsWith(QStringLiteral(".png"))) {
+            EXPECT_EQ(QImage(item.path).size(), QSize(64, 48));
+        } else {
+            QFile kept(item.path);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), times);
+        }
+    }
+}
+
 // engrampa (MATE's archive manager) says it saved the file before it has:
 // it proposes "xds.txt" whatever the file, and extracts the file under its
 // own name into the folder only once the drop has ended. The drop is let go
@@ -542,6 +639,24 @@ TEST_F(ShelfLive, AFileDraggedOutOfAZipInEngrampaIsKeptOnceItIsExtracted)
     ASSERT_NO_FATAL_FAILURE(openArchive(engrampa, "engrampa", row, QStringLiteral("Photos.zip")));
     pressTaken = [&] { return TestSupport::ArchiveWindow::picked(*row); };
     ASSERT_NO_FATAL_FAILURE(dropFromArchive(*row, "the drag out of engrampa"));
+}
+
+// A folder dragged out of a zip arrives as a folder, whichever archive
+// manager hands it over: file-roller extracts it before it says "S",
+// engrampa once the drop is over, xarchiver when asked.
+TEST_F(ShelfLive, AFolderDraggedOutOfAZipInFileRollerIsKeptAsAFolder)
+{
+    ASSERT_NO_FATAL_FAILURE(dropFolderFromZip("file-roller"));
+}
+
+TEST_F(ShelfLive, AFolderDraggedOutOfAZipInEngrampaIsKeptAsAFolder)
+{
+    ASSERT_NO_FATAL_FAILURE(dropFolderFromZip("engrampa"));
+}
+
+TEST_F(ShelfLive, AFolderDraggedOutOfAZipInXarchiverIsKeptAsAFolder)
+{
+    ASSERT_NO_FATAL_FAILURE(dropFolderFromZip("xarchiver"));
 }
 
 TEST_F(ShelfLive, OneClickPicksOneADragOutDeliversThatFileAndADoubleClickPreviews)

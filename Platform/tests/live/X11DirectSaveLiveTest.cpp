@@ -132,6 +132,7 @@ private:
 // What one receipt told.
 struct Heard {
     QList<QUrl> files;
+    QList<qint64> sizes;  // each file's, as it was handed over
     QStringList errors;
     int readerCalls = 0;
     int released = 0;
@@ -250,13 +251,16 @@ protected:
         request.folder = folder;
         request.proposed = proposed;
         request.limit = limit;
+        request.longest = longest;
         request.scheduler = timers ? timers : clock.get();
         request.most = most;
         DirectSaveExchange::Told told;
         told.reader = [this](const QUrl& file, const QString& error) {
             ++heard.readerCalls;
-            if (error.isEmpty())
+            if (error.isEmpty()) {
                 heard.files << file;
+                heard.sizes << QFileInfo(file.toLocalFile()).size();
+            }
             else
                 heard.errors << error;
         };
@@ -301,6 +305,7 @@ protected:
     Platform::ManualScheduler manual;
     Platform::Scheduler* timers = nullptr;
     qint64 most = DirectSaveExchange::mostBytes;
+    double longest = DirectSaveExchange::longestSeconds;
     std::unique_ptr<DirectSaveExchange> exchange;
     std::unique_ptr<Routed> routed;
     Heard heard;
@@ -445,6 +450,75 @@ TEST_F(DirectSaveLive, TheLimitCountsFromTheSourcesLastHeadway)
     EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(partial); })) << "what the quiet source handed over stayed";
 }
 
+// Bytes the source writes into the folder are headway, as bytes it hands
+// over are: a source that writes its file for 40 s, a piece every 10 s,
+// past the 30 s limit, is waited for and handed over whole, whether it says
+// "S" first or only once the file is written (as a large member extracted
+// onto a slow disk). One that stops writing is given up a limit after its
+// last bytes, and none outlasts the outer bound however steadily it writes.
+TEST_F(DirectSaveLive, ASourceStillWritingItsFileAtTheLimitIsWaitedFor)
+{
+    constexpr qint64 piece = 64 * 1024;
+    const auto start = [&](const QString& answer, int pieces) {
+        return anew() && source.startDirectSaveSource("report.pdf", answer, pattern,
+                                                      {QStringLiteral("own"), QStringLiteral("gated"),
+                                                       QStringLiteral("bytes=%1").arg(pieces * piece),
+                                                       QStringLiteral("piece=%1").arg(piece)});
+    };
+    const auto grewTo = [&](qint64 bytes) {
+        return waitFor([&] { return source.output().contains("grew " + QByteArray::number(bytes) + '\n'); });
+    };
+    const QString report = QDir(folder).filePath(QStringLiteral("report.pdf"));
+    for (const QString& answer : {QStringLiteral("G"), QStringLiteral("U")}) {
+        SCOPED_TRACE(answer == u"G" ? "says \"S\" first" : "says \"S\" once written");
+        ASSERT_TRUE(start(answer, 5));
+        ask("report.pdf", 30.0);
+        ASSERT_TRUE(grewTo(piece)) << source.output().toStdString();
+        for (int i = 2; i <= 5; ++i) {
+            clock->skip(10);
+            ASSERT_FALSE(over()) << "given up " << (i - 1) * 10 << " s after the ask, the last bytes 10 s before: "
+                                 << heard.errors.join(u' ').toStdString();
+            ASSERT_TRUE(source.allowPiece());
+            ASSERT_TRUE(grewTo(i * piece)) << "piece " << i << " never came: " << source.output().toStdString();
+        }
+        ASSERT_TRUE(waitFor([&] { return over(); })) << source.output().toStdString();
+        ASSERT_EQ(heard.errors, QStringList());
+        ASSERT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(report)});
+        EXPECT_TRUE(holdsRepeated(report, patternBytes, 5 * piece))
+            << "handed over " << QFileInfo(report).size() << " bytes";
+    }
+
+    // One that stops after two pieces: not waited for past a limit after them.
+    ASSERT_TRUE(start(QStringLiteral("G"), 5));
+    ask("report.pdf", 30.0);
+    ASSERT_TRUE(grewTo(piece));
+    ASSERT_TRUE(source.allowPiece());
+    ASSERT_TRUE(grewTo(2 * piece));
+    clock->skip(25);
+    EXPECT_FALSE(over()) << heard.errors.join(u' ').toStdString();
+    // The limit looks at the bytes the kernel told of last: two limits at most.
+    clock->skip(40);
+    ASSERT_TRUE(over());
+    EXPECT_EQ(heard.errors, QStringList{QStringLiteral("The program said it saved the file, but it never came.")});
+    EXPECT_TRUE(heard.files.isEmpty());
+
+    // One still writing at the outer bound.
+    longest = 45;
+    ASSERT_TRUE(start(QStringLiteral("G"), 10));
+    ask("report.pdf", 30.0);
+    ASSERT_TRUE(grewTo(piece));
+    for (int i = 2; i <= 5; ++i) {
+        clock->skip(10);
+        ASSERT_FALSE(over()) << heard.errors.join(u' ').toStdString();
+        ASSERT_TRUE(source.allowPiece());
+        ASSERT_TRUE(grewTo(i * piece));
+    }
+    clock->skip(10);
+    ASSERT_TRUE(over()) << "still waiting " << 50 << " s after the ask, with an outer bound of 45 s";
+    EXPECT_EQ(heard.errors, QStringList{QStringLiteral("The program took too long to save the file.")});
+    EXPECT_TRUE(heard.files.isEmpty());
+}
+
 // Archive managers say "S" at once and write the file, under its own name,
 // only once the drop has ended: the drop is let go and the file waited for.
 TEST_F(DirectSaveLive, AFileWrittenOnlyOnceTheDropHasEndedIsWaitedFor)
@@ -476,6 +550,61 @@ TEST_F(DirectSaveLive, AFileWrittenOnlyOnceTheDropHasEndedIsWaitedFor)
     EXPECT_EQ(heard.errors, QStringList{QStringLiteral("The program said it saved the file, but it never came.")});
 }
 
+// The receiving folder is one receipt's alone: every file the source
+// finishes there is handed over, the one at the place named and whatever it
+// wrote beside it (as an archive manager writes every member dragged
+// together), and only once the source has stopped writing.
+TEST_F(DirectSaveLive, EveryFileTheSourceFinishesInTheFolderIsHandedOverOnceItHasStoppedWriting)
+{
+    const auto handedNames = [&] {
+        QStringList names;
+        for (const QUrl& file : std::as_const(heard.files)) {
+            EXPECT_EQ(QFileInfo(file.toLocalFile()).path(), QDir(folder).path());
+            EXPECT_GT(QFileInfo(file.toLocalFile()).size(), 0) << file.toLocalFile().toStdString();
+            names << file.fileName();
+        }
+        names.sort();
+        return names;
+    };
+
+    // A second file written beside the named one before the answer.
+    ASSERT_TRUE(askForReport(QStringLiteral("S"), QStringLiteral("beside=Ferry times.txt")));
+    ASSERT_TRUE(waitFor([&] { return over(); })) << source.output().toStdString();
+    ASSERT_EQ(heard.errors, QStringList());
+    EXPECT_EQ(handedNames().join(u'|').toStdString(), "Ferry times.txt|report.pdf");
+
+    // A source that says "S" and then writes a set of 6,000 files, half of
+    // it written whole by the time its answer is read, the rest while this
+    // program's thread is free to watch them come: the whole set, never the
+    // half there at the answer. No time passes but by the test's hand.
+    timers = &manual;
+    constexpr int files = 6000;
+    ASSERT_TRUE(anew());
+    ASSERT_TRUE(source.startDirectSaveSource(
+        "report.pdf", QStringLiteral("T"), pattern,
+        {QStringLiteral("own"), QStringLiteral("gated"), QStringLiteral("set=%1").arg(files)}));
+    ask("report.pdf");
+    ASSERT_TRUE(source.waitForLineHoldingEvents("wrote set " + QByteArray::number(files / 2)))
+        << source.output().toStdString();
+    ASSERT_TRUE(waitFor([&] { return over() || heard.released == 1; }));
+    ASSERT_FALSE(over()) << "handed over " << heard.files.size() << " of " << files << " files at the answer";
+    ASSERT_TRUE(source.allowPiece());
+    ASSERT_TRUE(waitFor([&] { return source.output().contains("wrote set " + QByteArray::number(files)); }, 60000))
+        << source.output().toStdString();
+    // The quiet wait runs from the last change the receipt has heard of,
+    // and when it ends the receipt first reads what the kernel told since.
+    manual.advance(DirectSaveExchange::settleSeconds);
+    manual.advance(DirectSaveExchange::settleSeconds);
+    ASSERT_TRUE(over()) << "still waiting once the source had stopped writing";
+    ASSERT_EQ(heard.errors, QStringList());
+    QStringList set;
+    for (int i = 1; i <= files; ++i)
+        set << QStringLiteral("set-%1.txt").arg(i, 5, 10, QLatin1Char('0'));
+    const QStringList names = handedNames();
+    EXPECT_EQ(names.size(), files) << "handed over " << names.size() << " of " << files << " files";
+    EXPECT_TRUE(names == set);
+}
+
 // A source that "saves" the file by giving one of the user's files a second
 // name in our folder hands over no file: it is refused, and that second
 // name removed; the user's file stays as it was.
@@ -495,6 +624,55 @@ TEST_F(DirectSaveLive, AFileWithAnotherNameElsewhereIsNotTaken)
     ASSERT_EQ(::stat(QFile::encodeName(mine).constData(), &st), 0);
     EXPECT_EQ(st.st_nlink, 1u);
     EXPECT_TRUE(holdsRepeated(mine, patternBytes, patternBytes.size()));
+}
+
+// A source that says "S" and then puts a folder in our folder: handed over
+// as a folder once its files are written, also with a file that has two
+// names inside it (an archive keeps hard links); one that gives a file of
+// the user's a name inside it hands over nothing, and that name goes.
+TEST_F(DirectSaveLive, AFolderIsHandedOverUnlessAFileInItHasAnotherNameElsewhere)
+{
+    struct Case {
+        const char* name;
+        bool linkedElsewhere;
+    };
+    const Case cases[] = {{"a file with a second name in the folder", false},
+                          {"a file of the user's given a name in the folder", true}};
+    finishOnRelease = false;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QString mine = dir.filePath(QStringLiteral("Private.txt"));
+        QFile::remove(mine);
+        ASSERT_TRUE(QFile::copy(pattern, mine));
+        ASSERT_TRUE(askForReport(QStringLiteral("L"), QStringLiteral("gated")));
+        ASSERT_TRUE(waitFor([&] { return heard.released == 1; })) << source.output().toStdString();
+        // What the source writes once the drop is over.
+        const QDir charts(QDir(folder).filePath(QStringLiteral("Charts")));
+        ASSERT_TRUE(charts.mkpath(QStringLiteral(".")));
+        QFile tides(charts.filePath(QStringLiteral("Tides.csv")));
+        ASSERT_TRUE(tides.open(QIODevice::WriteOnly) && tides.write("6,4.2\n") == 6);
+        tides.close();
+        const QByteArray second = QFile::encodeName(charts.filePath(QStringLiteral("Copy.csv")));
+        ASSERT_EQ(::link(QFile::encodeName(each.linkedElsewhere ? mine : tides.fileName()).constData(),
+                         second.constData()),
+                  0);
+        ASSERT_TRUE(waitFor([&] { return over(); })) << source.output().toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(mine).constData(), &st), 0);
+        EXPECT_TRUE(holdsRepeated(mine, patternBytes, patternBytes.size()));
+        if (each.linkedElsewhere) {
+            EXPECT_TRUE(heard.files.isEmpty());
+            ASSERT_EQ(heard.errors.size(), 1);
+            EXPECT_TRUE(heard.errors.first().contains(QStringLiteral("another name elsewhere")))
+                << heard.errors.first().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(QString::fromLocal8Bit(second)));
+            EXPECT_EQ(st.st_nlink, 1u);
+        } else {
+            ASSERT_EQ(heard.errors, QStringList());
+            EXPECT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(charts.path())});
+            EXPECT_TRUE(QFileInfo::exists(QString::fromLocal8Bit(second)));
+        }
+    }
 }
 
 // Quitting (or the last tool that watches drags turning off) stops the
@@ -808,4 +986,36 @@ TEST_F(DirectSaveLive, ASetOfFilesPastTheKernelsQueueIsHandedOverWhole)
             ASSERT_TRUE(handed.contains(file)) << file.toLocalFile().toStdString() << " was not handed over";
         }
     }
+}
+
+// A source that says "S" at once, writes half its file once the drop is
+// done, closes it, opens it again and writes the rest 3 s later; meanwhile
+// another program reads the folder over and over, past what the kernel's
+// queue of folder events holds, while this program's thread reads none of
+// it. Read from the folder again after the overflow, the file is still open
+// to its writer: it is handed over whole, never as the half there at the
+// overflow.
+TEST_F(DirectSaveLive, AFileStillOpenWhenTheKernelsQueueOverflowedIsHandedOverWhole)
+{
+    const TestSupport::FolderEventQueue queue = TestSupport::folderEventQueue();
+    ASSERT_GT(queue.length, 0) << "fs.inotify.max_queued_events could not be read";
+    if (!queue.fillable())
+        GTEST_SKIP() << "the kernel queues " << queue.length << " events, too many to fill here";
+    constexpr qint64 size = 200000;
+    const QString content = dir.filePath(QStringLiteral("content.bin"));
+    QFile file(content);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(repeated(patternBytes, 0, size)) == size);
+    file.close();
+    ASSERT_TRUE(anew());
+    ASSERT_TRUE(source.startDirectSaveSource("report.pdf", QStringLiteral("W"), content,
+                                             {QStringLiteral("own"), QStringLiteral("pause=3000")}));
+    ask("report.pdf");
+    ASSERT_TRUE(waitFor([&] { return source.output().contains("half "); })) << source.output().toStdString();
+    ASSERT_TRUE(TestSupport::fillFolderEventQueue(folder, queue));
+    ASSERT_TRUE(waitFor([&] { return over(); }, 60000)) << source.output().toStdString();
+    ASSERT_EQ(heard.errors, QStringList());
+    const QString report = QDir(folder).filePath(QStringLiteral("report.pdf"));
+    ASSERT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(report)});
+    EXPECT_EQ(heard.sizes, QList<qint64>{size}) << "handed over before its writer finished";
+    EXPECT_TRUE(holdsRepeated(report, patternBytes, size));
 }
