@@ -1,6 +1,7 @@
 #include "Catch/Engine/Promises.h"
 
 #include "Platform/Files/FileTypes.h"
+#include "Platform/Files/Leftover.h"
 #include "Platform/Files/NoReplace.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/Pasteboard/PasteboardType.h"
@@ -279,10 +280,8 @@ void Promises::tidy(const QUrl& holding, const QDateTime& now)
         const qint64 modified = st.exists ? st.modified : std::numeric_limits<qint64>::min();
         if (modified >= cutOff)
             continue;
-        if (st.folder)
-            QDir(path).removeRecursively();
-        else
-            QFile::remove(path);
+        // Through the folders' descriptors: a program may still change the tree.
+        Platform::Leftover::remove(path);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Platform/Files/FileCopy.h"
 #include "Platform/Files/FolderArrivals.h"
+#include "Platform/Files/Leftover.h"
 #include "Platform/Files/OpenFolder.h"
 #include "Platform/Files/PieceWriter.h"
 #include "Platform/Files/PlainReason.h"
@@ -613,13 +614,8 @@ void DirectSaveExchange::clean()
         const QDir folder(m_ask.folder);
         for (const QString& name : m_arrivals->appeared()) {
             const QString path = folder.filePath(name);
-            struct stat st {};
-            if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-                continue;
-            if (S_ISDIR(st.st_mode))
-                QDir(path).removeRecursively();
-            else
-                ::unlink(QFile::encodeName(path).constData());
+            // Through the folders' descriptors: the source may still change the tree.
+            Leftover::remove(path);
         }
     }
     // The folder goes only once nothing else is in it.
