@@ -64,7 +64,7 @@ TEST_F(WorkbenchMerge, PicturesTooBigToOpenAreNamedWithTheLimit)
          "Could not read a.jpg. bigbomb.png is too big: Kesp opens pictures of up to 200 megapixels."},
         {"too many pixels and too many bytes", {save("bigbomb.png", bomb), hugeHeif("huge.heic")},
          "bigbomb.png is too big: Kesp opens pictures of up to 200 megapixels. "
-         "huge.heic is too big: Kesp opens pictures of this kind of up to 1.07 GB."},
+         "huge.heic is too big: Kesp opens pictures of this kind up to 1.07 GB."},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.name);
