@@ -300,7 +300,7 @@ TEST_F(WorkbenchSplit, OnePerPageGoesIntoAChosenFolderWithoutReplacing)
     EXPECT_EQ(noticeText(*model), "Saved 3 PDFs in \u201CDesktop\u201D");
 }
 
-TEST_F(WorkbenchSplit, AFailedSplitNamesTheFileAndLeavesNothing)
+TEST_F(WorkbenchSplit, ASplitIntoAGoneFolderNamesTheFileAndTheFolderAndLeavesNothing)
 {
     const auto model = makeModel();
     model->setTool(Tool::split);
@@ -311,7 +311,9 @@ TEST_F(WorkbenchSplit, AFailedSplitNamesTheFileAndLeavesNothing)
     const QString firstName = model->splitOutputs().first().name;
     model->saveSplit();
     EXPECT_EQ(noticeText(*model),
-              QStringLiteral("\u201C%1\u201D could not be written. The file isn't there any more.").arg(firstName));
+              QStringLiteral("\u201C%1\u201D could not be written. The folder \u201Cno such folder\u201D isn't there "
+                             "any more.")
+                  .arg(firstName));
     EXPECT_TRUE(model->notice()->isError);
     EXPECT_FALSE(QDir(dir().filePath("no such folder")).exists());
 }
