@@ -9,6 +9,7 @@
 #include "Catch/Side/SideFace.h"
 #include "Catch/Side/SidePictures.h"
 #include "Catch/Side/SpotCard.h"
+#include "ToolKit/Window/MenuText.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
@@ -113,10 +114,11 @@ QMenu* CatchStage::faceMenu(CatchModel& model, QWidget* parent)
     auto* menu = new QMenu(parent);
     QPointer<CatchModel> at(&model);
     if (model.startedIn())
-        menu->addAction(QStringLiteral("Not while I'm in ") + model.startedIn()->name, [at] {
-            if (at)
-                at->mute();
-        });
+        menu->addAction(QStringLiteral("Not while I'm in ") + ToolKit::MenuText::literal(model.startedIn()->name),
+                        [at] {
+                            if (at)
+                                at->mute();
+                        });
     menu->addAction(QStringLiteral("Take an hour off"), [at] {
         if (at)
             at->pause();
