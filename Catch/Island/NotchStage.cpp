@@ -7,6 +7,7 @@
 #include "Catch/Panel/NotchMotion.h"
 #include "Platform/Time/Clock.h"
 #include "Platform/Time/TimerDisplayLink.h"
+#include "ToolKit/Window/MenuText.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -265,8 +266,8 @@ QMenu* NotchStage::makeMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
     if (const std::optional<QString>& app = m_model.startedIn())
-        connect(menu->addAction(QStringLiteral("Not while I'm in ") + *app), &QAction::triggered, this,
-                [this] { m_model.mute(); });
+        connect(menu->addAction(QStringLiteral("Not while I'm in ") + ToolKit::MenuText::literal(*app)),
+                &QAction::triggered, this, [this] { m_model.mute(); });
     connect(menu->addAction(QStringLiteral("Take an hour off")), &QAction::triggered, this,
             [this] { m_model.pause(); });
     menu->addSeparator();

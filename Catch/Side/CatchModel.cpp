@@ -21,7 +21,11 @@ std::unique_ptr<CatchModel> CatchModel::preview(const Stage& stage, const CatchF
     return model;
 }
 
-void CatchModel::setStage(const Stage& stage) { publishField(*this, m_stage, stage, &CatchModel::stageChanged); }
+void CatchModel::setStage(const Stage& stage, const std::optional<Platform::Curve>& motion)
+{
+    m_stageMotion = motion;
+    publishField(*this, m_stage, stage, &CatchModel::stageChanged);
+}
 void CatchModel::setFace(const std::optional<CatchFace>& face)
 {
     publishField(*this, m_face, face, &CatchModel::faceChanged);

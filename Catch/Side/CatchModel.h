@@ -5,6 +5,7 @@
 #include "Catch/Engine/CatchJob.h"
 #include "Catch/Engine/CatchLook.h"
 #include "Catch/Engine/CatchRanker.h"
+#include "Platform/Motion/Curve.h"
 #include "ToolKit/Host/ChipNote.h"
 #include "ToolKit/Jobs/FileJobResult.h"
 
@@ -83,7 +84,10 @@ public:
     const std::optional<ToolKit::ChipNote>& note() const { return m_note; }
     const std::optional<StartedIn>& startedIn() const { return m_startedIn; }
 
-    void setStage(const Stage& stage);
+    // A new stage and the curve the panel moves to it along; none: at once.
+    void setStage(const Stage& stage, const std::optional<Platform::Curve>& motion = std::nullopt);
+    // How the last stage written is to be shown.
+    const std::optional<Platform::Curve>& stageMotion() const { return m_stageMotion; }
     void setFace(const std::optional<CatchFace>& face);
     void setSpots(const QList<CatchJob>& spots);
     void setRows(const QList<CatchRanker::Row>& rows);
@@ -122,6 +126,7 @@ signals:
 
 private:
     Stage m_stage;
+    std::optional<Platform::Curve> m_stageMotion;
     std::optional<CatchFace> m_face;
     QList<CatchJob> m_spots;
     QList<CatchRanker::Row> m_rows;

@@ -7,8 +7,10 @@
 #include "Catch/Side/HintCapsule.h"
 #include "Catch/Side/NoteCard.h"
 #include "Catch/Side/SideFace.h"
+#include "Catch/Side/SideMotion.h"
 #include "Catch/Side/SidePictures.h"
 #include "Catch/Side/SpotCard.h"
+#include "ToolKit/Window/MenuText.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
@@ -47,6 +49,11 @@ CatchStage::CatchStage(CatchModel& model, Frames frames, QWidget* parent)
     m_motion.jump(kShown, model.shown() ? 1 : 0);
     m_motion.jump(kNear, model.stage().is(StageKind::near) ? 1 : 0);
     m_motion.jump(kOver, model.overFace() ? 1 : 0);
+    m_motion.jump(kArms, expression(model).arms);
+    m_motion.jump(kCard, 1);
+    m_shownStage = model.stage();
+    m_shownHovered = model.hovered();
+    m_shownOver = model.overFace();
     connect(&model, &CatchModel::changed, this, &CatchStage::rebuild);
     connect(&m_motion, &Platform::Animator::frame, this, &CatchStage::relayout);
     // A picture that came in may change a card's size.
@@ -113,10 +120,11 @@ QMenu* CatchStage::faceMenu(CatchModel& model, QWidget* parent)
     auto* menu = new QMenu(parent);
     QPointer<CatchModel> at(&model);
     if (model.startedIn())
-        menu->addAction(QStringLiteral("Not while I'm in ") + model.startedIn()->name, [at] {
-            if (at)
-                at->mute();
-        });
+        menu->addAction(QStringLiteral("Not while I'm in ") + ToolKit::MenuText::literal(model.startedIn()->name),
+                        [at] {
+                            if (at)
+                                at->mute();
+                        });
     menu->addAction(QStringLiteral("Take an hour off"), [at] {
         if (at)
             at->pause();
@@ -142,9 +150,19 @@ void CatchStage::rebuild()
     const bool shown = m_model.shown();
     m_motion.animate(kShown, shown ? 1 : 0,
                      shown ? Platform::Curve::spring(0.38, 0.7) : Platform::Curve::easeInOut(0.18));
+    // A stage change moves the face and swaps the card along the curve it
+    // came with; the pointer coming onto a spot or the face moves the face
+    // along the pointer's.
+    const bool staged = m_model.stage() != m_shownStage;
+    const bool pointed = m_model.hovered() != m_shownHovered || m_model.overFace() != m_shownOver;
+    const std::optional<Platform::Curve> change = staged ? m_model.stageMotion() : std::nullopt;
+    m_shownStage = m_model.stage();
+    m_shownHovered = m_model.hovered();
+    m_shownOver = m_model.overFace();
     const bool near = m_model.stage().is(StageKind::near);
-    m_motion.animate(kNear, near ? 1 : 0, Platform::Curve::spring(0.3, 0.72));
-    m_motion.animate(kOver, m_model.overFace() ? 1 : 0, Platform::Curve::spring(0.22, 0.62));
+    if (staged)
+        move(kNear, near ? 1 : 0, change);
+    m_motion.animate(kOver, m_model.overFace() ? 1 : 0, SideMotion::pointer());
 
     SideFace::Look look;
     if (m_model.look() == CatchLook::chip && m_model.face())
@@ -154,21 +172,88 @@ void CatchStage::rebuild()
     const Expression e = expression(m_model);
     look.eyes = e.eyes;
     look.mouth = e.mouth;
-    look.arms = e.arms;
+    if (staged)
+        move(kArms, e.arms, change);
+    else if (pointed)
+        m_motion.animate(kArms, e.arms, SideMotion::pointer());
+    look.arms = std::clamp(m_motion.value(kArms, e.arms), 0.0, 1.0);
     m_face->setLook(look);
     m_face->setAccessibleName(faceName(m_model));
 
-    rebuildCard();
+    rebuildCard(change);
     relayout();
 }
 
-void CatchStage::rebuildCard()
+void CatchStage::move(int key, double target, const std::optional<Platform::Curve>& curve)
+{
+    if (curve)
+        m_motion.animate(key, target, *curve);
+    else
+        m_motion.jump(key, target);
+}
+
+qreal CatchStage::fade(const QWidget* card)
+{
+    const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(card->graphicsEffect());
+    return effect && effect->isEnabled() ? effect->opacity() : 1;
+}
+
+void CatchStage::setFade(QWidget* card, qreal opacity)
+{
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(card->graphicsEffect());
+    // A card at rest is drawn straight, not through a picture of its own.
+    if (opacity >= 1) {
+        if (effect)
+            card->setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(card);
+        card->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(std::max<qreal>(0, opacity));
+}
+
+void CatchStage::retire(QWidget* card, const std::optional<Platform::Curve>& change)
+{
+    int key = kLeaving;
+    const QList<int> used = m_leavingCards.values();
+    while (used.contains(key))
+        ++key;
+    if (!change || key >= kArrival) {
+        // A card may be gone while its own click is still being answered.
+        card->hide();
+        card->deleteLater();
+        return;
+    }
+    // Going, it takes no more clicks.
+    card->setAttribute(Qt::WA_TransparentForMouseEvents);
+    card->clearFocus();
+    m_leavingCards.insert(card, key);
+    m_motion.jump(key, card == m_card ? std::clamp(m_motion.value(kCard, 1), 0.0, 1.0) : 1.0);
+    m_motion.animate(key, 0, *change);
+}
+
+void CatchStage::sweepLeavingCards()
+{
+    for (auto it = m_leavingCards.begin(); it != m_leavingCards.end();) {
+        if (!m_motion.moving(it.value())) {
+            it.key()->hide();
+            it.key()->deleteLater();
+            it = m_leavingCards.erase(it);
+        } else {
+            setFade(it.key(), std::clamp(m_motion.value(it.value()), 0.0, 1.0));
+            ++it;
+        }
+    }
+}
+
+void CatchStage::rebuildCard(const std::optional<Platform::Curve>& change)
 {
     const bool spots = !m_model.note() && m_model.stage().is(StageKind::near);
     if (spots) {
         if (m_card) {
-            m_card->hide();
-            m_card->deleteLater();
+            retire(m_card, change);
             m_card = nullptr;
         }
         m_cardStage = m_model.stage();
@@ -196,11 +281,8 @@ void CatchStage::rebuildCard()
     if (same)
         return;
 
-    if (m_card) {
-        // A card may be gone while its own click is still being answered.
-        m_card->hide();
-        m_card->deleteLater();
-    }
+    if (m_card)
+        retire(m_card, change);
     QPointer<CatchModel> model(&m_model);
     const auto close = [model] {
         if (model)
@@ -260,6 +342,12 @@ void CatchStage::rebuildCard()
     m_cardHadNote = note.has_value();
     m_cardNote = note ? note->id : QString();
     m_cardRows = m_model.rows();
+    // The new card fades in along the change's curve.
+    move(kCard, 1, std::nullopt);
+    if (card && change) {
+        m_motion.jump(kCard, 0);
+        m_motion.animate(kCard, 1, *change);
+    }
     if (card)
         card->show();
 }
@@ -403,7 +491,11 @@ void CatchStage::relayout()
                                                     SideCard::bleed));
     else
         layoutSpots(content, right);
+    if (m_card)
+        setFade(m_card, std::clamp(m_motion.value(kCard, 1), 0.0, 1.0));
     sweepLeaving();
+    sweepLeavingCards();
+    m_face->setArms(std::clamp(m_motion.value(kArms), 0.0, 1.0));
 
     const QPointF at(shift, 0);
     QHash<int, QRectF> spots;

@@ -70,15 +70,28 @@ public:
     // Where the content sits now: its slide offset and opacity.
     qreal offset() const;
     qreal opacity() const;
+    // Cards of an earlier stage still fading out.
+    QList<QWidget*> leavingCards() const { return m_leavingCards.keys(); }
+    // How opaque a card is drawn now: 1 unless it fades in or out.
+    static qreal fade(const QWidget* card);
 
     // Lays everything out at the animated values of now and reports frames.
     void relayout();
 
 private:
-    enum Key { kShown = 1, kNear, kOver, kTilt, kArrival = 100 };
+    // Cards fading out take keys from kLeaving up; spots from kArrival up.
+    enum Key { kShown = 1, kNear, kOver, kTilt, kCard, kArms, kLeaving = 20, kArrival = 100 };
 
     void rebuild();
-    void rebuildCard();
+    // `change`: the curve of the stage change that brings a new card; none
+    // swaps it at once.
+    void rebuildCard(const std::optional<Platform::Curve>& change);
+    // Moves a value along a curve, or puts it there at once without one.
+    void move(int key, double target, const std::optional<Platform::Curve>& curve);
+    // Lets a card of the stage before fade out along the change's curve, then go.
+    void retire(QWidget* card, const std::optional<Platform::Curve>& change);
+    void sweepLeavingCards();
+    static void setFade(QWidget* card, qreal opacity);
     void syncSpots();
     void layoutSpots(const QRectF& column, bool right);
     QSizeF spotsColumnSize() const;
@@ -107,10 +120,14 @@ private:
     QString m_cardNote;
     QList<CatchRanker::Row> m_cardRows;
     bool m_cardHadNote = false;
+    // Cards fading out, with their keys.
+    QHash<QWidget*, int> m_leavingCards;
+    // The stage and pointer the face was last moved to.
+    CatchModel::Stage m_shownStage;
+    std::optional<int> m_shownHovered;
+    bool m_shownOver = false;
     // The last frames reported.
     std::optional<std::tuple<QHash<int, QRectF>, QRectF, QRectF>> m_reported;
-    bool m_lastNear = false;
-    bool m_lastOver = false;
 };
 
 } // namespace Catch

@@ -5,6 +5,7 @@
 #include "Catch/Side/CatchPanel.h"
 #include "Catch/Side/CatchStage.h"
 #include "Catch/Side/CatchView.h"
+#include "Catch/Side/SideMotion.h"
 #include "Catch/Side/SidePlacement.h"
 #include "Platform/Geometry/HalfOpen.h"
 #include "Platform/Motion/ReduceMotion.h"
@@ -245,9 +246,9 @@ void Catcher::track(const QPointF& p)
         reach = reach.united(spot);
     const bool inside = Platform::HalfOpen::contains(reach.adjusted(-kNearReach, -kNearReach, kNearReach, kNearReach), p);
     if (inside && m_model.stage().is(StageKind::waiting)) {
-        m_model.setStage(SideStage::near());
+        m_model.setStage(SideStage::near(), SideMotion::near());
     } else if (!inside && m_model.stage().is(StageKind::near)) {
-        m_model.setStage(SideStage::waiting());
+        m_model.setStage(SideStage::waiting(), SideMotion::near());
         m_model.setHovered(std::nullopt);
         m_model.setOverFace(false);
     }

@@ -3,6 +3,7 @@
 #include "Catch/Catcher/ResultWords.h"
 #include "Catch/Engine/CatchRanker.h"
 #include "Catch/Engine/Promises.h"
+#include "Catch/Side/SideMotion.h"
 #include "Platform/Geometry/HalfOpen.h"
 
 // The side-panel catcher's catch road: files dropped on the panel, the job
@@ -47,7 +48,7 @@ bool Catcher::accepts(const QPointF& p) const
 void Catcher::entered()
 {
     if (m_model.stage().is(StageKind::waiting))
-        m_model.setStage(SideStage::near());
+        m_model.setStage(SideStage::near(), SideMotion::near());
 }
 
 bool Catcher::dropped(const Platform::Pasteboard& board)
@@ -97,14 +98,14 @@ void Catcher::take(const QList<QUrl>& files, const std::optional<CatchJob>& aime
     if (ranked.size() == 1)
         run(ranked.first());
     else if (ranked.size() >= 2)
-        m_model.setStage(SideStage::choosing());
+        m_model.setStage(SideStage::choosing(), SideMotion::choosing());
     else
         fail(kNothing, kNothingHold);
 }
 
 void Catcher::fail(const QString& message, double linger)
 {
-    m_model.setStage(SideStage::failed(message));
+    m_model.setStage(SideStage::failed(message), SideMotion::outcome());
     leave(linger);
 }
 
@@ -116,7 +117,7 @@ void Catcher::run(const CatchJob& job)
     if (handed == Handed::gone)
         fail(ResultWords::jobGone, kFailHold);
     else if (handed == Handed::running)
-        m_model.setStage(SideStage::working(job.job.title));
+        m_model.setStage(SideStage::working(job.job.title), SideMotion::working());
 }
 
 void Catcher::jobEnded(qint64 session, const JobOutcome& outcome)
@@ -127,7 +128,7 @@ void Catcher::jobEnded(qint64 session, const JobOutcome& outcome)
     if (session != m_session)
         return;
     if (outcome.result) {
-        m_model.setStage(SideStage::done(*outcome.result));
+        m_model.setStage(SideStage::done(*outcome.result), SideMotion::outcome());
         leave(kDoneHold);
     } else {
         fail(outcome.failure, kFailHold);
@@ -139,7 +140,7 @@ void Catcher::undo()
     const auto left = m_jobs.undoNow();
     if (!left)
         return;
-    m_model.setStage(SideStage::undone(left->isEmpty() ? QString() : notAllUndone(*left)));
+    m_model.setStage(SideStage::undone(left->isEmpty() ? QString() : notAllUndone(*left)), SideMotion::outcome());
     leave(kUndoneStays);
 }
 

@@ -24,6 +24,14 @@ void SideFace::setLook(const Look& look)
     update();
 }
 
+void SideFace::setArms(double arms)
+{
+    if (arms == m_look.arms)
+        return;
+    m_look.arms = arms;
+    update();
+}
+
 void SideFace::setPose(double scale, double degrees)
 {
     if (scale == m_scale && degrees == m_tilt)

@@ -31,6 +31,8 @@ public:
     explicit SideFace(QWidget* parent = nullptr);
 
     void setLook(const Look& look);
+    // How far the arms are raised now, while the look's stage moves them.
+    void setArms(double arms);
     const Look& look() const { return m_look; }
     // Scale about the centre, and a turn in degrees (clockwise on screen).
     void setPose(double scale, double degrees);

@@ -2,6 +2,7 @@
 
 #include "Platform/App/Bundle.h"
 #include "ToolKit/Window/EditMenu.h"
+#include "ToolKit/Window/MenuText.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -37,7 +38,7 @@ void fillWindows(QMenu* menu, QWidget* window)
             first = false;
         }
         QPointer<QWidget> other(top);
-        QAction* item = menu->addAction(top->windowTitle(), menu, [other] {
+        QAction* item = menu->addAction(ToolKit::MenuText::literal(top->windowTitle()), menu, [other] {
             if (!other)
                 return;
             other->showNormal();

@@ -119,13 +119,13 @@ TEST_F(EditorOpening, AHeifTooLargeToReadIntoMemorySaysSoAndKeepsTheCurrentOne)
     ASSERT_TRUE(TestSupport::writeHeifPastMemoryLimit(path));
     const QUrl url = QUrl::fromLocalFile(path);
     EXPECT_FALSE(editor->open(url));
-    EXPECT_EQ(editor->notice(), u"“huge.heic” is too big: Kesp opens pictures of this kind of up to 1.07 GB.");
+    EXPECT_EQ(editor->notice(), u"“huge.heic” is too big: Kesp opens pictures of this kind up to 1.07 GB.");
     EXPECT_EQ(editor->source().name, u"shot");
     QMimeData dropped;
     dropped.setUrls({url});
     editor->clearNotice();
     ASSERT_TRUE(dropAndWait(dropped));
-    EXPECT_EQ(editor->notice(), u"That file is too large to open: Kesp opens pictures of this kind of up to 1.07 GB.");
+    EXPECT_EQ(editor->notice(), u"That file is too large to open: Kesp opens pictures of this kind up to 1.07 GB.");
     EXPECT_EQ(editor->source().name, u"shot");
 }
 

@@ -240,7 +240,7 @@ TEST_F(AppModelTest, DroppedPicturesTooBigToOpenSaySo)
     auto model = make(false);
     EXPECT_TRUE(model->receive(heifFile));
     settle(*loads);
-    EXPECT_EQ(model->notice(), u"That file is too large to open: Kesp opens pictures of this kind of up to 1.07 GB.");
+    EXPECT_EQ(model->notice(), u"That file is too large to open: Kesp opens pictures of this kind up to 1.07 GB.");
     EXPECT_FALSE(model->shot().has_value());
 }
 
@@ -263,7 +263,7 @@ TEST_F(AppModelTest, UnreadableFilesAndAnEmptyClipboardAreNotices)
     const QString heif = dir.filePath(QStringLiteral("huge.heic"));
     ASSERT_TRUE(TestSupport::writeHeifPastMemoryLimit(heif));
     model->open(QUrl::fromLocalFile(heif));
-    EXPECT_EQ(model->notice(), u"“huge.heic” is too big: Kesp opens pictures of this kind of up to 1.07 GB.");
+    EXPECT_EQ(model->notice(), u"“huge.heic” is too big: Kesp opens pictures of this kind up to 1.07 GB.");
     EXPECT_FALSE(model->shot().has_value());
     model->paste();
     EXPECT_EQ(model->notice(), u"There's no image on the clipboard.");

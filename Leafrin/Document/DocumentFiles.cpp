@@ -1,12 +1,14 @@
 #include "Leafrin/Document/DocumentFiles.h"
 
 #include "Leafrin/Document/PageCopies.h"
+#include "Platform/Files/PlainReason.h"
 #include "Platform/Pdf/PdfFile.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <functional>
 
 namespace Leafrin {
@@ -22,6 +24,15 @@ std::variant<QByteArray, BenchError> built(const Platform::PdfDocument& document
     return bytes;
 }
 
+// A file that could not be made in a folder, said of the folder when that is gone.
+BenchError notWritten(const QString& name, int error, const QString& folder)
+{
+    if (error == ENOENT)
+        if (QString gone = Platform::PlainReason::goneFolder(folder); !gone.isEmpty())
+            return BenchError::cannotWrite(name, error, std::move(gone));
+    return BenchError::cannotWrite(name, error);
+}
+
 } // namespace
 
 std::optional<BenchError> write(const Platform::PdfDocument& document, const QUrl& url)
@@ -31,7 +42,7 @@ std::optional<BenchError> write(const Platform::PdfDocument& document, const QUr
         return *error;
     int error = 0;
     if (!Platform::PdfFile::writeNew(std::get<QByteArray>(bytes), url.toLocalFile(), &error))
-        return BenchError::cannotWrite(QFileInfo(url.toLocalFile()).fileName(), error);
+        return notWritten(QFileInfo(url.toLocalFile()).fileName(), error, QFileInfo(url.toLocalFile()).path());
     return std::nullopt;
 }
 
@@ -62,7 +73,7 @@ std::variant<QUrl, BenchError> placeFree(
         &writeError);
     if (placed)
         return *placed;
-    return BenchError::cannotWrite(name, writeError != 0 ? writeError : placeError);
+    return notWritten(name, writeError != 0 ? writeError : placeError, folder.toLocalFile());
 }
 
 } // namespace

@@ -954,7 +954,7 @@ TEST_F(NotchJobs, APictureTooBigToOpenStopsTheJobNamingTheLimit)
     expectFailure(QStringLiteral("images"), {QUrl::fromLocalFile(good), bomb},
                   QStringLiteral("bigbomb.png is too big: Kesp opens pictures of up to 200 megapixels."));
     expectFailure(QStringLiteral("images"), {QUrl::fromLocalFile(good), huge},
-                  QStringLiteral("huge.heic is too big: Kesp opens pictures of this kind of up to 1.07 GB."));
+                  QStringLiteral("huge.heic is too big: Kesp opens pictures of this kind up to 1.07 GB."));
     EXPECT_EQ(entries(), before);
 }
 

@@ -64,7 +64,7 @@ TEST_F(WorkbenchMerge, PicturesTooBigToOpenAreNamedWithTheLimit)
          "Could not read a.jpg. bigbomb.png is too big: Kesp opens pictures of up to 200 megapixels."},
         {"too many pixels and too many bytes", {save("bigbomb.png", bomb), hugeHeif("huge.heic")},
          "bigbomb.png is too big: Kesp opens pictures of up to 200 megapixels. "
-         "huge.heic is too big: Kesp opens pictures of this kind of up to 1.07 GB."},
+         "huge.heic is too big: Kesp opens pictures of this kind up to 1.07 GB."},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.name);
@@ -300,7 +300,7 @@ TEST_F(WorkbenchSplit, OnePerPageGoesIntoAChosenFolderWithoutReplacing)
     EXPECT_EQ(noticeText(*model), "Saved 3 PDFs in \u201CDesktop\u201D");
 }
 
-TEST_F(WorkbenchSplit, AFailedSplitNamesTheFileAndLeavesNothing)
+TEST_F(WorkbenchSplit, ASplitIntoAGoneFolderNamesTheFileAndTheFolderAndLeavesNothing)
 {
     const auto model = makeModel();
     model->setTool(Tool::split);
@@ -311,7 +311,9 @@ TEST_F(WorkbenchSplit, AFailedSplitNamesTheFileAndLeavesNothing)
     const QString firstName = model->splitOutputs().first().name;
     model->saveSplit();
     EXPECT_EQ(noticeText(*model),
-              QStringLiteral("\u201C%1\u201D could not be written. The file isn't there any more.").arg(firstName));
+              QStringLiteral("\u201C%1\u201D could not be written. The folder \u201Cno such folder\u201D isn't there "
+                             "any more.")
+                  .arg(firstName));
     EXPECT_TRUE(model->notice()->isError);
     EXPECT_FALSE(QDir(dir().filePath("no such folder")).exists());
 }

@@ -166,7 +166,7 @@ TEST_F(ReadJobTest, oversizedPictureIsRefusedWithAClearMessage)
     // A HEIC larger than a file whose pixels are read into memory may be.
     ASSERT_TRUE(TestSupport::writeHeifPastMemoryLimit(url(QStringLiteral("huge.heic")).toLocalFile()));
     EXPECT_EQ(failure({url(QStringLiteral("huge.heic"))}),
-              QStringLiteral("That file is too large to open: Kesp opens pictures of this kind of up to 1.07 GB."));
+              QStringLiteral("That file is too large to open: Kesp opens pictures of this kind up to 1.07 GB."));
     EXPECT_EQ(clipboard.changeCount(), 0);
 }
 

@@ -440,7 +440,7 @@ TEST_F(NotchJob, AHeifTooLargeToReadIntoMemoryIsCalledTooLargeByEveryJob)
     ASSERT_TRUE(TestSupport::writeHeifPastMemoryLimit(path(QStringLiteral("huge.heic"))));
     TestPictures::discOnPlain(path(QStringLiteral("good.png")), 160, 120);
     const QString tooLarge =
-        QStringLiteral("That file is too large to open: Kesp opens pictures of this kind of up to 1.07 GB.");
+        QStringLiteral("That file is too large to open: Kesp opens pictures of this kind up to 1.07 GB.");
     // The file is not read back to compare: its size and times tell it was left alone.
     const QFileInfo before(path(QStringLiteral("huge.heic")));
     const QStringList files = listing();

@@ -1,7 +1,12 @@
 #include "Platform/Files/PlainReason.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace Platform {
 
@@ -35,6 +40,15 @@ QString PlainReason::of(int error)
 }
 
 bool PlainReason::isOutOfSpace(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+
+QString PlainReason::goneFolder(const QString& folder)
+{
+    const QString clean = QDir::cleanPath(folder);
+    struct stat st {};
+    if (clean.isEmpty() || ::stat(QFile::encodeName(clean).constData(), &st) == 0 || errno != ENOENT)
+        return {};
+    return QStringLiteral("The folder “%1” isn't there any more.").arg(QFileInfo(clean).fileName());
+}
 
 QString PlainReason::about(const QString& fileName, const QString& sentence)
 {

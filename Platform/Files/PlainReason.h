@@ -17,6 +17,12 @@ struct PlainReason {
     // (full, over quota, or a file larger than the disk allows).
     static bool isOutOfSpace(int error);
 
+    // For a save whose file could not be made: when the folder it was going
+    // into is gone (moved or removed since it was chosen), "The folder “X”
+    // isn't there any more."; empty while the folder is there. The error
+    // alone would blame the file ("No such file").
+    static QString goneFolder(const QString& folder);
+
     // The same sentence about one of several files: "“b.png”: …".
     static QString about(const QString& fileName, const QString& sentence);
 };

@@ -107,19 +107,6 @@ std::optional<SavedFile::Failure> claim(Landing& at, const QString& asked, bool&
     return std::nullopt;
 }
 
-// A save makes its file, so when the name could not be found it is the
-// folder the file was going into that is gone (moved or removed since it was
-// chosen), not the file: the sentence names that folder. Empty while the
-// folder is there.
-QString goneFolder(const QString& path)
-{
-    const QFileInfo folder(QFileInfo(path).path());
-    struct stat st {};
-    if (::stat(QFile::encodeName(folder.filePath()).constData(), &st) == 0 || errno != ENOENT)
-        return {};
-    return QStringLiteral("The folder “%1” isn't there any more.").arg(folder.fileName());
-}
-
 } // namespace
 
 QString SavedFile::Failure::reason() const
@@ -168,7 +155,8 @@ std::optional<SavedFile::Failure> SavedFile::write(const QString& path, const QB
     const int error = errno;
     Failure failure{error, file.errorString()};
     if (error == ENOENT)
-        failure.refusal = goneFolder(at.path);
+        // A save makes its file: a missing name is the folder's, gone since it was chosen.
+        failure.refusal = PlainReason::goneFolder(QFileInfo(at.path).path());
     // The name was made only for this save, which now takes it back.
     if (claimed)
         ::unlink(QFile::encodeName(at.path).constData());

@@ -207,7 +207,7 @@ namespace {
 
 QString bytesLimitText()
 {
-    return QStringLiteral("Kesp opens pictures of this kind of up to %1.")
+    return QStringLiteral("Kesp opens pictures of this kind up to %1.")
         .arg(ByteCount::format(DescriptorSource::largestInMemory));
 }
 

@@ -45,7 +45,7 @@ struct ImageLoad {
     static QString limitText();
     // The limit the file is past, for such a sentence: limitText(), or for a
     // file too large to read into memory "Kesp opens pictures of this kind
-    // of up to 1.07 GB."
+    // up to 1.07 GB."
     static QString limitText(const QString& path);
     // "That picture is too big: " followed by limitText().
     static QString tooLargeMessage();

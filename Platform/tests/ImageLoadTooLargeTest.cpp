@@ -69,9 +69,9 @@ TEST(ImageLoadTooLarge, AHeifLargerThanAFileReadIntoMemoryIsTooLargeToOpen)
     EXPECT_FALSE(ImageLoad::stored(path));
     EXPECT_FALSE(ImageLoad::upright(path, 32));
     EXPECT_TRUE(ImageLoad::tooLarge(path));
-    EXPECT_EQ(ImageLoad::limitText(path), u"Kesp opens pictures of this kind of up to 1.07 GB.");
+    EXPECT_EQ(ImageLoad::limitText(path), u"Kesp opens pictures of this kind up to 1.07 GB.");
     EXPECT_EQ(ImageLoad::tooLargeMessage(path),
-              u"That file is too large to open: Kesp opens pictures of this kind of up to 1.07 GB.");
+              u"That file is too large to open: Kesp opens pictures of this kind up to 1.07 GB.");
     EXPECT_EQ(Platform::ThumbnailService::picture(path, 32).size(), QSize(32, 24));
 
     // The same picture at its own length opens; one with too many pixels

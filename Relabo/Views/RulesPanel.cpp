@@ -12,6 +12,7 @@
 #include "ToolKit/Design/Rows/FrostHeader.h"
 #include "ToolKit/Design/Scrolling/FrostScrollBar.h"
 #include "ToolKit/Design/Surfaces/FrostCard.h"
+#include "ToolKit/Window/MenuText.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -179,7 +180,7 @@ void RulesPanel::rebuildPresetsMenu()
     menu->clear();
     const QList<Preset>& presets = m_model->presets();
     for (const Preset& preset : presets) {
-        QAction* entry = menu->addAction(preset.name);
+        QAction* entry = menu->addAction(ToolKit::MenuText::literal(preset.name));
         connect(entry, &QAction::triggered, this, [this, preset] { m_model->applyPreset(preset); });
     }
     if (!presets.isEmpty())
@@ -190,7 +191,7 @@ void RulesPanel::rebuildPresetsMenu()
     if (!presets.isEmpty()) {
         QMenu* remove = menu->addMenu(QStringLiteral("Delete a Preset"));
         for (const Preset& preset : presets) {
-            QAction* entry = remove->addAction(preset.name);
+            QAction* entry = remove->addAction(ToolKit::MenuText::literal(preset.name));
             connect(entry, &QAction::triggered, this, [this, id = preset.id] { m_model->deletePreset(id); });
         }
     }

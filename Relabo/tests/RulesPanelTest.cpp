@@ -13,6 +13,7 @@
 #include "ToolKit/Design/Controls/FrostToggle.h"
 #include "ToolKit/Design/Rows/FrostHeader.h"
 #include "ModelFixture.h"
+#include "TestSupport/ShownMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -158,6 +159,39 @@ TEST_F(RulesPanelTest, PresetsLoadSaveAndDelete)
     ASSERT_NE(remove, nullptr);
     entry(remove, "Trip")->trigger();
     EXPECT_EQ(menuTitles(panel->presetsMenu()), (QStringList{"Save Current Rules as a Preset…"}));
+}
+
+// A preset is listed by its name exactly as stored: an "&" in it is shown,
+// not taken for the mark of a shortcut key ("Tom _Jerry").
+TEST_F(RulesPanelTest, PresetNamesShowAsWrittenInBothMenus)
+{
+    for (const Preset& preset : QList<Preset>(model->presets()))
+        model->deletePreset(preset.id);
+    addRules(1);
+    const QStringList names{"Tom & Jerry", "R&D && more", "&Trip", "End &"};
+    for (const QString& name : names)
+        model->savePreset(name);
+    QStringList stored;
+    for (const Preset& preset : model->presets())
+        stored << preset.name;
+    ASSERT_EQ(stored.size(), names.size());
+
+    const QStringList listed = TestSupport::shownMenu(*panel->presetsMenu());
+    QAction* deleting = entry(panel->presetsMenu(), "Delete a Preset");
+    ASSERT_NE(deleting, nullptr);
+    EXPECT_EQ(TestSupport::shownMenu(*deleting->menu()), stored);
+    for (const QString& name : names)
+        EXPECT_TRUE(listed.contains(name)) << name.toStdString() << " in " << listed.join(" | ").toStdString();
+
+    // Each entry still picks its own preset.
+    for (QAction* action : deleting->menu()->actions())
+        if (action->text().contains(QStringLiteral("Jerry")))
+            action->trigger();
+    QStringList left;
+    for (const Preset& preset : model->presets())
+        left << preset.name;
+    stored.removeOne(QStringLiteral("Tom & Jerry"));
+    EXPECT_EQ(left, stored);
 }
 
 TEST_F(RulesPanelTest, TheAddRuleMenuOffersEveryKindAndAddsAtTheBottom)

@@ -3,6 +3,7 @@
 #include "ToolKit/Host/ToolHost.h"
 #include "ToolKit/Window/EditMenu.h"
 #include "ToolKit/Window/FirstPlace.h"
+#include "ToolKit/Window/MenuText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,7 +55,7 @@ QMenu* WindowShell::addWindowMenu(QMenuBar* bar, QObject* context, std::function
             shown->isMaximized() ? shown->showNormal() : shown->showMaximized();
     });
     menu->addSeparator();
-    menu->addAction(title, keys, context, std::move(show));
+    menu->addAction(MenuText::literal(title), keys, context, std::move(show));
     return menu;
 }
 
@@ -98,7 +99,7 @@ QAction* WindowShell::action(const QString& title) const
     for (QAction* top : m_menu->actions())
         if (top->menu())
             for (QAction* item : top->menu()->actions())
-                if (item->text() == title || item->data().toString() == title)
+                if (item->text() == MenuText::literal(title) || item->data().toString() == title)
                     return item;
     return nullptr;
 }
