@@ -122,14 +122,14 @@ std::optional<QImage> ImageLoader::load(const QByteArray& data, Failure* failure
             *failure = Failure::unreadable;
         return std::nullopt;
     }
+    const bool started = Platform::VipsRuntime::ensureStartedFor(data);
+    // One source for the header and the picture, which borrows the bytes;
+    // they outlive the call. A BMP is read as from a file.
+    const auto source = [&] { return vips::VSource::new_from_memory(data.constData(), size_t(data.size())); };
     return loadWith(
-        Platform::VipsRuntime::ensureStartedFor(data),
-        [&] { return VImage::new_from_buffer(data.constData(), size_t(data.size()), "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)); },
-        [&](vips::VOption* options) {
-            // The source borrows the bytes, which outlive the call.
-            const vips::VSource source = vips::VSource::new_from_memory(data.constData(), size_t(data.size()));
-            return Platform::ThumbnailRead::of(source, longestSide, options);
-        },
+        started,
+        [&] { return Platform::DescriptorSource::load(source(), VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)); },
+        [&](vips::VOption* options) { return Platform::ThumbnailRead::of(source(), longestSide, options); },
         [] { return true; }, failure);
 }
 

@@ -1,5 +1,6 @@
 #include "Platform/Image/ThumbnailRead.h"
 
+#include "Platform/Image/DescriptorSource.h"
 #include "Platform/Image/PixelWatch.h"
 #include "Platform/Image/WebpProbe.h"
 
@@ -7,7 +8,11 @@ namespace Platform {
 
 vips::VImage ThumbnailRead::of(const vips::VSource& source, int width, vips::VOption* options)
 {
-    const vips::VImage stored = vips::VImage::thumbnail_source(source, width, options->set("no_rotate", true));
+    options->set("no_rotate", true);
+    // A BMP, which no loader of libvips reads, is decoded whole and scaled.
+    const vips::VImage stored = DescriptorSource::bmp(source)
+                                    ? DescriptorSource::load(source).thumbnail_image(width, options)
+                                    : vips::VImage::thumbnail_source(source, width, options);
     if (!WebpProbe::decodes(stored, source))
         throw vips::VError("The WebP's picture does not decode.");
     const PixelWatch watch(stored);

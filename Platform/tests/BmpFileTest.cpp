@@ -1,0 +1,67 @@
+// BmpFile's checks: a BMP's header must be sane and its file long enough
+// for the pixels it declares before anything is decoded.
+#include "BmpPictures.h"
+#include "Platform/Image/BmpFile.h"
+#include "Platform/Image/ImageLoad.h"
+#include "Platform/Image/UprightDecode.h"
+#include "Platform/Thumbnails/ThumbnailService.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Platform::BmpFile;
+using Platform::ImageLoad;
+using Platform::UprightDecode;
+
+// Headers and data that are not a BMP Qt's decoder reads as its header
+// says, each refused before it is decoded.
+TEST(BmpFile, OnlyASaneWholeBmpIsTaken)
+{
+    const QByteArray good = BmpPictures::qtBmp(BmpPictures::drawn(40, 30));
+    const QByteArray runs = BmpPictures::runLengthBmp(40, 30);
+    const auto patched = [](QByteArray bytes, int at, const QByteArray& with) { return bytes.replace(at, with.size(), with); };
+    const struct {
+        const char* why;
+        QByteArray bytes;
+    } refused[] = {
+        {"cut short", good.left(good.size() - 100)},
+        {"run-length data with no end", runs.left(runs.size() - 2)},
+        {"no signature", patched(good, 0, "MB")},
+        {"an unknown info header", patched(good, 14, BmpPictures::le32(41))},
+        {"no width", patched(good, 18, BmpPictures::le32(0))},
+        {"no height", patched(good, 22, BmpPictures::le32(0))},
+        {"two planes", patched(good, 26, BmpPictures::le16(2))},
+        {"7 bits a pixel", patched(good, 28, BmpPictures::le16(7))},
+        {"run-length 8 over 24 bits", patched(good, 30, BmpPictures::le32(1))},
+        {"bit fields over 24 bits", patched(good, 30, BmpPictures::le32(3))},
+        {"an unknown compression", patched(good, 30, BmpPictures::le32(4))},
+        {"JPEG inside", patched(good, 30, BmpPictures::le32(5))},
+        {"pixels past the end", patched(good, 10, BmpPictures::le32(good.size()))},
+        {"pixels inside the header", patched(good, 10, BmpPictures::le32(20))},
+        {"top-down run-length", patched(runs, 22, BmpPictures::le32(-30))},
+        {"a colour table of 257", patched(runs, 46, BmpPictures::le32(257))},
+        {"a width past the data", patched(good, 18, BmpPictures::le32(0x7FFFFFFF))},
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    EXPECT_TRUE(BmpFile::whole(good));
+    EXPECT_TRUE(BmpFile::whole(runs));
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.why);
+        EXPECT_FALSE(BmpFile::whole(row.bytes));
+        EXPECT_FALSE(BmpFile::decode(row.bytes, ImageLoad::pixelLimit));
+        const QString file = folder.filePath(QStringLiteral("damaged.bmp"));
+        ASSERT_TRUE(BmpPictures::writeAll(file, row.bytes));
+        EXPECT_FALSE(ImageLoad::stored(file));
+        EXPECT_TRUE(Platform::ThumbnailService::picture(file, 20).isNull());
+        EXPECT_FALSE(UprightDecode::file(file, ImageLoad::pixelLimit));
+        EXPECT_FALSE(UprightDecode::data(row.bytes, ImageLoad::pixelLimit));
+    }
+    // Past the caller's limit, refused from the header.
+    EXPECT_TRUE(BmpFile::decode(good, 40 * 30));
+    EXPECT_FALSE(BmpFile::decode(good, 40 * 30 - 1));
+}
+
+} // namespace
