@@ -78,6 +78,16 @@ std::optional<QImage> decoded(QByteArrayView bytes, qint64 pixelLimit, BmpFile::
     QImageReader reader(&device, "bmp");
     reader.setAutoDetectImageFormat(false);
     QImage image;
+    if (found.runLength()) {
+        // Qt's decoder leaves the pixels run-length data skips (by a jump,
+        // or a row ended early) as the memory held them, and reads into a
+        // picture of the size and format it is handed: one of zeros, so they
+        // come out in the first colour, as other readers show them.
+        image = QImage(found.width, found.height, QImage::Format_Indexed8);
+        if (image.isNull())
+            return std::nullopt;
+        image.fill(0);
+    }
     if (!reader.read(&image) || image.width() != found.width || image.height() != found.height)
         return std::nullopt;
     return image;

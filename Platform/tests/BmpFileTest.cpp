@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using Platform::BmpFile;
@@ -62,6 +64,39 @@ TEST(BmpFile, OnlyASaneWholeBmpIsTaken)
     // Past the caller's limit, refused from the header.
     EXPECT_TRUE(BmpFile::decode(good, 40 * 30));
     EXPECT_FALSE(BmpFile::decode(good, 40 * 30 - 1));
+}
+
+// Run-length data may skip pixels, by a jump or by ending a row early: they
+// come out in the first colour of the table, whatever the memory the picture
+// is decoded into held before (filled here with another index).
+TEST(BmpFile, PixelsRunLengthDataSkipsAreTheFirstColour)
+{
+    const int side = 1000;
+    QByteArray table;
+    for (int i = 0; i < 256; ++i)
+        table += BmpPictures::le32(i * 0x010101);
+    QByteArray data;
+    // Each row: a pixel of index 5, a jump of 16 to the right, a pixel of
+    // index 9, and the row's end.
+    for (int y = 0; y < side; ++y)
+        data += QByteArray("\x01\x05\0\x02\x10\0\x01\x09\0\0", 10);
+    data += QByteArray("\0\x01", 2);
+    const QByteArray bytes = BmpPictures::bmp(side, side, 8, 1, table, data);
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        {
+            std::vector<char> earlier(size_t(side) * side + 4096, char(0xAB));
+            ASSERT_EQ(earlier[side], char(0xAB));
+        }
+        const auto picture = BmpFile::decode(bytes, ImageLoad::pixelLimit);
+        ASSERT_TRUE(picture);
+        for (const int y : {0, side / 2, side - 1}) {
+            EXPECT_EQ(picture->pixel(0, y), qRgb(5, 5, 5));
+            EXPECT_EQ(picture->pixel(17, y), qRgb(9, 9, 9));
+            EXPECT_EQ(picture->pixel(8, y), qRgb(0, 0, 0)) << "jumped over";
+            EXPECT_EQ(picture->pixel(side - 1, y), qRgb(0, 0, 0)) << "past the row's end";
+        }
+    }
 }
 
 } // namespace
