@@ -248,10 +248,13 @@ std::optional<vips::VSource> DescriptorSource::open(int descriptor, Use use)
     g_signal_connect(custom, "seek", G_CALLBACK(seekSignal), reader);
     vips::VSource source(VIPS_SOURCE(custom));
     // A BMP, read by BmpFile from a copy in memory; its header as it is
-    // asked for. Told before libvips's loaders are asked: those that take
-    // no BMP read on through a file in search of their own kind (a 1 GiB
-    // file took 6 to 49 s and was read whole, for its header alone).
-    if (bmpHeader(descriptor, st.st_size)) {
+    // asked for. Told before libvips's loaders are asked, none of which
+    // reads a BMP: some read on through a file in search of their own kind
+    // (a 1 GiB file starting "BM" took 6 to 49 s and was read whole, for
+    // its header alone).
+    if (BmpFile::signature(QByteArrayView(leading, count))) {
+        if (!bmpHeader(descriptor, st.st_size))
+            return std::nullopt;
         reader->pixelsCopied = true;
         if (use != Use::header)
             return inMemory(descriptor, st);

@@ -171,31 +171,43 @@ qint64 bytesRead()
     return -1;
 }
 
-// A BMP of 1 GiB, all but its header a hole: the island's facts of a
-// dragged file read its header alone.
+// Files of 1 GiB, all but their first bytes a hole, starting as a BMP does:
+// the island's facts of a dragged file read the header alone, whether it is
+// a BMP's or not.
 TEST(BmpReaders, AHeaderIsReadWithoutTheRestOfTheFile)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(QStringLiteral("huge.bmp"));
-    const QByteArray header = BmpPictures::bmp(12000, 12000, 24, 0, {}, {}).left(54);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(header), header.size());
-    ASSERT_TRUE(file.resize(qint64(1) << 30));
-    file.close();
     ASSERT_TRUE(Platform::VipsRuntime::ensureStarted());
     ASSERT_GE(bytesRead(), 0);
+    const struct {
+        const char* what;
+        QByteArray start;
+        bool bmp;
+    } files[] = {
+        {"a BMP", BmpPictures::bmp(12000, 12000, 24, 0, {}, {}).left(54), true},
+        {"no BMP", QByteArray("BM") + QByteArray(52, 'x'), false},
+    };
+    for (const auto& made : files) {
+        SCOPED_TRACE(made.what);
+        const QString path = folder.filePath(QStringLiteral("huge.bmp"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(made.start), made.start.size());
+        ASSERT_TRUE(file.resize(qint64(1) << 30));
+        file.close();
 
-    const qint64 before = bytesRead();
-    const auto found = ImageLoad::header(path);
-    const qint64 read = bytesRead() - before;
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->width, 12000);
-    EXPECT_EQ(found->height, 12000);
-    EXPECT_LT(read, 1 << 20) << "bytes read for the header";
-    EXPECT_FALSE(ImageLoad::tooLarge(path));
-    EXPECT_LT(bytesRead() - before, 1 << 20) << "bytes read to tell whether it is too large";
+        const qint64 before = bytesRead();
+        const auto found = ImageLoad::header(path);
+        EXPECT_LT(bytesRead() - before, 1 << 20) << "bytes read for the header";
+        ASSERT_EQ(found.has_value(), made.bmp);
+        if (made.bmp) {
+            EXPECT_EQ(found->width, 12000);
+            EXPECT_EQ(found->height, 12000);
+        }
+        EXPECT_FALSE(ImageLoad::tooLarge(path));
+        EXPECT_LT(bytesRead() - before, 1 << 20) << "bytes read to tell whether it is too large";
+    }
 }
 
 } // namespace
