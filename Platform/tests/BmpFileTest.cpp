@@ -6,6 +6,7 @@
 #include "Platform/Image/UprightDecode.h"
 #include "Platform/Thumbnails/ThumbnailService.h"
 
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -64,6 +65,15 @@ TEST(BmpFile, OnlyASaneWholeBmpIsTaken)
     // Past the caller's limit, refused from the header.
     EXPECT_TRUE(BmpFile::decode(good, 40 * 30));
     EXPECT_FALSE(BmpFile::decode(good, 40 * 30 - 1));
+}
+
+// Qt's decoder allocates no picture past its own limit (128 MB in Qt 6.4
+// unless set), which a 24-bit BMP of 32 megapixels, decoded at four bytes a
+// pixel, already passes: a decode allows the caller's limit.
+TEST(BmpFile, QtsOwnLimitAllowsTheCallersLimit)
+{
+    ASSERT_TRUE(BmpFile::decode(BmpPictures::qtBmp(BmpPictures::drawn(40, 30)), ImageLoad::pixelLimit));
+    EXPECT_GE(qint64(QImageReader::allocationLimit()) << 20, ImageLoad::pixelLimit * 4);
 }
 
 // Run-length data may skip pixels, by a jump or by ending a row early: they
