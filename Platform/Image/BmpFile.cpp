@@ -51,9 +51,9 @@ bool runLengthEnds(QByteArrayView bytes, qint64 at, bool fourBit)
 
 // Qt refuses to allocate a picture larger than its allocation limit (128 MB
 // in Qt 6.4 unless set), which a 24-bit BMP of 32 megapixels, decoded at
-// four bytes a pixel, already passes; the limit, which
-// is the whole process's, is raised (never lowered) to the caller's largest
-// picture at four bytes a pixel.
+// four bytes a pixel, already passes; the limit, which is the whole
+// process's, is raised (never lowered) to the caller's largest picture at
+// four bytes a pixel.
 void allowPicturesOf(qint64 pixelLimit)
 {
     static std::mutex lock;
