@@ -174,6 +174,21 @@ TEST_F(Facts, APhotoLoadsItsSizeAPictureAndItsSubject)
     EXPECT_GT(qAlpha(facts.cutout->pixel(60, 40)), 200) << "the subject stays";
 }
 
+// A BMP is read for its size and its picture as a PNG of it is.
+TEST_F(Facts, ABmpLoadsItsSizeAndAPictureAsAPngDoes)
+{
+    for (const char* name : {"Block.png", "Block.bmp"}) {
+        SCOPED_TRACE(name);
+        const FileFacts facts = both({png(QString::fromLatin1(name), 120, 80)});
+        EXPECT_TRUE(facts.line.endsWith(QStringLiteral(" · 120 × 80"))) << facts.line.toStdString();
+        ASSERT_TRUE(facts.picture);
+        EXPECT_EQ(facts.picture->size(), QSize(120, 80));
+        EXPECT_EQ(facts.picture->pixelColor(60, 40).rgb(), QColor(40, 60, 160).rgb());
+        ASSERT_TRUE(facts.cutout);
+        EXPECT_GT(qAlpha(facts.cutout->pixel(60, 40)), 200);
+    }
+}
+
 TEST_F(Facts, ABigPhotosPictureIsSmall)
 {
     const FileFacts facts = both({png(QStringLiteral("Wide.png"), 1600, 400)});

@@ -2,6 +2,7 @@
 
 #include "Holdra/Shelf/PictureData.h"
 
+#include "Platform/Image/BmpFile.h"
 #include "Platform/Image/PixelWatch.h"
 #include "Platform/Image/VipsRuntime.h"
 #include "Platform/Image/WebpProbe.h"
@@ -44,6 +45,25 @@ std::optional<PictureData> PictureData::from(const QByteArray& dropped)
 {
     if (dropped.isEmpty() || !Platform::VipsRuntime::ensureStartedFor(dropped))
         return std::nullopt;
+    // A BMP, which no loader of libvips reads, is decoded whole by BmpFile
+    // (in memory already) and written as PNG.
+    if (Platform::BmpFile::signature(dropped)) {
+        const auto picture = Platform::BmpFile::picture(dropped, maxPixels);
+        void* png = nullptr;
+        size_t length = 0;
+        if (!picture || vips_pngsave_buffer(picture->get_image(), &png, &length, nullptr) != 0 || !png) {
+            g_free(png);
+            vips_error_clear();
+            return std::nullopt;
+        }
+        PictureData data;
+        data.width = picture->width();
+        data.height = picture->height();
+        data.bytes = QByteArray(static_cast<const char*>(png), static_cast<qsizetype>(length));
+        data.extension = QStringLiteral("png");
+        g_free(png);
+        return data;
+    }
     const char* loaderName = vips_foreign_find_load_buffer(dropped.constData(), static_cast<size_t>(dropped.size()));
     if (!loaderName) {
         vips_error_clear();

@@ -8,7 +8,7 @@
 namespace Holdra {
 
 // Dropped picture bytes made ready to keep: PNG, JPEG, GIF and HEIC stay as
-// they came; anything else readable (TIFF above all) becomes PNG. Pictures
+// they came; anything else readable (TIFF, BMP) becomes PNG. Pictures
 // whose header claims more than maxPixels are refused before they are
 // decoded.
 struct PictureData {

@@ -5,6 +5,7 @@
 #include "Holdra/Shelf/PictureData.h"
 #include "TestSupport/DamagedPictures.h"
 
+#include <QBuffer>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,24 @@ TEST(HoldraPictureData, ADroppedWebpIsWrittenAsPngOrRefusedWhenItCannotBeDecoded
             }
         }
     }
+}
+
+// A BMP dropped as bytes is written as PNG; one cut short is refused.
+TEST(HoldraPictureData, ADroppedBmpIsWrittenAsPng)
+{
+    QImage drawn(64, 48, QImage::Format_RGB32);
+    drawn.fill(QColor(30, 120, 200));
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(drawn.save(&buffer, "BMP"));
+    const auto kept = Holdra::PictureData::from(bmp);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->extension, QStringLiteral("png"));
+    const QImage back = QImage::fromData(kept->bytes, "PNG");
+    ASSERT_EQ(back.size(), QSize(64, 48));
+    EXPECT_EQ(back.pixelColor(5, 5).rgb(), QColor(30, 120, 200).rgb());
+    EXPECT_FALSE(Holdra::PictureData::from(bmp.left(bmp.size() - 200))) << "cut short";
 }
 
 } // namespace

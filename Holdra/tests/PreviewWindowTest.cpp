@@ -51,6 +51,21 @@ TEST(PreviewWindow, ShowsAPictureTheFirstLinesOfATextOrAnIconWithNameAndSize)
     EXPECT_EQ(PreviewWindow::contentOf(dir.filePath("Inside"), 1440).size, "Folder");
 }
 
+TEST(PreviewWindow, ShowsABmpAsAPng)
+{
+    QTemporaryDir dir;
+    QImage drawn(64, 48, QImage::Format_RGB32);
+    drawn.fill(QColor(30, 120, 200));
+    for (const char* format : {"PNG", "BMP"}) {
+        SCOPED_TRACE(format);
+        const QString path = dir.filePath(QStringLiteral("Scan.") + QString::fromLatin1(format).toLower());
+        ASSERT_TRUE(drawn.save(path, format));
+        const PreviewWindow::Content shown = PreviewWindow::contentOf(path, 1440);
+        ASSERT_EQ(shown.picture.size(), QSize(64, 48));
+        EXPECT_EQ(shown.picture.pixelColor(10, 10).rgb(), QColor(30, 120, 200).rgb());
+    }
+}
+
 TEST(PreviewWindow, FitsAPictureOnTheScreen)
 {
     const QSize screen(1440, 900);

@@ -129,6 +129,21 @@ TEST_F(ThumbnailsTest, ANameWithBracketsIsAFileNameNotOptions)
     EXPECT_EQ(decoded(Thumbnails::picture(picture("shot [1].png", 20, 10))).size(), QSize(20, 10));
 }
 
+// A BMP gets its picture as a PNG of it does, never the icon; what is not
+// a BMP under a BMP's name gets the icon.
+TEST_F(ThumbnailsTest, ABmpGetsItsPictureAsAPngDoes)
+{
+    for (const char* format : {"PNG", "BMP"}) {
+        SCOPED_TRACE(format);
+        const QImage image = decoded(Thumbnails::picture(picture(QStringLiteral("scan.") + QString::fromLatin1(format).toLower(), 320, 210, format)));
+        ASSERT_EQ(image.size(), QSize(160, 105));
+        EXPECT_EQ(image.pixelColor(20, 20).rgb(), QColor(Qt::yellow).rgb());
+        EXPECT_EQ(image.pixelColor(140, 90).rgb(), QColor(30, 120, 200).rgb());
+    }
+    const QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30"><rect width="40" height="30" fill="red"/></svg>)";
+    EXPECT_EQ(decoded(Thumbnails::picture(file("drawing.bmp", svg))).size(), QSize(128, 128));
+}
+
 TEST_F(ThumbnailsTest, SmallPicturesAreNotBlownUp)
 {
     EXPECT_EQ(decoded(Thumbnails::picture(picture("small.jpg", 40, 30, "JPEG"))).size(), QSize(40, 30));

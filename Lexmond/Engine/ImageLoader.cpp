@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QScopeGuard>
+#include <QSize>
 
 #include <cstring>
 #include <unistd.h>
@@ -53,7 +54,7 @@ std::optional<QImage> toQImage(VImage image)
     return picture;
 }
 
-// Opening reads only the header, so an oversized picture is refused before
+// The size comes from the header alone, so an oversized picture is refused before
 // any of its pixels are decoded.
 template <typename Open, typename Thumbnail, typename Intact>
 std::optional<QImage> loadWith(bool started, Open open, Thumbnail thumbnail, Intact intact,
@@ -67,8 +68,8 @@ std::optional<QImage> loadWith(bool started, Open open, Thumbnail thumbnail, Int
     if (!started)
         return fail(ImageLoader::Failure::unreadable);
     try {
-        const VImage header = open();
-        if (qint64(header.width()) * qint64(header.height()) > ImageLoader::pixelLimit)
+        const QSize size = open();
+        if (qint64(size.width()) * qint64(size.height()) > ImageLoader::pixelLimit)
             return fail(ImageLoader::Failure::tooLarge);
         // The thumbnail is turned by the orientation tag and never enlarged.
         std::optional<QImage> picture = toQImage(thumbnail());
@@ -77,6 +78,16 @@ std::optional<QImage> loadWith(bool started, Open open, Thumbnail thumbnail, Int
     } catch (const vips::VError&) {
     }
     return fail(ImageLoader::Failure::unreadable);
+}
+
+// The picture's size from its header; a BMP's from our own reading of it,
+// which decodes nothing.
+QSize sizeOf(const vips::VSource& source)
+{
+    if (const auto bmp = Platform::DescriptorSource::bmp(source))
+        return {bmp->width, bmp->height};
+    const VImage header = VImage::new_from_source(source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+    return {header.width(), header.height()};
 }
 
 } // namespace
@@ -107,7 +118,7 @@ std::optional<QImage> ImageLoader::load(const QString& path, Failure* failure)
     }
     const vips::VSource& source = *opened;
     return loadWith(true,
-                    [&] { return Platform::DescriptorSource::load(source, VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)); },
+                    [&] { return sizeOf(source); },
                     [&] { return Platform::ThumbnailRead::of(source, longestSide); },
                     [&] { return Platform::DescriptorSource::intact(source); }, failure);
 }
@@ -119,14 +130,14 @@ std::optional<QImage> ImageLoader::load(const QByteArray& data, Failure* failure
             *failure = Failure::unreadable;
         return std::nullopt;
     }
+    const bool started = Platform::VipsRuntime::ensureStartedFor(data);
+    // One source for the header and the picture, which borrows the bytes;
+    // they outlive the call. A BMP is read as from a file.
+    const auto source = [&] { return vips::VSource::new_from_memory(data.constData(), size_t(data.size())); };
     return loadWith(
-        Platform::VipsRuntime::ensureStartedFor(data),
-        [&] { return VImage::new_from_buffer(data.constData(), size_t(data.size()), "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)); },
-        [&] {
-            // The source borrows the bytes, which outlive the call.
-            const vips::VSource source = vips::VSource::new_from_memory(data.constData(), size_t(data.size()));
-            return Platform::ThumbnailRead::of(source, longestSide);
-        },
+        started,
+        [&] { return sizeOf(source()); },
+        [&] { return Platform::ThumbnailRead::of(source(), longestSide); },
         [] { return true; }, failure);
 }
 

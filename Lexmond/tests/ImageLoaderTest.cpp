@@ -124,14 +124,23 @@ TEST_F(ImageLoaderTest, whatIsNoPictureIsUnreadable)
 
 TEST_F(ImageLoaderTest, encodedBytesLoadLikeFiles)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(marked().save(&buffer, "PNG"));
-    const std::optional<QImage> picture = ImageLoader::load(png);
-    ASSERT_TRUE(picture.has_value());
-    EXPECT_EQ(picture->size(), QSize(120, 60));
-    EXPECT_TRUE(isRed(picture->pixelColor(8, 8)));
+    for (const char* format : {"PNG", "BMP"}) {
+        SCOPED_TRACE(format);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(marked().save(&buffer, format));
+        const QString file = path(QStringLiteral("marked.") + QString::fromLatin1(format).toLower());
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        ASSERT_EQ(written.write(bytes), bytes.size());
+        written.close();
+        for (const std::optional<QImage>& picture : {ImageLoader::load(bytes), ImageLoader::load(file)}) {
+            ASSERT_TRUE(picture.has_value());
+            EXPECT_EQ(picture->size(), QSize(120, 60));
+            EXPECT_TRUE(isRed(picture->pixelColor(8, 8)));
+        }
+    }
 }
 
 // A WebP whose pixels cannot be decoded is unreadable, as a file and as

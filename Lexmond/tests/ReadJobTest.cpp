@@ -11,6 +11,7 @@
 
 #include "TextPictures.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -66,6 +67,24 @@ TEST_F(ReadJobTest, copiesTheLinesAndQuotesTheFirst)
     EXPECT_EQ(result.detail, QStringLiteral("Copied. Read on this computer"));
     EXPECT_TRUE(result.files.isEmpty());
     EXPECT_TRUE(result.moved.isEmpty());
+}
+
+// "Read the words" is offered for a BMP, and reads it as the PNG of the
+// same picture; what is not a BMP under a BMP's name won't open.
+TEST_F(ReadJobTest, readsABmpAsThePngOfTheSamePicture)
+{
+    TextPicture canvas(300, 70);
+    canvas.text(16, 16, QStringLiteral("Harbour"), 26);
+    for (const char* name : {"sign.png", "sign.bmp"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_THROW(ReadJob::run({save(canvas.image(), QString::fromLatin1(name))}, clipboard));
+        EXPECT_EQ(clipboard.text(), QStringLiteral("Harbour"));
+    }
+    QFile svg(url(QStringLiteral("drawing.bmp")).toLocalFile());
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="70"><text x="10" y="50" font-size="40">Harbour</text></svg>)");
+    svg.close();
+    EXPECT_EQ(failure({url(QStringLiteral("drawing.bmp"))}), QStringLiteral("That picture won't open."));
 }
 
 TEST_F(ReadJobTest, readsColumnsOneLinePerLineLeftColumnFirst)

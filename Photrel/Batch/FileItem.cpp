@@ -36,6 +36,8 @@ const QSet<QString>& FileItem::readableTypes()
             if (!type.isEmpty() && Platform::FileTypes::conforms(type, QStringLiteral("public.image")))
                 result.insert(type);
         }
+        // Read by our own BMP reader, not by a loader of libvips.
+        result.insert(QStringLiteral("com.microsoft.bmp"));
         return result;
     }();
     return types;

@@ -4,6 +4,7 @@
 #include "Platform/Files/ReadStamp.h"
 #include "Platform/Files/RegularFile.h"
 #include "Platform/Image/ByteWindow.h"
+#include "Platform/Image/ImageLoad.h"
 #include "Platform/Image/ImageEnd.h"
 #include "Platform/Image/VipsRuntime.h"
 
@@ -169,29 +170,34 @@ bool readsAsItGoes(const QString& loader)
     return false;
 }
 
-// Whether the file's first bytes are a picture libvips takes only from
-// memory, as ImageMagick's own sniffing knows it.
-bool takenFromMemory(int descriptor, qint64 length)
+// Whether the file's name says it holds an SVG. An SVG is a document that is
+// drawn, not a picture that is decoded: one is drawn only from a file named
+// as one, never from a file that says it is a picture of another kind.
+bool namedSvg(int descriptor)
 {
-    QByteArray head(std::min<qint64>(length, 64 * 1024), Qt::Uninitialized);
-    if (!readExactly(descriptor, head.data(), 0, head.size()))
+    char name[4096];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(descriptor);
+    const ssize_t length = ::readlink(link.constData(), name, sizeof name);
+    if (length <= 0 || size_t(length) >= sizeof name)
         return false;
-    if (!vips_foreign_find_load_buffer(head.constData(), size_t(head.size()))) {
-        vips_error_clear();
-        return false;
-    }
-    return true;
+    return QByteArray(name, length).toLower().endsWith(".svg");
 }
 
-// The file whole in memory, as a source. For a picture that libvips takes
-// only from memory, known by its first bytes, so a large file of something
-// else is not read for nothing.
-std::optional<vips::VSource> inMemory(int descriptor, const struct stat& opened, bool known)
+// The BMP header of the file (see BmpFile), from its first bytes.
+std::optional<BmpFile::Header> bmpHeader(int descriptor, qint64 length)
+{
+    QByteArray head(std::min<qint64>(length, BmpFile::headerBytes), Qt::Uninitialized);
+    if (!readExactly(descriptor, head.data(), 0, head.size()))
+        return std::nullopt;
+    return BmpFile::header(head, length);
+}
+
+// The file whole in memory, as a source, for a picture whose kind has been
+// told from its first bytes.
+std::optional<vips::VSource> inMemory(int descriptor, const struct stat& opened)
 {
     const qint64 length = opened.st_size;
     if (length > DescriptorSource::largestInMemory)
-        return std::nullopt;
-    if (!known && !takenFromMemory(descriptor, length))
         return std::nullopt;
     void* const bytes = g_try_malloc(size_t(length));
     if (!bytes)
@@ -241,20 +247,35 @@ std::optional<vips::VSource> DescriptorSource::open(int descriptor, Use use)
     g_signal_connect(custom, "read", G_CALLBACK(readSignal), reader);
     g_signal_connect(custom, "seek", G_CALLBACK(seekSignal), reader);
     vips::VSource source(VIPS_SOURCE(custom));
+    // A BMP, read by BmpFile from a copy in memory; its header as it is
+    // asked for. Told before libvips's loaders are asked, none of which
+    // reads a BMP: some read on through a file in search of their own kind
+    // (a 1 GiB file starting "BM" took 6 to 49 s and was read whole, for
+    // its header alone).
+    if (BmpFile::signature(QByteArrayView(leading, count))) {
+        if (!bmpHeader(descriptor, st.st_size))
+            return std::nullopt;
+        reader->pixelsCopied = true;
+        if (use != Use::header)
+            return inMemory(descriptor, st);
+        return source;
+    }
     const char* const loader = vips_foreign_find_load_source(source.get_source());
     if (!loader) {
         vips_error_clear();
-        return inMemory(descriptor, st, false);
+        return std::nullopt;
     }
     // The loader's name as pictures carry it ("jpegload_source").
     ImageHeader format;
     format.loader = QString::fromLatin1(vips_nickname_find(g_type_from_name(loader)));
+    if (format.loader.startsWith(QStringLiteral("svgload")) && !namedSvg(descriptor))
+        return std::nullopt;
     reader->pixelsCopied = !readsAsItGoes(format.loader);
     if (reader->pixelsCopied) {
         // Pixels are read from a copy in memory, taken whole and unchanged:
         // the loader never meets a read that fails, nor a picture of zeros.
         if (use == Use::pixels)
-            return inMemory(descriptor, st, true);
+            return inMemory(descriptor, st);
         // For a header, which is a small part of the file, and a preview,
         // which is kept only when intact, zeros stand in for what the file
         // no longer holds, and the source is not intact.
@@ -283,29 +304,35 @@ std::optional<vips::VSource> DescriptorSource::open(const QString& path, Use use
 
 vips::VImage DescriptorSource::load(const vips::VSource& source, vips::VOption* options)
 {
-    if (vips_foreign_find_load_source(source.get_source()))
+    if (!bmp(source))
         return vips::VImage::new_from_source(source, "", options);
-    vips_error_clear();
+    delete options;
+    // A BMP, the one kind read without a loader of libvips (see BmpFile).
+    std::optional<vips::VImage> picture;
     VipsBlob* const blob = vips_source_map_blob(source.get_source());
     size_t length = 0;
     const void* const bytes = blob ? vips_blob_get(blob, &length) : nullptr;
-    const char* const loader = bytes ? vips_foreign_find_load_buffer(bytes, length) : nullptr;
-    if (!loader) {
-        if (blob)
-            vips_area_unref(VIPS_AREA(blob));
-        delete options;
-        throw vips::VError("No loader reads the picture.");
-    }
-    vips::VImage out;
-    try {
-        // The loader holds the blob for as long as the picture needs it.
-        vips::VImage::call(loader, (options ? options : vips::VImage::option())->set("buffer", blob)->set("out", &out));
-    } catch (const vips::VError&) {
+    if (bytes)
+        picture = BmpFile::picture(QByteArrayView(static_cast<const char*>(bytes), qsizetype(length)),
+                                   ImageLoad::pixelLimit);
+    if (blob)
         vips_area_unref(VIPS_AREA(blob));
-        throw;
-    }
-    vips_area_unref(VIPS_AREA(blob));
-    return out;
+    vips_error_clear();
+    if (!picture)
+        throw vips::VError("The BMP does not decode.");
+    return *picture;
+}
+
+std::optional<BmpFile::Header> DescriptorSource::bmp(const vips::VSource& source)
+{
+    VipsSource* const raw = source.get_source();
+    unsigned char* leading = nullptr;
+    const gint64 count = vips_source_sniff_at_most(raw, &leading, BmpFile::headerBytes);
+    const gint64 length = count > 0 ? vips_source_length(raw) : -1;
+    vips_error_clear();
+    if (count <= 0 || length < count)
+        return std::nullopt;
+    return BmpFile::header(QByteArrayView(reinterpret_cast<const char*>(leading), count), length);
 }
 
 bool DescriptorSource::intact(const vips::VSource& source)
@@ -324,7 +351,7 @@ bool DescriptorSource::tooLargeToCopy(int descriptor)
         const auto* reader = static_cast<const Reader*>(g_object_get_data(G_OBJECT(header->get_source()), readerKey));
         return reader && reader->pixelsCopied;
     }
-    return takenFromMemory(descriptor, st.st_size);
+    return false;
 }
 
 } // namespace Platform

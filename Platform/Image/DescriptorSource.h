@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Image/BmpFile.h"
 #include "Platform/Image/Vips.h"
 
 #include <QString>
@@ -22,9 +23,10 @@ namespace Platform {
 // read that fails (libheif fails an assertion and ends the program): their
 // pixels are read from a copy of the whole file in memory, taken when the
 // source is opened, and where only a header or a preview is read, zeros
-// stand in for what the file no longer holds. The formats libvips takes
-// only from memory (BMP and the rarer ones, through ImageMagick) are read
-// into memory whole too.
+// stand in for what the file no longer holds. A BMP, which no loader of
+// libvips reads here (see BmpFile), has its header read as it is asked for
+// and its pixels from a copy in memory too. An SVG is drawn only from a
+// file named as one.
 //
 // A picture whose file was cut, or written to, while it was read is not the
 // picture: a reader asks intact() once it has the header or the pixels, and
@@ -78,22 +80,28 @@ struct DescriptorSource {
     // A source that reads the open file from its start, with libvips started
     // for the picture's kind; the source holds a descriptor of its own, so
     // the caller may close this one. None for what is not a regular file, a
-    // file too short to be a picture, what no loader of libvips takes, a
-    // file of a kind libvips takes only from memory that is larger than
-    // largestInMemory, a file that cannot be read, or when libvips cannot
-    // start.
+    // file too short to be a picture, what is neither taken by a loader of
+    // libvips nor a BMP whose header is sane, an SVG in a file named
+    // otherwise, a file whose pixels are read from a copy in memory that is
+    // larger than largestInMemory (but for its header), a file that cannot
+    // be read, or when libvips cannot start.
     static std::optional<vips::VSource> open(int descriptor, Use use = Use::header);
 
     // The same for a path, opened once without waiting on a pipe or a
     // device.
     static std::optional<vips::VSource> open(const QString& path, Use use = Use::header);
 
-    // The picture in a source open() gave, by the loader that reads it,
-    // given the options (taken, as libvips's own calls take them). libvips's
-    // C++ interface looks only for a loader that reads a source, which the
-    // kinds libvips takes only from memory have none of: such a picture (a
-    // BMP) goes to its memory loader. Throws vips::VError when none reads it.
+    // The picture in a source open() gave (or one over bytes in memory), by
+    // the loader that reads it, given the options (taken, as libvips's own
+    // calls take them); a BMP by BmpFile, decoded in full into memory, up to
+    // ImageLoad::pixelLimit. Nothing is ever handed to a loader that reads
+    // only from memory (ImageMagick's). Throws vips::VError when none reads
+    // it.
     static vips::VImage load(const vips::VSource& source, vips::VOption* options = nullptr);
+
+    // The header of the BMP in the source, when it holds one (no loader of
+    // libvips reads a BMP); only the header is read.
+    static std::optional<BmpFile::Header> bmp(const vips::VSource& source);
 
     // Whether every read of the source found the file as it was when it was
     // opened: none came short (the file was cut) or failed, and the file
@@ -103,8 +111,8 @@ struct DescriptorSource {
     static bool intact(const vips::VSource& source);
 
     // Whether open() refuses the file's pixels for its size alone: a picture
-    // of a kind whose pixels are read from a copy in memory (HEIC, AVIF, the
-    // kinds libvips takes only from memory), larger than largestInMemory.
+    // of a kind whose pixels are read from a copy in memory (HEIC, AVIF,
+    // BMP), larger than largestInMemory.
     static bool tooLargeToCopy(int descriptor);
 };
 

@@ -12,7 +12,7 @@ struct ImageHeader {
     int bands = 0;
     bool hasAlpha = false;
     int pages = 1;        // frames of an animation, pictures of a multi-picture file
-    QString loader;       // the libvips loader that reads it ("jpegload_source")
+    QString loader;       // the libvips loader that reads it ("jpegload_source"); "bmpload" for BmpFile
 
     // Orientations 5 to 8 turn the picture a quarter, so its sides swap.
     bool turnsQuarter() const { return orientation >= 5 && orientation <= 8; }

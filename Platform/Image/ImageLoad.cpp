@@ -106,6 +106,16 @@ bool withinLimit(qint64 width, qint64 height)
 // The header as stored, whatever its size.
 std::optional<ImageHeader> anyHeaderOf(VSource& source)
 {
+    // A BMP's header is read by our own checks, never by decoding it.
+    if (const auto bmp = DescriptorSource::bmp(source)) {
+        ImageHeader header;
+        header.width = bmp->width;
+        header.height = bmp->height;
+        header.hasAlpha = bmp->hasAlpha;
+        header.bands = bmp->hasAlpha ? 4 : 3;
+        header.loader = QStringLiteral("bmpload");
+        return header;
+    }
     try {
         const VImage image = DescriptorSource::load(source, VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
         ImageHeader header;

@@ -56,7 +56,10 @@ std::optional<VImage> webpThumbnail(const vips::VSource& source, int side)
 VImage ThumbnailRead::of(const vips::VSource& source, int side)
 {
     std::optional<VImage> webp = webpThumbnail(source, side);
-    const VImage stored = webp ? *webp : VImage::thumbnail_source(source, side, thumbnailOptions(side));
+    // A BMP, which no loader of libvips reads, is decoded whole and scaled.
+    const VImage stored = webp                            ? *webp
+                          : DescriptorSource::bmp(source) ? DescriptorSource::load(source).thumbnail_image(side, thumbnailOptions(side))
+                                                          : VImage::thumbnail_source(source, side, thumbnailOptions(side));
     const PixelWatch watch(stored);
     const VImage held = watch.picture().copy_memory();
     watch.check();

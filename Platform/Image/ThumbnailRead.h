@@ -9,7 +9,8 @@ namespace Platform {
 // read fail it. libvips is not asked to turn the picture: it would turn it
 // through a copy of its own, whose failed reads no watch sees (see
 // PixelWatch), so the thumbnail is turned once it is in memory. A WebP is
-// decoded here, once, at the size the thumbnail needs (see WebpScaledFrame).
+// decoded here, once, at the size the thumbnail needs (see WebpScaledFrame);
+// a BMP is decoded whole by BmpFile (see DescriptorSource::load) and scaled.
 struct ThumbnailRead {
     // What VImage::thumbnail_source(source, side) gives within `side` x
     // `side` pixels, never enlarged, upright, in memory. Throws vips::VError

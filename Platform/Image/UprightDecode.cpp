@@ -2,16 +2,11 @@
 
 #include "Platform/Image/UprightDecode.h"
 
-#include "Platform/Files/RegularFile.h"
-#include "Platform/Image/DescriptorSource.h"
 #include "Platform/Image/ImageBridge.h"
 #include "Platform/Image/ImageLoad.h"
 #include "Platform/Image/ImagePixels.h"
-#include "Platform/Image/VipsRuntime.h"
 
 #include <QColorSpace>
-
-#include <unistd.h>
 
 namespace Platform {
 namespace {
@@ -86,79 +81,24 @@ bool withinLimit(qint64 width, qint64 height, qint64 pixelLimit)
 
 bool withinLimit(const ImageHeader& header, qint64 pixelLimit) { return withinLimit(header.width, header.height, pixelLimit); }
 
-// Whether the bytes start as a BMP does.
-bool bmpSignature(const char* bytes, qint64 count) { return count >= 2 && bytes[0] == 'B' && bytes[1] == 'M'; }
-
-// A BMP, which ImageLoad leaves out: libvips reads it only from memory,
-// through ImageMagick, which its C interface hands such a source to. The
-// source is the one every picture is read through, so a file cut before
-// or while it is taken is refused here as the other formats are there; and
-// ImageMagick refuses a BMP whose pixels fall short of what its header
-// says, rather than leave the missing rows blank.
-std::optional<vips::VImage> storedBmp(const vips::VSource& source, qint64 pixelLimit)
-{
-    VipsImage* const opened =
-        vips_image_new_from_source(source.get_source(), "", "fail_on", VIPS_FAIL_ON_TRUNCATED, nullptr);
-    if (!opened) {
-        vips_error_clear();
-        return std::nullopt;
-    }
-    const vips::VImage image(opened);
-    if (!withinLimit(image.width(), image.height(), pixelLimit))
-        return std::nullopt;
-    try {
-        vips::VImage held = image.copy_memory();
-        if (!DescriptorSource::intact(source))
-            return std::nullopt;
-        return held;
-    } catch (const vips::VError&) {
-        vips_error_clear();
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
 std::optional<UprightPicture> UprightDecode::file(const QString& path, qint64 pixelLimit)
 {
-    if (const auto header = ImageLoad::header(path)) {
-        if (!withinLimit(*header, pixelLimit))
-            return std::nullopt;
-        const auto stored = ImageLoad::stored(path, *header, ImageLoad::Access::whole);
-        return stored ? fromVips(*stored) : std::nullopt;
-    }
-    // Opened once, without waiting on a pipe or a device; taken whole only
-    // when it is a BMP.
-    const int descriptor = RegularFile::openForReading(path);
-    if (descriptor < 0)
+    const auto header = ImageLoad::header(path);
+    if (!header || !withinLimit(*header, pixelLimit))
         return std::nullopt;
-    char signature[2] = {};
-    std::optional<vips::VSource> source;
-    if (bmpSignature(signature, ::pread(descriptor, signature, sizeof signature, 0)))
-        source = DescriptorSource::open(descriptor, DescriptorSource::Use::pixels);
-    ::close(descriptor);
-    const auto stored = source ? storedBmp(*source, pixelLimit) : std::nullopt;
+    const auto stored = ImageLoad::stored(path, *header, ImageLoad::Access::whole);
     return stored ? fromVips(*stored) : std::nullopt;
 }
 
 std::optional<UprightPicture> UprightDecode::data(const QByteArray& bytes, qint64 pixelLimit)
 {
-    if (const auto header = ImageLoad::header(bytes)) {
-        if (!withinLimit(*header, pixelLimit))
-            return std::nullopt;
-        const auto stored = ImageLoad::stored(bytes);
-        return stored ? fromVips(*stored) : std::nullopt;
-    }
-    if (!bmpSignature(bytes.constData(), bytes.size()) || !VipsRuntime::ensureStartedFor(bytes))
+    const auto header = ImageLoad::header(bytes);
+    if (!header || !withinLimit(*header, pixelLimit))
         return std::nullopt;
-    try {
-        const auto source = vips::VSource::new_from_memory(bytes.constData(), size_t(bytes.size()));
-        const auto stored = storedBmp(source, pixelLimit);
-        return stored ? fromVips(*stored) : std::nullopt;
-    } catch (const vips::VError&) {
-        vips_error_clear();
-        return std::nullopt;
-    }
+    const auto stored = ImageLoad::stored(bytes);
+    return stored ? fromVips(*stored) : std::nullopt;
 }
 
 } // namespace Platform

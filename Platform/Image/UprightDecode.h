@@ -18,10 +18,9 @@ struct UprightPicture {
 // Decodes the first picture of a file or of bytes in memory on the caller's
 // thread, read as the notch jobs read pictures (ImageLoad, through
 // DescriptorSource): a picture cut short, or cut or written to while it is
-// read, is none, never a picture with its missing part left blank. BMP,
-// which ImageLoad leaves out, is read through the same source by
-// ImageMagick. A picture of more than pixelLimit pixels is refused from its
-// header, before any of it is decoded.
+// read, is none, never a picture with its missing part left blank. A
+// picture of more than pixelLimit pixels is refused from its header, before
+// any of it is decoded.
 struct UprightDecode {
     static std::optional<UprightPicture> file(const QString& path, qint64 pixelLimit);
     static std::optional<UprightPicture> data(const QByteArray& bytes, qint64 pixelLimit);

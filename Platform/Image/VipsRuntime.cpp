@@ -98,6 +98,9 @@ Kind kindOf(const QByteArray& head)
             return Kind::builtIn;
     if (starts("RIFF") && starts("WEBP", 8))
         return Kind::builtIn;
+    // Read by BmpFile, with no module.
+    if (starts("BM"))
+        return Kind::builtIn;
     if (starts("ftyp", 4))
         return Kind::heif;
     return Kind::other;
@@ -156,6 +159,11 @@ bool VipsRuntime::ensureEveryFormat()
     std::call_once(once, [] {
         QStringList others = QDir(modulesFolder()).entryList({QStringLiteral("*.so")}, QDir::Files, QDir::Name);
         others.removeAll(QStringLiteral("vips-heif.so"));
+        // ImageMagick's module is never loaded: its loaders pick a decoder
+        // from the bytes they are given, among them ImageMagick's SVG, MVG,
+        // MSL and PostScript coders, and libvips can pin none to one kind.
+        // A BMP, the one kind it read for us, is read by BmpFile.
+        others.removeAll(QStringLiteral("vips-magick.so"));
         loadModules(others);
     });
     return true;

@@ -10,8 +10,8 @@ namespace Platform {
 // first call and safe from any thread.
 //
 // libvips reads JPEG, PNG, GIF, WebP and TIFF by itself; HEIF and AVIF, and
-// the rarer formats (BMP and the like through ImageMagick, JPEG XL, slides)
-// come from its modules. Loading them costs more than the rest of starting
+// the rarer formats (JPEG XL, slides) come from its modules; ImageMagick's
+// module is never loaded (BMP is read by BmpFile). Loading them costs more than the rest of starting
 // libvips, so they are loaded only when a picture or a save needs them: code
 // that opens a picture of unknown kind starts libvips through
 // ensureStartedFor(), which looks at the picture's first bytes.
@@ -41,8 +41,8 @@ struct VipsRuntime {
     // computer has them.
     static bool ensureHeif();
 
-    // Started, with every format this computer's libvips has (for listing
-    // what can be read).
+    // Started, with every format this computer's libvips has but
+    // ImageMagick's (for listing what can be read).
     static bool ensureEveryFormat();
 
     // How many of libvips's modules are loaded so far.

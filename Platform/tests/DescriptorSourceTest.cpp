@@ -3,8 +3,10 @@
 // made libvips fail an assertion and end the program), a picture is read
 // from its start wherever the descriptor stands, and a picture cut or saved
 // over while it is read is unreadable, never the end of the program.
+#include "Platform/Image/BmpFile.h"
 #include "Platform/Image/DescriptorSource.h"
 #include "Platform/Image/ImageLoad.h"
+#include "Platform/Image/ThumbnailRead.h"
 #include "Platform/Image/VipsRuntime.h"
 #include "Platform/Thumbnails/ThumbnailService.h"
 #include "TestSupport/ChildRun.h"
@@ -58,7 +60,7 @@ VImage grain(int width, int height)
 QByteArray encoded(const VImage& picture, const char* suffix)
 {
     if (QByteArray(suffix) == ".bmp") {
-        // libvips writes no BMP of its own; ImageMagick reads it back.
+        // libvips writes no BMP of its own.
         const VImage rgb = picture.copy_memory();
         const QImage drawn(static_cast<const uchar*>(rgb.data()), rgb.width(), rgb.height(), rgb.width() * 3,
                            QImage::Format_RGB888);
@@ -76,16 +78,20 @@ QByteArray encoded(const VImage& picture, const char* suffix)
     return bytes;
 }
 
-// The picture a source holds, opened as libvips's C interface opens it
-// (which, unlike VImage::new_from_source, also takes the formats libvips
-// reads only from memory), failing on a picture cut short.
+// The picture a source holds, as the readers open it (a BMP by BmpFile),
+// failing on a picture cut short.
 VImage opened(const vips::VSource& source)
 {
-    VipsImage* const image =
-        vips_image_new_from_source(source.get_source(), "", "fail_on", VIPS_FAIL_ON_TRUNCATED, nullptr);
-    if (!image)
-        throw vips::VError();
-    return VImage(image);
+    return DescriptorSource::load(source, VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+}
+
+// The picture in the bytes as decoded straight from memory; a BMP, which
+// libvips reads only through ImageMagick (never loaded), by BmpFile.
+VImage own(const QByteArray& bytes)
+{
+    if (Platform::BmpFile::signature(bytes))
+        return Platform::BmpFile::picture(bytes, ImageLoad::pixelLimit).value();
+    return VImage::new_from_buffer(bytes.constData(), size_t(bytes.size()), "");
 }
 
 bool samePixels(const VImage& a, const VImage& b)
@@ -223,31 +229,23 @@ TEST(DescriptorSource, GivesTheFilesBytesWhereverItIsAskedAndSeeks)
 }
 
 // Every format the tools take reads through the source as it did through
-// libvips's own file reading; BMP, which libvips takes only from memory
-// (through ImageMagick), as libvips's C interface reads it (as the tools'
-// windows read it; the notch jobs leave it out).
+// libvips's own file reading; BMP through BmpFile.
 TEST(DescriptorSource, EveryFormatReadsThroughIt)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const VImage picture = grain(160, 120);
-    const struct {
-        const char* suffix;
-        bool byTheTools;
-    } formats[] = {{".jpg", true},  {".png", true},  {".gif", true},  {".webp", true},
-                   {".tif", true},  {".heic", true}, {".avif", true}, {".bmp", false}};
-    for (const auto& format : formats) {
-        SCOPED_TRACE(format.suffix);
-        const QByteArray bytes = encoded(picture, format.suffix);
-        const QString file = folder.filePath(QStringLiteral("picture") + QString::fromLatin1(format.suffix));
+    const char* const formats[] = {".jpg", ".png", ".gif", ".webp", ".tif", ".heic", ".avif", ".bmp"};
+    for (const char* suffix : formats) {
+        SCOPED_TRACE(suffix);
+        const QByteArray bytes = encoded(picture, suffix);
+        const QString file = folder.filePath(QStringLiteral("picture") + QString::fromLatin1(suffix));
         ASSERT_TRUE(writeAll(file, bytes));
-        const VImage own = VImage::new_from_buffer(bytes.constData(), size_t(bytes.size()), "");
+        const VImage own = ::own(bytes);
         const auto source = DescriptorSource::open(file, DescriptorSource::Use::pixels);
         ASSERT_TRUE(source);
         EXPECT_TRUE(samePixels(opened(*source).copy_memory(), own));
         EXPECT_TRUE(DescriptorSource::intact(*source));
-        if (!format.byTheTools)
-            continue;
         const auto header = ImageLoad::header(file);
         ASSERT_TRUE(header);
         EXPECT_EQ(header->width, 160);
@@ -302,7 +300,7 @@ TEST(DescriptorSource, APictureCutOnceItIsOpenIsWholeOrUnreadable)
         std::string wrong;
         for (const Format& format : formats) {
             const QByteArray bytes = encoded(picture, format.suffix);
-            const VImage own = VImage::new_from_buffer(bytes.constData(), size_t(bytes.size()), "");
+            const VImage own = ::own(bytes);
             const QString file = folder.filePath(QStringLiteral("cut") + QString::fromLatin1(format.suffix));
             const QByteArray name = QFile::encodeName(file);
             // What a reading gave: `same` reads and compares with the picture.
@@ -349,7 +347,9 @@ TEST(DescriptorSource, APictureCutOnceItIsOpenIsWholeOrUnreadable)
             // pixels, and for a preview, which is not walked to its end
             // first and reads only as libvips asks.
             VipsBlob* const blob = vips_blob_new(nullptr, bytes.constData(), size_t(bytes.size()));
-            const VImage small = VImage::thumbnail_buffer(blob, 100).copy_memory();
+            const VImage small = (Platform::BmpFile::signature(bytes) ? own.thumbnail_image(100)
+                                                                      : VImage::thumbnail_buffer(blob, 100))
+                                     .copy_memory();
             vips_area_unref(VIPS_AREA(blob));
             const struct {
                 const char* when;
@@ -362,7 +362,7 @@ TEST(DescriptorSource, APictureCutOnceItIsOpenIsWholeOrUnreadable)
                 if (auto source = openedAnew(thumbnail.use)) {
                     ::truncate(name.constData(), thumbnail.cutTo);
                     check(thumbnail.when,
-                          judged([&] { return samePixels(VImage::thumbnail_source(*source, 100).copy_memory(), small); },
+                          judged([&] { return samePixels(Platform::ThumbnailRead::of(*source, 100, VImage::option()), small); },
                                  *source),
                           format.emptiedIsUnreadable);
                 }
@@ -467,7 +467,7 @@ TEST(DescriptorSource, APictureRenamedOrGivenANewModeWhileItIsReadIsWholeButForA
                     {".heic", DescriptorSource::Use::preview}};
     for (const auto& reading : readings) {
         const QByteArray bytes = encoded(picture, reading.suffix);
-        const VImage own = VImage::new_from_buffer(bytes.constData(), size_t(bytes.size()), "");
+        const VImage own = ::own(bytes);
         for (const auto& act : acts) {
             const bool preview = reading.use == DescriptorSource::Use::preview;
             const bool header = reading.use == DescriptorSource::Use::header;
@@ -517,7 +517,7 @@ TEST(DescriptorSource, APictureSavedOverInPlaceWhileItIsReadIsWholeOrUnreadable)
             const QString file = folder.filePath(QStringLiteral("saved over") + QString::fromLatin1(suffix));
             if (!writeAll(file, bytes))
                 return std::string("could not write ") + suffix;
-            const VImage own = VImage::new_from_buffer(bytes.constData(), size_t(bytes.size()), "");
+            const VImage own = ::own(bytes);
             const QImage thumbnail = Platform::ThumbnailService::picture(file, 64);
             const auto whole = ImageLoad::stored(file);
             if (thumbnail.isNull() || !whole || !samePixels(*whole, own))

@@ -32,14 +32,14 @@ struct ModulePictures {
     QString heic;
     QString bmp;
     bool heifModule = false;
-    bool magickModule = false;
 };
 
 bool vipsHasOperation(const char* name) { return vips_type_find("VipsOperation", name) != 0; }
 
 // In a fresh process: libvips starts with none of its modules, a JPEG is read
-// without any, a HEIC file brings in the HEIF module alone, and a BMP (which
-// only ImageMagick's module reads) brings in the rest.
+// without any, a HEIC file brings in the HEIF module alone, a BMP (read by
+// BmpFile) none, and ImageMagick's module is never loaded, even when every
+// other format is.
 [[noreturn]] void readsEachKindLoadingOnlyWhatItNeeds(const ModulePictures& made)
 {
     if (!VipsRuntime::ensureStarted())
@@ -60,8 +60,12 @@ bool vipsHasOperation(const char* name) { return vips_type_find("VipsOperation",
         TestSupport::endFreshProcess(QStringLiteral("A HEIC file loaded %1 modules").arg(VipsRuntime::loadedModules()));
 
     const auto bmp = ImageLoad::header(made.bmp);
-    if (made.magickModule && (!bmp || !bmp->loader.startsWith(QStringLiteral("magickload")) || bmp->height != 48))
+    if (!bmp || bmp->loader != QStringLiteral("bmpload") || bmp->height != 48)
         TestSupport::endFreshProcess(QStringLiteral("A BMP file was not read"));
+    if (VipsRuntime::loadedModules() != (made.heifModule ? 1 : 0))
+        TestSupport::endFreshProcess(QStringLiteral("A BMP file loaded %1 modules").arg(VipsRuntime::loadedModules()));
+    if (!VipsRuntime::ensureEveryFormat() || vipsHasOperation("magickload_buffer") || vipsHasOperation("magickload"))
+        TestSupport::endFreshProcess(QStringLiteral("ImageMagick's module was loaded"));
     TestSupport::endFreshProcess({});
 }
 
@@ -88,12 +92,11 @@ std::optional<ModulePictures> writtenPictures(const QString& folder)
             return "not written";
         const bool heif = vipsHasOperation("heifsave_buffer")
                           && write(made.heic, Platform::ImageEncoder::encode(*pixels, Platform::ImageKind::heic, 0.5));
-        return std::string(heif ? "h" : "-") + (vipsHasOperation("magickload_source") ? "m" : "-");
+        return std::string(heif ? "h" : "-");
     });
-    if (!written.exited || written.status != 0 || written.answer.size() != 2)
+    if (!written.exited || written.status != 0 || written.answer.size() != 1)
         return std::nullopt;
     made.heifModule = written.answer[0] == 'h';
-    made.magickModule = written.answer[1] == 'm';
     return made;
 }
 

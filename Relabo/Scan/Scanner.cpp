@@ -170,7 +170,8 @@ std::optional<QDateTime> Scanner::captureDate(const QUrl& url)
         return std::nullopt;
     const auto close = qScopeGuard([fd = file.descriptor] { ::close(fd); });
     const std::optional<vips::VSource> source = Platform::DescriptorSource::open(file.descriptor);
-    if (!source)
+    // A BMP keeps no date of its own.
+    if (!source || Platform::DescriptorSource::bmp(*source))
         return std::nullopt;
     // Opening reads the header and its metadata only; no pixels are decoded.
     VipsImage* image = vips_image_new_from_source(source->get_source(), "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr);

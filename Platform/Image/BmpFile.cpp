@@ -1,0 +1,263 @@
+#include "Platform/Image/BmpFile.h"
+
+#include "Platform/Image/VipsRuntime.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QtEndian>
+
+#include <cstring>
+#include <limits>
+#include <mutex>
+
+namespace Platform {
+namespace {
+
+quint16 u16(QByteArrayView bytes, qint64 at) { return qFromLittleEndian<quint16>(bytes.data() + at); }
+qint16 s16(QByteArrayView bytes, qint64 at) { return qFromLittleEndian<qint16>(bytes.data() + at); }
+quint32 u32(QByteArrayView bytes, qint64 at) { return qFromLittleEndian<quint32>(bytes.data() + at); }
+qint32 s32(QByteArrayView bytes, qint64 at) { return qFromLittleEndian<qint32>(bytes.data() + at); }
+
+constexpr qint64 fileHeader = 14;
+
+// Whether run-length data from `at` reaches its end-of-picture marker within
+// the bytes: a copy cut part-way has none, and Qt's decoder would leave the
+// rows it never reached as it found them.
+bool runLengthEnds(QByteArrayView bytes, qint64 at, bool fourBit)
+{
+    const auto byte = [&](qint64 offset) { return quint8(bytes[offset]); };
+    const qint64 end = bytes.size();
+    while (at + 2 <= end) {
+        const int count = byte(at);
+        const int code = byte(at + 1);
+        at += 2;
+        if (count > 0)
+            continue; // a run of one value
+        if (code == 1)
+            return true; // end of picture
+        if (code == 0)
+            continue; // end of row
+        if (code == 2) { // a jump, two bytes
+            at += 2;
+            continue;
+        }
+        // `code` pixels as they are, padded to a whole 16-bit word.
+        qint64 length = fourBit ? (code + 1) / 2 : code;
+        length += length & 1;
+        at += length;
+    }
+    return false;
+}
+
+// Qt refuses to allocate a picture larger than its allocation limit (128 MB
+// in Qt 6.4 unless set), which a 24-bit BMP of 32 megapixels, decoded at
+// four bytes a pixel, already passes; the limit, which is the whole
+// process's, is raised (never lowered) to the caller's largest picture at
+// four bytes a pixel.
+void allowPicturesOf(qint64 pixelLimit)
+{
+    static std::mutex lock;
+    const std::lock_guard hold(lock);
+    const int wanted = int(std::min<qint64>((pixelLimit * 4 + (1 << 20) - 1) >> 20, std::numeric_limits<int>::max()));
+    const int current = QImageReader::allocationLimit();
+    if (current != 0 && current < wanted)
+        QImageReader::setAllocationLimit(wanted);
+}
+
+// What BmpFile::decode() gives, with the header it read.
+std::optional<QImage> decoded(QByteArrayView bytes, qint64 pixelLimit, BmpFile::Header& found)
+{
+    const auto header = BmpFile::whole(bytes);
+    if (!header || header->pixels() > pixelLimit)
+        return std::nullopt;
+    found = *header;
+    allowPicturesOf(pixelLimit);
+    QByteArray held = QByteArray::fromRawData(bytes.data(), bytes.size());
+    QBuffer device(&held);
+    if (!device.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // Qt's BMP decoder alone, whatever the bytes look like to the others.
+    QImageReader reader(&device, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    QImage image;
+    if (found.runLength()) {
+        // Qt's decoder leaves the pixels run-length data skips (by a jump,
+        // or a row ended early) as the memory held them, and reads into a
+        // picture of the size and format it is handed: one of zeros, so they
+        // come out in the first colour, as other readers show them.
+        image = QImage(found.width, found.height, QImage::Format_Indexed8);
+        if (image.isNull())
+            return std::nullopt;
+        image.fill(0);
+    }
+    if (!reader.read(&image) || image.width() != found.width || image.height() != found.height)
+        return std::nullopt;
+    return image;
+}
+
+} // namespace
+
+bool BmpFile::signature(QByteArrayView leading) { return leading.size() >= 2 && leading[0] == 'B' && leading[1] == 'M'; }
+
+std::optional<BmpFile::Header> BmpFile::header(QByteArrayView leading, qint64 length)
+{
+    if (!signature(leading) || leading.size() < fileHeader + 4 || length < leading.size())
+        return std::nullopt;
+    const quint32 infoSize = u32(leading, fileHeader);
+    // The info headers Qt's decoder reads: OS/2 1.x, Windows 3, OS/2 2.x,
+    // Windows 4 and 5.
+    if (infoSize != 12 && infoSize != 40 && infoSize != 64 && infoSize != 108 && infoSize != 124)
+        return std::nullopt;
+    const qint64 infoEnd = fileHeader + infoSize;
+    if (leading.size() < infoEnd)
+        return std::nullopt;
+
+    Header header;
+    qint64 width = 0;
+    qint64 height = 0;
+    int planes = 0;
+    quint32 colours = 0;
+    if (infoSize == 12) {
+        width = s16(leading, 18);
+        height = s16(leading, 20);
+        planes = u16(leading, 22);
+        header.bitsPerPixel = u16(leading, 24);
+    } else {
+        width = s32(leading, 18);
+        height = s32(leading, 22);
+        planes = u16(leading, 26);
+        header.bitsPerPixel = u16(leading, 28);
+        const quint32 compression = u32(leading, 30);
+        if (compression > 3)
+            return std::nullopt;
+        header.compression = int(compression);
+        header.dotsPerMeter = std::max(0, s32(leading, 38));
+        colours = u32(leading, 46);
+    }
+    const int bits = header.bitsPerPixel;
+    if (width < 1 || height == 0 || planes != 1
+        || (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
+        return std::nullopt;
+    // Each compression only with the depth it is made for; OS/2's own
+    // meaning of 3 (Huffman) is none Qt reads; run-length pictures are
+    // stored bottom up.
+    switch (header.compression) {
+    case 0: break;
+    case 1:
+        if (bits != 8 || height < 0)
+            return std::nullopt;
+        break;
+    case 2:
+        if (bits != 4 || height < 0)
+            return std::nullopt;
+        break;
+    case 3:
+        if ((bits != 16 && bits != 32) || infoSize == 64)
+            return std::nullopt;
+        break;
+    }
+    header.width = int(width);
+    header.topDown = height < 0;
+    header.height = int(std::abs(height));
+
+    // Colour masks: after a Windows 3 header for bit fields, inside a
+    // Windows 4 or 5 header, whose fourth mask is alpha's.
+    qint64 tableAt = infoEnd;
+    if (header.compression == 3 && infoSize == 40) {
+        if (leading.size() < infoEnd + 12)
+            return std::nullopt;
+        tableAt += 12;
+    }
+    if (header.compression == 3 && infoSize >= 108)
+        header.hasAlpha = u32(leading, fileHeader + 52) != 0;
+    if (bits <= 8) {
+        if (colours > (1u << bits))
+            return std::nullopt;
+        const qint64 entries = colours ? colours : (1u << bits);
+        tableAt += entries * (infoSize == 12 ? 3 : 4);
+    }
+    header.pixelsAt = u32(leading, 10);
+    if (header.pixelsAt < tableAt || header.pixelsAt >= length)
+        return std::nullopt;
+    if (!header.runLength()) {
+        const qint64 row = (qint64(header.width) * bits + 31) / 32 * 4;
+        if (header.pixelsAt + row * header.height > length)
+            return std::nullopt;
+    }
+    return header;
+}
+
+std::optional<BmpFile::Header> BmpFile::whole(QByteArrayView bytes)
+{
+    auto found = header(bytes.first(std::min<qint64>(bytes.size(), headerBytes)), bytes.size());
+    if (found && found->runLength() && !runLengthEnds(bytes, found->pixelsAt, found->compression == 2))
+        return std::nullopt;
+    return found;
+}
+
+std::optional<QImage> BmpFile::decode(QByteArrayView bytes, qint64 pixelLimit)
+{
+    Header found;
+    return decoded(bytes, pixelLimit, found);
+}
+
+std::optional<vips::VImage> BmpFile::picture(QByteArrayView bytes, qint64 pixelLimit)
+{
+    Header found;
+    std::optional<QImage> read = decoded(bytes, pixelLimit, found);
+    if (!read || !VipsRuntime::ensureStarted())
+        return std::nullopt;
+    QImage image = std::move(*read);
+    const bool alpha = image.hasAlphaChannel();
+    // Qt gives indexed pixels (one byte each, or one bit), or 32-bit ones.
+    if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB)
+        image = image.convertToFormat(QImage::Format_Indexed8);
+    else if (image.format() != QImage::Format_Indexed8 && image.format() != QImage::Format_RGB32
+             && image.format() != QImage::Format_ARGB32)
+        image = image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.isNull())
+        return std::nullopt;
+    const int width = image.width();
+    const int height = image.height();
+    const int bands = alpha ? 4 : 3;
+    const size_t rowBytes = size_t(width) * size_t(bands);
+    auto* pixels = static_cast<uchar*>(g_try_malloc(rowBytes * size_t(height)));
+    if (!pixels)
+        return std::nullopt;
+    const QList<QRgb> table = image.colorTable();
+    for (int y = 0; y < height; ++y) {
+        uchar* out = pixels + size_t(y) * rowBytes;
+        const uchar* in = image.constScanLine(y);
+        for (int x = 0; x < width; ++x, out += bands) {
+            QRgb colour = 0;
+            if (image.format() == QImage::Format_Indexed8)
+                colour = in[x] < table.size() ? table[in[x]] : qRgb(0, 0, 0);
+            else
+                colour = reinterpret_cast<const QRgb*>(in)[x];
+            out[0] = uchar(qRed(colour));
+            out[1] = uchar(qGreen(colour));
+            out[2] = uchar(qBlue(colour));
+            if (alpha)
+                out[3] = uchar(qAlpha(colour));
+        }
+    }
+    image = QImage();
+    VipsImage* const wrapped =
+        vips_image_new_from_memory(pixels, rowBytes * size_t(height), width, height, bands, VIPS_FORMAT_UCHAR);
+    if (!wrapped) {
+        g_free(pixels);
+        vips_error_clear();
+        return std::nullopt;
+    }
+    // The picture owns its pixels from here on.
+    g_signal_connect(wrapped, "postclose", G_CALLBACK(+[](VipsImage*, gpointer memory) { g_free(memory); }), pixels);
+    wrapped->Type = VIPS_INTERPRETATION_sRGB;
+    // libvips counts pixels per millimetre, and leaves 1 when the file says nothing.
+    if (found.dotsPerMeter > 0) {
+        wrapped->Xres = found.dotsPerMeter / 1000.0;
+        wrapped->Yres = found.dotsPerMeter / 1000.0;
+    }
+    return vips::VImage(wrapped);
+}
+
+} // namespace Platform

@@ -1,0 +1,112 @@
+// BmpFile's checks: a BMP's header must be sane and its file long enough
+// for the pixels it declares before anything is decoded.
+#include "BmpPictures.h"
+#include "Platform/Image/BmpFile.h"
+#include "Platform/Image/ImageLoad.h"
+#include "Platform/Image/UprightDecode.h"
+#include "Platform/Thumbnails/ThumbnailService.h"
+
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Platform::BmpFile;
+using Platform::ImageLoad;
+using Platform::UprightDecode;
+
+// Headers and data that are not a BMP Qt's decoder reads as its header
+// says, each refused before it is decoded.
+TEST(BmpFile, OnlyASaneWholeBmpIsTaken)
+{
+    const QByteArray good = BmpPictures::qtBmp(BmpPictures::drawn(40, 30));
+    const QByteArray runs = BmpPictures::runLengthBmp(40, 30);
+    const auto patched = [](QByteArray bytes, int at, const QByteArray& with) { return bytes.replace(at, with.size(), with); };
+    const struct {
+        const char* why;
+        QByteArray bytes;
+    } refused[] = {
+        {"cut short", good.left(good.size() - 100)},
+        {"run-length data with no end", runs.left(runs.size() - 2)},
+        {"no signature", patched(good, 0, "MB")},
+        {"an unknown info header", patched(good, 14, BmpPictures::le32(41))},
+        {"no width", patched(good, 18, BmpPictures::le32(0))},
+        {"no height", patched(good, 22, BmpPictures::le32(0))},
+        {"two planes", patched(good, 26, BmpPictures::le16(2))},
+        {"7 bits a pixel", patched(good, 28, BmpPictures::le16(7))},
+        {"run-length 8 over 24 bits", patched(good, 30, BmpPictures::le32(1))},
+        {"bit fields over 24 bits", patched(good, 30, BmpPictures::le32(3))},
+        {"an unknown compression", patched(good, 30, BmpPictures::le32(4))},
+        {"JPEG inside", patched(good, 30, BmpPictures::le32(5))},
+        {"pixels past the end", patched(good, 10, BmpPictures::le32(good.size()))},
+        {"pixels inside the header", patched(good, 10, BmpPictures::le32(20))},
+        {"top-down run-length", patched(runs, 22, BmpPictures::le32(-30))},
+        {"a colour table of 257", patched(runs, 46, BmpPictures::le32(257))},
+        {"a width past the data", patched(good, 18, BmpPictures::le32(0x7FFFFFFF))},
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    EXPECT_TRUE(BmpFile::whole(good));
+    EXPECT_TRUE(BmpFile::whole(runs));
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.why);
+        EXPECT_FALSE(BmpFile::whole(row.bytes));
+        EXPECT_FALSE(BmpFile::decode(row.bytes, ImageLoad::pixelLimit));
+        const QString file = folder.filePath(QStringLiteral("damaged.bmp"));
+        ASSERT_TRUE(BmpPictures::writeAll(file, row.bytes));
+        EXPECT_FALSE(ImageLoad::stored(file));
+        EXPECT_TRUE(Platform::ThumbnailService::picture(file, 20).isNull());
+        EXPECT_FALSE(UprightDecode::file(file, ImageLoad::pixelLimit));
+        EXPECT_FALSE(UprightDecode::data(row.bytes, ImageLoad::pixelLimit));
+    }
+    // Past the caller's limit, refused from the header.
+    EXPECT_TRUE(BmpFile::decode(good, 40 * 30));
+    EXPECT_FALSE(BmpFile::decode(good, 40 * 30 - 1));
+}
+
+// Qt's decoder allocates no picture past its own limit (128 MB in Qt 6.4
+// unless set), which a 24-bit BMP of 32 megapixels, decoded at four bytes a
+// pixel, already passes: a decode allows the caller's limit.
+TEST(BmpFile, QtsOwnLimitAllowsTheCallersLimit)
+{
+    ASSERT_TRUE(BmpFile::decode(BmpPictures::qtBmp(BmpPictures::drawn(40, 30)), ImageLoad::pixelLimit));
+    EXPECT_GE(qint64(QImageReader::allocationLimit()) << 20, ImageLoad::pixelLimit * 4);
+}
+
+// Run-length data may skip pixels, by a jump or by ending a row early: they
+// come out in the first colour of the table, whatever the memory the picture
+// is decoded into held before (filled here with another index).
+TEST(BmpFile, PixelsRunLengthDataSkipsAreTheFirstColour)
+{
+    const int side = 1000;
+    QByteArray table;
+    for (int i = 0; i < 256; ++i)
+        table += BmpPictures::le32(i * 0x010101);
+    QByteArray data;
+    // Each row: a pixel of index 5, a jump of 16 to the right, a pixel of
+    // index 9, and the row's end.
+    for (int y = 0; y < side; ++y)
+        data += QByteArray("\x01\x05\0\x02\x10\0\x01\x09\0\0", 10);
+    data += QByteArray("\0\x01", 2);
+    const QByteArray bytes = BmpPictures::bmp(side, side, 8, 1, table, data);
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        {
+            std::vector<char> earlier(size_t(side) * side + 4096, char(0xAB));
+            ASSERT_EQ(earlier[side], char(0xAB));
+        }
+        const auto picture = BmpFile::decode(bytes, ImageLoad::pixelLimit);
+        ASSERT_TRUE(picture);
+        for (const int y : {0, side / 2, side - 1}) {
+            EXPECT_EQ(picture->pixel(0, y), qRgb(5, 5, 5));
+            EXPECT_EQ(picture->pixel(17, y), qRgb(9, 9, 9));
+            EXPECT_EQ(picture->pixel(8, y), qRgb(0, 0, 0)) << "jumped over";
+            EXPECT_EQ(picture->pixel(side - 1, y), qRgb(0, 0, 0)) << "past the row's end";
+        }
+    }
+}
+
+} // namespace
