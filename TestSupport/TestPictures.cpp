@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace TestSupport {
 
 using vips::VImage;
@@ -100,6 +102,64 @@ int tiffCompression(const QByteArray& bytes)
             return u16(entry + 8);
     }
     return -1;
+}
+
+namespace {
+
+constexpr int kRunLength = 250;
+constexpr int kBandHeight = 500;
+
+QRgb paletteColour(int index) { return qRgb((index * 16) % 256, (index * 37) % 256, (255 - index * 16) % 256); }
+
+int colourIndex(int x, int y) { return (y / kBandHeight + x / kRunLength) % 16; }
+
+void putLittle(QByteArray& bytes, quint32 value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes.append(char((value >> (8 * i)) & 0xff));
+}
+
+} // namespace
+
+QByteArray runLengthBmp(int width, int height)
+{
+    // Rows bottom up; each a run of at most 250 pixels of one colour index
+    // (both nibbles the same), ended by an end-of-line; an end-of-picture last.
+    QByteArray rows;
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; x += kRunLength) {
+            const int index = colourIndex(x, y);
+            rows.append(char(std::min(kRunLength, width - x)));
+            rows.append(char(index << 4 | index));
+        }
+        rows.append('\0').append('\0');
+    }
+    rows.append('\0').append('\1');
+
+    constexpr int kFileHeader = 14;
+    constexpr int kInfoHeader = 40;
+    constexpr int kPalette = 16 * 4;
+    const quint32 offset = kFileHeader + kInfoHeader + kPalette;
+    QByteArray bytes("BM");
+    putLittle(bytes, offset + quint32(rows.size()), 4);
+    putLittle(bytes, 0, 4);
+    putLittle(bytes, offset, 4);
+    putLittle(bytes, kInfoHeader, 4);
+    putLittle(bytes, quint32(width), 4);
+    putLittle(bytes, quint32(height), 4);
+    putLittle(bytes, 1, 2);                    // planes
+    putLittle(bytes, 4, 2);                    // bits a pixel
+    putLittle(bytes, 2, 4);                    // BI_RLE4
+    putLittle(bytes, quint32(rows.size()), 4);
+    putLittle(bytes, 2835, 4);                 // 72 dpi across
+    putLittle(bytes, 2835, 4);                 // and down
+    putLittle(bytes, 16, 4);                   // colours used
+    putLittle(bytes, 0, 4);
+    for (int index = 0; index < 16; ++index) {
+        const QRgb colour = paletteColour(index);
+        bytes.append(char(qBlue(colour))).append(char(qGreen(colour))).append(char(qRed(colour))).append('\0');
+    }
+    return bytes + rows;
 }
 
 } // namespace TestSupport

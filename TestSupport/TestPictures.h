@@ -37,4 +37,9 @@ QByteArray claimingSize(const QByteArray& png, quint32 width, quint32 height);
 // The Compression tag of a TIFF's first directory (5 is LZW); -1 without one.
 int tiffCompression(const QByteArray& bytes);
 
+// A 4-bit run-length BMP (BI_RLE4) of width x height, bands of sixteen
+// colours that change every 250 pixels across and every 500 down: a few
+// bytes a row however wide, so a small file holds a very large picture.
+QByteArray runLengthBmp(int width, int height);
+
 } // namespace TestSupport

@@ -4,9 +4,13 @@
 #include "Kadrel/Views/PreviewPane.h"
 #include "Kadrel/Window/AppDelegate.h"
 #include "Kadrel/Window/MainWindow.h"
+#include "Platform/App/Sanitizers.h"
+#include "Platform/Image/ImageLoad.h"
+#include "TestSupport/ChildRun.h"
 #include "TestSupport/CutPictures.h"
 #include "TestSupport/DropFiles.h"
 #include "TestSupport/FileDialogAnswer.h"
+#include "TestSupport/WindowOpening.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Messages/FrostNoticePill.h"
 #include "ToolKit/Host/ToolStore.h"
@@ -153,4 +157,49 @@ TEST(PictureFilesWindow, ASaveIntoAFolderThatIsGoneSaysTheFolderIsMissing)
     EXPECT_EQ(framer.pressSave(target), 1);
     EXPECT_EQ(framer.notices.last().toStdString(), "Saved Dashboard framed.png");
     EXPECT_TRUE(QFileInfo(target).isFile());
+}
+
+// A 10,000 x 10,000 picture in a BMP of 820 KB (4-bit runs) is within the
+// pixel limit the jobs keep. Dropped on the framer, in a fresh process, it
+// is opened at its size, with its preview rendered and the window drawn,
+// and the process holds at most 1,500 MB at its peak; or it is refused in
+// the words that name the limit, as the jobs say it, within the same memory.
+TEST(PictureFilesWindow, AHugePictureInASmallFileOpensWithinItsMemory)
+{
+    constexpr int side = 10'000;
+    constexpr qint64 ceiling = 1'500'000'000;
+    TestSupport::CaseFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("Poster.bmp"));
+    if (!folder.inherited()) {
+        ASSERT_TRUE(TestSupport::writeFile(path, TestSupport::runLengthBmp(side, side)));
+    }
+    const auto child = TestSupport::runInChild(
+        [&] {
+            FramerWindow framer;
+            if (!TestSupport::dropFiles(framer.window().content(), {QUrl::fromLocalFile(path)}))
+                return std::string("the drop was not taken");
+            const bool settled =
+                QTest::qWaitFor([&] { return !framer.model().preview().isNull() || !framer.notices.isEmpty(); },
+                                240'000 * Platform::Sanitizers::slowdown);
+            if (!settled)
+                return std::string("the window never settled");
+            framer.window().grab();
+            return TestSupport::WindowOpening::taken(framer.model().shot() ? framer.model().shot()->image : QImage(),
+                                                     framer.notices.join(u'\n'))
+                .encoded();
+        },
+        {}, std::chrono::seconds(300 * Platform::Sanitizers::slowdown));
+    ASSERT_TRUE(child.exited && child.status == 0) << child.answer;
+    const auto opening = TestSupport::WindowOpening::decoded(child.answer);
+    ASSERT_GT(opening.peakBytes, 0) << child.answer;
+    std::printf("[   PEAK   ] %lld MB\n", static_cast<long long>(opening.peakBytes / 1'000'000));
+    // A sanitizer's runtime keeps freed memory aside and adds its own to every block.
+    EXPECT_TRUE(Platform::Sanitizers::present || opening.peakBytes <= ceiling)
+        << "peak " << opening.peakBytes / 1'000'000 << " MB";
+    if (opening.size.isEmpty()) {
+        EXPECT_TRUE(opening.notice.contains(Platform::ImageLoad::limitText())) << opening.notice.toStdString();
+    } else {
+        EXPECT_EQ(opening.size, QSize(side, side)) << opening.notice.toStdString();
+    }
 }

@@ -38,13 +38,22 @@ double exifDpi(const vips::VImage& image)
     return dpi;
 }
 
-QImage conformed(const QImage& image)
+// An opaque picture's bytes are the same premultiplied or not: it is only
+// retagged, with no second copy of its pixels. With ImageBridge handing over
+// libvips's buffer, a 10,000 x 10,000 BMP opened in the framer or the
+// editor peaks at 782 MB instead of 1,182 MB (bench/window_open_bench).
+QImage conformed(QImage image, bool opaque)
 {
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         return {};
-    QImage result = image.format() == kFormat ? image : image.convertToFormat(kFormat);
-    result.setColorSpace(QColorSpace::SRgb);
-    return result;
+    if (image.format() != kFormat) {
+        if (opaque && image.format() == QImage::Format_RGBA8888)
+            image.reinterpretAsFormat(kFormat);
+        else
+            image = image.convertToFormat(kFormat);
+    }
+    image.setColorSpace(QColorSpace::SRgb);
+    return image;
 }
 
 std::optional<UprightPicture> fromVips(const vips::VImage& stored)
@@ -61,10 +70,10 @@ std::optional<UprightPicture> fromVips(const vips::VImage& stored)
         const auto srgb = ImagePixels::srgb8(stored.autorot());
         if (!srgb)
             return std::nullopt;
-        const auto image = ImageBridge::toQImage(*srgb);
+        auto image = ImageBridge::toQImage(*srgb);
         if (!image)
             return std::nullopt;
-        picture.image = conformed(*image);
+        picture.image = conformed(std::move(*image), !srgb->has_alpha());
         if (picture.image.isNull())
             return std::nullopt;
         return picture;
