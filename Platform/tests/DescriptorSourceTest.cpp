@@ -347,8 +347,10 @@ TEST(DescriptorSource, APictureCutOnceItIsOpenIsWholeOrUnreadable)
             // pixels, and for a preview, which is not walked to its end
             // first and reads only as libvips asks.
             VipsBlob* const blob = vips_blob_new(nullptr, bytes.constData(), size_t(bytes.size()));
-            const VImage small = (Platform::BmpFile::signature(bytes) ? own.thumbnail_image(100)
-                                                                      : VImage::thumbnail_buffer(blob, 100))
+            // Within 100 x 100, never enlarged, as the thumbnails are made.
+            const auto fit = [] { return VImage::option()->set("height", 100)->set("size", VIPS_SIZE_DOWN); };
+            const VImage small = (Platform::BmpFile::signature(bytes) ? own.thumbnail_image(100, fit())
+                                                                      : VImage::thumbnail_buffer(blob, 100, fit()))
                                      .copy_memory();
             vips_area_unref(VIPS_AREA(blob));
             const struct {
@@ -362,7 +364,7 @@ TEST(DescriptorSource, APictureCutOnceItIsOpenIsWholeOrUnreadable)
                 if (auto source = openedAnew(thumbnail.use)) {
                     ::truncate(name.constData(), thumbnail.cutTo);
                     check(thumbnail.when,
-                          judged([&] { return samePixels(Platform::ThumbnailRead::of(*source, 100, VImage::option()), small); },
+                          judged([&] { return samePixels(Platform::ThumbnailRead::of(*source, 100), small); },
                                  *source),
                           format.emptiedIsUnreadable);
                 }
