@@ -25,7 +25,14 @@ ToolKit::FileJobResult ReadJob::run(const QList<QUrl>& files, Platform::Clipboar
     // may be read in parts at once, each on an engine of its own: once the
     // picture shows it may be such a page, and while this thread looks at
     // its layout, the other engines start on the pool; a part that finds
-    // none idle waits for the one being started.
+    // none idle waits for the one being started. Reading the first page
+    // whole on the one engine prepared at the tile, and starting the others
+    // after it, was tried: an 11 px screenshot then took 4.78 G instructions
+    // instead of 5.15 G and 0.76-0.89 s of processor instead of 1.06-1.10 s,
+    // but no less wall time (0.73-0.87 s against 0.77-0.88 s; bench/peers_bench's
+    // text11 row on two cores, alternated), and the read right after it,
+    // finding one engine while the other started, was read whole: 0.53-0.59 s
+    // instead of 0.41-0.45 s.
     const RecognizerEngines engines = RecognizerEngines::standard();
     ImageLoader::Failure failure = ImageLoader::Failure::unreadable;
     QFuture<std::optional<QImage>> loading = QtConcurrent::run(
