@@ -190,16 +190,5 @@ TEST(PictureFilesWindow, AHugePictureInASmallFileOpensWithinItsMemory)
                 .encoded();
         },
         {}, std::chrono::seconds(300 * Platform::Sanitizers::slowdown));
-    ASSERT_TRUE(child.exited && child.status == 0) << child.answer;
-    const auto opening = TestSupport::WindowOpening::decoded(child.answer);
-    ASSERT_GT(opening.peakBytes, 0) << child.answer;
-    std::printf("[   PEAK   ] %lld MB\n", static_cast<long long>(opening.peakBytes / 1'000'000));
-    // A sanitizer's runtime keeps freed memory aside and adds its own to every block.
-    EXPECT_TRUE(Platform::Sanitizers::present || opening.peakBytes <= ceiling)
-        << "peak " << opening.peakBytes / 1'000'000 << " MB";
-    if (opening.size.isEmpty()) {
-        EXPECT_TRUE(opening.notice.contains(Platform::ImageLoad::limitText())) << opening.notice.toStdString();
-    } else {
-        EXPECT_EQ(opening.size, QSize(side, side)) << opening.notice.toStdString();
-    }
+    TestSupport::expectOpenedWithin(child, ceiling, QSize(side, side));
 }
