@@ -121,6 +121,8 @@ void putLittle(QByteArray& bytes, quint32 value, int size)
 
 } // namespace
 
+QRgb runLengthBmpColour(int x, int y) { return paletteColour(colourIndex(x, y)); }
+
 QByteArray runLengthBmp(int width, int height)
 {
     // Rows bottom up; each a run of at most 250 pixels of one colour index

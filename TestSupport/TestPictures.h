@@ -41,5 +41,7 @@ int tiffCompression(const QByteArray& bytes);
 // colours that change every 250 pixels across and every 500 down: a few
 // bytes a row however wide, so a small file holds a very large picture.
 QByteArray runLengthBmp(int width, int height);
+// The colour runLengthBmp gives the pixel at (x, y), counted from the top.
+QRgb runLengthBmpColour(int x, int y);
 
 } // namespace TestSupport

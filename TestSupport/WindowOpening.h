@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace TestSupport {
@@ -25,21 +26,38 @@ struct WindowOpening {
     qint64 peakBytes = -1;
     QSize size;      // of the picture the window holds; empty when none
     QString notice;  // what the window said
+    // Of a grid of pixels across the picture, how many differ from what the
+    // file holds; -1 when not looked at.
+    int wrongColours = -1;
 
     // Taken once the window has settled; image is null when it holds none.
-    static WindowOpening taken(const QImage& image, const QString& notice)
+    // With `expected`, the colour each pixel should have, the picture's
+    // pixels are looked at too.
+    static WindowOpening taken(const QImage& image, const QString& notice,
+                               const std::function<QRgb(int x, int y)>& expected = {})
     {
         WindowOpening opening;
         opening.notice = notice;
         opening.size = image.isNull() ? QSize() : image.size();
         opening.peakBytes = peakResidentBytes();
+        if (!image.isNull() && expected) {
+            constexpr int steps = 50;
+            opening.wrongColours = 0;
+            for (int i = 0; i < steps; ++i)
+                for (int j = 0; j < steps; ++j) {
+                    const int x = i * (image.width() - 1) / (steps - 1);
+                    const int y = j * (image.height() - 1) / (steps - 1);
+                    if ((image.pixel(x, y) & RGB_MASK) != (expected(x, y) & RGB_MASK))
+                        ++opening.wrongColours;
+                }
+        }
         return opening;
     }
 
     std::string encoded() const
     {
         return QStringList{QString::number(peakBytes), QString::number(size.width()), QString::number(size.height()),
-                           notice}
+                           QString::number(wrongColours), notice}
             .join(u'\n')
             .toStdString();
     }
@@ -48,11 +66,12 @@ struct WindowOpening {
     {
         const QStringList parts = QString::fromStdString(text).split(u'\n');
         WindowOpening opening;
-        if (parts.size() < 4)
+        if (parts.size() < 5)
             return opening;
         opening.peakBytes = parts[0].toLongLong();
         opening.size = QSize(parts[1].toInt(), parts[2].toInt());
-        opening.notice = parts.mid(3).join(u'\n');
+        opening.wrongColours = parts[3].toInt();
+        opening.notice = parts.mid(4).join(u'\n');
         return opening;
     }
 };
@@ -72,6 +91,7 @@ inline void expectOpenedWithin(const ChildOutcome& child, qint64 ceiling, QSize 
         EXPECT_TRUE(opening.notice.contains(Platform::ImageLoad::limitText())) << opening.notice.toStdString();
     } else {
         EXPECT_EQ(opening.size, expected) << opening.notice.toStdString();
+        EXPECT_EQ(opening.wrongColours, 0) << "of 2,500 pixels looked at";
     }
 }
 

@@ -200,7 +200,7 @@ TEST_F(EditorWindowFiles, AHugePictureInASmallFileOpensWithinItsMemory)
                 return std::string("the window never settled");
             controller->window()->grab();
             return TestSupport::WindowOpening::taken(editor->document() ? sheet().picture.image : QImage(),
-                                                     notices.join(u'\n'))
+                                                     notices.join(u'\n'), TestSupport::runLengthBmpColour)
                 .encoded();
         },
         {}, std::chrono::seconds(300 * Platform::Sanitizers::slowdown));

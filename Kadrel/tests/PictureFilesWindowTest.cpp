@@ -186,7 +186,7 @@ TEST(PictureFilesWindow, AHugePictureInASmallFileOpensWithinItsMemory)
                 return std::string("the window never settled");
             framer.window().grab();
             return TestSupport::WindowOpening::taken(framer.model().shot() ? framer.model().shot()->image : QImage(),
-                                                     framer.notices.join(u'\n'))
+                                                     framer.notices.join(u'\n'), TestSupport::runLengthBmpColour)
                 .encoded();
         },
         {}, std::chrono::seconds(300 * Platform::Sanitizers::slowdown));
