@@ -117,6 +117,9 @@ struct Receipt {
     bool delivered = false;
     Platform::Scheduler::Ticket timeout = 0;
     Platform::Scheduler* scheduler = nullptr;
+    double limit = Promises::waitLimit;
+    double asked = 0;        // the call, on the scheduler's clock
+    double lastHeadway = 0;  // the call or any sender's last headway, on the scheduler's clock
     // Held until done is called, to cut off a sender still sending; touched
     // on the scheduler's thread only.
     QList<std::shared_ptr<Platform::PromiseReceiver>> receivers;
@@ -143,11 +146,29 @@ void deliver(const std::shared_ptr<Receipt>& receipt)
     done(files);
 }
 
-// The wait ends the limit after it began, whatever the senders are doing: one
-// still sending is cut off, what it sent removed, before done hears what came.
+// The same rule as a receiver's own (its limit may be another): bytes a
+// sender writes are an answer.
+double leftOf(double wait, double passed) { return std::max(wait - passed, 0.001); }
+
+// The wait ends once no sender has made headway for the limit, or at the
+// outer bound from the call, whatever the senders are doing: one still
+// sending is cut off, what it sent removed, before done hears what came.
 void expire(const std::shared_ptr<Receipt>& receipt)
 {
     receipt->timeout = 0;
+    const double now = receipt->scheduler->clock().seconds();
+    double quiet = 0;
+    {
+        QMutexLocker locker(&receipt->lock);
+        quiet = now - receipt->lastHeadway;
+    }
+    const double lasted = now - receipt->asked;
+    constexpr double longest = Platform::PromiseReceiver::longestSeconds;
+    if (quiet < receipt->limit && lasted < longest) {
+        receipt->timeout = receipt->scheduler->after(
+            std::min(leftOf(receipt->limit, quiet), leftOf(longest, lasted)), [receipt] { expire(receipt); });
+        return;
+    }
     const QList<std::shared_ptr<Platform::PromiseReceiver>> receivers = receipt->receivers;
     for (const auto& receiver : receivers)
         receiver->stop();
@@ -236,7 +257,11 @@ void Promises::receive(const Platform::Pasteboard& from, Done done, const Receiv
         receipt->outstanding += owed;
     }
     receipt->receivers = receivers;
-    receipt->timeout = how.scheduler->after(how.limit, [receipt] { expire(receipt); });
+    receipt->limit = how.limit;
+    receipt->asked = how.scheduler->clock().seconds();
+    receipt->lastHeadway = receipt->asked;
+    receipt->timeout = how.scheduler->after(std::min(how.limit, Platform::PromiseReceiver::longestSeconds),
+                                            [receipt] { expire(receipt); });
 
     const QUrl folderUrl = ToolKit::FileJobPlace::folderUrl(folder);
     for (qsizetype index = 0; index < receivers.size(); ++index) {
@@ -260,6 +285,11 @@ void Promises::receive(const Platform::Pasteboard& from, Done done, const Receiv
             }
             if (complete)
                 receipt->scheduler->post([receipt] { deliver(receipt); });
+        }, [receipt] {
+            // Any thread: the time is read now, the limit looks at it when it falls due.
+            const double now = receipt->scheduler->clock().seconds();
+            QMutexLocker locker(&receipt->lock);
+            receipt->lastHeadway = std::max(receipt->lastHeadway, now);
         });
     }
 }

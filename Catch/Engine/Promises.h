@@ -18,8 +18,10 @@ namespace Catch {
 struct Promises {
     using Done = std::function<void(const QList<QUrl>& files)>;
 
-    // How long a drop waits for promised files at most, from the moment it
-    // asks, and how old a holding-folder item gets before tidy() removes it.
+    // How long a drop waits for a sender that makes no headway, from the
+    // moment it asks or the sender's last headway (never past the receiver's
+    // outer bound from the ask), and how old a holding-folder item gets
+    // before tidy() removes it.
     static constexpr double waitLimit = 30.0;
     static constexpr qint64 keepSeconds = 86'400;
 
@@ -43,9 +45,12 @@ struct Promises {
 
     // Receives the promised files into a fresh folder inside the holding
     // folder and calls done exactly once on the main thread with those that
-    // arrived, sorted by name: when all have come, or at the time limit after
-    // the call, when a sender still sending is cut off first (what it sent is
-    // removed). Without promises done is called at once, before this returns.
+    // arrived, sorted by name: when all have come, or once the senders have
+    // made no headway for the time limit (bytes written or handed over; the
+    // call starts it), or at PromiseReceiver::longestSeconds after the call
+    // whatever they do. A sender still sending then is cut off first (what it
+    // sent is removed). Without promises done is called at once, before this
+    // returns.
     // Call on the scheduler's thread.
     static void receive(const Platform::Pasteboard& from, Done done);
     static void receive(const Platform::Pasteboard& from, Done done, const Receiving& how);

@@ -220,9 +220,9 @@ TEST_F(PromisesTest, ASilentSenderIsWaitedForThirtySecondsAtMost)
     EXPECT_EQ(names(delivered), QStringList{"here.jpg"});
 }
 
-// The wait ends 30 s after it began, even while a sender is still sending:
-// that sender is cut off (what it sent goes with it), and done hears what
-// had come by then. What the cut-off sender reports later is never delivered.
+// The wait ends 30 s after it began when no sender made headway, even with a
+// sender's file still owed: that sender is cut off (what it sent goes with
+// it), and done hears what had come by then. What the cut-off sender reports later is never delivered.
 TEST_F(PromisesTest, TheWaitEndsThirtySecondsAfterItBeganAndCutsOffASenderStillSending)
 {
     auto quick = addReceiver({"public.jpeg"});
@@ -239,6 +239,64 @@ TEST_F(PromisesTest, TheWaitEndsThirtySecondsAfterItBeganAndCutsOffASenderStillS
     EXPECT_FALSE(slow->fulfil("slow.jpg", "x"));
     scheduler.advance(100);
     EXPECT_EQ(calls, 1);
+}
+
+// Bytes a sender writes are an answer: the limit counts from its last
+// headway, never past the outer bound from the call. A sender that writes its
+// file for 40 s, a piece every 10 s, is waited for; one that stops is cut off
+// a limit after its last headway; one that never stops, at the outer bound;
+// one silent from the start, at the limit as ever.
+TEST_F(PromisesTest, TheWaitFollowsTheSendersHeadwayUpToTheOuterBound)
+{
+    constexpr double limit = Promises::waitLimit;
+    constexpr double longest = Platform::PromiseReceiver::longestSeconds;
+    struct Case {
+        const char* what;
+        double writesFor;   // seconds of headway, a piece every 10 s
+        bool delivers;      // the file comes once the headway ends
+        double endsAt;      // when done is heard, from the call
+    };
+    const Case cases[] = {
+        {"writes for 40 s, then delivers", 40, true, 40},
+        {"writes for 40 s, then goes quiet", 40, false, 40 + limit},
+        {"silent from the start", 0, false, limit},
+        {"writes for ever", longest + 100, false, longest},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        board.clearContents();
+        auto sender = addReceiver({"public.jpeg"});
+        const double start = scheduler.clock().seconds();
+        const auto at = [&] { return scheduler.clock().seconds() - start; };
+        int heard = 0;
+        double heardAt = -1;
+        QList<QUrl> files;
+        Promises::receive(board, [&](const QList<QUrl>& came) {
+            ++heard;
+            heardAt = at();
+            files = came;
+        }, how());
+        for (double t = 10; t <= each.writesFor && heard == 0; t += 10) {
+            scheduler.advance(10);
+            if (heard == 0) {
+                ASSERT_TRUE(sender->headway());
+            }
+        }
+        if (each.delivers) {
+            ASSERT_EQ(heard, 0) << "ended " << heardAt << " s after the call, with the sender still writing";
+            ASSERT_TRUE(sender->fulfil("slow.jpg", "x"));
+            scheduler.flush();
+            ASSERT_EQ(heard, 1);
+            EXPECT_EQ(names(files), QStringList{"slow.jpg"});
+            EXPECT_FALSE(sender->stopped());
+            continue;
+        }
+        scheduler.advance(limit + 5);
+        ASSERT_EQ(heard, 1) << "still waiting " << at() << " s after the call";
+        EXPECT_NEAR(heardAt, each.endsAt, 1e-6);
+        EXPECT_TRUE(files.isEmpty());
+        EXPECT_TRUE(sender->stopped()) << "the sender was never cut off";
+    }
 }
 
 TEST_F(PromisesTest, NothingArrivingEndsWithAnEmptyListAfterTheWait)

@@ -12,12 +12,13 @@ MemoryPromiseReceiver::MemoryPromiseReceiver(QStringList fileTypes, QList<File> 
 {
 }
 
-void MemoryPromiseReceiver::receive(const QUrl& folder, Reader reader)
+void MemoryPromiseReceiver::receive(const QUrl& folder, Reader reader, Headway headway)
 {
     {
         QMutexLocker locker(&m_lock);
         m_folder = folder;
         m_reader = std::move(reader);
+        m_headway = std::move(headway);
         m_asked = true;
     }
     for (const File& file : std::as_const(m_atOnce))
@@ -44,6 +45,20 @@ bool MemoryPromiseReceiver::fulfil(const QString& suggestedName, const QByteArra
     }
     file.close();
     reader(QUrl::fromLocalFile(path), QString());
+    return true;
+}
+
+bool MemoryPromiseReceiver::headway()
+{
+    Headway headway;
+    {
+        QMutexLocker locker(&m_lock);
+        if (!m_reader)
+            return false;
+        headway = m_headway;
+    }
+    if (headway)
+        headway();
     return true;
 }
 
@@ -83,6 +98,7 @@ void MemoryPromiseReceiver::stop()
         m_stopped = true;
         reader = std::move(m_reader);
         m_reader = {};
+        m_headway = {};
     }
     if (reader)
         reader(QUrl(), QStringLiteral("The sender was cut off."));

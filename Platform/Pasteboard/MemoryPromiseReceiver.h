@@ -11,7 +11,7 @@ namespace Platform {
 // A stand-in for a sending program's promise. Files listed at construction
 // arrive as soon as they are asked for; the rest arrive when a test calls
 // fulfil() or fail(), or never (a sender that goes silent, or is still
-// sending when stopped).
+// sending when stopped); a test tells the sender's headway by headway().
 class MemoryPromiseReceiver : public PromiseReceiver {
 public:
     struct File {
@@ -22,7 +22,8 @@ public:
     explicit MemoryPromiseReceiver(QStringList fileTypes, QList<File> atOnce = {});
 
     QStringList fileTypes() const override { return m_types; }
-    void receive(const QUrl& folder, Reader reader) override;
+    using PromiseReceiver::receive;
+    void receive(const QUrl& folder, Reader reader, Headway headway) override;
     // Cuts the sender off: its reader hears why, and nothing it sends later
     // arrives.
     void stop() override;
@@ -30,6 +31,9 @@ public:
     // Writes one promised file into the folder it was asked for, under the
     // sender's name made safe, and reports it. False before receive().
     bool fulfil(const QString& suggestedName, const QByteArray& content);
+    // Tells that the sender wrote more of a file still coming. False before
+    // receive() or once stopped.
+    bool headway();
     // Reports a file the sender failed to write.
     bool fail(const QString& error);
     // Reports any URL at all, as a careless or hostile sender might.
@@ -44,6 +48,7 @@ private:
     mutable QMutex m_lock;
     QUrl m_folder;
     Reader m_reader;
+    Headway m_headway;
     bool m_asked = false;
     bool m_stopped = false;
     int m_written = 0;

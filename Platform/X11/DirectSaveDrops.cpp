@@ -192,7 +192,7 @@ void DirectSaveDrops::deliver()
 }
 
 quint64 DirectSaveDrops::receive(xcb_window_t source, const QByteArray& proposed, const QUrl& folder, double limit,
-                                 PromiseReceiver::Reader reader)
+                                 PromiseReceiver::Reader reader, PromiseReceiver::Headway headway)
 {
     DirectSaveExchange::Ask ask;
     ask.connection = m_connection;
@@ -222,6 +222,7 @@ quint64 DirectSaveDrops::receive(xcb_window_t source, const QByteArray& proposed
     };
     DirectSaveExchange::Told told;
     told.reader = std::move(reader);
+    told.headway = std::move(headway);
     told.released = [finishHeld] { finishHeld(true); };
     told.ended = [this, finishHeld](bool arrived) {
         finishHeld(arrived);

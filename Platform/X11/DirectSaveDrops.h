@@ -42,10 +42,11 @@ public:
     QByteArray proposedName(xcb_window_t source, int change) const;
 
     // Asks the source for its file, to be written into the folder under the
-    // proposed name; the reader is called exactly once. During a held drop
+    // proposed name; the reader is called exactly once, the headway each time
+    // the source writes or hands over bytes of it. During a held drop
     // the drop's own source and time are used. Gives the receipt's number.
     quint64 receive(xcb_window_t source, const QByteArray& proposed, const QUrl& folder, double limit,
-                    PromiseReceiver::Reader reader);
+                    PromiseReceiver::Reader reader, PromiseReceiver::Headway headway = {});
     // Gives up the receipt of that number when it is still under way: what
     // came of it is removed, and its reader hears that receiving stopped.
     void stop(quint64 receipt);

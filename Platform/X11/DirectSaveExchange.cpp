@@ -540,6 +540,8 @@ void DirectSaveExchange::heard()
     if (m_over)
         return;
     m_lastHeard = m_ask.scheduler->clock().seconds();
+    if (m_told.headway)
+        m_told.headway();
 }
 
 void DirectSaveExchange::grewInFolder()

@@ -60,7 +60,8 @@ namespace Platform::X11 {
 // thread as they come. The time limit counts from the ask or from the last
 // bytes the source made: handed over, or written into the folder (a file
 // there grew); nothing else in the folder moves it, and no receipt lasts
-// longer than longestSeconds from the ask. Waits on the event loop, never
+// longer than PromiseReceiver::longestSeconds from the ask; whoever asked
+// hears of each headway. Waits on the event loop, never
 // blocking it; the reader is called once per file that came, or once with
 // why none did.
 class DirectSaveExchange {
@@ -82,10 +83,6 @@ public:
     // a source that truly saved an empty file or only a hidden name still
     // hands it over.
     static constexpr double doubtSeconds = 5.0;
-    // The longest a receipt lasts from the ask, however steadily the source
-    // keeps writing or handing bytes over: a large member extracted from a
-    // solid archive onto a slow disk takes minutes, never an hour.
-    static constexpr double longestSeconds = 3600.0;
 
     struct Ask {
         xcb_connection_t* connection = nullptr;
@@ -96,12 +93,14 @@ public:
         QString folder;        // the receiving folder's path
         QByteArray proposed;   // the name as the source proposed it
         double limit = 30.0;   // seconds the source may go without headway
-        double longest = longestSeconds;  // seconds the receipt may last at most
+        double longest = PromiseReceiver::longestSeconds;  // seconds the receipt may last at most
         qint64 most = mostBytes;  // bytes the source may hand over at most
         Scheduler* scheduler = &Scheduler::system();  // the limit's timer, on this thread
     };
     struct Told {
         PromiseReceiver::Reader reader;
+        // Each time the source hands over bytes or writes into the folder.
+        PromiseReceiver::Headway headway;
         // The source said it saves the file once the drop has ended: the
         // drop may end now, though the file is still coming.
         std::function<void()> released;

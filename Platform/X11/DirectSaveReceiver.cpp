@@ -11,14 +11,14 @@ DirectSaveReceiver::DirectSaveReceiver(std::shared_ptr<DragWatcher> watcher, xcb
 
 QStringList DirectSaveReceiver::fileTypes() const { return m_type.isEmpty() ? QStringList() : QStringList{m_type}; }
 
-void DirectSaveReceiver::receive(const QUrl& folder, Reader reader)
+void DirectSaveReceiver::receive(const QUrl& folder, Reader reader, Headway headway)
 {
     DirectSaveDrops* drops = m_watcher->directSave();
     if (!drops) {
         reader({}, QStringLiteral("Drags are not watched."));
         return;
     }
-    m_receipt = drops->receive(m_source, m_proposed, folder, m_limit, std::move(reader));
+    m_receipt = drops->receive(m_source, m_proposed, folder, m_limit, std::move(reader), std::move(headway));
 }
 
 void DirectSaveReceiver::stop()

@@ -17,7 +17,8 @@ public:
                        QString type, double limit);
 
     QStringList fileTypes() const override;
-    void receive(const QUrl& folder, Reader reader) override;
+    using PromiseReceiver::receive;
+    void receive(const QUrl& folder, Reader reader, Headway headway) override;
     void stop() override;
 
 private:

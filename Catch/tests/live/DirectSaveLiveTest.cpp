@@ -471,43 +471,75 @@ TEST_F(DirectSaveLive, ASourceThatHandsOverTheBytesInsteadIsWrittenFor)
     EXPECT_TRUE(isJpeg(QDir(downloads).filePath(QStringLiteral("Lighthouse.jpg"))));
 }
 
-// The drop waits for a promised file 30 s at most from the drop, however
-// steadily its source keeps sending: at 30 s the source still sending is cut
-// off, what it had sent removed, and the island shows the failure line.
-TEST_F(DirectSaveLive, ASourceStillSendingThirtySecondsAfterTheDropIsCutOffAndItsPartialFileRemoved)
+// Bytes a source writes into the receiving folder, or hands over, are an
+// answer: the island waits 30 s from the last of them, not from the drop. A
+// source that says "S" and writes its picture for 40 s, a piece every 10 s,
+// or hands it over so, is waited for and its JPG made; one that stops after
+// two pieces is cut off once quiet for the limit, what it sent removed, and
+// the island shows the failure line.
+TEST_F(DirectSaveLive, ASourceStillWritingOrHandingOverItsFileAtThirtySecondsIsWaitedFor)
 {
-    auto clock = TestSupport::SteppedScheduler::make();
-    makeCatcher(30.0, clock);
-    constexpr qint64 piece = 64 * 1024;
-    ASSERT_TRUE(source.startDirectSaveSource("Slow.png", QStringLiteral("E"), photo,
-                                             {QStringLiteral("gated"), QStringLiteral("bytes=%1").arg(64 * piece),
-                                              QStringLiteral("piece=%1").arg(piece)}));
-    dragToIsland();
-    dropOn(QStringLiteral("photrel.jpg"));
-    ASSERT_TRUE(waitFor([&] { return source.output().contains("asked "); })) << source.output().toStdString();
-    const QByteArray output = source.output();
-    const qsizetype at = output.indexOf("asked ");
-    const QString partial = QUrl::fromEncoded(output.mid(at + 6, output.indexOf('\n', at) - at - 6)).toLocalFile();
+    struct Case {
+        const char* what;
+        QString answer;
+        int pieces;  // of five, before the source goes quiet
+    };
+    const qint64 size = QFileInfo(photo).size();
+    const qint64 piece = (size + 4) / 5;
+    ASSERT_GT(size - 4 * piece, 0) << "the picture does not make five pieces";
+    for (const Case& each : {Case{"writes it for 40 s", QStringLiteral("G"), 5},
+                             Case{"hands it over for 40 s", QStringLiteral("E"), 5},
+                             Case{"hands over two pieces, then stops", QStringLiteral("E"), 2}}) {
+        SCOPED_TRACE(each.what);
+        QDir(downloads).remove(QStringLiteral("Slow.jpg"));
+        auto clock = TestSupport::SteppedScheduler::make();
+        makeCatcher(30.0, clock);
+        ASSERT_TRUE(source.startDirectSaveSource("Slow.png", each.answer, photo,
+                                                 {QStringLiteral("gated"), QStringLiteral("piece=%1").arg(piece)}));
+        dragToIsland();
+        dropOn(QStringLiteral("photrel.jpg"));
+        ASSERT_TRUE(waitFor([&] { return source.output().contains("asked "); })) << source.output().toStdString();
+        const QByteArray output = source.output();
+        const qsizetype at = output.indexOf("asked ");
+        const QString partial = QUrl::fromEncoded(output.mid(at + 6, output.indexOf('\n', at) - at - 6)).toLocalFile();
 
-    // A piece every 9 s (the test's own steps add a little real time): the
-    // source never goes quiet for long.
-    for (int i = 1; i <= 4; ++i) {
-        ASSERT_TRUE(source.allowPiece());
-        ASSERT_TRUE(waitFor([&] { return QFileInfo(partial).size() == i * piece; })) << "piece " << i << " never came";
-        if (i < 4) {
-            clock->skip(9);
-            ASSERT_EQ(catcher->model().phase(), NotchModel::Phase::working) << "ended after " << i * 9 << " s";
+        for (int i = 1; i <= each.pieces; ++i) {
+            // The source that writes puts its first piece there at once.
+            if (i > 1 || each.answer == u"E") {
+                ASSERT_TRUE(source.allowPiece());
+            }
+            if (i == 5)
+                break;
+            ASSERT_TRUE(waitFor([&] { return QFileInfo(partial).size() == i * piece; })) << "piece " << i << " never came";
+            clock->skip(10);
+            ASSERT_EQ(catcher->model().phase(), NotchModel::Phase::working)
+                << "ended " << i * 10 << " s after the drop, 10 s after the source's last bytes";
         }
+        if (each.pieces == 5) {
+            ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }))
+                << source.output().toStdString();
+            ASSERT_TRUE(catcher->model().result().has_value());
+            EXPECT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
+            EXPECT_TRUE(isJpeg(QDir(downloads).filePath(QStringLiteral("Slow.jpg"))));
+            EXPECT_TRUE(waitFor([&] { return source.output().contains("finished 1"); })) << source.output().toStdString();
+        } else {
+            // 10 s after its last bytes already: still waited for 19 s more.
+            clock->skip(19);
+            ASSERT_EQ(catcher->model().phase(), NotchModel::Phase::working) << "ended before the limit";
+            // The limit counts from the bytes the island heard of last, by now
+            // at the latest: it has passed after another limit.
+            clock->skip(31);
+            ASSERT_EQ(catcher->model().phase(), NotchModel::Phase::done) << "still waiting for a quiet source";
+            ASSERT_TRUE(catcher->model().result().has_value());
+            EXPECT_TRUE(catcher->model().result()->failed);
+            EXPECT_EQ(catcher->model().result()->detail, ResultWords::notHandedOver);
+            EXPECT_FALSE(QFileInfo::exists(partial)) << "the partial file stayed";
+            EXPECT_TRUE(waitFor([&] { return source.output().contains("finished 0"); })) << source.output().toStdString();
+            EXPECT_FALSE(QFile::exists(QDir(downloads).filePath(QStringLiteral("Slow.jpg"))));
+        }
+        source.stop();
+        catcher.reset();
     }
-    // 27 s after the drop, with a piece just written: the wait ends at 30 s all the same.
-    clock->skip(3.5);
-    ASSERT_EQ(catcher->model().phase(), NotchModel::Phase::done) << "still waiting 30.5 s after the drop";
-    ASSERT_TRUE(catcher->model().result().has_value());
-    EXPECT_TRUE(catcher->model().result()->failed);
-    EXPECT_EQ(catcher->model().result()->detail, ResultWords::notHandedOver);
-    EXPECT_FALSE(QFileInfo::exists(partial)) << "the partial file stayed";
-    EXPECT_TRUE(waitFor([&] { return source.output().contains("finished 0"); })) << source.output().toStdString();
-    EXPECT_FALSE(QFile::exists(QDir(downloads).filePath(QStringLiteral("Slow.jpg"))));
 }
 
 TEST_F(DirectSaveLive, ASourceThatFailsOrSaysNothingLeavesTheFailureLine)

@@ -305,7 +305,7 @@ protected:
     Platform::ManualScheduler manual;
     Platform::Scheduler* timers = nullptr;
     qint64 most = DirectSaveExchange::mostBytes;
-    double longest = DirectSaveExchange::longestSeconds;
+    double longest = Platform::PromiseReceiver::longestSeconds;
     std::unique_ptr<DirectSaveExchange> exchange;
     std::unique_ptr<Routed> routed;
     Heard heard;
