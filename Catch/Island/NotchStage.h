@@ -133,7 +133,11 @@ private:
     // values learn their targets only as they are drawn, so until then "at
     // rest" means at rest towards the last frame's targets: a picture taken
     // under the tile then would keep the header and the other tiles as they
-    // were before the aim changed.
+    // were before the aim changed. (Waiting for that frame costs nothing at
+    // rest: bench/notch_tremble_bench.cpp, 5 s each, load about 24 on 8
+    // cores, two runs a build: trembling 1.24-1.48 ms of processor a move
+    // against 1.27-1.36 without the wait, circling 1.85-2.28 against
+    // 2.06-2.16.)
     bool m_drawnSinceChange = false;
     std::optional<DoneFace::Button> m_hovering;
     std::optional<DoneFace::Button> m_pressed;
