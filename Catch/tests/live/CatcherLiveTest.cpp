@@ -9,6 +9,7 @@
 #include "Catch/Island/NotchStage.h"
 #include "Catch/Windows/NotchPanel.h"
 #include "CatchApp/Registry/Rack.h"
+#include "Platform/App/Sanitizers.h"
 #include "Platform/Drawing/TextReport.h"
 #include "Platform/X11/InputRegion.h"
 #include "Platform/X11/XcbAtoms.h"
@@ -71,6 +72,8 @@ protected:
 
     void TearDown() override
     {
+        // A test that ended early must not leave the button down for the next.
+        pointer.release();
         source.stop();
         catcher.reset();
         windowManager.stop();
@@ -199,11 +202,17 @@ protected:
     bool stillOnScreen(const DrawnSinceChange& drawnSinceChange)
     {
         NotchStage* drawn = stage();
-        return drawn && waitFor([&] {
-                   drawn->time().catchUp();
-                   return drawnSinceChange() && catcher->model().dealt() && !catcher->motion().isRunning() &&
-                          !drawn->time().moving();
-               }) && TestSupport::waitForFrame(catcher->panel());
+        // The bound only stops a hang: the tiles' previews (a page read, a
+        // subject cut out) take far longer under the sanitizers on busy cores.
+        return drawn &&
+               waitFor(
+                   [&] {
+                       drawn->time().catchUp();
+                       return drawnSinceChange() && catcher->model().dealt() && !catcher->motion().isRunning() &&
+                              !drawn->time().moving();
+                   },
+                   30000 * Platform::Sanitizers::slowdown) &&
+               TestSupport::waitForFrame(catcher->panel());
     }
 
     QTemporaryDir dir;
