@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 
 using namespace Loopra::SelfTest;
@@ -24,9 +25,19 @@ namespace {
 // Runs the wait on a worker thread while this (the main) thread serves its
 // event loop, as the self-test does. `begun`, when given, is set (and woken)
 // right before the wait starts its clock.
-bool waitServed(const std::function<bool()>& condition, double limit, std::atomic_bool* begun = nullptr)
+// The moment the wait began, on the steady clock, in nanoseconds.
+qint64 steadyNow()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool waitServed(const std::function<bool()>& condition, double limit, std::atomic_bool* begun = nullptr,
+                std::atomic<qint64>* begunAt = nullptr)
 {
     auto result = std::async(std::launch::async, [&] {
+        if (begunAt)
+            *begunAt = steadyNow();
         if (begun) {
             *begun = true;
             begun->notify_all();
@@ -54,16 +65,17 @@ TEST(ConditionWaitTest, AnswersAtOnceOrAfterTheLimitAndNeverLooksLate)
         SCOPED_TRACE(c.what);
         std::atomic_int looks{0};
         std::atomic<qint64> lastLook{0};
+        std::atomic<qint64> begunAt{0};
         QElapsedTimer clock;
         clock.start();
         const bool answer = waitServed(
             [&] {
                 ++looks;
-                lastLook = clock.nsecsElapsed();
+                lastLook = steadyNow();
                 EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
                 return c.holds;
             },
-            c.limit);
+            c.limit, nullptr, &begunAt);
         EXPECT_EQ(answer, c.answer);
         if (c.answer) {
             EXPECT_EQ(looks.load(), 1);
@@ -71,8 +83,9 @@ TEST(ConditionWaitTest, AnswersAtOnceOrAfterTheLimitAndNeverLooksLate)
         } else if (c.limit > 0) {
             EXPECT_GE(clock.elapsed(), qint64(c.limit * 1000));
             EXPECT_GE(looks.load(), 2);
-            // (The wait starts its clock a moment after this one.)
-            EXPECT_LE(lastLook.load(), qint64(c.limit * 1e9) + 5'000'000);
+            // Counted from the moment the wait began on its own thread, which
+            // a busy machine may start well after this test's clock.
+            EXPECT_LE(lastLook.load() - begunAt.load(), qint64(c.limit * 1e9) + 5'000'000);
         } else {
             EXPECT_EQ(looks.load(), 0);
         }
