@@ -154,4 +154,6 @@ Descriptor::Copied Descriptor::copyRest(int from, int to, const Stop& stop)
     return copyFrom(from, std::nullopt, to, stop);
 }
 
+QByteArray Descriptor::nameOf(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
+
 } // namespace Platform

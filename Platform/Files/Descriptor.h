@@ -47,6 +47,10 @@ struct Descriptor {
     // (its own offset is left alone): how many were read, fewer only where
     // the file ends sooner, or -1 with errno set.
     static qint64 readAt(int fd, char* into, qint64 length, qint64 offset);
+    // A name that leads to the very file or folder the descriptor holds,
+    // whatever becomes of its own name since, for calls that take only names
+    // (a library's open, a watch, the link's own reading).
+    static QByteArray nameOf(int fd);
 };
 
 } // namespace Platform

@@ -1,5 +1,7 @@
 #include "Platform/Files/RegularFile.h"
 
+#include "Platform/Files/Descriptor.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -49,7 +51,7 @@ RegularFile::Opened RegularFile::open(const QString& path)
 
 QString RegularFile::nameOf(int descriptor)
 {
-    return QStringLiteral("/proc/self/fd/") + QString::number(descriptor);
+    return QFile::decodeName(Descriptor::nameOf(descriptor));
 }
 
 QString RegularFile::readableName(int descriptor, const QString& path)

@@ -176,7 +176,7 @@ bool readsAsItGoes(const QString& loader)
 bool namedSvg(int descriptor)
 {
     char name[4096];
-    const QByteArray link = "/proc/self/fd/" + QByteArray::number(descriptor);
+    const QByteArray link = Descriptor::nameOf(descriptor);
     const ssize_t length = ::readlink(link.constData(), name, sizeof name);
     if (length <= 0 || size_t(length) >= sizeof name)
         return false;
