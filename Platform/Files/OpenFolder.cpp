@@ -5,6 +5,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 
@@ -55,6 +57,30 @@ OpenFolder OpenFolder::path(const QByteArray& path)
 OpenFolder OpenFolder::at(int folder, const QByteArray& name)
 {
     return OpenFolder(openQuietly(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+OpenFolder OpenFolder::below(int folder, const QByteArray& path)
+{
+    open_how how{};
+    how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const long fd = ::syscall(SYS_openat2, folder, path.constData(), &how, sizeof how);
+    // A kernel before 5.6, or a sandbox that refuses the call: down by hand.
+    if (fd >= 0 || (errno != ENOSYS && errno != EPERM))
+        return OpenFolder(int(fd));
+    OpenFolder down = OpenFolder::at(folder, ".");
+    for (const QByteArray& name : path.split('/')) {
+        if (!down.isOpen())
+            break;
+        if (name.isEmpty() || name == ".")
+            continue;
+        if (name == "..") {
+            errno = EXDEV;
+            return OpenFolder(-1);
+        }
+        down = OpenFolder::at(down.fd(), name);
+    }
+    return down;
 }
 
 OpenFolder OpenFolder::holding(const QByteArray& path, QByteArray* name)

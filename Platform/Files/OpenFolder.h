@@ -27,6 +27,11 @@ public:
     // link in its place fails with ELOOP, anything else but a folder with
     // ENOTDIR.
     static OpenFolder at(int folder, const QByteArray& name);
+    // The folder at a path of names below an open folder, never through a
+    // link on the way nor out of it: a link anywhere on the way fails with
+    // ELOOP, a ".." that would lead out with EXDEV. The kernel looks down the
+    // whole path at once where it can (openat2), else one name at a time.
+    static OpenFolder below(int folder, const QByteArray& path);
     // The folder a path's last name lies in, found as path() finds it, and
     // that name: for work on the entry itself, whatever it is. A path whose
     // last name is "." or ".." (or none) fails with EINVAL.
