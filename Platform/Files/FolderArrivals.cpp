@@ -1,26 +1,37 @@
 #include "Platform/Files/FolderArrivals.h"
 
+#include "Platform/Files/Descriptor.h"
 #include "Platform/Files/OpenFolder.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
-#include <optional>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
-#include <vector>
 
 namespace Platform {
 namespace {
 
 constexpr uint32_t kEvents = IN_CREATE | IN_OPEN | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE |
                              IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_ONLYDIR;
+
+// How long one turn of the event loop reads folders that came: a quarter of
+// a frame at 60 Hz, so the island and the windows go on moving however deep
+// or wide the folder (one 2,000 levels deep held the thread for minutes
+// when read in one go).
+constexpr qint64 kReadNanoseconds = 4'000'000;
+// Entries looked at between two looks at the clock.
+constexpr int kEntriesAtATime = 32;
 
 // The name in the watched folder that a path below it lies under.
 QString topOf(const QString& path)
@@ -31,11 +42,13 @@ QString topOf(const QString& path)
 
 QString joined(const QString& folder, const QString& name) { return folder.isEmpty() ? name : folder + u'/' + name; }
 
-// Watches an open folder through its descriptor, so never a link put in its place.
-int addWatch(int inotify, int fd)
+bool isUnder(const QString& path, const QString& folder)
 {
-    return ::inotify_add_watch(inotify, QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), kEvents);
+    return path == folder || (path.size() > folder.size() && path.startsWith(folder) && path[folder.size()] == u'/');
 }
+
+// Watches an open folder through its descriptor, so never a link put in its place.
+int addWatch(int inotify, int fd) { return ::inotify_add_watch(inotify, Descriptor::nameOf(fd).constData(), kEvents); }
 
 // Whether anybody has the file open to write now, where the kernel can
 // tell: it grants a read lease only on a file nobody has open for writing.
@@ -62,7 +75,29 @@ std::optional<bool> openToWrite(int folder, const char* name)
     return open;
 }
 
+// An error that says the folder to read is gone, or something else is in its
+// place: its removal is told next, and nothing of ours is there.
+bool isGone(int error) { return error == ENOENT || error == ELOOP || error == ENOTDIR || error == EXDEV; }
+
 } // namespace
+
+struct FolderArrivals::Listing {
+    QString path;
+    OpenFolder folder;
+    DIR* entries = nullptr;
+
+    Listing(QString listed, OpenFolder opened, DIR* listing)
+        : path(std::move(listed)), folder(std::move(opened)), entries(listing)
+    {
+    }
+    ~Listing()
+    {
+        if (entries)
+            ::closedir(entries);
+    }
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+};
 
 FolderArrivals::FolderArrivals(const QString& folder, Told told) : m_folder(folder), m_told(std::move(told))
 {
@@ -76,14 +111,21 @@ FolderArrivals::FolderArrivals(const QString& folder, Told told) : m_folder(fold
         return;
     }
     m_watches.insert(m_rootWatch, QString());
+    m_watchOf.insert(QString(), m_rootWatch);
     m_opened = OpenFolder::path(QFile::encodeName(folder));
     m_notifier = std::make_unique<QSocketNotifier>(m_descriptor, QSocketNotifier::Read);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { drain(); });
+    m_readNext = std::make_unique<QTimer>();
+    m_readNext->setSingleShot(true);
+    m_readNext->setInterval(0);
+    QObject::connect(m_readNext.get(), &QTimer::timeout, [this] { readOn(); });
 }
 
 FolderArrivals::~FolderArrivals()
 {
     m_notifier.reset();
+    m_readNext.reset();
+    m_listing.reset();
     if (m_descriptor >= 0)
         ::close(m_descriptor);
 }
@@ -94,13 +136,26 @@ bool FolderArrivals::isOpen(const QString& name) const
     if (tally != m_tallies.cend())
         return tally->open > 0;
     const auto file = m_files.constFind(name);
-    return file != m_files.cend() && file->opens > 0;
+    return file != m_files.cend() && countsAsOpen(*file);
 }
 
 bool FolderArrivals::isWriting() const
 {
     return std::any_of(m_files.cbegin(), m_files.cend(),
                        [](const File& file) { return file.opens > 0 && !file.whole; });
+}
+
+bool FolderArrivals::isReading() const { return m_listing || !m_toRead.isEmpty(); }
+
+QStringList FolderArrivals::tooDeep() const
+{
+    QStringList names;
+    for (auto tally = m_tallies.cbegin(); tally != m_tallies.cend(); ++tally) {
+        if (tally->tooDeep)
+            names.append(tally.key());
+    }
+    names.sort();
+    return names;
 }
 
 void FolderArrivals::drain()
@@ -113,7 +168,7 @@ void FolderArrivals::drain()
         if (length < 0 && errno == EINTR)
             continue;
         if (length <= 0)
-            return;
+            break;
         for (const char* at = buffer; at < buffer + length;) {
             const auto* event = reinterpret_cast<const inotify_event*>(at);
             at += sizeof(inotify_event) + event->len;
@@ -121,16 +176,15 @@ void FolderArrivals::drain()
             // read from the folder itself.
             if (event->mask & IN_Q_OVERFLOW) {
                 readAgain();
-                const bool grew = anyGrew();
                 if (m_told.changed)
                     m_told.changed();
-                if (grew && m_told.grew)
-                    m_told.grew();
                 continue;
             }
             // A folder inside that went: its watch is gone too.
             if (event->mask & IN_IGNORED) {
-                m_watches.remove(event->wd);
+                const QString path = m_watches.take(event->wd);
+                if (m_watchOf.value(path, -1) == event->wd)
+                    m_watchOf.remove(path);
                 continue;
             }
             const QString name = event->len > 0 ? QFile::decodeName(event->name) : QString();
@@ -155,6 +209,7 @@ void FolderArrivals::drain()
                 m_told.changed();
         }
     }
+    readOn();
 }
 
 void FolderArrivals::appear(const QString& name)
@@ -163,6 +218,30 @@ void FolderArrivals::appear(const QString& name)
         m_appearedSet.insert(name);
         m_appeared.append(name);
     }
+}
+
+bool FolderArrivals::fits(const QString& path)
+{
+    if (QFile::encodeName(path).size() <= longestPath)
+        return true;
+    const auto tally = m_tallies.find(topOf(path));
+    if (tally != m_tallies.end())
+        tally->tooDeep = true;
+    return false;
+}
+
+void FolderArrivals::tally(const QString& path, int sign)
+{
+    const QString top = topOf(path);
+    if (path == top)
+        return;
+    const auto tally = m_tallies.find(top);
+    const auto file = m_files.constFind(path);
+    if (tally == m_tallies.end() || file == m_files.cend())
+        return;
+    tally->files += sign;
+    tally->notWhole += file->whole ? 0 : sign;
+    tally->open += countsAsOpen(*file) ? sign : 0;
 }
 
 void FolderArrivals::handle(int watch, uint32_t mask, uint32_t cookie, const QString& name)
@@ -175,25 +254,20 @@ void FolderArrivals::handle(int watch, uint32_t mask, uint32_t cookie, const QSt
     if (folder->isEmpty() && (mask & (IN_CREATE | IN_MOVED_TO)))
         appear(name);
     if (mask & IN_ISDIR) {
-        // A folder inside is watched as it comes (moved in, it came whole);
-        // one that goes takes what it held with it.
+        // A folder inside is read as it comes (moved in, it came whole); one
+        // that goes takes what it held with it.
         if (mask & (IN_MOVED_FROM | IN_DELETE))
             forgetFolder(path);
-        if (mask & (IN_CREATE | IN_MOVED_TO))
-            watchFolder(path);
+        if (mask & (IN_CREATE | IN_MOVED_TO)) {
+            if (!m_tallies.contains(top))
+                m_tallies.insert(top, Tally{});
+            if (!isReadOrQueued(path))
+                toRead(path);
+        }
         place(top);
         return;
     }
-    // A file in a folder inside counts towards that folder's tally.
-    const auto tally = path != top ? m_tallies.find(top) : m_tallies.end();
-    if (tally != m_tallies.end()) {
-        const auto before = m_files.constFind(path);
-        if (before != m_files.cend()) {
-            --tally->files;
-            tally->notWhole -= before->whole ? 0 : 1;
-            tally->open -= before->opens > 0 ? 1 : 0;
-        }
-    }
+    tally(path, -1);
     if (mask & IN_CREATE)
         m_files.insert(path, File{});
     if (mask & IN_OPEN)
@@ -202,16 +276,19 @@ void FolderArrivals::handle(int watch, uint32_t mask, uint32_t cookie, const QSt
     // of them. With nothing open (its modification time set alone, as 7-Zip
     // does once it has closed what it extracted, or its size cut by its
     // path), the bytes there are all there will be until it is opened again.
+    // A file whose opens nobody could tell is being written by whoever writes.
     if (mask & IN_MODIFY) {
         File& file = m_files[path];
-        if (file.opens > 0)
+        if (countsAsOpen(file))
             file.whole = false;
     }
     if (mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)) {
         File& file = m_files[path];
         file.opens = std::max(0, file.opens - 1);
-        if (mask & IN_CLOSE_WRITE)
+        if (mask & IN_CLOSE_WRITE) {
             file.whole = true;
+            file.unsure = false;
+        }
     }
     // A name moved away (a temporary file renamed to the real one) or removed
     // is no file of ours any more; one moved to another name here keeps what
@@ -223,14 +300,12 @@ void FolderArrivals::handle(int watch, uint32_t mask, uint32_t cookie, const QSt
         m_files.insert(path, m_moving.contains(cookie) ? m_moving.take(cookie) : File{0, true});
     if (mask & IN_DELETE)
         m_files.remove(path);
-    if (tally != m_tallies.end()) {
-        const auto after = m_files.constFind(path);
-        if (after != m_files.cend()) {
-            ++tally->files;
-            tally->notWhole += after->whole ? 0 : 1;
-            tally->open += after->opens > 0 ? 1 : 0;
-        }
-    }
+    // Told of now: there, whatever an earlier reading of everything found.
+    const auto told = m_files.find(path);
+    if (told != m_files.end())
+        told->pass = m_pass;
+    tally(path, 1);
+    fits(path);
     place(top);
 }
 
@@ -240,7 +315,8 @@ void FolderArrivals::place(const QString& name)
     const auto tally = m_tallies.constFind(name);
     if (tally != m_tallies.cend()) {
         // A folder with no file in it is none the source saved (yet).
-        whole = tally->files > 0 && tally->notWhole == 0 && tally->unwatched == 0;
+        whole = tally->files > 0 && tally->notWhole == 0 && tally->unwatched == 0 && tally->unread == 0 &&
+                !tally->tooDeep;
     } else {
         const auto file = m_files.constFind(name);
         whole = file != m_files.cend() && file->whole;
@@ -256,90 +332,213 @@ void FolderArrivals::place(const QString& name)
     }
 }
 
-void FolderArrivals::watchFolder(const QString& path)
+bool FolderArrivals::isReadOrQueued(const QString& path) const
 {
-    // Down from the watched folder one name at a time, never through a link.
-    const QStringList names = path.split(u'/');
-    OpenFolder folder = OpenFolder::path(QFile::encodeName(m_folder));
-    for (const QString& name : names) {
-        if (!folder.isOpen())
-            break;
-        folder = OpenFolder::at(folder.fd(), QFile::encodeName(name));
-    }
-    const QString top = names.first();
-    if (!m_tallies.contains(top))
-        m_tallies.insert(top, Tally{});
-    if (!folder.isOpen()) {
-        // Gone already (its removal is told next), or a link in its place: nothing of ours.
-        if (path == top)
-            m_tallies.remove(top);
-        return;
-    }
-    QSet<QString> found;
-    readFolder(path, folder.fd(), false, found);
-    recount(top);
+    if (m_queued.contains(path) || (m_listing && m_listing->path == path))
+        return true;
+    const auto watch = m_watchOf.constFind(path);
+    return watch != m_watchOf.cend() && (!m_again || m_rewatched.contains(*watch));
 }
 
-void FolderArrivals::readFolder(const QString& path, int fd, bool again, QSet<QString>& found)
+void FolderArrivals::toRead(const QString& path)
 {
-    const int watch = addWatch(m_descriptor, fd);
+    if (!path.isEmpty()) {
+        if (!fits(path))
+            return;
+        ++m_tallies[topOf(path)].unread;
+    }
+    m_toRead.append(path);
+    m_queued.insert(path);
+    if (m_readNext && !m_readNext->isActive())
+        m_readNext->start();
+}
+
+void FolderArrivals::readOn()
+{
+    QElapsedTimer spent;
+    spent.start();
+    while ((m_listing || !m_toRead.isEmpty()) && spent.nsecsElapsed() < kReadNanoseconds) {
+        if (!m_listing) {
+            const QString path = m_toRead.takeFirst();
+            m_queued.remove(path);
+            if (!startReading(path)) {
+                doneReading(path);
+                continue;
+            }
+        }
+        listSome();
+    }
+    if (isReading()) {
+        m_readNext->start();
+    } else if (m_again) {
+        doneReadingAgain();
+    }
+    // Told once all of this turn's reading is done with.
+    const bool grew = std::exchange(m_readGrew, false);
+    const bool changed = std::exchange(m_readChanged, false);
+    if (grew && m_told.grew)
+        m_told.grew();
+    if (changed && m_told.changed)
+        m_told.changed();
+}
+
+bool FolderArrivals::startReading(const QString& path)
+{
+    // Down from the watched folder, never through a link nor out of it.
+    OpenFolder folder = path.isEmpty() ? OpenFolder::at(m_opened.fd(), ".")
+                                       : OpenFolder::below(m_opened.fd(), QFile::encodeName(path));
+    // A folder whose changes would go unseen, or whose names could not all
+    // be read: the folder it lies in never counts as written whole.
+    const auto unseen = [&] {
+        const auto tally = path.isEmpty() ? m_tallies.end() : m_tallies.find(topOf(path));
+        if (tally != m_tallies.end())
+            ++tally->unwatched;
+    };
+    if (!folder.isOpen()) {
+        if (!isGone(folder.error()))
+            unseen();
+        return false;
+    }
+    const int watch = addWatch(m_descriptor, folder.fd());
     if (watch < 0) {
-        // Changes in it would go unseen: the folder it lies in never counts as written whole.
-        ++m_tallies[topOf(path)].unwatched;
-        return;
+        unseen();
+        return false;
     }
     m_watches.insert(watch, path);
-    // Read once the watch is on, so whatever is made in it after is told.
-    std::vector<QByteArray> names;
-    const OpenFolder self = OpenFolder::at(fd, ".");
-    if (!self.isOpen() || self.names(names) != 0)
-        return;
-    for (const QByteArray& encoded : names) {
-        struct stat st {};
-        if (::fstatat(fd, encoded.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        const QString below = joined(path, QFile::decodeName(encoded));
-        if (S_ISREG(st.st_mode)) {
-            found.insert(below);
-            // What became of it on the way is not known: it is there whole.
-            const auto known = m_files.find(below);
-            if (known == m_files.end())
-                m_files.insert(below, File{0, true});
-            else if (again)
-                readAgain(*known, fd, encoded);
-        } else if (S_ISDIR(st.st_mode)) {
-            const OpenFolder inner = OpenFolder::at(fd, encoded);
-            if (inner.isOpen())
-                readFolder(below, inner.fd(), again, found);
+    m_watchOf.insert(path, watch);
+    if (m_again)
+        m_rewatched.insert(watch);
+    // Listed once the watch is on, so whatever is made in it after is told;
+    // through a descriptor of its own, so the listing has its own place.
+    const int own = OpenFolder::openQuietly(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = own >= 0 ? ::fdopendir(own) : nullptr;
+    if (!entries) {
+        if (own >= 0)
+            ::close(own);
+        unseen();
+        return false;
+    }
+    m_listing = std::make_unique<Listing>(path, std::move(folder), entries);
+    return true;
+}
+
+void FolderArrivals::listSome()
+{
+    for (int n = 0; n < kEntriesAtATime; ++n) {
+        errno = 0;
+        const dirent* entry = ::readdir(m_listing->entries);
+        if (!entry) {
+            const int error = errno;
+            const QString path = std::exchange(m_listing, nullptr)->path;
+            if (error != 0 && !path.isEmpty())
+                ++m_tallies[topOf(path)].unwatched;
+            doneReading(path);
+            return;
         }
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        const QByteArray encoded(entry->d_name);
+        struct stat st {};
+        if (::fstatat(m_listing->folder.fd(), encoded.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const QString below = joined(m_listing->path, QFile::decodeName(encoded));
+        // Only a reading of everything lists the watched folder itself.
+        if (m_listing->path.isEmpty())
+            appear(below);
+        if (S_ISREG(st.st_mode)) {
+            learn(below, m_listing->folder.fd(), encoded, st);
+        } else if (S_ISDIR(st.st_mode)) {
+            if (m_listing->path.isEmpty() && !m_tallies.contains(below))
+                m_tallies.insert(below, Tally{});
+            if (!isReadOrQueued(below))
+                toRead(below);
+        }
+        m_readChanged = true;
     }
 }
 
-void FolderArrivals::readAgain(File& file, int folder, const QByteArray& name)
+void FolderArrivals::doneReading(const QString& path)
 {
-    file.whole = true;
-    if (file.opens > 0 && openToWrite(folder, name.constData()) == false)
+    m_readChanged = true;
+    if (path.isEmpty())
+        return;
+    const QString top = topOf(path);
+    const auto tally = m_tallies.find(top);
+    if (tally != m_tallies.end())
+        tally->unread = std::max(0, tally->unread - 1);
+    place(top);
+}
+
+void FolderArrivals::learn(const QString& path, int folder, const QByteArray& name, const struct stat& st)
+{
+    if (!fits(path))
+        return;
+    tally(path, -1);
+    File& file = m_files[path];
+    // What became of it before it was seen is not known: somebody may have
+    // opened it to write before the watch was on, and write on after a
+    // pause, so the kernel is asked. Its close is told once it comes.
+    const std::optional<bool> writing = openToWrite(folder, name.constData());
+    if (writing == true) {
+        file.opens = std::max(file.opens, 1);
+        file.whole = false;
+        file.unsure = false;
+    } else if (writing == false) {
         file.opens = 0;
+        file.whole = true;
+        file.unsure = false;
+    } else {
+        // Nobody can tell: open (so taken only once the folder has stayed
+        // quiet a long while) until a close after writing is seen.
+        file.whole = true;
+        file.unsure = file.unsure || file.opens == 0;
+    }
+    file.pass = m_pass;
+    tally(path, 1);
+    if (grewSinceSeen(path, st))
+        m_readGrew = true;
+    place(topOf(path));
 }
 
 void FolderArrivals::forgetFolder(const QString& path)
 {
+    const QString top = topOf(path);
     const QString prefix = path + u'/';
     for (auto file = m_files.begin(); file != m_files.end();)
         file = file.key().startsWith(prefix) ? m_files.erase(file) : std::next(file);
     for (auto watch = m_watches.begin(); watch != m_watches.end();) {
-        if (*watch == path || watch->startsWith(prefix)) {
+        if (isUnder(*watch, path)) {
             // A folder moved elsewhere is still watched by the kernel.
             ::inotify_rm_watch(m_descriptor, watch.key());
+            m_watchOf.remove(*watch);
             watch = m_watches.erase(watch);
         } else {
             ++watch;
         }
     }
-    if (path == topOf(path))
+    // What was still to be read of it is not.
+    int dropped = 0;
+    for (auto queued = m_toRead.begin(); queued != m_toRead.end();) {
+        if (isUnder(*queued, path)) {
+            m_queued.remove(*queued);
+            queued = m_toRead.erase(queued);
+            ++dropped;
+        } else {
+            ++queued;
+        }
+    }
+    if (m_listing && isUnder(m_listing->path, path)) {
+        m_listing.reset();
+        ++dropped;
+    }
+    if (path == top) {
         m_tallies.remove(path);
-    else
-        recount(topOf(path));
+        return;
+    }
+    const auto tally = m_tallies.find(top);
+    if (tally != m_tallies.end())
+        tally->unread = std::max(0, tally->unread - dropped);
+    recount(top);
 }
 
 void FolderArrivals::recount(const QString& name)
@@ -356,7 +555,7 @@ void FolderArrivals::recount(const QString& name)
             continue;
         ++tally->files;
         tally->notWhole += file->whole ? 0 : 1;
-        tally->open += file->opens > 0 ? 1 : 0;
+        tally->open += countsAsOpen(*file) ? 1 : 0;
     }
 }
 
@@ -364,85 +563,75 @@ bool FolderArrivals::grewSinceSeen(const QString& name)
 {
     struct stat st {};
     if (!m_opened.isOpen() ||
-        ::fstatat(m_opened.fd(), QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(st.st_mode))
+        ::fstatat(m_opened.fd(), QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
-    Size& seen = m_sizes[name];
-    const bool grew = qint64(st.st_size) > seen.bytes || qint64(st.st_blocks) > seen.blocks;
-    seen.bytes = std::max(seen.bytes, qint64(st.st_size));
-    seen.blocks = std::max(seen.blocks, qint64(st.st_blocks));
-    return grew;
+    return grewSinceSeen(name, st);
 }
 
-bool FolderArrivals::anyGrew()
+bool FolderArrivals::grewSinceSeen(const QString& name, const struct stat& now)
 {
-    std::vector<QByteArray> names;
-    if (!m_opened.isOpen() || m_opened.names(names) != 0)
+    if (!S_ISREG(now.st_mode))
         return false;
-    // Names no longer there are forgotten.
-    QHash<QString, Size> seen;
-    for (const QByteArray& encoded : names) {
-        const QString name = QFile::decodeName(encoded);
-        if (m_sizes.contains(name))
-            seen.insert(name, m_sizes.value(name));
-    }
-    m_sizes = seen;
-    bool grew = false;
-    for (const QByteArray& encoded : names)
-        grew = grewSinceSeen(QFile::decodeName(encoded)) || grew;
+    Size& seen = m_sizes[name];
+    const bool grew = qint64(now.st_size) > seen.bytes || qint64(now.st_blocks) > seen.blocks;
+    seen.bytes = std::max(seen.bytes, qint64(now.st_size));
+    seen.blocks = std::max(seen.blocks, qint64(now.st_blocks));
     return grew;
 }
 
 void FolderArrivals::readAgain()
 {
-    m_overflowed = true;
-    m_moving.clear();
-    const OpenFolder folder = OpenFolder::path(QFile::encodeName(m_folder));
     // What the folder holds now is all there is to know: each file there
-    // counts as written whole (what became of it on the way was lost), and
-    // a name no longer there is no file of ours. A file known open stays
-    // open (its writer may still be writing) until its close is seen, or
-    // until the kernel shows that nobody has it open to write any more (the
-    // close that would tell was lost). A folder that cannot be read vouches
-    // for none.
-    std::vector<QByteArray> names;
-    if (folder.names(names) != 0)
-        names.clear();
-    const QStringList known = m_files.keys() + m_written + m_tallies.keys();
-    // Folders inside are watched and read afresh: the kernel gives a watch
-    // already on a folder back as it was; one on a folder no longer here goes.
-    const QHash<int, QString> watched = std::exchange(m_watches, {{m_rootWatch, QString()}});
+    // counts as written whole once nobody has it open to write (what became
+    // of it on the way was lost), and a name no longer there is no file of
+    // ours. A file known open stays open (its writer may still be writing)
+    // until its close is seen, or until the kernel shows that nobody has it
+    // open to write any more (the close that would tell was lost). Folders
+    // inside are watched and read afresh: the kernel gives a watch already
+    // on a folder back as it was; one on a folder no longer here goes. A
+    // reading under way starts over.
+    m_overflowed = true;
+    m_again = true;
+    ++m_pass;
+    m_moving.clear();
+    m_rewatched = {m_rootWatch};
+    m_toRead.clear();
+    m_queued.clear();
+    m_listing.reset();
     m_tallies.clear();
-    QSet<QString> found;
-    for (const QByteArray& encoded : names) {
-        struct stat st {};
-        if (::fstatat(folder.fd(), encoded.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        const QString name = QFile::decodeName(encoded);
-        appear(name);
-        if (S_ISREG(st.st_mode)) {
-            found.insert(name);
-            readAgain(m_files[name], folder.fd(), encoded);
-        } else if (S_ISDIR(st.st_mode)) {
-            const OpenFolder inner = OpenFolder::at(folder.fd(), encoded);
-            if (!inner.isOpen())
-                continue;
-            m_tallies.insert(name, Tally{});
-            readFolder(name, inner.fd(), true, found);
-        }
-    }
-    for (auto watch = watched.cbegin(); watch != watched.cend(); ++watch) {
-        if (!m_watches.contains(watch.key()))
-            ::inotify_rm_watch(m_descriptor, watch.key());
-    }
+    toRead(QString());
+}
+
+void FolderArrivals::doneReadingAgain()
+{
+    m_again = false;
+    const QSet<QString> before(m_written.cbegin(), m_written.cend());
+    // What this reading did not find, and nothing has told of since, is gone.
     for (auto file = m_files.begin(); file != m_files.end();)
-        file = found.contains(file.key()) ? std::next(file) : m_files.erase(file);
-    for (const QString& name : m_tallies.keys())
-        recount(name);
-    for (const QString& name : known)
-        place(topOf(name));
-    for (const QByteArray& encoded : names)
-        place(QFile::decodeName(encoded));
+        file = file->pass == m_pass ? std::next(file) : m_files.erase(file);
+    for (auto watch = m_watches.begin(); watch != m_watches.end();) {
+        if (m_rewatched.contains(watch.key())) {
+            ++watch;
+            continue;
+        }
+        ::inotify_rm_watch(m_descriptor, watch.key());
+        if (m_watchOf.value(*watch, -1) == watch.key())
+            m_watchOf.remove(*watch);
+        watch = m_watches.erase(watch);
+    }
+    m_rewatched.clear();
+    for (auto size = m_sizes.begin(); size != m_sizes.end();)
+        size = m_files.contains(size.key()) ? std::next(size) : m_sizes.erase(size);
+    QSet<QString> names = before;
+    for (auto tally = m_tallies.begin(); tally != m_tallies.end(); ++tally) {
+        recount(tally.key());
+        names.insert(tally.key());
+    }
+    for (auto file = m_files.cbegin(); file != m_files.cend(); ++file)
+        names.insert(topOf(file.key()));
+    for (const QString& name : std::as_const(names))
+        place(name);
+    m_readChanged = true;
 }
 
 } // namespace Platform

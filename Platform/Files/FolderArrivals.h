@@ -9,8 +9,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QSocketNotifier;
+class QTimer;
 
 namespace Platform {
 
@@ -28,18 +30,24 @@ namespace Platform {
 // A folder made or moved in is watched too, all the way down, and read as
 // it is found: it counts as written whole once it holds files and every one
 // of them is (a folder's files are written inside it, after it), and as
-// open while any of them is. Only what happens after the watch starts is seen; when more
-// happens than the kernel's queue holds, what the folder holds is read
-// again from it, and what was open stays open until it is seen closed (or
-// the kernel shows nobody has it open to write any more).
+// open while any of them is. Only what happens after the watch starts is
+// seen, so a file first learned of by reading a folder (one made before its
+// folder's watch was in place, or while the kernel's queue was full) may
+// have been opened unseen: it is written whole only once the kernel shows
+// that nobody has it open to write, and its close is waited for when
+// somebody has. When more happens than the kernel's queue holds, what the
+// folder holds is read again from it. Folders are read a few at a time, a
+// part of a frame on each turn of the event loop, however deep or wide:
+// while any is still to be read, nothing counts as settled (isReading()).
 class FolderArrivals {
 public:
     struct Told {
         // Something was written in the folder: a file made, written to,
         // closed after writing, moved in or out, removed, or its times or
         // mode set; or more happened than the kernel could tell, and the
-        // folder was read again. Opening a file, and closing one that was
-        // only read, change nothing and are not told.
+        // folder was read again; or a folder that came was read. Opening a
+        // file, and closing one that was only read, change nothing and are
+        // not told.
         std::function<void()> changed;
         // A file in the folder grew: it holds more bytes, or takes more room
         // on the disk, than when last seen under its name. Somebody wrote
@@ -48,6 +56,12 @@ public:
         std::function<void()> grew;
     };
 
+    // The longest path below the watched folder that is read: what the
+    // system can name in one call (PATH_MAX, with its ending zero), so as
+    // deep as any program that works by paths (a file manager) can copy. A
+    // folder that holds anything deeper never counts as written whole.
+    static constexpr int longestPath = 4095;
+
     FolderArrivals(const QString& folder, Told told);
     ~FolderArrivals();
     FolderArrivals(const FolderArrivals&) = delete;
@@ -55,8 +69,10 @@ public:
 
     // False when the kernel would not watch the folder (then nothing is told).
     bool isWatching() const { return m_descriptor >= 0; }
-    // Reads what the kernel has reported so far, now, telling it as it goes:
-    // what happened before an answer is known when the answer is handled.
+    // Reads what the kernel has reported so far, now, telling it as it goes
+    // (what happened before an answer is known when the answer is handled),
+    // and folders that came for a part of a frame; the rest of them on the
+    // next turns of the event loop.
     void drain();
 
     // The names written whole and still there, in the order they became so,
@@ -68,70 +84,96 @@ public:
     // A folder is open while a file in it is.
     bool isOpen(const QString& name) const;
     // Whether a file in the folder is being written: made, or written to,
-    // through an open that is not closed yet.
+    // through an open that is not closed yet, or found open to write.
     bool isWriting() const;
+    // Whether folders that came are still to be read: until they are, what
+    // they hold is not known.
+    bool isReading() const;
+    // The names of the folders that hold something deeper than longestPath.
+    QStringList tooDeep() const;
     // Every name that came into the folder while watched, each once.
     const QStringList& appeared() const { return m_appeared; }
     // Whether the kernel's queue ever overflowed: the changes on the way
     // were lost then, and what the folder held was read from it instead, so
-    // a file there then counts as written whole (and one known open before
-    // as still open).
+    // a file there then counts as written whole once nobody has it open to
+    // write (and one known open before stays open until its close is seen).
     bool overflowed() const { return m_overflowed; }
 
 private:
     // What is known of a file under one name.
     struct File {
-        int opens = 0;       // opened and not closed since
-        bool whole = false;  // closed after writing (or moved in so), not written to through an open since
+        int opens = 0;        // opened and not closed since
+        bool whole = false;   // closed after writing (or moved in so), not written to through an open since
+        bool unsure = false;  // learned of by reading, and nobody could tell whether it is open: counts as open
+        quint64 pass = 0;     // the reading of everything that last found it (after an overflow)
     };
 
     // What is known of a folder inside, by its name in the watched one: how
     // many files are in it at any depth, how many of them are not written
-    // whole, or open; and how many folders in it the kernel would not watch.
+    // whole, or open; how many folders in it the kernel would not watch, or
+    // are still to be read; and whether it holds something too deep.
     struct Tally {
         int files = 0;
         int notWhole = 0;
         int open = 0;
         int unwatched = 0;
+        int unread = 0;
+        bool tooDeep = false;
     };
+
+    // The folder being listed, a part at a time.
+    struct Listing;
 
     void handle(int watch, uint32_t mask, uint32_t cookie, const QString& name);
     // Puts the name among the written files, or takes it out, as its state says.
     void place(const QString& name);
     void appear(const QString& name);
-    // A folder made or moved in, by its path below the watched one: watched,
-    // and what it holds read.
-    void watchFolder(const QString& path);
-    // Watches the open folder at the path and reads what it holds: a file
-    // first seen so counts as written whole; read again (after the kernel
-    // lost changes), every file does, one known open staying open.
-    void readFolder(const QString& path, int fd, bool again, QSet<QString>& found);
+    // Counts the file at the path in (1) or out (-1) of its folder's tally.
+    void tally(const QString& path, int sign);
+    static bool countsAsOpen(const File& file) { return file.opens > 0 || file.unsure; }
+    // Whether the path is short enough to be named; when not, the folder it
+    // lies in is marked as holding something too deep.
+    bool fits(const QString& path);
+
+    // A folder to read, by its path below the watched one (empty: the watched one).
+    void toRead(const QString& path);
+    // Reads folders for a part of a frame; the rest on the next turn.
+    void readOn();
+    // Opens, watches and starts listing the folder; false when it is gone,
+    // a link, or cannot be watched.
+    bool startReading(const QString& path);
+    // Looks at the next few entries of the folder being listed.
+    void listSome();
+    void doneReading(const QString& path);
+    // A file found by reading a folder: whole once nobody has it open to write.
+    void learn(const QString& path, int folder, const QByteArray& name, const struct stat& st);
     // A folder moved away or removed, and everything in it.
     void forgetFolder(const QString& path);
     // Counts a folder's files afresh.
     void recount(const QString& name);
     // After the kernel lost changes: what the folder holds now, read from it.
     void readAgain();
-    // A file found in the folder then: written whole, and still open only
-    // while somebody may still have it open to write.
-    void readAgain(File& file, int folder, const QByteArray& name);
+    void doneReadingAgain();
+    bool isReadOrQueued(const QString& path) const;
+
     // Whether the file of that name grew since it was last seen (none: it is
     // no regular file), and what it is now is kept for the next look.
     bool grewSinceSeen(const QString& name);
-    // After the kernel lost changes: whether any file there grew.
-    bool anyGrew();
+    bool grewSinceSeen(const QString& name, const struct stat& now);
 
     QString m_folder;
     int m_descriptor = -1;
-    // Each watch's folder, by its path below the watched one (empty: the watched one).
+    // Each watch's folder, by its path below the watched one (empty: the
+    // watched one), and each such path's watch.
     QHash<int, QString> m_watches;
+    QHash<QString, int> m_watchOf;
     int m_rootWatch = -1;
     QHash<QString, Tally> m_tallies;
     std::unique_ptr<QSocketNotifier> m_notifier;
     Told m_told;
-    QHash<QString, File> m_files;
     // Every file below, by its path; a file's state on its way to another
     // name in the folder, by the move's cookie.
+    QHash<QString, File> m_files;
     QHash<uint32_t, File> m_moving;
     QStringList m_written;
     QSet<QString> m_writtenSet;
@@ -140,6 +182,22 @@ private:
     bool m_overflowed = false;
     // The folder itself, for looking at what is in it by name.
     OpenFolder m_opened;
+
+    // Folders still to be read, in the order found, and the one being listed.
+    QStringList m_toRead;
+    QSet<QString> m_queued;
+    std::unique_ptr<Listing> m_listing;
+    std::unique_ptr<QTimer> m_readNext;
+    // A reading of everything after an overflow is under way: each folder is
+    // read again whether it was read before or not, and what it does not
+    // find of this pass is gone once it ends.
+    bool m_again = false;
+    quint64 m_pass = 0;
+    QSet<int> m_rewatched;
+    // What the reading told since the last time it was told.
+    bool m_readChanged = false;
+    bool m_readGrew = false;
+
     // The most bytes and disk blocks seen of each file, by its name.
     struct Size {
         qint64 bytes = 0;

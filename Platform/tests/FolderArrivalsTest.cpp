@@ -2,6 +2,8 @@
 // a name written to again or moved away or removed taken back out, one open
 // again kept, and every write told, never a read.
 #include "Platform/Files/FolderArrivals.h"
+#include "Platform/Files/Leftover.h"
+#include "Platform/Files/OpenFolder.h"
 #include "TestSupport/FolderEventQueue.h"
 
 #include <QDir>
@@ -11,12 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using Platform::FolderArrivals;
+using Platform::OpenFolder;
 
 namespace {
 
@@ -32,11 +36,20 @@ bool writeAt(int fd, const QByteArray& bytes)
     return bytes.isEmpty() || ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
 }
 
+// Reads what the kernel told and every folder that came, as the turns of
+// the event loop do: a large folder is read a part at a time.
+void drainAll(FolderArrivals& arrivals)
+{
+    do
+        arrivals.drain();
+    while (arrivals.isReading());
+}
+
 // A fresh folder under watch, counting the changes it tells.
 struct WatchedFolder {
     QTemporaryDir dir;
     int changes = 0;
-    FolderArrivals arrivals{dir.path(), {[this] { ++changes; }}};
+    FolderArrivals arrivals{dir.path(), {[this] { ++changes; }, {}}};
     QDir folder{dir.path()};
 
     bool isWatching() const { return dir.isValid() && arrivals.isWatching(); }
@@ -54,27 +67,27 @@ TEST(FolderArrivals, AFileCountsWhenWrittenWholeAndNotOnceMovedAwayOrRemoved)
     ASSERT_TRUE(open.open(QIODevice::WriteOnly));
     ASSERT_EQ(open.write("half"), 4);
     ASSERT_TRUE(open.flush());
-    watched.arrivals.drain();
+    drainAll(watched.arrivals);
     EXPECT_EQ(watched.arrivals.written(), QStringList());
     EXPECT_GT(watched.changes, 0);
     open.close();
-    watched.arrivals.drain();
+    drainAll(watched.arrivals);
     EXPECT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("open.bin")});
 
     // Saved as GLib does: a hidden temporary file renamed to the name.
     ASSERT_TRUE(write(watched.folder.filePath(QStringLiteral(".report.pdf.XYZ123")), "report"));
-    watched.arrivals.drain();
+    drainAll(watched.arrivals);
     EXPECT_TRUE(watched.arrivals.written().contains(QStringLiteral(".report.pdf.XYZ123")));
     ASSERT_EQ(std::rename(QFile::encodeName(watched.folder.filePath(QStringLiteral(".report.pdf.XYZ123"))).constData(),
                           QFile::encodeName(watched.folder.filePath(QStringLiteral("report.pdf"))).constData()),
               0);
-    watched.arrivals.drain();
+    drainAll(watched.arrivals);
     EXPECT_EQ(watched.arrivals.written(), (QStringList{QStringLiteral("open.bin"), QStringLiteral("report.pdf")}));
 
     // Removed: taken back out; every name that came in is still known for a clean-up.
     ASSERT_TRUE(QFile::remove(watched.folder.filePath(QStringLiteral("open.bin"))));
     const int before = watched.changes;
-    watched.arrivals.drain();
+    drainAll(watched.arrivals);
     EXPECT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("report.pdf")});
     EXPECT_GT(watched.changes, before);
     EXPECT_EQ(watched.arrivals.appeared(),
@@ -119,7 +132,7 @@ TEST(FolderArrivals, ANameOpenAgainStaysWrittenWholeUntilWrittenTo)
         if (!each.before.isEmpty()) {
             ASSERT_TRUE(write(QString::fromLocal8Bit(report), each.before));
         }
-        watched.arrivals.drain();
+        drainAll(watched.arrivals);
         const int before = watched.changes;
         const int fd = ::open(opened.constData(), each.flags, 0644);
         ASSERT_GE(fd, 0);
@@ -127,7 +140,7 @@ TEST(FolderArrivals, ANameOpenAgainStaysWrittenWholeUntilWrittenTo)
         if (opened != report) {
             ASSERT_EQ(std::rename(opened.constData(), report.constData()), 0);
         }
-        watched.arrivals.drain();
+        drainAll(watched.arrivals);
         EXPECT_TRUE(watched.arrivals.isOpen(QStringLiteral("report.pdf")));
         if (each.written == WhileOpen::written) {
             EXPECT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("report.pdf")})
@@ -139,7 +152,7 @@ TEST(FolderArrivals, ANameOpenAgainStaysWrittenWholeUntilWrittenTo)
         EXPECT_EQ(watched.changes > before, !each.whileOpen.isEmpty() || (each.flags & (O_TRUNC | O_CREAT)) != 0);
         ASSERT_TRUE(writeAt(fd, each.atClose));
         ASSERT_EQ(::close(fd), 0);
-        watched.arrivals.drain();
+        drainAll(watched.arrivals);
         EXPECT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("report.pdf")});
         EXPECT_FALSE(watched.arrivals.isOpen(QStringLiteral("report.pdf")));
     }
@@ -153,7 +166,7 @@ TEST(FolderArrivals, ANameOpenAgainStaysWrittenWholeUntilWrittenTo)
     ASSERT_EQ(::link(QFile::encodeName(mine).constData(),
                      QFile::encodeName(QDir(dir.path()).filePath(QStringLiteral("report.pdf"))).constData()),
               0);
-    arrivals.drain();
+    drainAll(arrivals);
     EXPECT_EQ(arrivals.written(), QStringList());
 }
 
@@ -188,11 +201,11 @@ TEST(FolderArrivals, AFileClosedAfterWritingStaysWrittenWholeWhenItsTimesModeOrS
         ASSERT_TRUE(watched.isWatching());
         const QString report = watched.folder.filePath(QStringLiteral("report.pdf"));
         ASSERT_TRUE(write(report, "report"));
-        watched.arrivals.drain();
+        drainAll(watched.arrivals);
         ASSERT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("report.pdf")});
         const int before = watched.changes;
         ASSERT_EQ(each.change(QFile::encodeName(report).constData()), 0);
-        watched.arrivals.drain();
+        drainAll(watched.arrivals);
         EXPECT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("report.pdf")});
         EXPECT_GT(watched.changes, before);
     }
@@ -211,7 +224,7 @@ TEST(FolderArrivals, MoreThanTheKernelsQueueHoldsIsReadFromTheFolderItself)
     WatchedFolder watched;
     ASSERT_TRUE(watched.isWatching());
     ASSERT_TRUE(write(watched.folder.filePath(QStringLiteral("gone.txt")), "gone"));
-    watched.arrivals.drain();
+    drainAll(watched.arrivals);
     ASSERT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("gone.txt")});
 
     const int files = queue.filesPast();
@@ -221,7 +234,7 @@ TEST(FolderArrivals, MoreThanTheKernelsQueueHoldsIsReadFromTheFolderItself)
         ASSERT_TRUE(write(watched.folder.filePath(names.last()), QByteArray::number(i)));
     }
     ASSERT_TRUE(QFile::remove(watched.folder.filePath(QStringLiteral("gone.txt"))));
-    watched.arrivals.drain();
+    drainAll(watched.arrivals);
     EXPECT_TRUE(watched.arrivals.overflowed());
     QStringList written = watched.arrivals.written();
     written.sort();
@@ -297,10 +310,10 @@ TEST(FolderArrivals, OnlyBytesWrittenIntoAFileAreToldAsGrowth)
         ASSERT_TRUE(dir.isValid() && arrivals.isWatching());
         const QDir folder(dir.path());
         ASSERT_TRUE(write(folder.filePath(QStringLiteral("report.pdf")), "report"));
-        arrivals.drain();
+        drainAll(arrivals);
         EXPECT_EQ(grew, 1) << "the first bytes were not told";
         ASSERT_TRUE(each.change(folder, QFile::encodeName(folder.filePath(QStringLiteral("report.pdf")))));
-        arrivals.drain();
+        drainAll(arrivals);
         EXPECT_EQ(grew > 1, each.grew);
         EXPECT_FALSE(arrivals.isWriting());
     }
@@ -310,24 +323,24 @@ TEST(FolderArrivals, OnlyBytesWrittenIntoAFileAreToldAsGrowth)
     const QByteArray report = QFile::encodeName(QDir(dir.path()).filePath(QStringLiteral("report.pdf")));
     const int made = ::open(report.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     ASSERT_GE(made, 0);
-    arrivals.drain();
+    drainAll(arrivals);
     EXPECT_TRUE(arrivals.isWriting()) << "a file made and still open";
     ASSERT_TRUE(writeAt(made, "report"));
     ASSERT_EQ(::close(made), 0);
-    arrivals.drain();
+    drainAll(arrivals);
     EXPECT_FALSE(arrivals.isWriting());
     const int read = ::open(report.constData(), O_RDONLY);
     ASSERT_GE(read, 0);
-    arrivals.drain();
+    drainAll(arrivals);
     EXPECT_FALSE(arrivals.isWriting()) << "a file open only to read";
     const int again = ::open(report.constData(), O_WRONLY | O_APPEND);
     ASSERT_GE(again, 0);
     ASSERT_TRUE(writeAt(again, " and more"));
-    arrivals.drain();
+    drainAll(arrivals);
     EXPECT_TRUE(arrivals.isWriting()) << "a file written to through an open not closed yet";
     ASSERT_EQ(::close(again), 0);
     ASSERT_EQ(::close(read), 0);
-    arrivals.drain();
+    drainAll(arrivals);
     EXPECT_FALSE(arrivals.isWriting());
 }
 
@@ -343,7 +356,7 @@ TEST(FolderArrivals, AFolderCountsOnceEveryFileInItIsWrittenWhole)
     ASSERT_TRUE(watched.isWatching());
     const QString charts = QStringLiteral("Charts");
     ASSERT_TRUE(watched.folder.mkdir(charts));
-    watched.arrivals.drain();
+    drainAll(watched.arrivals);
     EXPECT_EQ(watched.arrivals.written(), QStringList()) << "a folder with no file in it taken as written";
     EXPECT_FALSE(watched.arrivals.isOpen(charts));
 
@@ -353,20 +366,20 @@ TEST(FolderArrivals, AFolderCountsOnceEveryFileInItIsWrittenWhole)
     ASSERT_EQ(first.write("1,2"), 3);
     ASSERT_TRUE(first.flush());
     ASSERT_TRUE(watched.folder.mkpath(QStringLiteral("Charts/deep")));
-    watched.arrivals.drain();
+    drainAll(watched.arrivals);
     ASSERT_TRUE(write(watched.folder.filePath(QStringLiteral("Charts/deep/second.csv")), "3,4"));
-    watched.arrivals.drain();
+    drainAll(watched.arrivals);
     EXPECT_EQ(watched.arrivals.written(), QStringList()) << "taken as written whole while a file in it is written";
     EXPECT_TRUE(watched.arrivals.isOpen(charts));
     first.close();
-    watched.arrivals.drain();
+    drainAll(watched.arrivals);
     EXPECT_EQ(watched.arrivals.written(), QStringList{charts});
     EXPECT_FALSE(watched.arrivals.isOpen(charts));
 
     // Read: still written whole, open until closed; written to again: not whole until closed.
     QFile reading(first.fileName());
     ASSERT_TRUE(reading.open(QIODevice::ReadOnly));
-    watched.arrivals.drain();
+    drainAll(watched.arrivals);
     EXPECT_EQ(watched.arrivals.written(), QStringList{charts});
     EXPECT_TRUE(watched.arrivals.isOpen(charts));
     reading.close();
@@ -374,10 +387,10 @@ TEST(FolderArrivals, AFolderCountsOnceEveryFileInItIsWrittenWhole)
                           O_WRONLY | O_APPEND);
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(writeAt(fd, ",5"));
-    watched.arrivals.drain();
+    drainAll(watched.arrivals);
     EXPECT_EQ(watched.arrivals.written(), QStringList());
     ASSERT_EQ(::close(fd), 0);
-    watched.arrivals.drain();
+    drainAll(watched.arrivals);
     EXPECT_EQ(watched.arrivals.written(), QStringList{charts});
     EXPECT_FALSE(watched.arrivals.isOpen(charts));
 
@@ -390,7 +403,7 @@ TEST(FolderArrivals, AFolderCountsOnceEveryFileInItIsWrittenWhole)
               0);
     ASSERT_TRUE(watched.folder.mkpath(QStringLiteral("Notes/inner")));
     ASSERT_TRUE(write(watched.folder.filePath(QStringLiteral("Notes/inner/note.txt")), "note"));
-    watched.arrivals.drain();
+    drainAll(watched.arrivals);
     EXPECT_EQ(watched.arrivals.written(), (QStringList{charts, QStringLiteral("Maps"), QStringLiteral("Notes")}));
 
     // A file made in a folder that was moved in is seen being written.
@@ -398,10 +411,10 @@ TEST(FolderArrivals, AFolderCountsOnceEveryFileInItIsWrittenWhole)
     ASSERT_TRUE(later.open(QIODevice::WriteOnly));
     ASSERT_EQ(later.write("later"), 5);
     ASSERT_TRUE(later.flush());
-    watched.arrivals.drain();
+    drainAll(watched.arrivals);
     EXPECT_EQ(watched.arrivals.written(), (QStringList{charts, QStringLiteral("Notes")}));
     later.close();
-    watched.arrivals.drain();
+    drainAll(watched.arrivals);
     EXPECT_EQ(watched.arrivals.written(), (QStringList{charts, QStringLiteral("Notes"), QStringLiteral("Maps")}));
 
     // Moved away or removed: gone.
@@ -409,7 +422,7 @@ TEST(FolderArrivals, AFolderCountsOnceEveryFileInItIsWrittenWhole)
                           QFile::encodeName(QDir(elsewhere.path()).filePath(charts)).constData()),
               0);
     ASSERT_TRUE(QDir(watched.folder.filePath(QStringLiteral("Notes"))).removeRecursively());
-    watched.arrivals.drain();
+    drainAll(watched.arrivals);
     EXPECT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("Maps")});
     EXPECT_EQ(watched.arrivals.appeared(), (QStringList{charts, QStringLiteral("Maps"), QStringLiteral("Notes")}));
 }
@@ -434,7 +447,7 @@ TEST(FolderArrivals, AFileOpenWhenTheKernelsQueueOverflowedStaysOpenUntilItsClos
     ASSERT_TRUE(watched.folder.mkdir(QStringLiteral("Charts")));
     ASSERT_TRUE(write(report, "first half"));
     ASSERT_TRUE(write(table, "1,2"));
-    watched.arrivals.drain();
+    drainAll(watched.arrivals);
     const QString draft = watched.folder.filePath(QStringLiteral("draft.txt"));
     ASSERT_TRUE(write(draft, "draft"));
     const int reportFd = ::open(QFile::encodeName(report).constData(), O_WRONLY | O_APPEND);
@@ -443,7 +456,7 @@ TEST(FolderArrivals, AFileOpenWhenTheKernelsQueueOverflowedStaysOpenUntilItsClos
     ASSERT_GE(reportFd, 0);
     ASSERT_GE(tableFd, 0);
     ASSERT_GE(draftFd, 0);
-    watched.arrivals.drain();
+    drainAll(watched.arrivals);
     ASSERT_TRUE(watched.arrivals.isOpen(QStringLiteral("report.pdf")));
     EXPECT_TRUE(watched.arrivals.isOpen(QStringLiteral("Charts")));
 
@@ -455,7 +468,7 @@ TEST(FolderArrivals, AFileOpenWhenTheKernelsQueueOverflowedStaysOpenUntilItsClos
     ASSERT_EQ(::close(draftFd), 0);
     ASSERT_TRUE(watched.folder.mkpath(QStringLiteral("Maps/inner")));
     ASSERT_TRUE(write(watched.folder.filePath(QStringLiteral("Maps/inner/map.txt")), "map"));
-    watched.arrivals.drain();
+    drainAll(watched.arrivals);
     ASSERT_TRUE(watched.arrivals.overflowed());
     EXPECT_TRUE(watched.arrivals.isOpen(QStringLiteral("report.pdf"))) << "its writer's open was forgotten";
     EXPECT_TRUE(watched.arrivals.isOpen(QStringLiteral("Charts"))) << "the open of a file in it was forgotten";
@@ -477,16 +490,161 @@ TEST(FolderArrivals, AFileOpenWhenTheKernelsQueueOverflowedStaysOpenUntilItsClos
     // The writers go on after their pause, then close.
     ASSERT_TRUE(writeAt(reportFd, ", second half"));
     ASSERT_TRUE(writeAt(tableFd, ",3"));
-    watched.arrivals.drain();
+    drainAll(watched.arrivals);
     EXPECT_FALSE(watched.arrivals.written().contains(QStringLiteral("report.pdf")));
     EXPECT_FALSE(watched.arrivals.written().contains(QStringLiteral("Charts")));
     ASSERT_EQ(::close(reportFd), 0);
     ASSERT_EQ(::close(tableFd), 0);
-    watched.arrivals.drain();
+    drainAll(watched.arrivals);
     QStringList written = watched.arrivals.written();
     written.sort();
     EXPECT_EQ(written, (QStringList{QStringLiteral("Charts"), QStringLiteral("Maps"), QStringLiteral("draft.txt"),
                                     QStringLiteral("other.txt"), QStringLiteral("report.pdf")}));
     EXPECT_FALSE(watched.arrivals.isOpen(QStringLiteral("report.pdf")));
     EXPECT_FALSE(watched.arrivals.isOpen(QStringLiteral("Charts")));
+}
+
+namespace {
+
+// Makes a folder of the name inside the open folder and opens it, through
+// descriptors, however deep it already lies; -1 when it could not.
+int makeInside(int folder, const char* name)
+{
+    if (::mkdirat(folder, name, 0755) != 0)
+        return -1;
+    return ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// A chain of folders of the given depth, each named "d", under the name in
+// the folder, with a file "bottom.txt" at its end; whether it was made.
+bool makeChain(const QString& folder, const QString& name, int depth)
+{
+    int at = ::open(QFile::encodeName(QDir(folder).filePath(name)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (at < 0 && QDir(folder).mkdir(name))
+        at = ::open(QFile::encodeName(QDir(folder).filePath(name)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; level < depth && at >= 0; ++level) {
+        const int inner = makeInside(at, "d");
+        ::close(at);
+        at = inner;
+    }
+    if (at < 0)
+        return false;
+    const int file = ::openat(at, "bottom.txt", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ::close(at);
+    const bool written = file >= 0 && writeAt(file, "bottom");
+    return file >= 0 && ::close(file) == 0 && written;
+}
+
+} // namespace
+
+// A file the receiver learns of by reading a folder (one made and opened
+// before the folder's watch was in place, or while the kernel's queue was
+// full) may already be open to its writer, who writes on after a pause: it
+// is not written whole, and is being written, until nobody has it open to
+// write; then it is. One found closed is whole at once.
+TEST(FolderArrivals, AFileFoundByReadingAFolderIsWholeOnlyOnceNobodyHasItOpenToWrite)
+{
+    const TestSupport::FolderEventQueue queue = TestSupport::folderEventQueue();
+    struct Case {
+        const char* name;
+        const char* file;  // the file the writer opens, below the watched folder
+        bool overflow;     // opened while the kernel's queue was full
+        QByteArray first;  // written before the pause
+    };
+    const Case cases[] = {
+        {"opened in a new folder before its watch, nothing written yet", "d/a.bin", false, ""},
+        {"opened in a new folder before its watch, half written", "d/a.bin", false, QByteArray(100000, 'a')},
+        {"first opened while the kernel's queue was full", "report.pdf", true, QByteArray(100000, 'a')},
+        {"first opened in a folder made while the kernel's queue was full", "d/a.bin", true, ""},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        if (each.overflow && !queue.fillable()) {
+            std::printf("the kernel queues %d events, too many to fill here: %s left out\n", queue.length, each.name);
+            continue;
+        }
+        WatchedFolder watched;
+        ASSERT_TRUE(watched.isWatching());
+        const QString top = QString::fromLatin1(each.file).section(u'/', 0, 0);
+        if (each.overflow) {
+            ASSERT_TRUE(TestSupport::fillFolderEventQueue(watched.dir.path(), queue));
+        }
+        if (top != QLatin1String(each.file)) {
+            ASSERT_TRUE(watched.folder.mkdir(top));
+        }
+        const int fd = ::open(QFile::encodeName(watched.folder.filePath(QString::fromLatin1(each.file))).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(writeAt(fd, each.first));
+        drainAll(watched.arrivals);
+        EXPECT_EQ(watched.arrivals.overflowed(), each.overflow);
+        EXPECT_EQ(watched.arrivals.written(), QStringList()) << "taken as written whole while open to its writer";
+        EXPECT_TRUE(watched.arrivals.isWriting());
+        EXPECT_TRUE(watched.arrivals.isOpen(top));
+
+        ASSERT_TRUE(writeAt(fd, QByteArray(100000, 'b')));
+        drainAll(watched.arrivals);
+        EXPECT_EQ(watched.arrivals.written(), QStringList());
+        ASSERT_EQ(::close(fd), 0);
+        drainAll(watched.arrivals);
+        EXPECT_EQ(watched.arrivals.written(), QStringList{top});
+        EXPECT_FALSE(watched.arrivals.isWriting());
+        EXPECT_FALSE(watched.arrivals.isOpen(top));
+    }
+
+    // Made, written and closed before its folder was read: whole at once.
+    WatchedFolder watched;
+    ASSERT_TRUE(watched.isWatching());
+    ASSERT_TRUE(watched.folder.mkdir(QStringLiteral("d")));
+    ASSERT_TRUE(write(watched.folder.filePath(QStringLiteral("d/a.bin")), QByteArray(200000, 'a')));
+    drainAll(watched.arrivals);
+    EXPECT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("d")});
+    EXPECT_FALSE(watched.arrivals.isWriting());
+}
+
+// A folder however deep is read a part at a time, the rest on the next
+// turns of the event loop, and counts once all of it is read; one holding
+// something deeper than a path can name never counts, and says so.
+TEST(FolderArrivals, ADeepFolderIsReadAPartAtATimeAndOneTooDeepToNameNeverCounts)
+{
+    WatchedFolder watched;
+    ASSERT_TRUE(watched.isWatching());
+    // 2,000 levels of "d/": within a path the system can name.
+    ASSERT_TRUE(makeChain(watched.dir.path(), QStringLiteral("deep"), 2000));
+    watched.arrivals.drain();
+    EXPECT_TRUE(watched.arrivals.isReading()) << "2,000 folders read in one turn of the event loop";
+    EXPECT_EQ(watched.arrivals.written(), QStringList()) << "counted before all of it was read";
+    int turns = 1;
+    while (watched.arrivals.isReading()) {
+        watched.arrivals.drain();
+        ++turns;
+    }
+    std::printf("2,000 levels read in %d turns\n", turns);
+    EXPECT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("deep")});
+    EXPECT_EQ(watched.arrivals.tooDeep(), QStringList());
+
+    // The file at its bottom written again: seen, however deep.
+    QString bottom = QStringLiteral("deep");
+    for (int level = 0; level < 2000; ++level)
+        bottom += QStringLiteral("/d");
+    bottom += QStringLiteral("/bottom.txt");
+    OpenFolder folder = OpenFolder::below(OpenFolder::path(QFile::encodeName(watched.dir.path())).fd(),
+                                          QFile::encodeName(bottom.section(u'/', 0, -2)));
+    ASSERT_TRUE(folder.isOpen()) << std::strerror(folder.error());
+    const int fd = ::openat(folder.fd(), "bottom.txt", O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(writeAt(fd, " and more"));
+    drainAll(watched.arrivals);
+    EXPECT_EQ(watched.arrivals.written(), QStringList()) << "written to at the bottom, and still counted";
+    ASSERT_EQ(::close(fd), 0);
+    drainAll(watched.arrivals);
+    EXPECT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("deep")});
+
+    // 2,100 levels: its bottom lies beyond the longest path.
+    ASSERT_TRUE(makeChain(watched.dir.path(), QStringLiteral("deeper"), 2100));
+    drainAll(watched.arrivals);
+    EXPECT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("deep")});
+    EXPECT_EQ(watched.arrivals.tooDeep(), QStringList{QStringLiteral("deeper")});
+    EXPECT_TRUE(Platform::Leftover::remove(watched.folder.filePath(QStringLiteral("deep"))));
+    EXPECT_TRUE(Platform::Leftover::remove(watched.folder.filePath(QStringLiteral("deeper"))));
 }
