@@ -2,6 +2,7 @@
 
 #include "Platform/Files/FileCopy.h"
 #include "Platform/Files/FolderArrivals.h"
+#include "Platform/Files/FolderWorkers.h"
 #include "Platform/Files/Leftover.h"
 #include "Platform/Files/OpenFolder.h"
 #include "Platform/Files/PieceWriter.h"
@@ -143,6 +144,17 @@ QString linkedFileWords()
 }
 
 QString unreadableAnswer() { return QStringLiteral("The program's answer could not be read."); }
+
+QString tooDeepWords()
+{
+    return QStringLiteral("The program saved a folder nested too deeply to be taken: its innermost files lie past "
+                          "the longest path the system can name.");
+}
+
+QString partWords()
+{
+    return QStringLiteral("Only part of the files came: the program did not finish saving them in time.");
+}
 
 // What is left of a wait once its timer has run, at least a millisecond: a
 // timer that ran a hair early (its clock's rounding) then still moves on
@@ -395,7 +407,8 @@ void DirectSaveExchange::saved()
     // nothing has been written in it for a moment.
     m_arrivals->drain();
     const double quiet = m_ask.scheduler->clock().seconds() - m_lastChange;
-    if (!m_arrivals->overflowed() && quiet >= settleSeconds && takeFiles(m_arrivals->written(), Taking::finished))
+    if (!m_arrivals->overflowed() && quiet >= settleSeconds && !m_arrivals->isReading() &&
+        !FolderWorkers::any(m_ask.folder) && takeFiles(m_arrivals->written(), Taking::finished))
         return;
     // A file that already has another name is not one being written.
     bool linked = false;
@@ -461,7 +474,7 @@ bool DirectSaveExchange::takeFiles(const QStringList& names, Taking taking)
     const auto doubtful = [&](const QString& name) {
         return QFileInfo(folder.filePath(name)).size() == 0 || (m_arrivals && m_arrivals->isOpen(name));
     };
-    if (taking == Taking::finished && ((m_arrivals && m_arrivals->isWriting()) ||
+    if (taking == Taking::finished && ((m_arrivals && (m_arrivals->isWriting() || m_arrivals->isReading())) ||
                                        std::any_of(chosen.begin(), chosen.end(), doubtful)))
         chosen.clear();
     std::sort(chosen.begin(), chosen.end());
@@ -518,6 +531,22 @@ void DirectSaveExchange::settled()
     if (quiet < settleSeconds) {
         if (m_settle == 0)
             armSettle(leftOf(settleSeconds, quiet));
+        return;
+    }
+    // Folders that came are still being read: the end of the reading is a
+    // change, which starts the wait again.
+    if (m_arrivals->isReading())
+        return;
+    if (!m_arrivals->tooDeep().isEmpty()) {
+        fail(tooDeepWords());
+        return;
+    }
+    // The program that writes the set is still at work for it (an extractor
+    // decoding a member it skips, however long it writes nothing): looked
+    // at again a moment later.
+    if (FolderWorkers::any(m_ask.folder)) {
+        if (m_settle == 0)
+            armSettle(settleSeconds);
         return;
     }
     if (takeFiles(m_arrivals->written(), Taking::finished))
@@ -585,9 +614,19 @@ void DirectSaveExchange::limitPassed()
         fail(QStringLiteral("The program stopped handing over the file."));
         break;
     case Stage::awaitingFile:
-        // What the source ended with, doubtful or not, rather than nothing.
+        // What the source ended with, doubtful or not, rather than nothing;
+        // but never a part of the set as if it were all of it: while a file
+        // is still being written, a folder not read to its end, or the
+        // program that writes them still at work, what is there is a part.
         m_arrivals->drain();
-        if (!m_over && !takeFiles(m_arrivals->written(), Taking::whatever))
+        if (m_over)
+            break;
+        if (!m_arrivals->tooDeep().isEmpty())
+            fail(tooDeepWords());
+        else if (!m_arrivals->written().isEmpty() && (m_arrivals->isWriting() || m_arrivals->isReading() ||
+                                                      FolderWorkers::any(m_ask.folder)))
+            fail(partWords());
+        else if (!takeFiles(m_arrivals->written(), Taking::whatever))
             fail(QStringLiteral("The program said it saved the file, but it never came."));
         break;
     default:

@@ -31,6 +31,17 @@
 //           a large member extracted onto a slow disk;
 //           U: the same as G, but says "S" only once the file is written
 //           and closed, as an archive manager that extracts first;
+//           O: says "S" at once and, once the drop is done and taken,
+//           opens a file where the target said (with in=NAME, inside a
+//           folder NAME it makes there first, as an extractor makes a
+//           folder and opens its first file at once), writes nothing (with
+//           half, the first half of FILE's bytes), prints "opened <path>",
+//           and writes the rest and closes it only when a test lets it
+//           (gated), printing "wrote <path>";
+//           X: says "S" at once and, once the drop is done and taken, runs
+//           FILE as a shell script given the folder the target named, as
+//           an archive manager runs its extractor (tar, 7z) into it; what
+//           the script prints is printed, then "extracted <status>";
 //           H: links FILE itself in where the target said, then says "S";
 //           F: says "F"; E: says "E" and hands FILE's bytes over as
 //           application/octet-stream; none: never answers
@@ -67,6 +78,11 @@
 //           beside=NAME: with S, also writes FILE's bytes under NAME beside
 //                the file, before its answer, as an archive manager writes
 //                every member dragged together
+//           in=NAME, half: with O, as told there
+//           depth=N: with L, writes FILE's bytes, under FILE's own name, at
+//                the end of a chain of N folders named "d" that it makes in
+//                the folder the target named, one inside the other (prints
+//                "wrote deep <N>")
 //           paced: moves the drag as a GTK program does (a file manager, an
 //                archive manager): the next XdndPosition goes only once the
 //                target has answered the one before (XdndStatus), and only
@@ -105,8 +121,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -115,8 +135,11 @@ xcb_connection_t* c = nullptr;
 xcb_window_t root = XCB_WINDOW_NONE;
 xcb_window_t window = XCB_WINDOW_NONE;
 
+std::mutex saying;
+
 void say(const QByteArray& line)
 {
+    const std::lock_guard<std::mutex> lock(saying);
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
@@ -285,6 +308,45 @@ bool writeSet(const QString& folder, int count, int first = 1)
     return true;
 }
 
+// Writes the bytes under the name at the end of a chain of folders "d" of
+// the depth made in the folder, through descriptors however deep; whether
+// all went in.
+bool writeDeep(const QString& folder, int depth, const QByteArray& name, const QByteArray& bytes)
+{
+    int at = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; level < depth && at >= 0; ++level) {
+        const int inner = ::mkdirat(at, "d", 0755) == 0 ? ::openat(at, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        ::close(at);
+        at = inner;
+    }
+    if (at < 0)
+        return false;
+    const int fd = ::openat(at, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ::close(at);
+    return fd >= 0 && finishOpen(fd, bytes);
+}
+
+// Runs the script with the folder as its argument, as an archive manager
+// runs its extractor, and says how it ended once it has, from a thread of
+// its own so the drag goes on meanwhile.
+void runExtractor(const QByteArray& script, const QByteArray& folder)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execl("/bin/sh", "sh", script.constData(), folder.constData(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (child < 0) {
+        say("extracted -1");
+        return;
+    }
+    std::thread([child] {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        say("extracted " + QByteArray::number(WIFEXITED(status) ? WEXITSTATUS(status) : -1));
+    }).detach();
+}
+
 qint64 nowMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -296,8 +358,8 @@ qint64 nowMs()
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fputs("usage: kesp_test_direct_save_source NAME S|T|G|U|L|A|P|Z|W|H|F|E|none FILE [uri|web] [late] [own] "
-                   "[bytes=N] [piece=N] [gated] [whole] [pause=MS] [set=N] [beside=NAME] [paced]\n",
+        std::fputs("usage: kesp_test_direct_save_source NAME S|T|G|U|L|A|P|Z|W|O|X|H|F|E|none FILE [uri|web] [late] [own] "
+                   "[bytes=N] [piece=N] [gated] [whole] [pause=MS] [set=N] [beside=NAME] [in=NAME] [half] [depth=N] [paced]\n",
                    stderr);
         return 2;
     }
@@ -315,7 +377,10 @@ int main(int argc, char** argv)
     qint64 pieceSize = 256 * 1024;
     int pauseMs = -1;
     int setCount = 0;
+    int depth = 0;
+    bool writesHalf = false;
     QByteArray beside;
+    QByteArray inFolder;
     for (int i = 4; i < argc; ++i) {
         const QByteArray option = argv[i];
         if (option == "uri")
@@ -342,6 +407,12 @@ int main(int argc, char** argv)
             setCount = std::max(0, option.mid(4).toInt());
         else if (option.startsWith("beside="))
             beside = option.mid(7);
+        else if (option.startsWith("in="))
+            inFolder = option.mid(3);
+        else if (option == "half")
+            writesHalf = true;
+        else if (option.startsWith("depth="))
+            depth = std::max(0, option.mid(6).toInt());
     }
     QFile file(QString::fromLocal8Bit(path));
     if (!file.open(QIODevice::ReadOnly))
@@ -610,6 +681,12 @@ int main(int argc, char** argv)
                 const QUrl url = QUrl::fromEncoded(askedWhere);
                 if (answer == "L" && taken && url.isLocalFile() && setCount > 0) {
                     writeSet(QFileInfo(url.toLocalFile()).path(), setCount);
+                } else if (answer == "L" && taken && url.isLocalFile() && depth > 0) {
+                    if (writeDeep(QFileInfo(url.toLocalFile()).path(), depth,
+                                  QFile::encodeName(QFileInfo(QString::fromLocal8Bit(path)).fileName()), content))
+                        say("wrote deep " + QByteArray::number(depth));
+                } else if (answer == "X" && taken && url.isLocalFile()) {
+                    runExtractor(path, QFile::encodeName(QFileInfo(url.toLocalFile()).path()));
                 } else if (answer == "L" && taken && url.isLocalFile()) {
                     const QString into = QFileInfo(url.toLocalFile()).path() + u'/' +
                                          QFileInfo(QString::fromLocal8Bit(path)).fileName();
@@ -637,6 +714,21 @@ int main(int argc, char** argv)
                         secondStep = [final, &content] {
                             if (writeOver(final, content))
                                 say("wrote " + final);
+                        };
+                    }
+                } else if (answer == "O" && taken && url.isLocalFile()) {
+                    const QFileInfo place(url.toLocalFile());
+                    const QString in = inFolder.isEmpty() ? place.path() : place.path() + u'/' + QString::fromLocal8Bit(inFolder);
+                    const QByteArray opened = QFile::encodeName(in + u'/' + place.fileName());
+                    const qsizetype half = writesHalf ? content.size() / 2 : 0;
+                    const int fd = (inFolder.isEmpty() || ::mkdir(QFile::encodeName(in).constData(), 0755) == 0)
+                                       ? ::open(opened.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)
+                                       : -1;
+                    if (fd >= 0 && ::write(fd, content.constData(), size_t(half)) == half) {
+                        say("opened " + opened);
+                        secondStep = [opened, fd, rest = content.mid(half)] {
+                            if (finishOpen(fd, rest))
+                                say("wrote " + opened);
                         };
                     }
                 } else if (answer == "W" && taken && url.isLocalFile()) {
@@ -715,7 +807,8 @@ int main(int argc, char** argv)
                     const bool linked = url.isLocalFile() &&
                                         ::link(path.constData(), QFile::encodeName(url.toLocalFile()).constData()) == 0;
                     reply(request, XCB_ATOM_STRING, 8, linked ? "S" : "F", 1);
-                } else if (answer == "L" || answer == "A" || answer == "P" || answer == "Z" || answer == "W") {
+                } else if (answer == "L" || answer == "A" || answer == "P" || answer == "Z" || answer == "W" ||
+                           answer == "O" || answer == "X") {
                     reply(request, XCB_ATOM_STRING, 8, "S", 1);
                 } else if (answer == "F" || answer == "E") {
                     reply(request, XCB_ATOM_STRING, 8, answer.constData(), 1);

@@ -15,6 +15,8 @@
 // ManualScheduler where no time may pass unless the test moves it), and
 // each step waits for a state.
 #include "Platform/App/Sanitizers.h"
+#include "Platform/Files/Leftover.h"
+#include "Platform/Files/OpenFolder.h"
 #include "Platform/Time/ManualScheduler.h"
 #include "Platform/X11/DirectSaveExchange.h"
 #include "Platform/X11/DragWatcher.h"
@@ -27,16 +29,24 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using Platform::X11::DirectSaveExchange;
 using TestSupport::waitFor;
@@ -1018,4 +1028,246 @@ TEST_F(DirectSaveLive, AFileStillOpenWhenTheKernelsQueueOverflowedIsHandedOverWh
     ASSERT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(report)});
     EXPECT_EQ(heard.sizes, QList<qint64>{size}) << "handed over before its writer finished";
     EXPECT_TRUE(holdsRepeated(report, patternBytes, size));
+}
+
+namespace {
+
+// Whether anybody has the file open to write now: the kernel grants a read
+// lease only on a file nobody has open for writing. None where it cannot tell.
+std::optional<bool> openToWrite(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<bool> open;
+    if (::fcntl(fd, F_SETSIG, SIGURG) == 0) {
+        if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+            ::fcntl(fd, F_SETLEASE, F_UNLCK);
+            open = false;
+        } else if (errno == EAGAIN) {
+            open = true;
+        }
+    }
+    ::close(fd);
+    return open;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Bytes that do not compress, the same for the same seed.
+QByteArray noise(qsizetype size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator random(seed);
+    random.fillRange(reinterpret_cast<quint32*>(bytes.data()), size / qsizetype(sizeof(quint32)));
+    return bytes;
+}
+
+} // namespace
+
+// An extractor makes a folder and opens its first file at once, or opens a
+// file while more happens in the folder than the kernel's queue holds, so
+// the receipt learns of the file by reading the folder, not from its open;
+// then it pauses (its archive on a slow stick) before it writes: the file
+// is waited for until its writer closes it, however long the folder stays
+// quiet, and handed over whole, never as the nothing or the half there
+// during the pause.
+TEST_F(DirectSaveLive, AFileOpenedBeforeTheReceiptCouldSeeTheOpenIsWaitedForUntilItsWriterClosesIt)
+{
+    const TestSupport::FolderEventQueue queue = TestSupport::folderEventQueue();
+    struct Case {
+        const char* name;
+        QStringList options;
+        bool overflow;
+        QString handed;  // the name handed over
+        QString file;    // the file's path below the folder
+    };
+    const Case cases[] = {
+        {"opened at once in a folder it made", {QStringLiteral("in=d")}, false, QStringLiteral("d"),
+         QStringLiteral("d/report.pdf")},
+        {"half written in a file first opened while the kernel's queue was full", {QStringLiteral("half")}, true,
+         QStringLiteral("report.pdf"), QStringLiteral("report.pdf")},
+        {"opened at once in a folder made while the kernel's queue was full", {QStringLiteral("in=d")}, true,
+         QStringLiteral("d"), QStringLiteral("d/report.pdf")},
+    };
+    constexpr qint64 size = 200000;
+    const QString content = dir.filePath(QStringLiteral("content.bin"));
+    ASSERT_TRUE(writeFile(content, repeated(patternBytes, 0, size)));
+    timers = &manual;
+    finishOnRelease = false;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        if (each.overflow && !queue.fillable()) {
+            std::printf("the kernel queues %d events, too many to fill here: %s left out\n", queue.length, each.name);
+            continue;
+        }
+        ASSERT_TRUE(anew());
+        ASSERT_TRUE(source.startDirectSaveSource("report.pdf", QStringLiteral("O"), content,
+                                                 QStringList{QStringLiteral("own"), QStringLiteral("gated")} +
+                                                     each.options));
+        ask("report.pdf");
+        ASSERT_TRUE(waitFor([&] { return heard.released == 1; })) << source.output().toStdString();
+        // This program's thread hears none of it until the source has opened its file.
+        if (each.overflow) {
+            ASSERT_TRUE(TestSupport::fillFolderEventQueue(folder, queue));
+        }
+        finishDrop();
+        ASSERT_TRUE(source.waitForLineHoldingEvents("opened " + QFile::encodeName(QDir(folder).filePath(each.file))))
+            << source.output().toStdString();
+        ASSERT_TRUE(source.waitUntilHandled());
+        // The source pauses with the file open: the folder stays quiet.
+        manual.advance(DirectSaveExchange::settleSeconds);
+        manual.advance(DirectSaveExchange::doubtSeconds);
+        ASSERT_FALSE(over()) << "handed over " << QFileInfo(QDir(folder).filePath(each.file)).size() << " of "
+                             << size << " bytes while its writer still had it open";
+        ASSERT_TRUE(source.allowPiece());
+        ASSERT_TRUE(waitFor([&] { return source.output().contains("wrote "); })) << source.output().toStdString();
+        ASSERT_TRUE(source.waitUntilHandled());
+        manual.advance(DirectSaveExchange::settleSeconds);
+        manual.advance(DirectSaveExchange::settleSeconds);
+        ASSERT_TRUE(over()) << "still waiting once the writer had closed its file";
+        ASSERT_EQ(heard.errors, QStringList());
+        EXPECT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(QDir(folder).filePath(each.handed))});
+        EXPECT_TRUE(holdsRepeated(QDir(folder).filePath(each.file), patternBytes, size))
+            << "handed over with " << QFileInfo(QDir(folder).filePath(each.file)).size() << " bytes";
+    }
+}
+
+// An archive manager runs tar until every member it was asked for is out,
+// and tar writes nothing while it reads past a large member between two it
+// extracts (here its archive stalls in the middle of that member, as one on
+// a slow stick or a share does): the folder stays quiet for as long, and
+// the first member is long written whole. Both are handed over, once the
+// extractor has ended, never the first alone.
+TEST_F(DirectSaveLive, MembersAnExtractorWritesAfterAQuietGapAreHandedOverWithTheFirst)
+{
+    // The archive: d/, a large member, f/.
+    const QDir tree(dir.filePath(QStringLiteral("tree")));
+    ASSERT_TRUE(tree.mkpath(QStringLiteral("d")) && tree.mkpath(QStringLiteral("f")));
+    const QByteArray first = repeated(patternBytes, 0, 100000);
+    const QByteArray last = repeated(patternBytes, 7, 50000);
+    ASSERT_TRUE(writeFile(tree.filePath(QStringLiteral("d/Tides.csv")), first));
+    ASSERT_TRUE(writeFile(tree.filePath(QStringLiteral("between.bin")), noise(16 << 20, 1)));
+    ASSERT_TRUE(writeFile(tree.filePath(QStringLiteral("f/Winds.csv")), last));
+    const QString archive = dir.filePath(QStringLiteral("Charts.tar.xz"));
+    QProcess tar;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XZ_OPT"), QStringLiteral("-0"));
+    tar.setProcessEnvironment(environment);
+    tar.start(QStringLiteral("tar"), {QStringLiteral("-C"), tree.path(), QStringLiteral("-cJf"), archive,
+                                      QStringLiteral("d"), QStringLiteral("between.bin"), QStringLiteral("f")});
+    ASSERT_TRUE(tar.waitForFinished(120000) && tar.exitCode() == 0) << tar.readAllStandardError().toStdString();
+    // The extractor reads the archive through a gate that holds back its second half until the test opens it.
+    const QString gate = dir.filePath(QStringLiteral("gate"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(gate).constData(), 0600), 0);
+    const QString script = dir.filePath(QStringLiteral("extract.sh"));
+    ASSERT_TRUE(writeFile(script, QStringLiteral("half=$(( $(stat -c %s '%1') / 2 ))\n"
+                                                 "{ head -c $half '%1'; cat '%2' > /dev/null; tail -c +$((half + 1)) '%1'; } |\n"
+                                                 "  tar -xJf - -C \"$1\" d f\n")
+                                      .arg(archive, gate)
+                                      .toUtf8()));
+
+    timers = &manual;
+    ASSERT_TRUE(anew());
+    ASSERT_TRUE(source.startDirectSaveSource("d", QStringLiteral("X"), script, {QStringLiteral("own")}));
+    ask("d");
+    const QString tides = QDir(folder).filePath(QStringLiteral("d/Tides.csv"));
+    // The first member is out and closed; tar reads on into the member between.
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(tides).size() == first.size() && openToWrite(tides) == false; }, 60000))
+        << source.output().toStdString();
+    ASSERT_TRUE(source.waitUntilHandled());
+    manual.advance(DirectSaveExchange::settleSeconds);
+    manual.advance(DirectSaveExchange::doubtSeconds);
+    ASSERT_FALSE(over()) << "handed over " << heard.files.size() << " member(s) while the extractor was still at work";
+
+    // The archive's second half comes.
+    const int opened = ::open(QFile::encodeName(gate).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(opened, 0);
+    ::close(opened);
+    ASSERT_TRUE(waitFor([&] { return source.output().contains("extracted "); }, 60000)) << source.output().toStdString();
+    ASSERT_TRUE(source.output().contains("extracted 0\n")) << source.output().toStdString();
+    ASSERT_TRUE(source.waitUntilHandled());
+    manual.advance(DirectSaveExchange::settleSeconds);
+    manual.advance(DirectSaveExchange::settleSeconds);
+    ASSERT_TRUE(over()) << "still waiting once the extractor had ended";
+    ASSERT_EQ(heard.errors, QStringList());
+    EXPECT_EQ(heard.files, (QList<QUrl>{QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("d"))),
+                                        QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("f")))}));
+    EXPECT_EQ(readFile(tides), first);
+    EXPECT_EQ(readFile(QDir(folder).filePath(QStringLiteral("f/Winds.csv"))), last);
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("between.bin"))));
+}
+
+// A folder as deep as a path can name (2,000 levels of "d/") arrives, read
+// a part at a time so the event loop goes on between the parts (it answers
+// the source's markers as the folder comes, and its longest turn is shown);
+// one deeper (2,100 levels) is refused in words that say why, well within
+// the limit.
+TEST_F(DirectSaveLive, AFolderAsDeepAsAPathCanNameArrivesWhileTheEventLoopGoesOnAndADeeperOneIsRefused)
+{
+    struct Case {
+        int depth;
+        bool arrives;
+    };
+    const Case cases[] = {{2000, true}, {2100, false}};
+    timers = &manual;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.depth);
+        ASSERT_TRUE(askForReport(QStringLiteral("L"), QStringLiteral("depth=%1").arg(each.depth)));
+        ASSERT_TRUE(waitFor([&] { return source.output().contains("wrote deep "); }, 60000))
+            << source.output().toStdString();
+        // Every turn of the event loop, while the folder comes.
+        QElapsedTimer sinceLast;
+        qint64 longest = 0;
+        int turns = 0;
+        QTimer beat;
+        beat.setInterval(0);
+        QObject::connect(&beat, &QTimer::timeout, [&] {
+            if (turns++ > 0)
+                longest = std::max(longest, sinceLast.nsecsElapsed());
+            sinceLast.start();
+        });
+        beat.start();
+        for (int step = 0; step < 120 && !over(); ++step) {
+            ASSERT_TRUE(source.waitUntilHandled()) << "the event loop stopped answering as the folder came";
+            manual.advance(DirectSaveExchange::settleSeconds);
+        }
+        beat.stop();
+        std::printf("%d levels: %d turns of the event loop, the longest %.1f ms\n", each.depth, turns,
+                    double(longest) / 1e6);
+        ASSERT_TRUE(over());
+        if (each.arrives) {
+            ASSERT_EQ(heard.errors, QStringList());
+            EXPECT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("d")))});
+            QByteArray inside = "d";
+            for (int level = 1; level < each.depth; ++level)
+                inside += "/d";
+            const Platform::OpenFolder bottom =
+                Platform::OpenFolder::below(Platform::OpenFolder::path(QFile::encodeName(folder)).fd(), inside);
+            ASSERT_TRUE(bottom.isOpen());
+            const int fd = ::openat(bottom.fd(), "pattern.bin", O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            QByteArray bytes(patternBytes.size() + 1, Qt::Uninitialized);
+            EXPECT_EQ(::read(fd, bytes.data(), size_t(bytes.size())), patternBytes.size());
+            ::close(fd);
+            EXPECT_EQ(bytes.left(patternBytes.size()), patternBytes);
+        } else {
+            EXPECT_TRUE(heard.files.isEmpty());
+            ASSERT_EQ(heard.errors.size(), 1);
+            EXPECT_TRUE(heard.errors.first().contains(QStringLiteral("nested too deeply")))
+                << heard.errors.first().toStdString();
+        }
+        // Its levels go through descriptors: a path would be too long for the system.
+        EXPECT_TRUE(Platform::Leftover::remove(QDir(folder).filePath(QStringLiteral("d"))));
+    }
 }
