@@ -337,6 +337,7 @@ QString moveFailure(const Platform::DiskMove::Outcome& outcome, const QString& i
             return QStringLiteral("%1 couldn't be taken out of it. %2").arg(entry, reason(outcome.error));
         return reason(outcome.error);
     case Cause::unwritable:
+    case Cause::lost:
     case Cause::none: break;
     }
     return reason(outcome.error);
