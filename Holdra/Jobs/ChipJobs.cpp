@@ -5,6 +5,7 @@
 #include "Platform/Files/DiskMove.h"
 #include "Platform/Files/FileCopy.h"
 #include "Platform/Files/FileUrl.h"
+#include "Platform/Files/Landed.h"
 #include "Platform/Files/Leftover.h"
 #include "Platform/Files/NoReplace.h"
 #include "Platform/Files/PartialFile.h"
@@ -287,6 +288,30 @@ QString copyFailure(const Platform::FileCopy::Failure& failure, const QString& i
     return failure.at.isEmpty() ? reason(failure.error) : cannotCopy(failure.error, entryName(item, failure.at));
 }
 
+// Why a copy under its final name, or a move's, did not land whole: `at`
+// is the original's entry whose copy the disk did not keep (or could not
+// show, `error`). The original is whole, and what the disk kept is taken
+// back.
+QString notKept(int error, const QString& at, const QString& item, const QString& verb)
+{
+    const QString entry = quoted(entryName(item, at));
+    if (error != 0)
+        return QStringLiteral("%1 couldn't be read back from the disk there, so nothing was %2. %3")
+            .arg(entry, verb, reason(error));
+    return QStringLiteral("The disk there didn't keep what was written to it (%1 isn't there as it was written), so "
+                          "nothing was %2.")
+        .arg(entry, verb);
+}
+
+// What the disk kept of a copy that did not land whole stays under its name
+// only when the disk would not let it go either: then the user is told.
+QString keptThere(const QByteArray& placed)
+{
+    if (!Platform::NoReplace::taken(placed))
+        return {};
+    return QStringLiteral(" What it kept stays there as %1.").arg(quoted(QFile::decodeName(lastName(placed))));
+}
+
 // Where a move ended: at the target, or nowhere with the reason; or split,
 // its copy at the target and part of the original left behind.
 struct Moved {
@@ -336,6 +361,7 @@ QString moveFailure(const Platform::DiskMove::Outcome& outcome, const QString& i
         if (outcome.split)
             return QStringLiteral("%1 couldn't be taken out of it. %2").arg(entry, reason(outcome.error));
         return reason(outcome.error);
+    case Cause::lost: return notKept(outcome.error, outcome.at, item, QStringLiteral("moved"));
     case Cause::unwritable:
     case Cause::none: break;
     }
@@ -389,6 +415,8 @@ Moved moveToFreeName(const QByteArray& from, const QUrl& folder, const ChipJobs:
         return {target, {}, false};
     if (finished.split)
         return {target, moveFailure(finished, shown), true};
+    if (finished.cause == Platform::DiskMove::Cause::lost)
+        return {std::nullopt, moveFailure(finished, shown) + keptThere(target)};
     return nothingMoved(finished, shown);
 }
 
@@ -405,10 +433,11 @@ std::optional<QByteArray> copyToFreeName(const QByteArray& from, const QUrl& fol
     // half-made copy never shows under the real name.
     const QString scratch = scratchPath(folder.toLocalFile());
     const Platform::PartialFile partial(scratch, journalOf(context.journal));
-    const Platform::FileCopy::Failure failure =
-        Platform::FileCopy::tree(from, QFile::encodeName(scratch), [&](const QString& path) {
-            return partial.withdrawn() || (context.whileCopying && context.whileCopying(path));
-        });
+    std::vector<Platform::FileCopy::Taken> taken;
+    const Platform::FileCopy::Failure failure = Platform::FileCopy::tree(
+        from, QFile::encodeName(scratch),
+        [&](const QString& path) { return partial.withdrawn() || (context.whileCopying && context.whileCopying(path)); },
+        &taken);
     if (failure.error != 0) {
         *why = copyFailure(failure, shown);
         Platform::Leftover::remove(scratch);
@@ -421,7 +450,15 @@ std::optional<QByteArray> copyToFreeName(const QByteArray& from, const QUrl& fol
         Platform::Leftover::remove(scratch);
         return std::nullopt;
     }
-    return Platform::FileUrl::path(*placed);
+    // Told copied only when the disk kept all of it under that name: one
+    // that loses a renamed folder's contents (fusefat) leaves it empty.
+    const QByteArray target = Platform::FileUrl::path(*placed);
+    if (const std::optional<Platform::Landed::Lost> lost = Platform::Landed::check(target, taken)) {
+        Platform::Leftover::remove(target);
+        *why = notKept(lost->error, lost->at, shown, QStringLiteral("copied")) + keptThere(target);
+        return std::nullopt;
+    }
+    return target;
 }
 
 FileJobResult moveOrCopy(const QList<QUrl>& files, const ChipJobs::Place& place, bool move,

@@ -73,9 +73,11 @@ struct ChipJobs {
     // nothing; one whose original changed in the moment it was being taken
     // out could not be emptied: the copy stays in the place, what was not
     // taken stays in the original, and the failure says so and is marked
-    // partly done. Items are taken by the bytes their URLs hold, so a move
-    // or a copy reaches a name that is not UTF-8; the other jobs say that
-    // such a name can't be read.
+    // partly done. A move or a copy whose copy the place's disk did not keep
+    // whole under its name (one that loses what a renamed folder holds)
+    // fails and moves nothing, and what the disk kept there goes. Items are
+    // taken by the bytes their URLs hold, so a move or a copy reaches a name
+    // that is not UTF-8; the other jobs say that such a name can't be read.
     static ToolKit::FileJobResult run(const QString& id, const QList<QUrl>& files);
     static ToolKit::FileJobResult run(const QString& id, const QList<QUrl>& files, const Context& context);
 

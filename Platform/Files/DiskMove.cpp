@@ -1,5 +1,6 @@
 #include "Platform/Files/DiskMove.h"
 
+#include "Platform/Files/Landed.h"
 #include "Platform/Files/Leftover.h"
 #include "Platform/Files/NoReplace.h"
 
@@ -240,6 +241,14 @@ DiskMove::Outcome DiskMove::finish(const QByteArray& placed)
 {
     if (m_taken.empty() || !m_above.isOpen())
         return whole(Cause::unwritable, EINVAL, {});
+    // What lies under the copy's name must be all that was written there
+    // before anything of the original goes: a disk that loses a renamed
+    // folder's contents (fusefat) would otherwise leave an empty folder
+    // where the user's files were.
+    if (const std::optional<Landed::Lost> lost = Landed::check(placed, m_taken)) {
+        Leftover::remove(placed);
+        return whole(Cause::lost, lost->error, lost->at);
+    }
     // The whole original as it was copied, before anything is taken out of
     // it: when it is not, the copy goes again and nothing has moved.
     size_t next = 0;
@@ -289,7 +298,10 @@ int DiskMove::run(const QByteArray& from, const QByteArray& to)
         return 0;
     if (outcome.split)
         return ENOTEMPTY;
-    return outcome.error != 0 ? outcome.error : EBUSY;
+    if (outcome.error != 0)
+        return outcome.error;
+    // The disk did not keep what was written to it.
+    return outcome.cause == Cause::lost ? EIO : EBUSY;
 }
 
 } // namespace Platform

@@ -24,12 +24,14 @@ namespace Platform {
 //     noted in the journal of partial files, so the next start removes it
 //     after a kill;
 //  2. the caller gives the copy its name there, never replacing anything;
-//  3. finish() first looks at the whole original again: when any entry of it
-//     is not as it was copied, or came into it meanwhile, or can no longer
-//     be taken out, the copy goes again and nothing has moved. Only then
-//     does it take out of the original what was copied, each entry only
-//     while it is still so; a change in that moment leaves that entry (and
-//     its folders) where it is, and the move is split.
+//  3. finish() first looks at what lies under that name: when the disk did
+//     not keep all that was copied there (Landed), what is there goes and
+//     nothing has moved. It then looks at the whole original again: when
+//     any entry of it is not as it was copied, or came into it meanwhile,
+//     or can no longer be taken out, the copy goes again and nothing has
+//     moved. Only then does it take out of the original what was copied,
+//     each entry only while it is still so; a change in that moment leaves
+//     that entry (and its folders) where it is, and the move is split.
 //
 // The original is held by the folder it lies in, opened once, and walked
 // through folder descriptors: every folder is opened without following a
@@ -45,6 +47,11 @@ public:
         unwritable,  // the copy couldn't be written
         fixed,       // `at` can't be taken out of the folder it lies in
         changed,     // `at` came into the original, or changed, while it was copied
+        // The copy of `at` isn't there as it was written: the disk did not
+        // keep it (error 0), or looking at it met the error. Nothing moved;
+        // what the disk kept under the copy's name was taken back, and
+        // stays only where the disk refused that too.
+        lost,
     };
     struct Outcome {
         Cause cause = Cause::none;
@@ -82,8 +89,9 @@ public:
     // Where the copy lies until the caller names it.
     QString copyPath() const;
     // Once the copy is named `placed`, takes from the original what was
-    // copied. When no part of it could be taken, the copy is taken back
-    // too and nothing has moved.
+    // copied, when all of it is there as it was written. When it is not, or
+    // no part of the original could be taken, the copy is taken back too
+    // and nothing has moved.
     Outcome finish(const QByteArray& placed);
     Outcome finish(const QString& placed);
 
@@ -93,7 +101,8 @@ public:
     [[nodiscard]] static int refusalToTakeOut(const QByteArray& path);
 
     // The whole move to `to` (nothing may be there). 0, or the error; a
-    // split move answers ENOTEMPTY.
+    // split move answers ENOTEMPTY, and one whose copy the disk did not
+    // keep EIO.
     [[nodiscard]] static int run(const QByteArray& from, const QByteArray& to);
 
 private:

@@ -37,7 +37,9 @@ struct NoReplace {
     // (errno then says why), and a kill never leaves a half copy at `to`.
     // Only what was copied is taken from the original: when something came
     // into it meanwhile, it fails with ENOTEMPTY, the copy at `to` and what
-    // was not copied left where it was.
+    // was not copied left where it was. When the disk did not keep all
+    // that was copied to `to` (it lost what a renamed folder held), it
+    // fails with EIO and the original stays whole.
     static bool move(const QString& from, const QString& to);
     static bool move(const QByteArray& from, const QByteArray& to);
 };

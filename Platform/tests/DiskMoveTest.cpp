@@ -67,7 +67,7 @@ QStringList treeOf(const QString& folder)
 
 std::string said(const DiskMove::Outcome& outcome, const QString& base)
 {
-    static const char* const causes[] = {"none", "unreadable", "unwritable", "fixed", "changed"};
+    static const char* const causes[] = {"none", "unreadable", "unwritable", "fixed", "changed", "lost"};
     return std::string(causes[static_cast<int>(outcome.cause)]) + " " + std::to_string(outcome.error) + " "
            + QDir(base).relativeFilePath(outcome.at).toStdString() + (outcome.split ? " split" : " whole");
 }
@@ -413,4 +413,47 @@ TEST_F(DiskMoveTest, WhatCannotBeCopiedIsNamedBeforeCopying)
                            + std::to_string(EACCES) + " Secret/secret.txt whole");
     EXPECT_TRUE(treeOf(place).isEmpty()) << treeOf(place).join(", ").toStdString();
     EXPECT_EQ(treeOf(source).size(), 7);
+}
+
+// A disk may not keep what was written to it, and say nothing (fusefat
+// loses what a renamed folder holds: FileCopyToPlainDisk). What lies under
+// the copy's name is looked at before anything of the original goes: an
+// entry gone, cut short or of another kind, or one that can't be looked at,
+// moves nothing, and what the place kept is taken back. Run as an ordinary
+// user, whom a folder's mode holds.
+TEST_F(DiskMoveTest, ACopyThePlaceDidNotKeepMovesNothing)
+{
+    ASSERT_TRUE(placeForAnOrdinaryUser());
+    const auto answer = TestSupport::asOrdinaryUser([&] {
+        const struct {
+            const char* name;
+            std::function<bool(const QString& copy)> lose;
+        } losses[] = {
+            {"a file gone", [](const QString& copy) { return QFile::remove(copy + "/drafts/one.txt"); }},
+            {"a file cut short", [](const QString& copy) { return QFile::resize(copy + "/notes.txt", 2); }},
+            {"a file in a folder's place",
+             [](const QString& copy) {
+                 return Platform::Leftover::remove(copy + "/drafts") && put(copy + "/drafts", "one");
+             }},
+            {"the copy gone", [](const QString& copy) { return Platform::Leftover::remove(copy); }},
+            {"a folder that can't be opened", [](const QString& copy) { return chmodTo(copy + "/drafts", 0); }},
+        };
+        std::string out;
+        for (const auto& loss : losses) {
+            if (!put(source + "/Project/notes.txt", "notes") || !put(source + "/Project/drafts/one.txt", "one"))
+                return std::string("the original couldn't be made");
+            const QStringList whole = treeOf(source);
+            bool lost = false;
+            const DiskMove::Outcome outcome = move("Project", {}, [&] { lost = loss.lose(place + "/Project"); });
+            out += std::string(loss.name) + ": " + (lost ? said(outcome, source) : "(not lost)")
+                   + (treeOf(source) == whole ? "" : " [the original changed]")
+                   + (treeOf(place).isEmpty() ? "" : " [left in the place]") + "; ";
+        }
+        return out;
+    });
+    ASSERT_TRUE(answer.has_value()) << "no ordinary user could be taken on";
+    EXPECT_EQ(*answer, "a file gone: lost 0 Project/drafts/one.txt whole; a file cut short: lost 0 Project/notes.txt "
+                       "whole; a file in a folder's place: lost 0 Project/drafts whole; the copy gone: lost 0 Project "
+                       "whole; a folder that can't be opened: lost "
+                           + std::to_string(EACCES) + " Project/drafts whole; ");
 }

@@ -9,6 +9,7 @@
 // stick: one mode for all, any other refused (EPERM), no attributes.
 #include "Platform/Files/DiskMove.h"
 #include "Platform/Files/FileCopy.h"
+#include "Platform/Files/Landed.h"
 #include "Platform/Files/Leftover.h"
 #include "Platform/Files/NoReplace.h"
 #include "TestSupport/OwnMounts.h"
@@ -20,8 +21,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <fcntl.h>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -109,7 +112,7 @@ TEST(FileCopyToPlainDisk, CopiesAndMovesKeepWhatTheDiskHoldsAndAreMade)
         const char* name;
         std::vector<QStringList> serve;
         // fusefat loses what a folder holds when it renames the folder, as
-        // a move's last step does.
+        // a move's last step does: such a move fails (below).
         bool movesFolders;
     } disks[] = {
         {"vfat served by fusefat", {{"mkfs.vfat", image}, {"fusefat", "-o", "rw+", image, disk}}, false},
@@ -177,4 +180,90 @@ TEST(FileCopyToPlainDisk, CopiesAndMovesKeepWhatTheDiskHoldsAndAreMade)
         GTEST_SKIP() << unmade.join(QStringLiteral("; ")).toStdString();
     for (const QString& why : unmade)
         std::cout << "[ INFO     ] " << why.toStdString() << " (not tried)\n";
+}
+
+// fusefat keeps a renamed folder but loses what it holds, without an error,
+// and a move or a copy to another disk is written under a hidden name and
+// then named. What lies under the final name is looked at (Landed) before
+// anything is taken from the original or a copy is told made: a folder's
+// move there fails, by the shelf's steps and by NoReplace::move alike, the
+// original whole and nothing left on the disk, and its copy is found lost.
+// A file, which the disk keeps through a rename, still moves and copies.
+TEST(FileCopyToPlainDisk, AFolderTheDiskLosesOnItsRenameIsNotMovedOrCopiedAndAFileIs)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString image = dir.filePath(QStringLiteral("stick.img"));
+    const QString disk = dir.filePath(QStringLiteral("Stick"));
+    const QString journal = dir.filePath(QStringLiteral("state/journal"));
+    const QString project = dir.filePath(QStringLiteral("Source/Project"));
+    const QString report = dir.filePath(QStringLiteral("Source/Report.txt"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    {
+        QFile made(image);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly) && made.resize(32 << 20));
+    }
+    ASSERT_TRUE(madeWithMode(project + QStringLiteral("/secret.txt"), "secret", 0600));
+    ASSERT_TRUE(madeWithMode(project + QStringLiteral("/readonly.txt"), "read only", 0444));
+    ASSERT_TRUE(madeWithMode(project + QStringLiteral("/Private/note.txt"), "note", 0644));
+    const QString kept = dir.filePath(QStringLiteral("Kept"));
+    ASSERT_EQ(FileCopy::tree(project, kept), 0);
+    const auto onDisk = [&] {
+        return QDir(disk)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            .join(u',')
+            .toStdString();
+    };
+    const struct {
+        const char* how;
+        std::function<int(const QString& from, const QString& to)> move;
+    } moves[] = {
+        {"copied, named, finished", [&](const QString& from, const QString& to) { return moved(from, to, journal); }},
+        {"NoReplace::move",
+         [](const QString& from, const QString& to) { return Platform::NoReplace::move(from, to) ? 0 : errno; }},
+    };
+    const QString why = TestSupport::withServedDisk(
+        {{"mkfs.vfat", image}, {"fusefat", "-o", "rw+", image, disk}}, disk, [&] {
+            const QString to = disk + QStringLiteral("/Placed");
+            for (const auto& m : moves) {
+                SCOPED_TRACE(m.how);
+                ASSERT_TRUE(Platform::Leftover::remove(project));
+                ASSERT_EQ(FileCopy::tree(kept, project), 0);
+                EXPECT_NE(m.move(project, to), 0) << "the folder was told moved";
+                EXPECT_EQ(wrongIn(kept, project, 07777, 07777), "") << "the original";
+                EXPECT_EQ(onDisk(), "") << "left on the disk";
+
+                ASSERT_TRUE(madeWithMode(report, "report", 0600));
+                const int movedFile = m.move(report, to);
+                EXPECT_EQ(movedFile, 0) << std::strerror(movedFile);
+                EXPECT_EQ(bytesAt(to).toStdString(), "report");
+                EXPECT_FALSE(QFileInfo::exists(report)) << "the original stayed";
+                ASSERT_TRUE(QFile::remove(to));
+            }
+
+            // Copied as the shelf copies: under a hidden name, then named.
+            ASSERT_TRUE(madeWithMode(report, "report", 0600));
+            const struct {
+                QString item;
+                std::string lost;  // the entry found lost, below the item
+            } copies[] = {{project, "Private"}, {report, "(none)"}};
+            for (const auto& c : copies) {
+                SCOPED_TRACE(c.item.toStdString());
+                const QString hidden = disk + QStringLiteral("/.copy");
+                std::vector<FileCopy::Taken> taken;
+                const FileCopy::Failure failure =
+                    FileCopy::tree(QFile::encodeName(c.item), QFile::encodeName(hidden), {}, &taken);
+                ASSERT_EQ(failure.error, 0) << failure.at.toStdString();
+                ASSERT_TRUE(Platform::NoReplace::rename(hidden, to));
+                const std::optional<Platform::Landed::Lost> lost = Platform::Landed::check(QFile::encodeName(to), taken);
+                EXPECT_EQ(lost ? QDir(c.item).relativeFilePath(lost->at).toStdString() : "(none)", c.lost);
+                EXPECT_EQ(lost ? lost->error : 0, 0) << (lost ? std::strerror(lost->error) : "");
+                if (!lost) {
+                    EXPECT_EQ(bytesAt(to).toStdString(), "report");
+                }
+                ASSERT_TRUE(Platform::Leftover::remove(to));
+            }
+        });
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
 }
