@@ -100,7 +100,7 @@ std::optional<Layout> layoutOf(const QString& program)
 // openbox; 0 where that has not been measured.
 int rowStepOf(const QString& program)
 {
-    if (program == u"file-roller")  // 43
+    if (program == u"file-roller" || program == u"engrampa")  // 43; 1.26
         return 26;
     return 0;
 }
@@ -212,7 +212,9 @@ bool ArchiveWindow::pickFirstTwo(XTestInput& hand, QPoint first) const
     hand.release();
     if (!waitFor([&] { return picked(*second); }))
         return false;
-    return hand.pressKeys({XK_Control_L, XK_a}) && waitFor([&] { return picked(first) && picked(*second); });
+    // Shift and Up take the row above into the pick too: the first two rows
+    // alone, however many the list holds.
+    return hand.pressKeys({XK_Shift_L, XK_Up}) && waitFor([&] { return picked(first) && picked(*second); });
 }
 
 bool ArchiveWindow::picked(QPoint row) { return lit(row + QPoint(120, 0)); }

@@ -47,7 +47,7 @@ public:
     // Whether the row shows picked: it turns blue beside its name.
     static bool picked(QPoint row);
     // Picks the first two rows of the list, whose first row is given: a
-    // click on the second, then Ctrl+A (every row); true once both show picked.
+    // click on the second, then Shift+Up; true once both show picked.
     [[nodiscard]] bool pickFirstTwo(XTestInput& hand, QPoint first) const;
 
 private:

@@ -22,6 +22,7 @@
 #include "ToolKit/Jobs/FileJobPlace.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
 #include "DrawnPhoto.h"
+#include "TestSupport/DrawnTarXz.h"
 #include "TestSupport/DrawnZip.h"
 #include "TestSupport/Live/ArchiveWindow.h"
 #include "TestSupport/Live/EventWait.h"
@@ -430,6 +431,40 @@ TEST_F(DirectSaveLive, TwoMembersDraggedTogetherOutOfFileRollerAreZippedTogether
     const QByteArray zipped = zip.readAll();
     EXPECT_TRUE(zipped.contains("Harbour.png"));
     EXPECT_TRUE(zipped.contains("Ferry times.txt"));
+}
+
+// engrampa extracts the members dragged out of a .tar.xz by running tar into
+// the receiving folder once the drop is over: picked together with a long
+// member between them in the archive, the second comes only once tar has
+// decoded its way past that one, seconds after the first, the folder quiet
+// meanwhile. Both are zipped, the member between is not.
+TEST_F(DirectSaveLive, TwoMembersWithALongOneBetweenThemOutOfATarXzInEngrampaAreZippedTogether)
+{
+    const QString archive = dir.filePath(QStringLiteral("Crossing.tar.xz"));
+    QFile picture(photo);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    // In the archive: the picture, 120 MB of log, the times; listed by name, the first two rows are the two picked.
+    ASSERT_TRUE(TestSupport::writeTarXz(archive, {{QStringLiteral("Harbour.png"), picture.readAll()},
+                                                  {QStringLiteral("Logbook.txt"), {}, qint64(120) << 20},
+                                                  {QStringLiteral("Ferry times.txt"), "Ferry at 9:10 and 17:45\n"}}));
+    makeCatcher();
+    ASSERT_TRUE(manager.open(QStringLiteral("engrampa"), archive)) << manager.why().toStdString();
+    const std::optional<QPoint> row = manager.firstRow();
+    ASSERT_TRUE(row) << "engrampa never listed the archive";
+    ASSERT_TRUE(manager.pickFirstTwo(pointer, *row)) << "engrampa never showed both members picked";
+    dragToIsland(*row, &DirectSaveLive::handledHere, [row] { return TestSupport::ArchiveWindow::picked(*row); });
+    EXPECT_TRUE(catcher->promised());
+    dropOn(QStringLiteral("holdra.zip"), &DirectSaveLive::handledHere, panelTakes());
+    ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }, 120000))
+        << "the island's phase is " << int(catcher->model().phase());
+    ASSERT_TRUE(catcher->model().result().has_value());
+    ASSERT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
+    const QString zipped = QDir(downloads).filePath(QStringLiteral("Archive.zip"));
+    ASSERT_TRUE(QFile::exists(zipped)) << "no zip of both in Downloads: "
+                                       << QDir(downloads).entryList(QDir::Files).join(u' ').toStdString();
+    QStringList members = zipMembers(zipped);
+    members.sort();
+    EXPECT_EQ(members, (QStringList{QStringLiteral("Ferry times.txt"), QStringLiteral("Harbour.png")}));
 }
 
 // A folder dragged out of a zip arrives as a folder: whichever archive

@@ -15,6 +15,7 @@
 #include "Holdra/Window/ShelfPanelController.h"
 #include "Platform/Time/Scheduler.h"
 #include "Platform/X11/XcbAtoms.h"
+#include "TestSupport/DrawnTarXz.h"
 #include "TestSupport/DrawnZip.h"
 #include "TestSupport/Live/ArchiveWindow.h"
 #include "TestSupport/Live/EventWait.h"
@@ -613,6 +614,53 @@ TEST_F(ShelfLive, TwoMembersDraggedTogetherOutOfFileRollerAreBothKept)
             EXPECT_EQ(kept.readAll(), times);
         }
     }
+}
+
+// engrampa extracts the members dragged out of a .tar.xz by running tar into
+// the shelf's folder once the drop is over: picked together with a long
+// member between them in the archive, the second comes seconds after the
+// first, while tar decodes its way past that one. Both are kept and listed.
+TEST_F(ShelfLive, TwoMembersWithALongOneBetweenThemOutOfATarXzInEngrampaAreBothKept)
+{
+    ASSERT_TRUE(controller->monitor().isStarted()) << controller->monitor().unavailableReason().toStdString();
+    const QByteArray picture = "picture of the harbour\n";
+    const QByteArray times = "Ferry at 9:10 and 17:45\n";
+    const QString archive = dir.filePath(QStringLiteral("Crossing.tar.xz"));
+    // In the archive: the picture, 120 MB of log, the times; listed by name, the first two rows are the two picked.
+    ASSERT_TRUE(TestSupport::writeTarXz(archive, {{QStringLiteral("Harbour.txt"), picture},
+                                                  {QStringLiteral("Logbook.txt"), {}, qint64(120) << 20},
+                                                  {QStringLiteral("Ferry times.txt"), times}}));
+    TestSupport::ArchiveWindow engrampa;
+    ASSERT_TRUE(engrampa.open(QStringLiteral("engrampa"), archive)) << engrampa.why().toStdString();
+    const std::optional<QPoint> row = engrampa.firstRow();
+    ASSERT_TRUE(row) << "engrampa never listed the archive";
+    ASSERT_TRUE(engrampa.pickFirstTwo(pointer, *row)) << "engrampa never showed both members picked";
+    controller->toggleShelf();
+    ShelfPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(waitUntilPanelIn(panel));
+
+    pointer.moveTo(*row);
+    ASSERT_TRUE(waitFor([&] { return pointerAt(*row); })) << "the pointer never came to the drag's start";
+    pointer.press();
+    const QPoint aside = *row + QPoint(1, 0);
+    pointer.moveTo(aside);
+    ASSERT_TRUE(waitFor([&] { return pointerAt(aside); })) << "the pointer stayed held after the press";
+    ASSERT_TRUE(pointer.glide(aside, panel->geometry().center(), 16)) << "a step of the drag was never handled";
+    ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it";
+    pointer.release();
+
+    ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 2; }, 120000))
+        << "kept " << controller->store().items().size() << " of the two members";
+    QStringList names;
+    for (const ShelfItem& item : controller->store().items()) {
+        EXPECT_TRUE(item.kept);
+        names << QFileInfo(item.path).fileName();
+        QFile kept(item.path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), item.path.endsWith(QStringLiteral("times.txt")) ? times : picture);
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Ferry times.txt"), QStringLiteral("Harbour.txt")}));
 }
 
 // engrampa (MATE's archive manager) says it saved the file before it has:
