@@ -146,10 +146,6 @@ void deliver(const std::shared_ptr<Receipt>& receipt)
     done(files);
 }
 
-// The same rule as a receiver's own (its limit may be another): bytes a
-// sender writes are an answer.
-double leftOf(double wait, double passed) { return std::max(wait - passed, 0.001); }
-
 // The wait ends once no sender has made headway for the limit, or at the
 // outer bound from the call, whatever the senders are doing: one still
 // sending is cut off, what it sent removed, before done hears what came.
@@ -166,7 +162,8 @@ void expire(const std::shared_ptr<Receipt>& receipt)
     constexpr double longest = Platform::PromiseReceiver::longestSeconds;
     if (quiet < receipt->limit && lasted < longest) {
         receipt->timeout = receipt->scheduler->after(
-            std::min(leftOf(receipt->limit, quiet), leftOf(longest, lasted)), [receipt] { expire(receipt); });
+            std::min(Platform::Scheduler::leftOf(receipt->limit, quiet), Platform::Scheduler::leftOf(longest, lasted)),
+            [receipt] { expire(receipt); });
         return;
     }
     const QList<std::shared_ptr<Platform::PromiseReceiver>> receivers = receipt->receivers;

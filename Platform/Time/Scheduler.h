@@ -28,6 +28,12 @@ public:
 
     // The program's scheduler: timers on the main thread's event loop.
     static Scheduler& system();
+
+    // What is left of a wait of `wait` seconds once `passed` have, for a
+    // timer that ran to look again: at least a millisecond, so a timer that
+    // ran a hair early (its clock's rounding) then still moves on rather than
+    // running again at the same moment.
+    static double leftOf(double wait, double passed) { return wait - passed > 0.001 ? wait - passed : 0.001; }
 };
 
 } // namespace Platform

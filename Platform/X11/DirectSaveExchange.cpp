@@ -1,28 +1,18 @@
 #include "Platform/X11/DirectSaveExchange.h"
 
-#include "Platform/Files/FileCopy.h"
-#include "Platform/Files/FolderArrivals.h"
-#include "Platform/Files/FolderWorkers.h"
-#include "Platform/Files/Leftover.h"
-#include "Platform/Files/OpenFolder.h"
 #include "Platform/Files/PieceWriter.h"
 #include "Platform/Files/PlainReason.h"
 #include "Platform/Pasteboard/PromisedName.h"
+#include "Platform/X11/DirectSaveFolder.h"
 #include "Platform/X11/XcbAtoms.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QHash>
-#include <QPair>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fcntl.h>
-#include <functional>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform::X11 {
@@ -66,100 +56,7 @@ Part readPart(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t prop
     return part;
 }
 
-struct ReceivedEntry {
-    bool regular = false;  // a regular file, not a link to one
-    bool folder = false;   // a folder, not a link to one
-    bool linked = false;   // a regular file with more than one name
-};
-
-ReceivedEntry lookAtEntry(const QString& path)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
-    return {S_ISREG(st.st_mode), S_ISDIR(st.st_mode), S_ISREG(st.st_mode) && st.st_nlink > 1};
-}
-
-// Every regular file in the tree of that name in the receiving folder, with
-// the descriptor of the folder it lies in, its name there and what the
-// system says of it; never through a link.
-void eachFileBelow(const QString& folder, const QString& name,
-                   const std::function<void(int, const QByteArray&, const struct stat&)>& each)
-{
-    const OpenFolder receiving = OpenFolder::path(QFile::encodeName(folder));
-    if (!receiving.isOpen())
-        return;
-    // A folder in it that cannot be listed ends the walk: what was not seen is not told.
-    const FileCopy::Failure ended = FileCopy::walk(
-        {receiving.fd(), QFile::encodeName(name), QFile::encodeName(QDir(folder).filePath(name))},
-        [&](int in, const struct stat&, const QByteArray& entry, const QByteArray&, const struct stat& st) {
-            if (S_ISREG(st.st_mode))
-                each(in, entry, st);
-            return 0;
-        });
-    Q_UNUSED(ended);
-}
-
-// A file in the folder that has another name elsewhere could be any file of
-// the user's: its name in our folder is removed (the file itself stays). In
-// a folder that came, a file may have several names inside it (an archive
-// keeps hard links), but none outside.
-bool refuseLinked(const QString& folder, const QString& name)
-{
-    const QString path = QDir(folder).filePath(name);
-    const ReceivedEntry entry = lookAtEntry(path);
-    if (entry.linked) {
-        ::unlink(QFile::encodeName(path).constData());
-        return true;
-    }
-    if (!entry.folder)
-        return false;
-    QHash<QPair<dev_t, ino_t>, nlink_t> inside;
-    eachFileBelow(folder, name, [&](int, const QByteArray&, const struct stat& st) {
-        if (st.st_nlink > 1)
-            ++inside[{st.st_dev, st.st_ino}];
-    });
-    bool linked = false;
-    eachFileBelow(folder, name, [&](int fd, const QByteArray& file, const struct stat& st) {
-        if (st.st_nlink > 1 && inside.value({st.st_dev, st.st_ino}) < st.st_nlink) {
-            ::unlinkat(fd, file.constData(), 0);
-            linked = true;
-        }
-    });
-    return linked;
-}
-
-// Whether a folder in the receiving folder holds no file at all, at any depth.
-bool holdsNoFile(const QString& folder, const QString& name)
-{
-    bool any = false;
-    eachFileBelow(folder, name, [&](int, const QByteArray&, const struct stat&) { any = true; });
-    return !any;
-}
-
-QString linkedFileWords()
-{
-    return QStringLiteral("The program handed over a file that also has another name elsewhere on the disk, "
-                          "so it was not taken.");
-}
-
 QString unreadableAnswer() { return QStringLiteral("The program's answer could not be read."); }
-
-QString tooDeepWords()
-{
-    return QStringLiteral("The program saved a folder nested too deeply to be taken: its innermost files lie past "
-                          "the longest path the system can name.");
-}
-
-QString partWords()
-{
-    return QStringLiteral("Only part of the files came: the program did not finish saving them in time.");
-}
-
-// What is left of a wait once its timer has run, at least a millisecond: a
-// timer that ran a hair early (its clock's rounding) then still moves on
-// rather than running again at the same moment.
-double leftOf(double wait, double passed) { return std::max(wait - passed, 0.001); }
 
 } // namespace
 
@@ -214,10 +111,15 @@ void DirectSaveExchange::start()
     // Watched before the source hears where to write, so every write there
     // is seen. Bytes the source writes there are headway, as bytes it hands
     // over are: a large file takes a while to extract.
-    m_arrivals = std::make_unique<FolderArrivals>(
-        m_ask.folder, FolderArrivals::Told{[this] { folderChanged(); }, [this] { grewInFolder(); }});
-    if (!m_arrivals->isWatching())
-        m_arrivals.reset();
+    m_folder = std::make_unique<DirectSaveFolder>(
+        m_ask.folder, m_ask.scheduler,
+        DirectSaveFolder::Told{[this](const QList<QUrl>& files, const QString& why) {
+                                   if (why.isEmpty())
+                                       end(files, QString());
+                                   else
+                                       fail(why);
+                               },
+                               [this] { grewInFolder(); }});
 
     m_requestor = xcb_generate_id(m_ask.connection);
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -389,179 +291,15 @@ void DirectSaveExchange::writeHandedOver()
 
 void DirectSaveExchange::saved()
 {
-    if (!m_arrivals) {
-        // Without a watch, whatever is there when the source says it saved.
-        const QStringList names = QDir(m_ask.folder)
-                                      .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden |
-                                                     QDir::System,
-                                                 QDir::Name);
-        if (!takeFiles(names, Taking::whatever))
-            fail(QStringLiteral("The program said it saved the file, but it is not there."));
+    if (m_folder->saved())
         return;
-    }
-    // What the kernel told before the answer came: a source that writes
-    // first and then answers has written its files whole by now, and taken
-    // at once when it has stopped writing a moment ago; one that answers
-    // first and writes on is waited for. Unless more came than the kernel
-    // could tell: what was read from the folder instead is taken only once
-    // nothing has been written in it for a moment.
-    m_arrivals->drain();
-    const double quiet = m_ask.scheduler->clock().seconds() - m_lastChange;
-    if (!m_arrivals->overflowed() && quiet >= settleSeconds && !m_arrivals->isReading() &&
-        !FolderWorkers::any(m_ask.folder) && takeFiles(m_arrivals->written(), Taking::finished))
-        return;
-    // A file that already has another name is not one being written.
-    bool linked = false;
-    const QDir folder(m_ask.folder);
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        linked = refuseLinked(m_ask.folder, name) || linked;
-    if (linked) {
-        fail(linkedFileWords());
-        return;
-    }
     // The file is not written yet, or not to the end: the source writes once
     // the drop has ended (an archive manager extracts then). The drop is let
-    // go and the folder, ours alone, watched until it has stayed quiet.
+    // go and the folder, ours alone, watched until the source has stopped.
     m_stage = Stage::awaitingFile;
-    if (!m_arrivals->written().isEmpty() || m_arrivals->isWriting()) {
-        if (m_arrivals->overflowed())
-            m_lastChange = m_ask.scheduler->clock().seconds();
-        armSettle(leftOf(settleSeconds, m_ask.scheduler->clock().seconds() - m_lastChange));
-    }
+    m_folder->wait();
     if (const auto released = std::move(m_told.released))
         released();
-}
-
-bool DirectSaveExchange::isInterim(const QString& name)
-{
-    if (name.startsWith(u'.') || name.endsWith(u'~'))
-        return true;
-    static const QStringList interim{QStringLiteral("part"), QStringLiteral("partial"), QStringLiteral("crdownload"),
-                                     QStringLiteral("download"), QStringLiteral("tmp"), QStringLiteral("temp")};
-    return interim.contains(QFileInfo(name).suffix().toLower());
-}
-
-bool DirectSaveExchange::takeFiles(const QStringList& names, Taking taking)
-{
-    const QDir folder(m_ask.folder);
-    // Regular files and folders still there, each file with no other name.
-    QStringList present;
-    bool linked = false;
-    for (const QString& name : names) {
-        // A folder with no file in it is none the source saved (another
-        // program may make and remove one there).
-        const ReceivedEntry entry = lookAtEntry(folder.filePath(name));
-        if (!entry.regular && !(entry.folder && !holdsNoFile(m_ask.folder, name)))
-            continue;
-        if (refuseLinked(m_ask.folder, name)) {
-            linked = true;
-            continue;
-        }
-        present.append(name);
-    }
-    // Every file the source wrote, at the place we named and beside it (the
-    // folder is this receipt's alone), leaving out hidden and partial names
-    // unless nothing else is there after a long quiet.
-    QStringList chosen;
-    for (const QString& name : std::as_const(present))
-        if (!isInterim(name))
-            chosen.append(name);
-    if (chosen.isEmpty() && taking == Taking::whatever)
-        chosen = present;
-    // An empty file may be one made first and written after; one open may
-    // be being written (whether an open was to write is told at its close);
-    // a file still being written means the source has not finished the set.
-    const auto doubtful = [&](const QString& name) {
-        return QFileInfo(folder.filePath(name)).size() == 0 || (m_arrivals && m_arrivals->isOpen(name));
-    };
-    if (taking == Taking::finished && ((m_arrivals && (m_arrivals->isWriting() || m_arrivals->isReading())) ||
-                                       std::any_of(chosen.begin(), chosen.end(), doubtful)))
-        chosen.clear();
-    std::sort(chosen.begin(), chosen.end());
-    if (!chosen.isEmpty()) {
-        QList<QUrl> taken;
-        for (const QString& name : std::as_const(chosen))
-            taken.append(QUrl::fromLocalFile(folder.filePath(name)));
-        end(taken, QString());
-        return true;
-    }
-    if (linked) {
-        fail(linkedFileWords());
-        return true;
-    }
-    return false;
-}
-
-void DirectSaveExchange::folderChanged()
-{
-    if (m_over)
-        return;
-    m_lastChange = m_ask.scheduler->clock().seconds();
-    if (m_stage != Stage::awaitingFile)
-        return;
-    // The settle timer, once armed, runs on until the folder has been quiet
-    // long enough; one armed for the long wait of a doubtful file is brought
-    // forward, as what the change made may be finished.
-    if (m_settle != 0 && m_settleDue > m_lastChange + settleSeconds) {
-        m_ask.scheduler->cancel(m_settle);
-        m_settle = 0;
-    }
-    if (m_settle == 0)
-        armSettle(settleSeconds);
-}
-
-void DirectSaveExchange::armSettle(double seconds)
-{
-    m_settleDue = m_ask.scheduler->clock().seconds() + seconds;
-    m_settle = m_ask.scheduler->after(seconds, [this] {
-        m_settle = 0;
-        settled();
-    });
-}
-
-void DirectSaveExchange::settled()
-{
-    if (m_over || m_stage != Stage::awaitingFile)
-        return;
-    // What the kernel has told since counts too: a rename just done is seen.
-    m_arrivals->drain();
-    if (m_over)
-        return;
-    const double quiet = m_ask.scheduler->clock().seconds() - m_lastChange;
-    if (quiet < settleSeconds) {
-        if (m_settle == 0)
-            armSettle(leftOf(settleSeconds, quiet));
-        return;
-    }
-    // Folders that came are still being read: the end of the reading is a
-    // change, which starts the wait again.
-    if (m_arrivals->isReading())
-        return;
-    if (!m_arrivals->tooDeep().isEmpty()) {
-        fail(tooDeepWords());
-        return;
-    }
-    // The program that writes the set is still at work for it (an extractor
-    // decoding a member it skips, however long it writes nothing): looked
-    // at again a moment later.
-    if (FolderWorkers::any(m_ask.folder)) {
-        if (m_settle == 0)
-            armSettle(settleSeconds);
-        return;
-    }
-    if (takeFiles(m_arrivals->written(), Taking::finished))
-        return;
-    // A file still being written: the source goes on, and its next change
-    // starts the wait again (the limit ends one gone quiet for good).
-    if (m_arrivals->isWriting())
-        return;
-    // What is there (a hidden or partial name, an empty file) may yet be
-    // renamed or written: it is taken only once the folder has stayed quiet
-    // far longer. Nothing there at all: the next change starts the wait again.
-    if (quiet >= doubtSeconds)
-        takeFiles(m_arrivals->written(), Taking::whatever);
-    else if (!m_arrivals->written().isEmpty() && m_settle == 0)
-        armSettle(leftOf(doubtSeconds, quiet));
 }
 
 void DirectSaveExchange::heard()
@@ -593,15 +331,14 @@ void DirectSaveExchange::limitPassed()
     if (m_over)
         return;
     // Bytes the kernel has told of since count as headway.
-    if (m_arrivals)
-        m_arrivals->drain();
+    m_folder->drain();
     if (m_over)
         return;
     const double now = m_ask.scheduler->clock().seconds();
     const double quiet = now - m_lastHeard;
     const double lasted = now - m_asked;
     if (quiet < m_ask.limit && lasted < m_ask.longest) {
-        armLimit(std::min(leftOf(m_ask.limit, quiet), leftOf(m_ask.longest, lasted)));
+        armLimit(std::min(Scheduler::leftOf(m_ask.limit, quiet), Scheduler::leftOf(m_ask.longest, lasted)));
         return;
     }
     // Still making headway at the outer bound: whatever is there is not all of it.
@@ -614,20 +351,7 @@ void DirectSaveExchange::limitPassed()
         fail(QStringLiteral("The program stopped handing over the file."));
         break;
     case Stage::awaitingFile:
-        // What the source ended with, doubtful or not, rather than nothing;
-        // but never a part of the set as if it were all of it: while a file
-        // is still being written, a folder not read to its end, or the
-        // program that writes them still at work, what is there is a part.
-        m_arrivals->drain();
-        if (m_over)
-            break;
-        if (!m_arrivals->tooDeep().isEmpty())
-            fail(tooDeepWords());
-        else if (!m_arrivals->written().isEmpty() && (m_arrivals->isWriting() || m_arrivals->isReading() ||
-                                                      FolderWorkers::any(m_ask.folder)))
-            fail(partWords());
-        else if (!takeFiles(m_arrivals->written(), Taking::whatever))
-            fail(QStringLiteral("The program said it saved the file, but it never came."));
+        m_folder->limitPassed();
         break;
     default:
         fail(QStringLiteral("The program did not answer in time."));
@@ -650,17 +374,10 @@ void DirectSaveExchange::abandon(const QString& why)
 
 void DirectSaveExchange::clean()
 {
-    if (m_arrivals) {
-        m_arrivals->drain();
-        const QDir folder(m_ask.folder);
-        for (const QString& name : m_arrivals->appeared()) {
-            const QString path = folder.filePath(name);
-            // Through the folders' descriptors: the source may still change the tree.
-            Leftover::remove(path);
-        }
-    }
-    // The folder goes only once nothing else is in it.
-    ::rmdir(QFile::encodeName(m_ask.folder).constData());
+    if (m_folder)
+        m_folder->clean();
+    else
+        ::rmdir(QFile::encodeName(m_ask.folder).constData());
 }
 
 void DirectSaveExchange::fail(const QString& why) { end({QUrl()}, why); }
@@ -680,12 +397,12 @@ void DirectSaveExchange::markOver(bool failed)
     // What was handed over goes when the file did not come of it.
     if (m_writer && failed)
         m_writer->discard();
-    for (Scheduler::Ticket* ticket : {&m_limit, &m_settle}) {
-        if (*ticket != 0) {
-            m_ask.scheduler->cancel(*ticket);
-            *ticket = 0;
-        }
+    if (m_limit != 0) {
+        m_ask.scheduler->cancel(m_limit);
+        m_limit = 0;
     }
+    if (m_folder)
+        m_folder->stop();
 }
 
 void DirectSaveExchange::tell(const QList<QUrl>& files, const QString& why)

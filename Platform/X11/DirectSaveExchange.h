@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Pasteboard/PromiseReceiver.h"
+#include "Platform/X11/DirectSaveFolder.h"
 #include "Platform/Time/Scheduler.h"
 
 #include <QByteArray>
@@ -17,7 +18,6 @@
 class QTimer;
 
 namespace Platform {
-class FolderArrivals;
 class PieceWriter;
 }
 
@@ -30,38 +30,17 @@ namespace Platform::X11 {
 // file there, "F" when it failed, or "E" when we should take the bytes as
 // "application/octet-stream" and write the file ourselves.
 //
-// Only regular files and folders inside the folder, with no file that has
-// another name elsewhere, count; nothing outside the folder is ever written.
-// The folder is one receipt's alone, so everything the source finishes there
-// is handed over: the file at the place we named and whatever else it wrote
-// beside it (an archive manager writes every member dragged together there,
-// files and folders). The folder is watched from the start, so a file counts
-// once it has been written whole (closed after writing, and not written to
-// since), and a folder (one dragged out of an archive) once it holds files
-// and every one has; a folder with no file in it never counts. The files are
-// taken only once the source has stopped writing: nothing is being written
-// there and nothing has been for a moment (settleSeconds), whether the source
-// wrote before its "S" or after it. Some sources (archive managers) answer
-// "S" first and write the file only once the drop has ended: then the drop
-// is let go (released) and the folder watched until it has stayed quiet;
-// then what the source ended with is taken: a temporary file renamed to the
-// real name is taken under that name, and a file made empty and written
-// after only once written. A hidden or partial name, an empty file, or a file open (to read,
-// or to write again: the kernel tells which only at its close) may yet be
-// renamed or written: it is taken only when nothing has been written in the
-// folder for far longer (doubtSeconds), or at the limit, and only when
-// nothing else is there. Whoever merely reads a file there (a scanner, an
-// indexer, the source reading back what it wrote) changes nothing. When more
-// happens in the folder than the kernel can tell, what the folder holds is
-// read from it instead, and taken only once nothing has been written in it
-// for a moment: all of what the source saved, never part of it.
-// Bytes handed over, in pieces or in one property however big, are read a
-// part at a time across turns of the event loop and written off this
-// thread as they come. The time limit counts from the ask or from the last
-// bytes the source made: handed over, or written into the folder (a file
-// there grew); nothing else in the folder moves it, and no receipt lasts
-// longer than PromiseReceiver::longestSeconds from the ask; whoever asked
-// hears of each headway. Waits on the event loop, never
+// What the source saves into the folder, and when it is all of it, the
+// receiving folder decides (DirectSaveFolder). Some sources (archive
+// managers) answer "S" first and write the file only once the drop has
+// ended: then the drop is let go (released) and the folder watched until
+// the source has stopped. Bytes handed over, in pieces or in one property
+// however big, are read a part at a time across turns of the event loop and
+// written off this thread as they come. The time limit counts from the ask
+// or from the last bytes the source made: handed over, or written into the
+// folder (a file there grew); nothing else in the folder moves it, and no
+// receipt lasts longer than PromiseReceiver::longestSeconds from the ask;
+// whoever asked hears of each headway. Waits on the event loop, never
 // blocking it; the reader is called once per file that came, or once with
 // why none did.
 class DirectSaveExchange {
@@ -71,18 +50,10 @@ public:
     // Bytes taken from the source and not yet written: the next part waits
     // at the X server until fewer are.
     static constexpr qint64 heldBytes = qint64(8) << 20;
-    // How long the folder stays quiet before what a source wrote after its
-    // answer is taken: long enough for a source's next step after closing a
-    // file (renaming it to its real name, opening it again to write, setting
-    // its times) even on a busy machine, short enough to go unnoticed.
-    static constexpr double settleSeconds = 1.0;
-    // How long the folder stays quiet before a hidden or partial name or an
-    // empty file is taken as what the source ended with: a source that syncs
-    // before it renames, or a busy machine or slow disk, holds its next step
-    // back for seconds; well within the 30 s the drop waits for its file, so
-    // a source that truly saved an empty file or only a hidden name still
-    // hands it over.
-    static constexpr double doubtSeconds = 5.0;
+    // How long the folder stays quiet before what the source wrote is taken,
+    // and before a doubtful name is (DirectSaveFolder).
+    static constexpr double settleSeconds = DirectSaveFolder::settleSeconds;
+    static constexpr double doubtSeconds = DirectSaveFolder::doubtSeconds;
 
     struct Ask {
         xcb_connection_t* connection = nullptr;
@@ -148,19 +119,7 @@ private:
     void piecesEnded();
     void answered(const QByteArray& bytes);
     void writeHandedOver();
-    enum class Taking {
-        finished,  // only files the source plainly finished: none hidden, partial or empty
-        whatever,  // whatever the source ended with: it has been quiet a long while
-    };
     void saved();
-    // Ends the receipt with the files of those names the source ended with,
-    // or with why none counts; false when there is none yet.
-    bool takeFiles(const QStringList& names, Taking taking);
-    // A name a source writes to before it gives the file its own (hidden, or partial).
-    static bool isInterim(const QString& name);
-    void folderChanged();
-    void armSettle(double seconds);
-    void settled();
     void heard();
     // A file in the folder grew: the source wrote bytes there.
     void grewInFolder();
@@ -190,14 +149,11 @@ private:
     bool m_over = false;
     QByteArray m_answer;   // a long answer to the ask, gathered
     qint64 m_handedOver = 0;
-    std::unique_ptr<FolderArrivals> m_arrivals;
+    std::unique_ptr<DirectSaveFolder> m_folder;
     std::unique_ptr<PieceWriter> m_writer;
     Scheduler::Ticket m_limit = 0;
-    Scheduler::Ticket m_settle = 0;
-    double m_settleDue = 0;   // when the settle timer runs, on the scheduler's clock
     double m_asked = 0;       // the ask, on the scheduler's clock
     double m_lastHeard = 0;   // the ask, or the last bytes the source handed over or wrote, on the scheduler's clock
-    double m_lastChange = 0;  // the last write in the folder, on the scheduler's clock
 };
 
 } // namespace Platform::X11

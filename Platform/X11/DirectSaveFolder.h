@@ -1,0 +1,123 @@
+#pragma once
+
+#include "Platform/Time/Scheduler.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace Platform {
+class FolderArrivals;
+}
+
+namespace Platform::X11 {
+
+// The receiving folder of one receipt of a direct save, and the rules that
+// decide when what the source saved there is all it saves, and what of it is
+// handed over.
+//
+// Only regular files and folders inside the folder, with no file that has
+// another name elsewhere, count; nothing outside the folder is ever written.
+// The folder is one receipt's alone, so everything the source finishes there
+// is handed over: the file at the place named and whatever else it wrote
+// beside it (an archive manager writes every member dragged together there,
+// files and folders). The folder is watched from the start, so a file counts
+// once it has been written whole (closed after writing, and not written to
+// since, or found by reading with nobody having it open to write), and a
+// folder (one dragged out of an archive) once it holds files and every one
+// has; a folder with no file in it never counts, nor one nested deeper than
+// a path can name, which is refused in words that say so. The files are
+// taken only once the source has stopped writing: nothing is being written
+// there, nothing has been for a moment (settleSeconds), every folder that
+// came has been read, and no program told the folder as where to work (an
+// extractor such as tar or 7-Zip, which writes nothing for as long as it
+// decodes a member between two it was asked for) is still at work in it. A
+// temporary file renamed to the real name is taken under that name, and a
+// file made empty and written after only once written. A hidden or partial
+// name, an empty file, or a file open (to read, or to write again: the
+// kernel tells which only at its close) may yet be renamed or written: it is
+// taken only when nothing has been written in the folder for far longer
+// (doubtSeconds), or at the limit, and only when nothing else is there.
+// Whoever merely reads a file there (a scanner, an indexer, the source
+// reading back what it wrote) changes nothing. When more happens in the
+// folder than the kernel can tell, what the folder holds is read from it
+// instead, and taken only once nothing has been written in it for a moment:
+// all of what the source saved, never part of it. At the limit, what is
+// there is taken, unless part of the set is still coming: then none of it.
+class DirectSaveFolder {
+public:
+    // How long the folder stays quiet before what a source wrote after its
+    // answer is taken: long enough for a source's next step after closing a
+    // file (renaming it to its real name, opening it again to write, setting
+    // its times) even on a busy machine, short enough to go unnoticed.
+    static constexpr double settleSeconds = 1.0;
+    // How long the folder stays quiet before a hidden or partial name or an
+    // empty file is taken as what the source ended with: a source that syncs
+    // before it renames, or a busy machine or slow disk, holds its next step
+    // back for seconds; well within the 30 s the drop waits for its file, so
+    // a source that truly saved an empty file or only a hidden name still
+    // hands it over.
+    static constexpr double doubtSeconds = 5.0;
+
+    struct Told {
+        // Once: the files the source saved, or why none is handed over.
+        std::function<void(const QList<QUrl>& files, const QString& why)> ended;
+        // A file in the folder grew: the source wrote bytes there.
+        std::function<void()> grew;
+    };
+
+    // Watches the folder from now on, so every write there is seen.
+    DirectSaveFolder(const QString& folder, Scheduler* scheduler, Told told);
+    ~DirectSaveFolder();
+    DirectSaveFolder(const DirectSaveFolder&) = delete;
+    DirectSaveFolder& operator=(const DirectSaveFolder&) = delete;
+
+    // The source said it saved ("S"): what it wrote before is taken now when
+    // it has stopped writing a moment ago (true, and ended was told); else
+    // false, and the folder waits for what it writes from here on (wait()).
+    bool saved();
+    // Waits, on the scheduler, until the source has stopped writing.
+    void wait();
+    // The source went quiet for the receipt's limit: what it ended with, or why none.
+    void limitPassed();
+    // Reads what the kernel told so far.
+    void drain();
+    // No more is taken; waits stop.
+    void stop();
+    // Whatever came into the folder is removed, the folder too once empty.
+    void clean();
+
+private:
+    enum class Taking {
+        finished,  // only files the source plainly finished: none hidden, partial or empty
+        whatever,  // whatever the source ended with: it has been quiet a long while
+    };
+    // Ends with the files of those names the source ended with, or with why
+    // none counts; false when there is none yet.
+    bool takeFiles(const QStringList& names, Taking taking);
+    // A name a source writes to before it gives the file its own (hidden, or partial).
+    static bool isInterim(const QString& name);
+    // Whether part of the set is still coming: a file being written, a folder
+    // not read to its end, or the program that writes them still at work.
+    bool isUnderWay() const;
+    void changed();
+    void armSettle(double seconds);
+    void settled();
+    void end(const QList<QUrl>& files, const QString& why);
+
+    QString m_folder;
+    Scheduler* m_scheduler;
+    Told m_told;
+    std::unique_ptr<FolderArrivals> m_arrivals;
+    bool m_waiting = false;
+    bool m_over = false;
+    Scheduler::Ticket m_settle = 0;
+    double m_settleDue = 0;   // when the settle timer runs, on the scheduler's clock
+    double m_lastChange = 0;  // the last write in the folder, on the scheduler's clock
+};
+
+} // namespace Platform::X11
