@@ -13,6 +13,7 @@
 #include <QPair>
 
 #include <algorithm>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,6 +89,26 @@ bool holdsNoFile(const QString& folder, const QString& name)
     bool any = false;
     eachFileBelow(folder, name, [&](int, const QByteArray&, const struct stat&) { any = true; });
     return !any;
+}
+
+// Whether the folder holds a name that is not UTF-8, beside hidden and
+// partial ones: the system's names are bytes, but what is handed over is
+// named as text, so such a file cannot be handed on as the others are.
+bool holdsUnnamed(const QString& folder, bool (*interim)(const QString&))
+{
+    std::vector<QByteArray> names;
+    if (OpenFolder::path(QFile::encodeName(folder)).names(names) != 0)
+        return false;
+    return std::any_of(names.begin(), names.end(), [&](const QByteArray& name) {
+        const QString decoded = QFile::decodeName(name);
+        return QFile::encodeName(decoded) != name && !interim(decoded);
+    });
+}
+
+QString unnamedWords()
+{
+    return QStringLiteral("The program saved a file whose name is not UTF-8 text, which cannot be passed on, so "
+                          "none of its files were taken.");
 }
 
 QString linkedFileWords()
@@ -219,6 +240,11 @@ bool DirectSaveFolder::takeFiles(const QStringList& names, Taking taking)
                                        std::any_of(chosen.begin(), chosen.end(), doubtful)))
         chosen.clear();
     std::sort(chosen.begin(), chosen.end());
+    // Rather than the others alone, as if they were all.
+    if (!chosen.isEmpty() && holdsUnnamed(m_folder, &DirectSaveFolder::isInterim)) {
+        end({}, unnamedWords());
+        return true;
+    }
     if (!chosen.isEmpty()) {
         QList<QUrl> taken;
         for (const QString& name : std::as_const(chosen))

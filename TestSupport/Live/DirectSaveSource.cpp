@@ -77,7 +77,7 @@
 //                once the drop is done
 //           beside=NAME: with S, also writes FILE's bytes under NAME beside
 //                the file, before its answer, as an archive manager writes
-//                every member dragged together
+//                every member dragged together (NAME's %XX are its bytes)
 //           in=NAME, half: with O, as told there
 //           depth=N: with L, writes FILE's bytes, under FILE's own name, at
 //                the end of a chain of N folders named "d" that it makes in
@@ -406,7 +406,7 @@ int main(int argc, char** argv)
         else if (option.startsWith("set="))
             setCount = std::max(0, option.mid(4).toInt());
         else if (option.startsWith("beside="))
-            beside = option.mid(7);
+            beside = QByteArray::fromPercentEncoding(option.mid(7));
         else if (option.startsWith("in="))
             inFolder = option.mid(3);
         else if (option == "half")

@@ -236,7 +236,8 @@ protected:
         exchange.reset();
         source.stop();
         heard = {};
-        return QDir(folder).removeRecursively() && QDir().mkpath(folder);
+        // By descriptors: a name that is not UTF-8 is beyond QDir.
+        return Platform::Leftover::remove(folder) && QDir().mkpath(folder);
     }
 
     // A fresh receipt of "report.pdf" from a source that answers as told,
@@ -1270,4 +1271,37 @@ TEST_F(DirectSaveLive, AFolderAsDeepAsAPathCanNameArrivesWhileTheEventLoopGoesOn
         // Its levels go through descriptors: a path would be too long for the system.
         EXPECT_TRUE(Platform::Leftover::remove(QDir(folder).filePath(QStringLiteral("d"))));
     }
+}
+
+// A source writes a file beside the named one under a name that is not
+// UTF-8: names on the disk are bytes, but what is handed over is named as
+// text, so such a file cannot go with the others. The receipt says so,
+// never a success with the named file alone; a file so named inside a
+// folder that came goes with its folder.
+TEST_F(DirectSaveLive, AFileBesideTheNamedOneWhoseNameIsNotUtf8IsToldNeverLeftOutOfASuccess)
+{
+    ASSERT_TRUE(askForReport(QStringLiteral("S"), QStringLiteral("beside=%FF-beside.txt")));
+    ASSERT_TRUE(waitFor([&] { return over(); })) << source.output().toStdString();
+    EXPECT_TRUE(heard.files.isEmpty()) << "handed over " << heard.files.size() << " file(s) as if they were all";
+    ASSERT_EQ(heard.errors.size(), 1);
+    EXPECT_TRUE(heard.errors.first().contains(QStringLiteral("not UTF-8"))) << heard.errors.first().toStdString();
+
+    // Inside a folder, as an archive manager extracts one.
+    finishOnRelease = false;
+    ASSERT_TRUE(askForReport(QStringLiteral("L"), QStringLiteral("gated")));
+    ASSERT_TRUE(waitFor([&] { return heard.released == 1; })) << source.output().toStdString();
+    const QDir charts(QDir(folder).filePath(QStringLiteral("Charts")));
+    ASSERT_TRUE(charts.mkpath(QStringLiteral(".")));
+    ASSERT_TRUE(writeFile(charts.filePath(QStringLiteral("Tides.csv")), "6,4.2\n"));
+    const QByteArray odd = QFile::encodeName(charts.path()) + "/\xff-winds.csv";
+    const int fd = ::open(odd.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "12", 2), 2);
+    ASSERT_EQ(::close(fd), 0);
+    ASSERT_TRUE(waitFor([&] { return over(); })) << source.output().toStdString();
+    ASSERT_EQ(heard.errors, QStringList());
+    EXPECT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(charts.path())});
+    struct stat st {};
+    EXPECT_EQ(::stat(odd.constData(), &st), 0) << "the file of the odd name is not in the folder handed over";
+    EXPECT_TRUE(Platform::Leftover::remove(folder));
 }
