@@ -93,16 +93,16 @@ TEST(ThumbnailRead, AWebPsThumbnailIsTheOneLibvipsMakes)
 {
     const VImage picture = washes(900, 600);
     const VImage clear = picture.bandjoin(VImage::xyz(900, 600).extract_band(0).cast(VIPS_FORMAT_UCHAR));
+    // Two frames, one above the other, that the page height tells apart.
+    VImage frames = picture.join(picture.flip(VIPS_DIRECTION_HORIZONTAL), VIPS_DIRECTION_VERTICAL);
+    frames.set("page-height", 600);
     const struct Case {
         const char* name;
         QByteArray bytes;
     } cases[] = {
         {"a photo", TestSupport::encodedPicture(picture, ".webp[Q=80]")},
         {"a picture with clear parts", TestSupport::encodedPicture(clear, ".webp[lossless]")},
-        {"an animation",
-         TestSupport::encodedPicture(picture.copy().join(picture.flip(VIPS_DIRECTION_HORIZONTAL), VIPS_DIRECTION_VERTICAL)
-                                         .copy(VImage::option()->set("page_height", 600)),
-                                     ".webp[lossless]")},
+        {"an animation", TestSupport::encodedPicture(frames, ".webp[lossless]")},
         {"a picture smaller than the thumbnail", TestSupport::encodedPicture(washes(120, 90), ".webp[Q=80]")},
     };
     for (const Case& shown : cases) {
