@@ -43,12 +43,10 @@ std::optional<VImage> webpThumbnail(const vips::VSource& source, int side)
     const VImage stored = DescriptorSource::load(source, VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
     const int longer = std::max(stored.width(), stored.height());
     const double scale = longer > side ? double(side) / longer : 1.0;
-    const VImage header = DescriptorSource::load(
-        source, VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("scale", scale));
     // The bytes libvips took in whole to read the header.
     size_t length = 0;
     const void* bytes = vips_source_map(source.get_source(), &length);
-    return WebpScaledFrame::decode(header, scale, bytes, length).thumbnail_image(side, thumbnailOptions(side));
+    return WebpScaledFrame::decode(stored, scale, bytes, length).thumbnail_image(side, thumbnailOptions(side));
 }
 
 } // namespace
