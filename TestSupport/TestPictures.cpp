@@ -8,7 +8,11 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include <webp/encode.h>
+#include <webp/mux.h>
+
 #include <algorithm>
+#include <memory>
 
 namespace TestSupport {
 
@@ -43,6 +47,45 @@ QByteArray encoded(const QImage& picture, const char* suffix, double dpi, int or
     tagged.write_to_buffer(format.constData(), &buffer, &length);
     const QByteArray bytes(static_cast<const char*>(buffer), qsizetype(length));
     g_free(buffer);
+    return bytes;
+}
+
+QByteArray animatedWebp(const std::vector<VImage>& frames, bool lossless)
+{
+    if (frames.empty())
+        return {};
+    const std::unique_ptr<WebPAnimEncoder, decltype(&WebPAnimEncoderDelete)> encoder(
+        WebPAnimEncoderNew(frames.front().width(), frames.front().height(), nullptr), WebPAnimEncoderDelete);
+    WebPConfig config;
+    if (!encoder || !WebPConfigInit(&config))
+        return {};
+    config.lossless = lossless ? 1 : 0;
+    int timestamp = 0;
+    for (const VImage& frame : frames) {
+        if (frame.bands() != 4 || frame.format() != VIPS_FORMAT_UCHAR)
+            return {};
+        size_t size = 0;
+        const std::unique_ptr<void, decltype(&g_free)> rgba(frame.write_to_memory(&size), g_free);
+        WebPPicture picture;
+        if (!WebPPictureInit(&picture))
+            return {};
+        picture.use_argb = 1;
+        picture.width = frame.width();
+        picture.height = frame.height();
+        const bool added = WebPPictureImportRGBA(&picture, static_cast<const uint8_t*>(rgba.get()), frame.width() * 4)
+                           && WebPAnimEncoderAdd(encoder.get(), &picture, timestamp, &config);
+        WebPPictureFree(&picture);
+        if (!added)
+            return {};
+        timestamp += 100;
+    }
+    WebPData assembled;
+    WebPDataInit(&assembled);
+    if (!WebPAnimEncoderAdd(encoder.get(), nullptr, timestamp, nullptr)
+        || !WebPAnimEncoderAssemble(encoder.get(), &assembled))
+        return {};
+    const QByteArray bytes(reinterpret_cast<const char*>(assembled.bytes), qsizetype(assembled.size));
+    WebPDataClear(&assembled);
     return bytes;
 }
 

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace TestSupport {
 
@@ -15,6 +16,12 @@ namespace TestSupport {
 // dpi is 0) and, for JPEG, an orientation; "png", "jpg", "tif", "gif", "webp",
 // "heic"; "bmp" with Qt's writer, opaque and untagged.
 QByteArray encoded(const QImage& picture, const char* suffix, double dpi = 0, int orientation = 1);
+// An animated WebP of RGBA frames (8 bits a band, one canvas size), each
+// shown for 100 ms, written as img2webp and other animation tools write them:
+// through libwebp's animation encoder, which keeps of each frame only the
+// rectangle that changed (of the first, the part that is not clear). Empty
+// when the encoder fails.
+QByteArray animatedWebp(const std::vector<vips::VImage>& frames, bool lossless);
 // Writes bytes to a file; true when all were written.
 bool writeFile(const QString& path, const QByteArray& bytes);
 // What libvips reads back from encoded bytes.

@@ -7,3 +7,6 @@ kesp_add_bench(picture_cut_stress SOURCES ${CMAKE_CURRENT_LIST_DIR}/picture_cut_
 # One picture's thumbnail in a process of its own, to time whole from outside
 # beside `vipsthumbnail` (a 4000 x 3000 WebP's figures: Platform/Image/ThumbnailRead.cpp).
 kesp_add_bench(thumbnail_once SOURCES ${CMAKE_CURRENT_LIST_DIR}/thumbnail_once.cpp DEPENDS Platform)
+# A WebP's thumbnail, still and animated, beside libvips's own thumbnail in
+# the same process and `vipsthumbnail` (figures: Platform/Image/ThumbnailRead.cpp).
+kesp_add_bench(webp_thumbnail_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/webp_thumbnail.cpp DEPENDS Platform KespTestPictures)

@@ -20,6 +20,9 @@ pkg_check_modules(GMODULE REQUIRED IMPORTED_TARGET gmodule-no-export-2.0)
 # libwebp: a WebP's frame is decoded once before libvips decodes it (WebpProbe),
 # and a thumbnail's by us alone (WebpScaledFrame).
 pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp libwebpdemux)
+# libwebpmux: tests and benches write animations with libwebp's animation
+# encoder, as animation tools write them (TestSupport/TestPictures).
+pkg_check_modules(WEBPMUX REQUIRED IMPORTED_TARGET libwebpmux)
 # zlib: the PNG writer for photos drives deflate itself.
 find_package(ZLIB REQUIRED)
 # giflib ships no .pc file; CMake's own module finds it.

@@ -22,8 +22,6 @@ int scaled(int length, double scale) { return scale == 1.0 ? length : int(std::l
 
 vips::VImage WebpScaledFrame::decode(const vips::VImage& header, double scale, const void* bytes, std::size_t length)
 {
-    const int width = header.width();
-    const int height = header.height();
     const int bands = header.bands();
     if (!bytes || length == 0 || (bands != 3 && bands != 4) || header.format() != VIPS_FORMAT_UCHAR)
         undecodable();
@@ -36,19 +34,28 @@ vips::VImage WebpScaledFrame::decode(const vips::VImage& header, double scale, c
     if (!WebPDemuxGetFrame(demuxer.get(), 1, &frame))
         undecodable();
 
-    // An animation's first frame may cover part of the canvas only.
+    // The canvas at the scale, not the header's size: libvips 8.14 does not
+    // scale an animation on load when any of its frames leaves part of the
+    // canvas out, as animation tools write every frame after the first.
+    const int width = scaled(int(WebPDemuxGetI(demuxer.get(), WEBP_FF_CANVAS_WIDTH)), scale);
+    const int height = scaled(int(WebPDemuxGetI(demuxer.get(), WEBP_FF_CANVAS_HEIGHT)), scale);
+    // An animation's first frame may cover part of the canvas only. One that
+    // scales below a pixel is decoded to one, so that it is seen to decode.
     const int left = scaled(frame.x_offset, scale);
     const int top = scaled(frame.y_offset, scale);
-    const int frameWidth = scaled(frame.width, scale);
-    const int frameHeight = scaled(frame.height, scale);
-    if (frameWidth < 1 || frameHeight < 1)
+    const int frameWidth = std::max(1, scaled(frame.width, scale));
+    const int frameHeight = std::max(1, scaled(frame.height, scale));
+    if (width < 1 || height < 1)
         undecodable();
-    // A memory picture with every field of the header, libvips's own fields
-    // (an ICC profile, the orientation) among them.
+    // A memory picture with every field of the header but its size,
+    // libvips's own fields (an ICC profile, the orientation) among them.
     vips::VImage picture(vips_image_new_memory());
     VipsImage* const canvas = picture.get_image();
-    if (vips_image_pipelinev(canvas, VIPS_DEMAND_STYLE_THINSTRIP, header.get_image(), nullptr) != 0
-        || vips_image_write_prepare(canvas) != 0)
+    if (vips_image_pipelinev(canvas, VIPS_DEMAND_STYLE_THINSTRIP, header.get_image(), nullptr) != 0)
+        throw vips::VError();
+    canvas->Xsize = width;
+    canvas->Ysize = height;
+    if (vips_image_write_prepare(canvas) != 0)
         throw vips::VError();
 
     WebPDecoderConfig config;
