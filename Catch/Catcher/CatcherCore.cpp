@@ -1,11 +1,14 @@
 #include "Catch/Catcher/CatcherCore.h"
 
+#include "Catch/Catcher/ResultWords.h"
 #include "Catch/Engine/CatchRanker.h"
 #include "Catch/Engine/Promises.h"
 #include "Platform/Pasteboard/PasteboardType.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 namespace Catch {
 namespace {
@@ -130,11 +133,49 @@ void CatcherCore::nearJob(const CatchJob& job)
         type->fileJobNear(job.job.id);
 }
 
+bool CatcherCore::offers(const CatchJob& job, const QList<QUrl>& files) const
+{
+    const QList<ToolKit::FileJob> jobs = m_provider->jobs(files).value(job.tool);
+    return std::any_of(jobs.begin(), jobs.end(),
+                       [&](const ToolKit::FileJob& offered) { return offered.id == job.job.id; });
+}
+
+std::optional<QString> CatcherCore::notOfferedFor(const CatchJob& job, const QList<QUrl>& files) const
+{
+    if (offers(job, files))
+        return std::nullopt;
+    // Offered for each alone: more came than it takes. Offered for the one
+    // that came were there two of it: it takes more than one.
+    const auto alone = [&](const QUrl& file) { return offers(job, {file}); };
+    if (files.size() > 1 && std::all_of(files.begin(), files.end(), alone))
+        return ResultWords::oneAtATime(job.job.title, files);
+    if (files.size() == 1 && offers(job, {files.first(), files.first()}))
+        return ResultWords::moreThanOne(job.job.title, files.first());
+    return ResultWords::notFor(job.job.title, files);
+}
+
 CatcherCore::Handed CatcherCore::handOver(const CatchJob& job, const QList<QUrl>& files, Ended ended)
 {
     const auto type = m_provider->tool(job.tool);
     if (!type)
         return Handed::gone;
+    const qint64 session = m_session;
+    QPointer<CatcherCore> self(this);
+    auto ending = [self, session, ended = std::move(ended)](const JobOutcome& outcome) {
+        if (self)
+            ended(session, outcome);
+    };
+    // The tile was offered for the files of the drag, and for promised files
+    // those were only stand-ins: what came may be another kind (a folder for
+    // a PDF), or more or fewer. The tool's jobs work on what they are offered
+    // for and no more, so one that is not offered for what came fails as a
+    // job would, in words that say what it can't work on.
+    if (const auto refusal = notOfferedFor(job, files)) {
+        JobOutcome refused;
+        refused.failure = *refusal;
+        m_services.scheduler->post([ending = std::move(ending), refused] { ending(refused); });
+        return Handed::running;
+    }
     if (job.job.opens) {
         putAway();
         // Promised files wait in the holding folder, which is tidied: a tool
@@ -142,13 +183,7 @@ CatcherCore::Handed CatcherCore::handOver(const CatchJob& job, const QList<QUrl>
         m_provider->open(job, Promises::keep(files));
         return Handed::opened;
     }
-    const qint64 session = m_session;
-    QPointer<CatcherCore> self(this);
-    m_jobs.run(type->runFileJob, job.job.id, files,
-               [self, session, ended = std::move(ended)](const JobOutcome& outcome) {
-                   if (self)
-                       ended(session, outcome);
-               });
+    m_jobs.run(type->runFileJob, job.job.id, files, std::move(ending));
     return Handed::running;
 }
 

@@ -94,10 +94,12 @@ protected:
 
     // Tells the job's tool that the pointer rests on its tile.
     void nearJob(const CatchJob& job);
-    // Hands the job the files: a job whose tool has gone is not run; one that
-    // opens its tool puts the face away and opens it with the files; any
-    // other runs off the main thread, and ended gets the session it began in
-    // and its outcome (nothing once the catcher has gone).
+    // Hands the job the files: a job whose tool has gone is not run; one
+    // its tool does not offer for these files is not run either, and ended
+    // gets its failure, later, as it would a job's; one that opens its tool
+    // puts the face away and opens it with the files; any other runs off the
+    // main thread, and ended gets the session it began in and its outcome
+    // (nothing once the catcher has gone).
     enum class Handed { gone, opened, running };
     using Ended = std::function<void(qint64 session, const JobOutcome& outcome)>;
     Handed handOver(const CatchJob& job, const QList<QUrl>& files, Ended ended);
@@ -130,6 +132,11 @@ protected:
     bool m_draggingOut = false;
 
 private:
+    // Whether the job's tool offers it for the files.
+    bool offers(const CatchJob& job, const QList<QUrl>& files) const;
+    // Why the job is not for the files, or none when it is.
+    std::optional<QString> notOfferedFor(const CatchJob& job, const QList<QUrl>& files) const;
+
     int m_monitors = 0;
     QString m_unavailable;
     DragSpotter m_spotter;

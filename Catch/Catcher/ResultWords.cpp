@@ -1,10 +1,59 @@
 #include "Catch/Catcher/ResultWords.h"
 
 #include "Catch/Catcher/LocalPath.h"
+#include "ToolKit/Jobs/FileJobPlace.h"
 
 #include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace Catch {
+namespace {
+
+// How a file is named to the user by its kind: a picture, a video or a
+// sound by its format ("JPG", "MP4"), so that a job for other formats ("Make
+// it a JPG") is not said to refuse pictures as such.
+struct Kind {
+    QString one;
+    QString many;
+};
+
+Kind kindOf(const QUrl& file)
+{
+    using ToolKit::FileJobPlace;
+    if (FileJobPlace::isFolder(file))
+        return {QStringLiteral("folder"), QStringLiteral("folders")};
+    const QString extension = FileJobPlace::extension(file);
+    if (FileJobPlace::conforms(file, QStringLiteral("com.adobe.pdf")))
+        return {QStringLiteral("PDF"), QStringLiteral("PDFs")};
+    if (FileJobPlace::conforms(file, QStringLiteral("public.image")) ||
+        FileJobPlace::conforms(file, QStringLiteral("public.movie")) ||
+        FileJobPlace::conforms(file, QStringLiteral("public.audio"))) {
+        const QString format = extension == u"jpeg" ? QStringLiteral("JPG") : extension.toUpper();
+        return {format, format + u's'};
+    }
+    if (extension == u"zip")
+        return {QStringLiteral("zip"), QStringLiteral("zips")};
+    if (FileJobPlace::conforms(file, QStringLiteral("public.archive")))
+        return {QStringLiteral("archive"), QStringLiteral("archives")};
+    return {QStringLiteral("file"), QStringLiteral("files")};
+}
+
+// "a" or "an" as the word is said: a format by the name of its first letter
+// ("an MP4", "a JPG").
+QString withArticle(const QString& word)
+{
+    const QChar first = word.at(0);
+    const bool spelled = word == word.toUpper();
+    const bool vowel =
+        QStringLiteral("AEIOUaeiou").contains(first) || (spelled && QStringLiteral("FHLMNRSX").contains(first));
+    return (vowel ? QStringLiteral("an ") : QStringLiteral("a ")) + word;
+}
+
+QString quoted(const QString& title) { return QStringLiteral("“%1”").arg(title); }
+
+} // namespace
 
 const QString ResultWords::jobGone = QStringLiteral("That job isn't here any more.");
 const QString ResultWords::notHandedOver =
@@ -21,6 +70,42 @@ QString ResultWords::stillThere(const QList<QUrl>& left)
     if (left.size() == 1)
         return QStringLiteral("“%1” is still there").arg(shownName(left.first()));
     return QStringLiteral("%1 files are still there").arg(left.size());
+}
+
+QString ResultWords::notFor(const QString& title, const QList<QUrl>& files)
+{
+    return QStringLiteral("%1 can't work on %2.").arg(quoted(title), kinds(files));
+}
+
+QString ResultWords::oneAtATime(const QString& title, const QList<QUrl>& files)
+{
+    return QStringLiteral("%1 takes one at a time, not %2.").arg(quoted(title), kinds(files));
+}
+
+QString ResultWords::moreThanOne(const QString& title, const QUrl& file)
+{
+    return QStringLiteral("%1 takes more than one %2.").arg(quoted(title), kindOf(file).one);
+}
+
+QString ResultWords::kinds(const QList<QUrl>& files)
+{
+    QList<std::pair<Kind, int>> counted;
+    for (const QUrl& file : files) {
+        const Kind kind = kindOf(file);
+        const auto same = std::find_if(counted.begin(), counted.end(),
+                                       [&](const auto& seen) { return seen.first.one == kind.one; });
+        if (same == counted.end())
+            counted.append({kind, 1});
+        else
+            ++same->second;
+    }
+    QStringList parts;
+    for (const auto& [kind, count] : std::as_const(counted))
+        parts.append(count == 1 ? withArticle(kind.one) : QString::number(count) + u' ' + kind.many);
+    if (parts.size() < 2)
+        return parts.join(QString());
+    const QString last = parts.takeLast();
+    return parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
 } // namespace Catch

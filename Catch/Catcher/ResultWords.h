@@ -14,6 +14,20 @@ struct ResultWords {
     // What an undo left behind: "“a.png” is still there", "3 files are still there".
     static QString stillThere(const QList<QUrl>& left);
 
+    // Why a job was not run on files it is not offered for, naming the job
+    // and what came by kind: "“Under 1 MB” can't work on a folder.",
+    // "“Grab a picture” can't work on a JPG and a folder."
+    static QString notFor(const QString& title, const QList<QUrl>& files);
+    // The same for a job offered for each file alone: "“Grab a picture”
+    // takes one at a time, not 2 MP4s."
+    static QString oneAtATime(const QString& title, const QList<QUrl>& files);
+    // The same for a job offered for more of what came: "“Join them” takes
+    // more than one PDF."
+    static QString moreThanOne(const QString& title, const QUrl& file);
+    // What the files are, by kind, in the order they first come: "a folder",
+    // "a JPG and a folder", "2 MP4s", "a PDF, a zip and 2 folders".
+    static QString kinds(const QList<QUrl>& files);
+
     static const QString jobGone;
     static const QString notHandedOver;
     static const QString stoppedSilently;

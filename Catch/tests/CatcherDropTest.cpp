@@ -123,7 +123,7 @@ TEST_F(CatcherDrop, FailuresShowTheirOwnWordsUnderThatDidntWork)
         ASSERT_EQ(catcher->model().phase(), Phase::done);
         EXPECT_EQ(shown().title, QStringLiteral("That didn't work"));
         EXPECT_EQ(shown().summary, QStringLiteral("Nothing was changed"));
-        EXPECT_EQ(shown().detail, c.detail);
+        EXPECT_EQ(shown().detail.toStdString(), c.detail.toStdString());
         EXPECT_TRUE(shown().failed);
         EXPECT_FALSE(catcher->lastResult().has_value());
     }
@@ -466,6 +466,79 @@ TEST_F(CatcherDrop, APromiseThatNeverArrivesSaysSo)
     settle();
     EXPECT_EQ(shown().detail,
               QStringLiteral("That app didn't hand the file over. Try dragging it to the desktop first."));
+}
+
+// Another program's promised files are known only by stand-ins while the
+// drag is in the air, and what comes on the drop may be something else: a
+// folder for a PDF, a picture and a folder for a video, more or fewer than
+// were promised. A tile's job runs (or opens its tool) only on what it is
+// offered for; otherwise the island says what it can't work on, and nothing
+// runs.
+TEST_F(CatcherDrop, PromisedFilesThatComeAsSomethingElseAreNotWorkedOn)
+{
+    const auto all = [](const QList<QUrl>& files, const char* type) {
+        return std::all_of(files.begin(), files.end(), [type](const QUrl& file) {
+            return ToolKit::FileJobPlace::conforms(file, QString::fromLatin1(type));
+        });
+    };
+    struct Case {
+        const char* name;
+        QStringList promised;  // the types the drag names
+        QString job;
+        QStringList came;      // names; a folder's ends in "/"
+        QString detail;        // none: the job ran
+    };
+    const QList<Case> cases{
+        {"a PDF for a PDF", {"com.adobe.pdf"}, "copy", {"Letter.pdf"}, {}},
+        {"a folder for a PDF", {"com.adobe.pdf"}, "copy", {"Letter/"},
+         QStringLiteral("“Job copy” can't work on a folder.")},
+        {"a picture and a folder for a video", {"public.mpeg-4"}, "input", {"Cover.jpg", "Extras/"},
+         QStringLiteral("“Job input” can't work on a JPG and a folder.")},
+        {"two videos for one", {"public.mpeg-4"}, "input", {"A.mp4", "B.mp4"},
+         QStringLiteral("“Job input” takes one at a time, not 2 MP4s.")},
+        {"one PDF for two", {"com.adobe.pdf", "com.adobe.pdf"}, "nothing", {"A.pdf"},
+         QStringLiteral("“Job nothing” takes more than one PDF.")},
+        {"a folder for a job that opens its tool", {"com.adobe.pdf"}, "open", {"Letter/"},
+         QStringLiteral("“Job open” can't work on a folder.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeCatcher();
+        TestJobs::shared().reset();
+        provider->opened.clear();
+        provider->offering = [&all](const QList<QUrl>& files) {
+            QList<ToolKit::FileJob> jobs;
+            if (files.size() == 1 && all(files, "com.adobe.pdf"))
+                jobs << testJob("copy") << testJob("open", true);
+            if (files.size() == 1 && all(files, "public.movie"))
+                jobs << testJob("input");
+            if (files.size() >= 2 && all(files, "com.adobe.pdf"))
+                jobs << testJob("nothing");
+            return jobs;
+        };
+        const auto sender = openIslandForPromise(c.promised, c.came.size());
+        const int tile = tileOf(c.job);
+        ASSERT_GE(tile, 0) << "the job is offered for the stand-ins";
+        release();
+        ASSERT_TRUE(catcher->drop(*board, tileCentre(tile)));
+        QList<Sent> came;
+        for (const QString& name : c.came)
+            came << Sent{name};
+        sendPromised(*sender, came);
+        ASSERT_EQ(catcher->model().phase(), Phase::done);
+        if (c.detail.isEmpty()) {
+            EXPECT_EQ(TestJobs::shared().runs, 1);
+            EXPECT_FALSE(shown().failed);
+            continue;
+        }
+        EXPECT_EQ(shown().title, QStringLiteral("That didn't work"));
+        EXPECT_EQ(shown().summary, QStringLiteral("Nothing was changed"));
+        EXPECT_EQ(shown().detail.toStdString(), c.detail.toStdString());
+        EXPECT_TRUE(shown().failed);
+        EXPECT_EQ(TestJobs::shared().runs, 0);
+        EXPECT_TRUE(provider->opened.isEmpty());
+        EXPECT_FALSE(catcher->lastResult().has_value());
+    }
 }
 
 TEST_F(CatcherDrop, AResultForAnIslandThatWentAwayIsShownWhenNothingElseIs)

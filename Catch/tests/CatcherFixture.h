@@ -7,6 +7,8 @@
 #include "PlaceholderStage.h"
 #include "Platform/Input/MemoryMouseMonitor.h"
 #include "Platform/Pasteboard/MemoryPasteboard.h"
+#include "Platform/Pasteboard/MemoryPromiseReceiver.h"
+#include "Platform/Pasteboard/PasteboardType.h"
 #include "Platform/Screens/MemoryFrontmostApp.h"
 #include "Platform/Screens/MemoryScreens.h"
 #include "Platform/Time/ManualScheduler.h"
@@ -79,6 +81,57 @@ public:  // the case tables drive the fixture from lambdas
         startDrag(files);
         dragTo(QPointF(430, 40));
         advance(0.2);
+    }
+    // A drag of files another program promises (one stand-in per type) that
+    // ends up over the open island. Its sender owes `sends` items, which come
+    // when the test hands them over.
+    std::shared_ptr<Platform::MemoryPromiseReceiver> openIslandForPromise(const QStringList& types, qsizetype sends)
+    {
+        pointAt({200, 700});
+        press();
+        board->clearContents();
+        QList<Platform::PasteboardItem> items;
+        for (const QString& type : types) {
+            Platform::PasteboardItem item;
+            item.setString(Platform::PasteboardType::promisedContentType(), type);
+            item.setString(Platform::PasteboardType::directSave(), QStringLiteral("Promised"));
+            items << item;
+        }
+        board->writeItems(items);
+        const QStringList owed(sends, QStringLiteral("public.data"));
+        auto sender = std::make_shared<Platform::MemoryPromiseReceiver>(owed);
+        board->addPromiseReceiver(sender);
+        dragTo({200, 700});
+        dragTo({430, 40});
+        advance(0.2);
+        return sender;
+    }
+    // One item the sender of a promise hands over: a file's name and bytes,
+    // or a folder (its name ends in "/") with a note inside.
+    struct Sent {
+        QString name;
+        QByteArray bytes = "bytes";
+    };
+    // The sender hands the items over after the drop; whatever job that
+    // starts ends, and the island comes to its done face.
+    void sendPromised(Platform::MemoryPromiseReceiver& sender, const QList<Sent>& items)
+    {
+        for (const Sent& item : items) {
+            if (item.name.endsWith(u'/')) {
+                const QDir into(sender.folder().toLocalFile());
+                ASSERT_TRUE(into.mkpath(item.name));
+                QFile note(into.filePath(item.name + QStringLiteral("note.txt")));
+                ASSERT_TRUE(note.open(QIODevice::WriteOnly) && note.write("a note") == 6);
+                note.close();
+                ASSERT_TRUE(sender.report(QUrl::fromLocalFile(into.filePath(item.name.chopped(1)))));
+            } else {
+                ASSERT_TRUE(sender.fulfil(item.name, item.bytes));
+            }
+        }
+        settle();
+        advance(0.01);
+        settle();
+        advance(1.2);
     }
     QPointF tileCentre(int tile) const { return PlaceholderStage::tileFrame(tile).center(); }
     int tileOf(const QString& jobId) const

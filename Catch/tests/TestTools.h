@@ -14,6 +14,8 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include <functional>
+
 #include <stdexcept>
 
 // A tool for the catcher's tests whose jobs do what a test asks: "copy" makes
@@ -149,13 +151,15 @@ inline ToolKit::ToolType testToolType()
     return type;
 }
 
-// Offers the test tool's jobs for any files, in the order given.
+// Offers the test tool's jobs for any files, in the order given, or what a
+// test's own rule offers for the files.
 class TestProvider : public Catch::CatchProvider {
 public:
     QList<ToolKit::FileJob> offered{testJob("copy"), testJob("fail"), testJob("crash"), testJob("move"),
                                     testJob("input"), testJob("open", true),
                                     testJob("small", false, QStringLiteral("Size")),
                                     testJob("big", false, QStringLiteral("Size"), true), testJob("nothing")};
+    std::function<QList<ToolKit::FileJob>(const QList<QUrl>& files)> offering;
     QString toolId = QStringLiteral("tester");
     bool knowsTool = true;
     QList<std::pair<Catch::CatchJob, QList<QUrl>>> opened;
@@ -163,9 +167,10 @@ public:
 
     Catch::CatchOffers jobs(const QList<QUrl>& files) override
     {
-        if (files.isEmpty() || offered.isEmpty())
+        const QList<ToolKit::FileJob> jobs = offering ? offering(files) : offered;
+        if (files.isEmpty() || jobs.isEmpty())
             return {};
-        return {{toolId, offered}};
+        return {{toolId, jobs}};
     }
     std::optional<ToolKit::ToolType> tool(const QString& id) override
     {
