@@ -118,7 +118,9 @@ FolderArrivals::FolderArrivals(const QString& folder, Told told) : m_folder(fold
     m_readNext = std::make_unique<QTimer>();
     m_readNext->setSingleShot(true);
     m_readNext->setInterval(0);
-    QObject::connect(m_readNext.get(), &QTimer::timeout, [this] { readOn(); });
+    // What the kernel told meanwhile first: reading a folder opens the files
+    // in it, each an event of its own, and the kernel's queue holds only so many.
+    QObject::connect(m_readNext.get(), &QTimer::timeout, [this] { drain(); });
 }
 
 FolderArrivals::~FolderArrivals()
