@@ -2,6 +2,7 @@
 
 #include "Platform/Files/Descriptor.h"
 #include "Platform/Files/OpenFolder.h"
+#include "Platform/Files/OpenWriters.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -49,31 +49,6 @@ bool isUnder(const QString& path, const QString& folder)
 
 // Watches an open folder through its descriptor, so never a link put in its place.
 int addWatch(int inotify, int fd) { return ::inotify_add_watch(inotify, Descriptor::nameOf(fd).constData(), kEvents); }
-
-// Whether anybody has the file open to write now, where the kernel can
-// tell: it grants a read lease only on a file nobody has open for writing.
-// None where it cannot (a file of another owner, leases turned off, a file
-// system without them).
-std::optional<bool> openToWrite(int folder, const char* name)
-{
-    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::optional<bool> open;
-    // A writer that opens it in the moment the lease is held breaks it, and
-    // the kernel signals the holder: with SIGURG, which nobody heeds, never
-    // SIGIO, which would end the program.
-    if (::fcntl(fd, F_SETSIG, SIGURG) == 0) {
-        if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
-            ::fcntl(fd, F_SETLEASE, F_UNLCK);
-            open = false;
-        } else if (errno == EAGAIN) {
-            open = true;
-        }
-    }
-    ::close(fd);
-    return open;
-}
 
 // An error that says the folder to read is gone, or something else is in its
 // place: its removal is told next, and nothing of ours is there.
@@ -480,7 +455,7 @@ void FolderArrivals::learn(const QString& path, int folder, const QByteArray& na
     // What became of it before it was seen is not known: somebody may have
     // opened it to write before the watch was on, and write on after a
     // pause, so the kernel is asked. Its close is told once it comes.
-    const std::optional<bool> writing = openToWrite(folder, name.constData());
+    const std::optional<bool> writing = OpenWriters::any(folder, name.constData());
     if (writing == true) {
         file.opens = std::max(file.opens, 1);
         file.whole = false;

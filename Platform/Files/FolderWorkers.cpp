@@ -14,13 +14,6 @@
 namespace Platform {
 namespace {
 
-QByteArray withoutTrailingSlashes(QByteArray path)
-{
-    while (path.size() > 1 && path.endsWith('/'))
-        path.chop(1);
-    return path;
-}
-
 // Whether the path is the folder or lies in it.
 bool liesIn(const QByteArray& path, const QByteArray& folder)
 {
@@ -31,7 +24,7 @@ bool liesIn(const QByteArray& path, const QByteArray& folder)
 // alone or after an option's letters ("-o/path", "--directory=/path").
 bool namesFolder(const QByteArray& argument, const QByteArray& folder)
 {
-    const QByteArray plain = withoutTrailingSlashes(argument);
+    const QByteArray plain = argument.endsWith('/') && argument.size() > 1 ? argument.chopped(1) : argument;
     return plain.endsWith(folder) && (plain.size() == folder.size() || plain[plain.size() - folder.size() - 1] != '/');
 }
 
@@ -67,7 +60,7 @@ bool FolderWorkers::any(const QString& folder)
 {
     // As the folder was named, and as the system names it (a working folder
     // is told resolved).
-    const QByteArray given = withoutTrailingSlashes(QFile::encodeName(QDir::cleanPath(folder)));
+    const QByteArray given = QFile::encodeName(QDir::cleanPath(folder));
     const QString canonical = QFileInfo(folder).canonicalFilePath();
     const QByteArray resolved = canonical.isEmpty() ? given : QFile::encodeName(canonical);
     const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

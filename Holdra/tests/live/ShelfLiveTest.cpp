@@ -278,6 +278,24 @@ protected:
 
     bool shortcut() { return pointer.pressKeys({XK_Control_L, XK_Alt_L, XK_Super_L, XK_i}); }
 
+    // Brings the shelf out and drags what is picked in an archive manager's
+    // list from its row onto it, as a person does, and lets go there.
+    void dragRowOntoShelf(QPoint row)
+    {
+        controller->toggleShelf();
+        ShelfPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(waitUntilPanelIn(panel));
+        pointer.moveTo(row);
+        ASSERT_TRUE(waitFor([&] { return pointerAt(row); })) << "the pointer never came to the drag's start";
+        pointer.press();
+        const QPoint aside = row + QPoint(1, 0);
+        pointer.moveTo(aside);
+        ASSERT_TRUE(waitFor([&] { return pointerAt(aside); })) << "the pointer stayed held after the press";
+        ASSERT_TRUE(pointer.glide(aside, panel->geometry().center(), 16)) << "a step of the drag was never handled";
+        ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it";
+        pointer.release();
+    }
+
     // An archive holding one picture, "Harbour.png", 64 x 48: a tar, or a
     // zip (which engrampa and file-roller extract through 7-Zip).
     QString pictureArchive(const QString& name)
@@ -582,19 +600,7 @@ TEST_F(ShelfLive, TwoMembersDraggedTogetherOutOfFileRollerAreBothKept)
     const std::optional<QPoint> row = roller.firstRow();
     ASSERT_TRUE(row) << "file-roller never listed the archive";
     ASSERT_TRUE(roller.pickFirstTwo(pointer, *row)) << "file-roller never showed both members picked";
-    controller->toggleShelf();
-    ShelfPanel* panel = nullptr;
-    ASSERT_NO_FATAL_FAILURE(waitUntilPanelIn(panel));
-
-    pointer.moveTo(*row);
-    ASSERT_TRUE(waitFor([&] { return pointerAt(*row); })) << "the pointer never came to the drag's start";
-    pointer.press();
-    const QPoint aside = *row + QPoint(1, 0);
-    pointer.moveTo(aside);
-    ASSERT_TRUE(waitFor([&] { return pointerAt(aside); })) << "the pointer stayed held after the press";
-    ASSERT_TRUE(pointer.glide(aside, panel->geometry().center(), 16)) << "a step of the drag was never handled";
-    ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it";
-    pointer.release();
+    ASSERT_NO_FATAL_FAILURE(dragRowOntoShelf(*row));
 
     ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 2; }))
         << "kept " << controller->store().items().size() << " of the two members";
@@ -635,19 +641,7 @@ TEST_F(ShelfLive, TwoMembersWithALongOneBetweenThemOutOfATarXzInEngrampaAreBothK
     const std::optional<QPoint> row = engrampa.firstRow();
     ASSERT_TRUE(row) << "engrampa never listed the archive";
     ASSERT_TRUE(engrampa.pickFirstTwo(pointer, *row)) << "engrampa never showed both members picked";
-    controller->toggleShelf();
-    ShelfPanel* panel = nullptr;
-    ASSERT_NO_FATAL_FAILURE(waitUntilPanelIn(panel));
-
-    pointer.moveTo(*row);
-    ASSERT_TRUE(waitFor([&] { return pointerAt(*row); })) << "the pointer never came to the drag's start";
-    pointer.press();
-    const QPoint aside = *row + QPoint(1, 0);
-    pointer.moveTo(aside);
-    ASSERT_TRUE(waitFor([&] { return pointerAt(aside); })) << "the pointer stayed held after the press";
-    ASSERT_TRUE(pointer.glide(aside, panel->geometry().center(), 16)) << "a step of the drag was never handled";
-    ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it";
-    pointer.release();
+    ASSERT_NO_FATAL_FAILURE(dragRowOntoShelf(*row));
 
     ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 2; }, 120000))
         << "kept " << controller->store().items().size() << " of the two members";

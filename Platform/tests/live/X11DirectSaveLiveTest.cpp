@@ -17,6 +17,7 @@
 #include "Platform/App/Sanitizers.h"
 #include "Platform/Files/Leftover.h"
 #include "Platform/Files/OpenFolder.h"
+#include "Platform/Files/OpenWriters.h"
 #include "Platform/Time/ManualScheduler.h"
 #include "Platform/X11/DirectSaveExchange.h"
 #include "Platform/X11/DragWatcher.h"
@@ -41,7 +42,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <optional>
@@ -1033,26 +1033,6 @@ TEST_F(DirectSaveLive, AFileStillOpenWhenTheKernelsQueueOverflowedIsHandedOverWh
 
 namespace {
 
-// Whether anybody has the file open to write now: the kernel grants a read
-// lease only on a file nobody has open for writing. None where it cannot tell.
-std::optional<bool> openToWrite(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::optional<bool> open;
-    if (::fcntl(fd, F_SETSIG, SIGURG) == 0) {
-        if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
-            ::fcntl(fd, F_SETLEASE, F_UNLCK);
-            open = false;
-        } else if (errno == EAGAIN) {
-            open = true;
-        }
-    }
-    ::close(fd);
-    return open;
-}
-
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -1184,7 +1164,11 @@ TEST_F(DirectSaveLive, MembersAnExtractorWritesAfterAQuietGapAreHandedOverWithTh
     ask("d");
     const QString tides = QDir(folder).filePath(QStringLiteral("d/Tides.csv"));
     // The first member is out and closed; tar reads on into the member between.
-    ASSERT_TRUE(waitFor([&] { return QFileInfo(tides).size() == first.size() && openToWrite(tides) == false; }, 60000))
+    const auto closed = [&] {
+        return QFileInfo(tides).size() == first.size() &&
+               Platform::OpenWriters::any(AT_FDCWD, QFile::encodeName(tides).constData()) == false;
+    };
+    ASSERT_TRUE(waitFor(closed, 60000))
         << source.output().toStdString();
     ASSERT_TRUE(source.waitUntilHandled());
     manual.advance(DirectSaveExchange::settleSeconds);
