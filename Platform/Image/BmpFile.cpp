@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -135,7 +136,8 @@ std::optional<BmpFile::Header> BmpFile::header(QByteArrayView leading, qint64 le
         colours = u32(leading, 46);
     }
     const int bits = header.bitsPerPixel;
-    if (width < 1 || height == 0 || planes != 1
+    // A height of -2^31 (top down) has no positive int.
+    if (width < 1 || height == 0 || std::abs(height) > std::numeric_limits<int>::max() || planes != 1
         || (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
         return std::nullopt;
     // Each compression only with the depth it is made for; OS/2's own
@@ -180,8 +182,10 @@ std::optional<BmpFile::Header> BmpFile::header(QByteArrayView leading, qint64 le
     if (header.pixelsAt < tableAt || header.pixelsAt >= length)
         return std::nullopt;
     if (!header.runLength()) {
+        // Compared by dividing: a row takes up to 8 GiB and there are up to
+        // 2^31 - 1 of them, more bytes than a signed 64-bit count holds.
         const qint64 row = (qint64(header.width) * bits + 31) / 32 * 4;
-        if (header.pixelsAt + row * header.height > length)
+        if (row > (length - header.pixelsAt) / header.height)
             return std::nullopt;
     }
     return header;

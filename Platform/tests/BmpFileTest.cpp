@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -46,6 +47,11 @@ TEST(BmpFile, OnlyASaneWholeBmpIsTaken)
         {"top-down run-length", patched(runs, 22, BmpPictures::le32(-30))},
         {"a colour table of 257", patched(runs, 46, BmpPictures::le32(257))},
         {"a width past the data", patched(good, 18, BmpPictures::le32(0x7FFFFFFF))},
+        // Rows of 6 GB times 2^31 - 1 of them: more bytes than a signed 64-bit count holds.
+        {"2^31 - 1 by 2^31 - 1 at 24 bits",
+         patched(patched(good, 18, BmpPictures::le32(0x7FFFFFFF)), 22, BmpPictures::le32(0x7FFFFFFF))},
+        // Top down, 2^31 rows: no positive int holds the height.
+        {"a height of -2^31", patched(good, 22, BmpPictures::le32(std::numeric_limits<qint32>::min()))},
     };
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
