@@ -170,8 +170,14 @@ std::optional<BmpFile::Header> BmpFile::header(QByteArrayView leading, qint64 le
             return std::nullopt;
         tableAt += 12;
     }
-    if (header.compression == 3 && infoSize >= 108)
-        header.hasAlpha = u32(leading, fileHeader + 52) != 0;
+    // Qt's decoder takes alpha from the mask for it in a Windows 4 or 5
+    // header: with bit fields any mask, with 32 bits and no compression the
+    // top byte's alone.
+    if (infoSize >= 108) {
+        const quint32 alphaMask = u32(leading, fileHeader + 52);
+        header.hasAlpha = header.compression == 3 ? alphaMask != 0
+                                                  : header.compression == 0 && bits == 32 && alphaMask == 0xFF000000u;
+    }
     if (bits <= 8) {
         if (colours > (1u << bits))
             return std::nullopt;

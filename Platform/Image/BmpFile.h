@@ -31,7 +31,7 @@ struct BmpFile {
         bool topDown = false;
         int bitsPerPixel = 0;     // 1, 4, 8, 16, 24 or 32
         int compression = 0;      // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
-        bool hasAlpha = false;    // bit fields with an alpha mask
+        bool hasAlpha = false;    // as Qt's decoder takes it (see header())
         qint64 pixelsAt = 0;      // where the pixel data starts
         double dotsPerMeter = 0;  // horizontal; 0 when the file says nothing
 

@@ -79,10 +79,11 @@ inline QByteArray runLengthBmp(int width, int height)
 }
 
 // drawn() as a 32-bit BMP with a Windows 5 header and an alpha mask; the
-// red block is half transparent.
-inline QByteArray alphaBmp(int width, int height)
+// red block is half transparent. Its compression says bit fields, or none,
+// which with this header's masks Qt's decoder reads as the same picture.
+inline QByteArray alphaBmp(int width, int height, bool bitFields = true)
 {
-    QByteArray info = le32(124) + le32(width) + le32(height) + le16(1) + le16(32) + le32(3)
+    QByteArray info = le32(124) + le32(width) + le32(height) + le16(1) + le16(32) + le32(bitFields ? 3 : 0)
                       + le32(width * height * 4) + le32(2835) + le32(2835) + le32(0) + le32(0)
                       + le32(0x00FF0000) + le32(0x0000FF00) + le32(0x000000FF) + le32(0xFF000000)
                       + le32(0x73524742) + QByteArray(36 + 12, '\0') + le32(4) + le32(0) + le32(0) + le32(0);
