@@ -37,6 +37,13 @@ struct BmpFile {
 
         qint64 pixels() const { return qint64(width) * height; }
         bool runLength() const { return compression == 1 || compression == 2; }
+        // The format Qt's decoder gives the picture in.
+        QImage::Format format() const
+        {
+            if (bitsPerPixel >= 16)
+                return hasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+            return bitsPerPixel == 1 ? QImage::Format_Mono : QImage::Format_Indexed8;
+        }
     };
 
     // Whether the bytes start as a BMP does ("BM").
