@@ -132,16 +132,7 @@ TEST(BmpFile, QtsOwnLimitNeitherHoldsABmpNorIsMovedByOne)
 TEST(BmpFile, PixelsRunLengthDataSkipsAreTheFirstColour)
 {
     const int side = 1000;
-    QByteArray table;
-    for (int i = 0; i < 256; ++i)
-        table += BmpPictures::le32(i * 0x010101);
-    QByteArray data;
-    // Each row: a pixel of index 5, a jump of 16 to the right, a pixel of
-    // index 9, and the row's end.
-    for (int y = 0; y < side; ++y)
-        data += QByteArray("\x01\x05\0\x02\x10\0\x01\x09\0\0", 10);
-    data += QByteArray("\0\x01", 2);
-    const QByteArray bytes = BmpPictures::bmp(side, side, 8, 1, table, data);
+    const QByteArray bytes = BmpPictures::skippingBmp(side, side);
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(run);
         {

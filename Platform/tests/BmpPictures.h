@@ -78,6 +78,22 @@ inline QByteArray runLengthBmp(int width, int height)
     return bmp(width, height, 8, 1, table, data);
 }
 
+// An 8-bit run-length BMP whose data skips pixels, over a grey table (index
+// i is grey i): each row holds a pixel of index 5, a jump of 16 to the
+// right, a pixel of index 9 and the row's end, so pixels 1 to 16 and 18 on
+// are skipped. At least 19 wide.
+inline QByteArray skippingBmp(int width, int height)
+{
+    QByteArray table;
+    for (int i = 0; i < 256; ++i)
+        table += le32(i * 0x010101);
+    QByteArray data;
+    for (int y = 0; y < height; ++y)
+        data += QByteArray("\x01\x05\0\x02\x10\0\x01\x09\0\0", 10);
+    data += QByteArray("\0\x01", 2);
+    return bmp(width, height, 8, 1, table, data);
+}
+
 // drawn() as a 32-bit BMP with a Windows 5 header and an alpha mask; the
 // red block is half transparent. Its compression says bit fields, or none,
 // which with this header's masks Qt's decoder reads as the same picture.
