@@ -1,25 +1,25 @@
 #include "Catch/Side/SidePictures.h"
 
+#include "Platform/Image/ImageBridge.h"
+#include "Platform/Image/ImageLoad.h"
 #include "Platform/Thumbnails/ThumbnailService.h"
 
 #include <QCoreApplication>
-#include <QImageReader>
 #include <QPointer>
 #include <QtConcurrent>
 
 namespace Catch {
 namespace {
 
-// A picture to show in a card, no larger than a card could ever need.
+// A picture to show in a card, no larger than a card could ever need, read
+// as the other readers read pictures: through ImageLoad, a BMP by BmpFile,
+// never by Qt's decoders on their own.
 QImage readWhole(const QString& path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
     constexpr int largest = 1080;
-    if (size.isValid() && std::max(size.width(), size.height()) > largest)
-        reader.setScaledSize(size.scaled(largest, largest, Qt::KeepAspectRatio));
-    return reader.read();
+    const auto picture = Platform::ImageLoad::upright(path, largest);
+    const auto image = picture ? Platform::ImageBridge::toQImage(*picture) : std::nullopt;
+    return image.value_or(QImage());
 }
 
 } // namespace

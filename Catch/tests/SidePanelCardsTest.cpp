@@ -17,16 +17,22 @@
 #include "Catch/Side/SidePictures.h"
 #include "Catch/Side/SpotCard.h"
 #include "Catch/Side/Thumbnail.h"
+#include "Platform/Image/BmpFile.h"
+#include "Platform/Image/ImageLoad.h"
+#include "Platform/tests/BmpPictures.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <malloc.h>
 
 using namespace Catch;
 
@@ -308,6 +314,38 @@ TEST(SidePanelCards, AThumbnailShowsItsGlyphFirstThenThePictureAndKeepsTheGlyphF
     const auto kept = pictures.picture(QUrl::fromLocalFile(photo), SidePictures::Kind::thumbnail);
     ASSERT_TRUE(kept);
     EXPECT_LE(std::max(kept->width(), kept->height()), SidePictures::thumbnailSide);
+}
+
+// A note's picture is read as every reader reads a picture: a run-length
+// BMP that skips pixels shows them in its first colour, as the BMP reader
+// gives them, never as whatever the memory held. Memory malloc hands out
+// is not zeros here: glibc fills it (M_PERTURB), as AddressSanitizer does
+// by itself with the first 4 KB of each block, which this picture's pixels
+// (40 x 40, one byte each) fit.
+TEST(SidePanelCards, ANotesBmpShowsWhatTheBmpReaderGives)
+{
+    QTemporaryDir dir;
+    const QByteArray bytes = BmpPictures::skippingBmp(40, 40);
+    const QString path = dir.filePath(QStringLiteral("skips.bmp"));
+    ASSERT_TRUE(BmpPictures::writeAll(path, bytes));
+    const auto read = Platform::BmpFile::decode(bytes, Platform::ImageLoad::pixelLimit);
+    ASSERT_TRUE(read);
+
+    mallopt(M_PERTURB, 0xA5);
+    const auto unfilled = qScopeGuard([] { mallopt(M_PERTURB, 0); });
+    SidePictures pictures;
+    EXPECT_FALSE(pictures.picture(QUrl::fromLocalFile(path), SidePictures::Kind::whole));
+    settlePictures();
+    const auto shown = pictures.picture(QUrl::fromLocalFile(path), SidePictures::Kind::whole);
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->size(), read->size());
+    int differ = 0;
+    for (int y = 0; y < read->height(); ++y)
+        for (int x = 0; x < read->width(); ++x)
+            differ += shown->pixel(x, y) != read->pixel(x, y);
+    EXPECT_EQ(differ, 0) << "pixels unlike the BMP reader's";
+    EXPECT_EQ(shown->pixel(8, 20), qRgb(0, 0, 0)) << "jumped over";
+    EXPECT_EQ(shown->pixel(17, 20), qRgb(9, 9, 9));
 }
 
 TEST(SidePanelCards, EachNoteButtonCallsItsClosureThenClose)

@@ -22,8 +22,11 @@ namespace {
 const QString kSettingsKey = QStringLiteral("settings");
 const QString kFormatKey = QStringLiteral("exportFormat");
 
-// The picture types a drop may carry as data, in the order they are tried.
-const char* const kDropTypes[] = {"image/png", "image/tiff", "image/jpeg", "image/heic", "image/heif", "image/webp"};
+// The picture types a drop may carry as data, in the order they are tried;
+// a BMP among them, which Qt's own reading of a drop (imageData()) would
+// otherwise decode without Kesp's BMP reader.
+const char* const kDropTypes[] = {"image/png",  "image/tiff", "image/jpeg", "image/heic",
+                                  "image/heif", "image/webp", "image/bmp"};
 
 QString fileNameOf(const QUrl& url) { return QFileInfo(url.toLocalFile()).fileName(); }
 

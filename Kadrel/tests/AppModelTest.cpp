@@ -5,6 +5,9 @@
 #include "TestSupport/LargeHeif.h"
 #include "Kadrel/tests/TestShots.h"
 #include "Platform/Clipboard/MemoryClipboard.h"
+#include "Platform/Image/BmpFile.h"
+#include "Platform/Image/ImageLoad.h"
+#include "Platform/tests/BmpPictures.h"
 #include "Platform/Time/ManualScheduler.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
 
@@ -213,6 +216,29 @@ TEST_F(AppModelTest, DropsPreferTheFileAndRefuseText)
 
     model->setDraggingOut(true);
     EXPECT_FALSE(model->receive(both));
+}
+
+// A BMP dropped as bytes (another program's "image/bmp") is read by the one
+// BMP reader, as a dropped BMP file is: pixels its run-length data skips
+// come out as that reader gives them.
+TEST_F(AppModelTest, ABmpDroppedAsBytesIsReadByTheBmpReader)
+{
+    const QByteArray bytes = BmpPictures::skippingBmp(40, 40);
+    const auto read = Platform::BmpFile::decode(bytes, Platform::ImageLoad::pixelLimit);
+    ASSERT_TRUE(read);
+    auto model = make(false);
+    QMimeData drop;
+    drop.setData(QStringLiteral("image/bmp"), bytes);
+    EXPECT_TRUE(model->receive(drop));
+    settle(*loads);
+    ASSERT_TRUE(model->shot().has_value());
+    const QImage& shown = model->shot()->image;
+    ASSERT_EQ(shown.size(), read->size());
+    int differ = 0;
+    for (int y = 0; y < read->height(); ++y)
+        for (int x = 0; x < read->width(); ++x)
+            differ += shown.pixel(x, y) != read->pixel(x, y);
+    EXPECT_EQ(differ, 0) << "pixels unlike the BMP reader's";
 }
 
 TEST_F(AppModelTest, DroppedPicturesTooBigToOpenSaySo)

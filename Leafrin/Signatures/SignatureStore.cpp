@@ -129,8 +129,10 @@ QList<SavedSignature> SignatureStore::load() const
         const Platform::StoreFile::Contents contents = Platform::StoreFile::read(path);
         if (contents.state != Platform::StoreFile::State::read)
             continue;
+        // Signatures are kept as PNGs: bytes of another kind under the
+        // name (a BMP, which only Kesp's own reader may decode) are none.
         QImage image;
-        if (!image.loadFromData(contents.bytes) || image.isNull())
+        if (!image.loadFromData(contents.bytes, "PNG") || image.isNull())
             continue;
         signatures.append({name, QUrl::fromLocalFile(path), image});
     }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using Leafrin::InkColor;
 using Leafrin::SavedSignature;
 using Leafrin::SignatureStore;
@@ -75,16 +77,19 @@ TEST_F(SignatureFolder, ListsPicturesNewestFirstAndLeavesOthersOut)
     QImage picture(8, 8, QImage::Format_ARGB32);
     picture.fill(Qt::black);
     QByteArray png;
-    {
-        QBuffer buffer(&png);
+    QByteArray bmp;
+    for (const auto& [bytes, format] : {std::pair{&png, "PNG"}, std::pair{&bmp, "BMP"}}) {
+        QBuffer buffer(bytes);
         buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
+        picture.save(&buffer, format);
     }
     writeFile(QStringLiteral("signature-1700000000-AAAAAA.png"), png);
     writeFile(QStringLiteral("signature-1700000001-BBBBBB.png"), png);
     writeFile(QStringLiteral("Scan.PNG"), png);
     writeFile(QStringLiteral("notes.txt"), "text");
     writeFile(QStringLiteral("false.png"), "not a picture");
+    // Signatures are kept as PNGs: a picture of another kind under the name is none.
+    writeFile(QStringLiteral("bitmap.png"), bmp);
 
     QStringList ids;
     for (const auto& signature : SignatureStore(folder()).load())

@@ -6,9 +6,8 @@
 #include <QImageReader>
 #include <QtEndian>
 
-#include <cstring>
+#include <cstdlib>
 #include <limits>
-#include <mutex>
 
 namespace Platform {
 namespace {
@@ -49,21 +48,6 @@ bool runLengthEnds(QByteArrayView bytes, qint64 at, bool fourBit)
     return false;
 }
 
-// Qt refuses to allocate a picture larger than its allocation limit (128 MB
-// in Qt 6.4 unless set), which a 24-bit BMP of 32 megapixels, decoded at
-// four bytes a pixel, already passes; the limit, which is the whole
-// process's, is raised (never lowered) to the caller's largest picture at
-// four bytes a pixel.
-void allowPicturesOf(qint64 pixelLimit)
-{
-    static std::mutex lock;
-    const std::lock_guard hold(lock);
-    const int wanted = int(std::min<qint64>((pixelLimit * 4 + (1 << 20) - 1) >> 20, std::numeric_limits<int>::max()));
-    const int current = QImageReader::allocationLimit();
-    if (current != 0 && current < wanted)
-        QImageReader::setAllocationLimit(wanted);
-}
-
 // What BmpFile::decode() gives, with the header it read.
 std::optional<QImage> decoded(QByteArrayView bytes, qint64 pixelLimit, BmpFile::Header& found)
 {
@@ -71,7 +55,6 @@ std::optional<QImage> decoded(QByteArrayView bytes, qint64 pixelLimit, BmpFile::
     if (!header || header->pixels() > pixelLimit)
         return std::nullopt;
     found = *header;
-    allowPicturesOf(pixelLimit);
     QByteArray held = QByteArray::fromRawData(bytes.data(), bytes.size());
     QBuffer device(&held);
     if (!device.open(QIODevice::ReadOnly))
@@ -79,18 +62,23 @@ std::optional<QImage> decoded(QByteArrayView bytes, qint64 pixelLimit, BmpFile::
     // Qt's BMP decoder alone, whatever the bytes look like to the others.
     QImageReader reader(&device, "bmp");
     reader.setAutoDetectImageFormat(false);
-    QImage image;
-    if (found.runLength()) {
-        // Qt's decoder leaves the pixels run-length data skips (by a jump,
-        // or a row ended early) as the memory held them, and reads into a
-        // picture of the size and format it is handed: one of zeros, so they
-        // come out in the first colour, as other readers show them.
-        image = QImage(found.width, found.height, QImage::Format_Indexed8);
-        if (image.isNull())
-            return std::nullopt;
+    // Qt's decoder reads into a picture it is handed of the size and format
+    // it would make, and asks Qt's allocation limit (128 MB in Qt 6.4 unless
+    // set) only for a picture it makes itself; a 24-bit BMP of 32 megapixels,
+    // decoded at four bytes a pixel, already passes that limit. So the
+    // picture is made here, within the caller's limit, and Qt's limit, which
+    // is the whole process's, is left as it is for every other reader of Qt's:
+    // raised around a BMP's read, even under a lock, it would let through
+    // whatever another thread read meanwhile.
+    QImage image(found.width, found.height, found.format());
+    if (image.isNull())
+        return std::nullopt;
+    // The pixels run-length data skips (by a jump, or a row ended early) are
+    // left as the memory held them: zeros, so they come out in the first
+    // colour, as other readers show them.
+    if (found.runLength())
         image.fill(0);
-    }
-    if (!reader.read(&image) || image.width() != found.width || image.height() != found.height)
+    if (!reader.read(&image) || image.size() != QSize(found.width, found.height) || image.format() != found.format())
         return std::nullopt;
     return image;
 }
@@ -135,7 +123,8 @@ std::optional<BmpFile::Header> BmpFile::header(QByteArrayView leading, qint64 le
         colours = u32(leading, 46);
     }
     const int bits = header.bitsPerPixel;
-    if (width < 1 || height == 0 || planes != 1
+    // A height of -2^31 (top down) has no positive int.
+    if (width < 1 || height == 0 || std::abs(height) > std::numeric_limits<int>::max() || planes != 1
         || (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
         return std::nullopt;
     // Each compression only with the depth it is made for; OS/2's own
@@ -168,8 +157,14 @@ std::optional<BmpFile::Header> BmpFile::header(QByteArrayView leading, qint64 le
             return std::nullopt;
         tableAt += 12;
     }
-    if (header.compression == 3 && infoSize >= 108)
-        header.hasAlpha = u32(leading, fileHeader + 52) != 0;
+    // Qt's decoder takes alpha from the mask for it in a Windows 4 or 5
+    // header: with bit fields any mask, with 32 bits and no compression the
+    // top byte's alone.
+    if (infoSize >= 108) {
+        const quint32 alphaMask = u32(leading, fileHeader + 52);
+        header.hasAlpha = header.compression == 3 ? alphaMask != 0
+                                                  : header.compression == 0 && bits == 32 && alphaMask == 0xFF000000u;
+    }
     if (bits <= 8) {
         if (colours > (1u << bits))
             return std::nullopt;
@@ -180,8 +175,10 @@ std::optional<BmpFile::Header> BmpFile::header(QByteArrayView leading, qint64 le
     if (header.pixelsAt < tableAt || header.pixelsAt >= length)
         return std::nullopt;
     if (!header.runLength()) {
+        // Compared by dividing: a row takes up to 8 GiB and there are up to
+        // 2^31 - 1 of them, more bytes than a signed 64-bit count holds.
         const qint64 row = (qint64(header.width) * bits + 31) / 32 * 4;
-        if (header.pixelsAt + row * header.height > length)
+        if (row > (length - header.pixelsAt) / header.height)
             return std::nullopt;
     }
     return header;

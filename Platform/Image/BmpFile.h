@@ -31,12 +31,19 @@ struct BmpFile {
         bool topDown = false;
         int bitsPerPixel = 0;     // 1, 4, 8, 16, 24 or 32
         int compression = 0;      // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
-        bool hasAlpha = false;    // bit fields with an alpha mask
+        bool hasAlpha = false;    // as Qt's decoder takes it (see header())
         qint64 pixelsAt = 0;      // where the pixel data starts
         double dotsPerMeter = 0;  // horizontal; 0 when the file says nothing
 
         qint64 pixels() const { return qint64(width) * height; }
         bool runLength() const { return compression == 1 || compression == 2; }
+        // The format Qt's decoder gives the picture in.
+        QImage::Format format() const
+        {
+            if (bitsPerPixel >= 16)
+                return hasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+            return bitsPerPixel == 1 ? QImage::Format_Mono : QImage::Format_Indexed8;
+        }
     };
 
     // Whether the bytes start as a BMP does ("BM").

@@ -6,10 +6,13 @@
 #include "Platform/Image/UprightDecode.h"
 #include "Platform/Thumbnails/ThumbnailService.h"
 
+#include <QBuffer>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -46,6 +49,11 @@ TEST(BmpFile, OnlyASaneWholeBmpIsTaken)
         {"top-down run-length", patched(runs, 22, BmpPictures::le32(-30))},
         {"a colour table of 257", patched(runs, 46, BmpPictures::le32(257))},
         {"a width past the data", patched(good, 18, BmpPictures::le32(0x7FFFFFFF))},
+        // Rows of 6 GB times 2^31 - 1 of them: more bytes than a signed 64-bit count holds.
+        {"2^31 - 1 by 2^31 - 1 at 24 bits",
+         patched(patched(good, 18, BmpPictures::le32(0x7FFFFFFF)), 22, BmpPictures::le32(0x7FFFFFFF))},
+        // Top down, 2^31 rows: no positive int holds the height.
+        {"a height of -2^31", patched(good, 22, BmpPictures::le32(std::numeric_limits<qint32>::min()))},
     };
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -67,13 +75,55 @@ TEST(BmpFile, OnlyASaneWholeBmpIsTaken)
     EXPECT_FALSE(BmpFile::decode(good, 40 * 30 - 1));
 }
 
-// Qt's decoder allocates no picture past its own limit (128 MB in Qt 6.4
-// unless set), which a 24-bit BMP of 32 megapixels, decoded at four bytes a
-// pixel, already passes: a decode allows the caller's limit.
-TEST(BmpFile, QtsOwnLimitAllowsTheCallersLimit)
+// Qt's decoders allocate no picture past Qt's allocation limit (128 MB in
+// Qt 6.4 unless set), which a 24-bit BMP of 32 megapixels, decoded at four
+// bytes a pixel, already passes; a BMP is held to the caller's limit alone.
+// Qt's limit is the whole process's and holds for every other reader of
+// Qt's: a BMP read leaves it as it was. Here it is 1 MB, which each BMP
+// below and the PNG pass as Qt decodes them.
+TEST(BmpFile, QtsOwnLimitNeitherHoldsABmpNorIsMovedByOne)
 {
-    ASSERT_TRUE(BmpFile::decode(BmpPictures::qtBmp(BmpPictures::drawn(40, 30)), ImageLoad::pixelLimit));
-    EXPECT_GE(qint64(QImageReader::allocationLimit()) << 20, ImageLoad::pixelLimit * 4);
+    const int before = QImageReader::allocationLimit();
+    const auto restore = qScopeGuard([before] { QImageReader::setAllocationLimit(before); });
+    QImageReader::setAllocationLimit(1);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(BmpPictures::drawn(1200, 1200).save(&buffer, "PNG"));
+    }
+    const auto plainRead = [&] {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::ReadOnly);
+        return QImageReader(&buffer, "png").read();
+    };
+    ASSERT_TRUE(plainRead().isNull()) << "the PNG is past the limit";
+
+    const QImage indexed = BmpPictures::drawn(1200, 1200, QImage::Format_Indexed8);
+    const QImage mono = BmpPictures::drawn(3000, 3000, QImage::Format_Mono);
+    const struct {
+        const char* kind;
+        QByteArray bytes;
+        QImage drawn;
+    } kinds[] = {
+        {"24-bit", BmpPictures::qtBmp(BmpPictures::drawn(1200, 1200)), BmpPictures::drawn(1200, 1200)},
+        {"8-bit indexed", BmpPictures::qtBmp(indexed), indexed},
+        {"1-bit", BmpPictures::qtBmp(mono), mono},
+        {"8-bit run-length", BmpPictures::runLengthBmp(1200, 1200), BmpPictures::drawn(1200, 1200)},
+        {"32-bit with alpha", BmpPictures::alphaBmp(1200, 1200), BmpPictures::drawn(1200, 1200)},
+        {"32-bit with alpha, no bit fields", BmpPictures::alphaBmp(1200, 1200, false), BmpPictures::drawn(1200, 1200)},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.kind);
+        const auto picture = BmpFile::decode(kind.bytes, ImageLoad::pixelLimit);
+        ASSERT_TRUE(picture);
+        ASSERT_EQ(picture->size(), kind.drawn.size());
+        for (const QPoint at : {QPoint(10, 10), QPoint(kind.drawn.width() - 10, kind.drawn.height() - 10)})
+            EXPECT_EQ(picture->pixel(at) & RGB_MASK, kind.drawn.pixel(at) & RGB_MASK);
+        EXPECT_TRUE(ImageLoad::stored(kind.bytes));
+        EXPECT_EQ(QImageReader::allocationLimit(), 1);
+    }
+    EXPECT_TRUE(plainRead().isNull()) << "the PNG is past the limit after a BMP read too";
 }
 
 // Run-length data may skip pixels, by a jump or by ending a row early: they
@@ -82,16 +132,7 @@ TEST(BmpFile, QtsOwnLimitAllowsTheCallersLimit)
 TEST(BmpFile, PixelsRunLengthDataSkipsAreTheFirstColour)
 {
     const int side = 1000;
-    QByteArray table;
-    for (int i = 0; i < 256; ++i)
-        table += BmpPictures::le32(i * 0x010101);
-    QByteArray data;
-    // Each row: a pixel of index 5, a jump of 16 to the right, a pixel of
-    // index 9, and the row's end.
-    for (int y = 0; y < side; ++y)
-        data += QByteArray("\x01\x05\0\x02\x10\0\x01\x09\0\0", 10);
-    data += QByteArray("\0\x01", 2);
-    const QByteArray bytes = BmpPictures::bmp(side, side, 8, 1, table, data);
+    const QByteArray bytes = BmpPictures::skippingBmp(side, side);
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(run);
         {

@@ -78,11 +78,28 @@ inline QByteArray runLengthBmp(int width, int height)
     return bmp(width, height, 8, 1, table, data);
 }
 
-// drawn() as a 32-bit BMP with a Windows 5 header and an alpha mask; the
-// red block is half transparent.
-inline QByteArray alphaBmp(int width, int height)
+// An 8-bit run-length BMP whose data skips pixels, over a grey table (index
+// i is grey i): each row holds a pixel of index 5, a jump of 16 to the
+// right, a pixel of index 9 and the row's end, so pixels 1 to 16 and 18 on
+// are skipped. At least 19 wide.
+inline QByteArray skippingBmp(int width, int height)
 {
-    QByteArray info = le32(124) + le32(width) + le32(height) + le16(1) + le16(32) + le32(3)
+    QByteArray table;
+    for (int i = 0; i < 256; ++i)
+        table += le32(i * 0x010101);
+    QByteArray data;
+    for (int y = 0; y < height; ++y)
+        data += QByteArray("\x01\x05\0\x02\x10\0\x01\x09\0\0", 10);
+    data += QByteArray("\0\x01", 2);
+    return bmp(width, height, 8, 1, table, data);
+}
+
+// drawn() as a 32-bit BMP with a Windows 5 header and an alpha mask; the
+// red block is half transparent. Its compression says bit fields, or none,
+// which with this header's masks Qt's decoder reads as the same picture.
+inline QByteArray alphaBmp(int width, int height, bool bitFields = true)
+{
+    QByteArray info = le32(124) + le32(width) + le32(height) + le16(1) + le16(32) + le32(bitFields ? 3 : 0)
                       + le32(width * height * 4) + le32(2835) + le32(2835) + le32(0) + le32(0)
                       + le32(0x00FF0000) + le32(0x0000FF00) + le32(0x000000FF) + le32(0xFF000000)
                       + le32(0x73524742) + QByteArray(36 + 12, '\0') + le32(4) + le32(0) + le32(0) + le32(0);

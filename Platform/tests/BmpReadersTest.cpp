@@ -63,6 +63,7 @@ const Kind kinds[] = {
     {"8-bit indexed", [] { return BmpPictures::qtBmp(BmpPictures::drawn(120, 80, QImage::Format_Indexed8)); }, false},
     {"8-bit run-length", [] { return BmpPictures::runLengthBmp(120, 80); }, false},
     {"32-bit with alpha", [] { return BmpPictures::alphaBmp(120, 80); }, true},
+    {"32-bit with alpha, no bit fields", [] { return BmpPictures::alphaBmp(120, 80, false); }, true},
 };
 
 TEST(BmpReaders, EveryKindReadsOnEveryReader)
