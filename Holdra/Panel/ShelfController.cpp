@@ -82,6 +82,7 @@ void ShelfController::start(bool byUser, bool showing)
         return;
     m_running = true;
     ++m_session;
+    m_lookingLater = false;
     if (m_services.statusItemWanted())
         installStatusItem();
     wireShelf();
@@ -144,6 +145,7 @@ void ShelfController::stop()
         return;
     m_running = false;
     ++m_session;
+    m_lookingLater = false;
     if (m_services.hotKeys)
         m_services.hotKeys->unregister(kToolId);
     m_monitor.stop();
@@ -309,12 +311,14 @@ void ShelfController::handle(const DragMonitor::Event& event)
         m_watcher.pressed(event.changeCount);
         break;
     case DragMonitor::Event::Kind::dragged: {
+        const std::optional<double> lookedBefore = m_watcher.phase.lastLook;
         const DragWatcher::Verdict verdict = m_watcher.moved(event.time, m_prefs.appearOnDrag(), m_shelf->isVisible(),
                                                              [this] { return m_monitor.look(); });
         if (verdict == DragWatcher::Verdict::show) {
             m_store.refresh();
             m_shelf->show();
         }
+        lookLater(lookedBefore);
         break;
     }
     case DragMonitor::Event::Kind::up:
@@ -327,6 +331,28 @@ void ShelfController::handle(const DragMonitor::Event& event)
         }
         break;
     }
+}
+
+void ShelfController::lookLater(const std::optional<double>& lookedBefore)
+{
+    // A look the interval held back (a move, or the source's answer with what
+    // the drag carries, within it of the last look) is taken once it is over:
+    // a quick drag may have come to rest by then, and nothing else would come
+    // to look again.
+    const DragWatcher::Phase& phase = m_watcher.phase;
+    if (m_lookingLater || phase.kind != DragWatcher::Phase::Kind::pressed || !phase.lastLook ||
+        phase.lastLook != lookedBefore)
+        return;
+    const double left = *phase.lastLook + DragWatcher::lookInterval - m_services.scheduler->clock().seconds();
+    m_lookingLater = true;
+    m_services.scheduler->after(Platform::Scheduler::leftOf(left, 0), [this, alive = std::weak_ptr<bool>(m_alive),
+                                                                        session = m_session] {
+        if (!alive.lock() || m_session != session)
+            return;
+        m_lookingLater = false;
+        if (m_watcher.phase.kind == DragWatcher::Phase::Kind::pressed)
+            handle({DragMonitor::Event::Kind::dragged, 0, m_services.scheduler->clock().seconds()});
+    });
 }
 
 void ShelfController::settle()

@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class QMenu;
 class QMimeData;
@@ -98,6 +99,9 @@ private:
     void itemsChanged();
     void selectionChanged();
     void promiseArrived(const QUrl& file, const QString& error, quint64 session);
+    // After a drag event: when the drag watcher held its look back, a look
+    // once the interval is over. `lookedBefore`: its last look before the event.
+    void lookLater(const std::optional<double>& lookedBefore);
     void installStatusItem();
     QList<QUuid> allIDs() const;
 
@@ -111,6 +115,7 @@ private:
     DragMonitor m_monitor;
     DragWatcher m_watcher;
     int m_receiving = 0;
+    bool m_lookingLater = false;
     QSystemTrayIcon* m_statusItem = nullptr;
     std::unique_ptr<SettingsWindow> m_settingsWindow;
     QList<QMetaObject::Connection> m_connections;

@@ -407,3 +407,35 @@ TEST(ShelfView, EverySymbolItDrawsExists)
     for (const QString& name : names)
         EXPECT_TRUE(Platform::SymbolTable::shared().contains(name)) << name.toStdString();
 }
+
+// A quick drag: its last move, or its source's answer with what it carries,
+// comes within the look interval of the last look, and then nothing more
+// (the pointer rests at the top centre). The look held back is taken once
+// the interval is over, and the shelf comes; a drag of something else, or a
+// press with no drag, brings nothing and looks no more.
+TEST_F(ShelfControllerTest, ALookTheIntervalHeldBackIsTakenOnceItIsOver)
+{
+    controller->start(false, false);
+    mouse->send(Platform::MouseMonitor::Event::leftDown);
+    mouse->send(Platform::MouseMonitor::Event::leftDragged);  // looks: nothing dragged yet
+    scheduler->advance(0.01);
+    pasteboard->setFileURLs({file(QStringLiteral("a.txt"))});
+    mouse->send(Platform::MouseMonitor::Event::leftDragged);  // within the interval: held back
+    EXPECT_FALSE(controller->isShowing());
+    scheduler->advance(DragWatcher::lookInterval);
+    EXPECT_TRUE(controller->isShowing()) << "the look held back was never taken";
+    mouse->send(Platform::MouseMonitor::Event::leftUp);
+    scheduler->advance(1);
+    EXPECT_FALSE(controller->isShowing());
+
+    // A press that drags nothing: one look, and no more while it rests.
+    mouse->send(Platform::MouseMonitor::Event::leftDown);
+    mouse->send(Platform::MouseMonitor::Event::leftDragged);
+    scheduler->advance(0.01);
+    mouse->send(Platform::MouseMonitor::Event::leftDragged);
+    EXPECT_EQ(scheduler->pending(), 1) << "no look was held back";
+    scheduler->advance(DragWatcher::lookInterval);
+    EXPECT_EQ(scheduler->pending(), 0) << "it goes on looking while nothing moves";
+    EXPECT_FALSE(controller->isShowing());
+    mouse->send(Platform::MouseMonitor::Event::leftUp);
+}

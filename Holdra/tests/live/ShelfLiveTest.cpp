@@ -475,6 +475,60 @@ TEST_F(ShelfLive, ADragRaisesTheShelfADropKeepsTheFileAndTheShortcutTogglesIt)
     EXPECT_TRUE(waitFor([&] { return !panel->isVisible(); }, 30000));
 }
 
+// A quick drag: pressed in its program, carried to the top centre in three
+// moves with no pause, and held still there. The shelf looks at the drag at
+// most once in 0.05 s, so the moves that come after a look, and the
+// source's answers with what the drag carries, are held back; the look they
+// held back is taken when the interval is over, and the shelf comes every
+// time, from a Qt program and from one that moves its drag as GTK does.
+TEST_F(ShelfLive, AQuickDragHeldStillAtTheTopCentreBringsTheShelfEveryTime)
+{
+    ASSERT_TRUE(controller->monitor().isStarted()) << controller->monitor().unavailableReason().toStdString();
+    const QString path = dir.filePath(QStringLiteral("Notes.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("notes") == 5);
+    file.close();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint top(screen.center().x(), screen.top() + 4);
+    struct Case {
+        const char* name;
+        std::function<bool()> start;
+    };
+    const Case cases[] = {
+        {"a Qt program", [&] { return source.startDragSource({path}); }},
+        {"a program that moves its drag as GTK does",
+         [&] {
+             return source.startDirectSaveSource("Notes.txt", QStringLiteral("S"), path,
+                                                 {QStringLiteral("uri"), QStringLiteral("paced")});
+         }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        source.stop();
+        ASSERT_TRUE(each.start());
+        for (int drag = 1; drag <= 10; ++drag) {
+            SCOPED_TRACE(drag);
+            const QPoint from(200, 200);
+            pointer.moveTo(from);
+            ASSERT_TRUE(waitFor([&] { return pointerAt(from); })) << "the pointer never came to the drag's start";
+            pointer.press();
+            const QPoint aside = from + QPoint(1, 0);
+            pointer.moveTo(aside);
+            ASSERT_TRUE(waitFor([&] { return pointerAt(aside); })) << "the pointer stayed held after the press";
+            pointer.moveTo(from + QPoint(40, -40));
+            pointer.moveTo((from + top) / 2);
+            pointer.moveTo(top);
+            ASSERT_TRUE(waitFor([&] { return controller->isShowing(); }, 10000))
+                << "a quick drag held still did not raise the shelf (drag pasteboard changes: " << pressCount
+                << " at the press, " << controller->monitor().look().changeCount << " now)";
+            pointer.release();
+            ASSERT_TRUE(waitFor([&] { return !controller->isShowing(); })) << "the empty shelf stayed";
+            ASSERT_TRUE(waitFor([&] { return !controller->shelf().panel() || !controller->shelf().panel()->isVisible(); }));
+            ASSERT_TRUE(TestSupport::waitForXEvents()) << "the X server never answered";
+        }
+    }
+}
+
 TEST_F(ShelfLive, APromisedPictureDroppedOnTheShelfIsWrittenIntoTheShelfsFolderAndKept)
 {
     ASSERT_TRUE(controller->monitor().isStarted()) << controller->monitor().unavailableReason().toStdString();
