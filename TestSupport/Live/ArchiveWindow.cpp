@@ -49,6 +49,33 @@ xcb_window_t windowNamed(const QByteArray& part)
     return found;
 }
 
+// Whether the process shows a window of its own beside the one given (a
+// progress dialog over its list, which would take a click meant for a row).
+bool showsAnotherWindow(qint64 pid, xcb_window_t besides)
+{
+    xcb_connection_t* connection = Platform::X11::qtConnection();
+    const xcb_atom_t clients = Platform::X11::internAtom(connection, "_NET_CLIENT_LIST");
+    const xcb_atom_t pidAtom = Platform::X11::internAtom(connection, "_NET_WM_PID");
+    xcb_get_property_reply_t* list = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, Platform::X11::qtRootWindow(), clients, XCB_ATOM_WINDOW, 0, 256),
+        nullptr);
+    bool shows = false;
+    if (list) {
+        const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(list));
+        for (int i = 0; i < xcb_get_property_value_length(list) / 4 && !shows; ++i) {
+            if (windows[i] == besides)
+                continue;
+            xcb_get_property_reply_t* owner = xcb_get_property_reply(
+                connection, xcb_get_property(connection, 0, windows[i], pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+            shows = owner && xcb_get_property_value_length(owner) == 4 &&
+                    *static_cast<const quint32*>(xcb_get_property_value(owner)) == quint32(pid);
+            std::free(owner);
+        }
+    }
+    std::free(list);
+    return shows;
+}
+
 // Whether the screen shows dark ink (text) on a light ground in the area: a
 // window not drawn yet is dark all over, and shows no ink.
 bool inked(const QRect& area)
@@ -78,21 +105,25 @@ bool lit(QPoint at)
 // Where each program draws, from its window's top left, on Debian 12 in
 // openbox: the first row's name, the box its ink shows in, and the red stop
 // button that is lit while the archive is being read (a drag is not started
-// until then).
+// until then), and where ink shows once the window takes input again
+// (engrampa greys its location bar's "/" from the read until the list is
+// ready for a click; unset: nothing to wait for). A program reading a large
+// archive also shows a progress window over its list, which is waited away.
 struct Layout {
     QPoint name;
     QRect ink;  // around the name
     QPoint stop;
+    QRect ready;
 };
 
 std::optional<Layout> layoutOf(const QString& program)
 {
     if (program == u"xarchiver")  // 0.5.4.20: the list right of the archive tree
-        return Layout{{259, 152}, {-60, -6, 200, 12}, {360, 48}};
+        return Layout{{259, 152}, {-60, -6, 200, 12}, {360, 48}, {}};
     if (program == u"engrampa")  // 1.26: below the menu, toolbar, location bar and the list's heading
-        return Layout{{68, 147}, {0, -6, 80, 12}, {438, 46}};
+        return Layout{{68, 147}, {0, -6, 80, 12}, {438, 46}, {318, 79, 14, 16}};
     if (program == u"file-roller")  // 43: drawn by itself, inside a shadow; nothing is lit while it reads
-        return Layout{{70, 137}, {-30, -6, 80, 12}, {300, 300}};
+        return Layout{{70, 137}, {-30, -6, 80, 12}, {300, 300}, {}};
     return std::nullopt;
 }
 
@@ -188,7 +219,9 @@ std::optional<QPoint> ArchiveWindow::firstRow() const
     const bool listed = waitFor([&] {
         const QPoint at = topLeft();
         row = at + layout->name;
-        return !lit(at + layout->stop) && inked(layout->ink.translated(row));
+        return !lit(at + layout->stop) && inked(layout->ink.translated(row)) &&
+               (layout->ready.isNull() || inked(layout->ready.translated(at))) &&
+               !showsAnotherWindow(m_process.processId(), m_window);
     });
     return listed ? std::optional<QPoint>(row) : std::nullopt;
 }

@@ -227,17 +227,23 @@ protected:
 
     // Presses in the program the drag starts from, moves away and holds the
     // drag there until it has brought the shelf up.
-    void dragUntilShelfShows(QPoint from, QPoint holdAt, const char* drag)
+    // Presses at the point and moves a point aside, the drag's first step.
+    // The window manager takes a press on a window to focus it and holds
+    // the pointer still until it hands the press on to the program: the
+    // pointer moves again (a point aside) once the program has the press.
+    void pressAndStepAside(QPoint from)
     {
         pointer.moveTo(from);
         ASSERT_TRUE(waitFor([&] { return pointerAt(from); })) << "the pointer never came to the drag's start";
         pointer.press();
-        // The window manager takes a press on a window to focus it and holds
-        // the pointer still until it hands the press on to the program: the
-        // pointer moves again (a point aside) once the program has the press.
+        pointer.moveTo(from + QPoint(1, 0));
+        ASSERT_TRUE(waitFor([&] { return pointerAt(from + QPoint(1, 0)); })) << "the pointer stayed held after the press";
+    }
+
+    void dragUntilShelfShows(QPoint from, QPoint holdAt, const char* drag)
+    {
+        ASSERT_NO_FATAL_FAILURE(pressAndStepAside(from));
         const QPoint aside = from + QPoint(1, 0);
-        pointer.moveTo(aside);
-        ASSERT_TRUE(waitFor([&] { return pointerAt(aside); })) << "the pointer stayed held after the press";
         if (pressTaken) {
             ASSERT_TRUE(waitFor(pressTaken)) << "the program the drag starts from never took the press";
         }
@@ -285,12 +291,8 @@ protected:
         controller->toggleShelf();
         ShelfPanel* panel = nullptr;
         ASSERT_NO_FATAL_FAILURE(waitUntilPanelIn(panel));
-        pointer.moveTo(row);
-        ASSERT_TRUE(waitFor([&] { return pointerAt(row); })) << "the pointer never came to the drag's start";
-        pointer.press();
+        ASSERT_NO_FATAL_FAILURE(pressAndStepAside(row));
         const QPoint aside = row + QPoint(1, 0);
-        pointer.moveTo(aside);
-        ASSERT_TRUE(waitFor([&] { return pointerAt(aside); })) << "the pointer stayed held after the press";
         ASSERT_TRUE(pointer.glide(aside, panel->geometry().center(), 16)) << "a step of the drag was never handled";
         ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it";
         pointer.release();
@@ -509,12 +511,7 @@ TEST_F(ShelfLive, AQuickDragHeldStillAtTheTopCentreBringsTheShelfEveryTime)
         for (int drag = 1; drag <= 10; ++drag) {
             SCOPED_TRACE(drag);
             const QPoint from(200, 200);
-            pointer.moveTo(from);
-            ASSERT_TRUE(waitFor([&] { return pointerAt(from); })) << "the pointer never came to the drag's start";
-            pointer.press();
-            const QPoint aside = from + QPoint(1, 0);
-            pointer.moveTo(aside);
-            ASSERT_TRUE(waitFor([&] { return pointerAt(aside); })) << "the pointer stayed held after the press";
+            ASSERT_NO_FATAL_FAILURE(pressAndStepAside(from));
             pointer.moveTo(from + QPoint(40, -40));
             pointer.moveTo((from + top) / 2);
             pointer.moveTo(top);
