@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -52,13 +53,32 @@ QDateTime bornAt(const QByteArray& path)
     return QDateTime::fromMSecsSinceEpoch(born.tv_sec * 1000 + born.tv_nsec / 1000000);
 }
 
+// Now by the clock the system stamps files' times from: the time of day as
+// of its last tick, a tick or so behind the time of day itself. A start read
+// from the time of day came after the birth of files made just after it: of
+// 2,000 made at once on ext4 with other work running, 22 to 700 in one run
+// in twelve.
+QDateTime stampClockNow()
+{
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);  // a clock every Linux since 2.6.32 has
+    return QDateTime::fromMSecsSinceEpoch(qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000);
+}
+
 } // namespace
+
+JobFootprint JobFootprint::take(const QList<QUrl>& inputs) { return take(inputs, stampClockNow()); }
 
 JobFootprint JobFootprint::take(const QList<QUrl>& inputs, const QDateTime& started)
 {
     JobFootprint footprint;
     footprint.m_started = started;
-    QSet<QByteArray> folders{folderOf(QFile::encodeName(Platform::Paths::downloads()))};
+    // The user's places a job's output goes to, whatever its inputs: judged
+    // by the names noted here, the files made there never depend on a clock.
+    QSet<QByteArray> folders;
+    using Platform::Paths;
+    for (const QString& place : {Paths::downloads(), Paths::desktop(), Paths::documents()})
+        folders.insert(folderOf(QFile::encodeName(place)));
     for (const QUrl& input : inputs) {
         const QByteArray path = Platform::FileUrl::path(input);
         if (path.isEmpty())
@@ -88,10 +108,13 @@ bool JobFootprint::made(const QUrl& file) const
     const auto noted = m_before.constFind(parentOf(place));
     if (noted != m_before.constEnd())
         return !noted->contains(nameOf(place));
-    // Elsewhere: trust the file's own times. A file that was there before the
-    // job keeps its birth time (or, without one, its last status change). On
-    // a file system with coarse times a fresh file can look older than the
-    // job; it then stays, which is the safe way to be wrong.
+    // Elsewhere, where no job puts its output: trust the file's own times. A
+    // file that was there before the job keeps its birth time (or, without
+    // one, its last status change). The start was read from the clock those
+    // times come from, so a file made after it is never older; on a file
+    // system that keeps coarser times than that clock (whole seconds) a
+    // fresh file can still look older than the job, and then stays, which
+    // is the safe way to be wrong.
     const QDateTime born = bornAt(path);
     return born.isValid() && born >= m_started;
 }

@@ -16,10 +16,14 @@ namespace Catch {
 class JobFootprint {
 public:
     // Notes the inputs, the moment, and the names already present in every
-    // folder where the job's output can land (beside each input, and
-    // Downloads). Reads folders: call it on the job's worker thread. The
-    // moment is now unless given.
-    static JobFootprint take(const QList<QUrl>& inputs, const QDateTime& started = QDateTime::currentDateTime());
+    // folder where a job's output can land: beside each input, and the
+    // user's Downloads (where output goes when it cannot go beside), Desktop
+    // and Documents (where the shelf moves and copies items). Reads folders:
+    // call it on the job's worker thread. The moment is now, by the clock
+    // the system stamps files' times from.
+    static JobFootprint take(const QList<QUrl>& inputs);
+    // The same, with the moment given.
+    static JobFootprint take(const QList<QUrl>& inputs, const QDateTime& started);
 
     // Whether the file is one the job made: not an input, not present in a
     // noted folder before the job, and (for a folder that was not noted) not

@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -504,8 +505,15 @@ TEST(DescriptorSource, APictureRenamedOrGivenANewModeWhileItIsReadIsWholeButForA
 
 // Another program saves the picture over itself again and again, as
 // editors do (emptied, then written), while the shelf's thumbnails and the
-// tools' loads read it: each reading is the picture whole or unreadable, and
-// the program goes on. In a fresh copy of the test program, so a reading
+// tools' loads read it, and the program goes on. A load is the picture whole
+// or unreadable. A thumbnail is the picture's whole, or none, or the
+// picture's as far as the file held it at one moment of a save: a file saved
+// halfway is a picture whose end is missing until the rest is written, and a
+// preview shows such a picture as far as it goes. A reader that opens the
+// file between the saver's two writes and is done before the second (a
+// saver held back on a busy machine) finds the file unchanged throughout:
+// nothing it can see tells a save half done from a download cut short, and
+// neither is refused. In a fresh copy of the test program, so a reading
 // that ends it fails the case.
 TEST(DescriptorSource, APictureSavedOverInPlaceWhileItIsReadIsWholeOrUnreadable)
 {
@@ -556,14 +564,17 @@ TEST(DescriptorSource, APictureSavedOverInPlaceWhileItIsReadIsWholeOrUnreadable)
                 changed.wait(hold, [&] { return saves > 0; });
             }
             int readings = 0;
+            // Thumbnails other than the whole picture's, told apart once
+            // the saves are done.
+            QList<QImage> others;
             const auto savedSoFar = [&] {
                 const std::lock_guard<std::mutex> hold(lock);
                 return saves;
             };
             for (; readings < 150 || savedSoFar() < 150; ++readings) {
                 const QImage small = Platform::ThumbnailService::picture(file, 64);
-                if (!small.isNull() && small != thumbnail)
-                    wrong += std::string(suffix) + ": a thumbnail of another picture\n";
+                if (!small.isNull() && small != thumbnail && !others.contains(small))
+                    others.append(small);
                 const auto read = ImageLoad::stored(file);
                 if (read && !samePixels(*read, own))
                     wrong += std::string(suffix) + ": a load of another picture\n";
@@ -572,6 +583,22 @@ TEST(DescriptorSource, APictureSavedOverInPlaceWhileItIsReadIsWholeOrUnreadable)
             saver.join();
             if (savedSoFar() < 150)
                 wrong += std::string(suffix) + ": the saver stopped\n";
+            if (!others.isEmpty()) {
+                // The thumbnails of the picture as far as the file can have
+                // held it while it was saved: it grows by whole pages of the
+                // system (a multiple of 4096 bytes) as it is written, and
+                // the first write ends halfway.
+                QList<QImage> cut;
+                const QString part = folder.filePath(QStringLiteral("part") + QString::fromLatin1(suffix));
+                for (qsizetype length = 4096; length < bytes.size(); length += 4096)
+                    if (writeAll(part, bytes.left(length)))
+                        cut.append(Platform::ThumbnailService::picture(part, 64));
+                if (writeAll(part, bytes.left(bytes.size() / 2)))
+                    cut.append(Platform::ThumbnailService::picture(part, 64));
+                for (const QImage& other : std::as_const(others))
+                    if (!cut.contains(other))
+                        wrong += std::string(suffix) + ": a thumbnail of another picture\n";
+            }
             // Saved for the last time: it reads whole again.
             const auto last = ImageLoad::stored(file);
             if (Platform::ThumbnailService::picture(file, 64) != thumbnail || !last || !samePixels(*last, own))
