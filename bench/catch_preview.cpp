@@ -30,6 +30,15 @@
 // 8-bit run-length BMP holding only its end (all of it the first colour),
 // 14,000 x 14,000 in a 1.6 MB 4-bit run-length BMP (TestSupport's), the
 // same as an uncompressed 24-bit BMP (588 MB), and each as a PNG.
+//
+// Means of 3, eight cores loaded 3-11; a BMP decoded whole, then scaled ->
+// scaled as its rows are decoded (Platform/Image/ThumbnailRead.cpp):
+//                  preview                    shelf                      grabber
+//   ends.bmp    9.1 s  868 MB -> 2.0 s 220 MB  5.1 s 1125 MB -> 0.49 s 120 MB  1.0 s  862 MB -> 1.1 s 500 MB
+//   ends.png    1.9 s  224 MB                  0.44 s 122 MB                  1.1 s  524 MB
+//   runs.bmp   10.4 s  854 MB -> 4.3 s 222 MB  5.6 s 1106 MB -> 0.51 s 121 MB  1.1 s  864 MB -> 1.1 s 523 MB
+//   runs.png    4.5 s  227 MB                  0.45 s 122 MB                  1.1 s  539 MB
+//   plain.bmp  13.5 s 2028 MB -> 4.2 s 236 MB  8.5 s 2007 MB -> 0.62 s 125 MB  4.1 s 2007 MB -> 1.6 s 518 MB
 #include "Platform/Image/Vips.h"
 
 #include "Catch/Catcher/NotchCatcher.h"
