@@ -23,4 +23,13 @@ inline qint64 peakResidentBytes()
     return -1;
 }
 
+// Sets the high-water mark back to what the process holds now, so that
+// peakResidentBytes() tells the most held from here on; false when the
+// system does not let it.
+inline bool peakSetBack()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
 } // namespace TestSupport

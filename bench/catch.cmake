@@ -15,7 +15,9 @@ if(TARGET Catch AND TARGET CatchApp)
 endif()
 
 # From a spotted drag of a 12-megapixel JPEG or HEIC to the first island frame
-# that shows it on the tiles, beside `vipsthumbnail -s 512` on the same file.
+# that shows it on the tiles, beside `vipsthumbnail -s 512` on the same file;
+# and a huge picture in a small BMP beside it as a PNG, read by the island,
+# the shelf and the text grabber, each in a process of its own.
 if(TARGET Catch AND TARGET CatchApp)
-  kesp_add_bench(catch_preview_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/catch_preview.cpp DEPENDS Catch CatchApp)
+  kesp_add_bench(catch_preview_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/catch_preview.cpp DEPENDS Catch CatchApp KespTestPictures)
 endif()

@@ -17,11 +17,37 @@
 // WebP, and `vipsthumbnail -s 256` on it as a whole process, in turn; the
 // counter "vs_vipsthumbnail" is their ratio (for whole processes on both
 // sides: bench/thumbnail_once).
+//
+// bmpBesidePng: a huge picture in a small BMP beside the same picture as a
+// PNG, each read in a process of its own (this program started again with
+// --one READER FILE), as a file dropped near the island is: the island's
+// preview from a spotted drag to its first frame with the picture
+// ("preview"), the shelf's thumbnail ("shelf") and the text grabber's first
+// read of a dropped picture ("grabber"). The time is the child's own, from
+// the drag (or the call) to the picture; "peak_mb" is the child's peak
+// resident memory (VmHWM) then, the whole process's, averaged over the runs,
+// "peak_max_mb" the largest. The pictures: 14,142 x 14,142 in a 64-byte
+// 8-bit run-length BMP holding only its end (all of it the first colour),
+// 14,000 x 14,000 in a 1.6 MB 4-bit run-length BMP (TestSupport's), the
+// same as an uncompressed 24-bit BMP (588 MB), and each as a PNG.
+//
+// Means of 3, eight cores loaded 3-11; a BMP decoded whole, then scaled ->
+// scaled as its rows are decoded (Platform/Image/ThumbnailRead.cpp):
+//                  preview                    shelf                      grabber
+//   ends.bmp    9.1 s  868 MB -> 2.0 s 220 MB  5.1 s 1125 MB -> 0.49 s 120 MB  1.0 s  862 MB -> 1.1 s 500 MB
+//   ends.png    1.9 s  224 MB                  0.44 s 122 MB                  1.1 s  524 MB
+//   runs.bmp   10.4 s  854 MB -> 4.3 s 222 MB  5.6 s 1106 MB -> 0.51 s 121 MB  1.1 s  864 MB -> 1.1 s 523 MB
+//   runs.png    4.5 s  227 MB                  0.45 s 122 MB                  1.1 s  539 MB
+//   plain.bmp  13.5 s 2028 MB -> 4.2 s 236 MB  8.5 s 2007 MB -> 0.62 s 125 MB  4.1 s 2007 MB -> 1.6 s 518 MB
 #include "Platform/Image/Vips.h"
 
 #include "Catch/Catcher/NotchCatcher.h"
 #include "Catch/Island/NotchStage.h"
 #include "CatchApp/Registry/Rack.h"
+#include "Holdra/Shelf/Thumbnails.h"
+#include "Lexmond/Engine/ImageLoader.h"
+#include "Platform/Image/BmpFile.h"
+#include "Platform/Image/ImageLoad.h"
 #include "Platform/Image/VipsRuntime.h"
 #include "Platform/Input/MemoryMouseMonitor.h"
 #include "Platform/Pasteboard/MemoryPasteboard.h"
@@ -29,17 +55,24 @@
 #include "Platform/Screens/MemoryScreens.h"
 #include "Platform/Thumbnails/ThumbnailService.h"
 #include "Platform/Time/ManualScheduler.h"
+#include "TestSupport/PeakMemory.h"
+#include "TestSupport/TestPictures.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSaveFile>
+#include <QtEndian>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -258,6 +291,186 @@ void webpBesideVipsthumbnail(benchmark::State& state)
         state.counters["vs_vipsthumbnail"] = ours / peer;
 }
 
+// The island's preview of a file dragged from nowhere to the notch: from the
+// spotted drag until the island's tiles show the picture and a frame is drawn.
+bool dragToPreview(const QString& path)
+{
+    Catching catching;
+    catching.global->send(Event::leftDown);
+    catching.board->setFileURLs({QUrl::fromLocalFile(path)});
+    catching.global->send(Event::leftDragged);
+    catching.screens->at = QPointF(756, 40);
+    catching.global->send(Event::leftDragged);
+    QElapsedTimer patience;
+    patience.start();
+    while (!catching.catcher->model().facts().picture && patience.elapsed() < 600'000) {
+        catching.scheduler->flush();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    if (!catching.catcher->model().facts().picture)
+        return false;
+    QImage frame(catching.stage->size(), QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::transparent);
+    catching.stage->render(&frame);
+    QThreadPool::globalInstance()->waitForDone();
+    return true;
+}
+
+// In a child: one read of the file by one reader; prints "seconds peak-MB outcome".
+int readOnce(const QString& reader, const QString& path)
+{
+    QElapsedTimer clock;
+    clock.start();
+    bool read = false;
+    if (reader == u"preview")
+        read = dragToPreview(path);
+    else if (reader == u"shelf")
+        read = !Platform::ThumbnailService::picture(path, Holdra::Thumbnails::pictureSide).isNull();
+    else if (reader == u"grabber")
+        read = Lexmond::ImageLoader::load(path).has_value();
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    std::printf("%.3f %lld %s\n", seconds, static_cast<long long>(TestSupport::peakResidentBytes() / 1'000'000),
+                read ? "read" : "none");
+    return read ? 0 : 1;
+}
+
+void writeLittle(QByteArray& bytes, quint32 value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// 14,142 x 14,142 in 64 bytes: an 8-bit run-length BMP of two colours whose
+// data is its end alone, so every pixel is the first colour.
+QByteArray endOnlyBmp(int side)
+{
+    QByteArray bytes("BM");
+    writeLittle(bytes, 64, 4);
+    writeLittle(bytes, 0, 4);
+    writeLittle(bytes, 14 + 40 + 8, 4);
+    writeLittle(bytes, 40, 4);
+    writeLittle(bytes, quint32(side), 4);
+    writeLittle(bytes, quint32(side), 4);
+    writeLittle(bytes, 1, 2);
+    writeLittle(bytes, 8, 2);
+    writeLittle(bytes, 1, 4); // run-length, 8 bits
+    writeLittle(bytes, 2, 4);
+    writeLittle(bytes, 2835, 4);
+    writeLittle(bytes, 2835, 4);
+    writeLittle(bytes, 2, 4);
+    writeLittle(bytes, 0, 4);
+    bytes += QByteArray("\x28\x78\xC8\0\xF0\xF0\xF0\0", 8); // the first colour, rgb(200, 120, 40)
+    bytes += QByteArray("\0\1", 2);
+    return bytes;
+}
+
+// The picture a BMP holds as an uncompressed 24-bit BMP, written a row at a time.
+bool writePlainBmp(const VImage& picture, const QString& path)
+{
+    const int width = picture.width();
+    const int height = picture.height();
+    const qint64 row = (qint64(width) * 3 + 3) / 4 * 4;
+    QByteArray head("BM");
+    writeLittle(head, quint32(54 + row * height), 4);
+    writeLittle(head, 0, 4);
+    writeLittle(head, 54, 4);
+    writeLittle(head, 40, 4);
+    writeLittle(head, quint32(width), 4);
+    writeLittle(head, quint32(height), 4);
+    writeLittle(head, 1, 2);
+    writeLittle(head, 24, 2);
+    writeLittle(head, 0, 4);
+    writeLittle(head, quint32(row * height), 4);
+    writeLittle(head, 2835, 4);
+    writeLittle(head, 2835, 4);
+    writeLittle(head, 0, 4);
+    writeLittle(head, 0, 4);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(head) != head.size())
+        return false;
+    const VImage rgb = picture.extract_band(0, VImage::option()->set("n", 3)).copy_memory();
+    const auto* pixels = static_cast<const uchar*>(rgb.data());
+    QByteArray line(row, '\0');
+    for (int y = height - 1; y >= 0; --y) {
+        const uchar* in = pixels + qint64(y) * width * 3;
+        for (int x = 0; x < width; ++x) {
+            line[3 * x] = char(in[3 * x + 2]);
+            line[3 * x + 1] = char(in[3 * x + 1]);
+            line[3 * x + 2] = char(in[3 * x]);
+        }
+        if (file.write(line) != line.size())
+            return false;
+    }
+    return file.commit();
+}
+
+// The pictures of bmpBesidePng, made once for the run.
+QString hugePicture(const char* name)
+{
+    const QString path = folder().filePath(QString::fromLatin1(name));
+    if (QFile::exists(path))
+        return path;
+    Platform::VipsRuntime::ensureEveryFormat();
+    const auto write = [&](const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const auto decoded = [](const QByteArray& bytes) {
+        return Platform::BmpFile::picture(bytes, Platform::ImageLoad::pixelLimit);
+    };
+    const auto png = [&](const VImage& picture) {
+        picture.pngsave(QFile::encodeName(path).constData(), VImage::option()->set("compression", 1));
+        return true;
+    };
+    const QByteArray name8 = QByteArray(name);
+    bool made = false;
+    if (name8 == "ends.bmp") {
+        made = write(endOnlyBmp(14'142));
+    } else if (name8 == "ends.png") {
+        const VImage black = VImage::black(14'142, 14'142, VImage::option()->set("bands", 3));
+        made = png((black + std::vector<double>{200, 120, 40})
+                       .cast(VIPS_FORMAT_UCHAR)
+                       .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB)));
+    } else if (name8 == "runs.bmp") {
+        made = write(TestSupport::runLengthBmp(14'000, 14'000));
+    } else if (name8 == "runs.png") {
+        const auto picture = decoded(TestSupport::runLengthBmp(14'000, 14'000));
+        made = picture && png(*picture);
+    } else if (name8 == "plain.bmp") {
+        const auto picture = decoded(TestSupport::runLengthBmp(14'000, 14'000));
+        made = picture && writePlainBmp(*picture, path);
+    }
+    return made ? path : QString();
+}
+
+void bmpBesidePng(benchmark::State& state, const char* reader, const char* name)
+{
+    const QString path = hugePicture(name);
+    if (path.isEmpty()) {
+        state.SkipWithError("the picture was not made");
+        return;
+    }
+    double peaks = 0;
+    double largest = 0;
+    for (auto _ : state) {
+        QProcess one;
+        one.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--one"), QString::fromLatin1(reader), path});
+        if (!one.waitForFinished(-1) || one.exitCode() != 0) {
+            const QByteArray said = one.readAllStandardOutput() + one.readAllStandardError();
+            state.SkipWithError(("the read failed: " + said).constData());
+            break;
+        }
+        const QStringList line = QString::fromUtf8(one.readAllStandardOutput()).trimmed().split(u' ');
+        state.SetIterationTime(line.value(0).toDouble());
+        const double peak = line.value(1).toDouble();
+        peaks += peak;
+        largest = std::max(largest, peak);
+    }
+    state.counters["peak_mb"] = benchmark::Counter(peaks, benchmark::Counter::kAvgIterations);
+    state.counters["peak_max_mb"] = largest;
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(spottedDragToFirstPreview, jpeg, "jpg")->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -276,11 +489,44 @@ BENCHMARK_CAPTURE(shelfThumbnail, heic_cold, "heic", true)->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(shelfThumbnail, gif_cold, "gif", true)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(shelfThumbnail, webp_cold, "webp", true)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(webpBesideVipsthumbnail)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(bmpBesidePng, preview_ends_bmp, "preview", "ends.bmp")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(bmpBesidePng, preview_ends_png, "preview", "ends.png")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(bmpBesidePng, preview_runs_bmp, "preview", "runs.bmp")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(bmpBesidePng, preview_runs_png, "preview", "runs.png")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(bmpBesidePng, preview_plain_bmp, "preview", "plain.bmp")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(bmpBesidePng, shelf_ends_bmp, "shelf", "ends.bmp")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(bmpBesidePng, shelf_ends_png, "shelf", "ends.png")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(bmpBesidePng, shelf_runs_bmp, "shelf", "runs.bmp")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(bmpBesidePng, shelf_runs_png, "shelf", "runs.png")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(bmpBesidePng, shelf_plain_bmp, "shelf", "plain.bmp")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(bmpBesidePng, grabber_ends_bmp, "grabber", "ends.bmp")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(bmpBesidePng, grabber_ends_png, "grabber", "ends.png")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(bmpBesidePng, grabber_runs_bmp, "grabber", "runs.bmp")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(bmpBesidePng, grabber_runs_png, "grabber", "runs.png")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(bmpBesidePng, grabber_plain_bmp, "grabber", "plain.bmp")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc == 4 && qstrcmp(argv[1], "--one") == 0)
+        return readOnce(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -155,21 +155,29 @@ std::optional<BmpFile::Header> BmpFile::header(QByteArrayView leading, qint64 le
     if (header.compression == 3 && infoSize == 40) {
         if (leading.size() < infoEnd + 12)
             return std::nullopt;
+        header.redMask = u32(leading, infoEnd);
+        header.greenMask = u32(leading, infoEnd + 4);
+        header.blueMask = u32(leading, infoEnd + 8);
         tableAt += 12;
     }
     // Qt's decoder takes alpha from the mask for it in a Windows 4 or 5
     // header: with bit fields any mask, with 32 bits and no compression the
     // top byte's alone.
     if (infoSize >= 108) {
-        const quint32 alphaMask = u32(leading, fileHeader + 52);
-        header.hasAlpha = header.compression == 3 ? alphaMask != 0
-                                                  : header.compression == 0 && bits == 32 && alphaMask == 0xFF000000u;
+        header.redMask = u32(leading, fileHeader + 40);
+        header.greenMask = u32(leading, fileHeader + 44);
+        header.blueMask = u32(leading, fileHeader + 48);
+        header.alphaMask = u32(leading, fileHeader + 52);
+        header.hasAlpha = header.compression == 3 ? header.alphaMask != 0
+                                                  : header.compression == 0 && bits == 32 && header.alphaMask == 0xFF000000u;
     }
+    header.coloursAt = infoEnd;
     if (bits <= 8) {
         if (colours > (1u << bits))
             return std::nullopt;
-        const qint64 entries = colours ? colours : (1u << bits);
-        tableAt += entries * (infoSize == 12 ? 3 : 4);
+        header.colours = int(colours ? colours : (1u << bits));
+        header.colourBytes = infoSize == 12 ? 3 : 4;
+        tableAt += qint64(header.colours) * header.colourBytes;
     }
     header.pixelsAt = u32(leading, 10);
     if (header.pixelsAt < tableAt || header.pixelsAt >= length)

@@ -34,6 +34,17 @@ struct BmpFile {
         bool hasAlpha = false;    // as Qt's decoder takes it (see header())
         qint64 pixelsAt = 0;      // where the pixel data starts
         double dotsPerMeter = 0;  // horizontal; 0 when the file says nothing
+        // The colour table of a picture of up to 8 bits: where it starts,
+        // its entries and the bytes of each (3 after an OS/2 1.x header).
+        qint64 coloursAt = 0;
+        int colours = 0;
+        int colourBytes = 4;
+        // The colour masks as the file gives them (after a Windows 3 header
+        // for bit fields, inside a Windows 4 or 5 header); 0 where none.
+        quint32 redMask = 0;
+        quint32 greenMask = 0;
+        quint32 blueMask = 0;
+        quint32 alphaMask = 0;
 
         qint64 pixels() const { return qint64(width) * height; }
         bool runLength() const { return compression == 1 || compression == 2; }

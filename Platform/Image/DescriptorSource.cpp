@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -59,6 +60,9 @@ struct Reader {
     // cpu_ms). A preview read while the change time alone moved is dropped,
     // as one whose file was written to.
     bool digested = true;
+    // Held by each read: libvips reads from one thread at a time, readAt()
+    // from any.
+    std::mutex reading;
 
     Reader(int own, const struct stat& st)
         : descriptor(own)
@@ -74,6 +78,7 @@ struct Reader {
     // takes less for a damaged file), up to the length the file had.
     gint64 read(void* into, gint64 wanted)
     {
+        const std::lock_guard<std::mutex> held(reading);
         const qint64 count = std::min<qint64>(wanted, length - position);
         auto* to = static_cast<char*>(into);
         qint64 done = 0;
@@ -116,6 +121,22 @@ struct Reader {
         std::memset(rest, 0, size_t(missing));
         position += missing;
         return missing;
+    }
+
+    // Exactly `count` bytes from `offset`, as a read of libvips's would
+    // take them, wherever libvips stands.
+    bool readAt(qint64 offset, char* into, qint64 count)
+    {
+        const std::lock_guard<std::mutex> held(reading);
+        if (offset < 0 || count < 0 || offset > length - count)
+            return false;
+        if (!readExactly(descriptor, into, offset, count)) {
+            failed = true;
+            return false;
+        }
+        if (digested)
+            stamp.read(offset, into, count);
+        return true;
     }
 
     bool intact() const
@@ -247,17 +268,21 @@ std::optional<vips::VSource> DescriptorSource::open(int descriptor, Use use)
     g_signal_connect(custom, "read", G_CALLBACK(readSignal), reader);
     g_signal_connect(custom, "seek", G_CALLBACK(seekSignal), reader);
     vips::VSource source(VIPS_SOURCE(custom));
-    // A BMP, read by BmpFile from a copy in memory; its header as it is
-    // asked for. Told before libvips's loaders are asked, none of which
-    // reads a BMP: some read on through a file in search of their own kind
-    // (a 1 GiB file starting "BM" took 6 to 49 s and was read whole, for
-    // its header alone).
+    // A BMP, read by BmpFile from a copy in memory (see load()), or by
+    // BmpOnDemand a few rows at a time; its header as it is asked for. Told
+    // before libvips's loaders are asked, none of which reads a BMP: some
+    // read on through a file in search of their own kind (a 1 GiB file
+    // starting "BM" took 6 to 49 s and was read whole, for its header alone).
     if (BmpFile::signature(QByteArrayView(leading, count))) {
         if (!bmpHeader(descriptor, st.st_size))
             return std::nullopt;
         reader->pixelsCopied = true;
-        if (use != Use::header)
-            return inMemory(descriptor, st);
+        if (use != Use::header) {
+            if (st.st_size > largestInMemory)
+                return std::nullopt;
+            reader->block = readAhead;
+            reader->digested = use != Use::preview;
+        }
         return source;
     }
     const char* const loader = vips_foreign_find_load_source(source.get_source());
@@ -307,12 +332,14 @@ vips::VImage DescriptorSource::load(const vips::VSource& source, vips::VOption* 
     if (!bmp(source))
         return vips::VImage::new_from_source(source, "", options);
     delete options;
-    // A BMP, the one kind read without a loader of libvips (see BmpFile).
+    // A BMP, the one kind read without a loader of libvips (see BmpFile),
+    // from a copy of its whole file in memory, which must be the file as it
+    // was opened.
     std::optional<vips::VImage> picture;
     VipsBlob* const blob = vips_source_map_blob(source.get_source());
     size_t length = 0;
     const void* const bytes = blob ? vips_blob_get(blob, &length) : nullptr;
-    if (bytes)
+    if (bytes && intact(source))
         picture = BmpFile::picture(QByteArrayView(static_cast<const char*>(bytes), qsizetype(length)),
                                    ImageLoad::pixelLimit);
     if (blob)
@@ -333,6 +360,28 @@ std::optional<BmpFile::Header> DescriptorSource::bmp(const vips::VSource& source
     if (count <= 0 || length < count)
         return std::nullopt;
     return BmpFile::header(QByteArrayView(reinterpret_cast<const char*>(leading), count), length);
+}
+
+bool DescriptorSource::readAt(const vips::VSource& source, qint64 offset, char* into, qint64 count)
+{
+    if (auto* reader = static_cast<Reader*>(g_object_get_data(G_OBJECT(source.get_source()), readerKey)))
+        return reader->readAt(offset, into, count);
+    // Bytes in memory, which libvips hands out as they are.
+    static std::mutex mapping;
+    size_t length = 0;
+    const void* bytes = nullptr;
+    {
+        const std::lock_guard<std::mutex> held(mapping);
+        bytes = vips_source_map(source.get_source(), &length);
+    }
+    if (!bytes) {
+        vips_error_clear();
+        return false;
+    }
+    if (offset < 0 || count < 0 || offset > qint64(length) - count)
+        return false;
+    std::memcpy(into, static_cast<const char*>(bytes) + offset, size_t(count));
+    return true;
 }
 
 bool DescriptorSource::intact(const vips::VSource& source)

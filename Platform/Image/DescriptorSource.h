@@ -24,9 +24,10 @@ namespace Platform {
 // pixels are read from a copy of the whole file in memory, taken when the
 // source is opened, and where only a header or a preview is read, zeros
 // stand in for what the file no longer holds. A BMP, which no loader of
-// libvips reads here (see BmpFile), has its header read as it is asked for
-// and its pixels from a copy in memory too. An SVG is drawn only from a
-// file named as one.
+// libvips reads here (see BmpFile), has its header read as it is asked for,
+// and its pixels either from a copy of the whole file in memory, taken when
+// it is decoded whole, or read as its rows are asked for (BmpOnDemand). An
+// SVG is drawn only from a file named as one.
 //
 // A picture whose file was cut, or written to, while it was read is not the
 // picture: a reader asks intact() once it has the header or the pixels, and
@@ -93,7 +94,8 @@ struct DescriptorSource {
 
     // The picture in a source open() gave (or one over bytes in memory), by
     // the loader that reads it, given the options (taken, as libvips's own
-    // calls take them); a BMP by BmpFile, decoded in full into memory, up to
+    // calls take them); a BMP by BmpFile, decoded in full into memory from
+    // a copy of its file, which must be intact once copied, up to
     // ImageLoad::pixelLimit. Nothing is ever handed to a loader that reads
     // only from memory (ImageMagick's). Throws vips::VError when none reads
     // it.
@@ -102,6 +104,14 @@ struct DescriptorSource {
     // The header of the BMP in the source, when it holds one (no loader of
     // libvips reads a BMP); only the header is read.
     static std::optional<BmpFile::Header> bmp(const vips::VSource& source);
+
+    // Exactly `count` bytes of the file (or the bytes in memory) under a
+    // source open() gave, from `offset`, from any thread, and wherever
+    // libvips's own reads stand: for a picture made of pieces of the file
+    // as they are asked for (BmpOnDemand). A read the file no longer holds
+    // fails, and the source is then not intact; what is read counts for
+    // intact() as libvips's own reads do.
+    static bool readAt(const vips::VSource& source, qint64 offset, char* into, qint64 count);
 
     // Whether every read of the source found the file as it was when it was
     // opened: none came short (the file was cut) or failed, and the file

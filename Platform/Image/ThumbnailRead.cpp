@@ -1,5 +1,6 @@
 #include "Platform/Image/ThumbnailRead.h"
 
+#include "Platform/Image/BmpOnDemand.h"
 #include "Platform/Image/DescriptorSource.h"
 #include "Platform/Image/PixelWatch.h"
 #include "Platform/Image/WebpScaledFrame.h"
@@ -61,15 +62,50 @@ std::optional<VImage> webpThumbnail(const vips::VSource& source, int side)
     return WebpScaledFrame::decode(stored, scale, bytes, length).thumbnail_image(side, thumbnailOptions(side));
 }
 
+// A BMP, which no loader of libvips reads, scaled as its rows are decoded
+// (BmpOnDemand) into the very thumbnail of the picture decoded whole, with
+// no picture of its full size ever made; decoded whole by Qt's decoder and
+// scaled only where its rows are left to that.
+//
+// Each in a process of its own (bench/catch_preview_bench, bmpBesidePng,
+// means of 3, eight cores loaded 3-11), decoded whole -> row by row, time
+// and the program's peak, beside the same picture as a PNG: 14,142 x
+// 14,142 in a 64-byte 8-bit run-length BMP, the island's preview 9.1 s,
+// 868 MB -> 2.0 s, 220 MB (PNG 1.9 s, 224 MB), the shelf's thumbnail 5.1 s,
+// 1,125 MB -> 0.49 s, 120 MB (0.44 s, 122 MB), the text grabber's read 1.0 s,
+// 862 MB -> 1.1 s, 500 MB (1.1 s, 524 MB); 14,000 x 14,000 in 1.6 MB of
+// 4-bit runs, 10.4 s, 854 MB -> 4.3 s, 222 MB (4.5 s, 227 MB), 5.6 s,
+// 1,106 MB -> 0.51 s, 121 MB (0.45 s, 122 MB), 1.1 s, 864 MB -> 1.1 s,
+// 523 MB (1.1 s, 539 MB); the same picture as a 588 MB uncompressed 24-bit
+// BMP (its PNG as for the runs), 13.5 s, 2,028 MB -> 4.2 s, 236 MB, 8.5 s,
+// 2,007 MB -> 0.62 s, 125 MB, 4.1 s, 2,007 MB -> 1.6 s, 518 MB.
+// Small pictures gain too, so none is decoded whole for its thumbnail: a
+// 520 px thumbnail of a 24-bit BMP (best of 5, in one process) took 2.0 ms
+// for 500 x 375 (whole: 2.9), 9.0 for 1000 x 750 (12.8), 19.9 for 2000 x
+// 1500 (31.0) and 105 for 4000 x 3000 (774), the peak growing by 0.3, 1.8,
+// 1.1 and 14.9 MB (whole: 7.7, 8.1, 14.1 and 83.5); of an 8-bit run-length
+// one 1.3, 8.4, 18.8 and 117 ms (whole: 2.7, 9.9, 20.7 and 764).
+std::optional<VImage> bmpThumbnail(const vips::VSource& source, int side)
+{
+    const std::optional<BmpFile::Header> header = DescriptorSource::bmp(source);
+    if (!header)
+        return std::nullopt;
+    if (std::optional<VImage> picture = BmpOnDemand::picture(source, *header))
+        return picture->thumbnail_image(side, thumbnailOptions(side));
+    return DescriptorSource::load(source).thumbnail_image(side, thumbnailOptions(side));
+}
+
 } // namespace
 
 VImage ThumbnailRead::of(const vips::VSource& source, int side)
 {
-    std::optional<VImage> webp = webpThumbnail(source, side);
-    // A BMP, which no loader of libvips reads, is decoded whole and scaled.
-    const VImage stored = webp                            ? *webp
-                          : DescriptorSource::bmp(source) ? DescriptorSource::load(source).thumbnail_image(side, thumbnailOptions(side))
-                                                          : VImage::thumbnail_source(source, side, thumbnailOptions(side));
+    // A BMP is told first, from its header: libvips's loaders, asked
+    // whether a file is a WebP, read through a BMP in search of their own
+    // kinds; a 588 MB one's shelf thumbnail took 2.3 s asked so, 0.66 s not.
+    std::optional<VImage> thumbnail = bmpThumbnail(source, side);
+    if (!thumbnail)
+        thumbnail = webpThumbnail(source, side);
+    const VImage stored = thumbnail ? *thumbnail : VImage::thumbnail_source(source, side, thumbnailOptions(side));
     const PixelWatch watch(stored);
     const VImage held = watch.picture().copy_memory();
     watch.check();

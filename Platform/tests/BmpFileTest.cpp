@@ -2,6 +2,8 @@
 // for the pixels it declares before anything is decoded.
 #include "BmpPictures.h"
 #include "Platform/Image/BmpFile.h"
+#include "Platform/Image/BmpOnDemand.h"
+#include "Platform/Image/DescriptorSource.h"
 #include "Platform/Image/ImageLoad.h"
 #include "Platform/Image/UprightDecode.h"
 #include "Platform/Thumbnails/ThumbnailService.h"
@@ -63,6 +65,10 @@ TEST(BmpFile, OnlyASaneWholeBmpIsTaken)
         SCOPED_TRACE(row.why);
         EXPECT_FALSE(BmpFile::whole(row.bytes));
         EXPECT_FALSE(BmpFile::decode(row.bytes, ImageLoad::pixelLimit));
+        // Nor read a row at a time.
+        const vips::VSource source = vips::VSource::new_from_memory(row.bytes.constData(), size_t(row.bytes.size()));
+        const auto header = Platform::DescriptorSource::bmp(source);
+        EXPECT_FALSE(header && Platform::BmpOnDemand::picture(source, *header));
         const QString file = folder.filePath(QStringLiteral("damaged.bmp"));
         ASSERT_TRUE(BmpPictures::writeAll(file, row.bytes));
         EXPECT_FALSE(ImageLoad::stored(file));

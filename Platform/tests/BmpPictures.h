@@ -114,6 +114,120 @@ inline QByteArray alphaBmp(int width, int height, bool bitFields = true)
     return "BM" + le32(at + pixels.size()) + le32(0) + le32(at) + info + pixels;
 }
 
+// Rows of `bits`-bit pixels as a BMP stores them, bottom up (top down with
+// topDown), each padded to a whole 32-bit word; pixel(x, y) gives each
+// pixel's value, counted from the top.
+template <typename Pixel>
+inline QByteArray storedRows(int width, int height, int bits, Pixel pixel, bool topDown = false)
+{
+    const qsizetype rowBytes = (qsizetype(width) * bits + 31) / 32 * 4;
+    QByteArray rows(rowBytes * height, '\0');
+    for (int row = 0; row < height; ++row) {
+        const int y = topDown ? row : height - 1 - row;
+        auto* out = reinterpret_cast<uchar*>(rows.data()) + row * rowBytes;
+        for (int x = 0; x < width; ++x) {
+            const quint32 value = pixel(x, y);
+            if (bits < 8)
+                out[x * bits / 8] |= uchar(value << (8 - bits - x * bits % 8));
+            else
+                for (int byte = 0; byte < bits / 8; ++byte)
+                    out[qsizetype(x) * bits / 8 + byte] = uchar(value >> (8 * byte));
+        }
+    }
+    return rows;
+}
+
+// A table of `count` colours, each as a BMP stores it: blue, green, red and
+// a zero (three bytes with `entryBytes` 3).
+inline QByteArray colourTable(int count, int entryBytes = 4)
+{
+    QByteArray table;
+    for (int i = 0; i < count; ++i) {
+        table += char(40 + i * 37 % 200);
+        table += char(250 - i * 11 % 240);
+        table += char(i * 83 % 256);
+        if (entryBytes == 4)
+            table += '\0';
+    }
+    return table;
+}
+
+// A run-length BMP (8 bits, or 4) of 16 colours whose data takes every
+// turn a run-length writer takes: literal runs of odd and even lengths at
+// each row's start, runs of one index (of two alternating, in 4 bits), a
+// jump to the right within a row (every 11th row), a row ended early (every
+// 7th), a jump two rows up to the right (every 13th) and the end of the
+// picture three rows before its top. At least 40 wide.
+inline QByteArray everyTurnBmp(int width, int height, bool fourBit)
+{
+    const auto index = [](int x, int y) { return (x / 7 + y / 5) % 16; };
+    QByteArray data;
+    const auto literal = [&](int x, int y, int count) {
+        data += '\0';
+        data += char(count);
+        QByteArray values;
+        for (int i = 0; i < count; ++i) {
+            if (!fourBit)
+                values += char(index(x + i, y));
+            else if (i % 2 == 0)
+                values += char(index(x + i, y) << 4);
+            else
+                values[values.size() - 1] = char(values.back() | index(x + i, y));
+        }
+        if (values.size() % 2)
+            values += '\0';
+        data += values;
+    };
+    const auto runs = [&](int& x, int y, int until) {
+        while (x < until) {
+            const int count = std::min(until - x, 1 + (x * 7 + y * 3) % 200);
+            data += char(count);
+            data += char(fourBit ? index(x, y) << 4 | index(x + 1, y) : index(x, y));
+            x += count;
+        }
+    };
+    const int last = height - 3;
+    int x = 0;
+    for (int y = 0; y < last;) {
+        if (const int count = 3 + y % 6; x + count <= width) {
+            literal(x, y, count);
+            x += count;
+        }
+        if (y % 11 == 4 && x < width / 3) {
+            runs(x, y, width / 3);
+            data += QByteArray("\0\2\5\0", 4);
+            x += 5;
+        }
+        if (y % 13 == 5 && y + 2 < last) {
+            runs(x, y, std::max(x, width / 2));
+            data += QByteArray("\0\2\3\2", 4);
+            x += 3;
+            y += 2;
+            continue;
+        }
+        runs(x, y, y % 7 == 3 ? std::max(x, width / 2) : width);
+        data += QByteArray("\0\0", 2);
+        x = 0;
+        ++y;
+    }
+    data += QByteArray("\0\1", 2);
+    return bmp(width, height, fourBit ? 4 : 8, fourBit ? 2 : 1, colourTable(16), data);
+}
+
+// A 16 or 32-bit BMP with a Windows 5 header holding the four colour masks
+// given (red, green, blue, alpha), compressed as bit fields (3) or not (0).
+inline QByteArray windows5Bmp(int width, int height, int bits, int compression, const quint32 (&masks)[4],
+                              const QByteArray& pixels)
+{
+    QByteArray info = le32(124) + le32(width) + le32(height) + le16(1) + le16(bits) + le32(compression)
+                      + le32(pixels.size()) + le32(2835) + le32(2835) + le32(0) + le32(0);
+    for (const quint32 mask : masks)
+        info += le32(mask);
+    info += le32(0x73524742) + QByteArray(36 + 12, '\0') + le32(4) + le32(0) + le32(0) + le32(0);
+    const qint64 at = 14 + info.size();
+    return "BM" + le32(at + pixels.size()) + le32(0) + le32(at) + info + pixels;
+}
+
 inline bool writeAll(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

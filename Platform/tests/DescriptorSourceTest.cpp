@@ -288,11 +288,11 @@ TEST(DescriptorSource, APictureCutOnceItIsOpenIsWholeOrUnreadable)
         const char* suffix;
         // Whether a picture emptied once it is open for its pixels must read
         // as unreadable: the others are read whole into memory as they are
-        // opened (BMP, HEIC), or as libvips reads their header (GIF, WebP).
+        // opened (HEIC), or as libvips reads their header (GIF, WebP).
         bool emptiedIsUnreadable;
     };
     const Format formats[] = {{".jpg", true},   {".png", true},  {".gif", false}, {".webp", false},
-                              {".tif", true},   {".heic", false}, {".bmp", false}};
+                              {".tif", true},   {".heic", false}, {".bmp", true}};
     const std::string answer = TestSupport::answerOfAFreshProgram([&] {
         // With the camera's make in its metadata, which a header's reader
         // reads from further on in a HEIC.

@@ -7,11 +7,11 @@
 #include "Platform/Thumbnails/ThumbnailService.h"
 #include "TestSupport/ChildRun.h"
 #include "TestSupport/DamagedPictures.h"
+#include "TestSupport/PeakMemory.h"
 #include "TestSupport/TestPictures.h"
 
 #include <QFile>
 #include <QRect>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -27,24 +27,6 @@ namespace {
 using vips::VImage;
 
 constexpr int side = 256;
-
-// The most this process has held in memory at once, in KiB, since the
-// count was last set back to what it holds now.
-qint64 peakKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QRegularExpressionMatch found
-        = QRegularExpression(QStringLiteral("VmHWM:\\s*(\\d+) kB")).match(QString::fromLatin1(status.readAll()));
-    return found.hasMatch() ? found.captured(1).toLongLong() : -1;
-}
-
-bool peakSetBack()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
-}
 
 // Colour washes over the whole picture, quick to encode.
 VImage washes(int width, int height)
@@ -142,13 +124,13 @@ TEST(ThumbnailRead, AWebPIsDecodedAtTheSizeOfItsThumbnailOnly)
     const TestSupport::ChildOutcome outcome = TestSupport::runInChild([&]() -> std::string {
         if (Platform::ThumbnailService::picture(small, side).isNull())
             return "no thumbnail of the small WebP";
-        if (!peakSetBack())
+        if (!TestSupport::peakSetBack())
             return "the peak could not be set back";
-        const qint64 before = peakKiB();
+        const qint64 before = TestSupport::peakResidentBytes() / 1024;
         const QImage thumbnail = Platform::ThumbnailService::picture(big, side);
         if (thumbnail.isNull())
             return "no thumbnail of the big WebP";
-        return std::to_string(peakKiB() - before);
+        return std::to_string(TestSupport::peakResidentBytes() / 1024 - before);
     });
     ASSERT_TRUE(outcome.exited && outcome.status == 0) << outcome.answer;
     bool number = false;

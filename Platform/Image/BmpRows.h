@@ -1,0 +1,96 @@
+#pragma once
+
+#include "Platform/Image/BmpFile.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace Platform {
+
+// A BMP's picture a few rows at a time, decoded here from the file's bytes
+// as the rows are asked for, pixel for pixel as BmpFile::picture gives it
+// (Qt's BMP decoder, whose rules are followed here): 8-bit RGB, or RGBA
+// when the header says the picture has alpha. A picture scaled down for a
+// thumbnail never exists at full size this way: Qt's decoder makes it whole,
+// and a 64-byte BMP can hold 200 megapixels (see BmpOnDemand).
+//
+// Uncompressed rows are read where they lie in the file. Run-length data is
+// walked once first, as Qt's decoder walks it, to note where each row's data
+// starts (rows are stored bottom up, and a row's data can be found only by
+// walking all before it); a row is then decoded from there alone. Pixels the
+// data skips are the first colour. What a row alone cannot follow is left to
+// the whole decode: a run that spills past its row's padding into the rows
+// decoded before it, a literal run cut off at the end of the first row (Qt
+// reads the rest of it as commands), data that ends inside a command or has
+// no end, rows of over 4 million pixels, or so many rows noted that they
+// would take more memory than the rows save (rows under 64 pixels wide).
+class BmpRows {
+public:
+    // Reads `count` bytes of the file from `offset` into `into`: false when
+    // they cannot all be read. Called from any thread.
+    using Read = std::function<bool(qint64 offset, char* into, qint64 count)>;
+
+    // What one thread decodes with.
+    struct Scratch {
+        QByteArray bytes;            // the file's bytes for the rows at hand
+        std::vector<uchar> indices;  // one run-length row's colour indices
+    };
+
+    // The rows of the BMP whose header (BmpFile::header) is `header`, in a
+    // file `length` bytes long read by `read`; none when they are left to
+    // the whole decode (see above) or the file cannot be read.
+    static std::optional<BmpRows> of(const BmpFile::Header& header, qint64 length, Read read);
+
+    const BmpFile::Header& header() const { return m_header; }
+    int bands() const { return m_header.hasAlpha ? 4 : 3; }
+
+    // The picture's rows from `top` (counted from its top), `count` of
+    // them, their pixels from `left`, `width` of them, into `out`, whose
+    // rows lie `stride` bytes apart. False when the file could not be read.
+    bool decode(int top, int count, int left, int width, uchar* out, qsizetype stride, Scratch& scratch) const;
+
+private:
+    // Where the data of a run-length row starts: the row, counted from the
+    // bottom as it is stored, its first pixel, and the offset in the file.
+    struct RowStart {
+        int row = 0;
+        int x = 0;
+        qint64 at = 0;
+    };
+
+    BmpRows(const BmpFile::Header& header, qint64 length, Read read);
+    bool readColours();
+    bool noteRows();
+    bool decodePlain(int top, int count, int left, int width, uchar* out, qsizetype stride, Scratch& scratch) const;
+    bool decodeRuns(int top, int count, int left, int width, uchar* out, qsizetype stride, Scratch& scratch) const;
+    // The pixels of a row of colour indices (or of 16, 24 or 32-bit values
+    // as stored) from `left`, `width` of them.
+    void indexedPixels(const uchar* in, int left, int width, uchar* out) const;
+    void directPixels(const uchar* in, int left, int width, uchar* out) const;
+
+    BmpFile::Header m_header;
+    qint64 m_length = 0;
+    Read m_read;
+    qint64 m_rowBytes = 0;   // of an uncompressed row as stored, padding included
+    int m_paddedWidth = 0;   // a run-length row's colour indices, as Qt's picture pads them
+    // The colours of indices 0 to 255 as r, g, b; black past the table.
+    std::array<std::array<uchar, 3>, 256> m_colours{};
+    // Of 16, 24 and 32-bit pixels, as Qt's decoder takes them: each
+    // channel's mask, the shift that brings it down and the factor that
+    // spreads it over a byte.
+    struct Channel {
+        quint32 mask = 0;
+        int shift = 0;
+        quint32 scale = 0;
+    };
+    std::array<Channel, 4> m_channels{};  // red, green, blue, alpha
+    std::vector<RowStart> m_starts;       // by row, bottom first
+    qint64 m_runsEnd = 0;                 // just past the last command Qt's decoder reads
+};
+
+} // namespace Platform

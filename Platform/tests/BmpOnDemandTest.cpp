@@ -1,0 +1,404 @@
+// A BMP scaled as its rows are decoded (BmpOnDemand, BmpRows): every kind
+// gives the pixels of the one BMP reader (BmpFile, Qt's decoder) and the
+// thumbnail of the picture decoded whole; run-length data of any shape and
+// colour masks of any kind are read as Qt reads them, or left to the whole
+// decode; a file cut while its rows are read gives no thumbnail; and a huge
+// picture's thumbnail is made without the picture at full size.
+#include "BmpPictures.h"
+#include "Platform/App/Sanitizers.h"
+#include "Platform/Image/BmpFile.h"
+#include "Platform/Image/BmpOnDemand.h"
+#include "Platform/Image/DescriptorSource.h"
+#include "Platform/Image/ImageLoad.h"
+#include "Platform/Image/PixelWatch.h"
+#include "Platform/Image/ThumbnailRead.h"
+#include "Platform/Image/VipsRuntime.h"
+#include "Platform/Thumbnails/ThumbnailService.h"
+#include "TestSupport/ChildRun.h"
+#include "TestSupport/PeakMemory.h"
+#include "TestSupport/TestPictures.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+using Platform::BmpFile;
+using Platform::DescriptorSource;
+using Platform::ImageLoad;
+using vips::VImage;
+using vips::VOption;
+
+vips::VSource bytesSource(const QByteArray& bytes)
+{
+    return vips::VSource::new_from_memory(bytes.constData(), size_t(bytes.size()));
+}
+
+// The picture in BMP bytes a row at a time, in memory; none when it is
+// left to the whole decode. Throws when its rows cannot be made.
+std::optional<VImage> readOnDemand(const QByteArray& bytes)
+{
+    if (!Platform::VipsRuntime::ensureStarted())
+        return std::nullopt;
+    const vips::VSource source = bytesSource(bytes);
+    const auto header = DescriptorSource::bmp(source);
+    if (!header)
+        return std::nullopt;
+    const auto picture = Platform::BmpOnDemand::picture(source, *header);
+    if (!picture)
+        return std::nullopt;
+    return Platform::PixelWatch::run(*picture, [](const VImage& rows) { return rows.copy_memory(); });
+}
+
+// The largest difference of one sample; -1 when the pictures differ in size or bands.
+double largestSampleDifference(const VImage& a, const VImage& b)
+{
+    if (a.width() != b.width() || a.height() != b.height() || a.bands() != b.bands())
+        return -1;
+    return (a.cast(VIPS_FORMAT_INT) - b.cast(VIPS_FORMAT_INT)).abs().max();
+}
+
+// As ThumbnailRead scales a picture.
+VImage scaledAsThumbnail(const VImage& picture, int side)
+{
+    VOption* const options = VImage::option()->set("height", side)->set("size", VIPS_SIZE_DOWN);
+    return picture.thumbnail_image(side, options->set("no_rotate", true)).copy_memory();
+}
+
+// An odd width pads every kind's rows.
+constexpr int kindWidth = 601;
+constexpr int kindHeight = 403;
+
+quint32 mixedValue(int x, int y) { return quint32(x) * 2654435761u ^ quint32(y) * 40503u; }
+quint32 diagonalIndex(int x, int y) { return quint32(x + 3 * y) % 256; }
+
+// A BMP of the kinds' size, `bits` a pixel, compressed as `compression`,
+// with the table (or masks) given and each pixel's value from `pixel`.
+template <typename Pixel>
+QByteArray kindBmp(int bits, int compression, const QByteArray& table, Pixel pixel, bool topDown = false)
+{
+    return BmpPictures::bmp(kindWidth, topDown ? -kindHeight : kindHeight, bits, compression, table,
+                            BmpPictures::storedRows(kindWidth, kindHeight, bits, pixel, topDown));
+}
+
+QByteArray colourMasks(quint32 red, quint32 green, quint32 blue)
+{
+    return BmpPictures::le32(red) + BmpPictures::le32(green) + BmpPictures::le32(blue);
+}
+
+QByteArray os2HeaderBmp()
+{
+    const QByteArray table = BmpPictures::colourTable(256, 3);
+    const QByteArray rows = BmpPictures::storedRows(kindWidth, kindHeight, 8, diagonalIndex);
+    const qint64 at = 14 + 12 + table.size();
+    return "BM" + BmpPictures::le32(at + rows.size()) + BmpPictures::le32(0) + BmpPictures::le32(at)
+           + BmpPictures::le32(12) + BmpPictures::le16(kindWidth) + BmpPictures::le16(kindHeight)
+           + BmpPictures::le16(1) + BmpPictures::le16(8) + table + rows;
+}
+
+QByteArray drawnBmp(QImage::Format format)
+{
+    return BmpPictures::qtBmp(BmpPictures::drawn(kindWidth, kindHeight, format));
+}
+
+struct BmpKind {
+    const char* name;
+    std::function<QByteArray()> bytes;
+};
+
+const BmpKind bmpKinds[] = {
+    {"24-bit", [] { return drawnBmp(QImage::Format_RGB32); }},
+    // Qt writes a picture of up to 16 colours in 4 bits.
+    {"4-bit indexed", [] { return drawnBmp(QImage::Format_Indexed8); }},
+    {"8-bit indexed", [] { return kindBmp(8, 0, BmpPictures::colourTable(256), diagonalIndex); }},
+    {"8-bit indexed past its table",
+     [] { return kindBmp(8, 0, BmpPictures::colourTable(20), [](int x, int y) { return quint32(x / 3 + y) % 40; }); }},
+    {"1-bit", [] { return drawnBmp(QImage::Format_Mono); }},
+    {"1-bit of one colour",
+     [] {
+         return kindBmp(1, 0, BmpPictures::colourTable(1), [](int x, int y) { return quint32(x / 5 ^ y / 3) & 1; });
+     }},
+    {"8-bit run-length", [] { return BmpPictures::runLengthBmp(kindWidth, kindHeight); }},
+    {"8-bit run-length that skips", [] { return BmpPictures::skippingBmp(kindWidth, kindHeight); }},
+    {"8-bit run-length of every turn", [] { return BmpPictures::everyTurnBmp(kindWidth, kindHeight, false); }},
+    {"4-bit run-length of every turn", [] { return BmpPictures::everyTurnBmp(kindWidth, kindHeight, true); }},
+    {"16-bit", [] { return kindBmp(16, 0, {}, mixedValue); }},
+    {"16-bit bit fields, 5-6-5", [] { return kindBmp(16, 3, colourMasks(0xF800, 0x07E0, 0x001F), mixedValue); }},
+    {"32-bit bit fields of 10 bits",
+     [] { return kindBmp(32, 3, colourMasks(0x3FF00000, 0x000FFC00, 0x000003FF), mixedValue); }},
+    {"32-bit, its fourth byte unused", [] { return kindBmp(32, 0, {}, mixedValue); }},
+    {"32-bit with alpha", [] { return BmpPictures::alphaBmp(kindWidth, kindHeight); }},
+    {"32-bit with alpha, no bit fields", [] { return BmpPictures::alphaBmp(kindWidth, kindHeight, false); }},
+    {"24-bit top down", [] { return kindBmp(24, 0, {}, mixedValue, true); }},
+    {"8-bit after an OS/2 1.x header", os2HeaderBmp},
+};
+
+// From memory and from a file: the pixels are the whole decode's, and the
+// thumbnail ThumbnailRead makes a row at a time is the whole picture's
+// scaled as before.
+TEST(BmpOnDemand, EveryKindGivesTheWholeDecodesPixelsAndThumbnail)
+{
+    constexpr int side = 200;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const BmpKind& kind : bmpKinds) {
+        SCOPED_TRACE(kind.name);
+        const QByteArray bytes = kind.bytes();
+        const auto whole = BmpFile::picture(bytes, ImageLoad::pixelLimit);
+        ASSERT_TRUE(whole);
+        const auto rows = readOnDemand(bytes);
+        ASSERT_TRUE(rows) << "left to the whole decode";
+        EXPECT_EQ(largestSampleDifference(*rows, *whole), 0);
+        EXPECT_EQ(rows->interpretation(), whole->interpretation());
+        EXPECT_DOUBLE_EQ(rows->xres(), whole->xres());
+
+        const VImage expected = scaledAsThumbnail(*whole, side);
+        EXPECT_LE(largestSampleDifference(Platform::ThumbnailRead::of(bytesSource(bytes), side), expected), 1);
+        const QString file = folder.filePath(QStringLiteral("picture.bmp"));
+        ASSERT_TRUE(BmpPictures::writeAll(file, bytes));
+        for (const auto use : {DescriptorSource::Use::preview, DescriptorSource::Use::pixels}) {
+            const auto source = DescriptorSource::open(file, use);
+            ASSERT_TRUE(source);
+            EXPECT_LE(largestSampleDifference(Platform::ThumbnailRead::of(*source, side), expected), 1);
+            EXPECT_TRUE(DescriptorSource::intact(*source));
+        }
+    }
+}
+
+// Run-length data as it comes: runs and literal runs of any length, ends of
+// rows, jumps and ends of the picture in any order, in pictures of any
+// size, so that runs pass their row's end, literal runs are cut off, jumps
+// leave the picture and data ends where it should not. What the rows take
+// is what Qt's decoder gives, pixel for pixel; the rest is left to it.
+TEST(BmpOnDemand, RunLengthDataOfAnyShapeIsReadAsQtReadsItOrLeftToIt)
+{
+    QRandomGenerator random(20'240'611);
+    int decoded = 0;
+    int taken = 0;
+    for (int round = 0; round < 600; ++round) {
+        const int wide = 1 + int(random.bounded(40));
+        const int high = 1 + int(random.bounded(40));
+        const bool fourBit = random.bounded(2) == 1;
+        const auto upTo = [&](int most) { return 1 + int(random.bounded(std::max(most, 1))); };
+        QByteArray data;
+        // Runs fit what is left of their row, but in a third of the pictures,
+        // where one in eight is of any length.
+        const bool wild = random.bounded(3) == 0;
+        int x = 0;
+        const auto length = [&](int least) {
+            const int room = wide - x;
+            return (wild && random.bounded(8) == 0) || room < least ? std::min(255, least - 1 + upTo(300))
+                                                                    : std::min(255, least - 1 + upTo(room - least + 1));
+        };
+        const int commands = int(random.bounded(6 * high));
+        for (int i = 0; i < commands; ++i) {
+            int what = int(random.bounded(20));
+            // A row that is full ends.
+            if (!wild && what < 14 && wide - x < (what < 10 ? 1 : 3))
+                what = 14;
+            if (what < 10) {
+                const int count = length(1);
+                data += char(count);
+                data += char(random.bounded(256));
+                x += count;
+            } else if (what < 14) {
+                const int count = length(3);
+                data += '\0';
+                data += char(count);
+                const int bytes = fourBit ? (count + 1) / 2 : count;
+                for (int b = 0; b < bytes + bytes % 2; ++b)
+                    data += char(random.bounded(256));
+                x += count;
+            } else if (what < 18) {
+                data += QByteArray("\0\0", 2);
+                x = 0;
+            } else if (what < 19) {
+                const int right = int(random.bounded(wide + 2));
+                data += QByteArray("\0\2", 2);
+                data += char(right);
+                data += char(random.bounded(4));
+                x = std::min(x + right, wide - 1);
+            } else if (random.bounded(4) == 0) {
+                data += QByteArray("\0\1", 2);
+            }
+        }
+        if (random.bounded(10) != 0)
+            data += QByteArray("\0\1", 2);
+        const int colours = fourBit ? 16 : 1 + int(random.bounded(256));
+        const QByteArray bytes =
+            BmpPictures::bmp(wide, high, fourBit ? 4 : 8, fourBit ? 2 : 1, BmpPictures::colourTable(colours), data);
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        const auto whole = BmpFile::picture(bytes, ImageLoad::pixelLimit);
+        decoded += whole ? 1 : 0;
+        std::optional<VImage> rows;
+        EXPECT_NO_THROW(rows = readOnDemand(bytes));
+        if (!rows) {
+            EXPECT_TRUE(wild || !whole) << "a picture whose runs all fit their rows left to the whole decode";
+            continue;
+        }
+        ++taken;
+        ASSERT_TRUE(whole) << "taken a row at a time, refused whole";
+        EXPECT_EQ(largestSampleDifference(*rows, *whole), 0);
+    }
+    std::printf("[   RUNS   ] %d of %d decoded whole taken a row at a time\n", taken, decoded);
+    EXPECT_GT(decoded, 200);
+    EXPECT_GT(taken, decoded / 2) << "of " << decoded << " decoded whole, taken a row at a time";
+}
+
+// Masks of any bits, any number of them, contiguous or not, wider than 8
+// bits or none, with alpha or not, over any pixels.
+TEST(BmpOnDemand, ColourMasksOfAnyKindAreReadAsQtReadsThem)
+{
+    QRandomGenerator random(19'700'101);
+    int refused = 0;
+    const auto mask = [&]() -> quint32 {
+        switch (random.bounded(12)) {
+        case 0: return 0;
+        case 1: return random.generate();
+        case 2: return 0xFFFFFFFF;
+        default: {
+            const int bits = 1 + int(random.bounded(16));
+            return quint32(((quint64(1) << bits) - 1) << random.bounded(33 - bits));
+        }
+        }
+    };
+    for (int round = 0; round < 300; ++round) {
+        const int wide = 1 + int(random.bounded(30));
+        const int high = 1 + int(random.bounded(30));
+        const int bits = random.bounded(2) ? 32 : 16;
+        const auto anyValue = [&](int, int) { return random.generate(); };
+        const QByteArray pixels = BmpPictures::storedRows(wide, high, bits, anyValue);
+        const quint32 masks[4] = {mask(), mask(), mask(), random.bounded(3) ? mask() : 0xFF000000u};
+        QByteArray bytes;
+        switch (random.bounded(3)) {
+        case 0:
+            bytes = BmpPictures::bmp(wide, high, bits, 3, colourMasks(masks[0], masks[1], masks[2]), pixels);
+            break;
+        case 1: bytes = BmpPictures::windows5Bmp(wide, high, bits, 3, masks, pixels); break;
+        default: bytes = BmpPictures::windows5Bmp(wide, high, bits, 0, masks, pixels); break;
+        }
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        const auto whole = BmpFile::picture(bytes, ImageLoad::pixelLimit);
+        const auto rows = readOnDemand(bytes);
+        ASSERT_EQ(rows.has_value(), whole.has_value());
+        if (rows) {
+            EXPECT_EQ(largestSampleDifference(*rows, *whole), 0);
+        }
+        refused += whole ? 0 : 1;
+    }
+    EXPECT_GT(refused, 0) << "no mask of all 32 bits";
+    EXPECT_LT(refused, 150);
+}
+
+// Cut to half once opened, for a preview and for the pixels: the rows past
+// the cut cannot be read, and the thumbnail is none, however far the
+// reading went.
+TEST(BmpOnDemand, ABmpCutWhileItsRowsAreReadGivesNoThumbnail)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("cut.bmp"));
+    const QByteArray name = QFile::encodeName(file);
+    for (const char* kind : {"24-bit", "8-bit run-length of every turn"}) {
+        SCOPED_TRACE(kind);
+        const auto found = std::find_if(std::begin(bmpKinds), std::end(bmpKinds),
+                                        [&](const BmpKind& one) { return qstrcmp(one.name, kind) == 0; });
+        ASSERT_NE(found, std::end(bmpKinds));
+        const QByteArray bytes = found->bytes();
+        for (const auto use : {DescriptorSource::Use::preview, DescriptorSource::Use::pixels}) {
+            ASSERT_TRUE(BmpPictures::writeAll(file, bytes));
+            const auto source = DescriptorSource::open(file, use);
+            ASSERT_TRUE(source);
+            ASSERT_EQ(::truncate(name.constData(), bytes.size() / 2), 0);
+            bool made = false;
+            try {
+                Platform::ThumbnailRead::of(*source, 200);
+                made = true;
+            } catch (const vips::VError&) {
+                vips_error_clear();
+            }
+            EXPECT_FALSE(made && DescriptorSource::intact(*source));
+        }
+    }
+}
+
+// Pictures of 200 megapixels in small BMPs: 14,142 x 14,142 in a 64-byte
+// 8-bit run-length BMP that holds only its end (all of it the first
+// colour), and 14,000 x 14,000 in 1.6 MB of 4-bit runs. In a fresh process,
+// with libvips started on a smaller BMP's thumbnail first and held to four
+// workers (each holds the rows it shrinks), the island's preview of each
+// grows the process by less than a byte a pixel at its peak: the picture
+// is never held whole. Decoded whole, as they once were, they grew it by
+// 799 and 783 MB; a row at a time, by 63 to 89 MB (8 workers: 122 and 119).
+TEST(BmpOnDemand, AHugePicturesThumbnailNeverHoldsItAtFullSize)
+{
+    TestSupport::CaseFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString small = folder.filePath(QStringLiteral("small.bmp"));
+    const struct {
+        const char* name;
+        int side;
+        std::function<QByteArray(int)> bytes;
+    } huge[] = {
+        {"ends.bmp", 14'142,
+         [](int side) {
+             return BmpPictures::bmp(side, side, 8, 1, BmpPictures::colourTable(2), QByteArray("\0\1", 2));
+         }},
+        {"runs.bmp", 14'000, [](int side) { return TestSupport::runLengthBmp(side, side); }},
+    };
+    if (!folder.inherited()) {
+        ASSERT_TRUE(BmpPictures::writeAll(small, BmpPictures::runLengthBmp(1200, 1000)));
+        for (const auto& picture : huge)
+            ASSERT_TRUE(BmpPictures::writeAll(folder.filePath(QString::fromLatin1(picture.name)),
+                                              picture.bytes(picture.side)));
+    }
+    ASSERT_EQ(QFile(folder.filePath(QStringLiteral("ends.bmp"))).size(), 64);
+    // What each grew the process by at its peak, in bytes, one a line.
+    const TestSupport::ChildOutcome outcome = TestSupport::runInChild([&]() -> std::string {
+        if (!Platform::VipsRuntime::ensureStarted())
+            return "libvips did not start";
+        vips_concurrency_set(4);
+        if (Platform::ThumbnailService::picture(small, 520).isNull())
+            return "no thumbnail of the small BMP";
+        std::string grown;
+        for (const auto& picture : huge) {
+            if (!TestSupport::peakSetBack())
+                return "the peak could not be set back";
+            const qint64 before = TestSupport::peakResidentBytes();
+            const QString path = folder.filePath(QString::fromLatin1(picture.name));
+            const QImage thumbnail = Platform::ThumbnailService::picture(path, 520);
+            if (thumbnail.size() != QSize(520, 520))
+                return std::string("no thumbnail of ") + picture.name;
+            grown += std::to_string(TestSupport::peakResidentBytes() - before) + "\n";
+        }
+        return grown;
+    }, {}, std::chrono::seconds(90 * Platform::Sanitizers::slowdown));
+    ASSERT_TRUE(outcome.exited && outcome.status == 0) << outcome.answer;
+    const QList<QByteArray> grown = QByteArray::fromStdString(outcome.answer).trimmed().split('\n');
+    ASSERT_EQ(grown.size(), qsizetype(std::size(huge))) << outcome.answer;
+    for (size_t i = 0; i < std::size(huge); ++i) {
+        SCOPED_TRACE(huge[i].name);
+        bool number = false;
+        const qint64 grew = grown[qsizetype(i)].toLongLong(&number);
+        ASSERT_TRUE(number) << outcome.answer;
+        std::printf("[   PEAK   ] %s grew %lld MB\n", huge[i].name, static_cast<long long>(grew / 1'000'000));
+        // A sanitizer's runtime keeps freed memory aside and adds its own to every block.
+        const qint64 pixels = qint64(huge[i].side) * huge[i].side;
+        EXPECT_TRUE(Platform::Sanitizers::present || grew < pixels)
+            << "grew " << grew / 1'000'000 << " MB at its peak for " << pixels / 1'000'000 << " megapixels";
+    }
+}
+
+} // namespace
