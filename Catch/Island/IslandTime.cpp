@@ -15,6 +15,7 @@ void IslandTime::restart(double seconds)
 {
     m_live = FilmClock();
     m_live.advance(seconds);
+    m_changedAt.reset();
 }
 
 double IslandTime::now() const
@@ -33,7 +34,7 @@ double IslandTime::value(const QString& name, double target, const Platform::Cur
         return m_film->value(name, target, curve, delay, initial);
     if (m_still)
         return target;
-    return m_live.value(name, target, curve, delay, entersLive ? initial : std::nullopt);
+    return m_live.value(name, target, curve, delay, entersLive ? initial : std::nullopt, m_changedAt);
 }
 
 bool IslandTime::moving() const
