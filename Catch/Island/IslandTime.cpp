@@ -9,6 +9,12 @@ namespace {
 constexpr double kRestDistance = 1e-3;
 constexpr double kRestSpeed = 1e-2;
 
+bool atRest(const Platform::Track& track)
+{
+    return track.start <= track.time && std::abs(track.x - track.target) <= kRestDistance &&
+           std::abs(track.v) <= kRestSpeed;
+}
+
 } // namespace
 
 void IslandTime::restart(double seconds)
@@ -40,12 +46,24 @@ double IslandTime::value(const QString& name, double target, const Platform::Cur
 bool IslandTime::moving() const
 {
     for (const Platform::Track& track : m_live.tracks()) {
-        if (track.start > track.time)
-            return true;
-        if (std::abs(track.x - track.target) > kRestDistance || std::abs(track.v) > kRestSpeed)
+        if (!atRest(track))
             return true;
     }
     return false;
+}
+
+bool IslandTime::resting(const QString& prefix) const
+{
+    if (m_film)
+        return false;
+    if (m_still)
+        return true;
+    const QHash<QString, Platform::Track>& tracks = m_live.tracks();
+    for (auto it = tracks.begin(); it != tracks.end(); ++it) {
+        if (it.key().startsWith(prefix) && !atRest(it.value()))
+            return false;
+    }
+    return true;
 }
 
 } // namespace Catch

@@ -62,6 +62,10 @@ public:
     // Whether any live value is still on its way, as it was last brought
     // up, so the panel keeps drawing.
     bool moving() const;
+    // Whether every value whose name begins with the prefix is at rest, as
+    // it was last brought up: still pictures' always are, the film's are
+    // never taken to be (it is drawn afresh at every time it is asked for).
+    bool resting(const QString& prefix) const;
 
 private:
     FilmClock* m_film = nullptr;
