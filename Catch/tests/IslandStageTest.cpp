@@ -369,10 +369,10 @@ protected:
 
 } // namespace
 
-// On the panel, a change after a rest is drawn at once, and the changes that
-// follow it at the next screen refresh, however many come before it; a
-// tremble on the aimed tile of the island at rest draws that tile's area
-// alone, and a pointer back where the tile was last drawn for draws nothing.
+// On the panel, a move of the pointer on the aimed tile is drawn at the next
+// screen refresh, however many come before it, and draws that tile's area
+// alone; a pointer back where the tile was last drawn for draws nothing. Any
+// other change after a rest is drawn at once.
 TEST_F(IslandStage, LiveATrembleOnTheAimedTileDrawsThatTileAloneOnceARefresh)
 {
     model.flat = false;
@@ -397,34 +397,29 @@ TEST_F(IslandStage, LiveATrembleOnTheAimedTileDrawsThatTileAloneOnceARefresh)
     ASSERT_FALSE(link.isRunning()) << "the island never came to rest";
 
     PaintLog log(*stage);
-    const QRectF tile = model.frames().value(NotchModel::Target::tileAt(1));
-    const auto tileAlone = [&](const QRegion& region) {
-        const QRect area = region.boundingRect();
-        return area.contains(tile.toAlignedRect()) && area.width() * area.height() < stage->width() * stage->height() / 4;
-    };
     model.setLean(QSizeF(0.14, 0.1));
-    QCoreApplication::processEvents();
-    ASSERT_EQ(log.regions.size(), 1) << "a move after a rest is drawn at once";
-    EXPECT_TRUE(tileAlone(log.regions.last())) << "the tile and what lies around it alone";
     model.setLean(QSizeF(0.16, 0.1));
     model.setLean(QSizeF(0.18, 0.12));
     QCoreApplication::processEvents();
-    EXPECT_EQ(log.regions.size(), 1) << "the moves after it are drawn at the next refresh, not on every move";
+    EXPECT_TRUE(log.regions.isEmpty()) << "drawn at the next refresh, not on every move";
     refresh();
-    ASSERT_EQ(log.regions.size(), 2) << "two moves, one refresh";
-    EXPECT_TRUE(tileAlone(log.regions.last()));
+    ASSERT_EQ(log.regions.size(), 1) << "three moves, one refresh";
+    const QRect area = log.regions.first().boundingRect();
+    const QRectF tile = model.frames().value(NotchModel::Target::tileAt(1));
+    EXPECT_TRUE(area.contains(tile.toAlignedRect())) << "the tile is drawn";
+    EXPECT_LT(area.width() * area.height(), stage->width() * stage->height() / 4) << "and what lies around it alone";
 
     // Two moves that end where the tile was last drawn for leave nothing to draw.
     model.setLean(QSizeF(0.2, 0.1));
     model.setLean(QSizeF(0.18, 0.12));
     refresh();
-    EXPECT_EQ(log.regions.size(), 2);
+    EXPECT_EQ(log.regions.size(), 1);
     EXPECT_FALSE(link.isRunning()) << "nothing moves: the refreshes stop";
 
     // Anything else changes the whole island, at once after a rest.
     model.setHovered(2);
     QCoreApplication::processEvents();
-    ASSERT_EQ(log.regions.size(), 3);
+    ASSERT_EQ(log.regions.size(), 2);
     EXPECT_EQ(log.regions.last().boundingRect(), stage->rect());
 }
 
