@@ -18,16 +18,18 @@
 // compare) instead of the one built beside this bench.
 //
 // Before the island drew a change after a rest at once, its values started
-// from the change and every tile kept its card (against the build before,
-// 40 hops each, from a GTK-like source, alternately, the machine shared):
-//   idle (load 4-11 on 8 cores): median 30.0 and 33.4 ms, worst 66.1 and
-//     65.7; now 25.1 and 25.9, worst 35.6 and 98.7 (one hop of 40 over 50);
-//   held to cores 2 and 3, the six others busy (stress-ng, as any program):
-//     median 26.8 and 26.4, worst 58.9 and 45.4; now 20.6 and 19.3, worst
-//     44.5 and 57.3;
-//   every core busy (stress-ng --cpu 8, load 15-19): median 81.4 and 75.5,
-//     worst 183 and 174 (13 and 15 hops of 40 over 100 ms); now 52.7 and
-//     51.6, worst 133 and 108 (2 and 2 over 100).
+// from the change and every tile kept its card, and after (40 hops a run,
+// from a GTK-like source, builds before and after run in turn on the shared
+// machine):
+//   idle (load 2-11 on 8 cores): median 30.0, 33.4 and 30.1 ms, worst 66.1,
+//     65.7 and 52.1; after, median 25.1, 25.9, 24.0 and 24.7, worst 35.6,
+//     98.7, 32.9 and 32.0 (one hop of the 160 over 50 ms);
+//   held to cores 2 and 3, the six others busy (stress-ng at the usual
+//     priority): median 26.8, 26.4 and 24.9, worst 58.9, 45.4 and 54.1;
+//     after, 20.6, 19.3 and 23.5, worst 44.5, 57.3 and 36.9;
+//   every core busy (stress-ng --cpu 8, load 8-19): median 81.4, 75.5 and
+//     68.9, worst 183, 174 and 141 (13, 15 and 7 hops of 40 over 100 ms);
+//     after, 52.7, 51.6 and 48.3, worst 133, 108 and 96 (2, 2 and none).
 // The header settles on the new job about 0.4 s after the stop, as its
 // spring takes it, before and after.
 

@@ -108,12 +108,14 @@ void NotchStage::requestFrame(const std::optional<QRegion>& part)
         m_ownLink = std::make_unique<Platform::TimerDisplayLink>(screen());
         m_link = m_ownLink.get();
     }
-    // A change of the island after a rest is drawn at once; the pointer's
-    // moves on the aimed tile (a part), and whatever else changes before the
-    // next refresh, at that refresh. (Trembling on a tile, each move drawn at
-    // once after a refresh that had nothing to draw cost 1.50 ms of
-    // processor a move, bench/notch_tremble_bench.cpp at load about 30 on 8
-    // cores, against 0.64 kept to the refreshes.)
+    // A change of the island after a rest is drawn at once, not a refresh
+    // later: a hop from tile to tile shows before anything else happens
+    // (CatcherLive's hopping drags). The pointer's moves on the aimed tile
+    // (a part), and whatever else changes before the next refresh, wait for
+    // that refresh. (Trembling on a tile with each move drawn at once after
+    // a refresh that had nothing to draw cost 1.50 ms of processor a move,
+    // bench/notch_tremble_bench.cpp at load about 30 on 8 cores, against
+    // 0.47-0.64 kept to the refreshes.)
     if (!m_link->isRunning()) {
         m_link->start([this] { tick(); });
         if (!part) {
