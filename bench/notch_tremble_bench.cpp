@@ -28,10 +28,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QRadialGradient>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -42,29 +38,6 @@
 #include <vector>
 
 namespace {
-
-// A photo as a phone takes it: 4000 × 3000, sky, sun and hills, as a JPEG.
-bool writePhoto(const QString& path)
-{
-    QImage image(4000, 3000, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient sky(0, 0, 0, 3000);
-    sky.setColorAt(0, QColor(32, 60, 120));
-    sky.setColorAt(0.6, QColor(250, 186, 120));
-    sky.setColorAt(1, QColor(60, 80, 40));
-    p.fillRect(image.rect(), sky);
-    QRadialGradient sun(QPointF(2600, 1300), 500);
-    sun.setColorAt(0, QColor(255, 240, 200));
-    sun.setColorAt(1, QColor(255, 200, 120, 0));
-    p.fillRect(image.rect(), sun);
-    p.setPen(Qt::NoPen);
-    for (int i = 0; i < 12; ++i) {
-        p.setBrush(QColor(40 + 8 * i, 70 + 5 * i, 30 + 3 * i));
-        p.drawEllipse(QPointF(i * 380.0, 2600 + (i % 3) * 60), 900, 520);
-    }
-    p.end();
-    return image.save(path, "JPEG", 90);
-}
 
 // One stretch of time: what the program spent over it.
 struct Stretch {
@@ -145,7 +118,7 @@ int drive(const QStringList& arguments)
         return 1;
     }
     const QString photo = stage.work() + QStringLiteral("/IMG_2041.jpg");
-    if (!writePhoto(photo)) {
+    if (!NotchBench::writePhoto(photo)) {
         out << "the photo could not be written\n";
         return 1;
     }

@@ -69,10 +69,10 @@ void GridFace::paint(QPainter& painter, const NotchModel& model, const Layout& l
     const std::optional<int> hovered = model.hovered();
     for (const TileView::Layout& tile : layout.tiles)
         if (tile.index != hovered && tile.index != leaveOut)
-            TileView::paint(painter, model, tile, time);
+            TileView::paint(painter, model, tile, time, &m_kept[tile.index]);
     for (const TileView::Layout& tile : layout.tiles)
         if (tile.index == hovered && tile.index != leaveOut)
-            TileView::paint(painter, model, tile, time);
+            TileView::paint(painter, model, tile, time, &m_kept[tile.index]);
 }
 
 } // namespace Catch

@@ -43,6 +43,8 @@ public:
 
 private:
     Header m_header;
+    // What each tile kept of itself at the last refresh, by index.
+    QHash<int, TileView::Kept> m_kept;
 };
 
 } // namespace Catch

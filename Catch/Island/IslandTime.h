@@ -31,6 +31,15 @@ public:
 
     // Moves the live time on (an earlier time changes nothing).
     void setNow(double seconds) { m_live.advance(seconds); }
+    // What the views show changed at the live time now: a live value whose
+    // target this change moved starts on its way from now, not from when it
+    // is first drawn, so the first frame after a change already shows the
+    // change under way (the frame comes later: a refresh, a slow drawing, a
+    // busy machine). Until drawn() the values are drawn that way.
+    void changed() { m_changedAt = m_live.now(); }
+    // Every value has been drawn since the change: later targets (a view
+    // that changes its own with time) start when they are drawn.
+    void drawn() { m_changedAt.reset(); }
     // Starts the live values afresh at a time, on a clock of another origin.
     void restart(double seconds);
     // The time the views draw at: the film's, the live one, or 0 when still.
@@ -53,10 +62,15 @@ public:
     // Whether any live value is still on its way, as it was last brought
     // up, so the panel keeps drawing.
     bool moving() const;
+    // Whether every value whose name begins with the prefix is at rest, as
+    // it was last brought up: still pictures' always are, the film's are
+    // never taken to be (it is drawn afresh at every time it is asked for).
+    bool resting(const QString& prefix) const;
 
 private:
     FilmClock* m_film = nullptr;
     FilmClock m_live;
+    std::optional<double> m_changedAt;
     bool m_still = false;
 };
 

@@ -66,9 +66,10 @@ void NotchStage::setDisplayLink(Platform::DisplayLink* link)
 
 void NotchStage::changed()
 {
-    // Live values move from the moment of the change; the time is read here,
-    // never while drawing.
+    // Live values move from the moment of the change; the time is read here
+    // and as a frame begins, never while drawing.
     m_time.setNow(m_clock->seconds());
+    m_time.changed();
     m_underlay.reset();
     m_drawnSinceChange = false;
     // The frames follow the model at once, so the catcher's hit tests do not
@@ -103,17 +104,29 @@ void NotchStage::requestFrame(const std::optional<QRegion>& part)
         update();
         return;
     }
-    if (part)
-        m_pending |= *part;
-    else
-        m_wholePending = true;
-    // Whatever else changes before the next refresh is drawn with it.
     if (!m_link) {
         m_ownLink = std::make_unique<Platform::TimerDisplayLink>(screen());
         m_link = m_ownLink.get();
     }
-    if (!m_link->isRunning())
+    // A change of the island after a rest is drawn at once, not a refresh
+    // later: a hop from tile to tile shows before anything else happens
+    // (CatcherLive's hopping drags). The pointer's moves on the aimed tile
+    // (a part), and whatever else changes before the next refresh, wait for
+    // that refresh. (Trembling on a tile with each move drawn at once after
+    // a refresh that had nothing to draw cost 1.50 ms of processor a move,
+    // bench/notch_tremble_bench.cpp at load about 30 on 8 cores, against
+    // 0.47-0.64 kept to the refreshes.)
+    if (!m_link->isRunning()) {
         m_link->start([this] { tick(); });
+        if (!part) {
+            update();
+            return;
+        }
+    }
+    if (part)
+        m_pending |= *part;
+    else
+        m_wholePending = true;
 }
 
 void NotchStage::report(const QHash<NotchTarget, QRectF>& frames)
@@ -134,6 +147,7 @@ void NotchStage::draw(QPainter& painter)
 {
     drawStage(painter, std::nullopt);
     m_drawnSinceChange = true;
+    m_time.drawn();
     keepMoving();
 }
 
@@ -158,12 +172,10 @@ void NotchStage::keepMoving()
     if (live)
         m_time.catchUp();
     m_moving = live && (m_time.moving() || filling);
-    const bool pending = m_wholePending || !m_pending.isEmpty();
-    if (!m_moving && !pending) {
-        if (m_link && m_link->isRunning())
-            m_link->stop();
+    // With nothing moving the link runs on to the next refresh, which draws
+    // what changed meanwhile or stops it.
+    if (!m_moving)
         return;
-    }
     if (!m_link) {
         m_ownLink = std::make_unique<Platform::TimerDisplayLink>(screen());
         m_link = m_ownLink.get();
@@ -245,6 +257,9 @@ void NotchStage::paintOverUnderlay(QPainter& painter)
 
 void NotchStage::paintEvent(QPaintEvent*)
 {
+    // A frame shows the time it is drawn at.
+    if (!m_film)
+        m_time.setNow(m_clock->seconds());
     QPainter painter(this);
     // Nothing but the lean has changed since the picture under the aimed
     // tile was drawn (any other change lets it go): the tile alone is drawn

@@ -29,10 +29,11 @@ class NotchMotion;
 // Everything drawn inside the notch panel, in the panel's own 860 × 560
 // space with the notch's centre at x = 430: the liquid joined to the notch,
 // and over it the island with its face. It redraws whenever the model or the
-// motion publish, at most once a screen refresh however many changes come in
-// between, reports the frames of its tiles and ways into the model for the
-// catcher's hit tests, offers the island's context menu, and on the done
-// face runs "Show", "Undo" and dragging the result out. The catcher's panel
+// motion publish: a change after a rest at once, then at most once a screen
+// refresh however many changes come in between. It reports the frames of its
+// tiles and ways into the model for the catcher's hit tests, offers the
+// island's context menu, and on the done face runs "Show", "Undo" and
+// dragging the result out. The catcher's panel
 // hosts it; the notch pictures and the film draw it off screen.
 class NotchStage : public QWidget {
     Q_OBJECT

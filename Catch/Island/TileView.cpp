@@ -71,6 +71,9 @@ QRect visible(const QImage& picture)
 
 QString track(int index, const char* suffix) { return QStringLiteral("tile%1.%2").arg(index).arg(QLatin1String(suffix)); }
 
+// The prefix of a tile's preview's own moving values.
+QString previewTracks(int index) { return QStringLiteral("tile%1.shows.").arg(index); }
+
 // Which job the tile names: the aimed way while lit or working, else its own.
 CatchJob shownJob(const NotchModel& model, const NotchChoice& choice, bool litOrWorking)
 {
@@ -138,7 +141,7 @@ void drawContent(QPainter& p, const NotchModel& model, const TileView::Layout& l
                               model.facts(),
                               states.active,
                               look.preview,
-                              QStringLiteral("tile%1.").arg(index),
+                              previewTracks(index),
                               tint,
                               choice.job.job.symbol};
     preview.paint(p, layout.preview, time);
@@ -193,6 +196,14 @@ void finishCard(QPainter& p, const NotchModel& model, const TileView::Layout& la
 }
 
 } // namespace
+
+bool operator==(const TileView::Drawn& a, const TileView::Drawn& b)
+{
+    constexpr double kSame = 1e-3;
+    return a.frame == b.frame && a.scale == b.scale && a.choice == b.choice && a.shown == b.shown &&
+           a.active == b.active && a.badge == b.badge && a.way == b.way && a.facts == b.facts &&
+           std::abs(a.lit - b.lit) <= kSame && std::abs(a.preview - b.preview) <= kSame;
+}
 
 TileView::States TileView::states(const NotchModel& model, int index)
 {
@@ -340,15 +351,23 @@ void TileView::paint(QPainter& painter, const NotchModel& model, const Layout& l
     const qreal margin = lit > 0 ? kShadowMargin : kMotionMargin;
     const QRectF around = layout.frame.adjusted(-margin, -margin, margin, margin);
     const qreal scale = Platform::Layer::scaleOf(painter);
-    const bool keeping = kept && kept->scale == scale && !kept->content.isNull();
+    const int index = layout.index;
+    const NotchChoice& choice = model.choices()[index];
+    const bool badge = index == 0 && model.choices().size() >= 2;
+    Drawn drawn{layout.frame, scale, choice, s.shown, s.active, badge, model.way(), model.facts(), look.lit, look.preview};
+    const auto still = [&] { return time.resting(previewTracks(index)) && time.resting(Ways::tracks(index)); };
+    // A working tile's fill moves on every refresh (and a film's tiles are
+    // never taken to be still).
+    const bool keeping =
+        kept && !kept->content.isNull() && kept->still && kept->drawn == drawn && model.working() != index && still();
     QImage content;
     if (keeping) {
         content = kept->content;
     } else {
-        Platform::Layer drawn(layout.frame, scale);
-        drawContent(drawn.painter(), model, layout, s, look, time);
-        drawn.end();
-        content = drawn.image();
+        Platform::Layer fresh(layout.frame, scale);
+        drawContent(fresh.painter(), model, layout, s, look, time);
+        fresh.end();
+        content = fresh.image();
     }
     Platform::Layer card(layout.frame, scale, content);
     finishCard(card.painter(), model, layout, s, look, time, true);
@@ -390,8 +409,12 @@ void TileView::paint(QPainter& painter, const NotchModel& model, const Layout& l
         card.drawOnto(lifted->painter());
         lifted->end();
     }
-    if (kept)
-        *kept = Kept{content, shadows, shadowed, scale};
+    // What is kept again keeps what it was drawn from: the values move on
+    // from those, not from the last refresh's.
+    if (kept && !keeping)
+        *kept = Kept{content, shadows, shadowed, std::move(drawn), still()};
+    else if (kept)
+        *kept = Kept{content, shadows, shadowed, kept->drawn, true};
     const Platform::Layer& whole = lifted ? *lifted : card;
 
     const double blur = look.blur();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Catch/Engine/CatchJob.h"
+#include "Catch/Engine/FileFacts.h"
 #include "Catch/Engine/NotchChoice.h"
 #include "Platform/Drawing/PaintedText.h"
 
@@ -10,6 +11,8 @@
 #include <QRectF>
 #include <QStringList>
 #include <QTransform>
+
+#include <optional>
 
 class QPainter;
 class QPaintDevice;
@@ -82,21 +85,46 @@ struct TileView {
     // of panel coordinates, without the blur; the frame stays where it is.
     static QTransform motion(const Look& look, const QSizeF& lean, const QRectF& frame);
 
-    // What a tile keeps from one refresh to the next while nothing of it
-    // changes but the pointer's lean on it, which moves its gloss and its
-    // tilt and nothing else: its card without the gloss, and the shadows
-    // under a lit card (which fall from the card without its gloss). (A
-    // tremble on a tile, bench/notch_tremble_bench.cpp, cost 44-57 % of a
-    // core with both drawn afresh on every refresh, their blur waking the
-    // vision module's threads each time; 22-27 % kept.)
+    // What a tile's card without its gloss is drawn from, besides the moving
+    // values of its own preview and ways.
+    struct Drawn {
+        QRectF frame;
+        qreal scale = 0;
+        NotchChoice choice;
+        CatchJob shown;
+        bool active = false;
+        bool badge = false;
+        std::optional<int> way;
+        FileFacts facts;
+        double lit = 0;
+        double preview = 0;
+
+        // The light and the preview's level count as the same within what
+        // the island takes for at rest, a thousandth of their way.
+        friend bool operator==(const Drawn& a, const Drawn& b);
+    };
+    // What a tile keeps from one refresh to the next: its card without the
+    // gloss, and the shadows under a lit card (which fall from the card
+    // without its gloss), both drawn again as they are while what they were
+    // drawn from stays the same and nothing of the tile's preview moves: the
+    // gloss and the tilt follow the pointer's lean, the tile makes room, dims
+    // and comes back, and the card is not drawn afresh. (A tremble on a tile,
+    // bench/notch_tremble_bench.cpp, cost 44-57 % of a core with both drawn
+    // afresh on every refresh, their blur waking the vision module's threads
+    // each time; 22-27 % kept. Every tile keeping its card, a whole frame of
+    // the island with a photo on it took a median 10 ms to draw, not 19, and
+    // a hop from tile to tile, bench/notch_hop_bench.cpp, showed on the
+    // screen a median 24 ms after the pointer stopped, at worst 31, not 35
+    // and 50, idle at load 9-13 on 8 cores.)
     struct Kept {
         QImage content;
         QImage shadows;
         QRectF shadowed;  // the region of the shadows' picture: where they show, with the card
-        qreal scale = 0;
+        Drawn drawn;
+        bool still = false;  // the preview's and the ways' own values were at rest as it was drawn
     };
-    // kept: what a tile at rest keeps between refreshes (none: all is drawn
-    // afresh); empty, it is filled.
+    // kept: what the tile kept at its last refresh, drawn again when it still
+    // holds (none: all is drawn afresh); it is filled with what is drawn.
     static void paint(QPainter& painter, const NotchModel& model, const Layout& layout, IslandTime& time,
                       Kept* kept = nullptr);
     // Where paint() may lay pixels now, with its shadows, tilt and blur, in

@@ -74,6 +74,8 @@ qreal Ways::labelRoom(const QRectF& button) { return button.width() - 2 * textIn
 
 QString Ways::label(const CatchJob& way) { return way.job.option.value_or(way.job.title); }
 
+QString Ways::tracks(int index) { return QStringLiteral("way%1.").arg(index); }
+
 void Ways::paint(QPainter& painter, const NotchModel& model, int index, const NotchChoice& choice, bool lit,
                  const QList<QRectF>& frames, IslandTime& time)
 {
@@ -82,7 +84,7 @@ void Ways::paint(QPainter& painter, const NotchModel& model, int index, const No
     painter.setRenderHint(QPainter::Antialiasing);
     for (int j = 0; j < frames.size() && j < choice.ways.size(); ++j) {
         const QRectF& frame = frames[j];
-        const double on = time.value(QStringLiteral("way%1.%2").arg(index).arg(j), j == now ? 1 : 0,
+        const double on = time.value(tracks(index) + QString::number(j), j == now ? 1 : 0,
                                      Platform::Curve::spring(0.22, 0.75));
         const qreal shown = std::clamp(on, 0.0, 1.0);
         const QPainterPath capsule = Platform::ContinuousCorners::pill(frame);

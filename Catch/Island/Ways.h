@@ -29,6 +29,8 @@ struct Ways {
     static int current(const NotchModel& model, const NotchChoice& choice, bool lit);
     // A button's words: the way's short label, or its title without one.
     static QString label(const CatchJob& way);
+    // The prefix of the moving values of the ways on a tile.
+    static QString tracks(int index);
     // The width a button leaves its words.
     static qreal labelRoom(const QRectF& button);
     // The font that sets a label whole within the width: the usual size,

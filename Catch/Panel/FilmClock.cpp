@@ -15,17 +15,20 @@ void FilmClock::catchUp()
 }
 
 double FilmClock::value(const QString& name, double target, const Curve& curve, double delay,
-                        std::optional<double> initial)
+                        std::optional<double> initial, std::optional<double> since)
 {
+    const double from = since ? std::min(*since, m_now) : m_now;
     auto found = m_tracks.find(name);
     if (found == m_tracks.end())
-        found = m_tracks.insert(name, Track::resting(initial.value_or(target), m_now, curve));
+        found = m_tracks.insert(name, Track::resting(initial.value_or(target), from, curve));
     Track& track = *found;
+    if (track.target != target) {
+        const double start = std::max(from, track.time);
+        track.bringUpTo(start);
+        track.retarget(target, curve, start + delay);
+    }
     track.bringUpTo(m_now);
-    const double reached = track.x;
-    if (track.target != target)
-        track.retarget(target, curve, m_now + delay);
-    return reached;
+    return track.x;
 }
 
 void FilmClock::forget(const QString& prefix)

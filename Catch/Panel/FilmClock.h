@@ -30,10 +30,13 @@ public:
 
     // The named track's value at the present time. A track read for the first
     // time starts at the initial value (else at the target); a new target
-    // starts a move along the curve after the delay. Gives the value as it was
-    // before any new move begins.
+    // starts a move along the curve after the delay, counted from `since`
+    // when given (the moment the target changed, which a live view learns
+    // only as it draws; never before the track was last brought up to),
+    // else from the present time, when the value is as it was before the
+    // move begins.
     double value(const QString& name, double target, const Curve& curve, double delay = 0,
-                 std::optional<double> initial = std::nullopt);
+                 std::optional<double> initial = std::nullopt, std::optional<double> since = std::nullopt);
     // Drops every track whose name begins with the prefix.
     void forget(const QString& prefix);
 

@@ -168,12 +168,12 @@ TEST_F(CatcherDrop, AWayRunsItsOwnJobAndTheTileBodyItsUsualOne)
 
 TEST_F(CatcherDrop, AQuickLastMoveOntoTheNeighbourRunsTheNeighboursJob)
 {
-    // The desktop's moves reach the catcher at most once a frame, as the
+    // The desktop's moves read together reach the catcher as one, as the
     // drag watcher passes them on; the pointer itself is wherever it is.
-    Platform::MotionCoalescer moves(*scheduler, 0.016, [this](QPointF) { global->send(Event::leftDragged); });
+    Platform::MotionCoalescer moves(*scheduler, [this] { global->send(Event::leftDragged); });
     const auto moveTo = [&](const QPointF& island) {
         pointAt(island);
-        moves.offer(island);
+        moves.offer();
     };
     openIsland({photo()});
     const int rested = tileOf("copy");

@@ -293,6 +293,8 @@ TEST_F(IslandStage, LiveTheTilesAreDealtInTurnAndTheRefreshesStop)
     link.tick();
     render();
     EXPECT_NEAR(TileView::look(model, 7, time).deal, 1, 1e-3);
+    // The refresh after the frame at rest finds nothing to draw.
+    link.tick();
     EXPECT_FALSE(link.isRunning());
 }
 
@@ -367,10 +369,10 @@ protected:
 
 } // namespace
 
-// On the panel, changes are drawn at the next screen refresh, however many
-// come before it; a tremble on the aimed tile of the island at rest draws
-// that tile's area alone, and a pointer back where the tile was last drawn
-// for draws nothing.
+// On the panel, a move of the pointer on the aimed tile is drawn at the next
+// screen refresh, however many come before it, and draws that tile's area
+// alone; a pointer back where the tile was last drawn for draws nothing. Any
+// other change after a rest is drawn at once.
 TEST_F(IslandStage, LiveATrembleOnTheAimedTileDrawsThatTileAloneOnceARefresh)
 {
     model.flat = false;
@@ -390,6 +392,7 @@ TEST_F(IslandStage, LiveATrembleOnTheAimedTileDrawsThatTileAloneOnceARefresh)
     for (int frame = 0; frame < 600 && link.isRunning(); ++frame)
         refresh();
     model.setLean(QSizeF(0.12, 0.1));
+    refresh();
     refresh();
     ASSERT_FALSE(link.isRunning()) << "the island never came to rest";
 
@@ -413,11 +416,9 @@ TEST_F(IslandStage, LiveATrembleOnTheAimedTileDrawsThatTileAloneOnceARefresh)
     EXPECT_EQ(log.regions.size(), 1);
     EXPECT_FALSE(link.isRunning()) << "nothing moves: the refreshes stop";
 
-    // Anything else changes the whole island, at the next refresh.
+    // Anything else changes the whole island, at once after a rest.
     model.setHovered(2);
     QCoreApplication::processEvents();
-    EXPECT_EQ(log.regions.size(), 1);
-    refresh();
     ASSERT_EQ(log.regions.size(), 2);
     EXPECT_EQ(log.regions.last().boundingRect(), stage->rect());
 }

@@ -15,8 +15,6 @@
 namespace Platform::X11 {
 namespace {
 
-constexpr double kFrame = 0.016;
-
 template <typename Reply>
 struct Freed {
     Reply* reply;
@@ -41,8 +39,11 @@ QList<QUrl> parseUriList(const QByteArray& bytes)
 
 DragWatcher::DragWatcher(QObject* parent)
     : QObject(parent),
-      m_motion(Scheduler::system(), kFrame,
-               [this](QPointF position) {
+      m_motion(Scheduler::system(),
+               [this] {
+                   // Raw events carry no screen position: the pointer is
+                   // asked for once for all the moves read together.
+                   const QPointF position = QCursor::pos();
                    askAgainForUrls();
                    emit pointerDragged(position);
                })
@@ -204,7 +205,7 @@ bool DragWatcher::nativeEventFilter(const QByteArray& eventType, void* message, 
         m_moveTimes.append(reinterpret_cast<xcb_input_raw_motion_event_t*>(event)->time);
         if (m_moveTimes.size() > kMoveTimesKept)
             m_moveTimes.removeFirst();
-        m_motion.offer(QCursor::pos());
+        m_motion.offer();
         break;
     }
     default:

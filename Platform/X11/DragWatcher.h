@@ -69,8 +69,8 @@ public:
 signals:
     void leftButtonPressed(QPointF globalPosition);
     void leftButtonReleased(QPointF globalPosition);
-    // While the left button is down, at most about once a frame; the newest
-    // move of a quick burst comes at the next frame rather than never.
+    // While the left button is down: the moves read together are passed on
+    // as one, at once after them, where the pointer then is.
     void pointerDragged(QPointF globalPosition);
     void selectionOwnerChanged(int changeCount);
     void urlsRead(int changeCount, const QList<QUrl>& urls);

@@ -3,62 +3,56 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace Platform;
 
 namespace {
 
-constexpr double kFrame = 0.016;
-
 class MotionCoalescerTest : public ::testing::Test {
 protected:
     ManualScheduler scheduler;
-    QList<QPointF> passed;
-    MotionCoalescer coalescer{scheduler, kFrame, [this](QPointF at) { passed.append(at); }};
+    int passed = 0;
+    std::unique_ptr<MotionCoalescer> coalescer =
+        std::make_unique<MotionCoalescer>(scheduler, [this] { ++passed; });
 };
 
 } // namespace
 
-TEST_F(MotionCoalescerTest, AQuickLastMoveArrivesAtTheNextFrame)
+TEST_F(MotionCoalescerTest, MovesReadTogetherPassAsOneRightAfterThemWithoutWaitingForAFrame)
 {
-    coalescer.offer({10, 10});
-    EXPECT_EQ(passed, QList<QPointF>{QPointF(10, 10)});
+    coalescer->offer();
+    coalescer->offer();
+    coalescer->offer();
+    EXPECT_EQ(passed, 0) << "passed on only once the events read with it are handled";
+    EXPECT_TRUE(coalescer->holding());
+    scheduler.flush();
+    EXPECT_EQ(passed, 1) << "a burst is one move, passed at once: no time went by";
+    EXPECT_FALSE(coalescer->holding());
+
+    // A quick last move a millisecond later is passed on as soon as it is read.
     scheduler.advance(0.001);
-    coalescer.offer({200, 10});
-    EXPECT_EQ(passed.size(), 1) << "held until the frame is up";
-    EXPECT_TRUE(coalescer.holding());
-    scheduler.advance(0.014);
-    EXPECT_EQ(passed.size(), 1);
-    scheduler.advance(0.001);
-    EXPECT_EQ(passed, (QList<QPointF>{QPointF(10, 10), QPointF(200, 10)}));
-    EXPECT_FALSE(coalescer.holding());
+    coalescer->offer();
+    scheduler.flush();
+    EXPECT_EQ(passed, 2);
+    EXPECT_EQ(scheduler.pending(), 0) << "nothing waits for a time";
 }
 
-TEST_F(MotionCoalescerTest, ABurstPassesOnlyItsNewestMove)
+TEST_F(MotionCoalescerTest, FlushPassesTheHeldMoveAtOnceDropForgetsItAndAGoneCoalescerPassesNothing)
 {
-    coalescer.offer({0, 0});
-    for (int step = 1; step <= 5; ++step) {
-        scheduler.advance(0.001);
-        coalescer.offer({qreal(step), 0});
-    }
-    scheduler.advance(kFrame);
-    EXPECT_EQ(passed, (QList<QPointF>{QPointF(0, 0), QPointF(5, 0)}));
-    // A move well after the last frame goes straight through.
-    scheduler.advance(0.1);
-    coalescer.offer({9, 9});
-    EXPECT_EQ(passed.last(), QPointF(9, 9));
-    EXPECT_EQ(scheduler.pending(), 0);
-}
+    coalescer->offer();
+    coalescer->flush();
+    EXPECT_EQ(passed, 1);
+    scheduler.flush();
+    EXPECT_EQ(passed, 1) << "the posted passing finds nothing held";
 
-TEST_F(MotionCoalescerTest, FlushPassesTheHeldMoveAtOnceAndDropForgetsIt)
-{
-    coalescer.offer({1, 1});
-    coalescer.offer({2, 2});
-    coalescer.flush();
-    EXPECT_EQ(passed.last(), QPointF(2, 2));
-    EXPECT_EQ(scheduler.pending(), 0) << "the frame's timer goes with it";
+    coalescer->offer();
+    coalescer->drop();
+    scheduler.flush();
+    EXPECT_EQ(passed, 1);
 
-    coalescer.offer({3, 3});
-    coalescer.drop();
-    scheduler.advance(1);
-    EXPECT_EQ(passed.size(), 2);
+    coalescer->offer();
+    coalescer.reset();
+    scheduler.flush();
+    EXPECT_EQ(passed, 1);
 }

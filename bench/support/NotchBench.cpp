@@ -7,6 +7,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRadialGradient>
 #include <QScreen>
 
 #include <cstdio>
@@ -36,6 +40,28 @@ QString Stage::set(const QString& work, bool busy, const QString& cores)
     if (busy)
         m_load.emplace(cores, &busyError);
     return busyError;
+}
+
+bool writePhoto(const QString& path)
+{
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient sky(0, 0, 0, 3000);
+    sky.setColorAt(0, QColor(32, 60, 120));
+    sky.setColorAt(0.6, QColor(250, 186, 120));
+    sky.setColorAt(1, QColor(60, 80, 40));
+    p.fillRect(image.rect(), sky);
+    QRadialGradient sun(QPointF(2600, 1300), 500);
+    sun.setColorAt(0, QColor(255, 240, 200));
+    sun.setColorAt(1, QColor(255, 200, 120, 0));
+    p.fillRect(image.rect(), sun);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 12; ++i) {
+        p.setBrush(QColor(40 + 8 * i, 70 + 5 * i, 30 + 3 * i));
+        p.drawEllipse(QPointF(i * 380.0, 2600 + (i % 3) * 60), 900, 520);
+    }
+    p.end();
+    return image.save(path, "JPEG", 90);
 }
 
 QString startWelcomed(TestSupport::KespProgram& program)

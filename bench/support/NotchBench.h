@@ -47,6 +47,10 @@ private:
     std::optional<Peers::BusyLoad> m_load;
 };
 
+// A photo as a phone takes it: 4000 × 3000, sky, sun and hills, as a JPEG;
+// whether it was written.
+bool writePhoto(const QString& path);
+
 // Starts the program, waits for the welcome a fresh start greets the new user
 // with once it watches the desktop's drags, then until it is quiet; why it
 // did not start, or nothing.

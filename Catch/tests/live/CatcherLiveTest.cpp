@@ -159,6 +159,20 @@ protected:
     // apart before it lands, brought to rest there and let go.
     void aimFromTheHeader(Source kind, int tile, bool quickCrossings);
 
+    // A drag that hops from tile to tile as a quick hand does, each hop three
+    // moves 4 ms apart, then crosses the tiles a few ms apart and is let go
+    // on the tile it ends on.
+    void hopAcrossTheTiles(Source kind);
+
+    // The header's aim as the island last drew it: its instruction ("Drop on
+    // what you want done" or "Let go: "), and after "Let go: " the job of the
+    // line drawn last, the one coming in.
+    struct Named {
+        QString instruction;
+        QString title;
+    };
+    Named named(const Platform::TextReport& report);
+
     // What the open island shows, as a person reads it: the header's
     // instruction as the island last painted it, and from the screen the teal
     // of "Let go" in the header's trailing half and how much each tile stands
@@ -181,6 +195,28 @@ protected:
         {
             stage.installEventFilter(this);
             connect(&model, &NotchModel::changed, this, [this] { m_drawn = false; });
+        }
+        bool operator()() const { return m_drawn; }
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                m_drawn = true;
+            return false;
+        }
+
+    private:
+        bool m_drawn = false;
+    };
+
+    // Whether the stage has been drawn since the aimed tile last changed.
+    class DrawnSinceAim : public QObject {
+    public:
+        DrawnSinceAim(QWidget& stage, NotchModel& model)
+        {
+            stage.installEventFilter(this);
+            connect(&model, &NotchModel::hoveredChanged, this, [this] { m_drawn = false; });
         }
         bool operator()() const { return m_drawn; }
 
@@ -304,9 +340,9 @@ void CatcherLive::restWithLateAnswers(bool ontoTile)
     }
 }
 
-CatcherLive::Shown CatcherLive::shown(const Platform::TextReport& report)
+CatcherLive::Named CatcherLive::named(const Platform::TextReport& report)
 {
-    Shown seen;
+    Named seen;
     const QWidget* drawn = stage();
     const QList<Platform::TextReport::Entry>& texts = report.texts();
     for (qsizetype i = texts.size() - 1; i >= 0; --i) {
@@ -319,6 +355,16 @@ CatcherLive::Shown CatcherLive::shown(const Platform::TextReport& report)
             seen.title = texts[i + 1].text.text;
         break;
     }
+    return seen;
+}
+
+CatcherLive::Shown CatcherLive::shown(const Platform::TextReport& report)
+{
+    Shown seen;
+    const Named aim = named(report);
+    seen.instruction = aim.instruction;
+    seen.title = aim.title;
+    const QWidget* drawn = stage();
     const QRect panel = catcher->panel()->geometry();
     const QImage screen = QGuiApplication::primaryScreen()
                               ->grabWindow(0, panel.x(), panel.y(), panel.width(), panel.height())
@@ -436,6 +482,104 @@ void CatcherLive::aimFromTheHeader(Source kind, int tile, bool quickCrossings)
     catcher.reset();
 }
 
+void CatcherLive::hopAcrossTheTiles(Source kind)
+{
+    const QString photo = drawPhoto(kind == Source::qt ? QStringLiteral("HopQt.png") : QStringLiteral("HopGtk.png"));
+    makeCatcher();
+    ASSERT_TRUE(catcher->isStarted()) << catcher->unavailableReason().toStdString();
+    ASSERT_TRUE(kind == Source::qt ? startSource(photo) : startPacedSource(photo));
+    std::optional<int> ran;
+    keepFirstRun(ran);
+    ASSERT_NO_FATAL_FAILURE(pickUp());
+    const QPoint notch = notchPoint();
+    ASSERT_NO_FATAL_FAILURE(carryToTheNotch());
+    ASSERT_TRUE(stage()) << "the panel has no stage";
+    Platform::TextReport report(*catcher->panel());
+    const DrawnSinceChange drawnSinceChange(*stage(), catcher->model());
+    const DrawnSinceAim drawnSinceAim(*stage(), catcher->model());
+
+    const NotchModel& model = catcher->model();
+    const int tiles = int(model.choices().size());
+    ASSERT_EQ(tiles, 8) << "a photo's island has eight tiles";
+    ASSERT_TRUE(waitFor([&] { return model.frames().contains(NotchModel::Target::tileAt(tiles - 1)); }));
+    const auto onTile = [&](int index) {
+        // On the tile's picture, above its words and ways.
+        const QRectF frame = model.frames().value(NotchModel::Target::tileAt(index));
+        return QPointF(frame.center().x(), frame.top() + 32).toPoint();
+    };
+    for (int i = 0; i < tiles; ++i)
+        ASSERT_TRUE(takesMouseAt(onTile(i))) << "the island never took the mouse over tile " << i;
+    const QPoint panel = catcher->panel()->geometry().topLeft();
+
+    ASSERT_TRUE(pointer.glide(notch, panel + onTile(0), 10, [&] { return answered(); }))
+        << "a step towards the first tile was never answered";
+    ASSERT_TRUE(waitFor([&] { return model.hovered() == 0; }));
+
+    // Once this program has handled the moves' events, the source its next
+    // marker and this program the X server's next (no refresh, no timer in
+    // between), the island has drawn the tile under the pointer aimed: the
+    // header's line coming in names its job, and the tile lights.
+    const auto showsTile = [&](int tile) -> ::testing::AssertionResult {
+        if (!waitForXEvents() || !source.waitUntilHandled() || !waitForXEvents())
+            return ::testing::AssertionFailure() << "a round trip never came back";
+        if (model.hovered() != tile)
+            return ::testing::AssertionFailure() << "the island aims at " << model.hovered().value_or(-1);
+        if (!drawnSinceAim())
+            return ::testing::AssertionFailure() << "the island had not drawn the aim yet";
+        const Named aim = named(report);
+        const QString job = model.choices()[tile].job.job.title;
+        if (aim.instruction != QStringLiteral("Let go: ") || aim.title != job)
+            return ::testing::AssertionFailure()
+                   << "the header said \"" << aim.instruction.toStdString() << aim.title.toStdString()
+                   << "\", not \"Let go: " << job.toStdString() << "\"";
+        // The frame drawn since the aim changed set the tile's light on its way.
+        if (!(TileView::look(model, tile, stage()->time()).lit > 0))
+            return ::testing::AssertionFailure() << "the tile was drawn unlit";
+        return ::testing::AssertionSuccess();
+    };
+
+    // Hops near and far, each from rest and three moves 4 ms apart, as a
+    // quick hand makes them.
+    int at = 0;
+    for (const int to : {1, 5, 4, 2, 7, 3, 6, 0}) {
+        SCOPED_TRACE(testing::Message() << "the hop from tile " << at << " to tile " << to);
+        ASSERT_TRUE(stillOnScreen(drawnSinceChange)) << "the island never came to rest";
+        const QPoint from = panel + onTile(at);
+        const QPoint end = panel + onTile(to);
+        pointer.moveTo(from + (end - from) / 3);
+        pointer.moveTo(from + (end - from) * 2 / 3, 4);
+        pointer.moveTo(end, 4);
+        EXPECT_TRUE(showsTile(to));
+        at = to;
+    }
+
+    // Across the tiles a few ms apart, as a hand in a hurry, onto tile 5, and
+    // let go right after: the job the header names is the one that runs.
+    std::optional<Named> namedAsItRan;
+    QObject listening;
+    QObject::connect(&catcher->model(), &NotchModel::workingChanged, &listening, [&] {
+        if (!namedAsItRan && catcher->model().working())
+            namedAsItRan = named(report);
+    });
+    ASSERT_TRUE(stillOnScreen(drawnSinceChange)) << "the island never came to rest";
+    int step = 0;
+    for (const int each : {1, 2, 3, 7, 6, 4, 5})
+        pointer.moveTo(panel + onTile(each), 1 + step++ % 4);
+    EXPECT_TRUE(showsTile(5)) << "after the quick crossing";
+    pointer.release();
+    ASSERT_TRUE(waitFor([&] { return ran.has_value(); })) << "no job ran";
+    EXPECT_EQ(ran, std::optional<int>(5)) << "the job run is not the pointer's tile's";
+    ASSERT_TRUE(namedAsItRan.has_value());
+    EXPECT_EQ(namedAsItRan->title.toStdString(), model.choices()[5].job.job.title.toStdString())
+        << "as the job began, the header named another";
+    EXPECT_TRUE(waitFor([&] {
+        const auto phase = model.phase();
+        return phase == NotchModel::Phase::done || phase == NotchModel::Phase::idle;
+    })) << "the job never finished";
+    source.stop();
+    catcher.reset();
+}
+
 } // namespace
 
 // Straight down from the header onto every tile, then onto tile 5 after
@@ -460,6 +604,16 @@ TEST_F(CatcherLive, AGtkDragFromTheHeaderNamesTheTileItRestsOnAndDimsTheOthers)
         SCOPED_TRACE(testing::Message() << "tile " << aim.tile << (aim.quickCrossings ? " after quick crossings" : ""));
         ASSERT_NO_FATAL_FAILURE(aimFromTheHeader(Source::gtk, aim.tile, aim.quickCrossings));
     }
+}
+
+TEST_F(CatcherLive, AQtDragHoppingFromTileToTileShowsEachTileBeforeAnythingElseHappens)
+{
+    hopAcrossTheTiles(Source::qt);
+}
+
+TEST_F(CatcherLive, AGtkDragHoppingFromTileToTileShowsEachTileBeforeAnythingElseHappens)
+{
+    hopAcrossTheTiles(Source::gtk);
 }
 
 TEST_F(CatcherLive, AGtkDragRestingOnATileWhileItsAnswersComeLateIsTaken) { restWithLateAnswers(true); }
