@@ -207,31 +207,13 @@ int drive(const QStringList& arguments)
             cores = next;
         ++i;
     }
-    if (options.busy && cores.isEmpty()) {
-        out << "--busy needs --cores: the program's own cores are the ones left free\n";
-        return 1;
-    }
-    NotchBench::Stage stage;
-    if (const QString unset = stage.set(options.work, options.busy, cores); !unset.isEmpty()) {
-        out << unset << "\n";
-        return 1;
-    }
-    const QString photo = stage.work() + QStringLiteral("/IMG_2041.jpg");
-    if (!NotchBench::writePhoto(photo)) {
-        out << "the photo could not be written\n";
-        return 1;
-    }
-    out << "load averages before: " << Peers::loadAverage() << "\n";
-    out << "program: " << options.kesp << (cores.isEmpty() ? QString() : QStringLiteral(" on cores ") + cores)
-        << (options.busy ? " with every other core busy" : "") << "\n";
-
-    const QString home = stage.work() + QStringLiteral("/home");
-    QDir(home).removeRecursively();
-    TestSupport::KespProgram program(options.kesp, home, cores);
-    if (const QString unstarted = NotchBench::startWelcomed(program); !unstarted.isEmpty()) {
+    NotchBench::PhotoRun run;
+    if (const QString unstarted = run.start(options, cores, out); !unstarted.isEmpty()) {
         out << unstarted << "\n";
         return 1;
     }
+    const QString& photo = run.photo;
+    TestSupport::KespProgram& program = *run.program;
 
     const QList<QUrl> files{QUrl::fromLocalFile(photo)};
     std::vector<QPoint> tilesInPanel;

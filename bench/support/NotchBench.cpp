@@ -1,5 +1,6 @@
 #include "bench/support/NotchBench.h"
 
+#include "bench/peers/Measuring.h"
 #include "bench/support/ProcessTime.h"
 #include "Catch/Panel/NotchLayout.h"
 #include "TestSupport/Live/Desktop.h"
@@ -115,6 +116,24 @@ int runOnX(int argc, char** argv, const char* name, int (*drive)(const QStringLi
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     return drive(app.arguments());
+}
+
+QString PhotoRun::start(const Options& options, const QString& cores, QTextStream& out)
+{
+    if (options.busy && cores.isEmpty())
+        return QStringLiteral("--busy needs --cores: the program's own cores are the ones left free");
+    if (const QString unset = stage.set(options.work, options.busy, cores); !unset.isEmpty())
+        return unset;
+    photo = stage.work() + QStringLiteral("/IMG_2041.jpg");
+    if (!writePhoto(photo))
+        return QStringLiteral("the photo could not be written");
+    out << "load averages before: " << Peers::loadAverage() << "\n";
+    out << "program: " << options.kesp << (cores.isEmpty() ? QString() : QStringLiteral(" on cores ") + cores)
+        << (options.busy ? " with every other core busy" : "") << "\n";
+    const QString home = stage.work() + QStringLiteral("/home");
+    QDir(home).removeRecursively();
+    program = std::make_unique<TestSupport::KespProgram>(options.kesp, home, cores);
+    return startWelcomed(*program);
 }
 
 } // namespace NotchBench

@@ -15,6 +15,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <QTextStream>
+
+#include <memory>
 #include <optional>
 
 namespace NotchBench {
@@ -55,6 +58,18 @@ bool writePhoto(const QString& path);
 // with once it watches the desktop's drags, then until it is quiet; why it
 // did not start, or nothing.
 QString startWelcomed(TestSupport::KespProgram& program);
+
+// A run of a bench on a photo: the stage set for the options with the
+// program's `cores`, the drawn photo written in its folder, and the program
+// started afresh on those cores in a home of its own, welcomed.
+struct PhotoRun {
+    Stage stage;
+    QString photo;
+    std::unique_ptr<TestSupport::KespProgram> program;
+
+    // Sets it all up, saying on `out` what the run is; why it could not be, or nothing.
+    QString start(const Options& options, const QString& cores, QTextStream& out);
+};
 
 // Presses in the source's window at (200, 200) and carries the drag up to the
 // notch, until the island is open and reaches the tile (at `tileInPanel`),

@@ -187,36 +187,16 @@ protected:
 
     NotchStage* stage() { return catcher->panel()->findChild<NotchStage*>(); }
 
-    // Whether the stage has been drawn since the model last changed: its
-    // moving values learn their targets only as they are drawn.
-    class DrawnSinceChange : public QObject {
+    // Whether the stage has been drawn since the model last gave the signal
+    // (any change, or a change of the aimed tile): its moving values learn
+    // their targets only as they are drawn.
+    class DrawnSince : public QObject {
     public:
-        DrawnSinceChange(QWidget& stage, NotchModel& model)
+        template <typename Signal>
+        DrawnSince(QWidget& stage, NotchModel& model, Signal signal)
         {
             stage.installEventFilter(this);
-            connect(&model, &NotchModel::changed, this, [this] { m_drawn = false; });
-        }
-        bool operator()() const { return m_drawn; }
-
-    protected:
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                m_drawn = true;
-            return false;
-        }
-
-    private:
-        bool m_drawn = false;
-    };
-
-    // Whether the stage has been drawn since the aimed tile last changed.
-    class DrawnSinceAim : public QObject {
-    public:
-        DrawnSinceAim(QWidget& stage, NotchModel& model)
-        {
-            stage.installEventFilter(this);
-            connect(&model, &NotchModel::hoveredChanged, this, [this] { m_drawn = false; });
+            connect(&model, signal, this, [this] { m_drawn = false; });
         }
         bool operator()() const { return m_drawn; }
 
@@ -235,7 +215,7 @@ protected:
     // Waits until the open island is still (dealt, its outline and every
     // moving value at rest, each having been shown the model as it is) and
     // its frame is on the screen.
-    bool stillOnScreen(const DrawnSinceChange& drawnSinceChange)
+    bool stillOnScreen(const DrawnSince& drawnSinceChange)
     {
         NotchStage* drawn = stage();
         // The bound only stops a hang: the tiles' previews (a page read, a
@@ -415,7 +395,7 @@ void CatcherLive::aimFromTheHeader(Source kind, int tile, bool quickCrossings)
     ASSERT_NO_FATAL_FAILURE(carryToTheNotch());
     ASSERT_TRUE(stage()) << "the panel has no stage";
     Platform::TextReport report(*catcher->panel());
-    const DrawnSinceChange drawnSinceChange(*stage(), catcher->model());
+    const DrawnSince drawnSinceChange(*stage(), catcher->model(), &NotchModel::changed);
 
     const NotchModel& model = catcher->model();
     const int tiles = int(model.choices().size());
@@ -495,8 +475,8 @@ void CatcherLive::hopAcrossTheTiles(Source kind)
     ASSERT_NO_FATAL_FAILURE(carryToTheNotch());
     ASSERT_TRUE(stage()) << "the panel has no stage";
     Platform::TextReport report(*catcher->panel());
-    const DrawnSinceChange drawnSinceChange(*stage(), catcher->model());
-    const DrawnSinceAim drawnSinceAim(*stage(), catcher->model());
+    const DrawnSince drawnSinceChange(*stage(), catcher->model(), &NotchModel::changed);
+    const DrawnSince drawnSinceAim(*stage(), catcher->model(), &NotchModel::hoveredChanged);
 
     const NotchModel& model = catcher->model();
     const int tiles = int(model.choices().size());
