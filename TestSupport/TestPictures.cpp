@@ -89,12 +89,6 @@ QByteArray animatedWebp(const std::vector<VImage>& frames, bool lossless)
     return bytes;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 std::optional<ReadBack> readBack(const QByteArray& bytes)
 {
     try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Image/Vips.h"
+#include "TestSupport/FileBytes.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -22,8 +23,6 @@ QByteArray encoded(const QImage& picture, const char* suffix, double dpi = 0, in
 // rectangle that changed (of the first, the part that is not clear). Empty
 // when the encoder fails.
 QByteArray animatedWebp(const std::vector<vips::VImage>& frames, bool lossless);
-// Writes bytes to a file; true when all were written.
-bool writeFile(const QString& path, const QByteArray& bytes);
 // What libvips reads back from encoded bytes.
 struct ReadBack {
     int width = 0;

@@ -45,9 +45,11 @@ int openOnce(const QString& window, const QString& path)
         auto* main = qobject_cast<Kadrel::MainWindow*>(delegate.window());
         clock.start();
         TestSupport::dropFiles(main->content(), {QUrl::fromLocalFile(path)});
-        QTest::qWaitFor([&] { return !model->preview().isNull() || model->notice(); }, 600'000);
+        const bool settled = QTest::qWaitFor([&] { return !model->preview().isNull() || model->notice(); }, 600'000);
         main->grab();
-        outcome = model->shot() ? QStringLiteral("opened") : model->notice().value_or(QStringLiteral("nothing"));
+        outcome = !settled       ? QStringLiteral("unsettled")
+                  : model->shot() ? QStringLiteral("opened")
+                                  : model->notice().value_or(QStringLiteral("nothing"));
     } else {
         Inkwen::Editor editor(std::make_shared<Inkwen::InkwenSettings>(std::make_shared<Inkwen::MemoryStore>()));
         Inkwen::Controller controller(&editor, [](std::function<void()>) { return true; }, [] {});
@@ -55,9 +57,11 @@ int openOnce(const QString& window, const QString& path)
         controller.showMainWindow();
         clock.start();
         TestSupport::dropFiles(controller.window()->findChild<Inkwen::ContentView*>(), {QUrl::fromLocalFile(path)});
-        QTest::qWaitFor([&] { return editor.document().has_value() || editor.notice(); }, 600'000);
+        const bool settled = QTest::qWaitFor([&] { return editor.document().has_value() || editor.notice(); }, 600'000);
         controller.window()->grab();
-        outcome = editor.document() ? QStringLiteral("opened") : editor.notice().value_or(QStringLiteral("nothing"));
+        outcome = !settled          ? QStringLiteral("unsettled")
+                  : editor.document() ? QStringLiteral("opened")
+                                      : editor.notice().value_or(QStringLiteral("nothing"));
         controller.stop();
     }
     std::printf("%.2f %lld %s\n", clock.nsecsElapsed() / 1e9,
@@ -90,7 +94,7 @@ int main(int argc, char** argv)
     if (!folder.isValid() || !TestSupport::writeFile(path, bytes))
         return 1;
     std::printf("%d x %d BMP of %lld bytes\n", side, side, static_cast<long long>(bytes.size()));
-    for (const QString window : {QStringLiteral("framer"), QStringLiteral("editor")}) {
+    for (const QString& window : {QStringLiteral("framer"), QStringLiteral("editor")}) {
         std::vector<double> seconds;
         std::vector<double> peaks;
         for (int run = 0; run < runs; ++run) {

@@ -1,4 +1,5 @@
 #include "Platform/Archive/Archive.h"
+#include "TestSupport/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,20 +8,10 @@
 #include <gtest/gtest.h>
 
 using Platform::Archive;
+using TestSupport::readFile;
+using TestSupport::writeFile;
 
 namespace {
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 quint16 le16(const QByteArray& bytes, qsizetype at)
 {

@@ -1,5 +1,6 @@
 #include "Platform/Files/SavedFile.h"
 
+#include "TestSupport/FileBytes.h"
 #include "TestSupport/FilesStaySmall.h"
 #include "TestSupport/OrdinaryUser.h"
 
@@ -13,20 +14,9 @@
 #include <unistd.h>
 
 using Platform::SavedFile;
+using TestSupport::writeFile;
 
 namespace {
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 uid_t ownerOf(const QString& path)
 {
@@ -48,7 +38,7 @@ TEST(SavedFile, WritesTheWholeFileAndTakesTheChosenPlace)
         bytes[i] = char(i * 13);
     EXPECT_FALSE(SavedFile::write(path, QByteArray("first")).has_value());
     EXPECT_FALSE(SavedFile::write(path, bytes).has_value());
-    EXPECT_EQ(contentsOf(path), bytes);
+    EXPECT_EQ(TestSupport::readFile(path), bytes);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("Shot framed.png")});
 }
@@ -208,18 +198,18 @@ TEST(SavedFile, NeverWritesThroughALinkAnotherUserPutInASharedFolder)
     expected += "a save the disk cannot take: The file is too large for that disk.\n";
     EXPECT_EQ(*said, expected);
 
-    EXPECT_EQ(contentsOf(home + QStringLiteral("/notes.txt")), "my notes");
+    EXPECT_EQ(TestSupport::readFile(home + QStringLiteral("/notes.txt")), "my notes");
     EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/.config/autostart/planted.desktop")));
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
         EXPECT_TRUE(QFileInfo(shared + u'/' + each.name).isSymLink()) << "the link itself stays";
         if (each.followed) {
-            EXPECT_EQ(contentsOf(home + u'/' + each.target), "new picture");
+            EXPECT_EQ(TestSupport::readFile(home + u'/' + each.target), "new picture");
         }
     }
-    EXPECT_EQ(contentsOf(shared + QStringLiteral("/new.png")), "new picture");
+    EXPECT_EQ(TestSupport::readFile(shared + QStringLiteral("/new.png")), "new picture");
     EXPECT_EQ(ownerOf(shared + QStringLiteral("/new.png")), saver);
-    EXPECT_EQ(contentsOf(shared + QStringLiteral("/theirs.png")), "their picture");
+    EXPECT_EQ(TestSupport::readFile(shared + QStringLiteral("/theirs.png")), "their picture");
     EXPECT_FALSE(QFileInfo::exists(shared + QStringLiteral("/full.png"))) << "a failed save leaves no empty file";
     QStringList names = QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.sort();

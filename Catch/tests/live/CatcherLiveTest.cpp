@@ -149,11 +149,26 @@ protected:
         });
     }
 
+    enum class Source { qt, gtk };
+    // Draws a photo called `name`, starts the catcher and a source dragging
+    // the photo as a Qt or a GTK program does, picks the drag up and carries
+    // it onto the notch until the island is open; `ran` keeps the first job
+    // the island runs.
+    void openOnAPhoto(Source kind, const QString& name, std::optional<int>& ran)
+    {
+        const QString photo = drawPhoto(name);
+        makeCatcher();
+        ASSERT_TRUE(catcher->isStarted()) << catcher->unavailableReason().toStdString();
+        ASSERT_TRUE(kind == Source::qt ? startSource(photo) : startPacedSource(photo));
+        keepFirstRun(ran);
+        ASSERT_NO_FATAL_FAILURE(pickUp());
+        ASSERT_NO_FATAL_FAILURE(carryToTheNotch());
+    }
+
     // The pointer comes to rest on the tile of "Make it a JPG" (or beside it)
     // while the panel's answers to the source are late, and is let go there.
     void restWithLateAnswers(bool ontoTile);
 
-    enum class Source { qt, gtk };
     // A drag from the middle of the open island's header onto a tile, in 20
     // answered steps or (quickCrossings) jumping from tile to tile a few ms
     // apart before it lands, brought to rest there and let go.
@@ -241,17 +256,11 @@ protected:
 
 void CatcherLive::restWithLateAnswers(bool ontoTile)
 {
-    const QString photo = drawPhoto(ontoTile ? QStringLiteral("Onto.png") : QStringLiteral("Away.png"));
     const QString jpg = dir.filePath(ontoTile ? QStringLiteral("Onto.jpg") : QStringLiteral("Away.jpg"));
-    makeCatcher();
-    ASSERT_TRUE(catcher->isStarted()) << catcher->unavailableReason().toStdString();
-    ASSERT_TRUE(startPacedSource(photo));
     std::optional<int> ran;
-    keepFirstRun(ran);
-
-    ASSERT_NO_FATAL_FAILURE(pickUp());
+    ASSERT_NO_FATAL_FAILURE(
+        openOnAPhoto(Source::gtk, ontoTile ? QStringLiteral("Onto.png") : QStringLiteral("Away.png"), ran));
     const QPoint notch = notchPoint();
-    ASSERT_NO_FATAL_FAILURE(carryToTheNotch());
     int tile = -1;
     for (int i = 0; i < catcher->model().choices().size(); ++i) {
         if (catcher->model().choices()[i].job.id() == QStringLiteral("photrel.jpg"))
@@ -384,15 +393,9 @@ void CatcherLive::aimFromTheHeader(Source kind, int tile, bool quickCrossings)
                              .arg(kind == Source::qt ? QStringLiteral("Qt") : QStringLiteral("Gtk"))
                              .arg(tile)
                              .arg(quickCrossings ? QStringLiteral("Quick") : QString());
-    const QString photo = drawPhoto(name);
-    makeCatcher();
-    ASSERT_TRUE(catcher->isStarted()) << catcher->unavailableReason().toStdString();
-    ASSERT_TRUE(kind == Source::qt ? startSource(photo) : startPacedSource(photo));
     std::optional<int> ran;
-    keepFirstRun(ran);
-    ASSERT_NO_FATAL_FAILURE(pickUp());
+    ASSERT_NO_FATAL_FAILURE(openOnAPhoto(kind, name, ran));
     const QPoint notch = notchPoint();
-    ASSERT_NO_FATAL_FAILURE(carryToTheNotch());
     ASSERT_TRUE(stage()) << "the panel has no stage";
     Platform::TextReport report(*catcher->panel());
     const DrawnSince drawnSinceChange(*stage(), catcher->model(), &NotchModel::changed);
@@ -464,15 +467,10 @@ void CatcherLive::aimFromTheHeader(Source kind, int tile, bool quickCrossings)
 
 void CatcherLive::hopAcrossTheTiles(Source kind)
 {
-    const QString photo = drawPhoto(kind == Source::qt ? QStringLiteral("HopQt.png") : QStringLiteral("HopGtk.png"));
-    makeCatcher();
-    ASSERT_TRUE(catcher->isStarted()) << catcher->unavailableReason().toStdString();
-    ASSERT_TRUE(kind == Source::qt ? startSource(photo) : startPacedSource(photo));
     std::optional<int> ran;
-    keepFirstRun(ran);
-    ASSERT_NO_FATAL_FAILURE(pickUp());
+    ASSERT_NO_FATAL_FAILURE(
+        openOnAPhoto(kind, kind == Source::qt ? QStringLiteral("HopQt.png") : QStringLiteral("HopGtk.png"), ran));
     const QPoint notch = notchPoint();
-    ASSERT_NO_FATAL_FAILURE(carryToTheNotch());
     ASSERT_TRUE(stage()) << "the panel has no stage";
     Platform::TextReport report(*catcher->panel());
     const DrawnSince drawnSinceChange(*stage(), catcher->model(), &NotchModel::changed);
@@ -658,16 +656,9 @@ TEST_F(CatcherLive, ADraggedPhotoDroppedOnMakeItAJpgBecomesAJpgBesideItAndUndoBi
 
 TEST_F(CatcherLive, AFlickOntoTheNeighbouringTileRunsTheNeighboursJob)
 {
-    const QString photo = drawPhoto(QStringLiteral("Flick.png"));
-    makeCatcher();
-    ASSERT_TRUE(catcher->isStarted()) << catcher->unavailableReason().toStdString();
-    ASSERT_TRUE(startSource(photo));
     std::optional<int> ran;
-    keepFirstRun(ran);
-
-    ASSERT_NO_FATAL_FAILURE(pickUp());
+    ASSERT_NO_FATAL_FAILURE(openOnAPhoto(Source::qt, QStringLiteral("Flick.png"), ran));
     const QPoint notch = notchPoint();
-    ASSERT_NO_FATAL_FAILURE(carryToTheNotch());
 
     const int tiles = static_cast<int>(catcher->model().choices().size());
     ASSERT_GE(tiles, 2);

@@ -22,6 +22,7 @@
 #include "Platform/X11/DirectSaveExchange.h"
 #include "Platform/X11/DragWatcher.h"
 #include "Platform/X11/XcbAtoms.h"
+#include "TestSupport/FileBytes.h"
 #include "TestSupport/FolderEventQueue.h"
 #include "TestSupport/Live/EventWait.h"
 #include "TestSupport/Live/OtherProgram.h"
@@ -49,7 +50,9 @@
 #include <unistd.h>
 
 using Platform::X11::DirectSaveExchange;
+using TestSupport::readFile;
 using TestSupport::waitFor;
+using TestSupport::writeFile;
 
 namespace {
 
@@ -1032,18 +1035,6 @@ TEST_F(DirectSaveLive, AFileStillOpenWhenTheKernelsQueueOverflowedIsHandedOverWh
 }
 
 namespace {
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Bytes that do not compress, the same for the same seed.
 QByteArray noise(qsizetype size, quint32 seed)
