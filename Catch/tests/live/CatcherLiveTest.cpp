@@ -149,6 +149,15 @@ protected:
         });
     }
 
+    // Waits until the job the island runs has ended, done or given up.
+    bool jobFinished()
+    {
+        return waitFor([&] {
+            const auto phase = catcher->model().phase();
+            return phase == NotchModel::Phase::done || phase == NotchModel::Phase::idle;
+        });
+    }
+
     enum class Source { qt, gtk };
     // Draws a photo called `name`, starts the catcher and a source dragging
     // the photo as a Qt or a GTK program does, picks the drag up and carries
@@ -457,10 +466,8 @@ void CatcherLive::aimFromTheHeader(Source kind, int tile, bool quickCrossings)
     ASSERT_TRUE(waitFor([&] { return ran.has_value(); })) << "no job ran";
     EXPECT_EQ(model.choices()[*ran].job.job.title.toStdString(), after.title.toStdString())
         << "tile " << *ran << " ran, not the one the header named";
-    EXPECT_TRUE(waitFor([&] {
-        const auto phase = model.phase();
-        return phase == NotchModel::Phase::done || phase == NotchModel::Phase::idle;
-    })) << "the job never finished";
+    EXPECT_TRUE(jobFinished()) << "the job never finished";
+    // The next round in the same test starts a source and a catcher anew.
     source.stop();
     catcher.reset();
 }
@@ -550,12 +557,7 @@ void CatcherLive::hopAcrossTheTiles(Source kind)
     ASSERT_TRUE(namedAsItRan.has_value());
     EXPECT_EQ(namedAsItRan->title.toStdString(), model.choices()[5].job.job.title.toStdString())
         << "as the job began, the header named another";
-    EXPECT_TRUE(waitFor([&] {
-        const auto phase = model.phase();
-        return phase == NotchModel::Phase::done || phase == NotchModel::Phase::idle;
-    })) << "the job never finished";
-    source.stop();
-    catcher.reset();
+    EXPECT_TRUE(jobFinished()) << "the job never finished";
 }
 
 } // namespace
@@ -689,10 +691,7 @@ TEST_F(CatcherLive, AFlickOntoTheNeighbouringTileRunsTheNeighboursJob)
     ASSERT_TRUE(waitFor([&] { return ran.has_value(); })) << "no job ran";
     EXPECT_EQ(*ran, neighbour) << "the tile it rested on ran instead";
     // Let the job finish before the catcher goes.
-    EXPECT_TRUE(waitFor([&] {
-        const auto phase = catcher->model().phase();
-        return phase == NotchModel::Phase::done || phase == NotchModel::Phase::idle;
-    })) << "the job never finished";
+    EXPECT_TRUE(jobFinished()) << "the job never finished";
 }
 
 TEST_F(CatcherLive, ThePanelTakesTheMouseOnlyOverTheIsland)
