@@ -4,12 +4,15 @@
 #include "Platform/Files/FileTypes.h"
 #include "Platform/Files/FileUrl.h"
 #include "Platform/Files/NoReplace.h"
+#include "Platform/Files/OpenFolder.h"
 #include "Platform/Files/Paths.h"
+#include "ToolKit/Jobs/MadeOutputs.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace ToolKit {
@@ -96,6 +99,45 @@ std::optional<QUrl> takeFirstFree(const QByteArray& name, const QUrl& folder, in
     return std::nullopt;
 }
 
+// What was published at `path`, from what its writer noted (`inside`, when
+// it noted anything) and the finished item as it was before it took its
+// name: the top as it stands now when it is still that item (a new name
+// moves a file's change time and nothing else), else as it was, which what
+// stands there now will never be.
+Platform::WrittenTree published(const QByteArray& path, const std::optional<Platform::EntryStamp>& finished,
+                                const Platform::WrittenTree* inside)
+{
+    Platform::WrittenTree tree;
+    if (inside)
+        tree.take(*inside);
+    else
+        tree.setTopOnly(true);
+    if (!finished)
+        return tree;
+    QByteArray name;
+    const Platform::OpenFolder above = Platform::OpenFolder::holding(path, &name);
+    struct stat now {};
+    const bool same = above.isOpen() && ::fstatat(above.fd(), name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
+                      && (finished->unchanged(now) || finished->differsInChangeTimeAlone(now));
+    tree.note(QByteArray(), same ? now : finished->seen());
+    return tree;
+}
+
+std::optional<QUrl> publishTelling(const QByteArray& finishedPath, const QByteArray& name, const QUrl& folder,
+                                   int* error, const Platform::WrittenTree* inside)
+{
+    std::optional<Platform::EntryStamp> finished = inside ? inside->top() : std::nullopt;
+    if (struct stat seen {}; !finished && ::lstat(finishedPath.constData(), &seen) == 0)
+        finished = Platform::EntryStamp(seen);
+    const std::optional<QUrl> placed = takeFirstFree(
+        name, folder, error, [&](const QByteArray& path) { return Platform::NoReplace::rename(finishedPath, path); });
+    if (placed) {
+        const QByteArray path = Platform::FileUrl::path(*placed);
+        MadeOutputs::tell(path, published(path, finished, inside));
+    }
+    return placed;
+}
+
 } // namespace
 
 QUrl FileJobPlace::holding()
@@ -145,8 +187,13 @@ std::optional<QUrl> FileJobPlace::publish(const QString& finishedPath, const QSt
 std::optional<QUrl> FileJobPlace::publish(const QByteArray& finishedPath, const QByteArray& name, const QUrl& folder,
                                           int* error)
 {
-    return takeFirstFree(name, folder, error,
-                         [&](const QByteArray& path) { return Platform::NoReplace::rename(finishedPath, path); });
+    return publishTelling(finishedPath, name, folder, error, nullptr);
+}
+
+std::optional<QUrl> FileJobPlace::publish(const QByteArray& finishedPath, const QByteArray& name, const QUrl& folder,
+                                          const Platform::WrittenTree& inside, int* error)
+{
+    return publishTelling(finishedPath, name, folder, error, &inside);
 }
 
 QString FileJobPlace::extension(const QUrl& file)
