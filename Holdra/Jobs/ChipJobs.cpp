@@ -210,13 +210,16 @@ FileJobResult unzip(const QList<QUrl>& zips, const QString& journal)
             fail(QStringLiteral("A folder for %1 couldn't be made. %2").arg(quoted(nameOf(zip)), reason(error)));
         }
         QString error;
-        if (!Platform::Archive::unzip(pathOf(zip), scratch, &error, {}, [&] { return partial.withdrawn(); })) {
+        Platform::WrittenTree unpacked;
+        if (!Platform::Archive::unzip(pathOf(zip), scratch, &error, {}, [&] { return partial.withdrawn(); },
+                                      &unpacked)) {
             Platform::Leftover::remove(scratch);
             fail(error);
         }
         const QString stem = FileJobPlace::splitName(nameOf(zip)).first;
         int cause = 0;
-        const std::optional<QUrl> placed = FileJobPlace::publish(scratch, stem, folder, &cause);
+        const std::optional<QUrl> placed =
+            FileJobPlace::publish(QFile::encodeName(scratch), QFile::encodeName(stem), folder, unpacked, &cause);
         if (!placed) {
             Platform::Leftover::remove(scratch);
             QString message = QStringLiteral("The folder for %1 couldn't be made.").arg(quoted(nameOf(zip)));
@@ -434,17 +437,19 @@ std::optional<QByteArray> copyToFreeName(const QByteArray& from, const QUrl& fol
     const QString scratch = scratchPath(folder.toLocalFile());
     const Platform::PartialFile partial(scratch, journalOf(context.journal));
     std::vector<Platform::FileCopy::Taken> taken;
+    Platform::WrittenTree copied;
     const Platform::FileCopy::Failure failure = Platform::FileCopy::tree(
         from, QFile::encodeName(scratch),
         [&](const QString& path) { return partial.withdrawn() || (context.whileCopying && context.whileCopying(path)); },
-        &taken);
+        &taken, &copied);
     if (failure.error != 0) {
         *why = copyFailure(failure, shown);
         Platform::Leftover::remove(scratch);
         return std::nullopt;
     }
     int cause = 0;
-    const std::optional<QUrl> placed = FileJobPlace::publish(QFile::encodeName(scratch), lastName(from), folder, &cause);
+    const std::optional<QUrl> placed =
+        FileJobPlace::publish(QFile::encodeName(scratch), lastName(from), folder, copied, &cause);
     if (!placed) {
         *why = cause != 0 ? reason(cause) : QStringLiteral("No free name could be found for it there.");
         Platform::Leftover::remove(scratch);
