@@ -7,6 +7,8 @@
 #include "Platform/Files/Trash.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace Catch {
 namespace {
@@ -50,6 +52,20 @@ Binned binWhileWritten(const QByteArray& path, const Platform::WrittenTree& writ
     return Binned::changed;
 }
 
+// Whether the item at `path` is still the one the job moved there, told by
+// its device and inode: another put in its place since is not the job's to
+// move. A moved item is the user's own, so what was written into it since
+// goes back with it.
+bool stillTheMoved(const QByteArray& path, const Platform::WrittenTree& moved)
+{
+    QByteArray name;
+    const Platform::OpenFolder above = Platform::OpenFolder::holding(path, &name);
+    struct stat now {};
+    const std::optional<Platform::EntryStamp> top = moved.top();
+    return top && above.isOpen() && ::fstatat(above.fd(), name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
+           && top->sameEntry(now);
+}
+
 } // namespace
 
 UndoLeft JobUndo::undo(const ToolKit::FileJobResult& result, const JobFootprint& footprint)
@@ -59,6 +75,12 @@ UndoLeft JobUndo::undo(const ToolKit::FileJobResult& result, const JobFootprint&
         for (auto entry = result.moved.constBegin(); entry != result.moved.constEnd(); ++entry) {
             const QString from = localPath(entry.key());
             const QString to = localPath(entry.value());
+            const QByteArray fromBytes = Platform::FileUrl::path(entry.key());
+            if (const Platform::WrittenTree* moved = result.written.of(entry.key());
+                moved && Platform::NoReplace::taken(fromBytes) && !stillTheMoved(fromBytes, *moved)) {
+                left.changed.append(entry.key());
+                continue;
+            }
             // Moving never replaces: a taken old place leaves the file where
             // it is. What lies in the bin goes back through the bin, which
             // takes its record away with it. A move goes back by the bytes
@@ -66,8 +88,7 @@ UndoLeft JobUndo::undo(const ToolKit::FileJobResult& result, const JobFootprint&
             const bool back = !from.isEmpty() && !to.isEmpty()
                               && (Platform::Trash::holds(from)
                                       ? Platform::Trash::restore(from, to)
-                                      : Platform::NoReplace::move(Platform::FileUrl::path(entry.key()),
-                                                                  Platform::FileUrl::path(entry.value())));
+                                      : Platform::NoReplace::move(fromBytes, Platform::FileUrl::path(entry.value())));
             if (!back)
                 left.stuck.append(entry.key());
         }

@@ -9,12 +9,13 @@ namespace Catch {
 // Reverses a finished job: files it moved go back to their old places (never
 // over something that stands there now); otherwise the files it made go to
 // the bin. An item the job's writing steps told of (FileJobResult::written)
-// goes only while it is still all and only what the job wrote: a file
-// another program has renamed over it or rewritten, a folder another
-// program has written into, stays where it is, whole. Gives what could not
-// be undone, and why, so nobody is told "everything's as it was" when it is
-// not. Every file is taken by the bytes its URL holds, so one whose name is
-// not UTF-8 is undone as any other.
+// goes only while it is still what the job wrote: a made file another
+// program has renamed over or written into, a made folder another program
+// has written into, and a file another program has put in the place of a
+// moved one, stay where they are, whole. Gives what could not be undone,
+// and why, so nobody is told "everything's as it was" when it is not. Every
+// file is taken by the bytes its URL holds, so one whose name is not UTF-8
+// is undone as any other.
 struct JobUndo {
     static UndoLeft undo(const ToolKit::FileJobResult& result, const JobFootprint& footprint);
 };

@@ -313,3 +313,49 @@ TEST_F(UndoLeavesOthers, AFileAnotherProgramHasReplacedOrWrittenIntoStays)
         QFile::remove(input.toLocalFile());
     }
 }
+
+// The shelf's move to Documents, undone: a file another program has since
+// renamed over the moved one is its own, and used to be moved into the
+// place the user's file came from. It stays; the user's file, written into
+// since or not, goes back.
+TEST_F(UndoLeavesOthers, AFileAnotherProgramHasPutInThePlaceOfAMovedOneStays)
+{
+    struct Case {
+        const char* name;
+        const char* does;    // nullptr: the other program does nothing
+        bool back;           // the moved file goes back
+        QByteArray holds;    // what is then where it was moved to, or back where it came from
+    };
+    const Case cases[] = {
+        {"a move left alone", nullptr, true, "ours"},
+        {"a move written into", "append", true, "ourstheirs\n"},
+        {"a move renamed over", "over", false, "theirs\n"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        OtherProgram other;
+        const QUrl input = file(QStringLiteral("notes.txt"));
+        const Catch::JobOutcome outcome = JobRunner::work(holdra, QStringLiteral("move-documents"), {input});
+        ASSERT_TRUE(outcome.result.has_value()) << outcome.failure.toStdString();
+        ASSERT_EQ(outcome.result->files.size(), 1);
+        const QUrl moved = outcome.result->files.first();
+        const QString path = moved.toLocalFile();
+        ASSERT_FALSE(QFileInfo::exists(input.toLocalFile()));
+        if (each.does) {
+            ASSERT_TRUE(other.does(each.does, path));
+        }
+
+        const Catch::UndoLeft left = Catch::JobUndo::undo(*outcome.result, outcome.footprint);
+        if (each.back) {
+            EXPECT_TRUE(left.isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(path));
+            EXPECT_EQ(TestSupport::readFile(input.toLocalFile()), each.holds);
+        } else {
+            EXPECT_EQ(left.changed, QList<QUrl>{moved});
+            EXPECT_FALSE(QFileInfo::exists(input.toLocalFile())) << "the other program's file was moved out";
+            EXPECT_EQ(TestSupport::readFile(path), each.holds);
+        }
+        QFile::remove(path);
+        QFile::remove(input.toLocalFile());
+    }
+}

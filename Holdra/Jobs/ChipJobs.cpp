@@ -14,6 +14,7 @@
 #include "Platform/Files/Trash.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
+#include "ToolKit/Jobs/MadeOutputs.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -389,10 +390,17 @@ Moved moveToFreeName(const QByteArray& from, const QUrl& folder, const ChipJobs:
 {
     const QByteArray name = lastName(from);
     const QString shown = QFile::decodeName(from);
+    // As it was before it moved, so undo knows it from another put in its
+    // place later.
+    std::optional<Platform::EntryStamp> before;
+    if (struct stat seen {}; ::lstat(from.constData(), &seen) == 0)
+        before = Platform::EntryStamp(seen);
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const QByteArray target = Platform::FileUrl::path(FileJobPlace::unused(name, folder));
-        if (Platform::NoReplace::rename(from, target))
+        if (Platform::NoReplace::rename(from, target)) {
+            ToolKit::MadeOutputs::tellNamed(target, before, nullptr);
             return {target, {}, false};
+        }
         const int error = errno;
         if (error == EXDEV)
             break;

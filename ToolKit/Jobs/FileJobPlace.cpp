@@ -4,7 +4,6 @@
 #include "Platform/Files/FileTypes.h"
 #include "Platform/Files/FileUrl.h"
 #include "Platform/Files/NoReplace.h"
-#include "Platform/Files/OpenFolder.h"
 #include "Platform/Files/Paths.h"
 #include "ToolKit/Jobs/MadeOutputs.h"
 
@@ -12,7 +11,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace ToolKit {
@@ -99,30 +97,6 @@ std::optional<QUrl> takeFirstFree(const QByteArray& name, const QUrl& folder, in
     return std::nullopt;
 }
 
-// What was published at `path`, from what its writer noted (`inside`, when
-// it noted anything) and the finished item as it was before it took its
-// name: the top as it stands now when it is still that item (a new name
-// moves a file's change time and nothing else), else as it was, which what
-// stands there now will never be.
-Platform::WrittenTree published(const QByteArray& path, const std::optional<Platform::EntryStamp>& finished,
-                                const Platform::WrittenTree* inside)
-{
-    Platform::WrittenTree tree;
-    if (inside)
-        tree.take(*inside);
-    else
-        tree.setTopOnly(true);
-    if (!finished)
-        return tree;
-    QByteArray name;
-    const Platform::OpenFolder above = Platform::OpenFolder::holding(path, &name);
-    struct stat now {};
-    const bool same = above.isOpen() && ::fstatat(above.fd(), name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
-                      && (finished->unchanged(now) || finished->differsInChangeTimeAlone(now));
-    tree.note(QByteArray(), same ? now : finished->seen());
-    return tree;
-}
-
 std::optional<QUrl> publishTelling(const QByteArray& finishedPath, const QByteArray& name, const QUrl& folder,
                                    int* error, const Platform::WrittenTree* inside)
 {
@@ -131,10 +105,8 @@ std::optional<QUrl> publishTelling(const QByteArray& finishedPath, const QByteAr
         finished = Platform::EntryStamp(seen);
     const std::optional<QUrl> placed = takeFirstFree(
         name, folder, error, [&](const QByteArray& path) { return Platform::NoReplace::rename(finishedPath, path); });
-    if (placed) {
-        const QByteArray path = Platform::FileUrl::path(*placed);
-        MadeOutputs::tell(path, published(path, finished, inside));
-    }
+    if (placed)
+        MadeOutputs::tellNamed(Platform::FileUrl::path(*placed), finished, inside);
     return placed;
 }
 

@@ -1,7 +1,10 @@
 #include "ToolKit/Jobs/MadeOutputs.h"
 
 #include "Platform/Files/FileUrl.h"
+#include "Platform/Files/OpenFolder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <utility>
 
 namespace ToolKit {
@@ -33,6 +36,27 @@ void MadeOutputs::tell(const QByteArray& path, const Platform::WrittenTree& tree
 {
     if (t_watch)
         t_watch->m_gathered.m_outputs.insert(withoutSlash(path), tree);
+}
+
+void MadeOutputs::tellNamed(const QByteArray& path, const std::optional<Platform::EntryStamp>& before,
+                            const Platform::WrittenTree* inside)
+{
+    if (!t_watch)
+        return;
+    Platform::WrittenTree tree;
+    if (inside)
+        tree.take(*inside);
+    else
+        tree.setTopOnly(true);
+    if (before) {
+        QByteArray name;
+        const Platform::OpenFolder above = Platform::OpenFolder::holding(path, &name);
+        struct stat now {};
+        const bool same = above.isOpen() && ::fstatat(above.fd(), name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
+                          && (before->unchanged(now) || before->differsInChangeTimeAlone(now));
+        tree.note(QByteArray(), same ? now : before->seen());
+    }
+    tell(path, tree);
 }
 
 const Platform::WrittenTree* MadeOutputs::of(const QUrl& output) const

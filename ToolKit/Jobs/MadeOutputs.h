@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QUrl>
 
+#include <optional>
+
 namespace ToolKit {
 
 // What a job wrote of each output it made, as its writing steps told it
@@ -25,6 +27,13 @@ public:
     // Tells the watch open on this thread, if any, what was written of the
     // output at `path` (a file or folder, by the system's bytes).
     static void tell(const QByteArray& path, const Platform::WrittenTree& tree);
+    // The same for an item that has just taken its name at `path`, seen as
+    // `before` just before (a new name moves a file's change time and
+    // nothing else), with what its writer noted in it (`inside`; none: a
+    // folder known by itself alone). Whatever stands at `path` now that is
+    // not that item is told as the item was, which it will never match.
+    static void tellNamed(const QByteArray& path, const std::optional<Platform::EntryStamp>& before,
+                          const Platform::WrittenTree* inside);
 
     // What was written of the output; none when nothing told of it.
     const Platform::WrittenTree* of(const QUrl& output) const;
