@@ -5,8 +5,7 @@
 // undo says so. With no other program about, the same jobs' items go to the
 // bin as they always did.
 //
-// The other program is a shell of its own, told on its input what to do and
-// answering on its output once it has done it.
+// The other program is a shell of its own (TestSupport::WritingProgram).
 #include "Catch/Catcher/JobRunner.h"
 #include "Catch/Catcher/JobUndo.h"
 #include "Catch/Catcher/ResultWords.h"
@@ -16,11 +15,11 @@
 #include "Platform/Files/Paths.h"
 #include "TestSupport/DrawnZip.h"
 #include "TestSupport/FileBytes.h"
+#include "TestSupport/WritingProgram.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -29,62 +28,12 @@
 namespace {
 
 using Catch::JobRunner;
+using TestSupport::WritingProgram;
 using ToolKit::FileJobResult;
-
-// "write N PATH": N files "theirs <i>.txt" into the folder at PATH;
-// "over 0 PATH": a file of its own renamed over PATH; "append 0 PATH": a
-// line written at the end of the file at PATH. "done" once done.
-constexpr char kScript[] = R"(
-while read -r what count path; do
-  case "$what" in
-    write)
-      i=0
-      while [ "$i" -lt "$count" ]; do
-        printf 'theirs %s\n' "$i" > "$path/theirs $i.txt" || exit 1
-        i=$((i + 1))
-      done ;;
-    over) printf 'theirs\n' > "$path.theirs" && mv -f "$path.theirs" "$path" || exit 1 ;;
-    append) printf 'theirs\n' >> "$path" || exit 1 ;;
-    *) exit 1 ;;
-  esac
-  echo done
-done
-)";
-
-class OtherProgram {
-public:
-    OtherProgram()
-    {
-        m_shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLatin1(kScript)});
-        m_shell.waitForStarted(-1);
-    }
-    ~OtherProgram()
-    {
-        m_shell.closeWriteChannel();
-        m_shell.waitForFinished(-1);
-    }
-    OtherProgram(const OtherProgram&) = delete;
-    OtherProgram& operator=(const OtherProgram&) = delete;
-
-    // Has it do `what` at the path and waits, as long as it takes, until it
-    // says it has: true when it did.
-    bool does(const char* what, const QString& path, int count = 0)
-    {
-        m_shell.write(QByteArray(what) + ' ' + QByteArray::number(count) + ' ' + QFile::encodeName(path) + '\n');
-        while (!m_shell.canReadLine()) {
-            if (!m_shell.waitForReadyRead(-1))
-                return false;
-        }
-        return m_shell.readLine().trimmed() == "done";
-    }
-
-private:
-    QProcess m_shell;
-};
 
 // What a job run through the runner hands the other program while it runs.
 struct During {
-    OtherProgram* other = nullptr;
+    WritingProgram* other = nullptr;
     int count = 0;
     bool wrote = false;
 };
@@ -104,7 +53,7 @@ FileJobResult unzipWhileAnotherWrites(const QString& id, const QList<QUrl>& file
 {
     FileJobResult result = Holdra::HoldraTool::runFileJob(id, files);
     if (!result.files.isEmpty())
-        t_during->wrote = t_during->other->does("write", withoutSlash(result.files.first().toLocalFile()), t_during->count);
+        t_during->wrote = t_during->other->writeInto(withoutSlash(result.files.first().toLocalFile()), t_during->count);
     return result;
 }
 
@@ -119,10 +68,26 @@ FileJobResult copyWhileAnotherWrites(const QString& id, const QList<QUrl>& files
         const QDir documents(Platform::Paths::documents());
         const QStringList making = documents.entryList({QStringLiteral(".holdra-*")}, QDir::Dirs | QDir::Hidden);
         if (making.size() == 1)
-            t_during->wrote = t_during->other->does("write", documents.filePath(making.first()), t_during->count);
+            t_during->wrote = t_during->other->writeInto(documents.filePath(making.first()), t_during->count);
         return false;
     };
     return Holdra::ChipJobs::run(id, files, context);
+}
+
+// What the other program does to a file a job made or moved.
+enum class Does { nothing, renameOver, append };
+
+bool act(WritingProgram& other, Does does, const QString& path)
+{
+    switch (does) {
+    case Does::nothing:
+        return true;
+    case Does::renameOver:
+        return other.renameOver(path);
+    case Does::append:
+        return other.append(path);
+    }
+    return false;
 }
 
 FileJobResult holdra(const QString& id, const QList<QUrl>& files) { return Holdra::HoldraTool::runFileJob(id, files); }
@@ -221,7 +186,7 @@ TEST_F(UndoLeavesOthers, AFolderAnotherProgramHasWrittenIntoStaysWholeWhereItIs)
     const QStringList ours{QStringLiteral("a.txt=ours a"), QStringLiteral("inner/"), QStringLiteral("inner/b.txt=ours b")};
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        OtherProgram other;
+        WritingProgram other;
         During during{&other, each.count};
         t_during = &during;
         const QUrl input = each.zipped ? zip() : box();
@@ -234,7 +199,7 @@ TEST_F(UndoLeavesOthers, AFolderAnotherProgramHasWrittenIntoStaysWholeWhereItIs)
         if (each.when == When::during) {
             ASSERT_TRUE(during.wrote) << "the other program did not write while the job ran";
         } else if (each.when == When::after) {
-            ASSERT_TRUE(other.does("write", folder, each.count));
+            ASSERT_TRUE(other.writeInto(folder, each.count));
         }
 
         const Catch::UndoLeft left = Catch::JobUndo::undo(*outcome.result, outcome.footprint);
@@ -272,33 +237,31 @@ TEST_F(UndoLeavesOthers, AFileAnotherProgramHasReplacedOrWrittenIntoStays)
     struct Case {
         const char* name;
         const char* id;
-        const char* does;  // nullptr: the other program does nothing
-        QByteArray after;  // what the job's place holds after the undo
+        Does does;
+        QByteArray after;  // what the job's place holds after the undo, when it is told
     };
     const Case cases[] = {
-        {"a zip left alone", "zip", nullptr, {}},
-        {"a zip renamed over", "zip", "over", "theirs\n"},
-        {"a zip written into", "zip", "append", {}},
-        {"a copy left alone", "copy-documents", nullptr, {}},
-        {"a copy renamed over", "copy-documents", "over", "theirs\n"},
-        {"a copy written into", "copy-documents", "append", "ourstheirs\n"},
+        {"a zip left alone", "zip", Does::nothing, {}},
+        {"a zip renamed over", "zip", Does::renameOver, "theirs\n"},
+        {"a zip written into", "zip", Does::append, {}},
+        {"a copy left alone", "copy-documents", Does::nothing, {}},
+        {"a copy renamed over", "copy-documents", Does::renameOver, "theirs\n"},
+        {"a copy written into", "copy-documents", Does::append, "ourstheirs\n"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        OtherProgram other;
+        WritingProgram other;
         const QUrl input = file(QStringLiteral("notes.txt"));
         const Catch::JobOutcome outcome = JobRunner::work(holdra, QString::fromLatin1(each.id), {input});
         ASSERT_TRUE(outcome.result.has_value()) << outcome.failure.toStdString();
         ASSERT_EQ(outcome.result->files.size(), 1);
         const QUrl made = outcome.result->files.first();
         const QString path = made.toLocalFile();
-        if (each.does) {
-            ASSERT_TRUE(other.does(each.does, path));
-        }
+        ASSERT_TRUE(act(other, each.does, path));
         const QByteArray before = TestSupport::readFile(path);
 
         const Catch::UndoLeft left = Catch::JobUndo::undo(*outcome.result, outcome.footprint);
-        if (!each.does) {
+        if (each.does == Does::nothing) {
             EXPECT_TRUE(left.isEmpty());
             EXPECT_FALSE(QFileInfo::exists(path)) << "the job's own file was not binned";
         } else {
@@ -322,18 +285,18 @@ TEST_F(UndoLeavesOthers, AFileAnotherProgramHasPutInThePlaceOfAMovedOneStays)
 {
     struct Case {
         const char* name;
-        const char* does;    // nullptr: the other program does nothing
-        bool back;           // the moved file goes back
-        QByteArray holds;    // what is then where it was moved to, or back where it came from
+        Does does;
+        bool back;         // the moved file goes back
+        QByteArray holds;  // what is then where it was moved to, or back where it came from
     };
     const Case cases[] = {
-        {"a move left alone", nullptr, true, "ours"},
-        {"a move written into", "append", true, "ourstheirs\n"},
-        {"a move renamed over", "over", false, "theirs\n"},
+        {"a move left alone", Does::nothing, true, "ours"},
+        {"a move written into", Does::append, true, "ourstheirs\n"},
+        {"a move renamed over", Does::renameOver, false, "theirs\n"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        OtherProgram other;
+        WritingProgram other;
         const QUrl input = file(QStringLiteral("notes.txt"));
         const Catch::JobOutcome outcome = JobRunner::work(holdra, QStringLiteral("move-documents"), {input});
         ASSERT_TRUE(outcome.result.has_value()) << outcome.failure.toStdString();
@@ -341,9 +304,7 @@ TEST_F(UndoLeavesOthers, AFileAnotherProgramHasPutInThePlaceOfAMovedOneStays)
         const QUrl moved = outcome.result->files.first();
         const QString path = moved.toLocalFile();
         ASSERT_FALSE(QFileInfo::exists(input.toLocalFile()));
-        if (each.does) {
-            ASSERT_TRUE(other.does(each.does, path));
-        }
+        ASSERT_TRUE(act(other, each.does, path));
 
         const Catch::UndoLeft left = Catch::JobUndo::undo(*outcome.result, outcome.footprint);
         if (each.back) {
