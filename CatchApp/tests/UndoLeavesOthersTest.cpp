@@ -11,6 +11,9 @@
 #include "Catch/Catcher/ResultWords.h"
 #include "Holdra/HoldraTool.h"
 #include "Holdra/Jobs/ChipJobs.h"
+#include "Leafrin/LeafrinTool.h"
+#include "Leafrin/SelfTest/SampleDocuments.h"
+#include "Photrel/PhotrelTool.h"
 #include "Platform/Files/Leftover.h"
 #include "Platform/Files/Paths.h"
 #include "TestSupport/DrawnZip.h"
@@ -20,6 +23,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -91,6 +95,8 @@ bool act(WritingProgram& other, Does does, const QString& path)
 }
 
 FileJobResult holdra(const QString& id, const QList<QUrl>& files) { return Holdra::HoldraTool::runFileJob(id, files); }
+FileJobResult leafrin(const QString& id, const QList<QUrl>& files) { return Leafrin::LeafrinTool::runFileJob(id, files); }
+FileJobResult photrel(const QString& id, const QList<QUrl>& files) { return Photrel::PhotrelTool::runFileJob(id, files); }
 
 class UndoLeavesOthers : public ::testing::Test {
 protected:
@@ -125,10 +131,25 @@ protected:
         EXPECT_TRUE(TestSupport::writeFile(dir.filePath(QStringLiteral("box/inner/b.txt")), "ours b"));
         return QUrl::fromLocalFile(dir.filePath(QStringLiteral("box")) + u'/');
     }
+    // "a.pdf": two pages of words.
+    QUrl pdf()
+    {
+        const QString path = dir.filePath(QStringLiteral("a.pdf"));
+        EXPECT_TRUE(TestSupport::writeFile(path, Leafrin::SampleDocuments::textPdf({{"one"}, {"two"}})));
+        return QUrl::fromLocalFile(path);
+    }
     QUrl file(const QString& name)
     {
         EXPECT_TRUE(TestSupport::writeFile(dir.filePath(name), "ours"));
         return QUrl::fromLocalFile(dir.filePath(name));
+    }
+    // "a.png": a picture.
+    QUrl picture()
+    {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(QColor(40, 120, 200));
+        EXPECT_TRUE(image.save(dir.filePath(QStringLiteral("a.png"))));
+        return QUrl::fromLocalFile(dir.filePath(QStringLiteral("a.png")));
     }
 
     // Every entry below the folder, as "path=bytes" for a file.
@@ -159,43 +180,53 @@ protected:
 
 } // namespace
 
-// "Unzip" makes "z/", the shelf's copy makes "Documents/box/"; another
-// program writes into it while the job runs, or once it has ended. Undo
-// used to take the folder to the bin with all the other program had put
-// in it: 500 files of 500 written after an unzip, "Documents/box/report.txt"
-// written after the copy.
+// "Unzip" makes "z/", the shelf's copy makes "Documents/box/", "Pages to
+// pictures" makes "a pages/"; another program writes into it while the job
+// runs, or once it has ended. Undo used to take the folder to the bin with
+// all the other program had put in it: 500 files of 500 written after an
+// unzip, "Documents/box/report.txt" written after the copy.
 TEST_F(UndoLeavesOthers, AFolderAnotherProgramHasWrittenIntoStaysWholeWhereItIs)
 {
     enum class When { never, during, after };
+    enum class Input { zip, box, pdf };
     struct Case {
         const char* name;
         JobRunner::RunFileJob job;
         const char* id;
-        bool zipped;  // else copied
+        Input input;
+        const char* made;
         When when;
         int count;
     };
     const Case cases[] = {
-        {"an unzip left alone", holdra, "unzip", true, When::never, 0},
-        {"an unzip written into after the job", holdra, "unzip", true, When::after, 500},
-        {"an unzip written into before the job ended", unzipWhileAnotherWrites, "unzip", true, When::during, 500},
-        {"a copy left alone", holdra, "copy-documents", false, When::never, 0},
-        {"a copy written into after the job", holdra, "copy-documents", false, When::after, 1},
-        {"a copy written into while it is made", copyWhileAnotherWrites, "copy-documents", false, When::during, 1},
+        {"an unzip left alone", holdra, "unzip", Input::zip, "z", When::never, 0},
+        {"an unzip written into after the job", holdra, "unzip", Input::zip, "z", When::after, 500},
+        {"an unzip written into before the job ended", unzipWhileAnotherWrites, "unzip", Input::zip, "z", When::during,
+         500},
+        {"a copy left alone", holdra, "copy-documents", Input::box, "box", When::never, 0},
+        {"a copy written into after the job", holdra, "copy-documents", Input::box, "box", When::after, 1},
+        {"a copy written into while it is made", copyWhileAnotherWrites, "copy-documents", Input::box, "box",
+         When::during, 1},
+        {"pages left alone", leafrin, "pictures", Input::pdf, "a pages", When::never, 0},
+        {"pages written into after the job", leafrin, "pictures", Input::pdf, "a pages", When::after, 1},
     };
-    const QStringList ours{QStringLiteral("a.txt=ours a"), QStringLiteral("inner/"), QStringLiteral("inner/b.txt=ours b")};
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         WritingProgram other;
         During during{&other, each.count};
         t_during = &during;
-        const QUrl input = each.zipped ? zip() : box();
+        const QUrl input = each.input == Input::zip ? zip() : each.input == Input::box ? box() : pdf();
         const Catch::JobOutcome outcome = JobRunner::work(each.job, QString::fromLatin1(each.id), {input});
         ASSERT_TRUE(outcome.result.has_value()) << outcome.failure.toStdString();
         ASSERT_EQ(outcome.result->files.size(), 1);
         const QUrl made = outcome.result->files.first();
         const QString folder = withoutSlash(made.toLocalFile());
-        ASSERT_EQ(QFileInfo(folder).fileName(), each.zipped ? QStringLiteral("z") : QStringLiteral("box"));
+        ASSERT_EQ(QFileInfo(folder).fileName(), QString::fromUtf8(each.made));
+        const QStringList others = theirs(each.count);
+        // What the job wrote: all that its folder holds but the other program's.
+        QStringList ours = below(folder);
+        ours.removeIf([&](const QString& entry) { return others.contains(entry); });
+        ASSERT_FALSE(ours.isEmpty());
         if (each.when == When::during) {
             ASSERT_TRUE(during.wrote) << "the other program did not write while the job ran";
         } else if (each.when == When::after) {
@@ -208,7 +239,6 @@ TEST_F(UndoLeavesOthers, AFolderAnotherProgramHasWrittenIntoStaysWholeWhereItIs)
             EXPECT_TRUE(left.isEmpty());
             EXPECT_FALSE(QFileInfo::exists(folder)) << "the job's own folder was not binned";
         } else {
-            const QStringList others = theirs(each.count);
             const qsizetype binned = std::count_if(others.begin(), others.end(),
                                                    [&](const QString& entry) { return !there.contains(entry); });
             EXPECT_EQ(binned, 0) << "of the other program's " << each.count << " files, " << binned
@@ -221,7 +251,7 @@ TEST_F(UndoLeavesOthers, AFolderAnotherProgramHasWrittenIntoStaysWholeWhereItIs)
             EXPECT_TRUE(left.stuck.isEmpty());
             EXPECT_EQ(Catch::ResultWords::undoLeft(left).toStdString(),
                       QStringLiteral("“%1” was left where it is: another program has changed it since.")
-                          .arg(QFileInfo(folder).fileName())
+                          .arg(QString::fromUtf8(each.made))
                           .toStdString());
         }
         Platform::Leftover::remove(folder);
@@ -236,23 +266,26 @@ TEST_F(UndoLeavesOthers, AFileAnotherProgramHasReplacedOrWrittenIntoStays)
 {
     struct Case {
         const char* name;
+        JobRunner::RunFileJob job;
         const char* id;
         Does does;
         QByteArray after;  // what the job's place holds after the undo, when it is told
     };
     const Case cases[] = {
-        {"a zip left alone", "zip", Does::nothing, {}},
-        {"a zip renamed over", "zip", Does::renameOver, "theirs\n"},
-        {"a zip written into", "zip", Does::append, {}},
-        {"a copy left alone", "copy-documents", Does::nothing, {}},
-        {"a copy renamed over", "copy-documents", Does::renameOver, "theirs\n"},
-        {"a copy written into", "copy-documents", Does::append, "ourstheirs\n"},
+        {"a zip left alone", holdra, "zip", Does::nothing, {}},
+        {"a zip renamed over", holdra, "zip", Does::renameOver, "theirs\n"},
+        {"a zip written into", holdra, "zip", Does::append, {}},
+        {"a copy left alone", holdra, "copy-documents", Does::nothing, {}},
+        {"a copy renamed over", holdra, "copy-documents", Does::renameOver, "theirs\n"},
+        {"a copy written into", holdra, "copy-documents", Does::append, "ourstheirs\n"},
+        {"a JPG left alone", photrel, "jpg", Does::nothing, {}},
+        {"a JPG renamed over", photrel, "jpg", Does::renameOver, "theirs\n"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         WritingProgram other;
-        const QUrl input = file(QStringLiteral("notes.txt"));
-        const Catch::JobOutcome outcome = JobRunner::work(holdra, QString::fromLatin1(each.id), {input});
+        const QUrl input = each.job == photrel ? picture() : file(QStringLiteral("notes.txt"));
+        const Catch::JobOutcome outcome = JobRunner::work(each.job, QString::fromLatin1(each.id), {input});
         ASSERT_TRUE(outcome.result.has_value()) << outcome.failure.toStdString();
         ASSERT_EQ(outcome.result->files.size(), 1);
         const QUrl made = outcome.result->files.first();
