@@ -11,6 +11,7 @@
 #include "Catch/Catcher/ResultWords.h"
 #include "Holdra/HoldraTool.h"
 #include "Holdra/Jobs/ChipJobs.h"
+#include "Holdra/tests/TestFiles.h"
 #include "Leafrin/LeafrinTool.h"
 #include "Leafrin/SelfTest/SampleDocuments.h"
 #include "Photrel/PhotrelTool.h"
@@ -21,7 +22,6 @@
 #include "TestSupport/WritingProgram.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -152,26 +152,11 @@ protected:
         return QUrl::fromLocalFile(dir.filePath(QStringLiteral("a.png")));
     }
 
-    // Every entry below the folder, as "path=bytes" for a file.
-    static QStringList below(const QString& folder)
-    {
-        QStringList entries;
-        QDirIterator walk(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                          QDirIterator::Subdirectories);
-        while (walk.hasNext()) {
-            const QString path = walk.next();
-            const QString relative = QDir(folder).relativeFilePath(path);
-            entries << (walk.fileInfo().isDir() ? relative + u'/'
-                                                : relative + u'=' + QString::fromUtf8(TestSupport::readFile(path)));
-        }
-        entries.sort();
-        return entries;
-    }
     static QStringList theirs(int count)
     {
         QStringList entries;
         for (int i = 0; i < count; ++i)
-            entries << QStringLiteral("theirs %1.txt=theirs %1\n").arg(i);
+            entries << QStringLiteral("theirs %1.txt").arg(i);
         return entries;
     }
 
@@ -224,7 +209,7 @@ TEST_F(UndoLeavesOthers, AFolderAnotherProgramHasWrittenIntoStaysWholeWhereItIs)
         ASSERT_EQ(QFileInfo(folder).fileName(), QString::fromUtf8(each.made));
         const QStringList others = theirs(each.count);
         // What the job wrote: all that its folder holds but the other program's.
-        QStringList ours = below(folder);
+        QStringList ours = TestFiles::treeOf(folder);
         ours.removeIf([&](const QString& entry) { return others.contains(entry); });
         ASSERT_FALSE(ours.isEmpty());
         if (each.when == When::during) {
@@ -234,7 +219,7 @@ TEST_F(UndoLeavesOthers, AFolderAnotherProgramHasWrittenIntoStaysWholeWhereItIs)
         }
 
         const Catch::UndoLeft left = Catch::JobUndo::undo(*outcome.result, outcome.footprint);
-        const QStringList there = below(folder);
+        const QStringList there = TestFiles::treeOf(folder);
         if (each.when == When::never) {
             EXPECT_TRUE(left.isEmpty());
             EXPECT_FALSE(QFileInfo::exists(folder)) << "the job's own folder was not binned";
