@@ -42,7 +42,7 @@ struct During {
     bool wrote = false;
 };
 // The jobs below are plain functions, as the runner takes them.
-During* t_during = nullptr;
+During* s_during = nullptr;
 
 QString withoutSlash(QString path)
 {
@@ -57,7 +57,7 @@ FileJobResult unzipWhileAnotherWrites(const QString& id, const QList<QUrl>& file
 {
     FileJobResult result = Holdra::HoldraTool::runFileJob(id, files);
     if (!result.files.isEmpty())
-        t_during->wrote = t_during->other->writeInto(withoutSlash(result.files.first().toLocalFile()), t_during->count);
+        s_during->wrote = s_during->other->writeInto(withoutSlash(result.files.first().toLocalFile()), s_during->count);
     return result;
 }
 
@@ -67,12 +67,12 @@ FileJobResult copyWhileAnotherWrites(const QString& id, const QList<QUrl>& files
 {
     Holdra::ChipJobs::Context context = Holdra::ChipJobs::Context::standard();
     context.whileCopying = [](const QString&) {
-        if (t_during->wrote)
+        if (s_during->wrote)
             return false;
         const QDir documents(Platform::Paths::documents());
         const QStringList making = documents.entryList({QStringLiteral(".holdra-*")}, QDir::Dirs | QDir::Hidden);
         if (making.size() == 1)
-            t_during->wrote = t_during->other->writeInto(documents.filePath(making.first()), t_during->count);
+            s_during->wrote = s_during->other->writeInto(documents.filePath(making.first()), s_during->count);
         return false;
     };
     return Holdra::ChipJobs::run(id, files, context);
@@ -107,7 +107,7 @@ protected:
     }
     void TearDown() override
     {
-        t_during = nullptr;
+        s_during = nullptr;
         const QDir documents(Platform::Paths::documents());
         for (const QString& name : documents.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
             Platform::Leftover::remove(documents.filePath(name));
@@ -199,7 +199,7 @@ TEST_F(UndoLeavesOthers, AFolderAnotherProgramHasWrittenIntoStaysWholeWhereItIs)
         SCOPED_TRACE(each.name);
         WritingProgram other;
         During during{&other, each.count};
-        t_during = &during;
+        s_during = &during;
         const QUrl input = each.input == Input::zip ? zip() : each.input == Input::box ? box() : pdf();
         const Catch::JobOutcome outcome = JobRunner::work(each.job, QString::fromLatin1(each.id), {input});
         ASSERT_TRUE(outcome.result.has_value()) << outcome.failure.toStdString();
