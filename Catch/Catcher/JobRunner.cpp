@@ -30,8 +30,12 @@ JobOutcome JobRunner::work(RunFileJob runFileJob, const QString& jobId, const QL
     JobOutcome outcome;
     // What stood there before, so undo knows what the job made.
     outcome.footprint = JobFootprint::take(files);
+    // What the job writes, as it writes it, so undo knows what is still
+    // the job's alone.
+    ToolKit::MadeOutputs::Watch watch;
     try {
         outcome.result = runFileJob(jobId, files);
+        outcome.result->written = watch.take();
     } catch (const ToolKit::FileJobError& error) {
         outcome.failure = error.message();
         outcome.partlyDone = error.isPartlyDone();
@@ -59,7 +63,7 @@ std::optional<JobRunner::Kept> JobRunner::takeKept()
     return kept;
 }
 
-std::optional<QList<QUrl>> JobRunner::undoNow()
+std::optional<UndoLeft> JobRunner::undoNow()
 {
     const auto kept = takeKept();
     if (!kept)
@@ -76,7 +80,7 @@ bool JobRunner::undoOffThread(Undone undone)
         return false;
     auto scheduler = m_scheduler;
     (void)QtConcurrent::run([scheduler, kept = std::move(*kept), undone = std::move(undone)] {
-        const QList<QUrl> left = JobUndo::undo(kept.result, kept.footprint);
+        const UndoLeft left = JobUndo::undo(kept.result, kept.footprint);
         scheduler->post([undone, left] { undone(left); });
     });
     return true;

@@ -2,6 +2,7 @@
 
 #include "Catch/Catcher/JobFootprint.h"
 #include "Catch/Catcher/JobOutcome.h"
+#include "Catch/Catcher/UndoLeft.h"
 #include "Platform/Time/Scheduler.h"
 #include "ToolKit/Jobs/FileJobResult.h"
 
@@ -23,7 +24,7 @@ class JobRunner {
 public:
     using RunFileJob = ToolKit::FileJobResult (*)(const QString& jobId, const QList<QUrl>& files);
     using Ended = std::function<void(const JobOutcome& outcome)>;
-    using Undone = std::function<void(const QList<QUrl>& left)>;
+    using Undone = std::function<void(const UndoLeft& left)>;
 
     explicit JobRunner(std::shared_ptr<Platform::Scheduler> scheduler);
 
@@ -34,7 +35,8 @@ public:
     // Runs the job on a worker; ended gets the outcome.
     void run(RunFileJob runFileJob, const QString& jobId, const QList<QUrl>& files, Ended ended) const;
     // The worker's part: the footprint, then the job, whose failure (of any
-    // kind) becomes a message.
+    // kind) becomes a message; the result carries what the job's writing
+    // steps told of what they wrote (MadeOutputs).
     static JobOutcome work(RunFileJob runFileJob, const QString& jobId, const QList<QUrl>& files);
 
     // The result undo would reverse.
@@ -43,9 +45,9 @@ public:
     // forgets the last).
     void keep(const std::optional<ToolKit::FileJobResult>& result, const JobFootprint& footprint);
 
-    // Reverses the kept result here and now and forgets it; gives the files
-    // still where the job left them, or nothing when no result was kept.
-    std::optional<QList<QUrl>> undoNow();
+    // Reverses the kept result here and now and forgets it; gives what it
+    // left, or nothing when no result was kept.
+    std::optional<UndoLeft> undoNow();
     // The same on a worker (putting files back touches the disk and the bin,
     // which can be slow); undone gets what was left. False, and nothing
     // runs, when no result was kept.

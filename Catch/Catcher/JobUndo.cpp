@@ -3,17 +3,84 @@
 #include "Catch/Catcher/LocalPath.h"
 #include "Platform/Files/FileUrl.h"
 #include "Platform/Files/NoReplace.h"
+#include "Platform/Files/OpenFolder.h"
 #include "Platform/Files/Trash.h"
 
-namespace Catch {
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 
-QList<QUrl> JobUndo::undo(const ToolKit::FileJobResult& result, const JobFootprint& footprint)
+namespace Catch {
+namespace {
+
+using Standing = Platform::WrittenTree::Standing;
+
+enum class Binned { yes, gone, changed, stuck };
+
+// Moves what the job made at `path` to the bin while it is still what the
+// job wrote, looked at through the folder that holds it, name by name.
+//
+// A folder that holds anything else stays whole: what another program put
+// in it is its own, and the job's part taken out of it would scatter in the
+// bin item by item and leave that program a folder with holes in it. What
+// came in, or took its place, between the look and the move is found in
+// the bin by a second look, and the item goes back where it was.
+Binned binWhileWritten(const QByteArray& path, const Platform::WrittenTree& written)
 {
-    QList<QUrl> left;
+    QByteArray name;
+    const Platform::OpenFolder above = Platform::OpenFolder::holding(path, &name);
+    if (!above.isOpen())
+        return above.error() == ENOENT ? Binned::gone : Binned::stuck;
+    switch (written.standing(above.fd(), name)) {
+    case Standing::gone:
+        return Binned::gone;
+    case Standing::changed:
+        return Binned::changed;
+    case Standing::written:
+        break;
+    }
+    const std::optional<QByteArray> binned = Platform::Trash::move(path);
+    if (!binned)
+        return Binned::stuck;
+    QByteArray binnedName;
+    const Platform::OpenFolder bin = Platform::OpenFolder::holding(*binned, &binnedName);
+    if (bin.isOpen() && written.standing(bin.fd(), binnedName, true) == Standing::written)
+        return Binned::yes;
+    // Never over what stands there now: then it stays in the bin, with its
+    // record, where the user finds it.
+    Platform::Trash::restore(*binned, path);
+    return Binned::changed;
+}
+
+// Whether the item at `path` is still the one the job moved there, told by
+// its device and inode: another put in its place since is not the job's to
+// move. A moved item is the user's own, so what was written into it since
+// goes back with it.
+bool stillTheMoved(const QByteArray& path, const Platform::WrittenTree& moved)
+{
+    QByteArray name;
+    const Platform::OpenFolder above = Platform::OpenFolder::holding(path, &name);
+    struct stat now {};
+    const std::optional<Platform::EntryStamp> top = moved.top();
+    return top && above.isOpen() && ::fstatat(above.fd(), name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
+           && top->sameEntry(now);
+}
+
+} // namespace
+
+UndoLeft JobUndo::undo(const ToolKit::FileJobResult& result, const JobFootprint& footprint)
+{
+    UndoLeft left;
     if (!result.moved.isEmpty()) {
         for (auto entry = result.moved.constBegin(); entry != result.moved.constEnd(); ++entry) {
             const QString from = localPath(entry.key());
             const QString to = localPath(entry.value());
+            const QByteArray fromBytes = Platform::FileUrl::path(entry.key());
+            if (const Platform::WrittenTree* moved = result.written.of(entry.key());
+                moved && Platform::NoReplace::taken(fromBytes) && !stillTheMoved(fromBytes, *moved)) {
+                left.changed.append(entry.key());
+                continue;
+            }
             // Moving never replaces: a taken old place leaves the file where
             // it is. What lies in the bin goes back through the bin, which
             // takes its record away with it. A move goes back by the bytes
@@ -21,10 +88,9 @@ QList<QUrl> JobUndo::undo(const ToolKit::FileJobResult& result, const JobFootpri
             const bool back = !from.isEmpty() && !to.isEmpty()
                               && (Platform::Trash::holds(from)
                                       ? Platform::Trash::restore(from, to)
-                                      : Platform::NoReplace::move(Platform::FileUrl::path(entry.key()),
-                                                                  Platform::FileUrl::path(entry.value())));
+                                      : Platform::NoReplace::move(fromBytes, Platform::FileUrl::path(entry.value())));
             if (!back)
-                left.append(entry.key());
+                left.stuck.append(entry.key());
         }
         return left;
     }
@@ -35,10 +101,24 @@ QList<QUrl> JobUndo::undo(const ToolKit::FileJobResult& result, const JobFootpri
         if (!footprint.made(file))
             continue;  // an input, or something that was there before: not the job's to take away
         const QByteArray path = Platform::FileUrl::path(file);
+        if (const Platform::WrittenTree* written = result.written.of(file)) {
+            switch (binWhileWritten(path, *written)) {
+            case Binned::yes:
+            case Binned::gone:
+                break;
+            case Binned::changed:
+                left.changed.append(file);
+                break;
+            case Binned::stuck:
+                left.stuck.append(file);
+                break;
+            }
+            continue;
+        }
         if (!Platform::NoReplace::taken(path))
             continue;  // already gone
         if (!Platform::Trash::move(path))
-            left.append(file);
+            left.stuck.append(file);
     }
     return left;
 }

@@ -109,7 +109,7 @@ private:
     void showLate(const CatchJob& job, const JobOutcome& outcome);
     void loadResultPicture(const QUrl& file);
     // The end of an undo that ran off the main thread: what could not be put back.
-    void undone(qint64 session, const QList<QUrl>& left, const Picture& picture);
+    void undone(qint64 session, const UndoLeft& left, const Picture& picture);
 
     // The core's hooks: the island collapses; the windows are made before
     // the first catch; the app the drag began in is muted.

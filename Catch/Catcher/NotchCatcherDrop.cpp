@@ -23,12 +23,18 @@ constexpr double kFaceSwitch = 0.22;
 constexpr double kWiden = 0.06;
 constexpr double kUndoneHold = 1.6;
 
-NotchResult partlyUndone(const QList<QUrl>& left, const Picture& picture)
+// Under what stays, why it stays when it changed since the job, else the
+// names of what stays.
+NotchResult partlyUndone(const UndoLeft& left, const Picture& picture)
 {
-    QStringList names;
-    for (const QUrl& file : left)
-        names.append(ResultWords::shownName(file));
-    return {QStringLiteral("Couldn't undo everything"), ResultWords::stillThere(left), names.join(QStringLiteral(", ")), left, picture, true};
+    QString third = ResultWords::whyLeft(left);
+    if (third.isEmpty()) {
+        QStringList names;
+        for (const QUrl& file : left.all())
+            names.append(ResultWords::shownName(file));
+        third = names.join(QStringLiteral(", "));
+    }
+    return {QStringLiteral("Couldn't undo everything"), ResultWords::leftBehind(left), third, left.all(), picture, true};
 }
 
 } // namespace
@@ -204,17 +210,17 @@ void NotchCatcher::undo()
     cancel(m_collapsing);
     const qint64 session = m_session;
     QPointer<NotchCatcher> self(this);
-    m_jobs.undoOffThread([self, session, picture](const QList<QUrl>& left) {
+    m_jobs.undoOffThread([self, session, picture](const UndoLeft& left) {
         if (self)
             self->undone(session, left, picture);
     });
 }
 
-void NotchCatcher::undone(qint64 session, const QList<QUrl>& left, const Picture& picture)
+void NotchCatcher::undone(qint64 session, const UndoLeft& left, const Picture& picture)
 {
     if (m_session != session || m_model.phase() != Phase::done) {
         if (!left.isEmpty())
-            emit note(partlyUndone(left, picture).summary);
+            emit note(ResultWords::undoLeft(left));
         return;
     }
     m_model.setResult(left.isEmpty() ? NotchResult::undone(picture) : partlyUndone(left, picture));

@@ -72,6 +72,38 @@ QString ResultWords::stillThere(const QList<QUrl>& left)
     return QStringLiteral("%1 files are still there").arg(left.size());
 }
 
+QString ResultWords::leftBehind(const UndoLeft& left)
+{
+    if (!left.stuck.isEmpty())
+        return stillThere(left.all());
+    if (left.changed.size() == 1)
+        return QStringLiteral("“%1” was left where it is").arg(shownName(left.changed.first()));
+    return QStringLiteral("%1 files were left where they are").arg(left.changed.size());
+}
+
+QString ResultWords::whyLeft(const UndoLeft& left)
+{
+    if (left.changed.isEmpty())
+        return {};
+    if (left.stuck.isEmpty())
+        return left.changed.size() == 1 ? QStringLiteral("Another program has changed it since.")
+                                        : QStringLiteral("Another program has changed them since.");
+    if (left.changed.size() == 1)
+        return QStringLiteral("Another program has changed “%1” since.").arg(shownName(left.changed.first()));
+    return QStringLiteral("Another program has changed %1 of them since.").arg(left.changed.size());
+}
+
+QString ResultWords::undoLeft(const UndoLeft& left)
+{
+    const QString why = whyLeft(left);
+    if (why.isEmpty())
+        return leftBehind(left);
+    if (!left.stuck.isEmpty())
+        return leftBehind(left) + QStringLiteral(". ") + why;
+    // One sentence: what stays, then why.
+    return leftBehind(left) + QStringLiteral(": ") + why.at(0).toLower() + why.mid(1);
+}
+
 QString ResultWords::notFor(const QString& title, const QList<QUrl>& files)
 {
     return QStringLiteral("%1 can't work on %2.").arg(quoted(title), kinds(files));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Catch/Catcher/UndoLeft.h"
+
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -13,6 +15,17 @@ struct ResultWords {
     static QString shownName(const QUrl& file);
     // What an undo left behind: "“a.png” is still there", "3 files are still there".
     static QString stillThere(const QList<QUrl>& left);
+    // The same, with why, in two parts each face lays out as it can: what
+    // stays ("“z” was left where it is" when all of it stays because it
+    // changed, else as stillThere()), and why it stays, when it changed
+    // since the job ("Another program has changed it since."; nothing when
+    // nothing changed).
+    static QString leftBehind(const UndoLeft& left);
+    static QString whyLeft(const UndoLeft& left);
+    // Both in one: "“z” was left where it is: another program has changed
+    // it since.", "2 files are still there. Another program has changed
+    // “z” since."
+    static QString undoLeft(const UndoLeft& left);
 
     // Why a job was not run on files it is not offered for, naming the job
     // and what came by kind: "“Under 1 MB” can't work on a folder.",

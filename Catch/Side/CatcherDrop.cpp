@@ -23,10 +23,13 @@ constexpr double kUndoneStays = 1.6;
 
 const QString kNothing = QStringLiteral("There's nothing I can do with that one.");
 
-// What could not be put back, as the notch says it.
-QString notAllUndone(const QList<QUrl>& left)
+// What could not be put back, as the notch says it; what was left on
+// purpose says so itself.
+QString notAllUndone(const UndoLeft& left)
 {
-    return QStringLiteral("Couldn't undo everything: ") + ResultWords::stillThere(left);
+    if (left.stuck.isEmpty())
+        return ResultWords::undoLeft(left);
+    return QStringLiteral("Couldn't undo everything: ") + ResultWords::undoLeft(left);
 }
 
 } // namespace

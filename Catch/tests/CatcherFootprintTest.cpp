@@ -129,7 +129,7 @@ TEST_F(CatcherFootprint, UndoMovesBackWhatItCanAndGivesTheRest)
     const QUrl oldB = QUrl::fromLocalFile(dir.filePath(QStringLiteral("b.txt")));
     const ToolKit::FileJobResult result(QStringLiteral("Moved"), {}, {a, b}, {{a, oldA}, {b, oldB}});
 
-    EXPECT_EQ(JobUndo::undo(result, {}), QList<QUrl>{b});
+    EXPECT_EQ(JobUndo::undo(result, {}).stuck, QList<QUrl>{b});
     EXPECT_TRUE(QFile::exists(oldA.toLocalFile()));
     EXPECT_TRUE(QFile::exists(b.toLocalFile()));
 }

@@ -57,7 +57,7 @@ TEST(JobUndoKeeps, AMoveBetweenDisksComesBackWithItsListAttributesAndHoles)
 
     const QUrl now = QUrl::fromLocalFile(moved);
     const ToolKit::FileJobResult result(QStringLiteral("Moved"), {}, {now}, {{now, QUrl::fromLocalFile(old)}});
-    const QList<QUrl> left = Catch::JobUndo::undo(result, {});
+    const Catch::UndoLeft left = Catch::JobUndo::undo(result, {});
     struct stat back {};
     const bool there = ::stat(QFile::encodeName(old).constData(), &back) == 0;
     QFile file(old);

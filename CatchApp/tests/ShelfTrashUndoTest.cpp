@@ -52,7 +52,7 @@ TEST_F(ShelfTrashUndo, UndoLeavesNeitherTheFileNorItsRecordInTheBin)
     ASSERT_EQ(under(QStringLiteral("files")).size(), 2);
     ASSERT_EQ(under(QStringLiteral("info")).size(), 2);
 
-    EXPECT_EQ(Catch::JobUndo::undo(result, footprint), QList<QUrl>());
+    EXPECT_EQ(Catch::JobUndo::undo(result, footprint).all(), QList<QUrl>());
     for (const QUrl& file : files)
         EXPECT_TRUE(QFile::exists(file.toLocalFile())) << file.toLocalFile().toStdString();
     EXPECT_EQ(under(QStringLiteral("files")), QStringList());
@@ -65,7 +65,7 @@ TEST_F(ShelfTrashUndo, AnOldPlaceTakenAgainKeepsTheFileAndItsRecordInTheBin)
     const Catch::JobFootprint footprint = Catch::JobFootprint::take(files);
     const ToolKit::FileJobResult result = Holdra::HoldraTool::runFileJob(QStringLiteral("trash"), files);
     make(QStringLiteral("Notes.txt"));  // something new stands there now
-    const QList<QUrl> left = Catch::JobUndo::undo(result, footprint);
+    const QList<QUrl> left = Catch::JobUndo::undo(result, footprint).stuck;
     ASSERT_EQ(left.size(), 1);
     EXPECT_EQ(under(QStringLiteral("files")), QStringList{QStringLiteral("Notes.txt")});
     EXPECT_EQ(under(QStringLiteral("info")), QStringList{QStringLiteral("Notes.txt.trashinfo")});
@@ -103,7 +103,7 @@ TEST_F(ShelfTrashUndo, TheCopyOfAnItemWhoseNameIsNotUtf8GoesToTheBin)
         ASSERT_EQ(copy, documents + '/' + name);
         ASSERT_TRUE(Platform::NoReplace::taken(copy));
 
-        const QList<QUrl> left = Catch::JobUndo::undo(result, footprint);
+        const QList<QUrl> left = Catch::JobUndo::undo(result, footprint).all();
         const bool copyStays = Platform::NoReplace::taken(copy);
         const bool originalStays = Platform::NoReplace::taken(original);
         const std::vector<QByteArray> binned = namesIn(QFile::encodeName(bin() + QStringLiteral("/files")));

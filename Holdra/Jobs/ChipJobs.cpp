@@ -14,6 +14,7 @@
 #include "Platform/Files/Trash.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
+#include "ToolKit/Jobs/MadeOutputs.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -210,13 +211,16 @@ FileJobResult unzip(const QList<QUrl>& zips, const QString& journal)
             fail(QStringLiteral("A folder for %1 couldn't be made. %2").arg(quoted(nameOf(zip)), reason(error)));
         }
         QString error;
-        if (!Platform::Archive::unzip(pathOf(zip), scratch, &error, {}, [&] { return partial.withdrawn(); })) {
+        Platform::WrittenTree unpacked;
+        if (!Platform::Archive::unzip(pathOf(zip), scratch, &error, {}, [&] { return partial.withdrawn(); },
+                                      &unpacked)) {
             Platform::Leftover::remove(scratch);
             fail(error);
         }
         const QString stem = FileJobPlace::splitName(nameOf(zip)).first;
         int cause = 0;
-        const std::optional<QUrl> placed = FileJobPlace::publish(scratch, stem, folder, &cause);
+        const std::optional<QUrl> placed =
+            FileJobPlace::publish(QFile::encodeName(scratch), QFile::encodeName(stem), folder, unpacked, &cause);
         if (!placed) {
             Platform::Leftover::remove(scratch);
             QString message = QStringLiteral("The folder for %1 couldn't be made.").arg(quoted(nameOf(zip)));
@@ -386,10 +390,17 @@ Moved moveToFreeName(const QByteArray& from, const QUrl& folder, const ChipJobs:
 {
     const QByteArray name = lastName(from);
     const QString shown = QFile::decodeName(from);
+    // As it was before it moved, so undo knows it from another put in its
+    // place later.
+    std::optional<Platform::EntryStamp> before;
+    if (struct stat seen {}; ::lstat(from.constData(), &seen) == 0)
+        before = Platform::EntryStamp(seen);
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const QByteArray target = Platform::FileUrl::path(FileJobPlace::unused(name, folder));
-        if (Platform::NoReplace::rename(from, target))
+        if (Platform::NoReplace::rename(from, target)) {
+            ToolKit::MadeOutputs::tellNamed(target, before, nullptr);
             return {target, {}, false};
+        }
         const int error = errno;
         if (error == EXDEV)
             break;
@@ -434,17 +445,19 @@ std::optional<QByteArray> copyToFreeName(const QByteArray& from, const QUrl& fol
     const QString scratch = scratchPath(folder.toLocalFile());
     const Platform::PartialFile partial(scratch, journalOf(context.journal));
     std::vector<Platform::FileCopy::Taken> taken;
+    Platform::WrittenTree copied;
     const Platform::FileCopy::Failure failure = Platform::FileCopy::tree(
         from, QFile::encodeName(scratch),
         [&](const QString& path) { return partial.withdrawn() || (context.whileCopying && context.whileCopying(path)); },
-        &taken);
+        &taken, &copied);
     if (failure.error != 0) {
         *why = copyFailure(failure, shown);
         Platform::Leftover::remove(scratch);
         return std::nullopt;
     }
     int cause = 0;
-    const std::optional<QUrl> placed = FileJobPlace::publish(QFile::encodeName(scratch), lastName(from), folder, &cause);
+    const std::optional<QUrl> placed =
+        FileJobPlace::publish(QFile::encodeName(scratch), lastName(from), folder, copied, &cause);
     if (!placed) {
         *why = cause != 0 ? reason(cause) : QStringLiteral("No free name could be found for it there.");
         Platform::Leftover::remove(scratch);

@@ -404,7 +404,7 @@ bool Archive::zipInto(const QList<Item>& items, int fd, QString* error, const St
 }
 
 bool Archive::unzip(const QString& archivePath, const QString& folder, QString* error, const Limits& limits,
-                    const Stop& stop)
+                    const Stop& stop, WrittenTree* written)
 {
     QString ignored;
     if (!error)
@@ -617,6 +617,8 @@ bool Archive::unzip(const QString& archivePath, const QString& folder, QString* 
         *error = failure;
         return false;
     }
+    if (written)
+        *written = disk.written();
     return true;
 }
 

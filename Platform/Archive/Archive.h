@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Files/WrittenTree.h"
+
 #include <QList>
 #include <QString>
 
@@ -45,9 +47,11 @@ struct Archive {
 
     // Unpacks the zip into folder, which must exist and should be empty. On
     // failure error holds a sentence for the user; what was already unpacked
-    // stays in folder for the caller to remove.
+    // stays in folder for the caller to remove. `written`, when given, gets
+    // every entry it made in the folder, noted as each was made: what
+    // another program puts there meanwhile is not among them.
     static bool unzip(const QString& archivePath, const QString& folder, QString* error, const Limits& limits,
-                      const Stop& stop = {});
+                      const Stop& stop = {}, WrittenTree* written = nullptr);
     static bool unzip(const QString& archivePath, const QString& folder, QString* error)
     {
         return unzip(archivePath, folder, error, Limits());

@@ -55,6 +55,10 @@ public:
     // Settles, then closes the writer, which sets the folders' times last.
     QString close();
 
+    // Every entry the writer made, as it stood once made: whole once
+    // closed (FolderWriter::written).
+    const WrittenTree& written() const { return m_disk.written(); }
+
 private:
     struct Step {
         enum Kind { header, data, finish } kind = finish;

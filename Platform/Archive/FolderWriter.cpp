@@ -42,6 +42,18 @@ struct TimePair {
     }
 };
 
+// A place as the path the written tree knows it by.
+QByteArray pathOf(const QStringList& place)
+{
+    QByteArray path;
+    for (const QString& segment : place) {
+        if (!path.isEmpty())
+            path += '/';
+        path += QFile::encodeName(segment);
+    }
+    return path;
+}
+
 void closeQuietly(int fd)
 {
     if (fd >= 0)
@@ -95,14 +107,19 @@ int FolderWriter::folderAt(const QStringList& parent)
         const int above = depth == 0 ? m_root : m_openFolders.back();
         const QByteArray name = QFile::encodeName(parent[depth]);
         int fd = ::openat(above, name.constData(), kFolderFlags);
+        bool made = false;
         if (fd < 0 && errno == ENOENT) {
             // A folder the archive names only through what lies in it.
-            if (::mkdirat(above, name.constData(), 0777) != 0 && errno != EEXIST)
+            made = ::mkdirat(above, name.constData(), 0777) == 0;
+            if (!made && errno != EEXIST)
                 return -1;
             fd = ::openat(above, name.constData(), kFolderFlags);
         }
         if (fd < 0)
             return -1;
+        struct stat seen {};
+        if (made && ::fstat(fd, &seen) == 0)
+            m_written.note(pathOf(parent.mid(0, depth + 1)), seen);
         m_openFolders.push_back(fd);
         m_openPlace.append(parent[depth]);
     }
@@ -132,6 +149,8 @@ int FolderWriter::makeFolder(const QStringList& place, mode_t mode, const Times&
         if (error != EEXIST || ::fstatat(above, name.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0
             || !S_ISDIR(there.st_mode))
             return error;
+    } else if (struct stat made {}; ::fstatat(above, name.constData(), &made, AT_SYMLINK_NOFOLLOW) == 0) {
+        m_written.note(pathOf(place), made);
     }
     m_folders.append({place, mode & 0777, times});
     return 0;
@@ -151,6 +170,7 @@ int FolderWriter::beginFile(const QStringList& place, mode_t mode, const Times& 
                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, (mode & 0777) | S_IRUSR);
     if (m_file < 0)
         return errno;
+    m_filePath = pathOf(place);
     m_fileTimes = times;
     return 0;
 }
@@ -182,6 +202,9 @@ int FolderWriter::finishFile()
     // A time the file system cannot keep costs the file nothing of its bytes.
     const TimePair times(m_fileTimes);
     ::futimens(m_file, times.both);
+    // Noted as it is left: its bytes and times are all written.
+    if (struct stat made {}; ::fstat(m_file, &made) == 0)
+        m_written.note(m_filePath, made);
     const int fd = m_file;
     m_file = -1;
     // Some file systems tell of a failed write only here.
@@ -198,6 +221,8 @@ int FolderWriter::makeLink(const QStringList& place, const QByteArray& target, c
         return errno;
     const TimePair both(times);
     ::utimensat(above, name.constData(), both.both, AT_SYMLINK_NOFOLLOW);
+    if (struct stat made {}; ::fstatat(above, name.constData(), &made, AT_SYMLINK_NOFOLLOW) == 0)
+        m_written.note(pathOf(place), made);
     return 0;
 }
 
@@ -219,6 +244,9 @@ int FolderWriter::makeHardLink(const QStringList& place, const QStringList& exis
         && ::linkat(held, QFile::encodeName(existing.last()).constData(), above,
                     QFile::encodeName(place.last()).constData(), 0) != 0)
         error = errno;
+    struct stat linked {};
+    if (error == 0 && ::fstatat(above, QFile::encodeName(place.last()).constData(), &linked, AT_SYMLINK_NOFOLLOW) == 0)
+        m_written.noteAnotherName(pathOf(place), linked);
     ::close(held);
     return error;
 }

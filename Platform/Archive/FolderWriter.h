@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Files/WrittenTree.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -18,6 +20,9 @@ namespace Platform {
 // list of plain segments below it, ".." and "." are refused). Folders an
 // entry needs are made as they are met; the folders' own times and modes
 // are set last, by close(), since what is written into them changes them.
+//
+// Each entry it makes is noted as it is made (written()), so that what the
+// job wrote is told from what another program puts in the folder meanwhile.
 //
 // Each call answers with an error number, 0 when done. The folders opened
 // for the last place are kept open for the next one, which mostly lies in
@@ -62,6 +67,11 @@ public:
     // every folder was reached.
     int close();
 
+    // Every entry made below the folder, as it stood once made: a file once
+    // its bytes and times were written, a folder as it was made (its own
+    // times and mode are its to change).
+    const WrittenTree& written() const { return m_written; }
+
 private:
     struct Folder {
         QStringList place;
@@ -83,8 +93,10 @@ private:
     QStringList m_openPlace;
     std::vector<int> m_openFolders;
     int m_file = -1;
+    QByteArray m_filePath;
     Times m_fileTimes;
     QList<Folder> m_folders;  // folder entries, their times and modes set by close()
+    WrittenTree m_written;
 };
 
 } // namespace Platform

@@ -43,6 +43,14 @@ bool EntryStamp::differsInChangeTimeAlone(const struct stat& now) const
            && sameTime(m_seen.st_mtim, now.st_mtim) && !sameTime(m_seen.st_ctim, now.st_ctim);
 }
 
+bool operator==(const EntryStamp& a, const EntryStamp& b)
+{
+    const struct stat& x = a.m_seen;
+    const struct stat& y = b.m_seen;
+    return a.sameEntry(y) && x.st_mode == y.st_mode && x.st_size == y.st_size && x.st_nlink == y.st_nlink
+           && sameTime(x.st_mtim, y.st_mtim) && sameTime(x.st_ctim, y.st_ctim);
+}
+
 bool EntryStamp::unchanged(int fd) const
 {
     struct stat now {};

@@ -44,6 +44,9 @@ public:
     // which does not. Only the bytes can tell these apart.
     bool differsInChangeTimeAlone(const struct stat& now) const;
 
+    // Seen alike: the same entry, type, size, count of names and times.
+    friend bool operator==(const EntryStamp& a, const EntryStamp& b);
+
 private:
     struct stat m_seen {};
 };

@@ -109,11 +109,12 @@ Failure stillAt(int folder, const QByteArray& name, const QByteArray& path, cons
 // The file must be as it was when its copy began once the copy is made
 // (holdsTheCopy), else the copy goes again and fails as changed; it gets
 // the mode, lists and attributes the file has then. `settled` gets what
-// the system said of the original then. `entry`, when given, is what was
-// seen at that name a moment before: the file opened must be that one.
+// the system said of the original then, and `made`, when given, what it
+// says of the copy once it is whole. `entry`, when given, is what was seen
+// at that name a moment before: the file opened must be that one.
 Failure copyFile(int fromFolder, const QByteArray& name, const QByteArray& path, int toFolder,
                  const QByteArray& toName, const FileCopy::Stop& stop, struct stat* settled,
-                 const struct stat* entry = nullptr)
+                 const struct stat* entry = nullptr, struct stat* made = nullptr)
 {
     // O_NONBLOCK: a named pipe put in its place meanwhile must not hold the copy.
     const int in = OpenFolder::openQuietly(fromFolder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -143,6 +144,8 @@ Failure copyFile(int fromFolder, const QByteArray& name, const QByteArray& path,
         failure = finishCopy(in, found, path, out);
     if (failure.error == 0)
         failure = stillAt(fromFolder, name, path, found);
+    if (failure.error == 0 && made && ::fstat(out, made) != 0)
+        failure = inCopy(errno);
     // A full disk may first show at the close.
     if (::close(out) != 0 && failure.error == 0)
         failure = inCopy(errno);
@@ -171,6 +174,7 @@ Failure copyLink(int fromFolder, const QByteArray& name, const QByteArray& path,
 struct TreeCopy {
     const FileCopy::Stop& stop;
     std::vector<FileCopy::Taken>* taken;
+    WrittenTree* written;
     // Whether the copy made its top as a folder: a failure takes it back.
     bool madeFolder = false;
 
@@ -180,9 +184,24 @@ struct TreeCopy {
             taken->push_back({path, name, depth, EntryStamp(seen)});
     }
 
+    // Notes an entry of the copy at `below` its top as it is once made.
+    void noteMade(const QByteArray& below, const struct stat& made)
+    {
+        if (written)
+            written->note(below, made);
+    }
+    void noteMadeAt(int to, const QByteArray& toName, const QByteArray& below)
+    {
+        struct stat made {};
+        if (written && ::fstatat(to, toName.constData(), &made, AT_SYMLINK_NOFOLLOW) == 0)
+            written->note(below, made);
+    }
+
     // Copies `name` of the open folder `from` to `toName` in the open folder
-    // `to`. Two descriptors are held for each level the copy is down.
-    Failure copy(int from, const QByteArray& name, const QByteArray& path, int depth, int to, const QByteArray& toName)
+    // `to`, which lies at `below` in the copy. Two descriptors are held for
+    // each level the copy is down.
+    Failure copy(int from, const QByteArray& name, const QByteArray& path, int depth, int to, const QByteArray& toName,
+                 const QByteArray& below)
     {
         if (stop && stop(QFile::decodeName(path)))
             return inCopy(ECANCELED);
@@ -191,15 +210,20 @@ struct TreeCopy {
             return inOriginal(errno, path);
         if (S_ISLNK(st.st_mode)) {
             Failure failure = copyLink(from, name, path, to, toName, st);
-            if (failure.error == 0)
+            if (failure.error == 0) {
                 note(path, name, depth, st);
+                noteMadeAt(to, toName, below);
+            }
             return failure;
         }
         if (S_ISREG(st.st_mode)) {
             struct stat seen {};
-            const Failure failure = copyFile(from, name, path, to, toName, stop, &seen, &st);
-            if (failure.error == 0)
+            struct stat made {};
+            const Failure failure = copyFile(from, name, path, to, toName, stop, &seen, &st, &made);
+            if (failure.error == 0) {
                 note(path, name, depth, seen);
+                noteMade(below, made);
+            }
             return failure;
         }
         if (!S_ISDIR(st.st_mode))
@@ -216,12 +240,14 @@ struct TreeCopy {
         const OpenFolder copy = OpenFolder::at(to, toName);
         if (!copy.isOpen())
             return inCopy(copy.error());
+        noteMade(below, copy.seen());
         std::vector<QByteArray> names;
         if (const int error = original.names(names))
             return inOriginal(error, path);
         note(path, name, depth, original.seen());
         for (const QByteArray& entry : names) {
-            Failure failure = this->copy(original.fd(), entry, OpenFolder::joined(path, entry), depth + 1, copy.fd(), entry);
+            Failure failure = this->copy(original.fd(), entry, OpenFolder::joined(path, entry), depth + 1, copy.fd(),
+                                         entry, below.isEmpty() ? entry : below + '/' + entry);
             if (failure.error != 0)
                 return failure;
         }
@@ -290,23 +316,24 @@ int FileCopy::tree(const QString& from, const QString& to)
     return tree(QFile::encodeName(from), QFile::encodeName(to), {}).error;
 }
 
-FileCopy::Failure FileCopy::tree(const QByteArray& from, const QByteArray& to, const Stop& stop, std::vector<Taken>* taken)
+FileCopy::Failure FileCopy::tree(const QByteArray& from, const QByteArray& to, const Stop& stop, std::vector<Taken>* taken,
+                                 WrittenTree* written)
 {
     return atPath(from, [&](const Source& source) {
         QByteArray toName;
         const OpenFolder into = OpenFolder::holding(to, &toName);
         if (!into.isOpen())
             return inCopy(into.error());
-        return tree(source, into.fd(), toName, stop, taken);
+        return tree(source, into.fd(), toName, stop, taken, written);
     });
 }
 
 FileCopy::Failure FileCopy::tree(const Source& from, int toFolder, const QByteArray& toName, const Stop& stop,
-                                 std::vector<Taken>* taken)
+                                 std::vector<Taken>* taken, WrittenTree* written)
 {
-    TreeCopy copy{stop, taken};
+    TreeCopy copy{stop, taken, written};
     const size_t before = taken ? taken->size() : 0;
-    Failure failure = copy.copy(from.folder, from.name, from.path, 0, toFolder, toName);
+    Failure failure = copy.copy(from.folder, from.name, from.path, 0, toFolder, toName, QByteArray());
     if (failure.error != 0) {
         // A failed copy leaves nothing: `toName` is removed only when this
         // copy made it as a folder (a file or a link that failed is gone
@@ -315,6 +342,8 @@ FileCopy::Failure FileCopy::tree(const Source& from, int toFolder, const QByteAr
             Leftover::removeAt(toFolder, toName.constData());
         if (taken)
             taken->resize(before);
+        if (written)
+            *written = {};
     }
     return failure;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Files/EntryStamp.h"
+#include "Platform/Files/WrittenTree.h"
 
 #include <QByteArray>
 #include <QString>
@@ -91,12 +92,15 @@ struct FileCopy {
     // change of its change time alone (a new mode, an attribute, another
     // name) is settled by its bytes (ReadStamp), and the copy gets the mode
     // and attributes the file has then.
+    // `written`, when given, gets each entry of the copy as it stood once
+    // made (WrittenTree), what another program puts into it meanwhile not
+    // among them; a copy that fails leaves it empty.
     [[nodiscard]] static Failure tree(const QByteArray& from, const QByteArray& to, const Stop& stop,
-                                      std::vector<Taken>* taken = nullptr);
+                                      std::vector<Taken>* taken = nullptr, WrittenTree* written = nullptr);
     // The same from an original held open, into the name `toName` in the
     // open folder `toFolder`.
     [[nodiscard]] static Failure tree(const Source& from, int toFolder, const QByteArray& toName, const Stop& stop,
-                                      std::vector<Taken>* taken = nullptr);
+                                      std::vector<Taken>* taken = nullptr, WrittenTree* written = nullptr);
 
     // What can be told of a copy before it is made: the first named pipe,
     // socket or device in the original, else the first entry of it that

@@ -166,6 +166,21 @@ bool Trash::restore(const QString& trashedPath, const QString& originalPath)
     return true;
 }
 
+bool Trash::restore(const QByteArray& trashedPath, const QByteArray& originalPath)
+{
+    QByteArray item = trashedPath;
+    while (item.size() > 1 && item.endsWith('/'))
+        item.chop(1);
+    if (!NoReplace::rename(item, originalPath))
+        return false;
+    // Its record lies in "info/" beside the "files/" it lay in.
+    const qsizetype slash = item.lastIndexOf('/');
+    const QByteArray files = item.left(slash);
+    if (files.endsWith("/files"))
+        ::unlink((files.chopped(5) + "info/" + item.mid(slash + 1) + ".trashinfo").constData());
+    return true;
+}
+
 bool Trash::restore(const QString& trashedPath)
 {
     const auto place = recordedPlace(trashedPath);

@@ -23,6 +23,8 @@ struct Trash {
     // record. Fails, leaving the item in the bin, rather than replace
     // something that now stands there.
     static bool restore(const QString& trashedPath, const QString& originalPath);
+    // The same for paths as the system's bytes, whatever their encoding.
+    static bool restore(const QByteArray& trashedPath, const QByteArray& originalPath);
     // Moves an item back to the place its record names.
     static bool restore(const QString& trashedPath);
     // Whether the path is an item lying in a bin with its record beside it.

@@ -5,6 +5,7 @@
 #include "Platform/Files/FileUrl.h"
 #include "Platform/Files/NoReplace.h"
 #include "Platform/Files/Paths.h"
+#include "ToolKit/Jobs/MadeOutputs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -96,6 +97,19 @@ std::optional<QUrl> takeFirstFree(const QByteArray& name, const QUrl& folder, in
     return std::nullopt;
 }
 
+std::optional<QUrl> publishTelling(const QByteArray& finishedPath, const QByteArray& name, const QUrl& folder,
+                                   int* error, const Platform::WrittenTree* inside)
+{
+    std::optional<Platform::EntryStamp> finished = inside ? inside->top() : std::nullopt;
+    if (struct stat seen {}; !finished && ::lstat(finishedPath.constData(), &seen) == 0)
+        finished = Platform::EntryStamp(seen);
+    const std::optional<QUrl> placed = takeFirstFree(
+        name, folder, error, [&](const QByteArray& path) { return Platform::NoReplace::rename(finishedPath, path); });
+    if (placed)
+        MadeOutputs::tellNamed(Platform::FileUrl::path(*placed), finished, inside);
+    return placed;
+}
+
 } // namespace
 
 QUrl FileJobPlace::holding()
@@ -145,8 +159,13 @@ std::optional<QUrl> FileJobPlace::publish(const QString& finishedPath, const QSt
 std::optional<QUrl> FileJobPlace::publish(const QByteArray& finishedPath, const QByteArray& name, const QUrl& folder,
                                           int* error)
 {
-    return takeFirstFree(name, folder, error,
-                         [&](const QByteArray& path) { return Platform::NoReplace::rename(finishedPath, path); });
+    return publishTelling(finishedPath, name, folder, error, nullptr);
+}
+
+std::optional<QUrl> FileJobPlace::publish(const QByteArray& finishedPath, const QByteArray& name, const QUrl& folder,
+                                          const Platform::WrittenTree& inside, int* error)
+{
+    return publishTelling(finishedPath, name, folder, error, &inside);
 }
 
 QString FileJobPlace::extension(const QUrl& file)

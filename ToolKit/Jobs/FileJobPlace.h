@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Files/WrittenTree.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QSet>
@@ -40,11 +42,18 @@ struct FileJobPlace {
 
     // Moves a finished file or folder (usually written under a temporary name
     // in the target folder) to the first free name, never replacing anything.
-    // error as for claim(); errno holds the same when it fails.
+    // error as for claim(); errno holds the same when it fails. What was
+    // published is told, as it stands once named, to the watch open on this
+    // thread (MadeOutputs), so that undo takes back that and nothing else;
+    // a folder published so is known by itself alone.
     static std::optional<QUrl> publish(const QString& finishedPath, const QString& name, const QUrl& folder,
                                        int* error = nullptr);
     static std::optional<QUrl> publish(const QByteArray& finishedPath, const QByteArray& name, const QUrl& folder,
                                        int* error = nullptr);
+    // The same for a folder whose writer noted each entry it made in it
+    // (`inside`, its paths below the folder): told with all of them.
+    static std::optional<QUrl> publish(const QByteArray& finishedPath, const QByteArray& name, const QUrl& folder,
+                                       const Platform::WrittenTree& inside, int* error = nullptr);
 
     // The file's extension in lower case; "" when it has none.
     static QString extension(const QUrl& file);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ToolKit/Jobs/MadeOutputs.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -14,6 +16,10 @@ struct FileJobResult {
     QString detail;
     QList<QUrl> files;           // in the order made
     QHash<QUrl, QUrl> moved;     // new place -> old place
+    // What the job itself wrote of the items it made, as its writing steps
+    // told it while it ran: the runner gathers it (MadeOutputs::Watch), and
+    // undo takes back only an item that is still that.
+    MadeOutputs written;
 
     FileJobResult() = default;
     FileJobResult(QString summary, QString detail, QList<QUrl> files, QHash<QUrl, QUrl> moved = {})
