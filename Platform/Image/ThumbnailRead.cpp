@@ -26,6 +26,16 @@ bool isWebp(const vips::VSource& source)
     return loader && std::string_view(loader).starts_with("VipsForeignLoadWebp");
 }
 
+// The scale libvips's thumbnail loads a WebP at, for a thumbnail within
+// `side` x `side` (vips_thumbnail_open, 8.14): the shrink of the longer
+// side, never up, and no more than shrinks the shorter side to a pixel, so
+// that a picture of 2049 x 1 is loaded whole and then scaled to 256 x 1.
+double webpLoadScale(int width, int height, int side)
+{
+    const double shrink = std::max(1.0, double(std::max(width, height)) / side);
+    return 1.0 / std::max(1.0, std::min({shrink, double(width), double(height)}));
+}
+
 // A WebP's thumbnail from its frame decoded once, scaled on load as libvips
 // scales it, so that libvips's thumbnail has only the rest to do. The frame
 // used to be decoded whole at full size first, to see that it decodes, and
@@ -54,8 +64,7 @@ std::optional<VImage> webpThumbnail(const vips::VSource& source, int side)
     if (!isWebp(source))
         return std::nullopt;
     const VImage stored = DescriptorSource::load(source, VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
-    const int longer = std::max(stored.width(), stored.height());
-    const double scale = longer > side ? double(side) / longer : 1.0;
+    const double scale = webpLoadScale(stored.width(), stored.height(), side);
     // The bytes libvips took in whole to read the header.
     size_t length = 0;
     const void* bytes = vips_source_map(source.get_source(), &length);
