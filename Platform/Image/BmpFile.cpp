@@ -7,7 +7,6 @@
 #include <QtEndian>
 
 #include <cstdlib>
-#include <limits>
 
 namespace Platform {
 namespace {
@@ -123,8 +122,10 @@ std::optional<BmpFile::Header> BmpFile::header(QByteArrayView leading, qint64 le
         colours = u32(leading, 46);
     }
     const int bits = header.bitsPerPixel;
-    // A height of -2^31 (top down) has no positive int.
-    if (width < 1 || height == 0 || std::abs(height) > std::numeric_limits<int>::max() || planes != 1
+    // libvips holds no picture wider or taller than VIPS_MAX_COORD (ten
+    // million pixels): one of 200,000,000 x 1 came out of it as a single
+    // pixel, as every picture of another kind that size is none.
+    if (width < 1 || height == 0 || width > VIPS_MAX_COORD || std::abs(height) > VIPS_MAX_COORD || planes != 1
         || (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
         return std::nullopt;
     // Each compression only with the depth it is made for; OS/2's own
@@ -183,8 +184,7 @@ std::optional<BmpFile::Header> BmpFile::header(QByteArrayView leading, qint64 le
     if (header.pixelsAt < tableAt || header.pixelsAt >= length)
         return std::nullopt;
     if (!header.runLength()) {
-        // Compared by dividing: a row takes up to 8 GiB and there are up to
-        // 2^31 - 1 of them, more bytes than a signed 64-bit count holds.
+        // Compared by dividing, which no size overflows.
         const qint64 row = (qint64(header.width) * bits + 31) / 32 * 4;
         if (row > (length - header.pixelsAt) / header.height)
             return std::nullopt;

@@ -56,6 +56,9 @@ TEST(BmpFile, OnlyASaneWholeBmpIsTaken)
          patched(patched(good, 18, BmpPictures::le32(0x7FFFFFFF)), 22, BmpPictures::le32(0x7FFFFFFF))},
         // Top down, 2^31 rows: no positive int holds the height.
         {"a height of -2^31", patched(good, 22, BmpPictures::le32(std::numeric_limits<qint32>::min()))},
+        // Past VIPS_MAX_COORD: libvips made a single pixel of such a picture.
+        {"wider than libvips holds", patched(patched(runs, 18, BmpPictures::le32(10'000'001)), 22, BmpPictures::le32(1))},
+        {"taller than libvips holds", patched(patched(runs, 18, BmpPictures::le32(1)), 22, BmpPictures::le32(10'000'001))},
     };
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
