@@ -1,5 +1,6 @@
 #include "Platform/Image/BmpFile.h"
 
+#include "Platform/Image/BmpRunWalk.h"
 #include "Platform/Image/VipsRuntime.h"
 
 #include <QBuffer>
@@ -17,35 +18,6 @@ quint32 u32(QByteArrayView bytes, qint64 at) { return qFromLittleEndian<quint32>
 qint32 s32(QByteArrayView bytes, qint64 at) { return qFromLittleEndian<qint32>(bytes.data() + at); }
 
 constexpr qint64 fileHeader = 14;
-
-// Whether run-length data from `at` reaches its end-of-picture marker within
-// the bytes: a copy cut part-way has none, and Qt's decoder would leave the
-// rows it never reached as it found them.
-bool runLengthEnds(QByteArrayView bytes, qint64 at, bool fourBit)
-{
-    const auto byte = [&](qint64 offset) { return quint8(bytes[offset]); };
-    const qint64 end = bytes.size();
-    while (at + 2 <= end) {
-        const int count = byte(at);
-        const int code = byte(at + 1);
-        at += 2;
-        if (count > 0)
-            continue; // a run of one value
-        if (code == 1)
-            return true; // end of picture
-        if (code == 0)
-            continue; // end of row
-        if (code == 2) { // a jump, two bytes
-            at += 2;
-            continue;
-        }
-        // `code` pixels as they are, padded to a whole 16-bit word.
-        qint64 length = fourBit ? (code + 1) / 2 : code;
-        length += length & 1;
-        at += length;
-    }
-    return false;
-}
 
 // What BmpFile::decode() gives, with the header it read.
 std::optional<QImage> decoded(QByteArrayView bytes, qint64 pixelLimit, BmpFile::Header& found)
@@ -195,7 +167,10 @@ std::optional<BmpFile::Header> BmpFile::header(QByteArrayView leading, qint64 le
 std::optional<BmpFile::Header> BmpFile::whole(QByteArrayView bytes)
 {
     auto found = header(bytes.first(std::min<qint64>(bytes.size(), headerBytes)), bytes.size());
-    if (found && found->runLength() && !runLengthEnds(bytes, found->pixelsAt, found->compression == 2))
+    if (!found || !found->runLength())
+        return found;
+    const auto byte = [&](qint64 at) { return at < bytes.size() ? int(quint8(bytes[at])) : -1; };
+    if (!BmpRunWalk(*found).walkAll(byte, [](const BmpRunWalk::Place&, qint64, qint64) {}))
         return std::nullopt;
     return found;
 }

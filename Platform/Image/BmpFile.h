@@ -68,7 +68,8 @@ struct BmpFile {
     static std::optional<Header> header(QByteArrayView leading, qint64 length);
 
     // The same for a whole file in memory; run-length data must also reach
-    // its end marker within the bytes.
+    // its end marker within the bytes, and be data Qt's decoder reads to a
+    // picture (see BmpRunWalk).
     static std::optional<Header> whole(QByteArrayView bytes);
 
     // The picture in a whole BMP file in memory, as Qt's BMP decoder gives

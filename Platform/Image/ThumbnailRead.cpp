@@ -73,8 +73,7 @@ std::optional<VImage> webpThumbnail(const vips::VSource& source, int side)
 
 // A BMP, which no loader of libvips reads, scaled as its rows are decoded
 // (BmpOnDemand) into the very thumbnail of the picture decoded whole, with
-// no picture of its full size ever made; decoded whole by Qt's decoder and
-// scaled only where its rows are left to that.
+// no picture of its full size ever made, whatever its run-length data.
 //
 // Each in a process of its own (bench/catch_preview_bench, bmpBesidePng,
 // means of 3, eight cores loaded 3-11), decoded whole -> row by row, time
@@ -99,9 +98,10 @@ std::optional<VImage> bmpThumbnail(const vips::VSource& source, int side)
     const std::optional<BmpFile::Header> header = DescriptorSource::bmp(source);
     if (!header)
         return std::nullopt;
-    if (std::optional<VImage> picture = BmpOnDemand::picture(source, *header))
-        return picture->thumbnail_image(side, thumbnailOptions(side));
-    return DescriptorSource::load(source).thumbnail_image(side, thumbnailOptions(side));
+    const std::optional<VImage> picture = BmpOnDemand::picture(source, *header);
+    if (!picture)
+        throw vips::VError("The BMP's picture does not decode.");
+    return picture->thumbnail_image(side, thumbnailOptions(side));
 }
 
 } // namespace
