@@ -11,6 +11,8 @@ namespace {
 constexpr qint64 rowsReadAtMost = 4 * 1024 * 1024;
 // The walk through run-length data reads this much at a time.
 constexpr qint64 runsReadAhead = 256 * 1024;
+// Run-length rows are decoded this many colour indices at a time, or a row.
+constexpr qint64 runIndicesAtMost = 256 * 1024;
 // Qt's decoder brings a channel's mask down to its lowest set bit...
 int maskShift(quint32 mask)
 {
@@ -60,6 +62,76 @@ private:
     mutable QByteArray m_bytes;
     mutable qint64 m_start = 0;
     mutable bool m_failed = false;
+};
+
+// The file's bytes from `start`, `size` of them, held together in memory.
+struct HeldBytes {
+    const uchar* bytes;
+    qint64 start;
+    qint64 size;
+    // The byte at `at`, or -1 where none is held.
+    int operator()(qint64 at) const
+    {
+        const qint64 i = at - start;
+        return i >= 0 && i < size ? bytes[i] : -1;
+    }
+    // `count` bytes from `at`, all held.
+    const uchar* together(qint64 at, qint64) const { return bytes + (at - start); }
+};
+
+// Writes what a walk through run-length data paints (BmpRunWalk::step) into
+// the colour indices of a few rows, from `left`, `width` of them a row, in
+// rows `width` apart: the picture's indices, as Qt lays them out, from
+// `from` to `to`, clipped to those columns.
+struct RunPainter {
+    qint64 from;
+    qint64 to;
+    qint64 rowStride;
+    int top;
+    int left;
+    int width;
+    uchar* indices;
+    mutable qint64 lastRow = 0;
+    mutable qint64 lastRowStart = 0;
+    // Calls put(into, offset, count): `count` indices from the stretch's
+    // `offset`th into `into`, for each row the stretch at `at` lies in.
+    template <typename Put>
+    void clipped(qint64 at, int count, const Put& put) const
+    {
+        for (qint64 begin = std::max(at, from), end = std::min(at + count, to); begin < end;) {
+            // Most stretches lie in the row of the one before.
+            if (begin < lastRowStart || begin >= lastRowStart + rowStride) {
+                lastRow = begin / rowStride;
+                lastRowStart = lastRow * rowStride;
+            }
+            const qint64 row = lastRow;
+            const qint64 rowStart = lastRowStart;
+            const qint64 rowEnd = std::min(end, rowStart + rowStride);
+            const qint64 firstColumn = std::max<qint64>(begin - rowStart, left);
+            const qint64 pastColumn = std::min<qint64>(rowEnd - rowStart, qint64(left) + width);
+            if (firstColumn < pastColumn)
+                put(indices + (row - top) * width + (firstColumn - left), rowStart + firstColumn - at,
+                    pastColumn - firstColumn);
+            begin = rowEnd;
+        }
+    }
+    void run(qint64 at, int count, uchar first, uchar second) const
+    {
+        clipped(at, count, [&](uchar* into, qint64 offset, qint64 length) {
+            if (first == second) {
+                std::memset(into, first, size_t(length));
+                return;
+            }
+            for (qint64 i = 0; i < length; ++i)
+                into[i] = (offset + i) & 1 ? second : first;
+        });
+    }
+    void literal(qint64 at, int count, const uchar* values) const
+    {
+        clipped(at, count, [&](uchar* into, qint64 offset, qint64 length) {
+            std::memcpy(into, values + offset, size_t(length));
+        });
+    }
 };
 
 } // namespace
@@ -212,44 +284,27 @@ bool BmpRows::decodePlain(int top, int count, int left, int width, uchar* out, q
 bool BmpRows::decodeRuns(int top, int count, int left, int width, uchar* out, qsizetype stride,
                          Scratch& scratch) const
 {
-    // What the data skips is the first colour.
-    const std::array<uchar, 3>& first = m_colours[0];
-    for (int row = 0; row < count; ++row) {
-        uchar* to = out + qsizetype(row) * stride;
-        for (int x = 0; x < width; ++x, to += 3)
-            std::memcpy(to, first.data(), 3);
+    // A few rows at a time, their indices held to runIndicesAtMost unless a
+    // row alone takes more.
+    const int rowsAtOnce = int(std::clamp<qint64>(runIndicesAtMost / width, 1, count));
+    for (int done = 0; done < count; done += rowsAtOnce) {
+        const int rows = std::min(rowsAtOnce, count - done);
+        if (!decodeRunRows(top + done, rows, left, width, out + qsizetype(done) * stride, stride, scratch))
+            return false;
     }
-    // The picture's indices, as Qt lays them out, from `from` to `to`; the
-    // stretches the walk writes are clipped to these rows and columns.
+    return true;
+}
+
+bool BmpRows::decodeRunRows(int top, int count, int left, int width, uchar* out, qsizetype stride,
+                            Scratch& scratch) const
+{
+    // The rows' colour indices from `left`, `width` of them, each row `width`
+    // apart; what the data skips is the first colour.
+    scratch.indices.assign(size_t(count) * size_t(width), 0);
     const qint64 rowStride = m_walk.stride();
     const qint64 from = qint64(top) * rowStride;
     const qint64 to = qint64(top + count) * rowStride;
-    struct Paint {
-        const BmpRows& rows;
-        qint64 from;
-        qint64 to;
-        qint64 rowStride;
-        int top;
-        int left;
-        int width;
-        uchar* out;
-        qsizetype stride;
-        void operator()(qint64 at, int count, const uchar* indices) const
-        {
-            for (qint64 begin = std::max(at, from), end = std::min(at + count, to); begin < end;) {
-                const qint64 row = begin / rowStride;
-                const qint64 rowStart = row * rowStride;
-                const qint64 rowEnd = std::min(end, rowStart + rowStride);
-                const qint64 firstColumn = std::max<qint64>(begin - rowStart, left);
-                const qint64 pastColumn = std::min<qint64>(rowEnd - rowStart, qint64(left) + width);
-                if (firstColumn < pastColumn)
-                    rows.indexedPixels(indices + (rowStart + firstColumn - at), 0, int(pastColumn - firstColumn),
-                                       out + qsizetype(row - top) * stride + qsizetype(firstColumn - left) * 3);
-                begin = rowEnd;
-            }
-        }
-    };
-    const Paint paint{*this, from, to, rowStride, top, left, width, out, stride};
+    const RunPainter paint{from, to, rowStride, top, left, width, scratch.indices.data(), 0, 0};
     bool read = true;
     m_runs->writing(from, to, [&](const BmpRunWalk::Place& start, qint64 until) {
         if (!read)
@@ -260,10 +315,7 @@ bool BmpRows::decodeRuns(int top, int count, int left, int width, uchar* out, qs
             read = false;
             return;
         }
-        const auto byte = [&](qint64 at) -> int {
-            const qint64 i = at - start.at;
-            return i >= 0 && i < size ? uchar(scratch.bytes[i]) : -1;
-        };
+        const HeldBytes byte{reinterpret_cast<const uchar*>(scratch.bytes.constData()), start.at, size};
         for (BmpRunWalk::Place place = start; place.at < until;) {
             const BmpRunWalk::Step step = m_walk.step<true>(byte, place, paint);
             // The data was noted as read to its end, and whole.
@@ -273,6 +325,8 @@ bool BmpRows::decodeRuns(int top, int count, int left, int width, uchar* out, qs
                 break;
         }
     });
+    for (int row = 0; row < count && read; ++row)
+        indexedPixels(scratch.indices.data() + qsizetype(row) * width, 0, width, out + qsizetype(row) * stride);
     return read;
 }
 

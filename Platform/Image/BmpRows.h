@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace Platform {
 
@@ -36,7 +37,8 @@ public:
 
     // What one thread decodes with.
     struct Scratch {
-        QByteArray bytes;  // the file's bytes for the rows at hand
+        QByteArray bytes;            // the file's bytes for the rows at hand
+        std::vector<uchar> indices;  // the run-length rows' colour indices
     };
 
     // The rows of the BMP whose header (BmpFile::header) is `header`, in a
@@ -58,6 +60,7 @@ private:
     bool noteRuns();
     bool decodePlain(int top, int count, int left, int width, uchar* out, qsizetype stride, Scratch& scratch) const;
     bool decodeRuns(int top, int count, int left, int width, uchar* out, qsizetype stride, Scratch& scratch) const;
+    bool decodeRunRows(int top, int count, int left, int width, uchar* out, qsizetype stride, Scratch& scratch) const;
     // The pixels of a row of colour indices (or of 16, 24 or 32-bit values
     // as stored) from `left`, `width` of them.
     void indexedPixels(const uchar* in, int left, int width, uchar* out) const;

@@ -9,7 +9,7 @@ namespace {
 // A piece ends once it has walked this much of the data...
 constexpr qint64 pieceData = 64 * 1024;
 // ...or rows of this much of the picture, or once it writes over twice this.
-constexpr qint64 piecePicture = 8 * 1024;
+constexpr qint64 piecePicture = 2 * 1024;
 
 // The furthest any of the pieces from `low` to `high` writes, into the tree.
 template <typename Past>

@@ -64,9 +64,12 @@ public:
 
     // Reads the command at `place` as Qt's decoder does and moves `place`
     // past it. `byte(offset)` gives the file's byte there, or -1 where there
-    // is none. What the command writes goes to `paint`, one call for each
-    // stretch of indices: paint(to, count, indices), `indices` (count of
-    // them) given only `withIndices`, else null.
+    // is none. What the command writes goes to `paint`: a run as
+    // paint.run(to, count, first, second), `count` indices from `to`, first
+    // and second by turns (the same with 8 bits); a literal run as
+    // paint.literal(to, count, indices), its indices given only
+    // `withIndices`, else null, when byte.together(offset, count) gives the
+    // file's bytes from `offset` on, all there.
     template <bool withIndices, typename Byte, typename Paint>
     Step step(const Byte& byte, Place& place, Paint&& paint) const;
 
@@ -94,7 +97,6 @@ BmpRunWalk::Step BmpRunWalk::step(const Byte& byte, Place& place, Paint&& paint)
     const int code = byte(place.at + 1);
     if (count == 0 && (code < 0 || code == 1))
         return Step::ended;
-    std::array<uchar, 256> indices;
     if (count > 0) {
         // A run of one index (8 bits), or of two alternating (4 bits). Qt reads
         // its index into the count's own variable with 4 bits, which a read past
@@ -103,14 +105,8 @@ BmpRunWalk::Step BmpRunWalk::step(const Byte& byte, Place& place, Paint&& paint)
         if (code < 0 && !m_fourBit && taken > 0)
             return Step::refused;
         const int both = code >= 0 ? code : taken;
-        if constexpr (withIndices) {
-            const uchar high = uchar(m_fourBit ? both >> 4 : both);
-            const uchar low = uchar(m_fourBit ? both & 0x0F : both);
-            for (int i = 0; i < taken; ++i)
-                indices[size_t(i)] = i & 1 ? low : high;
-        }
         if (taken > 0)
-            paint(place.to, taken, withIndices ? indices.data() : nullptr);
+            paint.run(place.to, taken, uchar(m_fourBit ? both >> 4 : both), uchar(m_fourBit ? both & 0x0F : both));
         place.at += 2;
         place.x += taken;
         place.to += taken;
@@ -140,14 +136,16 @@ BmpRunWalk::Step BmpRunWalk::step(const Byte& byte, Place& place, Paint&& paint)
         return Step::on;
     }
     default: { // `code` indices as they are, to a whole 16-bit word
+        std::array<uchar, 256> indices;
+        const uchar* given = indices.data();
         const int taken = int(std::min<qint64>(code, m_end - place.to));
         qint64 at = place.at + 2;
         if (!m_fourBit) {
             if (taken > 0 && byte(at + taken - 1) < 0)
                 return Step::refused;
+            // The data's own bytes, where `byte` holds them together.
             if constexpr (withIndices)
-                for (int i = 0; i < taken; ++i)
-                    indices[size_t(i)] = uchar(byte(at + i));
+                given = byte.together(at, taken);
             at += taken + (taken & 1);
         } else {
             // Two indices a byte; a read past the data's end leaves the
@@ -172,7 +170,7 @@ BmpRunWalk::Step BmpRunWalk::step(const Byte& byte, Place& place, Paint&& paint)
                 ++at;
         }
         if (taken > 0)
-            paint(place.to, taken, withIndices ? indices.data() : nullptr);
+            paint.literal(place.to, taken, withIndices ? given : nullptr);
         place.at = at;
         place.x += taken;
         place.to += taken;
@@ -187,11 +185,12 @@ std::optional<BmpRunWalk::Place> BmpRunWalk::walkAll(const Byte& byte, Note&& no
     struct Stretch {
         qint64 first = 0;
         qint64 past = 0;
-        void operator()(qint64 to, int count, const uchar*)
+        void run(qint64 to, int count, uchar, uchar)
         {
             first = to;
             past = to + count;
         }
+        void literal(qint64 to, int count, const uchar*) { run(to, count, 0, 0); }
     };
     Place place = start();
     // Where the data is first read otherwise than its writer meant: from a

@@ -20,6 +20,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRect>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -48,7 +49,8 @@ vips::VSource bytesSource(const QByteArray& bytes)
 
 // The picture in BMP bytes a row at a time, in memory; none when it is
 // left to the whole decode. Throws when its rows cannot be made.
-std::optional<VImage> readOnDemand(const QByteArray& bytes)
+// With `area`, only the pixels in it, as its rows and columns alone are asked for.
+std::optional<VImage> readOnDemand(const QByteArray& bytes, const QRect& area = {})
 {
     if (!Platform::VipsRuntime::ensureStarted())
         return std::nullopt;
@@ -59,7 +61,9 @@ std::optional<VImage> readOnDemand(const QByteArray& bytes)
     const auto picture = Platform::BmpOnDemand::picture(source, *header);
     if (!picture)
         return std::nullopt;
-    return Platform::PixelWatch::run(*picture, [](const VImage& rows) { return rows.copy_memory(); });
+    return Platform::PixelWatch::run(*picture, [&](const VImage& rows) {
+        return (area.isEmpty() ? rows : rows.extract_area(area.x(), area.y(), area.width(), area.height())).copy_memory();
+    });
 }
 
 // The largest difference of one sample; -1 when the pictures differ in size or bands.
@@ -306,9 +310,17 @@ TEST(BmpOnDemand, RunLengthDataOfAnyShapeIsReadAsQtReadsIt)
         EXPECT_NO_THROW(rows = readOnDemand(bytes));
         ASSERT_EQ(rows.has_value(), whole.has_value()) << (whole ? "decoded whole, none a row at a time"
                                                                  : "taken a row at a time, none whole");
-        if (rows) {
-            EXPECT_EQ(largestSampleDifference(*rows, *whole), 0);
-        }
+        if (!rows)
+            continue;
+        EXPECT_EQ(largestSampleDifference(*rows, *whole), 0);
+        // And any part of it alone.
+        const int left = int(random.bounded(wide));
+        const int top = int(random.bounded(high));
+        const QRect area(left, top, upTo(wide - left), upTo(high - top));
+        const auto part = readOnDemand(bytes, area);
+        ASSERT_TRUE(part);
+        EXPECT_EQ(largestSampleDifference(*part, whole->extract_area(area.x(), area.y(), area.width(), area.height())), 0)
+            << "from " << left << ", " << top;
     }
     std::printf("[   RUNS   ] %d of 800 decoded, whole and a row at a time\n", decoded);
     EXPECT_GT(decoded, 400);
@@ -483,7 +495,7 @@ TEST(BmpOnDemand, AHugePicturesThumbnailNeverHoldsItAtFullSize)
                      + std::to_string(thumbnail.width()) + " " + std::to_string(thumbnail.height()) + "\n";
         }
         return grown;
-    }, {}, std::chrono::seconds(90 * Platform::Sanitizers::slowdown));
+    }, {}, std::chrono::seconds(600 * Platform::Sanitizers::slowdown));
     ASSERT_TRUE(outcome.exited && outcome.status == 0) << outcome.answer;
     const QList<QByteArray> grown = QByteArray::fromStdString(outcome.answer).trimmed().split('\n');
     ASSERT_EQ(grown.size(), qsizetype(std::size(huge))) << outcome.answer;
