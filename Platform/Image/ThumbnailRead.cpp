@@ -87,6 +87,20 @@ std::optional<VImage> webpThumbnail(const vips::VSource& source, int side)
 // 523 MB (1.1 s, 539 MB); the same picture as a 588 MB uncompressed 24-bit
 // BMP (its PNG as for the runs), 13.5 s, 2,028 MB -> 4.2 s, 236 MB, 8.5 s,
 // 2,007 MB -> 0.62 s, 125 MB, 4.1 s, 2,007 MB -> 1.6 s, 518 MB.
+// Run-length data that Qt's decoder reads otherwise than its writer meant
+// was still decoded whole, and is now read a row at a time too (see
+// BmpRunWalk): the same bench, 3 runs, eight cores loaded 8-40, whole
+// (one run) -> row by row, beside the PNG: 16 x 100,000 with an end of line
+// a row (200 KB), the island's preview 19.6 s, 78 MB -> 0.59 s, 73 MB (PNG
+// 0.64 s, 73 MB), the shelf's 46 s, 63 MB -> 0.62 s, 49 MB (0.78 s, 49 MB),
+// the grabber's 6.2 s, 55 MB -> 0.83 s, 49 MB (0.97 s, 50 MB); 14,142 x
+// 14,142 whose run passes its row's end (290 bytes), 20.8 s, 868 MB -> 5.3
+// s, 226 MB (5.9 s, 247 MB), 13.9 s, 1,125 MB -> 1.5 s, 121 MB (1.6 s, 122
+// MB), 5.7 s, 934 MB -> 3.5 s, 535 MB (4.4 s, 557 MB); 63 x 3,174,603 (70
+// bytes), the shelf's over 900 s -> 19 s, 49 MB (27 s, 50 MB), libvips's
+// shrink taking a few microseconds a row, as for the PNG; 4,194,305 x 47 in
+// 4 bits (64 bytes), 6.7 s, 1,725 MB -> 4.4 s, 1,208 MB (4.9 s, 1,272 MB),
+// held by libvips's shrink of rows that wide.
 // Small pictures gain too, so none is decoded whole for its thumbnail: a
 // 520 px thumbnail of a 24-bit BMP (best of 5, in one process) took 2.0 ms
 // for 500 x 375 (whole: 2.9), 9.0 for 1000 x 750 (12.8), 19.9 for 2000 x
