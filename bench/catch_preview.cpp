@@ -39,6 +39,34 @@
 //   runs.bmp   10.4 s  854 MB -> 4.3 s 222 MB  5.6 s 1106 MB -> 0.51 s 121 MB  1.1 s  864 MB -> 1.1 s 523 MB
 //   runs.png    4.5 s  227 MB                  0.45 s 122 MB                  1.1 s  539 MB
 //   plain.bmp  13.5 s 2028 MB -> 4.2 s 236 MB  8.5 s 2007 MB -> 0.62 s 125 MB  4.1 s 2007 MB -> 1.6 s 518 MB
+//
+// Then run-length data that Qt's decoder reads otherwise than its writer
+// meant, each beside its PNG (decoded whole), which was still decoded whole
+// for a thumbnail: narrow.bmp, 16 x 100,000 with an end of line a row (200
+// KB); jump.bmp, 63 x 3,174,603 in 70 bytes, a jump a row up and a run on
+// through its row's end; past.bmp, 14,142 x 14,142 in 290 bytes whose run
+// passes its row's end; cut.bmp, the same in 488 bytes whose literal run is
+// cut at the bottom row's end, the rest read as ends of line and runs; and
+// wide.bmp, 4,194,305 x 47 in 64 bytes of 4 bits. Decoded whole (one run
+// of the build before, --one, eight cores loaded 30-44) -> row by row
+// (means of 3, loaded 8-40), and the PNG:
+//                  preview                      shelf                        grabber
+//   narrow.bmp 19.6 s   78 MB -> 0.59 s   73 MB  46 s   63 MB -> 0.62 s   49 MB  6.2 s   55 MB -> 0.83 s   49 MB
+//   narrow.png                   0.64 s   73 MB                 0.78 s   49 MB                  0.97 s   50 MB
+//   jump.bmp          (over 900 s) 22 s   73 MB   over 900 s ->   19 s   49 MB        (over 900 s) 22 s   50 MB
+//   jump.png                       27 s   73 MB                   27 s   50 MB                    24 s   50 MB
+//   past.bmp   20.8 s  868 MB -> 5.3 s   226 MB  13.9 s 1125 MB -> 1.5 s 121 MB  5.7 s  934 MB -> 3.5 s  535 MB
+//   past.png                     5.9 s   247 MB                  1.6 s  122 MB                  4.4 s  557 MB
+//   cut.bmp    21.0 s  867 MB -> 5.9 s   249 MB  12.6 s 1122 MB -> 1.4 s 120 MB  5.1 s  920 MB -> 3.6 s  519 MB
+//   cut.png                      4.9 s   240 MB                  1.6 s  121 MB                  3.7 s  543 MB
+//   wide.bmp    6.9 s 2086 MB -> 5.3 s  1224 MB   6.7 s 1725 MB -> 4.4 s 1208 MB 10.2 s 2901 MB -> 4.3 s 1196 MB
+//   wide.png                     5.4 s  1282 MB                  4.9 s 1272 MB                  4.7 s 1237 MB
+// Again once the rows were painted as colour indices (loaded 28-36), the
+// BMP's and the PNG's time: narrow 1.08, 0.65, 0.77 s (1.18, 0.92, 0.99 s),
+// past 6.9, 1.8, 4.7 s (6.5, 2.0, 4.7 s), cut 6.6, 2.0, 4.8 s (6.3, 1.8,
+// 4.9 s), their memory as above. A tall or narrow picture's time is
+// libvips's shrink, a few microseconds a row, as for its PNG; a wide one's
+// memory is libvips's shrink of rows that wide, as for its PNG.
 #include "Platform/Image/Vips.h"
 
 #include "Catch/Catcher/NotchCatcher.h"
@@ -73,6 +101,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -340,28 +369,76 @@ void writeLittle(QByteArray& bytes, quint32 value, int size)
         bytes.append(char((value >> (8 * i)) & 0xFF));
 }
 
-// 14,142 x 14,142 in 64 bytes: an 8-bit run-length BMP of two colours whose
-// data is its end alone, so every pixel is the first colour.
-QByteArray endOnlyBmp(int side)
+// A run-length BMP of two colours, rgb(200, 120, 40) first, of 8 bits (or 4)
+// a pixel, whose data is `data`.
+QByteArray runLengthFile(int width, int height, const QByteArray& data, bool fourBit = false)
 {
+    const int at = 14 + 40 + 8;
     QByteArray bytes("BM");
-    writeLittle(bytes, 64, 4);
+    writeLittle(bytes, quint32(at + data.size()), 4);
     writeLittle(bytes, 0, 4);
-    writeLittle(bytes, 14 + 40 + 8, 4);
+    writeLittle(bytes, at, 4);
     writeLittle(bytes, 40, 4);
-    writeLittle(bytes, quint32(side), 4);
-    writeLittle(bytes, quint32(side), 4);
+    writeLittle(bytes, quint32(width), 4);
+    writeLittle(bytes, quint32(height), 4);
     writeLittle(bytes, 1, 2);
-    writeLittle(bytes, 8, 2);
-    writeLittle(bytes, 1, 4); // run-length, 8 bits
-    writeLittle(bytes, 2, 4);
+    writeLittle(bytes, fourBit ? 4 : 8, 2);
+    writeLittle(bytes, fourBit ? 2 : 1, 4);
+    writeLittle(bytes, quint32(data.size()), 4);
     writeLittle(bytes, 2835, 4);
     writeLittle(bytes, 2835, 4);
     writeLittle(bytes, 2, 4);
     writeLittle(bytes, 0, 4);
-    bytes += QByteArray("\x28\x78\xC8\0\xF0\xF0\xF0\0", 8); // the first colour, rgb(200, 120, 40)
-    bytes += QByteArray("\0\1", 2);
-    return bytes;
+    bytes += QByteArray("\x28\x78\xC8\0\xF0\xF0\xF0\0", 8);
+    return bytes + data;
+}
+
+// Jumps right along a row, 255 pixels each.
+QByteArray across(int jumps)
+{
+    QByteArray data;
+    for (int i = 0; i < jumps; ++i)
+        data += QByteArray("\0\2\xFF\0", 4);
+    return data;
+}
+
+// The BMPs of bmpBesidePng by name, each in a few bytes but runs.bmp.
+QByteArray hugeBmp(const QByteArray& name)
+{
+    // 14,142 x 14,142 in 64 bytes: data that is its end alone, so every
+    // pixel is the first colour.
+    if (name == "ends.bmp")
+        return runLengthFile(14'142, 14'142, QByteArray("\0\1", 2));
+    if (name == "runs.bmp")
+        return TestSupport::runLengthBmp(14'000, 14'000);
+    // 16 x 100,000, an end of line a row (200 KB).
+    if (name == "narrow.bmp") {
+        QByteArray data;
+        for (int row = 0; row < 100'000; ++row)
+            data += QByteArray("\0\0", 2);
+        return runLengthFile(16, 100'000, data + QByteArray("\0\1", 2));
+    }
+    // 63 x 3,174,603 in 70 bytes: a jump a row up, and a run of 255 on
+    // through the row's end into the row under it.
+    if (name == "jump.bmp")
+        return runLengthFile(63, 3'174'603, QByteArray("\0\2\x1F\1\xFF\1\0\1", 8));
+    // 14,142 x 14,142 in 290 bytes: a row up, to its last pixel, and a run
+    // of 255 on through its end.
+    if (name == "past.bmp")
+        return runLengthFile(14'142, 14'142, QByteArray("\0\2\0\1", 4) + across(55) + QByteArray("\xFF\1\0\1", 4));
+    // 14,142 x 14,142 in 488 bytes: a literal run of 198 from two pixels
+    // before the bottom row's end, cut there, the rest of it read as 49
+    // ends of line, each followed by a run of 255.
+    if (name == "cut.bmp") {
+        QByteArray literal("\0\xC6\1\1", 4);
+        for (int i = 0; i < 49; ++i)
+            literal += QByteArray("\0\0\xFF\1", 4);
+        return runLengthFile(14'142, 14'142, across(55) + QByteArray("\0\2\x72\0", 4) + literal + QByteArray("\0\1", 2));
+    }
+    // 4,194,305 x 47 in 64 bytes of 4 bits: its end alone.
+    if (name == "wide.bmp")
+        return runLengthFile(4'194'305, 47, QByteArray("\0\1", 2), true);
+    return {};
 }
 
 // The picture a BMP holds as an uncompressed 24-bit BMP, written a row at a time.
@@ -404,40 +481,31 @@ bool writePlainBmp(const VImage& picture, const QString& path)
     return file.commit();
 }
 
-// The pictures of bmpBesidePng, made once for the run.
+// The pictures of bmpBesidePng, made once for the run: the BMPs above,
+// each as a PNG ("runs.png"), decoded whole, and runs.bmp as an
+// uncompressed 24-bit BMP ("plain.bmp").
 QString hugePicture(const char* name)
 {
     const QString path = folder().filePath(QString::fromLatin1(name));
     if (QFile::exists(path))
         return path;
     Platform::VipsRuntime::ensureEveryFormat();
-    const auto write = [&](const QByteArray& bytes) {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    };
-    const auto decoded = [](const QByteArray& bytes) {
-        return Platform::BmpFile::picture(bytes, Platform::ImageLoad::pixelLimit);
-    };
-    const auto png = [&](const VImage& picture) {
-        picture.pngsave(QFile::encodeName(path).constData(), VImage::option()->set("compression", 1));
-        return true;
-    };
     const QByteArray name8 = QByteArray(name);
+    const auto decoded = [](const QByteArray& bmp) {
+        return Platform::BmpFile::picture(bmp, Platform::ImageLoad::pixelLimit);
+    };
     bool made = false;
-    if (name8 == "ends.bmp") {
-        made = write(endOnlyBmp(14'142));
-    } else if (name8 == "ends.png") {
-        const VImage black = VImage::black(14'142, 14'142, VImage::option()->set("bands", 3));
-        made = png((black + std::vector<double>{200, 120, 40})
-                       .cast(VIPS_FORMAT_UCHAR)
-                       .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB)));
-    } else if (name8 == "runs.bmp") {
-        made = write(TestSupport::runLengthBmp(14'000, 14'000));
-    } else if (name8 == "runs.png") {
-        const auto picture = decoded(TestSupport::runLengthBmp(14'000, 14'000));
-        made = picture && png(*picture);
+    if (name8.endsWith(".bmp") && name8 != "plain.bmp") {
+        const QByteArray bytes = hugeBmp(name8);
+        QFile file(path);
+        made = !bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    } else if (name8.endsWith(".png")) {
+        const auto picture = decoded(hugeBmp(name8.chopped(4) + ".bmp"));
+        if (picture)
+            picture->pngsave(QFile::encodeName(path).constData(), VImage::option()->set("compression", 1));
+        made = picture.has_value();
     } else if (name8 == "plain.bmp") {
-        const auto picture = decoded(TestSupport::runLengthBmp(14'000, 14'000));
+        const auto picture = decoded(hugeBmp("runs.bmp"));
         made = picture && writePlainBmp(*picture, path);
     }
     return made ? path : QString();
@@ -469,6 +537,21 @@ void bmpBesidePng(benchmark::State& state, const char* reader, const char* name)
     }
     state.counters["peak_mb"] = benchmark::Counter(peaks, benchmark::Counter::kAvgIterations);
     state.counters["peak_max_mb"] = largest;
+}
+
+// Run-length data once decoded whole for its thumbnail, beside its PNG, by
+// each reader.
+void registerShapes()
+{
+    static const char* const files[] = {"narrow.bmp", "narrow.png", "jump.bmp", "jump.png", "past.bmp",
+                                        "past.png",   "cut.bmp",    "cut.png",  "wide.bmp", "wide.png"};
+    for (const char* reader : {"preview", "shelf", "grabber"})
+        for (const char* file : files)
+            benchmark::RegisterBenchmark(("bmpBesidePng/" + std::string(reader) + "_" + file).c_str(), bmpBesidePng,
+                                         reader, file)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(3);
 }
 
 } // namespace
@@ -520,6 +603,7 @@ BENCHMARK_CAPTURE(bmpBesidePng, grabber_runs_png, "grabber", "runs.png")
 BENCHMARK_CAPTURE(bmpBesidePng, grabber_plain_bmp, "grabber", "plain.bmp")
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -527,6 +611,7 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc == 4 && qstrcmp(argv[1], "--one") == 0)
         return readOnce(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    registerShapes();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,5 +1,6 @@
 #include "Platform/Image/BmpFile.h"
 
+#include "Platform/Image/BmpRunWalk.h"
 #include "Platform/Image/VipsRuntime.h"
 
 #include <QBuffer>
@@ -7,7 +8,6 @@
 #include <QtEndian>
 
 #include <cstdlib>
-#include <limits>
 
 namespace Platform {
 namespace {
@@ -18,35 +18,6 @@ quint32 u32(QByteArrayView bytes, qint64 at) { return qFromLittleEndian<quint32>
 qint32 s32(QByteArrayView bytes, qint64 at) { return qFromLittleEndian<qint32>(bytes.data() + at); }
 
 constexpr qint64 fileHeader = 14;
-
-// Whether run-length data from `at` reaches its end-of-picture marker within
-// the bytes: a copy cut part-way has none, and Qt's decoder would leave the
-// rows it never reached as it found them.
-bool runLengthEnds(QByteArrayView bytes, qint64 at, bool fourBit)
-{
-    const auto byte = [&](qint64 offset) { return quint8(bytes[offset]); };
-    const qint64 end = bytes.size();
-    while (at + 2 <= end) {
-        const int count = byte(at);
-        const int code = byte(at + 1);
-        at += 2;
-        if (count > 0)
-            continue; // a run of one value
-        if (code == 1)
-            return true; // end of picture
-        if (code == 0)
-            continue; // end of row
-        if (code == 2) { // a jump, two bytes
-            at += 2;
-            continue;
-        }
-        // `code` pixels as they are, padded to a whole 16-bit word.
-        qint64 length = fourBit ? (code + 1) / 2 : code;
-        length += length & 1;
-        at += length;
-    }
-    return false;
-}
 
 // What BmpFile::decode() gives, with the header it read.
 std::optional<QImage> decoded(QByteArrayView bytes, qint64 pixelLimit, BmpFile::Header& found)
@@ -123,8 +94,10 @@ std::optional<BmpFile::Header> BmpFile::header(QByteArrayView leading, qint64 le
         colours = u32(leading, 46);
     }
     const int bits = header.bitsPerPixel;
-    // A height of -2^31 (top down) has no positive int.
-    if (width < 1 || height == 0 || std::abs(height) > std::numeric_limits<int>::max() || planes != 1
+    // libvips holds no picture wider or taller than VIPS_MAX_COORD (ten
+    // million pixels): one of 200,000,000 x 1 came out of it as a single
+    // pixel, as every picture of another kind that size is none.
+    if (width < 1 || height == 0 || width > VIPS_MAX_COORD || std::abs(height) > VIPS_MAX_COORD || planes != 1
         || (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
         return std::nullopt;
     // Each compression only with the depth it is made for; OS/2's own
@@ -183,8 +156,7 @@ std::optional<BmpFile::Header> BmpFile::header(QByteArrayView leading, qint64 le
     if (header.pixelsAt < tableAt || header.pixelsAt >= length)
         return std::nullopt;
     if (!header.runLength()) {
-        // Compared by dividing: a row takes up to 8 GiB and there are up to
-        // 2^31 - 1 of them, more bytes than a signed 64-bit count holds.
+        // Compared by dividing, which no size overflows.
         const qint64 row = (qint64(header.width) * bits + 31) / 32 * 4;
         if (row > (length - header.pixelsAt) / header.height)
             return std::nullopt;
@@ -195,7 +167,10 @@ std::optional<BmpFile::Header> BmpFile::header(QByteArrayView leading, qint64 le
 std::optional<BmpFile::Header> BmpFile::whole(QByteArrayView bytes)
 {
     auto found = header(bytes.first(std::min<qint64>(bytes.size(), headerBytes)), bytes.size());
-    if (found && found->runLength() && !runLengthEnds(bytes, found->pixelsAt, found->compression == 2))
+    if (!found || !found->runLength())
+        return found;
+    const auto byte = [&](qint64 at) { return at < bytes.size() ? int(quint8(bytes[at])) : -1; };
+    if (!BmpRunWalk(*found).walkAll(byte, [](const BmpRunWalk::Place&, qint64, qint64) {}))
         return std::nullopt;
     return found;
 }

@@ -62,12 +62,14 @@ struct BmpFile {
 
     // The header from the file's first bytes (at least headerBytes of them,
     // or the whole file when it is shorter) and the file's whole length;
-    // none unless it is a BMP Qt's decoder reads and its length holds the
-    // pixels its header declares. Nothing past the header is looked at.
+    // none unless it is a BMP Qt's decoder reads, of a size libvips holds,
+    // and its length holds the pixels its header declares. Nothing past the
+    // header is looked at.
     static std::optional<Header> header(QByteArrayView leading, qint64 length);
 
     // The same for a whole file in memory; run-length data must also reach
-    // its end marker within the bytes.
+    // its end marker within the bytes, and be data Qt's decoder reads to a
+    // picture (see BmpRunWalk).
     static std::optional<Header> whole(QByteArrayView bytes);
 
     // The picture in a whole BMP file in memory, as Qt's BMP decoder gives

@@ -18,8 +18,8 @@ struct BmpOnDemand {
     // gave (or one over bytes in memory), read through
     // DescriptorSource::readAt, so a file cut while it is read fails the
     // pixels read past its end and leaves the source not intact; none when
-    // BmpRows leaves it to the whole decode, or it has more than
-    // ImageLoad::pixelLimit pixels.
+    // BmpFile::whole would refuse the file, it cannot be read, or it has
+    // more than ImageLoad::pixelLimit pixels.
     static std::optional<vips::VImage> picture(const vips::VSource& source, const BmpFile::Header& header);
 };
 

@@ -11,10 +11,8 @@ namespace {
 constexpr qint64 rowsReadAtMost = 4 * 1024 * 1024;
 // The walk through run-length data reads this much at a time.
 constexpr qint64 runsReadAhead = 256 * 1024;
-// Run-length rows wider than this are left to the whole decode: each thread
-// decoding rows holds one row's colour indices whole.
-constexpr qint64 widestRunRow = 1 << 22;
-
+// Run-length rows are decoded this many colour indices at a time, or a row.
+constexpr qint64 runIndicesAtMost = 256 * 1024;
 // Qt's decoder brings a channel's mask down to its lowest set bit...
 int maskShift(quint32 mask)
 {
@@ -29,109 +27,6 @@ int maskShift(quint32 mask)
 // ...and spreads its values over 0 to 255 by a whole factor: 8 for 5 bits,
 // 1 for 8, and 0, which takes every value to 0, for a mask wider than 8 bits.
 quint32 maskScale(quint32 lowMask) { return 256 / (quint64(lowMask) + 1); }
-
-// Where a walk through run-length data stands: the next command, the pixel
-// it writes next and its row, counted from the bottom as rows are stored.
-struct RunWalk {
-    qint64 at = 0;
-    qint64 x = 0;
-    int row = 0;
-};
-
-enum class RunsEnd {
-    row,      // went on to another row
-    marker,   // the end of the picture
-    lastRow,  // the end of the last row: Qt's decoder reads no further
-    stopped,  // what a row alone cannot follow, or data that ends inside a command
-};
-
-// Walks one row's run-length commands from `walk` as Qt's decoder does,
-// writing the colour indices into `indices` (paddedWidth of them) when given;
-// `byte` gives the data's byte at an offset, or -1 where there is none.
-template <typename Byte>
-RunsEnd walkRunRow(const Byte& byte, RunWalk& walk, const BmpFile::Header& header, qint64 paddedWidth,
-                   uchar* indices)
-{
-    const bool fourBit = header.compression == 2;
-    const qint64 width = header.width;
-    const int row = walk.row;
-    // How many of `count` pixels from the walk's place land in the row: Qt's
-    // decoder stops a run at the end of the first row it decodes, and lets
-    // a run of any later row go on into the picture's memory past it: into
-    // the row's padding, unseen, and then into the rows decoded before it.
-    const auto fits = [&](int count) -> int {
-        if (row == 0)
-            return int(std::min<qint64>(count, width - walk.x));
-        return walk.x + count <= paddedWidth ? count : -1;
-    };
-    for (;;) {
-        const int count = byte(walk.at);
-        const int code = count < 0 ? -1 : byte(walk.at + 1);
-        if (code < 0)
-            return RunsEnd::stopped;
-        walk.at += 2;
-        if (count > 0) {
-            // A run of one index, or of two alternating.
-            const int taken = fits(count);
-            if (taken < 0)
-                return RunsEnd::stopped;
-            if (indices) {
-                uchar* to = indices + walk.x;
-                if (fourBit)
-                    for (int i = 0; i < taken; ++i)
-                        to[i] = uchar(i & 1 ? code & 0x0F : code >> 4);
-                else
-                    std::memset(to, code, size_t(taken));
-            }
-            walk.x += taken;
-            continue;
-        }
-        switch (code) {
-        case 0:
-            walk.x = 0;
-            ++walk.row;
-            return walk.row >= header.height ? RunsEnd::lastRow : RunsEnd::row;
-        case 1:
-            return RunsEnd::marker;
-        case 2: {
-            const int right = byte(walk.at);
-            const int up = right < 0 ? -1 : byte(walk.at + 1);
-            if (up < 0)
-                return RunsEnd::stopped;
-            walk.at += 2;
-            walk.x = std::min(walk.x + right, width - 1);
-            walk.row = int(std::min<qint64>(qint64(walk.row) + up, header.height - 1));
-            if (walk.row != row)
-                return RunsEnd::row;
-            continue;
-        }
-        default: {
-            // `code` indices as they are, padded to a whole 16-bit word. One
-            // cut short at the first row's end leaves Qt reading the rest of
-            // it as commands.
-            if (fits(code) != code)
-                return RunsEnd::stopped;
-            const qint64 bytes = fourBit ? (code + 1) / 2 : code;
-            for (qint64 i = 0; i < bytes; ++i) {
-                const int value = byte(walk.at + i);
-                if (value < 0)
-                    return RunsEnd::stopped;
-                if (!indices)
-                    continue;
-                if (!fourBit) {
-                    indices[walk.x + i] = uchar(value);
-                } else {
-                    indices[walk.x + 2 * i] = uchar(value >> 4);
-                    if (2 * i + 1 < code)
-                        indices[walk.x + 2 * i + 1] = uchar(value & 0x0F);
-                }
-            }
-            walk.at += bytes + (bytes & 1);
-            walk.x += code;
-        }
-        }
-    }
-}
 
 // The file's bytes from a moving offset, read a block at a time.
 class AheadBytes {
@@ -169,6 +64,76 @@ private:
     mutable bool m_failed = false;
 };
 
+// The file's bytes from `start`, `size` of them, held together in memory.
+struct HeldBytes {
+    const uchar* bytes;
+    qint64 start;
+    qint64 size;
+    // The byte at `at`, or -1 where none is held.
+    int operator()(qint64 at) const
+    {
+        const qint64 i = at - start;
+        return i >= 0 && i < size ? bytes[i] : -1;
+    }
+    // `count` bytes from `at`, all held.
+    const uchar* together(qint64 at, qint64) const { return bytes + (at - start); }
+};
+
+// Writes what a walk through run-length data paints (BmpRunWalk::step) into
+// the colour indices of a few rows, from `left`, `width` of them a row, in
+// rows `width` apart: the picture's indices, as Qt lays them out, from
+// `from` to `to`, clipped to those columns.
+struct RunPainter {
+    qint64 from;
+    qint64 to;
+    qint64 rowStride;
+    int top;
+    int left;
+    int width;
+    uchar* indices;
+    mutable qint64 lastRow = 0;
+    mutable qint64 lastRowStart = 0;
+    // Calls put(into, offset, count): `count` indices from the stretch's
+    // `offset`th into `into`, for each row the stretch at `at` lies in.
+    template <typename Put>
+    void clipped(qint64 at, int count, const Put& put) const
+    {
+        for (qint64 begin = std::max(at, from), end = std::min(at + count, to); begin < end;) {
+            // Most stretches lie in the row of the one before.
+            if (begin < lastRowStart || begin >= lastRowStart + rowStride) {
+                lastRow = begin / rowStride;
+                lastRowStart = lastRow * rowStride;
+            }
+            const qint64 row = lastRow;
+            const qint64 rowStart = lastRowStart;
+            const qint64 rowEnd = std::min(end, rowStart + rowStride);
+            const qint64 firstColumn = std::max<qint64>(begin - rowStart, left);
+            const qint64 pastColumn = std::min<qint64>(rowEnd - rowStart, qint64(left) + width);
+            if (firstColumn < pastColumn)
+                put(indices + (row - top) * width + (firstColumn - left), rowStart + firstColumn - at,
+                    pastColumn - firstColumn);
+            begin = rowEnd;
+        }
+    }
+    void run(qint64 at, int count, uchar first, uchar second) const
+    {
+        clipped(at, count, [&](uchar* into, qint64 offset, qint64 length) {
+            if (first == second) {
+                std::memset(into, first, size_t(length));
+                return;
+            }
+            for (qint64 i = 0; i < length; ++i)
+                into[i] = (offset + i) & 1 ? second : first;
+        });
+    }
+    void literal(qint64 at, int count, const uchar* values) const
+    {
+        clipped(at, count, [&](uchar* into, qint64 offset, qint64 length) {
+            std::memcpy(into, values + offset, size_t(length));
+        });
+    }
+};
+
 } // namespace
 
 BmpRows::BmpRows(const BmpFile::Header& header, qint64 length, Read read)
@@ -176,7 +141,7 @@ BmpRows::BmpRows(const BmpFile::Header& header, qint64 length, Read read)
     , m_length(length)
     , m_read(std::move(read))
     , m_rowBytes((qint64(header.width) * header.bitsPerPixel + 31) / 32 * 4)
-    , m_paddedWidth(int(std::min<qint64>((qint64(header.width) + 3) / 4 * 4, widestRunRow + 4)))
+    , m_walk(header)
 {
 }
 
@@ -187,7 +152,7 @@ std::optional<BmpRows> BmpRows::of(const BmpFile::Header& header, qint64 length,
     BmpRows rows(header, length, std::move(read));
     if (!rows.readColours())
         return std::nullopt;
-    if (header.runLength() && !rows.noteRows())
+    if (header.runLength() && !rows.noteRuns())
         return std::nullopt;
     return rows;
 }
@@ -237,49 +202,19 @@ bool BmpRows::readColours()
     return true;
 }
 
-bool BmpRows::noteRows()
+bool BmpRows::noteRuns()
 {
-    if (m_header.width > widestRunRow)
-        return false;
     const AheadBytes byte(m_read, m_length);
-    RunWalk walk{m_header.pixelsAt, 0, 0};
-    m_starts.push_back({0, 0, walk.at});
-    // Noted rows past a quarter of a byte a pixel (rows under 64 pixels
-    // wide), beyond the first thousands, cost more than the rows save.
-    const qint64 mostStarts = std::max<qint64>(m_header.pixels() / 64, 1 << 16);
-    for (;;) {
-        const RunsEnd end = walkRunRow(byte, walk, m_header, m_paddedWidth, nullptr);
-        if (end == RunsEnd::stopped)
-            return false;
-        if (end != RunsEnd::row) {
-            m_runsEnd = walk.at;
-            if (end == RunsEnd::marker)
-                return true;
-            break;
-        }
-        if (qint64(m_starts.size()) >= mostStarts)
-            return false;
-        m_starts.push_back({walk.row, int(walk.x), walk.at});
-    }
-    // Past the last row, as BmpFile::whole() does: the data must still
-    // reach its end marker, or it is no whole BMP.
-    for (qint64 at = walk.at;;) {
-        const int count = byte(at);
-        const int code = count < 0 ? -1 : byte(at + 1);
-        if (code < 0)
-            return false;
-        at += 2;
-        if (count > 0 || code == 0)
-            continue;
-        if (code == 1)
-            return true;
-        if (code == 2) {
-            at += 2;
-            continue;
-        }
-        qint64 length = m_header.compression == 2 ? (code + 1) / 2 : code;
-        at += length + (length & 1);
-    }
+    BmpRunIndex index(m_walk, m_header.height);
+    const std::optional<BmpRunWalk::Place> end =
+        m_walk.walkAll(byte, [&](const BmpRunWalk::Place& next, qint64 first, qint64 past) {
+            index.noteCommand(next, first, past);
+        });
+    if (!end || byte.failed())
+        return false;
+    index.finish(*end);
+    m_runs = std::move(index);
+    return true;
 }
 
 bool BmpRows::decode(int top, int count, int left, int width, uchar* out, qsizetype stride, Scratch& scratch) const
@@ -349,45 +284,50 @@ bool BmpRows::decodePlain(int top, int count, int left, int width, uchar* out, q
 bool BmpRows::decodeRuns(int top, int count, int left, int width, uchar* out, qsizetype stride,
                          Scratch& scratch) const
 {
-    const int height = m_header.height;
-    // The rows asked for, as stored: from `lowest` up to `highest`.
-    const int highest = height - 1 - top;
-    const int lowest = height - top - count;
-    const auto byRow = [](const RowStart& start, int row) { return start.row < row; };
-    const auto firstStart = std::lower_bound(m_starts.begin(), m_starts.end(), lowest, byRow);
-    const auto pastStarts = std::lower_bound(firstStart, m_starts.end(), highest + 1, byRow);
-    // The data of these rows, read at once when it is not too long.
-    const auto endOf = [&](std::vector<RowStart>::const_iterator start) {
-        return start + 1 == m_starts.end() ? m_runsEnd : (start + 1)->at;
-    };
-    qint64 base = 0;
-    const auto readSpan = [&](qint64 from, qint64 to) {
-        base = from;
-        scratch.bytes.resize(to - from);
-        return m_read(from, scratch.bytes.data(), to - from);
-    };
-    const bool together = firstStart != pastStarts && endOf(pastStarts - 1) - firstStart->at <= rowsReadAtMost;
-    if (together && !readSpan(firstStart->at, endOf(pastStarts - 1)))
-        return false;
-    const auto byte = [&](qint64 at) -> int {
-        const qint64 i = at - base;
-        return i >= 0 && i < scratch.bytes.size() ? uchar(scratch.bytes[i]) : -1;
-    };
-    scratch.indices.resize(size_t(m_paddedWidth));
-    auto start = firstStart;
-    for (int row = lowest; row <= highest; ++row) {
-        std::fill(scratch.indices.begin(), scratch.indices.end(), uchar(0));
-        if (start != pastStarts && start->row == row) {
-            if (!together && !readSpan(start->at, endOf(start)))
-                return false;
-            RunWalk walk{start->at, start->x, row};
-            if (walkRunRow(byte, walk, m_header, m_paddedWidth, scratch.indices.data()) == RunsEnd::stopped)
-                return false;
-            ++start;
-        }
-        indexedPixels(scratch.indices.data(), left, width, out + qsizetype(highest - row) * stride);
+    // A few rows at a time, their indices held to runIndicesAtMost unless a
+    // row alone takes more.
+    const int rowsAtOnce = int(std::clamp<qint64>(runIndicesAtMost / width, 1, count));
+    for (int done = 0; done < count; done += rowsAtOnce) {
+        const int rows = std::min(rowsAtOnce, count - done);
+        if (!decodeRunRows(top + done, rows, left, width, out + qsizetype(done) * stride, stride, scratch))
+            return false;
     }
     return true;
+}
+
+bool BmpRows::decodeRunRows(int top, int count, int left, int width, uchar* out, qsizetype stride,
+                            Scratch& scratch) const
+{
+    // The rows' colour indices from `left`, `width` of them, each row `width`
+    // apart; what the data skips is the first colour.
+    scratch.indices.assign(size_t(count) * size_t(width), 0);
+    const qint64 rowStride = m_walk.stride();
+    const qint64 from = qint64(top) * rowStride;
+    const qint64 to = qint64(top + count) * rowStride;
+    const RunPainter paint{from, to, rowStride, top, left, width, scratch.indices.data(), 0, 0};
+    bool read = true;
+    m_runs->writing(from, to, [&](const BmpRunWalk::Place& start, qint64 until) {
+        if (!read)
+            return;
+        const qint64 size = std::min(until, m_length) - start.at;
+        scratch.bytes.resize(size);
+        if (size > 0 && !m_read(start.at, scratch.bytes.data(), size)) {
+            read = false;
+            return;
+        }
+        const HeldBytes byte{reinterpret_cast<const uchar*>(scratch.bytes.constData()), start.at, size};
+        for (BmpRunWalk::Place place = start; place.at < until;) {
+            const BmpRunWalk::Step step = m_walk.step<true>(byte, place, paint);
+            // The data was noted as read to its end, and whole.
+            if (step == BmpRunWalk::Step::refused)
+                read = false;
+            if (step == BmpRunWalk::Step::ended || step == BmpRunWalk::Step::refused)
+                break;
+        }
+    });
+    for (int row = 0; row < count && read; ++row)
+        indexedPixels(scratch.indices.data() + qsizetype(row) * width, 0, width, out + qsizetype(row) * stride);
+    return read;
 }
 
 void BmpRows::indexedPixels(const uchar* in, int left, int width, uchar* out) const

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Platform/Image/BmpFile.h"
+#include "Platform/Image/BmpRunIndex.h"
+#include "Platform/Image/BmpRunWalk.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -20,15 +22,13 @@ namespace Platform {
 // and a 64-byte BMP can hold 200 megapixels (see BmpOnDemand).
 //
 // Uncompressed rows are read where they lie in the file. Run-length data is
-// walked once first, as Qt's decoder walks it, to note where each row's data
-// starts (rows are stored bottom up, and a row's data can be found only by
-// walking all before it); a row is then decoded from there alone. Pixels the
-// data skips are the first colour. What a row alone cannot follow is left to
-// the whole decode: a run that spills past its row's padding into the rows
-// decoded before it, a literal run cut off at the end of the first row (Qt
-// reads the rest of it as commands), data that ends inside a command or has
-// no end, rows of over 4 million pixels, or so many rows noted that they
-// would take more memory than the rows save (rows under 64 pixels wide).
+// walked once first, as Qt's decoder walks it (BmpRunWalk), to note where it
+// writes (BmpRunIndex): a row's pixels can be found only by walking all the
+// data before them, and a run of a later row can pass into the rows decoded
+// before it; rows are then decoded by walking the data that writes in them
+// alone, in its order, from where the walk stood. Pixels the data skips are
+// the first colour. Data Qt's decoder reads to a picture is read whatever
+// its shape; the rest is no BMP (BmpFile::whole).
 class BmpRows {
 public:
     // Reads `count` bytes of the file from `offset` into `into`: false when
@@ -38,12 +38,12 @@ public:
     // What one thread decodes with.
     struct Scratch {
         QByteArray bytes;            // the file's bytes for the rows at hand
-        std::vector<uchar> indices;  // one run-length row's colour indices
+        std::vector<uchar> indices;  // the run-length rows' colour indices
     };
 
     // The rows of the BMP whose header (BmpFile::header) is `header`, in a
-    // file `length` bytes long read by `read`; none when they are left to
-    // the whole decode (see above) or the file cannot be read.
+    // file `length` bytes long read by `read`; none when BmpFile::whole
+    // would refuse the file, or it cannot be read.
     static std::optional<BmpRows> of(const BmpFile::Header& header, qint64 length, Read read);
 
     const BmpFile::Header& header() const { return m_header; }
@@ -55,19 +55,12 @@ public:
     bool decode(int top, int count, int left, int width, uchar* out, qsizetype stride, Scratch& scratch) const;
 
 private:
-    // Where the data of a run-length row starts: the row, counted from the
-    // bottom as it is stored, its first pixel, and the offset in the file.
-    struct RowStart {
-        int row = 0;
-        int x = 0;
-        qint64 at = 0;
-    };
-
     BmpRows(const BmpFile::Header& header, qint64 length, Read read);
     bool readColours();
-    bool noteRows();
+    bool noteRuns();
     bool decodePlain(int top, int count, int left, int width, uchar* out, qsizetype stride, Scratch& scratch) const;
     bool decodeRuns(int top, int count, int left, int width, uchar* out, qsizetype stride, Scratch& scratch) const;
+    bool decodeRunRows(int top, int count, int left, int width, uchar* out, qsizetype stride, Scratch& scratch) const;
     // The pixels of a row of colour indices (or of 16, 24 or 32-bit values
     // as stored) from `left`, `width` of them.
     void indexedPixels(const uchar* in, int left, int width, uchar* out) const;
@@ -77,7 +70,7 @@ private:
     qint64 m_length = 0;
     Read m_read;
     qint64 m_rowBytes = 0;   // of an uncompressed row as stored, padding included
-    int m_paddedWidth = 0;   // a run-length row's colour indices, as Qt's picture pads them
+    BmpRunWalk m_walk;
     // The colours of indices 0 to 255 as r, g, b; black past the table.
     std::array<std::array<uchar, 3>, 256> m_colours{};
     // Of 16, 24 and 32-bit pixels, as Qt's decoder takes them: each
@@ -89,8 +82,7 @@ private:
         quint32 scale = 0;
     };
     std::array<Channel, 4> m_channels{};  // red, green, blue, alpha
-    std::vector<RowStart> m_starts;       // by row, bottom first
-    qint64 m_runsEnd = 0;                 // just past the last command Qt's decoder reads
+    std::optional<BmpRunIndex> m_runs;    // where run-length data writes
 };
 
 } // namespace Platform

@@ -26,6 +26,16 @@ bool isWebp(const vips::VSource& source)
     return loader && std::string_view(loader).starts_with("VipsForeignLoadWebp");
 }
 
+// The scale libvips's thumbnail loads a WebP at, for a thumbnail within
+// `side` x `side` (vips_thumbnail_open, 8.14): the shrink of the longer
+// side, never up, and no more than shrinks the shorter side to a pixel, so
+// that a picture of 2049 x 1 is loaded whole and then scaled to 256 x 1.
+double webpLoadScale(int width, int height, int side)
+{
+    const double shrink = std::max(1.0, double(std::max(width, height)) / side);
+    return 1.0 / std::max(1.0, std::min({shrink, double(width), double(height)}));
+}
+
 // A WebP's thumbnail from its frame decoded once, scaled on load as libvips
 // scales it, so that libvips's thumbnail has only the rest to do. The frame
 // used to be decoded whole at full size first, to see that it decodes, and
@@ -54,8 +64,7 @@ std::optional<VImage> webpThumbnail(const vips::VSource& source, int side)
     if (!isWebp(source))
         return std::nullopt;
     const VImage stored = DescriptorSource::load(source, VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
-    const int longer = std::max(stored.width(), stored.height());
-    const double scale = longer > side ? double(side) / longer : 1.0;
+    const double scale = webpLoadScale(stored.width(), stored.height(), side);
     // The bytes libvips took in whole to read the header.
     size_t length = 0;
     const void* bytes = vips_source_map(source.get_source(), &length);
@@ -64,8 +73,7 @@ std::optional<VImage> webpThumbnail(const vips::VSource& source, int side)
 
 // A BMP, which no loader of libvips reads, scaled as its rows are decoded
 // (BmpOnDemand) into the very thumbnail of the picture decoded whole, with
-// no picture of its full size ever made; decoded whole by Qt's decoder and
-// scaled only where its rows are left to that.
+// no picture of its full size ever made, whatever its run-length data.
 //
 // Each in a process of its own (bench/catch_preview_bench, bmpBesidePng,
 // means of 3, eight cores loaded 3-11), decoded whole -> row by row, time
@@ -79,6 +87,20 @@ std::optional<VImage> webpThumbnail(const vips::VSource& source, int side)
 // 523 MB (1.1 s, 539 MB); the same picture as a 588 MB uncompressed 24-bit
 // BMP (its PNG as for the runs), 13.5 s, 2,028 MB -> 4.2 s, 236 MB, 8.5 s,
 // 2,007 MB -> 0.62 s, 125 MB, 4.1 s, 2,007 MB -> 1.6 s, 518 MB.
+// Run-length data that Qt's decoder reads otherwise than its writer meant
+// was still decoded whole, and is now read a row at a time too (see
+// BmpRunWalk): the same bench, 3 runs, eight cores loaded 8-40, whole
+// (one run) -> row by row, beside the PNG: 16 x 100,000 with an end of line
+// a row (200 KB), the island's preview 19.6 s, 78 MB -> 0.59 s, 73 MB (PNG
+// 0.64 s, 73 MB), the shelf's 46 s, 63 MB -> 0.62 s, 49 MB (0.78 s, 49 MB),
+// the grabber's 6.2 s, 55 MB -> 0.83 s, 49 MB (0.97 s, 50 MB); 14,142 x
+// 14,142 whose run passes its row's end (290 bytes), 20.8 s, 868 MB -> 5.3
+// s, 226 MB (5.9 s, 247 MB), 13.9 s, 1,125 MB -> 1.5 s, 121 MB (1.6 s, 122
+// MB), 5.7 s, 934 MB -> 3.5 s, 535 MB (4.4 s, 557 MB); 63 x 3,174,603 (70
+// bytes), the shelf's over 900 s -> 19 s, 49 MB (27 s, 50 MB), libvips's
+// shrink taking a few microseconds a row, as for the PNG; 4,194,305 x 47 in
+// 4 bits (64 bytes), 6.7 s, 1,725 MB -> 4.4 s, 1,208 MB (4.9 s, 1,272 MB),
+// held by libvips's shrink of rows that wide.
 // Small pictures gain too, so none is decoded whole for its thumbnail: a
 // 520 px thumbnail of a 24-bit BMP (best of 5, in one process) took 2.0 ms
 // for 500 x 375 (whole: 2.9), 9.0 for 1000 x 750 (12.8), 19.9 for 2000 x
@@ -90,9 +112,10 @@ std::optional<VImage> bmpThumbnail(const vips::VSource& source, int side)
     const std::optional<BmpFile::Header> header = DescriptorSource::bmp(source);
     if (!header)
         return std::nullopt;
-    if (std::optional<VImage> picture = BmpOnDemand::picture(source, *header))
-        return picture->thumbnail_image(side, thumbnailOptions(side));
-    return DescriptorSource::load(source).thumbnail_image(side, thumbnailOptions(side));
+    const std::optional<VImage> picture = BmpOnDemand::picture(source, *header);
+    if (!picture)
+        throw vips::VError("The BMP's picture does not decode.");
+    return picture->thumbnail_image(side, thumbnailOptions(side));
 }
 
 } // namespace

@@ -10,9 +10,8 @@ namespace Platform {
 // through a copy of its own, whose failed reads no watch sees (see
 // PixelWatch), so the thumbnail is turned once it is in memory. A WebP is
 // decoded here, once, at the size the thumbnail needs (see WebpScaledFrame);
-// a BMP is scaled as its rows are decoded (BmpOnDemand), or decoded whole
-// by BmpFile (see DescriptorSource::load) and scaled when its rows are left
-// to that.
+// a BMP is scaled as its rows are decoded (BmpOnDemand), never decoded
+// whole.
 struct ThumbnailRead {
     // What VImage::thumbnail_source(source, side) gives within `side` x
     // `side` pixels, never enlarged, upright, in memory. Throws vips::VError

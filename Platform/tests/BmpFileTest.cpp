@@ -30,6 +30,12 @@ TEST(BmpFile, OnlyASaneWholeBmpIsTaken)
     const QByteArray good = BmpPictures::qtBmp(BmpPictures::drawn(40, 30));
     const QByteArray runs = BmpPictures::runLengthBmp(40, 30);
     const auto patched = [](QByteArray bytes, int at, const QByteArray& with) { return bytes.replace(at, with.size(), with); };
+    // A literal run from two pixels before the bottom row's end, which Qt's
+    // decoder cuts there and reads the rest of as commands: an end of line,
+    // and then what follows.
+    const auto cutThen = [](const QByteArray& rest) {
+        return BmpPictures::bmp(40, 30, 8, 1, BmpPictures::colourTable(2), QByteArray("\0\2\x26\0", 4) + rest);
+    };
     const struct {
         const char* why;
         QByteArray bytes;
@@ -56,6 +62,17 @@ TEST(BmpFile, OnlyASaneWholeBmpIsTaken)
          patched(patched(good, 18, BmpPictures::le32(0x7FFFFFFF)), 22, BmpPictures::le32(0x7FFFFFFF))},
         // Top down, 2^31 rows: no positive int holds the height.
         {"a height of -2^31", patched(good, 22, BmpPictures::le32(std::numeric_limits<qint32>::min()))},
+        // Past VIPS_MAX_COORD: libvips made a single pixel of such a picture.
+        {"wider than libvips holds", patched(patched(runs, 18, BmpPictures::le32(10'000'001)), 22, BmpPictures::le32(1))},
+        {"taller than libvips holds", patched(patched(runs, 18, BmpPictures::le32(1)), 22, BmpPictures::le32(10'000'001))},
+        // Data that reaches its end as its writer meant it, but that Qt's
+        // decoder reads on past its end: a literal run of 240 on the row
+        // above, which it fails; a literal run of 4, over the end marker, and
+        // a run of 7 whose index it never reads, but writes.
+        {"a literal run Qt's decoder reads past the data's end",
+         cutThen(QByteArray("\0\x06\1\1\0\0\0\xF0\0\1", 10))},
+        {"a run whose index Qt's decoder reads past the data's end",
+         cutThen(QByteArray("\0\x08\1\1\0\0\0\x04\1\1\0\1\x07", 13))},
     };
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

@@ -1,9 +1,9 @@
 // A BMP scaled as its rows are decoded (BmpOnDemand, BmpRows): every kind
 // gives the pixels of the one BMP reader (BmpFile, Qt's decoder) and the
 // thumbnail of the picture decoded whole; run-length data of any shape and
-// colour masks of any kind are read as Qt reads them, or left to the whole
-// decode; a file cut while its rows are read gives no thumbnail; and a huge
-// picture's thumbnail is made without the picture at full size.
+// colour masks of any kind are read as Qt reads them; a file cut while its
+// rows are read gives no thumbnail; and a huge picture's thumbnail is made
+// without the picture at full size.
 #include "BmpPictures.h"
 #include "Platform/App/Sanitizers.h"
 #include "Platform/Image/BmpFile.h"
@@ -20,6 +20,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRect>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -48,7 +49,8 @@ vips::VSource bytesSource(const QByteArray& bytes)
 
 // The picture in BMP bytes a row at a time, in memory; none when it is
 // left to the whole decode. Throws when its rows cannot be made.
-std::optional<VImage> readOnDemand(const QByteArray& bytes)
+// With `area`, only the pixels in it, as its rows and columns alone are asked for.
+std::optional<VImage> readOnDemand(const QByteArray& bytes, const QRect& area = {})
 {
     if (!Platform::VipsRuntime::ensureStarted())
         return std::nullopt;
@@ -59,7 +61,9 @@ std::optional<VImage> readOnDemand(const QByteArray& bytes)
     const auto picture = Platform::BmpOnDemand::picture(source, *header);
     if (!picture)
         return std::nullopt;
-    return Platform::PixelWatch::run(*picture, [](const VImage& rows) { return rows.copy_memory(); });
+    return Platform::PixelWatch::run(*picture, [&](const VImage& rows) {
+        return (area.isEmpty() ? rows : rows.extract_area(area.x(), area.y(), area.width(), area.height())).copy_memory();
+    });
 }
 
 // The largest difference of one sample; -1 when the pictures differ in size or bands.
@@ -70,11 +74,15 @@ double largestSampleDifference(const VImage& a, const VImage& b)
     return (a.cast(VIPS_FORMAT_INT) - b.cast(VIPS_FORMAT_INT)).abs().max();
 }
 
-// As ThumbnailRead scales a picture.
+// As ThumbnailRead scales a picture. Marked as read top to bottom, as
+// BmpOnDemand marks its pictures: the pixels come out the same, and a tall
+// narrow picture is scaled in a moment rather than minutes.
 VImage scaledAsThumbnail(const VImage& picture, int side)
 {
+    VImage inOrder = picture.copy();
+    inOrder.set(VIPS_META_SEQUENTIAL, 1);
     VOption* const options = VImage::option()->set("height", side)->set("size", VIPS_SIZE_DOWN);
-    return picture.thumbnail_image(side, options->set("no_rotate", true)).copy_memory();
+    return inOrder.thumbnail_image(side, options->set("no_rotate", true)).copy_memory();
 }
 
 // An odd width pads every kind's rows.
@@ -113,6 +121,34 @@ QByteArray drawnBmp(QImage::Format format)
     return BmpPictures::qtBmp(BmpPictures::drawn(kindWidth, kindHeight, format));
 }
 
+// 16 x 70,000, two bytes a row (an end of line), but for a run every 97th.
+QByteArray narrowBmp()
+{
+    BmpPictures::RunData data;
+    for (int y = 0; y < 70'000; ++y) {
+        if (y % 97 == 0)
+            data.run(5, y % 16);
+        data.endOfLine();
+    }
+    data.end();
+    return data.bmp(16, 70'000);
+}
+
+// 4,194,305 x 1 in 4 bits: a run, jumps across, and a run and a literal run
+// cut at the row's end.
+QByteArray wideBmp()
+{
+    constexpr int width = 4'194'305;
+    BmpPictures::RunData data{true, {}};
+    data.run(200, 3);
+    for (int x = 200; x + 255 < width - 100; x += 255)
+        data.jump(255, 0);
+    data.run(255, 7);
+    data.literal(9, 4);
+    data.end();
+    return data.bmp(width, 1);
+}
+
 struct BmpKind {
     const char* name;
     std::function<QByteArray()> bytes;
@@ -134,6 +170,19 @@ const BmpKind bmpKinds[] = {
     {"8-bit run-length that skips", [] { return BmpPictures::skippingBmp(kindWidth, kindHeight); }},
     {"8-bit run-length of every turn", [] { return BmpPictures::everyTurnBmp(kindWidth, kindHeight, false); }},
     {"4-bit run-length of every turn", [] { return BmpPictures::everyTurnBmp(kindWidth, kindHeight, true); }},
+    // What Qt's decoder reads otherwise than the file's writer meant.
+    {"8-bit run-length whose runs pass their rows' ends",
+     [] { return BmpPictures::spillingBmp(kindWidth, kindHeight, false); }},
+    {"4-bit run-length whose runs pass their rows' ends",
+     [] { return BmpPictures::spillingBmp(kindWidth, kindHeight, true); }},
+    {"8-bit run-length with a literal run cut at the bottom row's end",
+     [] { return BmpPictures::cutLiteralBmp(kindWidth, kindHeight, false); }},
+    {"4-bit run-length with a literal run cut at the bottom row's end",
+     [] { return BmpPictures::cutLiteralBmp(kindWidth, kindHeight, true); }},
+    {"8-bit run-length 63 wide jumping far up", [] { return BmpPictures::jumpingBmp(63, 1000, false); }},
+    {"8-bit run-length going on past its top row", [] { return BmpPictures::pastTopBmp(kindWidth, kindHeight, false); }},
+    {"8-bit run-length 16 wide and 70,000 tall", narrowBmp},
+    {"4-bit run-length 4,194,305 wide", wideBmp},
     {"16-bit", [] { return kindBmp(16, 0, {}, mixedValue); }},
     {"16-bit bit fields, 5-6-5", [] { return kindBmp(16, 3, colourMasks(0xF800, 0x07E0, 0x001F), mixedValue); }},
     {"32-bit bit fields of 10 bits",
@@ -179,17 +228,20 @@ TEST(BmpOnDemand, EveryKindGivesTheWholeDecodesPixelsAndThumbnail)
 
 // Run-length data as it comes: runs and literal runs of any length, ends of
 // rows, jumps and ends of the picture in any order, in pictures of any
-// size, so that runs pass their row's end, literal runs are cut off, jumps
-// leave the picture and data ends where it should not. What the rows take
-// is what Qt's decoder gives, pixel for pixel; the rest is left to it.
-TEST(BmpOnDemand, RunLengthDataOfAnyShapeIsReadAsQtReadsItOrLeftToIt)
+// size, so that runs pass their row's end (one after another, on through
+// several rows), literal runs are cut off and the rest of them read as
+// commands, jumps leave the picture, and data goes on past its top row,
+// ends inside a command, or ends with bytes after its end. Every stream Qt's
+// decoder reads to a picture is read a row at a time, pixel for pixel as it
+// reads it; the rest is none either way.
+TEST(BmpOnDemand, RunLengthDataOfAnyShapeIsReadAsQtReadsIt)
 {
     QRandomGenerator random(20'240'611);
     int decoded = 0;
-    int taken = 0;
-    for (int round = 0; round < 600; ++round) {
+    for (int round = 0; round < 800; ++round) {
         const int wide = 1 + int(random.bounded(40));
-        const int high = 1 + int(random.bounded(40));
+        // One picture in eight tall enough for jumps far up.
+        const int high = 1 + int(random.bounded(random.bounded(8) == 0 ? 700 : 40));
         const bool fourBit = random.bounded(2) == 1;
         const auto upTo = [&](int most) { return 1 + int(random.bounded(std::max(most, 1))); };
         QByteArray data;
@@ -204,7 +256,7 @@ TEST(BmpOnDemand, RunLengthDataOfAnyShapeIsReadAsQtReadsItOrLeftToIt)
         };
         const int commands = int(random.bounded(6 * high));
         for (int i = 0; i < commands; ++i) {
-            int what = int(random.bounded(20));
+            int what = int(random.bounded(22));
             // A row that is full ends.
             if (!wild && what < 14 && wide - x < (what < 10 ? 1 : 3))
                 what = 14;
@@ -228,14 +280,26 @@ TEST(BmpOnDemand, RunLengthDataOfAnyShapeIsReadAsQtReadsItOrLeftToIt)
                 const int right = int(random.bounded(wide + 2));
                 data += QByteArray("\0\2", 2);
                 data += char(right);
-                data += char(random.bounded(4));
+                data += char(random.bounded(high > 40 ? 256 : 4));
                 x = std::min(x + right, wide - 1);
-            } else if (random.bounded(4) == 0) {
+            } else if (what < 20) {
+                // Runs of 255 one after another, on through the rows below.
+                for (int run = upTo(6); run > 0; --run) {
+                    data += char(255);
+                    data += char(random.bounded(256));
+                }
+                x = wide;
+            } else if (random.bounded(8) == 0) {
                 data += QByteArray("\0\1", 2);
             }
         }
-        if (random.bounded(10) != 0)
-            data += QByteArray("\0\1", 2);
+        switch (random.bounded(12)) {
+        case 0: break; // no end
+        case 1: data.chop(1); break; // cut inside a command
+        case 2: data += '\0'; break; // a lone zero
+        case 3: data += QByteArray("\0\1", 2) + QByteArray(1 + int(random.bounded(9)), char(random.bounded(256))); break;
+        default: data += QByteArray("\0\1", 2); break;
+        }
         const int colours = fourBit ? 16 : 1 + int(random.bounded(256));
         const QByteArray bytes =
             BmpPictures::bmp(wide, high, fourBit ? 4 : 8, fourBit ? 2 : 1, BmpPictures::colourTable(colours), data);
@@ -244,17 +308,23 @@ TEST(BmpOnDemand, RunLengthDataOfAnyShapeIsReadAsQtReadsItOrLeftToIt)
         decoded += whole ? 1 : 0;
         std::optional<VImage> rows;
         EXPECT_NO_THROW(rows = readOnDemand(bytes));
-        if (!rows) {
-            EXPECT_TRUE(wild || !whole) << "a picture whose runs all fit their rows left to the whole decode";
+        ASSERT_EQ(rows.has_value(), whole.has_value()) << (whole ? "decoded whole, none a row at a time"
+                                                                 : "taken a row at a time, none whole");
+        if (!rows)
             continue;
-        }
-        ++taken;
-        ASSERT_TRUE(whole) << "taken a row at a time, refused whole";
         EXPECT_EQ(largestSampleDifference(*rows, *whole), 0);
+        // And any part of it alone.
+        const int left = int(random.bounded(wide));
+        const int top = int(random.bounded(high));
+        const QRect area(left, top, upTo(wide - left), upTo(high - top));
+        const auto part = readOnDemand(bytes, area);
+        ASSERT_TRUE(part);
+        EXPECT_EQ(largestSampleDifference(*part, whole->extract_area(area.x(), area.y(), area.width(), area.height())), 0)
+            << "from " << left << ", " << top;
     }
-    std::printf("[   RUNS   ] %d of %d decoded whole taken a row at a time\n", taken, decoded);
-    EXPECT_GT(decoded, 200);
-    EXPECT_GT(taken, decoded / 2) << "of " << decoded << " decoded whole, taken a row at a time";
+    std::printf("[   RUNS   ] %d of 800 decoded, whole and a row at a time\n", decoded);
+    EXPECT_GT(decoded, 400);
+    EXPECT_LT(decoded, 780) << "streams that Qt's decoder gives no picture of, or that have no end";
 }
 
 // Masks of any bits, any number of them, contiguous or not, wider than 8
@@ -336,36 +406,78 @@ TEST(BmpOnDemand, ABmpCutWhileItsRowsAreReadGivesNoThumbnail)
 
 // Pictures of 200 megapixels in small BMPs: 14,142 x 14,142 in a 64-byte
 // 8-bit run-length BMP that holds only its end (all of it the first
-// colour), and 14,000 x 14,000 in 1.6 MB of 4-bit runs. In a fresh process,
-// with libvips started on a smaller BMP's thumbnail first and held to four
-// workers (each holds the rows it shrinks), the island's preview of each
-// grows the process by less than a byte a pixel at its peak: the picture
-// is never held whole. Decoded whole, as they once were, they grew it by
-// 799 and 783 MB; a row at a time, by 63 to 89 MB (8 workers: 122 and 119).
+// colour), 14,000 x 14,000 in 1.6 MB of 4-bit runs, and run-length data
+// that Qt's decoder reads otherwise than its writer meant (see BmpRunWalk),
+// which was once left to the whole decode: 14,142 x 14,142 in 290 bytes
+// whose run passes its row's end, and in 488 whose literal run is cut at
+// the bottom row's end, the rest of it read as ends of line and runs; and
+// 63 x 3,174,603 in 70 whose one run, after a jump, passes its row's end.
+// In a fresh process, with libvips started on a smaller BMP's thumbnail
+// first and held to four workers (each holds the rows it shrinks), the
+// island's preview of each grows the process by less than a byte a pixel at
+// its peak: the picture is never held whole. Decoded whole, the first two
+// grew it by 799 and 783 MB, and the last three by 805, 805 and 1,400 MB
+// (and took minutes: 400 s for the last); a row at a time, by 63 to 89 MB
+// (8 workers: 122 and 119). Pictures wider or taller than libvips holds, in
+// 64 and 70 bytes, are none, as a picture of another kind that size is:
+// they once grew it by 808 MB and 1.38 GB to give a single pixel.
 TEST(BmpOnDemand, AHugePicturesThumbnailNeverHoldsItAtFullSize)
 {
     TestSupport::CaseFolder folder;
     ASSERT_TRUE(folder.isValid());
     const QString small = folder.filePath(QStringLiteral("small.bmp"));
+    const auto runs = [](int width, int height, const QByteArray& data) {
+        return BmpPictures::bmp(width, height, 8, 1, BmpPictures::colourTable(2), data);
+    };
+    // Jumps right along a row, 255 pixels each.
+    const auto across = [](int jumps) {
+        QByteArray data;
+        for (int i = 0; i < jumps; ++i)
+            data += QByteArray("\0\2\xFF\0", 4);
+        return data;
+    };
     const struct {
         const char* name;
-        int side;
-        std::function<QByteArray(int)> bytes;
+        int width;
+        int height;
+        std::function<QByteArray()> bytes;
+        qint64 size;
+        QSize thumbnail;  // 0 x 0 when the picture is none
     } huge[] = {
-        {"ends.bmp", 14'142,
-         [](int side) {
-             return BmpPictures::bmp(side, side, 8, 1, BmpPictures::colourTable(2), QByteArray("\0\1", 2));
-         }},
-        {"runs.bmp", 14'000, [](int side) { return TestSupport::runLengthBmp(side, side); }},
+        {"ends.bmp", 14'142, 14'142, [&] { return runs(14'142, 14'142, QByteArray("\0\1", 2)); }, 64, {520, 520}},
+        {"runs.bmp", 14'000, 14'000, [] { return TestSupport::runLengthBmp(14'000, 14'000); }, 0, {520, 520}},
+        // A row up, to its last pixel, and a run of 255 from there.
+        {"past its row.bmp", 14'142, 14'142,
+         [&] { return runs(14'142, 14'142, QByteArray("\0\2\0\1", 4) + across(55) + QByteArray("\xFF\1\0\1", 4)); },
+         290, {520, 520}},
+        // Two pixels before the bottom row's end, a literal run of 198: two
+        // indices, and 49 ends of line each followed by a run of 255.
+        {"cut.bmp", 14'142, 14'142,
+         [&] {
+             QByteArray literal("\0\xC6\1\1", 4);
+             for (int i = 0; i < 49; ++i)
+                 literal += QByteArray("\0\0\xFF\1", 4);
+             return runs(14'142, 14'142, across(55) + QByteArray("\0\2\x72\0", 4) + literal + QByteArray("\0\1", 2));
+         },
+         488, {520, 520}},
+        {"jump.bmp", 63, 3'174'603,
+         [&] { return runs(63, 3'174'603, QByteArray("\0\2\x1F\1\xFF\1\0\1", 8)); }, 70, {1, 520}},
+        {"wide.bmp", 200'000'000, 1, [&] { return runs(200'000'000, 1, QByteArray("\0\1", 2)); }, 64, {0, 0}},
+        {"tall.bmp", 1, 200'000'000,
+         [&] { return runs(1, 200'000'000, QByteArray("\0\2\0\1\xFF\1\0\1", 8)); }, 70, {0, 0}},
     };
     if (!folder.inherited()) {
         ASSERT_TRUE(BmpPictures::writeAll(small, BmpPictures::runLengthBmp(1200, 1000)));
         for (const auto& picture : huge)
-            ASSERT_TRUE(BmpPictures::writeAll(folder.filePath(QString::fromLatin1(picture.name)),
-                                              picture.bytes(picture.side)));
+            ASSERT_TRUE(BmpPictures::writeAll(folder.filePath(QString::fromLatin1(picture.name)), picture.bytes()));
     }
-    ASSERT_EQ(QFile(folder.filePath(QStringLiteral("ends.bmp"))).size(), 64);
-    // What each grew the process by at its peak, in bytes, one a line.
+    for (const auto& picture : huge) {
+        if (picture.size > 0) {
+            ASSERT_EQ(QFile(folder.filePath(QString::fromLatin1(picture.name))).size(), picture.size) << picture.name;
+        }
+    }
+    // What each grew the process by at its peak, in bytes, and the
+    // thumbnail's size, one picture a line.
     const TestSupport::ChildOutcome outcome = TestSupport::runInChild([&]() -> std::string {
         if (!Platform::VipsRuntime::ensureStarted())
             return "libvips did not start";
@@ -379,23 +491,26 @@ TEST(BmpOnDemand, AHugePicturesThumbnailNeverHoldsItAtFullSize)
             const qint64 before = TestSupport::peakResidentBytes();
             const QString path = folder.filePath(QString::fromLatin1(picture.name));
             const QImage thumbnail = Platform::ThumbnailService::picture(path, 520);
-            if (thumbnail.size() != QSize(520, 520))
-                return std::string("no thumbnail of ") + picture.name;
-            grown += std::to_string(TestSupport::peakResidentBytes() - before) + "\n";
+            grown += std::to_string(TestSupport::peakResidentBytes() - before) + " "
+                     + std::to_string(thumbnail.width()) + " " + std::to_string(thumbnail.height()) + "\n";
         }
         return grown;
-    }, {}, std::chrono::seconds(90 * Platform::Sanitizers::slowdown));
+    }, {}, std::chrono::seconds(600 * Platform::Sanitizers::slowdown));
     ASSERT_TRUE(outcome.exited && outcome.status == 0) << outcome.answer;
     const QList<QByteArray> grown = QByteArray::fromStdString(outcome.answer).trimmed().split('\n');
     ASSERT_EQ(grown.size(), qsizetype(std::size(huge))) << outcome.answer;
     for (size_t i = 0; i < std::size(huge); ++i) {
         SCOPED_TRACE(huge[i].name);
+        const QList<QByteArray> line = grown[qsizetype(i)].split(' ');
+        ASSERT_EQ(line.size(), 3) << outcome.answer;
         bool number = false;
-        const qint64 grew = grown[qsizetype(i)].toLongLong(&number);
+        const qint64 grew = line[0].toLongLong(&number);
         ASSERT_TRUE(number) << outcome.answer;
+        EXPECT_EQ(line[1].toInt(), huge[i].thumbnail.width()) << "the thumbnail's width";
+        EXPECT_EQ(line[2].toInt(), huge[i].thumbnail.height()) << "the thumbnail's height";
         std::printf("[   PEAK   ] %s grew %lld MB\n", huge[i].name, static_cast<long long>(grew / 1'000'000));
         // A sanitizer's runtime keeps freed memory aside and adds its own to every block.
-        const qint64 pixels = qint64(huge[i].side) * huge[i].side;
+        const qint64 pixels = qint64(huge[i].width) * huge[i].height;
         EXPECT_TRUE(Platform::Sanitizers::present || grew < pixels)
             << "grew " << grew / 1'000'000 << " MB at its peak for " << pixels / 1'000'000 << " megapixels";
     }

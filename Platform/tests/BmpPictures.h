@@ -214,6 +214,141 @@ inline QByteArray everyTurnBmp(int width, int height, bool fourBit)
     return bmp(width, height, fourBit ? 4 : 8, fourBit ? 2 : 1, colourTable(16), data);
 }
 
+// Run-length data written a command at a time, of 8 bits or 4: a run of 4
+// bits alternates the index given and the next.
+struct RunData {
+    bool fourBit = false;
+    QByteArray bytes;
+
+    void run(int count, int index)
+    {
+        bytes += char(count);
+        bytes += char(fourBit ? (index & 0x0F) << 4 | ((index + 1) & 0x0F) : index);
+    }
+    // A literal run of `count` indices from `index`, or of the bytes given.
+    void literal(int count, int index)
+    {
+        QByteArray values;
+        for (int i = 0; i < (fourBit ? (count + 1) / 2 : count); ++i)
+            values += char(fourBit ? ((index + 2 * i) & 0x0F) << 4 | ((index + 2 * i + 1) & 0x0F) : index + i);
+        literal(count, values);
+    }
+    void literal(int count, QByteArray values)
+    {
+        bytes += '\0';
+        bytes += char(count);
+        if (values.size() % 2)
+            values += '\0';
+        bytes += values;
+    }
+    void endOfLine() { bytes += QByteArray("\0\0", 2); }
+    void jump(int right, int up)
+    {
+        bytes += QByteArray("\0\2", 2);
+        bytes += char(right);
+        bytes += char(up);
+    }
+    void end() { bytes += QByteArray("\0\1", 2); }
+    // Runs of changing indices from `x` to `until` in row `y`.
+    void runs(int& x, int until, int y)
+    {
+        while (x < until) {
+            const int count = std::min({until - x, 1 + (x * 7 + y * 3) % 60, 255});
+            run(count, (x / 9 + y) % 16);
+            x += count;
+        }
+    }
+    QByteArray bmp(int width, int height) const
+    {
+        return BmpPictures::bmp(width, height, fourBit ? 4 : 8, fourBit ? 2 : 1, colourTable(16), bytes);
+    }
+};
+
+// Runs that pass their row's end, which Qt's decoder lets go on through the
+// row's padding into the rows under it, decoded before: every third row ends
+// in a run of 255 from three pixels before its end, and the middle row goes
+// on through several rows in runs of 255 with no end of line. Those of the
+// bottom row stop at its end. At least 4 wide.
+inline QByteArray spillingBmp(int width, int height, bool fourBit)
+{
+    RunData data{fourBit, {}};
+    for (int y = 0; y < height; ++y) {
+        int x = 0;
+        data.runs(x, width - 3, y);
+        if (y % 3 == 1 || y == 0)
+            data.run(255, y * 5 % 16);
+        if (y == height / 2)
+            for (int i = 0; i < 3 + 4 * width / 255; ++i)
+                data.run(255, (i + 7) % 16);
+        data.endOfLine();
+    }
+    data.end();
+    return data.bmp(width, height);
+}
+
+// A literal run cut at the bottom row's end, two pixels before it: Qt's
+// decoder reads the rest of its bytes as commands (an end of line, runs,
+// a jump, and runs and ends of line on the rows above), where its writer
+// meant them as indices; then on, a row late, through the rows the writer
+// wrote. At least 8 wide and 4 tall.
+inline QByteArray cutLiteralBmp(int width, int height, bool fourBit)
+{
+    RunData data{fourBit, {}};
+    int x = 0;
+    data.runs(x, width - 2, 0);
+    const QByteArray commands("\0\0\x05\x03\0\x02\x04\x01\x03\x0A\0\0\x07\x0C\x02\x09\0\0", 18);
+    // What Qt reads of it as indices: two pixels, in two bytes (of 4 bits, one
+    // byte and another to a whole word).
+    const QByteArray indices("\x0B\x0D", 2);
+    data.literal(fourBit ? 2 * int(indices.size() + commands.size()) : int(indices.size() + commands.size()),
+                 indices + commands);
+    data.endOfLine();
+    for (int y = 1; y < height; ++y) {
+        x = 0;
+        data.runs(x, width, y);
+        data.endOfLine();
+    }
+    data.end();
+    return data.bmp(width, height);
+}
+
+// Jumps far up the picture, 200 rows and then 255, each followed by a run
+// that passes its row's end, and a literal run; a few rows of runs below.
+// At least 8 wide.
+inline QByteArray jumpingBmp(int width, int height, bool fourBit)
+{
+    RunData data{fourBit, {}};
+    for (int y = 0; y < 10; ++y) {
+        int x = 0;
+        data.runs(x, width, y);
+        data.endOfLine();
+    }
+    data.jump(width / 3, 200);
+    data.run(255, 5);
+    data.jump(0, 255);
+    data.run(255, 9);
+    data.literal(5, 2);
+    data.endOfLine();
+    data.end();
+    return data.bmp(width, height);
+}
+
+// Data that goes on past the picture's top row: ends of line for every row
+// and more, then runs Qt's decoder never reads and the end marker.
+inline QByteArray pastTopBmp(int width, int height, bool fourBit)
+{
+    RunData data{fourBit, {}};
+    for (int y = 0; y < height + 3; ++y) {
+        int x = 0;
+        data.runs(x, std::min(width, 1 + y * 3 % width), y);
+        data.endOfLine();
+    }
+    data.run(40, 3);
+    data.literal(7, 1);
+    data.end();
+    return data.bmp(width, height);
+}
+
 // A 16 or 32-bit BMP with a Windows 5 header holding the four colour masks
 // given (red, green, blue, alpha), compressed as bit fields (3) or not (0).
 inline QByteArray windows5Bmp(int width, int height, int bits, int compression, const quint32 (&masks)[4],

@@ -40,6 +40,16 @@ VImage washes(int width, int height)
         .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 }
 
+// Washes with stripes a few pixels wide across them, which scaling by one
+// way or another tells apart.
+VImage striped(int width, int height)
+{
+    const VImage stripes = (VImage::xyz(width, height).extract_band(0) % 5) * 40;
+    return (washes(width, height) + stripes.bandjoin(stripes).bandjoin(stripes))
+        .cast(VIPS_FORMAT_UCHAR)
+        .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
 // A two-frame animation with the ways its frames meet set over the
 // encoder's choice: whether the first leaves the canvas clear where it lay,
 // and whether the second blends over what lies beneath it.
@@ -145,21 +155,35 @@ TEST(ThumbnailRead, AWebPsThumbnailIsTheOneLibvipsMakes)
     const VImage picture = washes(900, 600);
     const VImage clear = picture.bandjoin(VImage::xyz(900, 600).extract_band(0).cast(VIPS_FORMAT_UCHAR));
     // Two frames, one above the other, that the page height tells apart.
-    VImage frames = picture.join(picture.flip(VIPS_DIRECTION_HORIZONTAL), VIPS_DIRECTION_VERTICAL);
-    frames.set("page-height", 600);
+    const auto animation = [](const VImage& frame) {
+        VImage frames = frame.join(frame.flip(VIPS_DIRECTION_HORIZONTAL), VIPS_DIRECTION_VERTICAL);
+        frames.set("page-height", frame.height());
+        return TestSupport::encodedPicture(frames, ".webp[lossless]");
+    };
     const struct Case {
         const char* name;
         QByteArray bytes;
     } cases[] = {
         {"a photo", TestSupport::encodedPicture(picture, ".webp[Q=80]")},
         {"a picture with clear parts", TestSupport::encodedPicture(clear, ".webp[lossless]")},
-        {"an animation", TestSupport::encodedPicture(frames, ".webp[lossless]")},
+        {"an animation", animation(picture)},
         {"a picture smaller than the thumbnail", TestSupport::encodedPicture(washes(120, 90), ".webp[Q=80]")},
+        // Scaled as the longer side is, the shorter would be below a pixel.
+        {"a picture of 2049 x 1", TestSupport::encodedPicture(striped(2049, 1), ".webp[Q=80]")},
+        {"an animation of 2049 x 1", animation(striped(2049, 1))},
+        {"a picture of 1000 x 3", TestSupport::encodedPicture(striped(1000, 3), ".webp[Q=80]")},
+        {"an animation of 1000 x 3", animation(striped(1000, 3))},
     };
     for (const Case& shown : cases) {
         SCOPED_TRACE(shown.name);
         const vips::VSource source = vips::VSource::new_from_memory(shown.bytes.constData(), size_t(shown.bytes.size()));
-        const VImage ours = Platform::ThumbnailRead::of(source, side);
+        VImage ours;
+        try {
+            ours = Platform::ThumbnailRead::of(source, side);
+        } catch (const vips::VError& error) {
+            ADD_FAILURE() << "no thumbnail: " << error.what();
+            continue;
+        }
         const VImage theirs = VImage::thumbnail_source(
             vips::VSource::new_from_memory(shown.bytes.constData(), size_t(shown.bytes.size())), side,
             VImage::option()->set("height", side)->set("size", VIPS_SIZE_DOWN));
@@ -191,6 +215,11 @@ TEST(ThumbnailRead, AnAnimatedWebPsThumbnailIsItsFirstFrameOnTheCanvasAsLibvipsS
     speck.draw_rect({240, 200, 40, 255}, 2000, 1500, 6, 6, VImage::option()->set("fill", true));
     speckChanged.draw_rect({40, 200, 240, 255}, 2000, 1500, 6, 6, VImage::option()->set("fill", true));
 
+    // A canvas of 2049 x 1, whose height scales below a pixel with its width.
+    const VImage line = striped(2049, 1).bandjoin_const({255});
+    VImage lineChanged = line.copy_memory();
+    lineChanged.draw_rect({250, 30, 60, 255}, 1000, 0, 40, 1, VImage::option()->set("fill", true));
+
     const QByteArray lossy = TestSupport::animatedWebp({opaque, changed}, false);
     const QByteArray lossless = TestSupport::animatedWebp({opaque, changed}, true);
     const QRect canvas(0, 0, 1600, 1200);
@@ -213,6 +242,7 @@ TEST(ThumbnailRead, AnAnimatedWebPsThumbnailIsItsFirstFrameOnTheCanvasAsLibvipsS
          QRect(400, 300, 800, 600)},
         {"a 6 x 6 first frame on a 4000 x 3000 canvas", TestSupport::animatedWebp({speck, speckChanged}, true),
          QRect(2000, 1500, 6, 6)},
+        {"a canvas of 2049 x 1", TestSupport::animatedWebp({line, lineChanged}, true), QRect(0, 0, 2049, 1)},
     };
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
