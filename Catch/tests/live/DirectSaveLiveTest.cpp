@@ -589,7 +589,8 @@ TEST_F(DirectSaveLive, ASourceStillWritingOrHandingOverItsFileAtThirtySecondsIsW
         // wait counts from there.
         auto heardAt = std::make_shared<qint64>(-1);
         makeCatcher(30.0, clock, [heardAt](const QUrl& folder) {
-            *heardAt = std::max(*heardAt, QFileInfo(QDir(folder.toLocalFile()).filePath(QStringLiteral("Slow.png"))).size());
+            const QString file = QDir(folder.toLocalFile()).filePath(QStringLiteral("Slow.png"));
+            *heardAt = std::max(*heardAt, QFileInfo(file).size());
         });
         ASSERT_TRUE(source.startDirectSaveSource("Slow.png", each.answer, photo,
                                                  {QStringLiteral("gated"), QStringLiteral("piece=%1").arg(piece)}));
