@@ -1,9 +1,9 @@
 #pragma once
 
-// A .tar.xz a test writes itself with libarchive's writer, as archive
-// managers' users keep them: files in order, one of them perhaps a long text
-// of letters made up on the way, which takes the extractor seconds to
-// decode when it reads past it to the members after.
+// A .tar.xz a test writes itself with libarchive, as archive managers' users
+// keep them: files in order, one of them perhaps a long text of letters made
+// up on the way, which takes the extractor seconds to decode when it reads
+// past it to the members after.
 #include <QByteArray>
 #include <QFile>
 #include <QList>
@@ -14,6 +14,7 @@
 #include <archive_entry.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace TestSupport {
 
@@ -25,16 +26,86 @@ struct TarMember {
     qint64 letters = 0;
 };
 
-// Writes a new .tar.xz of the members, in their order, compressed quickly
-// (xz level 0 on two threads); true when all went in.
-inline bool writeTarXz(const QString& path, const QList<TarMember>& members)
+namespace TarXzParts {
+
+// The bytes as one .xz stream of their own (xz level 0); empty when it failed.
+inline QByteArray xzStream(const QByteArray& plain)
 {
     struct archive* out = archive_write_new();
-    archive_write_set_format_pax_restricted(out);
+    archive_write_set_format_raw(out);
     archive_write_add_filter_xz(out);
     archive_write_set_filter_option(out, "xz", "compression-level", "0");
-    archive_write_set_filter_option(out, "xz", "threads", "2");
-    bool ok = archive_write_open_filename(out, QFile::encodeName(path).constData()) == ARCHIVE_OK;
+    archive_write_set_bytes_in_last_block(out, 1);
+    QByteArray compressed(plain.size() + plain.size() / 2 + (64 << 10), Qt::Uninitialized);
+    size_t used = 0;
+    bool ok = archive_write_open_memory(out, compressed.data(), size_t(compressed.size()), &used) == ARCHIVE_OK;
+    struct archive_entry* entry = archive_entry_new();
+    archive_entry_set_filetype(entry, AE_IFREG);
+    ok = ok && archive_write_header(out, entry) == ARCHIVE_OK &&
+         (plain.isEmpty() || archive_write_data(out, plain.constData(), size_t(plain.size())) == plain.size());
+    archive_entry_free(entry);
+    ok = archive_write_close(out) == ARCHIVE_OK && ok;
+    archive_write_free(out);
+    compressed.resize(ok ? qsizetype(used) : 0);
+    return compressed;
+}
+
+// The tar as libarchive writes it, compressed on the way: each run of bytes
+// as an .xz stream of its own, and a long member's block, which repeats,
+// compressed once and written each time it comes.
+struct Output {
+    QFile file;
+    QByteArray plain;   // tar bytes not compressed yet
+    QByteArray block;   // the block a long member repeats, and its stream
+    QByteArray blockXz;
+    qint64 written = 0;  // tar bytes so far
+    bool failed = false;
+
+    bool flush()
+    {
+        if (!plain.isEmpty()) {
+            const QByteArray stream = xzStream(plain);
+            failed = failed || stream.isEmpty() || file.write(stream) != stream.size();
+            plain.clear();
+        }
+        return !failed;
+    }
+    static la_ssize_t write(struct archive*, void* self, const void* buffer, size_t length)
+    {
+        Output& out = *static_cast<Output*>(self);
+        out.written += qint64(length);
+        if (!out.block.isEmpty() && length == size_t(out.block.size()) &&
+            std::memcmp(buffer, out.block.constData(), length) == 0) {
+            if (out.blockXz.isEmpty())
+                out.blockXz = xzStream(out.block);
+            out.failed = out.failed || !out.flush() || out.blockXz.isEmpty() ||
+                         out.file.write(out.blockXz) != out.blockXz.size();
+        } else {
+            out.plain.append(static_cast<const char*>(buffer), qsizetype(length));
+        }
+        return out.failed ? -1 : la_ssize_t(length);
+    }
+};
+
+} // namespace TarXzParts
+
+// Writes a new .tar.xz of the members, in their order; true when all went
+// in. An .xz file may hold several streams one after another, read as one
+// (xz's own format): the long member's letters repeat a block of 1 MiB,
+// compressed once and written as often as it repeats, so the archive costs
+// its writer one block's work (120 MiB compressed whole took 55 s of
+// processor time) and the extractor the whole member's.
+inline bool writeTarXz(const QString& path, const QList<TarMember>& members)
+{
+    TarXzParts::Output output;
+    output.file.setFileName(path);
+    if (!output.file.open(QIODevice::WriteOnly))
+        return false;
+    struct archive* out = archive_write_new();
+    archive_write_set_format_pax_restricted(out);
+    // Every write reaches the output as it is made, a block of the long member whole.
+    archive_write_set_bytes_per_block(out, 0);
+    bool ok = archive_write_open2(out, &output, nullptr, &TarXzParts::Output::write, nullptr, nullptr) == ARCHIVE_OK;
     for (const TarMember& member : members) {
         if (!ok)
             break;
@@ -48,13 +119,15 @@ inline bool writeTarXz(const QString& path, const QList<TarMember>& members)
         if (ok && member.letters > 0) {
             static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz     \n";
             QRandomGenerator random(quint32(qHash(member.name)));
-            QByteArray piece(1 << 20, Qt::Uninitialized);
-            for (qint64 written = 0; ok && written < member.letters; written += piece.size()) {
-                piece.resize(qsizetype(std::min<qint64>(piece.size(), member.letters - written)));
-                for (char& letter : piece)
-                    letter = kLetters[random.bounded(int(sizeof kLetters - 1))];
-                ok = archive_write_data(out, piece.constData(), size_t(piece.size())) == piece.size();
+            QByteArray block(1 << 20, Qt::Uninitialized);
+            for (char& letter : block)
+                letter = kLetters[random.bounded(int(sizeof kLetters - 1))];
+            output.block = block;
+            for (qint64 written = 0; ok && written < member.letters; written += block.size()) {
+                const qsizetype count = qsizetype(std::min<qint64>(block.size(), member.letters - written));
+                ok = archive_write_data(out, block.constData(), size_t(count)) == count;
             }
+            output.block.clear();
         } else if (ok && !member.data.isEmpty()) {
             ok = archive_write_data(out, member.data.constData(), size_t(member.data.size())) == member.data.size();
         }
@@ -62,7 +135,10 @@ inline bool writeTarXz(const QString& path, const QList<TarMember>& members)
     }
     ok = archive_write_close(out) == ARCHIVE_OK && ok;
     archive_write_free(out);
-    return ok;
+    // Padded to whole records of 10 KiB, as tar pads its own.
+    constexpr qint64 record = 10240;
+    output.plain.append(QByteArray(qsizetype((record - output.written % record) % record), '\0'));
+    return output.flush() && output.file.flush() && ok;
 }
 
 } // namespace TestSupport

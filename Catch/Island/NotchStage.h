@@ -61,6 +61,11 @@ public:
     QMenu* makeMenu(QWidget* parent = nullptr);
 
     IslandTime& time() { return m_time; }
+    // Whether a whole frame has been drawn since the model last changed (a
+    // lean alone is drawn on the aimed tile, and not at all when it leaves
+    // the tile as drawn): until then the moving values have not all learned
+    // where they are going, so none can be taken to be at rest.
+    bool drawnSinceChange() const { return m_drawnSinceChange; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -94,6 +94,10 @@ public:
     bool isOver() const { return m_over; }
     // Bytes of the file the source has handed over so far.
     qint64 handedOver() const { return m_handedOver; }
+    // Whether folders the source saved into the receiving folder are still
+    // being read (a part at a time, across turns of the event loop): until
+    // they are, the receipt has not taken in what came.
+    bool isReadingFolder() const { return m_folder && m_folder->isReading(); }
     // Ends a receipt still under way: the reader hears why (stopped() unless
     // told), and whatever came into the folder during it is removed, the
     // folder too once empty.

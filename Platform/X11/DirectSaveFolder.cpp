@@ -354,6 +354,8 @@ void DirectSaveFolder::drain()
         m_arrivals->drain();
 }
 
+bool DirectSaveFolder::isReading() const { return m_arrivals && m_arrivals->isReading(); }
+
 void DirectSaveFolder::stop()
 {
     m_over = true;

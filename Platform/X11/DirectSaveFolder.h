@@ -86,6 +86,9 @@ public:
     void limitPassed();
     // Reads what the kernel told so far.
     void drain();
+    // Whether folders that came are still being read: until they are, the
+    // quiet wait does not end.
+    bool isReading() const;
     // No more is taken; waits stop.
     void stop();
     // Whatever came into the folder is removed, the folder too once empty.

@@ -122,8 +122,11 @@ std::optional<QMargins> askWindowManager(int ms)
 std::optional<QMargins> FrameExtents::ofNewWindow()
 {
     // A connection and a stand-in window of its own, and a wait for the
-    // answer: once is enough.
-    static const std::optional<QMargins> frame = askWindowManager(100);
+    // answer: once is enough. A manager answers within a millisecond on an
+    // idle desktop and took over 100 ms on a busy one (Xvfb and openbox
+    // beside eight busy processors); the bound only ends the wait on one
+    // that lists the question and never answers it.
+    static const std::optional<QMargins> frame = askWindowManager(5000);
     return frame;
 }
 

@@ -13,9 +13,12 @@ struct FrameExtents {
     // The frame's left, top, right and bottom widths in the X server's
     // pixels, as the window manager estimates them for a plain top-level
     // window (_NET_REQUEST_FRAME_EXTENTS). None when this is no X11 display,
-    // no window manager runs that answers the question, or its answer has
-    // not come within 100 ms. Asked once, the first time, and kept for the
-    // session: every window after that is framed alike.
+    // or no window manager runs that says it answers the question. One that
+    // says so is waited for as long as a busy desktop takes to answer: it
+    // maps the window about to show too, so that show waits for it as long
+    // anyway; only one that never answers is given up, after a few seconds.
+    // Asked once, the first time, and kept for the session: every window
+    // after that is framed alike.
     static std::optional<QMargins> ofNewWindow();
 };
 

@@ -212,8 +212,7 @@ protected:
     NotchStage* stage() { return catcher->panel()->findChild<NotchStage*>(); }
 
     // Whether the stage has been drawn since the model last gave the signal
-    // (any change, or a change of the aimed tile): its moving values learn
-    // their targets only as they are drawn.
+    // (a change of the aimed tile): the aim shows only once drawn.
     class DrawnSince : public QObject {
     public:
         template <typename Signal>
@@ -237,9 +236,10 @@ protected:
     };
 
     // Waits until the open island is still (dealt, its outline and every
-    // moving value at rest, each having been shown the model as it is) and
-    // its frame is on the screen.
-    bool stillOnScreen(const DrawnSince& drawnSinceChange)
+    // moving value at rest, each having been shown the model as it is: the
+    // stage has drawn a whole frame since the model's last change it draws)
+    // and its frame is on the screen.
+    bool stillOnScreen()
     {
         NotchStage* drawn = stage();
         // The bound only stops a hang: the tiles' previews (a page read, a
@@ -248,8 +248,8 @@ protected:
                waitFor(
                    [&] {
                        drawn->time().catchUp();
-                       return drawnSinceChange() && catcher->model().dealt() && !catcher->motion().isRunning() &&
-                              !drawn->time().moving();
+                       return drawn->drawnSinceChange() && catcher->model().dealt() &&
+                              !catcher->motion().isRunning() && !drawn->time().moving();
                    },
                    30000 * Platform::Sanitizers::slowdown) &&
                TestSupport::waitForFrame(catcher->panel());
@@ -407,7 +407,6 @@ void CatcherLive::aimFromTheHeader(Source kind, int tile, bool quickCrossings)
     const QPoint notch = notchPoint();
     ASSERT_TRUE(stage()) << "the panel has no stage";
     Platform::TextReport report(*catcher->panel());
-    const DrawnSince drawnSinceChange(*stage(), catcher->model(), &NotchModel::changed);
 
     const NotchModel& model = catcher->model();
     const int tiles = int(model.choices().size());
@@ -427,7 +426,7 @@ void CatcherLive::aimFromTheHeader(Source kind, int tile, bool quickCrossings)
     ASSERT_TRUE(pointer.glide(notch, panel + header, 10, [&] { return answered(); }))
         << "a step towards the header was never answered";
     ASSERT_TRUE(waitFor([&] { return !model.hovered().has_value(); }));
-    ASSERT_TRUE(stillOnScreen(drawnSinceChange)) << "the island never came to rest";
+    ASSERT_TRUE(stillOnScreen()) << "the island never came to rest";
     const Shown before = shown(report);
     ASSERT_EQ(before.instruction.toStdString(), "Drop on what you want done");
     ASSERT_EQ(before.teal, 0) << "teal in the header with nothing aimed";
@@ -445,7 +444,7 @@ void CatcherLive::aimFromTheHeader(Source kind, int tile, bool quickCrossings)
     }
     ASSERT_TRUE(waitFor([&] { return model.hovered() == tile; })) << "the island never aimed the tile";
     ASSERT_TRUE(answered()) << "the source never heard the panel's answers";
-    ASSERT_TRUE(stillOnScreen(drawnSinceChange)) << "the island never came to rest";
+    ASSERT_TRUE(stillOnScreen()) << "the island never came to rest";
 
     // One state: the header names the lit tile's job and every other tile dims.
     const Shown after = shown(report);
@@ -480,7 +479,6 @@ void CatcherLive::hopAcrossTheTiles(Source kind)
     const QPoint notch = notchPoint();
     ASSERT_TRUE(stage()) << "the panel has no stage";
     Platform::TextReport report(*catcher->panel());
-    const DrawnSince drawnSinceChange(*stage(), catcher->model(), &NotchModel::changed);
     const DrawnSince drawnSinceAim(*stage(), catcher->model(), &NotchModel::hoveredChanged);
 
     const NotchModel& model = catcher->model();
@@ -528,7 +526,7 @@ void CatcherLive::hopAcrossTheTiles(Source kind)
     int at = 0;
     for (const int to : {1, 5, 4, 2, 7, 3, 6, 0}) {
         SCOPED_TRACE(testing::Message() << "the hop from tile " << at << " to tile " << to);
-        ASSERT_TRUE(stillOnScreen(drawnSinceChange)) << "the island never came to rest";
+        ASSERT_TRUE(stillOnScreen()) << "the island never came to rest";
         const QPoint from = panel + onTile(at);
         const QPoint end = panel + onTile(to);
         pointer.moveTo(from + (end - from) / 3);
@@ -546,7 +544,7 @@ void CatcherLive::hopAcrossTheTiles(Source kind)
         if (!namedAsItRan && catcher->model().working())
             namedAsItRan = named(report);
     });
-    ASSERT_TRUE(stillOnScreen(drawnSinceChange)) << "the island never came to rest";
+    ASSERT_TRUE(stillOnScreen()) << "the island never came to rest";
     int step = 0;
     for (const int each : {1, 2, 3, 7, 6, 4, 5})
         pointer.moveTo(panel + onTile(each), 1 + step++ % 4);

@@ -65,6 +65,59 @@ QStringList filesBelow(const QString& folder)
     return found;
 }
 
+// The drag's pasteboard as the catcher reads it, telling the test each time
+// the island's receipt has taken in a sender's headway: the island's own call
+// has returned (its wait counts from now) when the test hears of it, with the
+// receiving folder.
+class HeadwayWatch : public Platform::Pasteboard {
+public:
+    using Heard = std::function<void(const QUrl& folder)>;
+
+    HeadwayWatch(std::shared_ptr<Platform::Pasteboard> board, Heard heard)
+        : m_board(std::move(board)), m_heard(std::move(heard))
+    {
+    }
+
+    qint64 changeCount() const override { return m_board->changeCount(); }
+    QStringList types() const override { return m_board->types(); }
+    QList<Platform::PasteboardItem> items() const override { return m_board->items(); }
+    QVariant propertyList(const QString& type) const override { return m_board->propertyList(type); }
+    QList<std::shared_ptr<Platform::PromiseReceiver>> promiseReceivers() const override
+    {
+        QList<std::shared_ptr<Platform::PromiseReceiver>> watched;
+        for (const auto& receiver : m_board->promiseReceivers())
+            watched.append(std::make_shared<Receiver>(receiver, m_heard));
+        return watched;
+    }
+
+private:
+    class Receiver : public Platform::PromiseReceiver {
+    public:
+        Receiver(std::shared_ptr<Platform::PromiseReceiver> receiver, Heard heard)
+            : m_receiver(std::move(receiver)), m_heard(std::move(heard))
+        {
+        }
+        QStringList fileTypes() const override { return m_receiver->fileTypes(); }
+        using PromiseReceiver::receive;
+        void receive(const QUrl& folder, Reader reader, Headway headway) override
+        {
+            m_receiver->receive(folder, std::move(reader), [folder, headway, heard = m_heard] {
+                if (headway)
+                    headway();
+                heard(folder);
+            });
+        }
+        void stop() override { m_receiver->stop(); }
+
+    private:
+        std::shared_ptr<Platform::PromiseReceiver> m_receiver;
+        Heard m_heard;
+    };
+
+    std::shared_ptr<Platform::Pasteboard> m_board;
+    Heard m_heard;
+};
+
 class DirectSaveLive : public ::testing::Test {
 protected:
     void SetUp() override
@@ -90,8 +143,10 @@ protected:
     }
 
     // The catcher, each receipt of a promised file given up when its source
-    // was quiet for the given seconds; on the test's clock when given one.
-    void makeCatcher(double limit = 30.0, std::shared_ptr<Platform::Scheduler> scheduler = {})
+    // was quiet for the given seconds; on the test's clock when given one,
+    // and telling the test of each headway the island took in when asked.
+    void makeCatcher(double limit = 30.0, std::shared_ptr<Platform::Scheduler> scheduler = {},
+                     HeadwayWatch::Heard headway = {})
     {
         CatcherServices services = CatcherServices::system();
         if (scheduler)
@@ -99,6 +154,8 @@ protected:
         auto board = std::dynamic_pointer_cast<Platform::X11::X11Pasteboard>(services.pasteboard);
         ASSERT_TRUE(board);
         board->setReceiptLimit(limit);
+        if (headway)
+            services.pasteboard = std::make_shared<HeadwayWatch>(board, std::move(headway));
         auto rack = std::make_shared<CatchApp::Rack>([] {}, [] {});
         catcher = std::make_unique<NotchCatcher>(rack, std::make_shared<ToolKit::MemoryDefaults>(),
                                                  QStringLiteral("catch.enabled"), services);
@@ -528,7 +585,13 @@ TEST_F(DirectSaveLive, ASourceStillWritingOrHandingOverItsFileAtThirtySecondsIsW
         SCOPED_TRACE(each.what);
         QDir(downloads).remove(QStringLiteral("Slow.jpg"));
         auto clock = TestSupport::SteppedScheduler::make();
-        makeCatcher(30.0, clock);
+        // The most bytes the file held when the island took in headway: its
+        // wait counts from there.
+        auto heardAt = std::make_shared<qint64>(-1);
+        makeCatcher(30.0, clock, [heardAt](const QUrl& folder) {
+            const QString file = QDir(folder.toLocalFile()).filePath(QStringLiteral("Slow.png"));
+            *heardAt = std::max(*heardAt, QFileInfo(file).size());
+        });
         ASSERT_TRUE(source.startDirectSaveSource("Slow.png", each.answer, photo,
                                                  {QStringLiteral("gated"), QStringLiteral("piece=%1").arg(piece)}));
         dragToIsland();
@@ -546,6 +609,8 @@ TEST_F(DirectSaveLive, ASourceStillWritingOrHandingOverItsFileAtThirtySecondsIsW
             if (i == 5)
                 break;
             ASSERT_TRUE(waitFor([&] { return QFileInfo(partial).size() == i * piece; })) << "piece " << i << " never came";
+            // The clock moves only once the island has taken the piece in.
+            ASSERT_TRUE(waitFor([&] { return *heardAt >= i * piece; })) << "the island never heard of piece " << i;
             clock->skip(10);
             ASSERT_EQ(catcher->model().phase(), NotchModel::Phase::working)
                 << "ended " << i * 10 << " s after the drop, 10 s after the source's last bytes";

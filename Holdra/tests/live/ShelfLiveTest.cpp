@@ -515,7 +515,7 @@ TEST_F(ShelfLive, AQuickDragHeldStillAtTheTopCentreBringsTheShelfEveryTime)
             pointer.moveTo(from + QPoint(40, -40));
             pointer.moveTo((from + top) / 2);
             pointer.moveTo(top);
-            ASSERT_TRUE(waitFor([&] { return controller->isShowing(); }, 10000))
+            ASSERT_TRUE(waitFor([&] { return controller->isShowing(); }))
                 << "a quick drag held still did not raise the shelf (drag pasteboard changes: " << pressCount
                 << " at the press, " << controller->monitor().look().changeCount << " now)";
             pointer.release();

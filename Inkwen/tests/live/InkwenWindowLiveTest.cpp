@@ -45,7 +45,7 @@ TEST(InkwenWindowLiveTest, OpensMapsAndShowsThePicture)
     tool.open(files);
     QWidget* window = tool.controller()->window();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     EXPECT_EQ(window->windowHandle()->title(), u"Inkwen");
     ASSERT_TRUE(tool.editor()->document());
     EXPECT_EQ(tool.editor()->source().name, u"Drawn shot");
@@ -59,7 +59,7 @@ TEST(InkwenWindowLiveTest, OpensMapsAndShowsThePicture)
     window->hide();
     tool.open(files);
     EXPECT_EQ(tool.controller()->window(), window) << "the same window";
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     tool.stop();
     EXPECT_EQ(tool.controller(), nullptr);
 }
@@ -242,7 +242,7 @@ TEST(InkwenWindowLiveTest, ComesBackWhereItWasLeftAfterCtrlW)
     ASSERT_TRUE(TestSupport::waitForExposed(window)) << "the window was never shown again";
     ASSERT_TRUE(desktop.waitFor([&] { return desktop.activeTitle() == u"Inkwen"; }));
     // Once the window manager has framed and placed it again.
-    TestSupport::waitFor([&] { return window->frameGeometry() == left && window->size() == leftSize; }, 5000);
+    TestSupport::waitFor([&] { return window->frameGeometry() == left && window->size() == leftSize; });
     EXPECT_EQ(window->frameGeometry(), left) << "not where it was left";
     EXPECT_EQ(window->size(), leftSize) << "not as big as it was left";
     tool.stop();

@@ -26,7 +26,7 @@ TEST(KadrelWindowLiveTest, OpensMapsAndFrames)
     tool.open();
     QWidget* window = tool.controller()->window();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     EXPECT_EQ(window->windowHandle()->title(), u"Screenshot Frames");
 
     QTemporaryDir dir;
@@ -45,7 +45,7 @@ TEST(KadrelWindowLiveTest, OpensMapsAndFrames)
     window->hide();
     tool.open(files);
     EXPECT_EQ(tool.controller()->window(), window) << "the same window";
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     ASSERT_TRUE(model->shot().has_value());
     EXPECT_EQ(model->shot()->name, QStringLiteral("Drawn shot"));
     ASSERT_TRUE(previews.wait(20000) || !model->preview().isNull());

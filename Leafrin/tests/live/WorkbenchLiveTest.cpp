@@ -10,6 +10,7 @@
 #include "Leafrin/Views/Sidebar.h"
 #include "Leafrin/Window/AppDelegate.h"
 #include "Platform/X11/XcbAtoms.h"
+#include "TestSupport/Live/Desktop.h"
 #include "TestSupport/Live/EventWait.h"
 #include "TestSupport/Live/ScreenPicture.h"
 #include "TestSupport/Live/WindowManager.h"
@@ -49,14 +50,8 @@ TEST(WorkbenchLive, TheWindowOpensWithThePdfAndAClickShowsItsPages)
     tool.open({QUrl::fromLocalFile(pdf.fileName())});
     QWidget* window = tool.controller()->window();
     ASSERT_NE(window, nullptr);
-    // A window mapped while the window manager is still settling in can be
-    // left unmapped; showing it again is what a second open would do.
-    ASSERT_TRUE(waitFor([&] {
-        if (window->windowHandle() && window->windowHandle()->isExposed())
-            return true;
-        tool.open();
-        return false;
-    }));
+    // The window manager takes map requests once ensure() returns.
+    ASSERT_TRUE(TestSupport::waitForExposed(window)) << "the window was never shown";
     EXPECT_EQ(window->windowTitle(), QStringLiteral("PDF Tools"));
     ASSERT_TRUE(model->file().has_value());
 
@@ -64,18 +59,22 @@ TEST(WorkbenchLive, TheWindowOpensWithThePdfAndAClickShowsItsPages)
     Leafrin::JobRow* organise = view->sidebar()->rows()[2];
     window->activateWindow();
     ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == window; }));
-    // The window manager may still be moving the window into place: aim
-    // afresh at the row's place on screen until a click lands.
+    // The pointer aims at the row once the window manager has framed and
+    // placed the window and this program has the place the X server has.
+    TestSupport::Desktop desktop;
+    const auto id = xcb_window_t(window->winId());
+    ASSERT_TRUE(waitFor([&] {
+        return desktop.manages(id) && !desktop.frameOf(id).isEmpty() &&
+               desktop.placeOf(id).topLeft() == window->mapToGlobal(QPoint(0, 0));
+    })) << "the window manager never placed the window";
     const auto organiseShown = [&] { return qobject_cast<Leafrin::OrganiseView*>(view->pane()) != nullptr; };
-    for (int attempt = 0; attempt < 10 && !organiseShown(); ++attempt) {
-        TestSupport::XTestInput pointer;
-        pointer.moveTo(organise->mapToGlobal(organise->rect().center()));
-        waitFor([&] { return organise->hovering(); }, 1000);
-        pointer.press();
-        waitFor([&] { return organise->isDown(); }, 1000);
-        pointer.release();
-        waitFor(organiseShown, 1000);
-    }
+    TestSupport::XTestInput pointer;
+    pointer.moveTo(organise->mapToGlobal(organise->rect().center()));
+    ASSERT_TRUE(waitFor([&] { return organise->hovering(); })) << "the Organise row never had the pointer";
+    pointer.press();
+    ASSERT_TRUE(waitFor([&] { return organise->isDown(); })) << "the Organise row never took the press";
+    pointer.release();
+    ASSERT_TRUE(waitFor(organiseShown)) << "the click never showed the pages";
     ASSERT_TRUE(organiseShown());
     EXPECT_EQ(model->tool(), Leafrin::Tool::organise);
     auto* pages = qobject_cast<Leafrin::OrganiseView*>(view->pane());

@@ -58,10 +58,10 @@ TEST(GrabberLive, TheShortcutAndADragCopyTheSentence)
     page.resize(760, 140);
     page.move(200, 200);
     page.show();
-    ASSERT_TRUE(TestSupport::waitForExposed(&page, 5000))
+    ASSERT_TRUE(TestSupport::waitForExposed(&page))
         << QGuiApplication::platformName().toStdString() << " visible " << page.isVisible() << " handle "
         << (page.windowHandle() ? page.windowHandle()->isVisible() : -1);
-    ASSERT_TRUE(waitFor([&] { return page.isActiveWindow(); }, 5000)) << "the window manager never took the page in";
+    ASSERT_TRUE(waitFor([&] { return page.isActiveWindow(); })) << "the window manager never took the page in";
     const QRect pageFrame(page.mapToGlobal(QPoint(0, 0)), page.size());
 
     Lexmond::LexmondTool tool;

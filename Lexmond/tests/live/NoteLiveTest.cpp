@@ -70,9 +70,9 @@ protected:
         target.resize(700, 300);
         target.move(200, 200);
         target.show();
-        ASSERT_TRUE(TestSupport::waitForExposed(&target, 5000));
+        ASSERT_TRUE(TestSupport::waitForExposed(&target));
         TestSupport::Desktop desktop;
-        ASSERT_TRUE(waitFor([&] { return desktop.manages(target.winId()); }, 5000))
+        ASSERT_TRUE(waitFor([&] { return desktop.manages(target.winId()); }))
             << "the window manager never took the target in";
         tool.start(false);
         controller = tool.controller();
@@ -97,7 +97,7 @@ protected:
         QWidget* note = controller->hud().panel();
         if (!note)
             return nullptr;
-        if (!TestSupport::waitForExposed(note, 5000))
+        if (!TestSupport::waitForExposed(note))
             return nullptr;
         return note;
     }
@@ -128,12 +128,12 @@ TEST_F(NoteLive, aClickOnANoteWithoutAButtonReachesTheWindowUnderIt)
     const QPoint spot = noteFrame.topLeft() + QPoint(noteFrame.width() / 2, 12 + 20);
     pointer.moveTo(spot);
     // The pointer passes through the note: the window under it has it.
-    ASSERT_TRUE(waitFor([&] { return target.underMouse(); }, 5000)) << "the note holds the pointer";
+    ASSERT_TRUE(waitFor([&] { return target.underMouse(); })) << "the note holds the pointer";
     ASSERT_EQ(controller->hud().panel(), note) << "the note left before the click";
     ASSERT_TRUE(note->isVisible());
     pointer.press();
     pointer.release();
-    ASSERT_TRUE(waitFor([&] { return target.presses > 0; }, 3000)) << "the note swallowed the click";
+    ASSERT_TRUE(waitFor([&] { return target.presses > 0; })) << "the note swallowed the click";
     EXPECT_EQ(target.presses, 1);
     EXPECT_EQ(target.mapToGlobal(target.lastPress), spot);
     // It was still there when the click went through it, and leaves on its clock.
@@ -154,10 +154,10 @@ TEST_F(NoteLive, aNoteWithAButtonTakesTheClickOnItsButton)
     ASSERT_NE(button, nullptr);
     const QPoint spot = button->mapToGlobal(button->rect().center());
     pointer.moveTo(spot);
-    ASSERT_TRUE(waitFor([&] { return button->underMouse(); }, 5000)) << "the button never had the pointer";
+    ASSERT_TRUE(waitFor([&] { return button->underMouse(); })) << "the button never had the pointer";
     pointer.press();
     pointer.release();
-    ASSERT_TRUE(waitFor([&] { return offered > 0; }, 3000)) << "the button never saw the click";
+    ASSERT_TRUE(waitFor([&] { return offered > 0; })) << "the button never saw the click";
     EXPECT_EQ(offered, 1);
     EXPECT_EQ(target.presses, 0);
     // Pressed, the note fades out.
@@ -196,7 +196,7 @@ TEST(NoteLivePopup, theTrayPopupTakesAPictureDroppedOnIt)
     ASSERT_TRUE(Platform::X11::qtConnection()) << "needs an X11 display";
     TestSupport::TrayBar tray;
     ASSERT_TRUE(tray.owns());
-    ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 3000));
+    ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }));
     Lexmond::LexmondTool tool(servicesWithTray);
     tool.start(false);
     Lexmond::AppDelegate* controller = tool.controller();
@@ -205,7 +205,7 @@ TEST(NoteLivePopup, theTrayPopupTakesAPictureDroppedOnIt)
     emit controller->trayItem()->activated(QSystemTrayIcon::Trigger);
     QWidget* popup = controller->popup();
     ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(TestSupport::waitForExposed(popup, 5000));
+    ASSERT_TRUE(TestSupport::waitForExposed(popup));
 
     const QString sentence = QStringLiteral("The quick brown fox jumps over the lazy dog");
     QMimeData data;
@@ -241,7 +241,7 @@ TEST(NoteLivePopup, theTrayPopupStaysOpenForADragFromAnotherProgramAndReadsIt)
     ASSERT_TRUE(windowManager.ensure()) << "openbox is needed";
     TestSupport::TrayBar tray;
     ASSERT_TRUE(tray.owns());
-    ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 3000));
+    ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }));
     QTemporaryDir folder;
     const QString sentence = QStringLiteral("Pack the blue jar with five dozen liquor jugs");
     const QString picture = folder.filePath(QStringLiteral("sentence.png"));
@@ -263,10 +263,10 @@ TEST(NoteLivePopup, theTrayPopupStaysOpenForADragFromAnotherProgramAndReadsIt)
     emit controller->trayItem()->activated(QSystemTrayIcon::Trigger);
     QWidget* popup = controller->popup();
     ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(TestSupport::waitForExposed(popup, 5000));
+    ASSERT_TRUE(TestSupport::waitForExposed(popup));
     // Away from the drag source, wherever the missing tray icon put it.
     popup->move(600, 150);
-    ASSERT_TRUE(waitFor([&] { return popup->frameGeometry().topLeft() == QPoint(600, 150); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return popup->frameGeometry().topLeft() == QPoint(600, 150); }));
     const QRect panel = popup->frameGeometry();
     ASSERT_NE(mouse, nullptr);
     ASSERT_TRUE(mouse->isInstalled()) << "the open popup does not watch the desktop's clicks";
@@ -289,7 +289,7 @@ TEST(NoteLivePopup, theTrayPopupStaysOpenForADragFromAnotherProgramAndReadsIt)
     QClipboard* clipboard = QGuiApplication::clipboard();
     EXPECT_TRUE(waitFor([&] { return clipboard->text() == sentence; }))
         << "clipboard: " << clipboard->text().toStdString();
-    EXPECT_TRUE(waitFor([&] { return source.output().contains("dropped"); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return source.output().contains("dropped"); }));
     EXPECT_TRUE(popup->isVisible()) << "the drop closed the popup";
 
     // A plain click elsewhere, on the desktop, closes it.

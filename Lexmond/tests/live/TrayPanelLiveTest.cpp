@@ -50,7 +50,7 @@ TEST(TrayPanelLive, thePanelLiesOnTheScreenWhicheverCornerTheIconIsIn)
     ASSERT_TRUE(windowManager.ensure()) << "openbox is needed";
     TestSupport::TrayBar bar;
     ASSERT_TRUE(bar.owns()) << "another tray holds the selection";
-    ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 5000)) << "the tray was never seen";
+    ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); })) << "the tray was never seen";
     Lexmond::LexmondTool tool(servicesWithTray);
     tool.start(false);
     Lexmond::AppDelegate* controller = tool.controller();

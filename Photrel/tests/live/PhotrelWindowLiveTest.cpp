@@ -37,10 +37,10 @@ TEST(PhotrelWindowLiveTest, OpenWithTwoPicturesShowsBoth)
     tool.open(files);
     MainWindow* window = tool.delegate()->mainWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     EXPECT_EQ(window->windowHandle()->title(), u"Image Converter");
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tool.model()->items().size() == 2; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool.model()->items().size() == 2; }, 30000));
     // The rows show once the list has laid them out.
     const auto shown = [&] {
         QStringList names;
@@ -50,7 +50,7 @@ TEST(PhotrelWindowLiveTest, OpenWithTwoPicturesShowsBoth)
         return names;
     };
     QStringList listed;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return (listed = shown()).size() == 2; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (listed = shown()).size() == 2; }, 30000));
     EXPECT_EQ(listed, (QStringList{"harbour.png", "tram.jpg"}));
     tool.stop();
     EXPECT_EQ(tool.delegate(), nullptr);

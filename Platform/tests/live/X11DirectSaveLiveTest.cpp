@@ -148,6 +148,9 @@ struct Heard {
     QList<qint64> sizes;  // each file's, as it was handed over
     QStringList errors;
     int readerCalls = 0;
+    // The most bytes the named file held when the receipt told of headway:
+    // the receipt has taken in the source's bytes up to there.
+    qint64 headwayAt = -1;
     int released = 0;
     int ended = 0;
     bool arrived = false;
@@ -278,6 +281,9 @@ protected:
             else
                 heard.errors << error;
         };
+        told.headway = [this, named = QDir(folder).filePath(QString::fromUtf8(proposed))] {
+            heard.headwayAt = std::max(heard.headwayAt, QFileInfo(named).size());
+        };
         told.released = [this] {
             ++heard.released;
             if (finishOnRelease)
@@ -308,6 +314,13 @@ protected:
     }
 
     bool over() const { return exchange && exchange->isOver(); }
+
+    // On the manual clock: the receipt has read every folder that came and
+    // waits for its folder to stay quiet (the settle timer beside the
+    // limit), or is over. Only then may the test move time: a folder still
+    // being read is no quiet the receipt could judge.
+    bool waitingForQuiet() const { return over() || (!exchange->isReadingFolder() && manual.pending() == 2); }
+    [[nodiscard]] bool waitForQuiet() { return waitFor([&] { return waitingForQuiet(); }); }
 
     QTemporaryDir dir;
     QString folder, pattern;
@@ -482,18 +495,27 @@ TEST_F(DirectSaveLive, ASourceStillWritingItsFileAtTheLimitIsWaitedFor)
     const auto grewTo = [&](qint64 bytes) {
         return waitFor([&] { return source.output().contains("grew " + QByteArray::number(bytes) + '\n'); });
     };
+    // The time moves only once the receipt has taken in what the source did:
+    // it heard of headway with that many bytes in the file, and handled the
+    // source's "S" when it gave one.
+    const auto takenIn = [&](qint64 bytes, bool answered) {
+        return waitFor([&] { return over() || (heard.headwayAt >= bytes && (!answered || heard.released == 1)); });
+    };
     const QString report = QDir(folder).filePath(QStringLiteral("report.pdf"));
     for (const QString& answer : {QStringLiteral("G"), QStringLiteral("U")}) {
         SCOPED_TRACE(answer == u"G" ? "says \"S\" first" : "says \"S\" once written");
+        const bool saysFirst = answer == u"G";
         ASSERT_TRUE(start(answer, 5));
         ask("report.pdf", 30.0);
         ASSERT_TRUE(grewTo(piece)) << source.output().toStdString();
+        ASSERT_TRUE(takenIn(piece, saysFirst)) << "the receipt never heard of the first piece";
         for (int i = 2; i <= 5; ++i) {
             clock->skip(10);
             ASSERT_FALSE(over()) << "given up " << (i - 1) * 10 << " s after the ask, the last bytes 10 s before: "
                                  << heard.errors.join(u' ').toStdString();
             ASSERT_TRUE(source.allowPiece());
             ASSERT_TRUE(grewTo(i * piece)) << "piece " << i << " never came: " << source.output().toStdString();
+            ASSERT_TRUE(takenIn(i * piece, saysFirst)) << "the receipt never heard of piece " << i;
         }
         ASSERT_TRUE(waitFor([&] { return over(); })) << source.output().toStdString();
         ASSERT_EQ(heard.errors, QStringList());
@@ -508,6 +530,7 @@ TEST_F(DirectSaveLive, ASourceStillWritingItsFileAtTheLimitIsWaitedFor)
     ASSERT_TRUE(grewTo(piece));
     ASSERT_TRUE(source.allowPiece());
     ASSERT_TRUE(grewTo(2 * piece));
+    ASSERT_TRUE(takenIn(2 * piece, true)) << "the receipt never heard of the second piece";
     clock->skip(25);
     EXPECT_FALSE(over()) << heard.errors.join(u' ').toStdString();
     // The limit looks at the bytes the kernel told of last: two limits at most.
@@ -521,11 +544,13 @@ TEST_F(DirectSaveLive, ASourceStillWritingItsFileAtTheLimitIsWaitedFor)
     ASSERT_TRUE(start(QStringLiteral("G"), 10));
     ask("report.pdf", 30.0);
     ASSERT_TRUE(grewTo(piece));
+    ASSERT_TRUE(takenIn(piece, true));
     for (int i = 2; i <= 5; ++i) {
         clock->skip(10);
         ASSERT_FALSE(over()) << heard.errors.join(u' ').toStdString();
         ASSERT_TRUE(source.allowPiece());
         ASSERT_TRUE(grewTo(i * piece));
+        ASSERT_TRUE(takenIn(i * piece, true)) << "the receipt never heard of piece " << i;
     }
     clock->skip(10);
     ASSERT_TRUE(over()) << "still waiting " << 50 << " s after the ask, with an outer bound of 45 s";
@@ -606,8 +631,11 @@ TEST_F(DirectSaveLive, EveryFileTheSourceFinishesInTheFolderIsHandedOverOnceItHa
     ASSERT_TRUE(waitFor([&] { return source.output().contains("wrote set " + QByteArray::number(files)); }, 60000))
         << source.output().toStdString();
     // The quiet wait runs from the last change the receipt has heard of,
-    // and when it ends the receipt first reads what the kernel told since.
+    // and when it ends the receipt first reads what the kernel told since
+    // (the whole folder again when more came than the kernel could tell).
+    ASSERT_TRUE(waitForQuiet());
     manual.advance(DirectSaveExchange::settleSeconds);
+    ASSERT_TRUE(waitForQuiet()) << "the receipt stopped waiting for the folder to stay quiet";
     manual.advance(DirectSaveExchange::settleSeconds);
     ASSERT_TRUE(over()) << "still waiting once the source had stopped writing";
     ASSERT_EQ(heard.errors, QStringList());
@@ -1098,6 +1126,7 @@ TEST_F(DirectSaveLive, AFileOpenedBeforeTheReceiptCouldSeeTheOpenIsWaitedForUnti
             << source.output().toStdString();
         ASSERT_TRUE(source.waitUntilHandled());
         // The source pauses with the file open: the folder stays quiet.
+        ASSERT_TRUE(waitForQuiet()) << "the receipt never read what came";
         manual.advance(DirectSaveExchange::settleSeconds);
         manual.advance(DirectSaveExchange::doubtSeconds);
         ASSERT_FALSE(over()) << "handed over " << QFileInfo(QDir(folder).filePath(each.file)).size() << " of "
@@ -1105,7 +1134,9 @@ TEST_F(DirectSaveLive, AFileOpenedBeforeTheReceiptCouldSeeTheOpenIsWaitedForUnti
         ASSERT_TRUE(source.allowPiece());
         ASSERT_TRUE(waitFor([&] { return source.output().contains("wrote "); })) << source.output().toStdString();
         ASSERT_TRUE(source.waitUntilHandled());
+        ASSERT_TRUE(waitForQuiet()) << "the receipt never read what came";
         manual.advance(DirectSaveExchange::settleSeconds);
+        ASSERT_TRUE(waitForQuiet()) << "the receipt stopped waiting for the folder to stay quiet";
         manual.advance(DirectSaveExchange::settleSeconds);
         ASSERT_TRUE(over()) << "still waiting once the writer had closed its file";
         ASSERT_EQ(heard.errors, QStringList());
@@ -1162,6 +1193,7 @@ TEST_F(DirectSaveLive, MembersAnExtractorWritesAfterAQuietGapAreHandedOverWithTh
     ASSERT_TRUE(waitFor(closed, 60000))
         << source.output().toStdString();
     ASSERT_TRUE(source.waitUntilHandled());
+    ASSERT_TRUE(waitForQuiet()) << "the receipt never read the first member";
     manual.advance(DirectSaveExchange::settleSeconds);
     manual.advance(DirectSaveExchange::doubtSeconds);
     ASSERT_FALSE(over()) << "handed over " << heard.files.size() << " member(s) while the extractor was still at work";
@@ -1173,7 +1205,9 @@ TEST_F(DirectSaveLive, MembersAnExtractorWritesAfterAQuietGapAreHandedOverWithTh
     ASSERT_TRUE(waitFor([&] { return source.output().contains("extracted "); }, 60000)) << source.output().toStdString();
     ASSERT_TRUE(source.output().contains("extracted 0\n")) << source.output().toStdString();
     ASSERT_TRUE(source.waitUntilHandled());
+    ASSERT_TRUE(waitForQuiet()) << "the receipt never read the last member";
     manual.advance(DirectSaveExchange::settleSeconds);
+    ASSERT_TRUE(waitForQuiet()) << "the receipt stopped waiting for the folder to stay quiet";
     manual.advance(DirectSaveExchange::settleSeconds);
     ASSERT_TRUE(over()) << "still waiting once the extractor had ended";
     ASSERT_EQ(heard.errors, QStringList());
@@ -1214,9 +1248,17 @@ TEST_F(DirectSaveLive, AFolderAsDeepAsAPathCanNameArrivesWhileTheEventLoopGoesOn
             sinceLast.start();
         });
         beat.start();
-        for (int step = 0; step < 120 && !over(); ++step) {
+        // The source's markers are answered round after round while the
+        // folder is read; the quiet the receipt waits for passes only once
+        // it has read every level that came (its settle timer beside its
+        // limit), however many turns that takes on a busy machine.
+        QElapsedTimer reading;
+        reading.start();
+        while (!over()) {
             ASSERT_TRUE(source.waitUntilHandled()) << "the event loop stopped answering as the folder came";
-            manual.advance(DirectSaveExchange::settleSeconds);
+            if (waitingForQuiet())
+                manual.advance(DirectSaveExchange::settleSeconds);
+            ASSERT_LT(reading.elapsed(), 120000 * Platform::Sanitizers::slowdown) << "the folder was never read";
         }
         beat.stop();
         std::printf("%d levels: %d turns of the event loop, the longest %.1f ms\n", each.depth, turns,

@@ -30,7 +30,7 @@ TEST(X11HotKeysLive, GrabbedShortcutIsDeliveredOnPressAndRelease)
 
     XTestInput input;
     ASSERT_TRUE(input.pressKeys({XK_Control_L, XK_Alt_L, XK_Super_L, XK_i}));
-    ASSERT_TRUE(waitFor([&] { return seen.size() >= 2; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return seen.size() >= 2; }));
     EXPECT_EQ(seen.at(0), std::make_pair(7u, true));
     EXPECT_EQ(seen.at(1), std::make_pair(7u, false));
     backend.ungrab(7);
