@@ -609,7 +609,7 @@ TEST_F(DirectSaveLive, EveryFileTheSourceFinishesInTheFolderIsHandedOverOnceItHa
     // and when it ends the receipt first reads what the kernel told since.
     manual.advance(DirectSaveExchange::settleSeconds);
     manual.advance(DirectSaveExchange::settleSeconds);
-    ASSERT_TRUE(over()) << "still waiting once the source had stopped writing";
+    ASSERT_TRUE(waitFor([&] { return over(); })) << "still waiting once the source had stopped writing";
     ASSERT_EQ(heard.errors, QStringList());
     QStringList set;
     for (int i = 1; i <= files; ++i)
@@ -780,8 +780,9 @@ TEST_F(DirectSaveLive, ASourceThatSavesInTwoStepsAfterItsAnswerIsTakenWithWhatIt
         ASSERT_TRUE(askForReport(each.answer, QStringLiteral("gated")));
         ASSERT_TRUE(waitFor([&] { return source.output().contains(each.firstStep); })) << source.output().toStdString();
         // The receipt has heard of the first step: it waits for the folder
-        // to stay quiet (its settle timer beside its limit), or took it.
-        ASSERT_TRUE(waitFor([&] { return over() || manual.pending() == 2; }));
+        // to stay quiet (its settle timer beside its limit and its round of
+        // looks at the programs at work), or took it.
+        ASSERT_TRUE(waitFor([&] { return over() || manual.pending() == 3; }));
         ASSERT_FALSE(over()) << "taken after the first step: "
                              << (heard.files.isEmpty() ? heard.errors.join(u' ') : heard.files.first().toLocalFile())
                                     .toStdString();
@@ -793,7 +794,7 @@ TEST_F(DirectSaveLive, ASourceThatSavesInTwoStepsAfterItsAnswerIsTakenWithWhatIt
         // since: two waits from here at most.
         manual.advance(DirectSaveExchange::settleSeconds);
         manual.advance(DirectSaveExchange::settleSeconds);
-        ASSERT_TRUE(over()) << source.output().toStdString();
+        ASSERT_TRUE(waitFor([&] { return over(); })) << source.output().toStdString();
         const QString report = QDir(folder).filePath(QStringLiteral("report.pdf"));
         ASSERT_EQ(heard.errors, QStringList());
         EXPECT_EQ(heard.readerCalls, 1);
@@ -861,20 +862,22 @@ TEST_F(DirectSaveLive, AHiddenOrPartialNameOrAnEmptyFileIsTakenOnlyAfterALongQui
             ASSERT_TRUE(askForReport(each.answer, QStringLiteral("gated"), limit));
             ASSERT_TRUE(waitFor([&] { return source.output().contains(each.firstStep); }))
                 << source.output().toStdString();
-            ASSERT_TRUE(waitFor([&] { return over() || manual.pending() == 2; }));
+            ASSERT_TRUE(waitFor([&] { return over() || manual.pending() == 3; }));
             // Each wait ends with a look at what the kernel told since, so
             // the last change is heard by the first at the latest.
             manual.advance(settle);
             manual.advance(settle);
+            ASSERT_TRUE(waitFor([&] { return !exchange->isLooking(); }));
             EXPECT_FALSE(over()) << "taken once the folder had stayed quiet a second";
             if (limit > doubt) {
                 manual.advance(doubt - 2 * settle - 0.1);
+                ASSERT_TRUE(waitFor([&] { return !exchange->isLooking(); }));
                 EXPECT_FALSE(over()) << "taken before the folder had stayed quiet " << doubt << " s";
                 manual.advance(doubt);
             } else {
                 manual.advance(limit);
             }
-            ASSERT_TRUE(over());
+            ASSERT_TRUE(waitFor([&] { return over(); }));
             ASSERT_EQ(heard.errors, QStringList());
             const QString left = QDir(folder).filePath(each.left);
             ASSERT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(left)});
@@ -915,8 +918,9 @@ TEST_F(DirectSaveLive, AFileAnotherProgramKeepsOpenToReadIsHandedOverWithinTheLi
         // Far less than the limit.
         manual.advance(DirectSaveExchange::settleSeconds);
         manual.advance(DirectSaveExchange::doubtSeconds);
-        ASSERT_TRUE(over()) << "still waiting " << DirectSaveExchange::settleSeconds + DirectSaveExchange::doubtSeconds
-                            << " s after the answer";
+        ASSERT_TRUE(waitFor([&] { return over(); }))
+            << "still waiting " << DirectSaveExchange::settleSeconds + DirectSaveExchange::doubtSeconds
+            << " s after the answer";
         ASSERT_EQ(heard.errors, QStringList());
         ASSERT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(report)});
         QFile handed(report);
@@ -1107,7 +1111,7 @@ TEST_F(DirectSaveLive, AFileOpenedBeforeTheReceiptCouldSeeTheOpenIsWaitedForUnti
         ASSERT_TRUE(source.waitUntilHandled());
         manual.advance(DirectSaveExchange::settleSeconds);
         manual.advance(DirectSaveExchange::settleSeconds);
-        ASSERT_TRUE(over()) << "still waiting once the writer had closed its file";
+        ASSERT_TRUE(waitFor([&] { return over(); })) << "still waiting once the writer had closed its file";
         ASSERT_EQ(heard.errors, QStringList());
         EXPECT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(QDir(folder).filePath(each.handed))});
         EXPECT_TRUE(holdsRepeated(QDir(folder).filePath(each.file), patternBytes, size))
@@ -1164,6 +1168,7 @@ TEST_F(DirectSaveLive, MembersAnExtractorWritesAfterAQuietGapAreHandedOverWithTh
     ASSERT_TRUE(source.waitUntilHandled());
     manual.advance(DirectSaveExchange::settleSeconds);
     manual.advance(DirectSaveExchange::doubtSeconds);
+    ASSERT_TRUE(waitFor([&] { return !exchange->isLooking(); }));
     ASSERT_FALSE(over()) << "handed over " << heard.files.size() << " member(s) while the extractor was still at work";
 
     // The archive's second half comes.
@@ -1175,7 +1180,7 @@ TEST_F(DirectSaveLive, MembersAnExtractorWritesAfterAQuietGapAreHandedOverWithTh
     ASSERT_TRUE(source.waitUntilHandled());
     manual.advance(DirectSaveExchange::settleSeconds);
     manual.advance(DirectSaveExchange::settleSeconds);
-    ASSERT_TRUE(over()) << "still waiting once the extractor had ended";
+    ASSERT_TRUE(waitFor([&] { return over(); })) << "still waiting once the extractor had ended";
     ASSERT_EQ(heard.errors, QStringList());
     EXPECT_EQ(heard.files, (QList<QUrl>{QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("d"))),
                                         QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("f")))}));
@@ -1217,6 +1222,7 @@ TEST_F(DirectSaveLive, AFolderAsDeepAsAPathCanNameArrivesWhileTheEventLoopGoesOn
         for (int step = 0; step < 120 && !over(); ++step) {
             ASSERT_TRUE(source.waitUntilHandled()) << "the event loop stopped answering as the folder came";
             manual.advance(DirectSaveExchange::settleSeconds);
+            ASSERT_TRUE(waitFor([&] { return !exchange->isLooking(); }));
         }
         beat.stop();
         std::printf("%d levels: %d turns of the event loop, the longest %.1f ms\n", each.depth, turns,
