@@ -18,6 +18,7 @@
 #include "Platform/Files/Leftover.h"
 #include "Platform/Files/OpenFolder.h"
 #include "Platform/Files/OpenWriters.h"
+#include "Platform/Files/ProcessStat.h"
 #include "Platform/Time/ManualScheduler.h"
 #include "Platform/X11/DirectSaveExchange.h"
 #include "Platform/X11/DragWatcher.h"
@@ -148,6 +149,7 @@ struct Heard {
     QList<qint64> sizes;  // each file's, as it was handed over
     QStringList errors;
     int readerCalls = 0;
+    int headway = 0;  // times the receipt heard the source make headway
     int released = 0;
     int ended = 0;
     bool arrived = false;
@@ -278,6 +280,7 @@ protected:
             else
                 heard.errors << error;
         };
+        told.headway = [this] { ++heard.headway; };
         told.released = [this] {
             ++heard.released;
             if (finishOnRelease)
@@ -1285,4 +1288,258 @@ TEST_F(DirectSaveLive, AFileBesideTheNamedOneWhoseNameIsNotUtf8IsToldNeverLeftOu
     struct stat st {};
     EXPECT_EQ(::stat(odd.constData(), &st), 0) << "the file of the odd name is not in the folder handed over";
     EXPECT_TRUE(Platform::Leftover::remove(folder));
+}
+
+namespace {
+
+// A .tar.xz as an archive manager's extractor reads it, member after member:
+// d/Tides.csv, a member of 8 MB between, and f/Winds.csv. The source ("X")
+// runs it into the receiving folder as an archive manager does, by a
+// script that goes to the folder's parent and runs tar there, telling it the
+// folder as given (from the parent: "$1" is the folder's own name there);
+// no program holds the folder's whole path but as tar resolves it. Its
+// archive comes through a gate the test holds (a named pipe): the first
+// half at once, then a part for each line the test writes ("passed <n>" is
+// printed once tar has taken most of it), and the rest once the test closes
+// the gate. The script holds the gate from its start ("gated"), so closing
+// it always lets the rest through.
+class GatedExtraction {
+public:
+    ~GatedExtraction() { openGate(); }
+
+    bool make(const QDir& dir, const QByteArray& pattern, const QString& toldFolder)
+    {
+        const QDir tree(dir.filePath(QStringLiteral("tree")));
+        if (!tree.mkpath(QStringLiteral("d")) || !tree.mkpath(QStringLiteral("f")))
+            return false;
+        first = repeated(pattern, 0, 100000);
+        last = repeated(pattern, 7, 50000);
+        if (!writeFile(tree.filePath(QStringLiteral("d/Tides.csv")), first) ||
+            !writeFile(tree.filePath(QStringLiteral("between.bin")), noise(8 << 20, 2)) ||
+            !writeFile(tree.filePath(QStringLiteral("f/Winds.csv")), last))
+            return false;
+        const QString archive = dir.filePath(QStringLiteral("Charts.tar.xz"));
+        QProcess tar;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XZ_OPT"), QStringLiteral("-0"));
+        tar.setProcessEnvironment(environment);
+        tar.start(QStringLiteral("tar"), {QStringLiteral("-C"), tree.path(), QStringLiteral("-cJf"), archive,
+                                          QStringLiteral("d"), QStringLiteral("between.bin"), QStringLiteral("f")});
+        if (!tar.waitForFinished(120000) || tar.exitCode() != 0)
+            return false;
+        gate = dir.filePath(QStringLiteral("gate"));
+        if (::mkfifo(QFile::encodeName(gate).constData(), 0600) != 0)
+            return false;
+        // Held open to read and write, so opening it never waits, and
+        // closing it is the end of the lines.
+        m_gate = ::open(QFile::encodeName(gate).constData(), O_RDWR | O_CLOEXEC);
+        const QString inner = dir.filePath(QStringLiteral("inner.sh"));
+        script = dir.filePath(QStringLiteral("extract.sh"));
+        return m_gate >= 0 &&
+               writeFile(inner, QStringLiteral("exec 4>&1 3<'%2'; echo gated\n"
+                                               "size=$(stat -c %s '%1'); at=$((size / 2)); n=0\n"
+                                               "{\n"
+                                               "  head -c $at '%1'\n"
+                                               "  while read -r line <&3; do\n"
+                                               "    tail -c +$((at + 1)) '%1' | head -c 524288\n"
+                                               "    at=$((at + 524288)); n=$((n + 1)); echo \"passed $n\" >&4\n"
+                                               "  done\n"
+                                               "  tail -c +$((at + 1)) '%1'\n"
+                                               "} | tar -xJf - -C %3 d f\n")
+                                    .arg(archive, gate, toldFolder)
+                                    .toUtf8()) &&
+               writeFile(script, QStringLiteral("cd \"${1%/*}\" && exec sh '%1' \"${1##*/}\"\n").arg(inner).toUtf8());
+    }
+    // Lets the next part of the archive through.
+    bool letPartThrough() { return m_gate >= 0 && ::write(m_gate, "go\n", 3) == 3; }
+    // Lets the rest of it through.
+    void openGate()
+    {
+        if (m_gate >= 0)
+            ::close(m_gate);
+        m_gate = -1;
+    }
+
+    QByteArray first, last;
+    QString script, gate;
+
+private:
+    int m_gate = -1;
+};
+
+} // namespace
+
+// An archive on a slow stick, or a member of some GB decoded: tar reads on
+// through the member between the two it extracts for 40 s, the folder quiet
+// all that while, past the 30 s limit. What it reads is headway: the
+// receipt waits, and hands over both members once tar has ended. The clock
+// moves only once the receipt has seen tar at work with the folder quiet,
+// and each 10 s only once the receipt has heard tar read the part let
+// through.
+TEST_F(DirectSaveLive, AnExtractorReadingItsArchiveLongBetweenTwoMembersIsWaitedForPastTheLimit)
+{
+    GatedExtraction extraction;
+    ASSERT_TRUE(extraction.make(QDir(dir.path()), patternBytes, QStringLiteral("\"$PWD/$1\"")));
+    timers = &manual;
+    ASSERT_TRUE(anew());
+    ASSERT_TRUE(source.startDirectSaveSource("d", QStringLiteral("X"), extraction.script, {QStringLiteral("own")}));
+    ask("d");
+    const QString tides = QDir(folder).filePath(QStringLiteral("d/Tides.csv"));
+    ASSERT_TRUE(waitFor([&] {
+        return QFileInfo(tides).size() == extraction.first.size() &&
+               Platform::OpenWriters::any(AT_FDCWD, QFile::encodeName(tides).constData()) == false;
+    }, 60000)) << source.output().toStdString();
+    ASSERT_TRUE(source.waitUntilHandled());
+    manual.advance(DirectSaveExchange::settleSeconds);
+    ASSERT_TRUE(waitFor([&] { return !exchange->isLooking(); }));
+    ASSERT_FALSE(over()) << "handed over " << heard.files.size() << " member(s) while tar was at work";
+
+    for (int part = 1; part <= 4; ++part) {
+        const int before = heard.headway;
+        ASSERT_TRUE(extraction.letPartThrough());
+        ASSERT_TRUE(waitFor([&] { return source.output().contains("passed " + QByteArray::number(part) + '\n'); }, 60000))
+            << source.output().toStdString();
+        manual.advance(10);
+        ASSERT_TRUE(waitFor([&] { return over() || (heard.headway > before && !exchange->isLooking()); }))
+            << "never heard tar read the part let through " << part * 10 << " s after its first member";
+        ASSERT_FALSE(over()) << "given up " << part * 10 << " s after the first member while tar read on: "
+                             << heard.errors.join(u' ').toStdString();
+    }
+
+    extraction.openGate();
+    ASSERT_TRUE(waitFor([&] { return source.output().contains("extracted "); }, 60000)) << source.output().toStdString();
+    ASSERT_TRUE(source.output().contains("extracted 0\n")) << source.output().toStdString();
+    ASSERT_TRUE(source.waitUntilHandled());
+    manual.advance(DirectSaveExchange::settleSeconds);
+    manual.advance(DirectSaveExchange::settleSeconds);
+    ASSERT_TRUE(waitFor([&] { return over(); })) << "still waiting once tar had ended";
+    ASSERT_EQ(heard.errors, QStringList());
+    EXPECT_EQ(heard.files, (QList<QUrl>{QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("d"))),
+                                        QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("f")))}));
+    EXPECT_EQ(readFile(tides), extraction.first);
+    EXPECT_EQ(readFile(QDir(folder).filePath(QStringLiteral("f/Winds.csv"))), extraction.last);
+}
+
+// An extractor that neither reads nor computes (its archive on a share that
+// stopped, or a question it waits on) is given up a limit after its last
+// headway, in words that say so, with none of its members. The clock moves
+// by the limit only once the receipt has seen tar make no headway since its
+// look before: the stall has begun.
+TEST_F(DirectSaveLive, AnExtractorThatNeitherReadsNorComputesForTheLimitIsGivenUpInWordsThatSaySo)
+{
+    GatedExtraction extraction;
+    ASSERT_TRUE(extraction.make(QDir(dir.path()), patternBytes, QStringLiteral("\"$PWD/$1\"")));
+    timers = &manual;
+    ASSERT_TRUE(anew());
+    ASSERT_TRUE(source.startDirectSaveSource("d", QStringLiteral("X"), extraction.script, {QStringLiteral("own")}));
+    ask("d");
+    const QString tides = QDir(folder).filePath(QStringLiteral("d/Tides.csv"));
+    ASSERT_TRUE(waitFor([&] {
+        return QFileInfo(tides).size() == extraction.first.size() &&
+               Platform::OpenWriters::any(AT_FDCWD, QFile::encodeName(tides).constData()) == false;
+    }, 60000)) << source.output().toStdString();
+    ASSERT_TRUE(source.waitUntilHandled());
+    // A look a second, until one finds tar made no headway since the one
+    // before (it may still be taking what was let through).
+    int seconds = 0;
+    for (int before = -1; before != heard.headway; ++seconds) {
+        ASSERT_LT(seconds, 60) << "tar kept making headway with its archive held back";
+        before = heard.headway;
+        manual.advance(1);
+        ASSERT_TRUE(waitFor([&] { return !exchange->isLooking(); }));
+        ASSERT_FALSE(over()) << heard.errors.join(u' ').toStdString();
+    }
+    // Its last headway was a second ago.
+    manual.advance(28);
+    ASSERT_TRUE(waitFor([&] { return !exchange->isLooking(); }));
+    ASSERT_FALSE(over()) << "given up 29 s after tar's last headway: " << heard.errors.join(u' ').toStdString();
+    manual.advance(2);
+    ASSERT_TRUE(waitFor([&] { return over(); })) << "still waiting 31 s after tar's last headway";
+    EXPECT_TRUE(heard.files.isEmpty());
+    ASSERT_EQ(heard.errors.size(), 1);
+    EXPECT_TRUE(heard.errors.first().startsWith(QStringLiteral("The program extracting the files stopped making progress")))
+        << heard.errors.first().toStdString();
+    ASSERT_TRUE(waitFor([&] { return source.output().contains("gated\n"); }, 60000)) << source.output().toStdString();
+    extraction.openGate();
+    EXPECT_TRUE(waitFor([&] { return source.output().contains("extracted "); }, 60000)) << source.output().toStdString();
+}
+
+// A program of the user's left working in the receiving folder before the
+// drop (a sleep there, as a shell or an editor may be) is at work for no
+// drop: a source that writes its one file once the drop is done has it
+// handed over once the folder has stayed quiet a moment.
+TEST_F(DirectSaveLive, AProgramWorkingInTheFolderSinceBeforeTheDropDoesNotHoldUpItsFile)
+{
+    const QString member = dir.filePath(QStringLiteral("Harbour.png"));
+    ASSERT_TRUE(QFile::copy(pattern, member));
+    timers = &manual;
+    ASSERT_TRUE(anew());
+    QProcess sleeping;
+    sleeping.setWorkingDirectory(folder);
+    sleeping.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+    ASSERT_TRUE(sleeping.waitForStarted());
+    // The receipt begins once the clock has left the tick the sleep started in.
+    const auto stat = Platform::ProcessStat::of(AT_FDCWD, "/proc/" + QByteArray::number(sleeping.processId()));
+    ASSERT_TRUE(stat);
+    ASSERT_TRUE(waitFor([&] { return Platform::ProcessStat::tickNow() > stat->startTick; }));
+    ASSERT_TRUE(source.startDirectSaveSource("xds.txt", QStringLiteral("L"), member, {QStringLiteral("own")}));
+    ask("xds.txt");
+    const QString arrived = QDir(folder).filePath(QStringLiteral("Harbour.png"));
+    ASSERT_TRUE(waitFor([&] { return source.output().contains("wrote " + QFile::encodeName(arrived)); }))
+        << source.output().toStdString();
+    ASSERT_TRUE(source.waitUntilHandled());
+    manual.advance(DirectSaveExchange::settleSeconds);
+    manual.advance(DirectSaveExchange::settleSeconds);
+    ASSERT_TRUE(waitFor([&] { return over(); })) << "still waiting with a sleep working in the folder";
+    ASSERT_EQ(heard.errors, QStringList());
+    EXPECT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(arrived)});
+    sleeping.kill();
+    EXPECT_TRUE(sleeping.waitForFinished());
+}
+
+// tar told the folder by a path relative to where it runs (the folder's
+// parent), as "-C ./N" or "-C N": it is at work in the folder for as long
+// as it runs, so its second member, written only once its archive's second
+// half comes, is handed over with the first.
+TEST_F(DirectSaveLive, AnExtractorToldTheFolderByARelativePathKeepsTheSetOpenUntilItEnds)
+{
+    struct Case {
+        const char* name;
+        QString told;
+    };
+    const Case cases[] = {{"-C ./N", QStringLiteral("\"./$1\"")}, {"-C N", QStringLiteral("\"$1\"")}};
+    timers = &manual;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        QTemporaryDir own;
+        GatedExtraction extraction;
+        ASSERT_TRUE(extraction.make(QDir(own.path()), patternBytes, each.told));
+        ASSERT_TRUE(anew());
+        ASSERT_TRUE(source.startDirectSaveSource("d", QStringLiteral("X"), extraction.script, {QStringLiteral("own")}));
+        ask("d");
+        const QString tides = QDir(folder).filePath(QStringLiteral("d/Tides.csv"));
+        ASSERT_TRUE(waitFor([&] {
+            return QFileInfo(tides).size() == extraction.first.size() &&
+                   Platform::OpenWriters::any(AT_FDCWD, QFile::encodeName(tides).constData()) == false;
+        }, 60000)) << source.output().toStdString();
+        ASSERT_TRUE(source.waitUntilHandled());
+        manual.advance(DirectSaveExchange::settleSeconds);
+        manual.advance(DirectSaveExchange::doubtSeconds);
+        ASSERT_TRUE(waitFor([&] { return !exchange->isLooking(); }));
+        ASSERT_FALSE(over()) << "handed over " << heard.files.size() << " member(s) while tar was at work";
+
+        ASSERT_TRUE(waitFor([&] { return source.output().contains("gated\n"); }, 60000)) << source.output().toStdString();
+        extraction.openGate();
+        ASSERT_TRUE(waitFor([&] { return source.output().contains("extracted "); }, 60000))
+            << source.output().toStdString();
+        ASSERT_TRUE(source.output().contains("extracted 0\n")) << source.output().toStdString();
+        ASSERT_TRUE(source.waitUntilHandled());
+        manual.advance(DirectSaveExchange::settleSeconds);
+        manual.advance(DirectSaveExchange::settleSeconds);
+        ASSERT_TRUE(waitFor([&] { return over(); })) << "still waiting once tar had ended";
+        ASSERT_EQ(heard.errors, QStringList());
+        EXPECT_EQ(heard.files, (QList<QUrl>{QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("d"))),
+                                            QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("f")))}));
+        EXPECT_EQ(readFile(QDir(folder).filePath(QStringLiteral("f/Winds.csv"))), extraction.last);
+    }
 }
