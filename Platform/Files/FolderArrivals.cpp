@@ -74,7 +74,8 @@ struct FolderArrivals::Listing {
     Listing& operator=(const Listing&) = delete;
 };
 
-FolderArrivals::FolderArrivals(const QString& folder, Told told) : m_folder(folder), m_told(std::move(told))
+FolderArrivals::FolderArrivals(const QString& folder, Told told)
+    : m_folder(folder), m_longestBelow(longestPath - QFile::encodeName(folder).size() - 1), m_told(std::move(told))
 {
     m_descriptor = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_descriptor < 0)
@@ -199,7 +200,7 @@ void FolderArrivals::appear(const QString& name)
 
 bool FolderArrivals::fits(const QString& path)
 {
-    if (QFile::encodeName(path).size() <= longestPath)
+    if (QFile::encodeName(path).size() <= m_longestBelow)
         return true;
     const auto tally = m_tallies.find(topOf(path));
     if (tally != m_tallies.end())

@@ -56,10 +56,12 @@ public:
         std::function<void()> grew;
     };
 
-    // The longest path below the watched folder that is read: what the
-    // system can name in one call (PATH_MAX, with its ending zero), so as
-    // deep as any program that works by paths (a file manager) can copy. A
-    // folder that holds anything deeper never counts as written whole.
+    // The longest whole path of a file below the watched folder that is
+    // read, the watched folder's own path, a slash and the path below it
+    // counted together: what the system can name in one call (PATH_MAX,
+    // with its ending zero), so as deep as any program that works by paths
+    // (a file manager, a job that zips what came) can reach. A folder that
+    // holds anything deeper never counts as written whole.
     static constexpr int longestPath = 4095;
 
     FolderArrivals(const QString& folder, Told told);
@@ -89,7 +91,7 @@ public:
     // Whether folders that came are still to be read: until they are, what
     // they hold is not known.
     bool isReading() const;
-    // The names of the folders that hold something deeper than longestPath.
+    // The names of the folders that hold something whose whole path is longer than longestPath.
     QStringList tooDeep() const;
     // Every name that came into the folder while watched, each once.
     const QStringList& appeared() const { return m_appeared; }
@@ -162,6 +164,8 @@ private:
     bool grewSinceSeen(const QString& name, const struct stat& now);
 
     QString m_folder;
+    // The longest path below the folder that fits within longestPath.
+    qsizetype m_longestBelow = 0;
     int m_descriptor = -1;
     // Each watch's folder, by its path below the watched one (empty: the
     // watched one), and each such path's watch.
