@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Files/FolderListing.h"
 #include "Platform/Files/OpenFolder.h"
 
 #include <QByteArray>
@@ -123,9 +124,6 @@ private:
         bool tooDeep = false;
     };
 
-    // The folder being listed, a part at a time.
-    struct Listing;
-
     void handle(int watch, uint32_t mask, uint32_t cookie, const QString& name);
     // Puts the name among the written files, or takes it out, as its state says.
     void place(const QString& name);
@@ -141,11 +139,11 @@ private:
     void toRead(const QString& path);
     // Reads folders for a part of a frame; the rest on the next turn.
     void readOn();
-    // Opens, watches and starts listing the folder; false when it is gone,
-    // a link, or cannot be watched.
-    bool startReading(const QString& path);
-    // Looks at the next few entries of the folder being listed.
-    void listSome();
+    // What the listing tells: a folder to list is watched (false: it cannot
+    // be); one is unseen; an entry found in one; one done with.
+    bool watchToList(const QString& path, int fd);
+    void unseen(const QString& path);
+    void found(const QString& path, int folder, const QByteArray& name, const struct stat& st);
     void doneReading(const QString& path);
     // A file found by reading a folder: whole once nobody has it open to write.
     void learn(const QString& path, int folder, const QByteArray& name, const struct stat& st);
@@ -187,10 +185,8 @@ private:
     // The folder itself, for looking at what is in it by name.
     OpenFolder m_opened;
 
-    // Folders still to be read, in the order found, and the one being listed.
-    QStringList m_toRead;
-    QSet<QString> m_queued;
-    std::unique_ptr<Listing> m_listing;
+    // Folders still to be read, and the one being listed.
+    std::unique_ptr<FolderListing> m_listing;
     std::unique_ptr<QTimer> m_readNext;
     // A reading of everything after an overflow is under way: each folder is
     // read again whether it was read before or not, and what it does not
