@@ -9,19 +9,17 @@
 #include "Platform/Files/FolderWorkers.h"
 #include "Platform/Files/FolderWorkersWatch.h"
 #include "Platform/Files/ProcessStat.h"
+#include "bench/support/LoopHold.h"
 #include "bench/support/RunBenchmarks.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <optional>
 #include <csignal>
-#include <ctime>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -30,12 +28,6 @@ namespace {
 
 constexpr int kProcesses = 2000;
 
-qint64 threadNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
 
 // Children that sleep until they are ended.
 class Sleepers {
@@ -102,35 +94,16 @@ void held(benchmark::State& state)
     QDir().mkpath(folder);
     Platform::FolderWorkersWatch watch(folder, {});
     const Sleepers after(kProcesses);
-    // The thread's heartbeat: the longest gap between two turns of its loop.
-    // On the wall clock, and in the thread's own processor time (which leaves
-    // out the times a busy machine gave the processor to others).
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastTurn = 0, longest = 0, lastWork = 0, longestWork = 0;
-    QTimer heartbeat;
-    heartbeat.setInterval(0);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - lastTurn);
-        lastTurn = now;
-        const qint64 work = threadNanoseconds();
-        longestWork = std::max(longestWork, work - lastWork);
-        lastWork = work;
-    });
+    LoopHold hold;
     qint64 longestOfAll = 0, longestWorkOfAll = 0;
     for (auto _ : state) {
-        longest = 0;
-        longestWork = 0;
-        lastTurn = clock.nsecsElapsed();
-        lastWork = threadNanoseconds();
-        heartbeat.start();
+        hold.start();
         watch.look();
         while (watch.isLooking())
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        heartbeat.stop();
-        longestOfAll = std::max(longestOfAll, longest);
-        longestWorkOfAll = std::max(longestWorkOfAll, longestWork);
+        hold.stop();
+        longestOfAll = std::max(longestOfAll, hold.longest());
+        longestWorkOfAll = std::max(longestWorkOfAll, hold.longestWork());
     }
     state.counters["processes"] = after.count();
     state.counters["longest_hold_ms"] = double(longestOfAll) / 1e6;

@@ -7,12 +7,15 @@
 
 namespace Platform {
 
-// What a process's /proc/<pid>/stat says of it: its state, the processor
-// time it has used, and when it started, in clock ticks (sysconf(_SC_CLK_TCK)
-// a second), the start counted from the boot as CLOCK_BOOTTIME counts.
+// What a process's (or a thread's) /proc/<pid>/stat says of it: its name,
+// state, page faults, the processor time it has used, and when it started,
+// in clock ticks (sysconf(_SC_CLK_TCK) a second), the start counted from the
+// boot as CLOCK_BOOTTIME counts.
 struct ProcessStat {
+    QByteArray name;            // the command's name ("comm"), at most 15 bytes
     char state = 0;             // 'R' running, 'S' asleep, 'Z' ended and not yet reaped, ...
-    quint64 processorTicks = 0; // in user and in kernel mode, every thread's
+    quint64 minorFaults = 0;
+    quint64 processorTicks = 0; // in user and in kernel mode, every thread's for a process
     quint64 startTick = 0;
 
     // From the file's text; none when it is not such a line.

@@ -1367,6 +1367,47 @@ private:
     int m_gate = -1;
 };
 
+// Receipts of the extraction, on the test's clock.
+class DirectSaveExtraction : public DirectSaveLive {
+protected:
+    // Starts a receipt whose source runs the extraction once the drop is
+    // done, and waits until tar has written its first member whole.
+    void startUntilTheFirstMember(const GatedExtraction& extraction)
+    {
+        timers = &manual;
+        ASSERT_TRUE(anew());
+        ASSERT_TRUE(source.startDirectSaveSource("d", QStringLiteral("X"), extraction.script, {QStringLiteral("own")}));
+        ask("d");
+        const QString tides = QDir(folder).filePath(QStringLiteral("d/Tides.csv"));
+        ASSERT_TRUE(waitFor([&] {
+            return QFileInfo(tides).size() == extraction.first.size() &&
+                   Platform::OpenWriters::any(AT_FDCWD, QFile::encodeName(tides).constData()) == false;
+        }, 60000)) << source.output().toStdString();
+        ASSERT_TRUE(source.waitUntilHandled());
+    }
+
+    // Lets the rest of the archive through: once tar has ended well, both
+    // members are handed over, whole, and never the one between.
+    void expectBothMembersOnceTarHasEnded(GatedExtraction& extraction)
+    {
+        ASSERT_TRUE(waitFor([&] { return source.output().contains("gated\n"); }, 60000)) << source.output().toStdString();
+        extraction.openGate();
+        ASSERT_TRUE(waitFor([&] { return source.output().contains("extracted "); }, 60000))
+            << source.output().toStdString();
+        ASSERT_TRUE(source.output().contains("extracted 0\n")) << source.output().toStdString();
+        ASSERT_TRUE(source.waitUntilHandled());
+        manual.advance(DirectSaveExchange::settleSeconds);
+        manual.advance(DirectSaveExchange::settleSeconds);
+        ASSERT_TRUE(waitFor([&] { return over(); })) << "still waiting once tar had ended";
+        ASSERT_EQ(heard.errors, QStringList());
+        EXPECT_EQ(heard.files, (QList<QUrl>{QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("d"))),
+                                            QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("f")))}));
+        EXPECT_EQ(readFile(QDir(folder).filePath(QStringLiteral("d/Tides.csv"))), extraction.first);
+        EXPECT_EQ(readFile(QDir(folder).filePath(QStringLiteral("f/Winds.csv"))), extraction.last);
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("between.bin"))));
+    }
+};
+
 } // namespace
 
 // An archive on a slow stick, or a member of some GB decoded: tar reads on
@@ -1376,20 +1417,11 @@ private:
 // moves only once the receipt has seen tar at work with the folder quiet,
 // and each 10 s only once the receipt has heard tar read the part let
 // through.
-TEST_F(DirectSaveLive, AnExtractorReadingItsArchiveLongBetweenTwoMembersIsWaitedForPastTheLimit)
+TEST_F(DirectSaveExtraction, AnExtractorReadingItsArchiveLongBetweenTwoMembersIsWaitedForPastTheLimit)
 {
     GatedExtraction extraction;
     ASSERT_TRUE(extraction.make(QDir(dir.path()), patternBytes, QStringLiteral("\"$PWD/$1\"")));
-    timers = &manual;
-    ASSERT_TRUE(anew());
-    ASSERT_TRUE(source.startDirectSaveSource("d", QStringLiteral("X"), extraction.script, {QStringLiteral("own")}));
-    ask("d");
-    const QString tides = QDir(folder).filePath(QStringLiteral("d/Tides.csv"));
-    ASSERT_TRUE(waitFor([&] {
-        return QFileInfo(tides).size() == extraction.first.size() &&
-               Platform::OpenWriters::any(AT_FDCWD, QFile::encodeName(tides).constData()) == false;
-    }, 60000)) << source.output().toStdString();
-    ASSERT_TRUE(source.waitUntilHandled());
+    ASSERT_NO_FATAL_FAILURE(startUntilTheFirstMember(extraction));
     manual.advance(DirectSaveExchange::settleSeconds);
     ASSERT_TRUE(waitFor([&] { return !exchange->isLooking(); }));
     ASSERT_FALSE(over()) << "handed over " << heard.files.size() << " member(s) while tar was at work";
@@ -1405,19 +1437,7 @@ TEST_F(DirectSaveLive, AnExtractorReadingItsArchiveLongBetweenTwoMembersIsWaited
         ASSERT_FALSE(over()) << "given up " << part * 10 << " s after the first member while tar read on: "
                              << heard.errors.join(u' ').toStdString();
     }
-
-    extraction.openGate();
-    ASSERT_TRUE(waitFor([&] { return source.output().contains("extracted "); }, 60000)) << source.output().toStdString();
-    ASSERT_TRUE(source.output().contains("extracted 0\n")) << source.output().toStdString();
-    ASSERT_TRUE(source.waitUntilHandled());
-    manual.advance(DirectSaveExchange::settleSeconds);
-    manual.advance(DirectSaveExchange::settleSeconds);
-    ASSERT_TRUE(waitFor([&] { return over(); })) << "still waiting once tar had ended";
-    ASSERT_EQ(heard.errors, QStringList());
-    EXPECT_EQ(heard.files, (QList<QUrl>{QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("d"))),
-                                        QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("f")))}));
-    EXPECT_EQ(readFile(tides), extraction.first);
-    EXPECT_EQ(readFile(QDir(folder).filePath(QStringLiteral("f/Winds.csv"))), extraction.last);
+    ASSERT_NO_FATAL_FAILURE(expectBothMembersOnceTarHasEnded(extraction));
 }
 
 // An extractor that neither reads nor computes (its archive on a share that
@@ -1425,20 +1445,11 @@ TEST_F(DirectSaveLive, AnExtractorReadingItsArchiveLongBetweenTwoMembersIsWaited
 // headway, in words that say so, with none of its members. The clock moves
 // by the limit only once the receipt has seen tar make no headway since its
 // look before: the stall has begun.
-TEST_F(DirectSaveLive, AnExtractorThatNeitherReadsNorComputesForTheLimitIsGivenUpInWordsThatSaySo)
+TEST_F(DirectSaveExtraction, AnExtractorThatNeitherReadsNorComputesForTheLimitIsGivenUpInWordsThatSaySo)
 {
     GatedExtraction extraction;
     ASSERT_TRUE(extraction.make(QDir(dir.path()), patternBytes, QStringLiteral("\"$PWD/$1\"")));
-    timers = &manual;
-    ASSERT_TRUE(anew());
-    ASSERT_TRUE(source.startDirectSaveSource("d", QStringLiteral("X"), extraction.script, {QStringLiteral("own")}));
-    ask("d");
-    const QString tides = QDir(folder).filePath(QStringLiteral("d/Tides.csv"));
-    ASSERT_TRUE(waitFor([&] {
-        return QFileInfo(tides).size() == extraction.first.size() &&
-               Platform::OpenWriters::any(AT_FDCWD, QFile::encodeName(tides).constData()) == false;
-    }, 60000)) << source.output().toStdString();
-    ASSERT_TRUE(source.waitUntilHandled());
+    ASSERT_NO_FATAL_FAILURE(startUntilTheFirstMember(extraction));
     // A look a second, until one finds tar made no headway since the one
     // before (it may still be taking what was let through).
     int seconds = 0;
@@ -1501,45 +1512,23 @@ TEST_F(DirectSaveLive, AProgramWorkingInTheFolderSinceBeforeTheDropDoesNotHoldUp
 // parent), as "-C ./N" or "-C N": it is at work in the folder for as long
 // as it runs, so its second member, written only once its archive's second
 // half comes, is handed over with the first.
-TEST_F(DirectSaveLive, AnExtractorToldTheFolderByARelativePathKeepsTheSetOpenUntilItEnds)
+TEST_F(DirectSaveExtraction, AnExtractorToldTheFolderByARelativePathKeepsTheSetOpenUntilItEnds)
 {
     struct Case {
         const char* name;
         QString told;
     };
     const Case cases[] = {{"-C ./N", QStringLiteral("\"./$1\"")}, {"-C N", QStringLiteral("\"$1\"")}};
-    timers = &manual;
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         QTemporaryDir own;
         GatedExtraction extraction;
         ASSERT_TRUE(extraction.make(QDir(own.path()), patternBytes, each.told));
-        ASSERT_TRUE(anew());
-        ASSERT_TRUE(source.startDirectSaveSource("d", QStringLiteral("X"), extraction.script, {QStringLiteral("own")}));
-        ask("d");
-        const QString tides = QDir(folder).filePath(QStringLiteral("d/Tides.csv"));
-        ASSERT_TRUE(waitFor([&] {
-            return QFileInfo(tides).size() == extraction.first.size() &&
-                   Platform::OpenWriters::any(AT_FDCWD, QFile::encodeName(tides).constData()) == false;
-        }, 60000)) << source.output().toStdString();
-        ASSERT_TRUE(source.waitUntilHandled());
+        ASSERT_NO_FATAL_FAILURE(startUntilTheFirstMember(extraction));
         manual.advance(DirectSaveExchange::settleSeconds);
         manual.advance(DirectSaveExchange::doubtSeconds);
         ASSERT_TRUE(waitFor([&] { return !exchange->isLooking(); }));
         ASSERT_FALSE(over()) << "handed over " << heard.files.size() << " member(s) while tar was at work";
-
-        ASSERT_TRUE(waitFor([&] { return source.output().contains("gated\n"); }, 60000)) << source.output().toStdString();
-        extraction.openGate();
-        ASSERT_TRUE(waitFor([&] { return source.output().contains("extracted "); }, 60000))
-            << source.output().toStdString();
-        ASSERT_TRUE(source.output().contains("extracted 0\n")) << source.output().toStdString();
-        ASSERT_TRUE(source.waitUntilHandled());
-        manual.advance(DirectSaveExchange::settleSeconds);
-        manual.advance(DirectSaveExchange::settleSeconds);
-        ASSERT_TRUE(waitFor([&] { return over(); })) << "still waiting once tar had ended";
-        ASSERT_EQ(heard.errors, QStringList());
-        EXPECT_EQ(heard.files, (QList<QUrl>{QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("d"))),
-                                            QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("f")))}));
-        EXPECT_EQ(readFile(QDir(folder).filePath(QStringLiteral("f/Winds.csv"))), extraction.last);
+        ASSERT_NO_FATAL_FAILURE(expectBothMembersOnceTarHasEnded(extraction));
     }
 }
