@@ -1293,7 +1293,8 @@ TEST_F(DirectSaveLive, AFileBesideTheNamedOneWhoseNameIsNotUtf8IsToldNeverLeftOu
 namespace {
 
 // A .tar.xz as an archive manager's extractor reads it, member after member:
-// d/Tides.csv, a member of 8 MB between, and f/Winds.csv. The source ("X")
+// d/Tides.csv, a member of 8 MB between, and f/Winds.csv (or the 8 MB
+// member first, before the two that are extracted). The source ("X")
 // runs it into the receiving folder as an archive manager does, by a
 // script that goes to the folder's parent and runs tar there, telling it the
 // folder as given (from the parent: "$1" is the folder's own name there);
@@ -1307,7 +1308,10 @@ class GatedExtraction {
 public:
     ~GatedExtraction() { openGate(); }
 
-    bool make(const QDir& dir, const QByteArray& pattern, const QString& toldFolder)
+    enum class Order { largeBetween, largeFirst };
+
+    bool make(const QDir& dir, const QByteArray& pattern, const QString& toldFolder,
+              Order order = Order::largeBetween)
     {
         const QDir tree(dir.filePath(QStringLiteral("tree")));
         if (!tree.mkpath(QStringLiteral("d")) || !tree.mkpath(QStringLiteral("f")))
@@ -1323,8 +1327,11 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XZ_OPT"), QStringLiteral("-0"));
         tar.setProcessEnvironment(environment);
-        tar.start(QStringLiteral("tar"), {QStringLiteral("-C"), tree.path(), QStringLiteral("-cJf"), archive,
-                                          QStringLiteral("d"), QStringLiteral("between.bin"), QStringLiteral("f")});
+        const QStringList members = order == Order::largeBetween
+                                        ? QStringList{QStringLiteral("d"), QStringLiteral("between.bin"), QStringLiteral("f")}
+                                        : QStringList{QStringLiteral("between.bin"), QStringLiteral("d"), QStringLiteral("f")};
+        tar.start(QStringLiteral("tar"),
+                  QStringList{QStringLiteral("-C"), tree.path(), QStringLiteral("-cJf"), archive} + members);
         if (!tar.waitForFinished(120000) || tar.exitCode() != 0)
             return false;
         gate = dir.filePath(QStringLiteral("gate"));
@@ -1412,32 +1419,57 @@ protected:
 
 // An archive on a slow stick, or a member of some GB decoded: tar reads on
 // through the member between the two it extracts for 40 s, the folder quiet
-// all that while, past the 30 s limit. What it reads is headway: the
-// receipt waits, and hands over both members once tar has ended. The clock
-// moves only once the receipt has seen tar at work with the folder quiet,
-// and each 10 s only once the receipt has heard tar read the part let
-// through.
-TEST_F(DirectSaveExtraction, AnExtractorReadingItsArchiveLongBetweenTwoMembersIsWaitedForPastTheLimit)
+// all that while, past the 30 s limit; or through the member before them,
+// the folder empty. What it reads is headway: the receipt waits, and hands
+// over both members once tar has ended. The clock moves only once the
+// receipt has seen tar at work (with the first member written whole, when
+// it comes first), and each 10 s only once the receipt has heard tar read
+// the part let through.
+TEST_F(DirectSaveExtraction, AnExtractorReadingItsArchiveLongBeforeOrBetweenMembersIsWaitedForPastTheLimit)
 {
-    GatedExtraction extraction;
-    ASSERT_TRUE(extraction.make(QDir(dir.path()), patternBytes, QStringLiteral("\"$PWD/$1\"")));
-    ASSERT_NO_FATAL_FAILURE(startUntilTheFirstMember(extraction));
-    manual.advance(DirectSaveExchange::settleSeconds);
-    ASSERT_TRUE(waitFor([&] { return !exchange->isLooking(); }));
-    ASSERT_FALSE(over()) << "handed over " << heard.files.size() << " member(s) while tar was at work";
+    struct Case {
+        const char* name;
+        GatedExtraction::Order order;
+    };
+    const Case cases[] = {{"between its two members", GatedExtraction::Order::largeBetween},
+                          {"before its first member", GatedExtraction::Order::largeFirst}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        QTemporaryDir own;
+        GatedExtraction extraction;
+        ASSERT_TRUE(extraction.make(QDir(own.path()), patternBytes, QStringLiteral("\"$PWD/$1\""), each.order));
+        if (each.order == GatedExtraction::Order::largeBetween) {
+            ASSERT_NO_FATAL_FAILURE(startUntilTheFirstMember(extraction));
+            manual.advance(DirectSaveExchange::settleSeconds);
+            ASSERT_TRUE(waitFor([&] { return !exchange->isLooking(); }));
+        } else {
+            timers = &manual;
+            ASSERT_TRUE(anew());
+            ASSERT_TRUE(source.startDirectSaveSource("d", QStringLiteral("X"), extraction.script, {QStringLiteral("own")}));
+            ask("d");
+            ASSERT_TRUE(waitFor([&] { return source.output().contains("gated\n"); }, 60000)) << source.output().toStdString();
+            // A look a second, until one finds tar at work (it made headway: it has read).
+            for (int seconds = 0; heard.headway == 0; ++seconds) {
+                ASSERT_LT(seconds, 20) << "tar never found at work";
+                manual.advance(1);
+                ASSERT_TRUE(waitFor([&] { return !exchange->isLooking(); }));
+            }
+        }
+        ASSERT_FALSE(over()) << "over while tar was at work: " << heard.errors.join(u' ').toStdString();
 
-    for (int part = 1; part <= 4; ++part) {
-        const int before = heard.headway;
-        ASSERT_TRUE(extraction.letPartThrough());
-        ASSERT_TRUE(waitFor([&] { return source.output().contains("passed " + QByteArray::number(part) + '\n'); }, 60000))
-            << source.output().toStdString();
-        manual.advance(10);
-        ASSERT_TRUE(waitFor([&] { return over() || (heard.headway > before && !exchange->isLooking()); }))
-            << "never heard tar read the part let through " << part * 10 << " s after its first member";
-        ASSERT_FALSE(over()) << "given up " << part * 10 << " s after the first member while tar read on: "
-                             << heard.errors.join(u' ').toStdString();
+        for (int part = 1; part <= 4; ++part) {
+            const int before = heard.headway;
+            ASSERT_TRUE(extraction.letPartThrough());
+            ASSERT_TRUE(waitFor([&] { return source.output().contains("passed " + QByteArray::number(part) + '\n'); }, 60000))
+                << source.output().toStdString();
+            manual.advance(10);
+            ASSERT_TRUE(waitFor([&] { return over() || (heard.headway > before && !exchange->isLooking()); }))
+                << "never heard tar read the part let through after " << part * 10 << " s";
+            ASSERT_FALSE(over()) << "given up after " << part * 10
+                                 << " s while tar read on: " << heard.errors.join(u' ').toStdString();
+        }
+        ASSERT_NO_FATAL_FAILURE(expectBothMembersOnceTarHasEnded(extraction));
     }
-    ASSERT_NO_FATAL_FAILURE(expectBothMembersOnceTarHasEnded(extraction));
 }
 
 // An extractor that neither reads nor computes (its archive on a share that
