@@ -160,9 +160,9 @@ QList<FolderWorkers::Worker> FolderWorkers::look(const Folder& folder, const std
 {
     QList<Worker> workers;
     const OpenFolder proc = OpenFolder::path("/proc");
+    // Whatever could be listed is looked at.
     std::vector<QByteArray> names;
-    if (proc.names(names) != 0 && names.empty())
-        return workers;
+    proc.names(names);
     const QByteArray self = QByteArray::number(folder.self);
     for (const QByteArray& name : names) {
         if (stop.load(std::memory_order_relaxed))
