@@ -1,21 +1,22 @@
 #include "Platform/Files/FolderWorkersWatch.h"
 
-#include <QFuture>
-#include <QObject>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace Platform {
 
 FolderWorkersWatch::FolderWorkersWatch(const QString& folder, Told told)
-    : m_folder(FolderWorkers::madeNow(folder)), m_told(std::move(told)), m_context(std::make_unique<QObject>())
+    : m_folder(FolderWorkers::madeNow(folder)),
+      m_told(std::move(told)),
+      m_found(std::make_unique<QFutureWatcher<QList<FolderWorkers::Worker>>>())
 {
     m_thread.setMaxThreadCount(1);
+    QObject::connect(m_found.get(), &QFutureWatcherBase::finished, [this] { looked(m_found->result()); });
 }
 
 FolderWorkersWatch::~FolderWorkersWatch()
 {
     m_stop->store(true);
-    m_context.reset();
+    m_found.reset();
     m_thread.waitForDone();
 }
 
@@ -24,8 +25,9 @@ bool FolderWorkersWatch::look()
     if (m_looking || !m_folder)
         return false;
     m_looking = true;
-    QtConcurrent::run(&m_thread, [folder = *m_folder, stop = m_stop] { return FolderWorkers::look(folder, *stop); })
-        .then(m_context.get(), [this](const QList<FolderWorkers::Worker>& workers) { looked(workers); });
+    m_found->setFuture(QtConcurrent::run(&m_thread, [folder = *m_folder, stop = m_stop] {
+        return FolderWorkers::look(folder, *stop);
+    }));
     return true;
 }
 

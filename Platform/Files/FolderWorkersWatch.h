@@ -2,6 +2,7 @@
 
 #include "Platform/Files/FolderWorkers.h"
 
+#include <QFutureWatcher>
 #include <QHash>
 #include <QPair>
 #include <QThreadPool>
@@ -10,8 +11,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QObject;
 
 namespace Platform {
 
@@ -60,8 +59,9 @@ private:
     bool m_looking = false;
     std::shared_ptr<std::atomic_bool> m_stop = std::make_shared<std::atomic_bool>(false);
     QThreadPool m_thread;
-    // What a look found is told through it: it goes first, with whatever is still to be told.
-    std::unique_ptr<QObject> m_context;
+    // What a look found comes back through it, always on a later turn of
+    // the event loop; it goes first, with whatever is still to be told.
+    std::unique_ptr<QFutureWatcher<QList<FolderWorkers::Worker>>> m_found;
 };
 
 } // namespace Platform

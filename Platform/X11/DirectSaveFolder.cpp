@@ -365,8 +365,10 @@ void DirectSaveFolder::armLook()
 
 void DirectSaveFolder::lookNow()
 {
-    if (!m_over && m_workers && m_workers->look())
-        m_lookBegun = m_changes;
+    if (m_over || !m_workers || m_workers->isLooking())
+        return;
+    m_lookBegun = m_changes;
+    m_workers->look();
 }
 
 void DirectSaveFolder::looked(bool atWork, bool headway)
