@@ -9,14 +9,13 @@
 // bytes in appends of 8 MiB before it says the answer is there. The receipt
 // runs on the main thread on another connection, as in the program.
 #include "Platform/X11/DirectSaveExchange.h"
+#include "bench/support/LoopHold.h"
 #include "bench/support/RunBenchmarks.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <xcb/xcb.h>
@@ -26,18 +25,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
-#include <time.h>
 
 using Platform::X11::DirectSaveExchange;
 
 namespace {
-
-qint64 threadNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
 
 xcb_atom_t atom(xcb_connection_t* connection, const char* name)
 {
@@ -182,22 +173,8 @@ void oneProperty(benchmark::State& state)
     };
     QObject::connect(&events, &QSocketNotifier::activated, drain);
 
-    // The thread's heartbeat: the longest gap between two turns of its
-    // loop, on the wall clock, and in the thread's own processor time (which
-    // leaves out the times a busy machine gave the processor to others).
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastTurn = 0, longest = 0, lastWork = 0, longestWork = 0;
-    QTimer heartbeat;
-    heartbeat.setInterval(0);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - lastTurn);
-        lastTurn = now;
-        const qint64 work = threadNanoseconds();
-        longestWork = std::max(longestWork, work - lastWork);
-        lastWork = work;
-    });
+    // How long the thread's loop is held while the file comes.
+    LoopHold hold;
 
     qint64 longestOfAll = 0, longestWorkOfAll = 0;
     for (auto _ : state) {
@@ -215,23 +192,19 @@ void oneProperty(benchmark::State& state)
         told.ended = [&](bool came) { arrived = came; };
         DirectSaveExchange exchange(ask, std::move(told));
         current = &exchange;
-        longest = 0;
-        longestWork = 0;
-        lastTurn = clock.nsecsElapsed();
-        lastWork = threadNanoseconds();
-        heartbeat.start();
+        hold.start();
         exchange.start();
         while (!exchange.isOver())
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        heartbeat.stop();
+        hold.stop();
         drain();
         current = nullptr;
         if (!arrived) {
             state.SkipWithError("the file did not come");
             break;
         }
-        longestOfAll = std::max(longestOfAll, longest);
-        longestWorkOfAll = std::max(longestWorkOfAll, longestWork);
+        longestOfAll = std::max(longestOfAll, hold.longest());
+        longestWorkOfAll = std::max(longestWorkOfAll, hold.longestWork());
     }
     state.counters["longest_hold_ms"] = double(longestOfAll) / 1e6;
     state.counters["longest_hold_cpu_ms"] = double(longestWorkOfAll) / 1e6;

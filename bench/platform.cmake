@@ -10,3 +10,7 @@ kesp_add_bench(thumbnail_once SOURCES ${CMAKE_CURRENT_LIST_DIR}/thumbnail_once.c
 # A WebP's thumbnail, still and animated, beside libvips's own thumbnail in
 # the same process and `vipsthumbnail` (figures: Platform/Image/ThumbnailRead.cpp).
 kesp_add_bench(webp_thumbnail_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/webp_thumbnail.cpp DEPENDS Platform KespTestPictures)
+# A look at the programs at work in a receiving folder with 2,000 processes
+# beside it, and how long it holds the thread that asks (figures:
+# Platform/Files/FolderWorkersWatch.h).
+kesp_add_bench(folder_workers_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/folder_workers_bench.cpp DEPENDS Platform)

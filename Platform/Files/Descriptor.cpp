@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -155,5 +156,33 @@ Descriptor::Copied Descriptor::copyRest(int from, int to, const Stop& stop)
 }
 
 QByteArray Descriptor::nameOf(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
+
+QByteArray Descriptor::readWhole(int folder, const char* name)
+{
+    const int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    // Such a file says it is empty (st_size 0): it is read until it ends.
+    QByteArray bytes;
+    char piece[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, piece, sizeof piece);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        bytes.append(piece, got);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+QByteArray Descriptor::linkAt(int folder, const char* name)
+{
+    // PATH_MAX holds any path the kernel tells; one that fills it may be cut.
+    char target[PATH_MAX];
+    const ssize_t length = ::readlinkat(folder, name, target, sizeof target);
+    return length > 0 && size_t(length) < sizeof target ? QByteArray(target, length) : QByteArray();
+}
 
 } // namespace Platform

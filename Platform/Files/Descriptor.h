@@ -10,7 +10,8 @@ namespace Platform {
 
 // Writing to an open file until every byte is taken, copying one open file
 // into another, and reading from a place in one, for callers that keep the
-// system's error of the call that failed.
+// system's error of the call that failed; and the two ways a file of /proc
+// is read: a small file whole, and a link.
 struct Descriptor {
     // Writes the bytes where the file stands: 0, or the system's error (a
     // write that takes nothing counts as a full disk).
@@ -51,6 +52,16 @@ struct Descriptor {
     // whatever becomes of its own name since, for calls that take only names
     // (a library's open, a watch, the link's own reading).
     static QByteArray nameOf(int fd);
+
+    // The whole of a small file that tells no size of its own (a file of
+    // /proc: a process's stat, io or command line), at the name in the open
+    // folder (AT_FDCWD: a path); empty when it cannot be read (the process
+    // ended, or is another user's).
+    static QByteArray readWhole(int folder, const char* name);
+    // What the link at the name in the open folder says (for a link of
+    // /proc, the kernel's own path of a process's working folder or of an
+    // open file); empty when it is no link or cannot be read.
+    static QByteArray linkAt(int folder, const char* name);
 };
 
 } // namespace Platform

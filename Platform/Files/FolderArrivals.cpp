@@ -4,7 +4,6 @@
 #include "Platform/Files/OpenFolder.h"
 #include "Platform/Files/OpenWriters.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -12,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -30,8 +28,6 @@ constexpr uint32_t kEvents = IN_CREATE | IN_OPEN | IN_MODIFY | IN_ATTRIB | IN_CL
 // or wide the folder (one 2,000 levels deep held the thread for minutes
 // when read in one go).
 constexpr qint64 kReadNanoseconds = 4'000'000;
-// Entries looked at between two looks at the clock.
-constexpr int kEntriesAtATime = 32;
 
 // The name in the watched folder that a path below it lies under.
 QString topOf(const QString& path)
@@ -40,41 +36,13 @@ QString topOf(const QString& path)
     return slash < 0 ? path : path.left(slash);
 }
 
-QString joined(const QString& folder, const QString& name) { return folder.isEmpty() ? name : folder + u'/' + name; }
-
-bool isUnder(const QString& path, const QString& folder)
-{
-    return path == folder || (path.size() > folder.size() && path.startsWith(folder) && path[folder.size()] == u'/');
-}
-
 // Watches an open folder through its descriptor, so never a link put in its place.
 int addWatch(int inotify, int fd) { return ::inotify_add_watch(inotify, Descriptor::nameOf(fd).constData(), kEvents); }
 
-// An error that says the folder to read is gone, or something else is in its
-// place: its removal is told next, and nothing of ours is there.
-bool isGone(int error) { return error == ENOENT || error == ELOOP || error == ENOTDIR || error == EXDEV; }
-
 } // namespace
 
-struct FolderArrivals::Listing {
-    QString path;
-    OpenFolder folder;
-    DIR* entries = nullptr;
-
-    Listing(QString listed, OpenFolder opened, DIR* listing)
-        : path(std::move(listed)), folder(std::move(opened)), entries(listing)
-    {
-    }
-    ~Listing()
-    {
-        if (entries)
-            ::closedir(entries);
-    }
-    Listing(const Listing&) = delete;
-    Listing& operator=(const Listing&) = delete;
-};
-
-FolderArrivals::FolderArrivals(const QString& folder, Told told) : m_folder(folder), m_told(std::move(told))
+FolderArrivals::FolderArrivals(const QString& folder, Told told)
+    : m_folder(folder), m_longestBelow(longestPath - QFile::encodeName(folder).size() - 1), m_told(std::move(told))
 {
     m_descriptor = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_descriptor < 0)
@@ -88,6 +56,14 @@ FolderArrivals::FolderArrivals(const QString& folder, Told told) : m_folder(fold
     m_watches.insert(m_rootWatch, QString());
     m_watchOf.insert(QString(), m_rootWatch);
     m_opened = OpenFolder::path(QFile::encodeName(folder));
+    m_listing = std::make_unique<FolderListing>(
+        m_opened.fd(),
+        FolderListing::Told{[this](const QString& path, int fd) { return watchToList(path, fd); },
+                            [this](const QString& path) { unseen(path); },
+                            [this](const QString& path, int fd, const QByteArray& name, const struct stat& st) {
+                                found(path, fd, name, st);
+                            },
+                            [this](const QString& path) { doneReading(path); }});
     m_notifier = std::make_unique<QSocketNotifier>(m_descriptor, QSocketNotifier::Read);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { drain(); });
     m_readNext = std::make_unique<QTimer>();
@@ -122,7 +98,7 @@ bool FolderArrivals::isWriting() const
                        [](const File& file) { return file.opens > 0 && !file.whole; });
 }
 
-bool FolderArrivals::isReading() const { return m_listing || !m_toRead.isEmpty(); }
+bool FolderArrivals::isReading() const { return m_listing && m_listing->isReading(); }
 
 QStringList FolderArrivals::tooDeep() const
 {
@@ -171,7 +147,7 @@ void FolderArrivals::drain()
             // room taken, show that somebody wrote. A file made here starts
             // empty; what one moved in holds was not written here.
             const auto watched = m_watches.constFind(event->wd);
-            const QString path = joined(watched == m_watches.cend() ? QString() : *watched, name);
+            const QString path = FolderListing::joined(watched == m_watches.cend() ? QString() : *watched, name);
             handle(event->wd, event->mask, event->cookie, name);
             if (event->mask & (IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE)) {
                 m_sizes.remove(path);
@@ -199,7 +175,7 @@ void FolderArrivals::appear(const QString& name)
 
 bool FolderArrivals::fits(const QString& path)
 {
-    if (QFile::encodeName(path).size() <= longestPath)
+    if (QFile::encodeName(path).size() <= m_longestBelow)
         return true;
     const auto tally = m_tallies.find(topOf(path));
     if (tally != m_tallies.end())
@@ -226,7 +202,7 @@ void FolderArrivals::handle(int watch, uint32_t mask, uint32_t cookie, const QSt
     const auto folder = m_watches.constFind(watch);
     if (folder == m_watches.cend())
         return;
-    const QString path = joined(*folder, name);
+    const QString path = FolderListing::joined(*folder, name);
     const QString top = topOf(path);
     if (folder->isEmpty() && (mask & (IN_CREATE | IN_MOVED_TO)))
         appear(name);
@@ -311,7 +287,7 @@ void FolderArrivals::place(const QString& name)
 
 bool FolderArrivals::isReadOrQueued(const QString& path) const
 {
-    if (m_queued.contains(path) || (m_listing && m_listing->path == path))
+    if (m_listing && m_listing->has(path))
         return true;
     const auto watch = m_watchOf.constFind(path);
     return watch != m_watchOf.cend() && (!m_again || m_rewatched.contains(*watch));
@@ -324,27 +300,15 @@ void FolderArrivals::toRead(const QString& path)
             return;
         ++m_tallies[topOf(path)].unread;
     }
-    m_toRead.append(path);
-    m_queued.insert(path);
+    m_listing->add(path);
     if (m_readNext && !m_readNext->isActive())
         m_readNext->start();
 }
 
 void FolderArrivals::readOn()
 {
-    QElapsedTimer spent;
-    spent.start();
-    while ((m_listing || !m_toRead.isEmpty()) && spent.nsecsElapsed() < kReadNanoseconds) {
-        if (!m_listing) {
-            const QString path = m_toRead.takeFirst();
-            m_queued.remove(path);
-            if (!startReading(path)) {
-                doneReading(path);
-                continue;
-            }
-        }
-        listSome();
-    }
+    if (m_listing)
+        m_listing->readFor(kReadNanoseconds);
     if (isReading()) {
         m_readNext->start();
     } else if (m_again) {
@@ -359,79 +323,42 @@ void FolderArrivals::readOn()
         m_told.changed();
 }
 
-bool FolderArrivals::startReading(const QString& path)
+bool FolderArrivals::watchToList(const QString& path, int fd)
 {
-    // Down from the watched folder, never through a link nor out of it.
-    OpenFolder folder = path.isEmpty() ? OpenFolder::at(m_opened.fd(), ".")
-                                       : OpenFolder::below(m_opened.fd(), QFile::encodeName(path));
-    // A folder whose changes would go unseen, or whose names could not all
-    // be read: the folder it lies in never counts as written whole.
-    const auto unseen = [&] {
-        const auto tally = path.isEmpty() ? m_tallies.end() : m_tallies.find(topOf(path));
-        if (tally != m_tallies.end())
-            ++tally->unwatched;
-    };
-    if (!folder.isOpen()) {
-        if (!isGone(folder.error()))
-            unseen();
+    const int watch = addWatch(m_descriptor, fd);
+    if (watch < 0)
         return false;
-    }
-    const int watch = addWatch(m_descriptor, folder.fd());
-    if (watch < 0) {
-        unseen();
-        return false;
-    }
     m_watches.insert(watch, path);
     m_watchOf.insert(path, watch);
     if (m_again)
         m_rewatched.insert(watch);
-    // Listed once the watch is on, so whatever is made in it after is told;
-    // through a descriptor of its own, so the listing has its own place.
-    const int own = OpenFolder::openQuietly(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* entries = own >= 0 ? ::fdopendir(own) : nullptr;
-    if (!entries) {
-        if (own >= 0)
-            ::close(own);
-        unseen();
-        return false;
-    }
-    m_listing = std::make_unique<Listing>(path, std::move(folder), entries);
     return true;
 }
 
-void FolderArrivals::listSome()
+void FolderArrivals::unseen(const QString& path)
 {
-    for (int n = 0; n < kEntriesAtATime; ++n) {
-        errno = 0;
-        const dirent* entry = ::readdir(m_listing->entries);
-        if (!entry) {
-            const int error = errno;
-            const QString path = std::exchange(m_listing, nullptr)->path;
-            if (error != 0 && !path.isEmpty())
-                ++m_tallies[topOf(path)].unwatched;
-            doneReading(path);
-            return;
-        }
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        const QByteArray encoded(entry->d_name);
-        struct stat st {};
-        if (::fstatat(m_listing->folder.fd(), encoded.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        const QString below = joined(m_listing->path, QFile::decodeName(encoded));
-        // Only a reading of everything lists the watched folder itself.
-        if (m_listing->path.isEmpty())
-            appear(below);
-        if (S_ISREG(st.st_mode)) {
-            learn(below, m_listing->folder.fd(), encoded, st);
-        } else if (S_ISDIR(st.st_mode)) {
-            if (m_listing->path.isEmpty() && !m_tallies.contains(below))
-                m_tallies.insert(below, Tally{});
-            if (!isReadOrQueued(below))
-                toRead(below);
-        }
-        m_readChanged = true;
+    // A folder whose changes would go unseen, or whose names could not all
+    // be read: the folder it lies in never counts as written whole.
+    const auto tally = path.isEmpty() ? m_tallies.end() : m_tallies.find(topOf(path));
+    if (tally != m_tallies.end())
+        ++tally->unwatched;
+}
+
+void FolderArrivals::found(const QString& path, int folder, const QByteArray& name, const struct stat& st)
+{
+    // Only a reading of everything lists the watched folder itself.
+    const bool inWatched = !path.contains(u'/');
+    if (inWatched)
+        appear(path);
+    if (S_ISREG(st.st_mode)) {
+        learn(path, folder, name, st);
+    } else if (S_ISDIR(st.st_mode)) {
+        if (inWatched && !m_tallies.contains(path))
+            m_tallies.insert(path, Tally{});
+        if (!isReadOrQueued(path))
+            toRead(path);
     }
+    m_readChanged = true;
 }
 
 void FolderArrivals::doneReading(const QString& path)
@@ -484,7 +411,7 @@ void FolderArrivals::forgetFolder(const QString& path)
     for (auto file = m_files.begin(); file != m_files.end();)
         file = file.key().startsWith(prefix) ? m_files.erase(file) : std::next(file);
     for (auto watch = m_watches.begin(); watch != m_watches.end();) {
-        if (isUnder(*watch, path)) {
+        if (FolderListing::isUnder(*watch, path)) {
             // A folder moved elsewhere is still watched by the kernel.
             ::inotify_rm_watch(m_descriptor, watch.key());
             m_watchOf.remove(*watch);
@@ -494,20 +421,7 @@ void FolderArrivals::forgetFolder(const QString& path)
         }
     }
     // What was still to be read of it is not.
-    int dropped = 0;
-    for (auto queued = m_toRead.begin(); queued != m_toRead.end();) {
-        if (isUnder(*queued, path)) {
-            m_queued.remove(*queued);
-            queued = m_toRead.erase(queued);
-            ++dropped;
-        } else {
-            ++queued;
-        }
-    }
-    if (m_listing && isUnder(m_listing->path, path)) {
-        m_listing.reset();
-        ++dropped;
-    }
+    const int dropped = m_listing ? m_listing->drop(path) : 0;
     if (path == top) {
         m_tallies.remove(path);
         return;
@@ -572,9 +486,7 @@ void FolderArrivals::readAgain()
     ++m_pass;
     m_moving.clear();
     m_rewatched = {m_rootWatch};
-    m_toRead.clear();
-    m_queued.clear();
-    m_listing.reset();
+    m_listing->clear();
     m_tallies.clear();
     toRead(QString());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Files/FolderListing.h"
 #include "Platform/Files/OpenFolder.h"
 
 #include <QByteArray>
@@ -56,10 +57,12 @@ public:
         std::function<void()> grew;
     };
 
-    // The longest path below the watched folder that is read: what the
-    // system can name in one call (PATH_MAX, with its ending zero), so as
-    // deep as any program that works by paths (a file manager) can copy. A
-    // folder that holds anything deeper never counts as written whole.
+    // The longest whole path of a file below the watched folder that is
+    // read, the watched folder's own path, a slash and the path below it
+    // counted together: what the system can name in one call (PATH_MAX,
+    // with its ending zero), so as deep as any program that works by paths
+    // (a file manager, a job that zips what came) can reach. A folder that
+    // holds anything deeper never counts as written whole.
     static constexpr int longestPath = 4095;
 
     FolderArrivals(const QString& folder, Told told);
@@ -89,7 +92,7 @@ public:
     // Whether folders that came are still to be read: until they are, what
     // they hold is not known.
     bool isReading() const;
-    // The names of the folders that hold something deeper than longestPath.
+    // The names of the folders that hold something whose whole path is longer than longestPath.
     QStringList tooDeep() const;
     // Every name that came into the folder while watched, each once.
     const QStringList& appeared() const { return m_appeared; }
@@ -121,9 +124,6 @@ private:
         bool tooDeep = false;
     };
 
-    // The folder being listed, a part at a time.
-    struct Listing;
-
     void handle(int watch, uint32_t mask, uint32_t cookie, const QString& name);
     // Puts the name among the written files, or takes it out, as its state says.
     void place(const QString& name);
@@ -139,11 +139,11 @@ private:
     void toRead(const QString& path);
     // Reads folders for a part of a frame; the rest on the next turn.
     void readOn();
-    // Opens, watches and starts listing the folder; false when it is gone,
-    // a link, or cannot be watched.
-    bool startReading(const QString& path);
-    // Looks at the next few entries of the folder being listed.
-    void listSome();
+    // What the listing tells: a folder to list is watched (false: it cannot
+    // be); one is unseen; an entry found in one; one done with.
+    bool watchToList(const QString& path, int fd);
+    void unseen(const QString& path);
+    void found(const QString& path, int folder, const QByteArray& name, const struct stat& st);
     void doneReading(const QString& path);
     // A file found by reading a folder: whole once nobody has it open to write.
     void learn(const QString& path, int folder, const QByteArray& name, const struct stat& st);
@@ -162,6 +162,8 @@ private:
     bool grewSinceSeen(const QString& name, const struct stat& now);
 
     QString m_folder;
+    // The longest path below the folder that fits within longestPath.
+    qsizetype m_longestBelow = 0;
     int m_descriptor = -1;
     // Each watch's folder, by its path below the watched one (empty: the
     // watched one), and each such path's watch.
@@ -183,10 +185,8 @@ private:
     // The folder itself, for looking at what is in it by name.
     OpenFolder m_opened;
 
-    // Folders still to be read, in the order found, and the one being listed.
-    QStringList m_toRead;
-    QSet<QString> m_queued;
-    std::unique_ptr<Listing> m_listing;
+    // Folders still to be read, and the one being listed.
+    std::unique_ptr<FolderListing> m_listing;
     std::unique_ptr<QTimer> m_readNext;
     // A reading of everything after an overflow is under way: each folder is
     // read again whether it was read before or not, and what it does not

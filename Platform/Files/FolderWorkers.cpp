@@ -1,100 +1,187 @@
 #include "Platform/Files/FolderWorkers.h"
 
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "Platform/Files/Descriptor.h"
+#include "Platform/Files/OpenFolder.h"
+#include "Platform/Files/ProcessStat.h"
 
+#include <QFile>
+
+#include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
+#include <initializer_list>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Platform {
 namespace {
 
-// Whether the path is the folder or lies in it.
+// How each program archive managers run to extract is told where to write
+// (engrampa: tar -C, 7z -o; file-roller: 7z -o; xarchiver: tar -C, 7z -o,
+// unzip -d): an option and its folder as one argument ("-oDIR"), or as the
+// argument after it ("-C DIR"). GNU tar takes each "-C" from where the one
+// before led; the others take one.
+struct Option {
+    const char* spelling;
+    bool joined;    // "-CDIR"
+    bool separate;  // "-C DIR"
+};
+struct Extractor {
+    std::initializer_list<const char*> names;
+    std::initializer_list<Option> options;
+};
+const Extractor kExtractors[] = {
+    {{"tar", "gtar", "bsdtar"}, {{"-C", true, true}, {"--directory=", true, false}, {"--directory", false, true}}},
+    {{"7z", "7za", "7zr", "7zz"}, {{"-o", true, false}}},
+    {{"unzip"}, {{"-d", true, true}}},
+};
+
+// Whether the kernel's path lies in the folder of that path, or is it.
 bool liesIn(const QByteArray& path, const QByteArray& folder)
 {
-    return path == folder || (path.startsWith(folder) && path.size() > folder.size() && path[folder.size()] == '/');
+    return !folder.isEmpty() &&
+           (path == folder || (path.size() > folder.size() && path.startsWith(folder) && path[folder.size()] == '/'));
 }
 
-// Whether an argument names the folder as where to work: the folder itself,
-// alone or after an option's letters ("-o/path", "--directory=/path").
-bool namesFolder(const QByteArray& argument, const QByteArray& folder)
+// The folders the command line tells its program to write into, in order;
+// none for a program not in the table. Options end at "--": what follows
+// are names of members.
+QList<QByteArray> foldersTold(const QList<QByteArray>& arguments)
 {
-    const QByteArray plain = argument.endsWith('/') && argument.size() > 1 ? argument.chopped(1) : argument;
-    return plain.endsWith(folder) && (plain.size() == folder.size() || plain[plain.size() - folder.size() - 1] != '/');
-}
-
-// The whole of a small file of /proc; empty when it cannot be read (the
-// process ended, or is another user's).
-QByteArray readSmall(int folder, const char* name)
-{
-    const int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (arguments.isEmpty())
         return {};
-    QByteArray bytes;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got <= 0)
-            break;
-        bytes.append(buffer, got);
+    const QByteArray program = arguments.first().mid(arguments.first().lastIndexOf('/') + 1);
+    const auto extractor = std::find_if(std::begin(kExtractors), std::end(kExtractors), [&](const Extractor& each) {
+        return std::any_of(each.names.begin(), each.names.end(), [&](const char* name) { return program == name; });
+    });
+    if (extractor == std::end(kExtractors))
+        return {};
+    QList<QByteArray> told;
+    for (qsizetype at = 1; at < arguments.size() && arguments[at] != "--"; ++at) {
+        const QByteArray& argument = arguments[at];
+        for (const Option& option : extractor->options) {
+            const qsizetype length = qsizetype(std::strlen(option.spelling));
+            if (option.separate && argument == option.spelling && at + 1 < arguments.size()) {
+                told.append(arguments[++at]);
+                break;
+            }
+            if (option.joined && argument.size() > length && argument.startsWith(option.spelling)) {
+                told.append(argument.mid(length));
+                break;
+            }
+        }
     }
-    ::close(fd);
-    return bytes;
+    return told;
 }
 
-QByteArray linkAt(int folder, const char* name)
+// The kernel's path of an open descriptor.
+QByteArray pathOf(int fd) { return Descriptor::linkAt(AT_FDCWD, Descriptor::nameOf(fd).constData()); }
+
+// Whether a folder the process was told, resolved from its working folder
+// as it resolves it (links followed), is the folder or lies in it.
+bool toldTheFolder(int process, const QByteArray& folder)
 {
-    char target[4096];
-    const ssize_t length = ::readlinkat(folder, name, target, sizeof target);
-    return length > 0 && size_t(length) < sizeof target ? QByteArray(target, length) : QByteArray();
+    const QList<QByteArray> told = foldersTold(Descriptor::readWhole(process, "cmdline").split('\0'));
+    if (told.isEmpty())
+        return false;
+    // The magic link leads to the very folder it works in, wherever that is.
+    int from = ::openat(process, "cwd", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    bool found = false;
+    for (const QByteArray& each : told) {
+        if (from < 0 || each.isEmpty())
+            break;
+        const int next = ::openat(from, each.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ::close(from);
+        from = next;
+        if (from >= 0 && liesIn(pathOf(from), folder)) {
+            found = true;
+            break;
+        }
+    }
+    if (from >= 0)
+        ::close(from);
+    return found;
+}
+
+// Whether the process has a file in the folder open to write.
+bool writesIn(int process, const QByteArray& folder)
+{
+    const OpenFolder descriptors = OpenFolder::at(process, "fd");
+    std::vector<QByteArray> names;
+    if (descriptors.names(names) != 0)
+        return false;
+    for (const QByteArray& name : names) {
+        const QByteArray path = Descriptor::linkAt(descriptors.fd(), name.constData());
+        if (path == folder || !liesIn(path, folder))
+            continue;
+        // "flags:" is the open's flags in octal.
+        const QByteArray info = Descriptor::readWhole(process, ("fdinfo/" + name).constData());
+        const qsizetype at = info.indexOf("flags:");
+        if (at < 0)
+            continue;
+        bool read = false;
+        const int flags = info.mid(at + 6, info.indexOf('\n', at) - at - 6).trimmed().toInt(&read, 8);
+        if (read && (flags & O_ACCMODE) != O_RDONLY)
+            return true;
+    }
+    return false;
+}
+
+// Every byte the process has read, from a file, a pipe or anything else.
+quint64 readBytes(int process)
+{
+    const QByteArray io = Descriptor::readWhole(process, "io");
+    const qsizetype at = io.indexOf("rchar:");
+    return at < 0 ? 0 : io.mid(at + 6, io.indexOf('\n', at) - at - 6).trimmed().toULongLong();
+}
+
+bool isNumber(const QByteArray& name)
+{
+    return !name.isEmpty() &&
+           std::all_of(name.begin(), name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 } // namespace
 
-bool FolderWorkers::any(const QString& folder)
+std::optional<FolderWorkers::Folder> FolderWorkers::madeNow(const QString& path)
 {
-    // As the folder was named, and as the system names it (a working folder
-    // is told resolved).
-    const QByteArray given = QFile::encodeName(QDir::cleanPath(folder));
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    const QByteArray resolved = canonical.isEmpty() ? given : QFile::encodeName(canonical);
-    const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (proc < 0)
-        return false;
-    DIR* processes = ::fdopendir(proc);
-    if (!processes) {
-        ::close(proc);
-        return false;
-    }
-    const QByteArray self = QByteArray::number(::getpid());
-    bool found = false;
-    while (const dirent* entry = ::readdir(processes)) {
-        if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0])) || self == entry->d_name)
-            continue;
-        const int process = ::openat(::dirfd(processes), entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (process < 0)
-            continue;
-        const QByteArray cwd = linkAt(process, "cwd");
-        found = liesIn(cwd, resolved) || liesIn(cwd, given);
-        if (!found) {
-            for (const QByteArray& argument : readSmall(process, "cmdline").split('\0')) {
-                if (!argument.isEmpty() && (namesFolder(argument, given) || namesFolder(argument, resolved))) {
-                    found = true;
-                    break;
-                }
-            }
-        }
-        ::close(process);
-        if (found)
+    const OpenFolder opened = OpenFolder::path(QFile::encodeName(path));
+    if (!opened.isOpen())
+        return std::nullopt;
+    const QByteArray resolved = pathOf(opened.fd());
+    if (resolved.isEmpty())
+        return std::nullopt;
+    return Folder{resolved, ProcessStat::tickNow(), ::geteuid(), ::getpid()};
+}
+
+QList<FolderWorkers::Worker> FolderWorkers::look(const Folder& folder, const std::atomic_bool& stop)
+{
+    QList<Worker> workers;
+    const OpenFolder proc = OpenFolder::path("/proc");
+    // Whatever could be listed is looked at.
+    std::vector<QByteArray> names;
+    proc.names(names);
+    const QByteArray self = QByteArray::number(folder.self);
+    for (const QByteArray& name : names) {
+        if (stop.load(std::memory_order_relaxed))
             break;
+        if (!isNumber(name) || name == self)
+            continue;
+        // Most processes started before the folder was made: one small read each.
+        const std::optional<ProcessStat> stat = ProcessStat::of(proc.fd(), name);
+        if (!stat || stat->state == 'Z' || stat->state == 'X' || stat->startTick < folder.madeTick)
+            continue;
+        const OpenFolder process = OpenFolder::at(proc.fd(), name);
+        if (!process.isOpen() || process.seen().st_uid != folder.user)
+            continue;
+        if (!liesIn(Descriptor::linkAt(process.fd(), "cwd"), folder.path) && !toldTheFolder(process.fd(), folder.path) &&
+            !writesIn(process.fd(), folder.path))
+            continue;
+        workers.append({name.toLongLong(), stat->startTick, readBytes(process.fd()), stat->processorTicks});
     }
-    ::closedir(processes);
-    return found;
+    return workers;
 }
 
 } // namespace Platform

@@ -1,20 +1,62 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <atomic>
+#include <optional>
+#include <sys/types.h>
 
 namespace Platform {
 
-// Whether a program is at work in a folder: a process whose working folder
-// lies in it, or that was told the folder on its command line as where to
-// work (tar's "-C FOLDER", 7-Zip's "-oFOLDER", "--directory=FOLDER"). An
-// archive manager extracts the members dragged out of it by running such a
-// program until every one is out, and the program writes nothing for as
-// long as it decodes a member between two it was asked for: while it runs,
-// the set it writes is not finished, however quiet the folder. A process
-// that only names a file inside the folder (a reader, a thumbnailer) is none.
+// Which programs are at work for one drop in the folder that receives it,
+// and how far each has got. An archive manager extracts the members dragged
+// out of it by running a program (tar, 7-Zip, unzip) until every one is
+// out, and that program writes nothing for as long as it decodes a member
+// between two it was asked for: while it runs, the set is not finished,
+// however quiet the folder.
+//
+// A process counts only when it can be at work for this drop: it is this
+// user's, and it started once the folder was made (the folder is fresh and
+// private, so no program knew its name before; one started in the same
+// clock tick is counted, rather than an extractor missed). Of those, one
+// counts that writes into the folder, as the kernel resolves it:
+//  - it has a file in the folder, at any depth, open to write (every
+//    extractor holds the member it writes);
+//  - it was told the folder, or a folder in it, as where to write, in the
+//    way its kind of program is told (tar's "-C DIR", 7-Zip's "-oDIR",
+//    unzip's "-d DIR"), resolved from its own working folder, so a relative
+//    path, a link or "./" lead where they lead for it;
+//  - its working folder lies in the folder (bsdtar goes there for its
+//    "-C"; an extractor may be started there).
+// A program that names the folder as something to read ("ls -R FOLDER"),
+// names another path that ends the same, or was at work there before the
+// folder was made (a shell, an editor) is none.
 struct FolderWorkers {
-    // Looks at every process this user may look at, now.
-    [[nodiscard]] static bool any(const QString& folder);
+    // What a look needs of the receiving folder.
+    struct Folder {
+        QByteArray path;        // as the kernel names it, links resolved
+        quint64 madeTick = 0;   // when it was made, on the boot clock (ProcessStat)
+        uid_t user = 0;
+        pid_t self = 0;         // this program, never at work for a drop it receives
+    };
+    // A process at work, and how far it has got: reading its archive (or
+    // what a decompressor hands it), or computing.
+    struct Worker {
+        qint64 pid = 0;
+        quint64 startTick = 0;
+        quint64 readBytes = 0;       // every byte it has read so far ("rchar")
+        quint64 processorTicks = 0;  // in user and kernel mode
+    };
+
+    // The folder at the path, made (or first watched) now; none when it
+    // cannot be opened.
+    static std::optional<Folder> madeNow(const QString& path);
+    // Every process at work in the folder now. Reads /proc: a process ended
+    // in the meantime is none. `stop` ends the look early (with what it has
+    // found so far).
+    static QList<Worker> look(const Folder& folder, const std::atomic_bool& stop);
 };
 
 } // namespace Platform

@@ -2,9 +2,11 @@
 
 #include <atomic>
 
+#include "Platform/Files/Descriptor.h"
 #include "Platform/Files/Leftover.h"
 #include "Platform/Files/NoReplace.h"
 #include "Platform/Files/Paths.h"
+#include "Platform/Files/ProcessStat.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,25 +38,14 @@ struct RunId {
     QByteArray boot;
 };
 
-QByteArray readSmall(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.read(4096).trimmed() : QByteArray();
-}
-
-// Field 22 of /proc/<pid>/stat: the start time in clock ticks since boot.
-// The command name (field 2) may hold spaces, so fields count from its ')'.
+// When the process started, as text: a process id used again later starts later.
 QByteArray startOf(qint64 pid)
 {
-    const QByteArray stat = readSmall(QStringLiteral("/proc/%1/stat").arg(pid));
-    const qsizetype close = stat.lastIndexOf(')');
-    if (close < 0)
-        return {};
-    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-    return fields.size() > 19 ? fields[19] : QByteArray();
+    const std::optional<ProcessStat> stat = ProcessStat::of(AT_FDCWD, "/proc/" + QByteArray::number(pid));
+    return stat ? QByteArray::number(stat->startTick) : QByteArray();
 }
 
-QByteArray bootId() { return readSmall(QStringLiteral("/proc/sys/kernel/random/boot_id")); }
+QByteArray bootId() { return Descriptor::readWhole(AT_FDCWD, "/proc/sys/kernel/random/boot_id").trimmed(); }
 
 RunId thisRun()
 {

@@ -196,12 +196,7 @@ bool readsAsItGoes(const QString& loader)
 // as one, never from a file that says it is a picture of another kind.
 bool namedSvg(int descriptor)
 {
-    char name[4096];
-    const QByteArray link = Descriptor::nameOf(descriptor);
-    const ssize_t length = ::readlink(link.constData(), name, sizeof name);
-    if (length <= 0 || size_t(length) >= sizeof name)
-        return false;
-    return QByteArray(name, length).toLower().endsWith(".svg");
+    return Descriptor::linkAt(AT_FDCWD, Descriptor::nameOf(descriptor).constData()).toLower().endsWith(".svg");
 }
 
 // The BMP header of the file (see BmpFile), from its first bytes.

@@ -110,7 +110,8 @@ void DirectSaveExchange::start()
 
     // Watched before the source hears where to write, so every write there
     // is seen. Bytes the source writes there are headway, as bytes it hands
-    // over are: a large file takes a while to extract.
+    // over are: a large file takes a while to extract; and so is what the
+    // program it runs to extract reads and computes.
     m_folder = std::make_unique<DirectSaveFolder>(
         m_ask.folder, m_ask.scheduler,
         DirectSaveFolder::Told{[this](const QList<QUrl>& files, const QString& why) {
@@ -119,7 +120,7 @@ void DirectSaveExchange::start()
                                    else
                                        fail(why);
                                },
-                               [this] { grewInFolder(); }});
+                               [this] { madeHeadwayInFolder(); }});
 
     m_requestor = xcb_generate_id(m_ask.connection);
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -311,7 +312,9 @@ void DirectSaveExchange::heard()
         m_told.headway();
 }
 
-void DirectSaveExchange::grewInFolder()
+bool DirectSaveExchange::isLooking() const { return m_folder && m_folder->isLooking(); }
+
+void DirectSaveExchange::madeHeadwayInFolder()
 {
     // What the source hands over is written there by us, and counted as it comes.
     if (m_stage != Stage::fetchingData)

@@ -37,8 +37,10 @@ namespace Platform::X11 {
 // the source has stopped. Bytes handed over, in pieces or in one property
 // however big, are read a part at a time across turns of the event loop and
 // written off this thread as they come. The time limit counts from the ask
-// or from the last bytes the source made: handed over, or written into the
-// folder (a file there grew); nothing else in the folder moves it, and no
+// or from the source's last headway: bytes handed over, or written into the
+// folder (a file there grew), or read or computed by the program it runs to
+// extract them into the folder (an extractor decoding a member between two
+// it writes, however long); nothing else in the folder moves it, and no
 // receipt lasts longer than PromiseReceiver::longestSeconds from the ask;
 // whoever asked hears of each headway. Waits on the event loop, never
 // blocking it; the reader is called once per file that came, or once with
@@ -70,7 +72,8 @@ public:
     };
     struct Told {
         PromiseReceiver::Reader reader;
-        // Each time the source hands over bytes or writes into the folder.
+        // Each time the source hands over bytes, writes into the folder, or
+        // its extractor reads or computes.
         PromiseReceiver::Headway headway;
         // The source said it saves the file once the drop has ended: the
         // drop may end now, though the file is still coming.
@@ -98,6 +101,9 @@ public:
     // being read (a part at a time, across turns of the event loop): until
     // they are, the receipt has not taken in what came.
     bool isReadingFolder() const { return m_folder && m_folder->isReading(); }
+    // Whether the programs at work in the receiving folder are being looked
+    // at: what the look finds may end the receipt, or be headway.
+    bool isLooking() const;
     // Ends a receipt still under way: the reader hears why (stopped() unless
     // told), and whatever came into the folder during it is removed, the
     // folder too once empty.
@@ -125,8 +131,8 @@ private:
     void writeHandedOver();
     void saved();
     void heard();
-    // A file in the folder grew: the source wrote bytes there.
-    void grewInFolder();
+    // A file in the folder grew, or the program extracting into it read or computed.
+    void madeHeadwayInFolder();
     void armLimit(double seconds);
     void limitPassed();
     void fail(const QString& why);

@@ -2,7 +2,7 @@
 
 #include "Platform/Files/FileCopy.h"
 #include "Platform/Files/FolderArrivals.h"
-#include "Platform/Files/FolderWorkers.h"
+#include "Platform/Files/FolderWorkersWatch.h"
 #include "Platform/Files/Leftover.h"
 #include "Platform/Files/OpenFolder.h"
 
@@ -128,17 +128,27 @@ QString partWords()
     return QStringLiteral("Only part of the files came: the program did not finish saving them in time.");
 }
 
+QString stalledWords()
+{
+    return QStringLiteral("The program extracting the files stopped making progress: it read nothing and did no work "
+                          "for a long while (it may be waiting for an answer, or for a disk or share that stopped), "
+                          "so none of its files were taken.");
+}
+
 } // namespace
 
 DirectSaveFolder::DirectSaveFolder(const QString& folder, Scheduler* scheduler, Told told)
     : m_folder(folder), m_scheduler(scheduler), m_told(std::move(told))
 {
     m_arrivals = std::make_unique<FolderArrivals>(m_folder, FolderArrivals::Told{[this] { changed(); }, [this] {
-                                                      if (!m_over && m_told.grew)
-                                                          m_told.grew();
+                                                      if (!m_over && m_told.headway)
+                                                          m_told.headway();
                                                   }});
     if (!m_arrivals->isWatching())
         m_arrivals.reset();
+    // Made with the watch: a program started before it is at work for no drop of ours.
+    m_workers = std::make_unique<FolderWorkersWatch>(
+        m_folder, [this](const FolderWorkersWatch::Looked& found) { looked(found.atWork, found.headway); });
 }
 
 DirectSaveFolder::~DirectSaveFolder() { stop(); }
@@ -180,6 +190,7 @@ void DirectSaveFolder::wait()
     if (m_over || !m_arrivals)
         return;
     m_waiting = true;
+    armLook();
     if (!m_arrivals->written().isEmpty() || m_arrivals->isWriting() || m_arrivals->isReading()) {
         if (m_arrivals->overflowed())
             m_lastChange = m_scheduler->clock().seconds();
@@ -198,9 +209,10 @@ bool DirectSaveFolder::isInterim(const QString& name)
 
 bool DirectSaveFolder::isUnderWay() const
 {
-    return m_arrivals &&
-           (m_arrivals->isWriting() || m_arrivals->isReading() || FolderWorkers::any(m_folder));
+    return m_arrivals && (m_arrivals->isWriting() || m_arrivals->isReading() || m_atWork);
 }
+
+bool DirectSaveFolder::isLooking() const { return m_workers && m_workers->isLooking(); }
 
 bool DirectSaveFolder::takeFiles(const QStringList& names, Taking taking)
 {
@@ -263,6 +275,7 @@ void DirectSaveFolder::changed()
 {
     if (m_over)
         return;
+    ++m_changes;
     m_lastChange = m_scheduler->clock().seconds();
     if (!m_waiting)
         return;
@@ -308,12 +321,20 @@ void DirectSaveFolder::settled()
         end({}, tooDeepWords());
         return;
     }
-    // The program that writes the set is still at work for it (an extractor
-    // decoding a member it skips, however long it writes nothing): looked
-    // at again a moment later.
-    if (FolderWorkers::any(m_folder)) {
-        if (m_settle == 0)
-            armSettle(settleSeconds);
+    // Nothing there yet: the next change starts the wait again.
+    if (m_arrivals->written().isEmpty())
+        return;
+    // The program that writes the set may still be at work for it (an
+    // extractor decoding a member it skips, however long it writes
+    // nothing): only a look begun after the folder's last change tells that
+    // it is not. Else what is there waits for the next look, before any of
+    // it is walked.
+    const bool fresh = m_lastLook && *m_lastLook == m_changes;
+    if (!fresh || m_atWork) {
+        m_choiceWaits = true;
+        // One found at work is looked at again on the round once a second.
+        if (!fresh)
+            lookNow();
         return;
     }
     if (takeFiles(m_arrivals->written(), Taking::finished))
@@ -324,11 +345,44 @@ void DirectSaveFolder::settled()
         return;
     // What is there (a hidden or partial name, an empty file) may yet be
     // renamed or written: it is taken only once the folder has stayed quiet
-    // far longer. Nothing there at all: the next change starts the wait again.
+    // far longer.
     if (quiet >= doubtSeconds)
         takeFiles(m_arrivals->written(), Taking::whatever);
-    else if (!m_arrivals->written().isEmpty() && m_settle == 0)
+    else if (m_settle == 0)
         armSettle(Scheduler::leftOf(doubtSeconds, quiet));
+}
+
+void DirectSaveFolder::armLook()
+{
+    if (m_look != 0 || m_over)
+        return;
+    m_look = m_scheduler->after(settleSeconds, [this] {
+        m_look = 0;
+        lookNow();
+        armLook();
+    });
+}
+
+void DirectSaveFolder::lookNow()
+{
+    if (m_over || !m_workers || m_workers->isLooking())
+        return;
+    m_lookBegun = m_changes;
+    m_workers->look();
+}
+
+void DirectSaveFolder::looked(bool atWork, bool headway)
+{
+    if (m_over)
+        return;
+    m_atWork = atWork;
+    m_lastLook = m_lookBegun;
+    if (headway && m_told.headway)
+        m_told.headway();
+    if (m_over || !std::exchange(m_choiceWaits, false))
+        return;
+    // The choice is made again, on what the folder holds now.
+    settled();
 }
 
 void DirectSaveFolder::limitPassed()
@@ -342,6 +396,8 @@ void DirectSaveFolder::limitPassed()
         return;
     if (m_arrivals && !m_arrivals->tooDeep().isEmpty())
         end({}, tooDeepWords());
+    else if (m_arrivals && m_atWork)
+        end({}, stalledWords());
     else if (m_arrivals && !m_arrivals->written().isEmpty() && isUnderWay())
         end({}, partWords());
     else if (!m_arrivals || !takeFiles(m_arrivals->written(), Taking::whatever))
@@ -362,6 +418,10 @@ void DirectSaveFolder::stop()
     if (m_settle != 0) {
         m_scheduler->cancel(m_settle);
         m_settle = 0;
+    }
+    if (m_look != 0) {
+        m_scheduler->cancel(m_look);
+        m_look = 0;
     }
 }
 

@@ -9,9 +9,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Platform {
 class FolderArrivals;
+class FolderWorkersWatch;
 }
 
 namespace Platform::X11 {
@@ -29,25 +31,31 @@ namespace Platform::X11 {
 // once it has been written whole (closed after writing, and not written to
 // since, or found by reading with nobody having it open to write), and a
 // folder (one dragged out of an archive) once it holds files and every one
-// has; a folder with no file in it never counts, nor one nested deeper than
-// a path can name, which is refused in words that say so. The files are
-// taken only once the source has stopped writing: nothing is being written
-// there, nothing has been for a moment (settleSeconds), every folder that
-// came has been read, and no program told the folder as where to work (an
-// extractor such as tar or 7-Zip, which writes nothing for as long as it
-// decodes a member between two it was asked for) is still at work in it. A
-// temporary file renamed to the real name is taken under that name, and a
-// file made empty and written after only once written. A hidden or partial
-// name, an empty file, or a file open (to read, or to write again: the
-// kernel tells which only at its close) may yet be renamed or written: it is
-// taken only when nothing has been written in the folder for far longer
+// has; a folder with no file in it never counts, nor one whose files lie
+// past the longest path the system can name, which is refused in words
+// that say so. The files are taken only once the source has stopped
+// writing: nothing is being written there, nothing has been for a moment
+// (settleSeconds), every folder that came has been read, and no program at
+// work for the drop in the folder (FolderWorkers: an extractor such as tar
+// or 7-Zip, which writes nothing for as long as it decodes a member between
+// two it was asked for) runs there any more, as a look begun after the
+// folder's last change shows. While the receipt waits, those programs are
+// looked at once a second, off the event loop; one that read or computed
+// since the look before made headway, as a file that grew did. A temporary
+// file renamed to the real name is taken under that name, and a file made
+// empty and written after only once written. A hidden or partial name, an
+// empty file, or a file open (to read, or to write again: the kernel tells
+// which only at its close) may yet be renamed or written: it is taken only
+// when nothing has been written in the folder for far longer
 // (doubtSeconds), or at the limit, and only when nothing else is there.
 // Whoever merely reads a file there (a scanner, an indexer, the source
 // reading back what it wrote) changes nothing. When more happens in the
 // folder than the kernel can tell, what the folder holds is read from it
 // instead, and taken only once nothing has been written in it for a moment:
 // all of what the source saved, never part of it. At the limit, what is
-// there is taken, unless part of the set is still coming: then none of it.
+// there is taken, unless part of the set is still coming: then none of it,
+// in words that say whether the program extracting it stopped making
+// progress.
 class DirectSaveFolder {
 public:
     // How long the folder stays quiet before what a source wrote after its
@@ -66,8 +74,9 @@ public:
     struct Told {
         // Once: the files the source saved, or why none is handed over.
         std::function<void(const QList<QUrl>& files, const QString& why)> ended;
-        // A file in the folder grew: the source wrote bytes there.
-        std::function<void()> grew;
+        // The source made headway: a file in the folder grew, or a program
+        // at work for the drop there read or computed.
+        std::function<void()> headway;
     };
 
     // Watches the folder from now on, so every write there is seen.
@@ -89,6 +98,9 @@ public:
     // Whether folders that came are still being read: until they are, the
     // quiet wait does not end.
     bool isReading() const;
+    // Whether a look at the programs at work in the folder is under way:
+    // what it finds may end the wait.
+    bool isLooking() const;
     // No more is taken; waits stop.
     void stop();
     // Whatever came into the folder is removed, the folder too once empty.
@@ -110,17 +122,30 @@ private:
     void changed();
     void armSettle(double seconds);
     void settled();
+    // The programs at work are looked at once a second while the receipt
+    // waits, and at once when a choice waits for a look begun after the
+    // folder's last change.
+    void armLook();
+    void lookNow();
+    void looked(bool atWork, bool headway);
     void end(const QList<QUrl>& files, const QString& why);
 
     QString m_folder;
     Scheduler* m_scheduler;
     Told m_told;
     std::unique_ptr<FolderArrivals> m_arrivals;
+    std::unique_ptr<FolderWorkersWatch> m_workers;
     bool m_waiting = false;
     bool m_over = false;
     Scheduler::Ticket m_settle = 0;
     double m_settleDue = 0;   // when the settle timer runs, on the scheduler's clock
     double m_lastChange = 0;  // the last write in the folder, on the scheduler's clock
+    quint64 m_changes = 0;    // writes in the folder heard of so far
+    Scheduler::Ticket m_look = 0;
+    quint64 m_lookBegun = 0;    // m_changes when the look under way began
+    std::optional<quint64> m_lastLook;  // and when the last look that ended began
+    bool m_atWork = false;      // what the last look that ended found
+    bool m_choiceWaits = false; // a choice waits for a look begun after the folder's last change
 };
 
 } // namespace Platform::X11

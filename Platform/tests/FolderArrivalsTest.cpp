@@ -648,3 +648,28 @@ TEST(FolderArrivals, ADeepFolderIsReadAPartAtATimeAndOneTooDeepToNameNeverCounts
     EXPECT_TRUE(Platform::Leftover::remove(watched.folder.filePath(QStringLiteral("deep"))));
     EXPECT_TRUE(Platform::Leftover::remove(watched.folder.filePath(QStringLiteral("deeper"))));
 }
+
+// What came is named by whole paths by whoever takes it on (a job zips it,
+// a file manager copies it), so the longest path counts the watched folder's
+// own path too: a folder whose file lies within 4,095 bytes below the
+// watched folder, but past them with its path counted, never counts, and
+// says so; one a level less deep counts.
+TEST(FolderArrivals, AFolderWhoseFileLiesPastTheLongestPathWithTheWatchedFoldersOwnNeverCounts)
+{
+    WatchedFolder watched;
+    ASSERT_TRUE(watched.isWatching());
+    // "fits/d/…/d/bottom.txt": 15 bytes and 2 a level, after the folder's path and a slash.
+    const qsizetype own = QFile::encodeName(watched.dir.path()).size() + 1;
+    const int fitting = int((FolderArrivals::longestPath - own - 15) / 2);
+    ASSERT_LE(15 + 2 * (fitting + 1), FolderArrivals::longestPath) << "the folder's path is too short to tell";
+    std::printf("%d levels: %lld bytes in all; %d levels: %lld bytes in all, %d below the folder\n", fitting,
+                static_cast<long long>(own + 15 + 2 * fitting), fitting + 1,
+                static_cast<long long>(own + 15 + 2 * (fitting + 1)), 15 + 2 * (fitting + 1));
+    ASSERT_TRUE(makeChain(watched.dir.path(), QStringLiteral("fits"), fitting));
+    ASSERT_TRUE(makeChain(watched.dir.path(), QStringLiteral("over"), fitting + 1));
+    drainAll(watched.arrivals);
+    EXPECT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("fits")});
+    EXPECT_EQ(watched.arrivals.tooDeep(), QStringList{QStringLiteral("over")});
+    EXPECT_TRUE(Platform::Leftover::remove(watched.folder.filePath(QStringLiteral("fits"))));
+    EXPECT_TRUE(Platform::Leftover::remove(watched.folder.filePath(QStringLiteral("over"))));
+}

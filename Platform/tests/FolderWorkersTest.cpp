@@ -1,78 +1,203 @@
-// Whether a program is at work in a folder: one whose working folder lies in
-// it, or that was told the folder as where to work, while it runs; never
-// one that only names a file inside it, nor a folder whose name begins the
-// same.
+// Which programs are at work for a drop in the folder that receives it: a
+// real extractor (tar, bsdtar, 7-Zip, unzip), waiting on an archive that
+// never comes (a named pipe), counts while it runs when it was told the
+// folder or a folder in it as where to write, however the path is spelt from
+// its own working folder (relative, through a link, with "./"), or works in
+// the folder, or has a file there open to write; never one that names the
+// folder as something to read, names another path that ends the same, or
+// was at work there before the folder was made.
 #include "Platform/Files/FolderWorkers.h"
+#include "Platform/Files/ProcessStat.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Platform::FolderWorkers;
 
 namespace {
 
-// A shell that prints "up" and waits for a line, with the arguments after
-// its script, in the working folder given.
-class Waiting {
+// Waits for another program's state, as long as a busy machine needs.
+bool waitUntil(const std::function<bool()>& state)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!state()) {
+        if (waited.elapsed() > 60000)
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// The program a running process is now (its command line's first word, the
+// last one it was started as): a launcher script ends as the program it runs.
+QByteArray programOf(qint64 pid)
+{
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!cmdline.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray first = cmdline.readAll().split('\0').first();
+    return first.mid(first.lastIndexOf('/') + 1);
+}
+
+// A real program started in a working folder, once it has become the
+// program named (a script such as 7-Zip's launcher runs on into it); ended
+// when it goes.
+class Running {
 public:
-    bool start(const QStringList& arguments, const QString& workingFolder)
+    bool start(const QString& program, const QStringList& arguments, const QString& workingFolder,
+               const QByteArray& becomes)
     {
         m_process.setWorkingDirectory(workingFolder);
-        m_process.start(QStringLiteral("/bin/sh"),
-                        QStringList{QStringLiteral("-c"), QStringLiteral("echo up; read line"), QStringLiteral("sh")} +
-                            arguments);
-        return m_process.waitForStarted() && m_process.waitForReadyRead() && m_process.readAll() == "up\n";
+        m_process.start(program, arguments);
+        if (!m_process.waitForStarted())
+            return false;
+        const qint64 pid = m_process.processId();
+        return waitUntil([&] { return programOf(pid) == becomes || m_process.state() == QProcess::NotRunning; }) &&
+               m_process.state() == QProcess::Running;
     }
+    qint64 pid() const { return m_process.processId(); }
     bool end()
     {
-        m_process.write("\n");
+        m_process.kill();
         return m_process.waitForFinished();
     }
-    ~Waiting()
+    ~Running()
     {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
+        if (m_process.state() != QProcess::NotRunning)
+            end();
     }
 
 private:
     QProcess m_process;
 };
 
+bool atWork(const FolderWorkers::Folder& folder, qint64 pid)
+{
+    const std::atomic_bool stop{false};
+    const QList<FolderWorkers::Worker> workers = FolderWorkers::look(folder, stop);
+    return std::any_of(workers.begin(), workers.end(), [&](const FolderWorkers::Worker& each) { return each.pid == pid; });
+}
+
+// The start of a process, in boot clock ticks.
+quint64 startOf(qint64 pid)
+{
+    const auto stat = Platform::ProcessStat::of(AT_FDCWD, "/proc/" + QByteArray::number(pid));
+    return stat ? stat->startTick : 0;
+}
+
 } // namespace
 
-TEST(FolderWorkers, AProgramToldTheFolderOrWorkingInItIsAtWorkThereWhileItRuns)
+TEST(FolderWorkers, AnExtractorToldTheFolderOrWritingInItIsAtWorkThereWhileItRunsNeverABystander)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir parent(dir.path());
+    const QString folder = parent.filePath(QStringLiteral("receipt"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/inner")));
+    ASSERT_TRUE(QDir().mkpath(folder + u'2'));
+    ASSERT_TRUE(QFile::link(folder, parent.filePath(QStringLiteral("link"))));
+    const QString member = folder + QStringLiteral("/inner/member.bin");
+    ASSERT_TRUE(QFile(member).open(QIODevice::WriteOnly));
+    // The archive every extractor waits on: nobody ever writes it.
+    const QString archive = parent.filePath(QStringLiteral("archive"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(archive).constData(), 0600), 0);
+    for (const char* program : {"tar", "bsdtar", "7z", "unzip"})
+        ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty()) << program;
+
+    struct Case {
+        const char* name;
+        QString program;
+        QStringList arguments;
+        QString workingFolder;
+        QByteArray becomes;  // the program it runs as
+        bool atWork;
+    };
+    const QString tar = QStringLiteral("tar");
+    const QString sh = QStringLiteral("/bin/sh");
+    const QString x = QStringLiteral("-xf");
+    const Case cases[] = {
+        {"tar told it as where to extract (-C F)", tar, {x, archive, QStringLiteral("-C"), folder}, parent.path(), "tar", true},
+        {"tar told it joined (-CF)", tar, {x, archive, QStringLiteral("-C") + folder}, parent.path(), "tar", true},
+        {"tar told it as an option's value", tar, {x, archive, QStringLiteral("--directory=") + folder}, parent.path(), "tar", true},
+        {"tar told it relative, from its parent (-C ./N)", tar, {QStringLiteral("-C"), QStringLiteral("./receipt"), x, archive}, parent.path(), "tar", true},
+        {"tar told it relative, from its parent (-C N)", tar, {x, archive, QStringLiteral("-C"), QStringLiteral("receipt")}, parent.path(), "tar", true},
+        {"tar told it through a link", tar, {x, archive, QStringLiteral("-C"), parent.filePath(QStringLiteral("link"))}, parent.path(), "tar", true},
+        {"tar told it spelt F/./", tar, {x, archive, QStringLiteral("-C"), folder + QStringLiteral("/./")}, parent.path(), "tar", true},
+        {"tar told a folder inside it, step by step (-C F -C inner)", tar, {x, archive, QStringLiteral("-C"), folder, QStringLiteral("-C"), QStringLiteral("inner")}, parent.path(), "tar", true},
+        {"bsdtar told it (-C F)", QStringLiteral("bsdtar"), {x, archive, QStringLiteral("-C"), folder}, parent.path(), "bsdtar", true},
+        {"7-Zip told it (-oF)", QStringLiteral("7z"), {QStringLiteral("x"), QStringLiteral("-o") + folder, archive}, parent.path(), "7z", true},
+        {"unzip told it (-d F)", QStringLiteral("unzip"), {QStringLiteral("-d"), folder, archive}, parent.path(), "unzip", true},
+        {"an extractor working in a folder inside it", tar, {x, archive}, folder + QStringLiteral("/inner"), "tar", true},
+        {"a program with a file in it open to write", sh, {QStringLiteral("-c"), QStringLiteral("exec 3>>\"$1\"; exec tail -f \"$2\""), QStringLiteral("sh"), member, archive}, parent.path(), "tail", true},
+        {"a program with a file in it open to read", sh, {QStringLiteral("-c"), QStringLiteral("exec 3<\"$1\"; exec tail -f \"$2\""), QStringLiteral("sh"), member, archive}, parent.path(), "tail", false},
+        {"tar naming it as what to archive (-cf A F)", tar, {QStringLiteral("-cf"), archive, QStringLiteral("receipt")}, parent.path(), "tar", false},
+        {"tar naming it as what to archive, by its whole path", tar, {QStringLiteral("-cf"), archive, folder}, parent.path(), "tar", false},
+        {"tar told another path that ends the same (/xF)", tar, {x, archive, QStringLiteral("-C"), QStringLiteral("/x") + folder}, parent.path(), "tar", false},
+        {"tar told a folder beside it whose name begins the same", tar, {x, archive, QStringLiteral("-C"), folder + u'2'}, parent.path(), "tar", false},
+        {"tar working beside it", tar, {x, archive}, folder + u'2', "tar", false},
+        {"another kind of program given -C F", sh, {QStringLiteral("-c"), QStringLiteral("read line"), QStringLiteral("sh"), QStringLiteral("-C"), folder}, parent.path(), "sh", false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const std::optional<FolderWorkers::Folder> made = FolderWorkers::madeNow(folder);
+        ASSERT_TRUE(made);
+        Running program;
+        ASSERT_TRUE(program.start(each.program, each.arguments, each.workingFolder, each.becomes));
+        EXPECT_EQ(atWork(*made, program.pid()), each.atWork);
+        const qint64 pid = program.pid();
+        ASSERT_TRUE(program.end());
+        EXPECT_FALSE(atWork(*made, pid)) << "still at work once it ended";
+    }
+}
+
+// A program already at work in the folder, or told it, when the folder is
+// made (as a shell left there, or a sleep) is at work for no drop received
+// there; one started a moment later is.
+TEST(FolderWorkers, AProgramStartedBeforeTheFolderWasMadeIsAtWorkForNoDrop)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = QDir(dir.path()).filePath(QStringLiteral("receipt"));
-    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/inner")));
-    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("2")));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString archive = QDir(dir.path()).filePath(QStringLiteral("archive"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(archive).constData(), 0600), 0);
     struct Case {
         const char* name;
+        QString program;
         QStringList arguments;
         QString workingFolder;
-        bool atWork;
+        QByteArray becomes;
     };
     const Case cases[] = {
-        {"told it as where to extract (tar -C)", {QStringLiteral("-C"), folder}, dir.path(), true},
-        {"told it after an option's letters (7z -o)", {QStringLiteral("-o") + folder + u'/'}, dir.path(), true},
-        {"told it as an option's value", {QStringLiteral("--directory=") + folder}, dir.path(), true},
-        {"working in a folder inside it", {}, folder + QStringLiteral("/inner"), true},
-        {"naming a file inside it", {folder + QStringLiteral("/report.pdf")}, dir.path(), false},
-        {"naming a folder beside it whose name begins the same", {folder + u'2'}, dir.path(), false},
-        {"working beside it", {}, folder + u'2', false},
+        {"a sleep working in it", QStringLiteral("sleep"), {QStringLiteral("600")}, folder, "sleep"},
+        {"tar working in it", QStringLiteral("tar"), {QStringLiteral("-xf"), archive}, folder, "tar"},
+        {"tar told it (-C F)", QStringLiteral("tar"), {QStringLiteral("-xf"), archive, QStringLiteral("-C"), folder}, dir.path(), "tar"},
     };
-    EXPECT_FALSE(FolderWorkers::any(folder)) << "at work before anything ran";
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        Waiting program;
-        ASSERT_TRUE(program.start(each.arguments, each.workingFolder));
-        EXPECT_EQ(FolderWorkers::any(folder), each.atWork);
-        ASSERT_TRUE(program.end());
-        EXPECT_FALSE(FolderWorkers::any(folder)) << "still at work once it ended";
+        Running before;
+        ASSERT_TRUE(before.start(each.program, each.arguments, each.workingFolder, each.becomes));
+        // The folder is made once the clock has left the tick it started in.
+        const quint64 started = startOf(before.pid());
+        ASSERT_GT(started, 0u);
+        ASSERT_TRUE(waitUntil([&] { return Platform::ProcessStat::tickNow() > started; }));
+        const std::optional<FolderWorkers::Folder> made = FolderWorkers::madeNow(folder);
+        ASSERT_TRUE(made);
+        EXPECT_FALSE(atWork(*made, before.pid())) << "started before the folder was made";
+        Running after;
+        ASSERT_TRUE(after.start(each.program, each.arguments, each.workingFolder, each.becomes));
+        EXPECT_TRUE(atWork(*made, after.pid())) << "started after the folder was made";
     }
 }

@@ -3,92 +3,8 @@
 // offers direct save ("XdndDirectSave0") with the proposed name on its
 // window. When the drop target asks, it answers as its command line says:
 //   kesp_test_direct_save_source NAME ANSWER FILE [OPTION...]
-//   NAME    the proposed file name
-//   ANSWER  S: writes FILE's bytes where the target said, then says "S";
-//           L: says "S" at once and writes FILE's bytes, under FILE's own
-//           name, into the folder the target named only once the target
-//           says the drop is done and taken (as archive managers extract);
-//           A: says "S" at once and, once the target says the drop is done
-//           and taken, saves FILE's bytes atomically where the target said,
-//           as GLib's g_file_set_contents does: writes a hidden temporary
-//           (".NAME.XYZ123" beside it), closes it and renames it to NAME;
-//           P: the same as A with a partial name ("NAME.part") in place
-//           of the hidden one, as download managers do;
-//           Z: says "S" at once and, once the drop is done and taken, makes
-//           the file empty where the target said, closes it, then opens it
-//           again and writes FILE's bytes;
-//           W: says "S" at once and, once the drop is done and taken, writes
-//           the first half of FILE's bytes where the target said, closes
-//           the file and opens it again to write, then writes the rest;
-//           T: says "S" at once, then writes FILE's bytes where the
-//           target said (with set=N, the set) while the drop still waits,
-//           as a source whose answer comes before its writes; with gated,
-//           the second half of the set waits for a test's word;
-//           G: says "S" at once, then writes FILE's bytes (bytes=N: that
-//           many) where the target said a piece at a time (piece=N), the
-//           file kept open between pieces: the first at once, each next one
-//           when a test lets it (gated) or pause=MS after the one before, as
-//           a large member extracted onto a slow disk;
-//           U: the same as G, but says "S" only once the file is written
-//           and closed, as an archive manager that extracts first;
-//           O: says "S" at once and, once the drop is done and taken,
-//           opens a file where the target said (with in=NAME, inside a
-//           folder NAME it makes there first, as an extractor makes a
-//           folder and opens its first file at once), writes nothing (with
-//           half, the first half of FILE's bytes), prints "opened <path>",
-//           and writes the rest and closes it only when a test lets it
-//           (gated), printing "wrote <path>";
-//           X: says "S" at once and, once the drop is done and taken, runs
-//           FILE as a shell script given the folder the target named, as
-//           an archive manager runs its extractor (tar, 7z) into it; what
-//           the script prints is printed, then "extracted <status>";
-//           H: links FILE itself in where the target said, then says "S";
-//           F: says "F"; E: says "E" and hands FILE's bytes over as
-//           application/octet-stream; none: never answers
-//   OPTION  uri: also offers FILE as text/uri-list (a drag of a plain file too)
-//           web: also offers FILE's bytes as image/png and a web address as
-//                text/uri-list, as a browser does for a picture on a page;
-//                with four types, the drag's types are only on its window's
-//                "XdndTypeList"
-//           late: answers a question for its targets ("TARGETS") only once
-//                it has dropped, as a busy program may
-//           own: takes the drag's selection at once, without a drag, for a
-//                test that asks it directly
-//           bytes=N: hands over N bytes, FILE's repeated, instead of FILE's
-//           piece=N: hands bytes over in pieces of at most N (INCR) when
-//                there are more; 256 KiB unless told
-//           whole: hands all the bytes over in one property however many,
-//                built by appending pieces of at most N, as some programs do
-//           gated: puts each piece of bytes up only when a test lets it (a
-//                "_KESP_TEST_NEXT" client message to its window); the empty
-//                piece that ends them goes when the target took the last.
-//                With A, P, Z or W, the second step of the save (the rename,
-//                the writing of the bytes) waits for such a message too;
-//                with S, the answer does, once the file is written; with
-//                T, the second half of the set; with G and U, each piece
-//                after the first
-//           pause=MS: with A, P, Z or W, the second step of the save comes
-//                MS milliseconds after the first, as from a source that
-//                syncs first or is held up on a busy machine
-//           set=N: with S, T or L, saves a set of N small files of its own
-//                ("set-00001.txt" …) into the folder the target named, in
-//                place of FILE's bytes, each written whole and closed in
-//                turn: with S before its answer, with T after it, with L
-//                once the drop is done
-//           beside=NAME: with S, also writes FILE's bytes under NAME beside
-//                the file, before its answer, as an archive manager writes
-//                every member dragged together (NAME's %XX are its bytes)
-//           in=NAME, half: with O, as told there
-//           depth=N: with L, writes FILE's bytes, under FILE's own name, at
-//                the end of a chain of N folders named "d" that it makes in
-//                the folder the target named, one inside the other (prints
-//                "wrote deep <N>")
-//           paced: moves the drag as a GTK program does (a file manager, an
-//                archive manager): the next XdndPosition goes only once the
-//                target has answered the one before (XdndStatus), and only
-//                for a move of the pointer after that answer; a move that
-//                comes while it waits is never told. It lets go (XdndDrop)
-//                only when the target's last answer took the drop
+// as DirectSaveSourceCommand.h tells; what it writes where the target said
+// is written by DirectSaveSourceWrites.
 // Its window is 240 x 240 at 100,100; a left press there and a move start
 // the drag. It prints its window ("window <id>") and "ready", then "over
 // <window>" each time the drag comes over another drop target (0: none),
@@ -105,6 +21,9 @@
 // "cancelled"; and "handled <n>" for each marker a test sends its window (a
 // "_KESP_TEST_MARKER" client message), once the server has every request it
 // made before it.
+#include "TestSupport/Live/DirectSaveSourceCommand.h"
+#include "TestSupport/Live/DirectSaveSourceWrites.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -121,29 +40,19 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <poll.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+
+using TestSupport::DirectSaveSourceCommand;
+using Writes = TestSupport::DirectSaveSourceWrites;
 
 namespace {
 
 xcb_connection_t* c = nullptr;
 xcb_window_t root = XCB_WINDOW_NONE;
 xcb_window_t window = XCB_WINDOW_NONE;
-
-std::mutex saying;
-
-void say(const QByteArray& line)
-{
-    const std::lock_guard<std::mutex> lock(saying);
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
 
 xcb_atom_t atom(const char* name)
 {
@@ -245,42 +154,6 @@ struct Transfer {
     bool active = false;
 };
 
-// The bytes from the offset on, at most count: the content repeated.
-QByteArray repeated(const QByteArray& content, qint64 offset, qint64 count)
-{
-    QByteArray bytes(qsizetype(count), Qt::Uninitialized);
-    for (qint64 i = 0; i < count; ++i)
-        bytes[qsizetype(i)] = content[qsizetype((offset + i) % content.size())];
-    return bytes;
-}
-
-// Writes the bytes at the path only when nothing is there.
-bool writeNew(const QByteArray& path, const QByteArray& bytes)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0)
-        return false;
-    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
-    return ::close(fd) == 0 && written;
-}
-
-// Writes the bytes into the file that is there, from its start.
-bool writeOver(const QByteArray& path, const QByteArray& bytes)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_TRUNC);
-    if (fd < 0)
-        return false;
-    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
-    return ::close(fd) == 0 && written;
-}
-
-// Writes the bytes where the open file is and closes it.
-bool finishOpen(int fd, const QByteArray& bytes)
-{
-    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
-    return ::close(fd) == 0 && written;
-}
-
 // The next event, waiting at most ms (-1: for ever); null when none came or
 // the connection broke.
 xcb_generic_event_t* nextEvent(int ms)
@@ -295,58 +168,6 @@ xcb_generic_event_t* nextEvent(int ms)
     return xcb_poll_for_event(c);
 }
 
-// Writes a set of small files of the count into the folder, from the first
-// one on; whether all went in.
-bool writeSet(const QString& folder, int count, int first = 1)
-{
-    for (int i = first; i <= count; ++i) {
-        const QByteArray name = QFile::encodeName(folder + QStringLiteral("/set-%1.txt").arg(i, 5, 10, QLatin1Char('0')));
-        if (!writeNew(name, "file " + QByteArray::number(i) + " of the set\n"))
-            return false;
-    }
-    say("wrote set " + QByteArray::number(count));
-    return true;
-}
-
-// Writes the bytes under the name at the end of a chain of folders "d" of
-// the depth made in the folder, through descriptors however deep; whether
-// all went in.
-bool writeDeep(const QString& folder, int depth, const QByteArray& name, const QByteArray& bytes)
-{
-    int at = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (int level = 0; level < depth && at >= 0; ++level) {
-        const int inner = ::mkdirat(at, "d", 0755) == 0 ? ::openat(at, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-        ::close(at);
-        at = inner;
-    }
-    if (at < 0)
-        return false;
-    const int fd = ::openat(at, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    ::close(at);
-    return fd >= 0 && finishOpen(fd, bytes);
-}
-
-// Runs the script with the folder as its argument, as an archive manager
-// runs its extractor, and says how it ended once it has, from a thread of
-// its own so the drag goes on meanwhile.
-void runExtractor(const QByteArray& script, const QByteArray& folder)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::execl("/bin/sh", "sh", script.constData(), folder.constData(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    if (child < 0) {
-        say("extracted -1");
-        return;
-    }
-    std::thread([child] {
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        say("extracted " + QByteArray::number(WIFEXITED(status) ? WEXITSTATUS(status) : -1));
-    }).detach();
-}
-
 qint64 nowMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -357,63 +178,27 @@ qint64 nowMs()
 
 int main(int argc, char** argv)
 {
-    if (argc < 4) {
-        std::fputs("usage: kesp_test_direct_save_source NAME S|T|G|U|L|A|P|Z|W|O|X|H|F|E|none FILE [uri|web] [late] [own] "
-                   "[bytes=N] [piece=N] [gated] [whole] [pause=MS] [set=N] [beside=NAME] [in=NAME] [half] [depth=N] [paced]\n",
-                   stderr);
+    const std::optional<DirectSaveSourceCommand> command = DirectSaveSourceCommand::parse(argc, argv);
+    if (!command)
         return 2;
-    }
-    const QByteArray name = argv[1];
-    const QByteArray answer = argv[2];
-    const QByteArray path = argv[3];
-    bool offersUri = false;
-    bool offersWebPicture = false;
-    bool targetsLate = false;
-    bool ownsAtOnce = false;
-    bool gated = false;
-    bool whole = false;
-    bool paced = false;
-    qint64 handedBytes = -1;
-    qint64 pieceSize = 256 * 1024;
-    int pauseMs = -1;
-    int setCount = 0;
-    int depth = 0;
-    bool writesHalf = false;
-    QByteArray beside;
-    QByteArray inFolder;
-    for (int i = 4; i < argc; ++i) {
-        const QByteArray option = argv[i];
-        if (option == "uri")
-            offersUri = true;
-        else if (option == "web")
-            offersWebPicture = true;
-        else if (option == "late")
-            targetsLate = true;
-        else if (option == "own")
-            ownsAtOnce = true;
-        else if (option == "gated")
-            gated = true;
-        else if (option == "whole")
-            whole = true;
-        else if (option == "paced")
-            paced = true;
-        else if (option.startsWith("bytes="))
-            handedBytes = option.mid(6).toLongLong();
-        else if (option.startsWith("piece="))
-            pieceSize = std::max<qint64>(1, option.mid(6).toLongLong());
-        else if (option.startsWith("pause="))
-            pauseMs = std::max(0, option.mid(6).toInt());
-        else if (option.startsWith("set="))
-            setCount = std::max(0, option.mid(4).toInt());
-        else if (option.startsWith("beside="))
-            beside = QByteArray::fromPercentEncoding(option.mid(7));
-        else if (option.startsWith("in="))
-            inFolder = option.mid(3);
-        else if (option == "half")
-            writesHalf = true;
-        else if (option.startsWith("depth="))
-            depth = std::max(0, option.mid(6).toInt());
-    }
+    const QByteArray& name = command->name;
+    const QByteArray& answer = command->answer;
+    const QByteArray& path = command->path;
+    const bool offersUri = command->offersUri;
+    const bool offersWebPicture = command->offersWebPicture;
+    const bool targetsLate = command->targetsLate;
+    const bool ownsAtOnce = command->ownsAtOnce;
+    const bool gated = command->gated;
+    const bool whole = command->whole;
+    const bool paced = command->paced;
+    const qint64 handedBytes = command->handedBytes;
+    const qint64 pieceSize = command->pieceSize;
+    const int pauseMs = command->pauseMs;
+    const int setCount = command->setCount;
+    const int depth = command->depth;
+    const bool writesHalf = command->writesHalf;
+    const QByteArray& beside = command->beside;
+    const QByteArray& inFolder = command->inFolder;
     QFile file(QString::fromLocal8Bit(path));
     if (!file.open(QIODevice::ReadOnly))
         return 2;
@@ -487,15 +272,15 @@ int main(int argc, char** argv)
     growPiece = [&] {
         for (;;) {
             const qint64 count = std::min(pieceSize, dataSize - grown);
-            const QByteArray piece = handedBytes >= 0 ? repeated(content, grown, count)
+            const QByteArray piece = handedBytes >= 0 ? Writes::repeated(content, grown, count)
                                                       : content.mid(qsizetype(grown), qsizetype(count));
             if (::write(growing, piece.constData(), size_t(piece.size())) != piece.size()) {
                 ::close(growing);
-                say("write failed");
+                Writes::say("write failed");
                 return;
             }
             grown += count;
-            say("grew " + QByteArray::number(grown));
+            Writes::say("grew " + QByteArray::number(grown));
             if (grown >= dataSize)
                 break;
             if (gated || pauseMs >= 0) {
@@ -507,7 +292,7 @@ int main(int argc, char** argv)
         }
         ::close(growing);
         growing = -1;
-        say("wrote " + growingPath);
+        Writes::say("wrote " + growingPath);
         if (heldAsk) {
             reply(&*heldAsk, XCB_ATOM_STRING, 8, "S", 1);
             heldAsk.reset();
@@ -531,20 +316,20 @@ int main(int argc, char** argv)
             --allowed;
         }
         transfer.taken = false;
-        const QByteArray piece = handedBytes >= 0 ? repeated(content, transfer.sent, count)
+        const QByteArray piece = handedBytes >= 0 ? Writes::repeated(content, transfer.sent, count)
                                                   : content.mid(qsizetype(transfer.sent), qsizetype(count));
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, transfer.requestor, transfer.property, transfer.type, 8,
                             uint32_t(piece.size()), piece.constData());
         xcb_flush(c);
         transfer.sent += count;
         if (count > 0) {
-            say("piece " + QByteArray::number(++transfer.pieces));
+            Writes::say("piece " + QByteArray::number(++transfer.pieces));
         } else {
             transfer.active = false;
             const uint32_t none = 0;
             xcb_change_window_attributes(c, transfer.requestor, XCB_CW_EVENT_MASK, &none);
             xcb_flush(c);
-            say("sent " + QByteArray::number(transfer.sent));
+            Writes::say("sent " + QByteArray::number(transfer.sent));
         }
     };
     for (;;) {
@@ -571,8 +356,8 @@ int main(int argc, char** argv)
                     xcb_set_selection_owner(c, window, selection, XCB_CURRENT_TIME);
                     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
                 }
-                say("window " + QByteArray::number(window));
-                say("ready");
+                Writes::say("window " + QByteArray::number(window));
+                Writes::say("ready");
             }
             break;
         case XCB_PROPERTY_NOTIFY: {
@@ -616,9 +401,9 @@ int main(int argc, char** argv)
                     message(target, leave, 0, 0, 0, 0);
                 target = under;
                 waiting = false;
-                say("over " + QByteArray::number(target));
+                Writes::say("over " + QByteArray::number(target));
                 if (accepted)
-                    say("action 0");
+                    Writes::say("action 0");
                 accepted = false;
                 if (target != XCB_WINDOW_NONE)
                     message(target, enter, (5u << 24) | (offered.size() > 3 ? 1u : 0u), offered.value(0),
@@ -643,7 +428,7 @@ int main(int argc, char** argv)
             } else {
                 if (target != XCB_WINDOW_NONE)
                     message(target, leave, 0, 0, 0, 0);
-                say("cancelled");
+                Writes::say("cancelled");
             }
             dragging = false;
             target = XCB_WINDOW_NONE;
@@ -659,11 +444,11 @@ int main(int argc, char** argv)
                 waiting = false;
                 const bool taken = (m->data.data32[1] & 1) != 0;
                 if (taken != accepted)
-                    say("action " + QByteArray::number(int(taken)));
+                    Writes::say("action " + QByteArray::number(int(taken)));
                 accepted = taken;
             } else if (m->type == marker) {
                 std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-                say("handled " + QByteArray::number(m->data.data32[0]));
+                Writes::say("handled " + QByteArray::number(m->data.data32[0]));
             } else if (m->type == next) {
                 if (secondStep) {
                     const auto step = std::move(secondStep);
@@ -676,22 +461,22 @@ int main(int argc, char** argv)
                 }
             } else if (m->type == finished) {
                 const bool taken = (m->data.data32[1] & 1) != 0;
-                say("finished " + QByteArray::number(int(taken)));
+                Writes::say("finished " + QByteArray::number(int(taken)));
                 // Like an archive manager: the file is written once the drop is over.
                 const QUrl url = QUrl::fromEncoded(askedWhere);
                 if (answer == "L" && taken && url.isLocalFile() && setCount > 0) {
-                    writeSet(QFileInfo(url.toLocalFile()).path(), setCount);
+                    Writes::writeSet(QFileInfo(url.toLocalFile()).path(), setCount);
                 } else if (answer == "L" && taken && url.isLocalFile() && depth > 0) {
-                    if (writeDeep(QFileInfo(url.toLocalFile()).path(), depth,
+                    if (Writes::writeDeep(QFileInfo(url.toLocalFile()).path(), depth,
                                   QFile::encodeName(QFileInfo(QString::fromLocal8Bit(path)).fileName()), content))
-                        say("wrote deep " + QByteArray::number(depth));
+                        Writes::say("wrote deep " + QByteArray::number(depth));
                 } else if (answer == "X" && taken && url.isLocalFile()) {
-                    runExtractor(path, QFile::encodeName(QFileInfo(url.toLocalFile()).path()));
+                    Writes::runExtractor(path, QFile::encodeName(QFileInfo(url.toLocalFile()).path()));
                 } else if (answer == "L" && taken && url.isLocalFile()) {
                     const QString into = QFileInfo(url.toLocalFile()).path() + u'/' +
                                          QFileInfo(QString::fromLocal8Bit(path)).fileName();
-                    if (writeNew(QFile::encodeName(into), content))
-                        say("wrote " + QFile::encodeName(into));
+                    if (Writes::writeNew(QFile::encodeName(into), content))
+                        Writes::say("wrote " + QFile::encodeName(into));
                 }
                 // Saves that come in two steps, the second let go by a test
                 // when gated, or coming after a pause.
@@ -701,19 +486,19 @@ int main(int argc, char** argv)
                     const QByteArray temporary = QFile::encodeName(
                         answer == "A" ? place.path() + QStringLiteral("/.") + place.fileName() + QStringLiteral(".XYZ123")
                                       : place.filePath() + QStringLiteral(".part"));
-                    if (writeNew(temporary, content)) {
-                        say("wrote " + temporary);
+                    if (Writes::writeNew(temporary, content)) {
+                        Writes::say("wrote " + temporary);
                         secondStep = [temporary, final] {
                             if (::rename(temporary.constData(), final.constData()) == 0)
-                                say("renamed " + final);
+                                Writes::say("renamed " + final);
                         };
                     }
                 } else if (answer == "Z" && taken && url.isLocalFile()) {
-                    if (writeNew(final, QByteArray())) {
-                        say("emptied " + final);
+                    if (Writes::writeNew(final, QByteArray())) {
+                        Writes::say("emptied " + final);
                         secondStep = [final, &content] {
-                            if (writeOver(final, content))
-                                say("wrote " + final);
+                            if (Writes::writeOver(final, content))
+                                Writes::say("wrote " + final);
                         };
                     }
                 } else if (answer == "O" && taken && url.isLocalFile()) {
@@ -725,21 +510,21 @@ int main(int argc, char** argv)
                                        ? ::open(opened.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)
                                        : -1;
                     if (fd >= 0 && ::write(fd, content.constData(), size_t(half)) == half) {
-                        say("opened " + opened);
+                        Writes::say("opened " + opened);
                         secondStep = [opened, fd, rest = content.mid(half)] {
-                            if (finishOpen(fd, rest))
-                                say("wrote " + opened);
+                            if (Writes::finishOpen(fd, rest))
+                                Writes::say("wrote " + opened);
                         };
                     }
                 } else if (answer == "W" && taken && url.isLocalFile()) {
                     const qsizetype half = content.size() / 2;
                     const int fd =
-                        writeNew(final, content.left(half)) ? ::open(final.constData(), O_WRONLY | O_APPEND) : -1;
+                        Writes::writeNew(final, content.left(half)) ? ::open(final.constData(), O_WRONLY | O_APPEND) : -1;
                     if (fd >= 0) {
-                        say("half " + final);
+                        Writes::say("half " + final);
                         secondStep = [final, fd, rest = content.mid(half)] {
-                            if (finishOpen(fd, rest))
-                                say("wrote " + final);
+                            if (Writes::finishOpen(fd, rest))
+                                Writes::say("wrote " + final);
                         };
                     }
                 }
@@ -765,17 +550,17 @@ int main(int argc, char** argv)
                 reply(request, png, 8, content.constData(), uint32_t(content.size()));
             } else if (request->target == directSave) {
                 const QByteArray where = property(window, directSave);
-                say("asked " + where);
+                Writes::say("asked " + where);
                 askedWhere = where;
                 const QUrl url = QUrl::fromEncoded(where);
                 if (answer == "S") {
                     const QByteArray into = QFile::encodeName(url.toLocalFile());
                     const QString folder = QFileInfo(url.toLocalFile()).path();
                     const bool saved = url.isLocalFile() &&
-                                       (setCount > 0 ? writeSet(folder, setCount) : writeNew(into, content)) &&
-                                       (beside.isEmpty() || writeNew(QFile::encodeName(folder) + '/' + beside, content));
+                                       (setCount > 0 ? Writes::writeSet(folder, setCount) : Writes::writeNew(into, content)) &&
+                                       (beside.isEmpty() || Writes::writeNew(QFile::encodeName(folder) + '/' + beside, content));
                     if (saved && gated) {
-                        say("saved " + into);
+                        Writes::say("saved " + into);
                         secondStep = [held = *request] { reply(&held, XCB_ATOM_STRING, 8, "S", 1); };
                     } else {
                         reply(request, XCB_ATOM_STRING, 8, saved ? "S" : "F", 1);
@@ -785,12 +570,12 @@ int main(int argc, char** argv)
                     const QByteArray into = QFile::encodeName(url.toLocalFile());
                     const QString folder = QFileInfo(url.toLocalFile()).path();
                     if (url.isLocalFile() && setCount > 0 && gated) {
-                        if (writeSet(folder, setCount / 2))
-                            secondStep = [folder, setCount] { writeSet(folder, setCount, setCount / 2 + 1); };
+                        if (Writes::writeSet(folder, setCount / 2))
+                            secondStep = [folder, setCount] { Writes::writeSet(folder, setCount, setCount / 2 + 1); };
                     } else if (url.isLocalFile() && setCount > 0) {
-                        writeSet(folder, setCount);
-                    } else if (url.isLocalFile() && writeNew(into, content)) {
-                        say("wrote " + into);
+                        Writes::writeSet(folder, setCount);
+                    } else if (url.isLocalFile() && Writes::writeNew(into, content)) {
+                        Writes::say("wrote " + into);
                     }
                 } else if (answer == "G" || answer == "U") {
                     growingPath = QFile::encodeName(url.toLocalFile());
@@ -818,7 +603,7 @@ int main(int argc, char** argv)
                 const xcb_atom_t into = request->property != XCB_ATOM_NONE ? request->property : request->target;
                 for (qint64 sent = 0; sent < dataSize || sent == 0; sent += pieceSize) {
                     const qint64 count = std::min(pieceSize, dataSize - sent);
-                    const QByteArray piece = handedBytes >= 0 ? repeated(content, sent, count)
+                    const QByteArray piece = handedBytes >= 0 ? Writes::repeated(content, sent, count)
                                                               : content.mid(qsizetype(sent), qsizetype(count));
                     xcb_change_property(c, sent == 0 ? XCB_PROP_MODE_REPLACE : XCB_PROP_MODE_APPEND, request->requestor,
                                         into, octets, 8, uint32_t(piece.size()), piece.constData());
@@ -826,9 +611,9 @@ int main(int argc, char** argv)
                         break;
                 }
                 announce(request, into);
-                say("sent " + QByteArray::number(dataSize));
+                Writes::say("sent " + QByteArray::number(dataSize));
             } else if (request->target == octets && dataSize <= pieceSize) {
-                const QByteArray bytes = handedBytes >= 0 ? repeated(content, 0, dataSize) : content;
+                const QByteArray bytes = handedBytes >= 0 ? Writes::repeated(content, 0, dataSize) : content;
                 reply(request, octets, 8, bytes.constData(), uint32_t(bytes.size()));
             } else if (request->target == octets) {
                 // Too long for one answer: it goes in pieces, each when the

@@ -1,5 +1,7 @@
 #include "bench/support/ProcessTime.h"
 
+#include "Platform/Files/ProcessStat.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,39 +10,31 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 namespace ProcessTime {
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 const double tick = 1.0 / double(::sysconf(_SC_CLK_TCK));
 
-StatLine statLine(const QByteArray& stat)
+StatLine statLine(const QString& path)
 {
     StatLine line;
-    const qsizetype open = stat.indexOf('(');
-    const qsizetype close = stat.lastIndexOf(')');
-    if (open < 0 || close < open)
+    const std::optional<Platform::ProcessStat> stat = Platform::ProcessStat::of(AT_FDCWD, QFile::encodeName(path));
+    if (!stat)
         return line;
-    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-    if (fields.size() < 13)
-        return line;
-    line.name = QString::fromUtf8(stat.mid(open + 1, close - open - 1));
-    line.processor = double(fields[11].toLongLong() + fields[12].toLongLong()) * tick;
-    line.faults = fields[7].toLongLong();
+    line.name = QString::fromUtf8(stat->name);
+    line.processor = double(stat->processorTicks) * tick;
+    line.faults = qint64(stat->minorFaults);
     line.valid = true;
     return line;
 }
 
 } // namespace
 
-StatLine statOf(qint64 pid) { return statLine(readAll(QStringLiteral("/proc/%1/stat").arg(pid))); }
+StatLine statOf(qint64 pid) { return statLine(QStringLiteral("/proc/%1").arg(pid)); }
 
 Sample sample(qint64 pid, const QElapsedTimer& clock)
 {
@@ -52,7 +46,7 @@ Sample sample(qint64 pid, const QElapsedTimer& clock)
     s.faults = whole.faults;
     const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
     for (const QString& tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const StatLine line = statLine(readAll(tasks + u'/' + tid + QStringLiteral("/stat")));
+        const StatLine line = statLine(tasks + u'/' + tid);
         if (line.valid)
             s.threads.insert(tid.toLongLong(), line);
     }

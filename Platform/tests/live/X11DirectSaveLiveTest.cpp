@@ -18,6 +18,7 @@
 #include "Platform/Files/Leftover.h"
 #include "Platform/Files/OpenFolder.h"
 #include "Platform/Files/OpenWriters.h"
+#include "Platform/Files/ProcessStat.h"
 #include "Platform/Time/ManualScheduler.h"
 #include "Platform/X11/DirectSaveExchange.h"
 #include "Platform/X11/DragWatcher.h"
@@ -151,6 +152,7 @@ struct Heard {
     // The most bytes the named file held when the receipt told of headway:
     // the receipt has taken in the source's bytes up to there.
     qint64 headwayAt = -1;
+    int headway = 0;  // times the receipt heard the source make headway
     int released = 0;
     int ended = 0;
     bool arrived = false;
@@ -282,6 +284,7 @@ protected:
                 heard.errors << error;
         };
         told.headway = [this, named = QDir(folder).filePath(QString::fromUtf8(proposed))] {
+            ++heard.headway;
             heard.headwayAt = std::max(heard.headwayAt, QFileInfo(named).size());
         };
         told.released = [this] {
@@ -316,10 +319,11 @@ protected:
     bool over() const { return exchange && exchange->isOver(); }
 
     // On the manual clock: the receipt has read every folder that came and
-    // waits for its folder to stay quiet (the settle timer beside the
-    // limit), or is over. Only then may the test move time: a folder still
-    // being read is no quiet the receipt could judge.
-    bool waitingForQuiet() const { return over() || (!exchange->isReadingFolder() && manual.pending() == 2); }
+    // waits for its folder to stay quiet (the settle timer beside the limit
+    // and its round of looks at the programs at work), or is over. Only
+    // then may the test move time: a folder still being read is no quiet
+    // the receipt could judge.
+    bool waitingForQuiet() const { return over() || (!exchange->isReadingFolder() && manual.pending() == 3); }
     [[nodiscard]] bool waitForQuiet() { return waitFor([&] { return waitingForQuiet(); }); }
 
     QTemporaryDir dir;
@@ -637,7 +641,7 @@ TEST_F(DirectSaveLive, EveryFileTheSourceFinishesInTheFolderIsHandedOverOnceItHa
     manual.advance(DirectSaveExchange::settleSeconds);
     ASSERT_TRUE(waitForQuiet()) << "the receipt stopped waiting for the folder to stay quiet";
     manual.advance(DirectSaveExchange::settleSeconds);
-    ASSERT_TRUE(over()) << "still waiting once the source had stopped writing";
+    ASSERT_TRUE(waitFor([&] { return over(); })) << "still waiting once the source had stopped writing";
     ASSERT_EQ(heard.errors, QStringList());
     QStringList set;
     for (int i = 1; i <= files; ++i)
@@ -808,8 +812,9 @@ TEST_F(DirectSaveLive, ASourceThatSavesInTwoStepsAfterItsAnswerIsTakenWithWhatIt
         ASSERT_TRUE(askForReport(each.answer, QStringLiteral("gated")));
         ASSERT_TRUE(waitFor([&] { return source.output().contains(each.firstStep); })) << source.output().toStdString();
         // The receipt has heard of the first step: it waits for the folder
-        // to stay quiet (its settle timer beside its limit), or took it.
-        ASSERT_TRUE(waitFor([&] { return over() || manual.pending() == 2; }));
+        // to stay quiet (its settle timer beside its limit and its round of
+        // looks at the programs at work), or took it.
+        ASSERT_TRUE(waitFor([&] { return over() || manual.pending() == 3; }));
         ASSERT_FALSE(over()) << "taken after the first step: "
                              << (heard.files.isEmpty() ? heard.errors.join(u' ') : heard.files.first().toLocalFile())
                                     .toStdString();
@@ -821,7 +826,7 @@ TEST_F(DirectSaveLive, ASourceThatSavesInTwoStepsAfterItsAnswerIsTakenWithWhatIt
         // since: two waits from here at most.
         manual.advance(DirectSaveExchange::settleSeconds);
         manual.advance(DirectSaveExchange::settleSeconds);
-        ASSERT_TRUE(over()) << source.output().toStdString();
+        ASSERT_TRUE(waitFor([&] { return over(); })) << source.output().toStdString();
         const QString report = QDir(folder).filePath(QStringLiteral("report.pdf"));
         ASSERT_EQ(heard.errors, QStringList());
         EXPECT_EQ(heard.readerCalls, 1);
@@ -889,20 +894,22 @@ TEST_F(DirectSaveLive, AHiddenOrPartialNameOrAnEmptyFileIsTakenOnlyAfterALongQui
             ASSERT_TRUE(askForReport(each.answer, QStringLiteral("gated"), limit));
             ASSERT_TRUE(waitFor([&] { return source.output().contains(each.firstStep); }))
                 << source.output().toStdString();
-            ASSERT_TRUE(waitFor([&] { return over() || manual.pending() == 2; }));
+            ASSERT_TRUE(waitFor([&] { return over() || manual.pending() == 3; }));
             // Each wait ends with a look at what the kernel told since, so
             // the last change is heard by the first at the latest.
             manual.advance(settle);
             manual.advance(settle);
+            ASSERT_TRUE(waitFor([&] { return !exchange->isLooking(); }));
             EXPECT_FALSE(over()) << "taken once the folder had stayed quiet a second";
             if (limit > doubt) {
                 manual.advance(doubt - 2 * settle - 0.1);
+                ASSERT_TRUE(waitFor([&] { return !exchange->isLooking(); }));
                 EXPECT_FALSE(over()) << "taken before the folder had stayed quiet " << doubt << " s";
                 manual.advance(doubt);
             } else {
                 manual.advance(limit);
             }
-            ASSERT_TRUE(over());
+            ASSERT_TRUE(waitFor([&] { return over(); }));
             ASSERT_EQ(heard.errors, QStringList());
             const QString left = QDir(folder).filePath(each.left);
             ASSERT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(left)});
@@ -943,8 +950,9 @@ TEST_F(DirectSaveLive, AFileAnotherProgramKeepsOpenToReadIsHandedOverWithinTheLi
         // Far less than the limit.
         manual.advance(DirectSaveExchange::settleSeconds);
         manual.advance(DirectSaveExchange::doubtSeconds);
-        ASSERT_TRUE(over()) << "still waiting " << DirectSaveExchange::settleSeconds + DirectSaveExchange::doubtSeconds
-                            << " s after the answer";
+        ASSERT_TRUE(waitFor([&] { return over(); }))
+            << "still waiting " << DirectSaveExchange::settleSeconds + DirectSaveExchange::doubtSeconds
+            << " s after the answer";
         ASSERT_EQ(heard.errors, QStringList());
         ASSERT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(report)});
         QFile handed(report);
@@ -1138,7 +1146,7 @@ TEST_F(DirectSaveLive, AFileOpenedBeforeTheReceiptCouldSeeTheOpenIsWaitedForUnti
         manual.advance(DirectSaveExchange::settleSeconds);
         ASSERT_TRUE(waitForQuiet()) << "the receipt stopped waiting for the folder to stay quiet";
         manual.advance(DirectSaveExchange::settleSeconds);
-        ASSERT_TRUE(over()) << "still waiting once the writer had closed its file";
+        ASSERT_TRUE(waitFor([&] { return over(); })) << "still waiting once the writer had closed its file";
         ASSERT_EQ(heard.errors, QStringList());
         EXPECT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(QDir(folder).filePath(each.handed))});
         EXPECT_TRUE(holdsRepeated(QDir(folder).filePath(each.file), patternBytes, size))
@@ -1196,6 +1204,7 @@ TEST_F(DirectSaveLive, MembersAnExtractorWritesAfterAQuietGapAreHandedOverWithTh
     ASSERT_TRUE(waitForQuiet()) << "the receipt never read the first member";
     manual.advance(DirectSaveExchange::settleSeconds);
     manual.advance(DirectSaveExchange::doubtSeconds);
+    ASSERT_TRUE(waitFor([&] { return !exchange->isLooking(); }));
     ASSERT_FALSE(over()) << "handed over " << heard.files.size() << " member(s) while the extractor was still at work";
 
     // The archive's second half comes.
@@ -1209,7 +1218,7 @@ TEST_F(DirectSaveLive, MembersAnExtractorWritesAfterAQuietGapAreHandedOverWithTh
     manual.advance(DirectSaveExchange::settleSeconds);
     ASSERT_TRUE(waitForQuiet()) << "the receipt stopped waiting for the folder to stay quiet";
     manual.advance(DirectSaveExchange::settleSeconds);
-    ASSERT_TRUE(over()) << "still waiting once the extractor had ended";
+    ASSERT_TRUE(waitFor([&] { return over(); })) << "still waiting once the extractor had ended";
     ASSERT_EQ(heard.errors, QStringList());
     EXPECT_EQ(heard.files, (QList<QUrl>{QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("d"))),
                                         QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("f")))}));
@@ -1256,8 +1265,10 @@ TEST_F(DirectSaveLive, AFolderAsDeepAsAPathCanNameArrivesWhileTheEventLoopGoesOn
         reading.start();
         while (!over()) {
             ASSERT_TRUE(source.waitUntilHandled()) << "the event loop stopped answering as the folder came";
-            if (waitingForQuiet())
+            if (waitingForQuiet()) {
                 manual.advance(DirectSaveExchange::settleSeconds);
+                ASSERT_TRUE(waitFor([&] { return !exchange->isLooking(); }));
+            }
             ASSERT_LT(reading.elapsed(), 120000 * Platform::Sanitizers::slowdown) << "the folder was never read";
         }
         beat.stop();
@@ -1321,4 +1332,279 @@ TEST_F(DirectSaveLive, AFileBesideTheNamedOneWhoseNameIsNotUtf8IsToldNeverLeftOu
     struct stat st {};
     EXPECT_EQ(::stat(odd.constData(), &st), 0) << "the file of the odd name is not in the folder handed over";
     EXPECT_TRUE(Platform::Leftover::remove(folder));
+}
+
+namespace {
+
+// A .tar.xz as an archive manager's extractor reads it, member after member:
+// d/Tides.csv, a member of 8 MB between, and f/Winds.csv (or the 8 MB
+// member first, before the two that are extracted). The source ("X")
+// runs it into the receiving folder as an archive manager does, by a
+// script that goes to the folder's parent and runs tar there, telling it the
+// folder as given (from the parent: "$1" is the folder's own name there);
+// no program holds the folder's whole path but as tar resolves it. Its
+// archive comes through a gate the test holds (a named pipe): the first
+// half at once, then a part for each line the test writes ("passed <n>" is
+// printed once tar has taken most of it), and the rest once the test closes
+// the gate. The script holds the gate from its start ("gated"), so closing
+// it always lets the rest through.
+class GatedExtraction {
+public:
+    ~GatedExtraction() { openGate(); }
+
+    enum class Order { largeBetween, largeFirst };
+
+    bool make(const QDir& dir, const QByteArray& pattern, const QString& toldFolder,
+              Order order = Order::largeBetween)
+    {
+        const QDir tree(dir.filePath(QStringLiteral("tree")));
+        if (!tree.mkpath(QStringLiteral("d")) || !tree.mkpath(QStringLiteral("f")))
+            return false;
+        first = repeated(pattern, 0, 100000);
+        last = repeated(pattern, 7, 50000);
+        if (!writeFile(tree.filePath(QStringLiteral("d/Tides.csv")), first) ||
+            !writeFile(tree.filePath(QStringLiteral("between.bin")), noise(8 << 20, 2)) ||
+            !writeFile(tree.filePath(QStringLiteral("f/Winds.csv")), last))
+            return false;
+        const QString archive = dir.filePath(QStringLiteral("Charts.tar.xz"));
+        QProcess tar;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XZ_OPT"), QStringLiteral("-0"));
+        tar.setProcessEnvironment(environment);
+        const QStringList members = order == Order::largeBetween
+                                        ? QStringList{QStringLiteral("d"), QStringLiteral("between.bin"), QStringLiteral("f")}
+                                        : QStringList{QStringLiteral("between.bin"), QStringLiteral("d"), QStringLiteral("f")};
+        tar.start(QStringLiteral("tar"),
+                  QStringList{QStringLiteral("-C"), tree.path(), QStringLiteral("-cJf"), archive} + members);
+        if (!tar.waitForFinished(120000) || tar.exitCode() != 0)
+            return false;
+        gate = dir.filePath(QStringLiteral("gate"));
+        if (::mkfifo(QFile::encodeName(gate).constData(), 0600) != 0)
+            return false;
+        // Held open to read and write, so opening it never waits, and
+        // closing it is the end of the lines.
+        m_gate = ::open(QFile::encodeName(gate).constData(), O_RDWR | O_CLOEXEC);
+        const QString inner = dir.filePath(QStringLiteral("inner.sh"));
+        script = dir.filePath(QStringLiteral("extract.sh"));
+        return m_gate >= 0 &&
+               writeFile(inner, QStringLiteral("exec 4>&1 3<'%2'; echo gated\n"
+                                               "size=$(stat -c %s '%1'); at=$((size / 2)); n=0\n"
+                                               "{\n"
+                                               "  head -c $at '%1'\n"
+                                               "  while read -r line <&3; do\n"
+                                               "    tail -c +$((at + 1)) '%1' | head -c 524288\n"
+                                               "    at=$((at + 524288)); n=$((n + 1)); echo \"passed $n\" >&4\n"
+                                               "  done\n"
+                                               "  tail -c +$((at + 1)) '%1'\n"
+                                               "} | tar -xJf - -C %3 d f\n")
+                                    .arg(archive, gate, toldFolder)
+                                    .toUtf8()) &&
+               writeFile(script, QStringLiteral("cd \"${1%/*}\" && exec sh '%1' \"${1##*/}\"\n").arg(inner).toUtf8());
+    }
+    // Lets the next part of the archive through.
+    bool letPartThrough() { return m_gate >= 0 && ::write(m_gate, "go\n", 3) == 3; }
+    // Lets the rest of it through.
+    void openGate()
+    {
+        if (m_gate >= 0)
+            ::close(m_gate);
+        m_gate = -1;
+    }
+
+    QByteArray first, last;
+    QString script, gate;
+
+private:
+    int m_gate = -1;
+};
+
+// Receipts of the extraction, on the test's clock.
+class DirectSaveExtraction : public DirectSaveLive {
+protected:
+    // Starts a receipt whose source runs the extraction once the drop is
+    // done, and waits until tar has written its first member whole.
+    void startUntilTheFirstMember(const GatedExtraction& extraction)
+    {
+        timers = &manual;
+        ASSERT_TRUE(anew());
+        ASSERT_TRUE(source.startDirectSaveSource("d", QStringLiteral("X"), extraction.script, {QStringLiteral("own")}));
+        ask("d");
+        const QString tides = QDir(folder).filePath(QStringLiteral("d/Tides.csv"));
+        ASSERT_TRUE(waitFor([&] {
+            return QFileInfo(tides).size() == extraction.first.size() &&
+                   Platform::OpenWriters::any(AT_FDCWD, QFile::encodeName(tides).constData()) == false;
+        }, 60000)) << source.output().toStdString();
+        ASSERT_TRUE(source.waitUntilHandled());
+    }
+
+    // Lets the rest of the archive through: once tar has ended well, both
+    // members are handed over, whole, and never the one between.
+    void expectBothMembersOnceTarHasEnded(GatedExtraction& extraction)
+    {
+        ASSERT_TRUE(waitFor([&] { return source.output().contains("gated\n"); }, 60000)) << source.output().toStdString();
+        extraction.openGate();
+        ASSERT_TRUE(waitFor([&] { return source.output().contains("extracted "); }, 60000))
+            << source.output().toStdString();
+        ASSERT_TRUE(source.output().contains("extracted 0\n")) << source.output().toStdString();
+        ASSERT_TRUE(source.waitUntilHandled());
+        manual.advance(DirectSaveExchange::settleSeconds);
+        manual.advance(DirectSaveExchange::settleSeconds);
+        ASSERT_TRUE(waitFor([&] { return over(); })) << "still waiting once tar had ended";
+        ASSERT_EQ(heard.errors, QStringList());
+        EXPECT_EQ(heard.files, (QList<QUrl>{QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("d"))),
+                                            QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("f")))}));
+        EXPECT_EQ(readFile(QDir(folder).filePath(QStringLiteral("d/Tides.csv"))), extraction.first);
+        EXPECT_EQ(readFile(QDir(folder).filePath(QStringLiteral("f/Winds.csv"))), extraction.last);
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("between.bin"))));
+    }
+};
+
+} // namespace
+
+// An archive on a slow stick, or a member of some GB decoded: tar reads on
+// through the member between the two it extracts for 40 s, the folder quiet
+// all that while, past the 30 s limit; or through the member before them,
+// the folder empty. What it reads is headway: the receipt waits, and hands
+// over both members once tar has ended. The clock moves only once the
+// receipt has seen tar at work (with the first member written whole, when
+// it comes first), and each 10 s only once the receipt has heard tar read
+// the part let through.
+TEST_F(DirectSaveExtraction, AnExtractorReadingItsArchiveLongBeforeOrBetweenMembersIsWaitedForPastTheLimit)
+{
+    struct Case {
+        const char* name;
+        GatedExtraction::Order order;
+    };
+    const Case cases[] = {{"between its two members", GatedExtraction::Order::largeBetween},
+                          {"before its first member", GatedExtraction::Order::largeFirst}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        QTemporaryDir own;
+        GatedExtraction extraction;
+        ASSERT_TRUE(extraction.make(QDir(own.path()), patternBytes, QStringLiteral("\"$PWD/$1\""), each.order));
+        if (each.order == GatedExtraction::Order::largeBetween) {
+            ASSERT_NO_FATAL_FAILURE(startUntilTheFirstMember(extraction));
+            manual.advance(DirectSaveExchange::settleSeconds);
+            ASSERT_TRUE(waitFor([&] { return !exchange->isLooking(); }));
+        } else {
+            timers = &manual;
+            ASSERT_TRUE(anew());
+            ASSERT_TRUE(source.startDirectSaveSource("d", QStringLiteral("X"), extraction.script, {QStringLiteral("own")}));
+            ask("d");
+            ASSERT_TRUE(waitFor([&] { return source.output().contains("gated\n"); }, 60000)) << source.output().toStdString();
+            // A look a second, until one finds tar at work (it made headway: it has read).
+            for (int seconds = 0; heard.headway == 0; ++seconds) {
+                ASSERT_LT(seconds, 20) << "tar never found at work";
+                manual.advance(1);
+                ASSERT_TRUE(waitFor([&] { return !exchange->isLooking(); }));
+            }
+        }
+        ASSERT_FALSE(over()) << "over while tar was at work: " << heard.errors.join(u' ').toStdString();
+
+        for (int part = 1; part <= 4; ++part) {
+            const int before = heard.headway;
+            ASSERT_TRUE(extraction.letPartThrough());
+            ASSERT_TRUE(waitFor([&] { return source.output().contains("passed " + QByteArray::number(part) + '\n'); }, 60000))
+                << source.output().toStdString();
+            manual.advance(10);
+            ASSERT_TRUE(waitFor([&] { return over() || (heard.headway > before && !exchange->isLooking()); }))
+                << "never heard tar read the part let through after " << part * 10 << " s";
+            ASSERT_FALSE(over()) << "given up after " << part * 10
+                                 << " s while tar read on: " << heard.errors.join(u' ').toStdString();
+        }
+        ASSERT_NO_FATAL_FAILURE(expectBothMembersOnceTarHasEnded(extraction));
+    }
+}
+
+// An extractor that neither reads nor computes (its archive on a share that
+// stopped, or a question it waits on) is given up a limit after its last
+// headway, in words that say so, with none of its members. The clock moves
+// by the limit only once the receipt has seen tar make no headway since its
+// look before: the stall has begun.
+TEST_F(DirectSaveExtraction, AnExtractorThatNeitherReadsNorComputesForTheLimitIsGivenUpInWordsThatSaySo)
+{
+    GatedExtraction extraction;
+    ASSERT_TRUE(extraction.make(QDir(dir.path()), patternBytes, QStringLiteral("\"$PWD/$1\"")));
+    ASSERT_NO_FATAL_FAILURE(startUntilTheFirstMember(extraction));
+    // A look a second, until one finds tar made no headway since the one
+    // before (it may still be taking what was let through).
+    int seconds = 0;
+    for (int before = -1; before != heard.headway; ++seconds) {
+        ASSERT_LT(seconds, 60) << "tar kept making headway with its archive held back";
+        before = heard.headway;
+        manual.advance(1);
+        ASSERT_TRUE(waitFor([&] { return !exchange->isLooking(); }));
+        ASSERT_FALSE(over()) << heard.errors.join(u' ').toStdString();
+    }
+    // Its last headway was a second ago.
+    manual.advance(28);
+    ASSERT_TRUE(waitFor([&] { return !exchange->isLooking(); }));
+    ASSERT_FALSE(over()) << "given up 29 s after tar's last headway: " << heard.errors.join(u' ').toStdString();
+    manual.advance(2);
+    ASSERT_TRUE(waitFor([&] { return over(); })) << "still waiting 31 s after tar's last headway";
+    EXPECT_TRUE(heard.files.isEmpty());
+    ASSERT_EQ(heard.errors.size(), 1);
+    EXPECT_TRUE(heard.errors.first().startsWith(QStringLiteral("The program extracting the files stopped making progress")))
+        << heard.errors.first().toStdString();
+    ASSERT_TRUE(waitFor([&] { return source.output().contains("gated\n"); }, 60000)) << source.output().toStdString();
+    extraction.openGate();
+    EXPECT_TRUE(waitFor([&] { return source.output().contains("extracted "); }, 60000)) << source.output().toStdString();
+}
+
+// A program of the user's left working in the receiving folder before the
+// drop (a sleep there, as a shell or an editor may be) is at work for no
+// drop: a source that writes its one file once the drop is done has it
+// handed over once the folder has stayed quiet a moment.
+TEST_F(DirectSaveLive, AProgramWorkingInTheFolderSinceBeforeTheDropDoesNotHoldUpItsFile)
+{
+    const QString member = dir.filePath(QStringLiteral("Harbour.png"));
+    ASSERT_TRUE(QFile::copy(pattern, member));
+    timers = &manual;
+    ASSERT_TRUE(anew());
+    QProcess sleeping;
+    sleeping.setWorkingDirectory(folder);
+    sleeping.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+    ASSERT_TRUE(sleeping.waitForStarted());
+    // The receipt begins once the clock has left the tick the sleep started in.
+    const auto stat = Platform::ProcessStat::of(AT_FDCWD, "/proc/" + QByteArray::number(sleeping.processId()));
+    ASSERT_TRUE(stat);
+    ASSERT_TRUE(waitFor([&] { return Platform::ProcessStat::tickNow() > stat->startTick; }));
+    ASSERT_TRUE(source.startDirectSaveSource("xds.txt", QStringLiteral("L"), member, {QStringLiteral("own")}));
+    ask("xds.txt");
+    const QString arrived = QDir(folder).filePath(QStringLiteral("Harbour.png"));
+    ASSERT_TRUE(waitFor([&] { return source.output().contains("wrote " + QFile::encodeName(arrived)); }))
+        << source.output().toStdString();
+    ASSERT_TRUE(source.waitUntilHandled());
+    manual.advance(DirectSaveExchange::settleSeconds);
+    manual.advance(DirectSaveExchange::settleSeconds);
+    ASSERT_TRUE(waitFor([&] { return over(); })) << "still waiting with a sleep working in the folder";
+    ASSERT_EQ(heard.errors, QStringList());
+    EXPECT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(arrived)});
+    sleeping.kill();
+    EXPECT_TRUE(sleeping.waitForFinished());
+}
+
+// tar told the folder by a path relative to where it runs (the folder's
+// parent), as "-C ./N" or "-C N": it is at work in the folder for as long
+// as it runs, so its second member, written only once its archive's second
+// half comes, is handed over with the first.
+TEST_F(DirectSaveExtraction, AnExtractorToldTheFolderByARelativePathKeepsTheSetOpenUntilItEnds)
+{
+    struct Case {
+        const char* name;
+        QString told;
+    };
+    const Case cases[] = {{"-C ./N", QStringLiteral("\"./$1\"")}, {"-C N", QStringLiteral("\"$1\"")}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        QTemporaryDir own;
+        GatedExtraction extraction;
+        ASSERT_TRUE(extraction.make(QDir(own.path()), patternBytes, each.told));
+        ASSERT_NO_FATAL_FAILURE(startUntilTheFirstMember(extraction));
+        manual.advance(DirectSaveExchange::settleSeconds);
+        manual.advance(DirectSaveExchange::doubtSeconds);
+        ASSERT_TRUE(waitFor([&] { return !exchange->isLooking(); }));
+        ASSERT_FALSE(over()) << "handed over " << heard.files.size() << " member(s) while tar was at work";
+        ASSERT_NO_FATAL_FAILURE(expectBothMembersOnceTarHasEnded(extraction));
+    }
 }

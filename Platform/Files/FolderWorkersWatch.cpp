@@ -1,0 +1,55 @@
+#include "Platform/Files/FolderWorkersWatch.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace Platform {
+
+FolderWorkersWatch::FolderWorkersWatch(const QString& folder, Told told)
+    : m_folder(FolderWorkers::madeNow(folder)),
+      m_told(std::move(told)),
+      m_found(std::make_unique<QFutureWatcher<QList<FolderWorkers::Worker>>>())
+{
+    m_thread.setMaxThreadCount(1);
+    QObject::connect(m_found.get(), &QFutureWatcherBase::finished, [this] { looked(m_found->result()); });
+}
+
+FolderWorkersWatch::~FolderWorkersWatch()
+{
+    m_stop->store(true);
+    m_found.reset();
+    m_thread.waitForDone();
+}
+
+bool FolderWorkersWatch::look()
+{
+    if (m_looking || !m_folder)
+        return false;
+    m_looking = true;
+    m_found->setFuture(QtConcurrent::run(&m_thread, [folder = *m_folder, stop = m_stop] {
+        return FolderWorkers::look(folder, *stop);
+    }));
+    return true;
+}
+
+void FolderWorkersWatch::looked(const QList<FolderWorkers::Worker>& workers)
+{
+    m_looking = false;
+    Looked found;
+    found.atWork = !workers.isEmpty();
+    QHash<QPair<qint64, quint64>, QPair<quint64, quint64>> seen;
+    for (const FolderWorkers::Worker& worker : workers) {
+        const QPair<qint64, quint64> who{worker.pid, worker.startTick};
+        const QPair<quint64, quint64> got{worker.readBytes, worker.processorTicks};
+        // One not seen before started since the folder was made: whatever it has done, it did for the drop.
+        const auto before = m_seen.constFind(who);
+        const QPair<quint64, quint64> was = before == m_seen.cend() ? QPair<quint64, quint64>{0, 0} : *before;
+        found.headway = found.headway || got.first > was.first || got.second > was.second;
+        seen.insert(who, got);
+    }
+    m_seen = std::move(seen);
+    // Whoever hears may end the watch: nothing of it is touched after.
+    if (const Told told = m_told)
+        told(found);
+}
+
+} // namespace Platform

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Platform/Files/FolderWorkers.h"
+
+#include <QFutureWatcher>
+#include <QHash>
+#include <QPair>
+#include <QThreadPool>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace Platform {
+
+// Looks, when asked, at the programs at work in a receiving folder
+// (FolderWorkers), off the event loop: a look reads /proc, so it runs on a
+// thread of its own and what it found is told on the asking thread. Among
+// 2,000 processes of the user a look takes 75-130 ms on its thread (260-340
+// ms when all 2,000 started after the folder was made and are looked at in
+// full), while the asking thread's longest turn of its event loop stays
+// within 0.5-2.4 ms of its own processor time (folder_workers_bench, on 8
+// cores with a load of 20-40 beside it); looked at on the event loop as
+// before, every quiet second held it 57-75 ms. A look is never
+// started while another is under way. Each look tells whether any program
+// is at work for the drop, and whether any made headway since the look
+// before: it read more (its archive, or what its decompressor hands it) or
+// used the processor, or is new and has done either. What a look finds
+// once the watch is gone is dropped.
+class FolderWorkersWatch {
+public:
+    struct Looked {
+        bool atWork = false;
+        bool headway = false;
+    };
+    using Told = std::function<void(const Looked& looked)>;
+
+    // The folder is made (or first watched) now: programs started before are none.
+    FolderWorkersWatch(const QString& folder, Told told);
+    // A look under way is stopped and waited for (it stops within one
+    // process's reading).
+    ~FolderWorkersWatch();
+    FolderWorkersWatch(const FolderWorkersWatch&) = delete;
+    FolderWorkersWatch& operator=(const FolderWorkersWatch&) = delete;
+
+    // Starts a look; false when one is under way already, or the folder
+    // could not be opened (then nobody is ever at work there).
+    bool look();
+    bool isLooking() const { return m_looking; }
+
+private:
+    void looked(const QList<FolderWorkers::Worker>& workers);
+
+    std::optional<FolderWorkers::Folder> m_folder;
+    Told m_told;
+    // Each program at work at the last look (pid and start), and how far it had got.
+    QHash<QPair<qint64, quint64>, QPair<quint64, quint64>> m_seen;
+    bool m_looking = false;
+    std::shared_ptr<std::atomic_bool> m_stop = std::make_shared<std::atomic_bool>(false);
+    QThreadPool m_thread;
+    // What a look found comes back through it, always on a later turn of
+    // the event loop; it goes first, with whatever is still to be told.
+    std::unique_ptr<QFutureWatcher<QList<FolderWorkers::Worker>>> m_found;
+};
+
+} // namespace Platform
