@@ -153,6 +153,9 @@ struct Heard {
     // the receipt has taken in the source's bytes up to there.
     qint64 headwayAt = -1;
     int headway = 0;  // times the receipt heard the source make headway
+    // On the receipt's clock: when it last heard headway, and when it told the reader.
+    double headwayClock = -1;
+    double toldClock = -1;
     int released = 0;
     int ended = 0;
     bool arrived = false;
@@ -274,8 +277,9 @@ protected:
         request.scheduler = timers ? timers : clock.get();
         request.most = most;
         DirectSaveExchange::Told told;
-        told.reader = [this](const QUrl& file, const QString& error) {
+        told.reader = [this, scheduler = request.scheduler](const QUrl& file, const QString& error) {
             ++heard.readerCalls;
+            heard.toldClock = scheduler->clock().seconds();
             if (error.isEmpty()) {
                 heard.files << file;
                 heard.sizes << QFileInfo(file.toLocalFile()).size();
@@ -283,8 +287,9 @@ protected:
             else
                 heard.errors << error;
         };
-        told.headway = [this, named = QDir(folder).filePath(QString::fromUtf8(proposed))] {
+        told.headway = [this, named = QDir(folder).filePath(QString::fromUtf8(proposed)), scheduler = request.scheduler] {
             ++heard.headway;
+            heard.headwayClock = scheduler->clock().seconds();
             heard.headwayAt = std::max(heard.headwayAt, QFileInfo(named).size());
         };
         told.released = [this] {
@@ -1366,7 +1371,7 @@ public:
             !writeFile(tree.filePath(QStringLiteral("between.bin")), noise(8 << 20, 2)) ||
             !writeFile(tree.filePath(QStringLiteral("f/Winds.csv")), last))
             return false;
-        const QString archive = dir.filePath(QStringLiteral("Charts.tar.xz"));
+        archive = dir.filePath(QStringLiteral("Charts.tar.xz"));
         QProcess tar;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XZ_OPT"), QStringLiteral("-0"));
@@ -1401,6 +1406,13 @@ public:
                                     .toUtf8()) &&
                writeFile(script, QStringLiteral("cd \"${1%/*}\" && exec sh '%1' \"${1##*/}\"\n").arg(inner).toUtf8());
     }
+    // The bytes of the archive let through once the given number of parts
+    // passed the gate (half of it before the first).
+    qint64 letThrough(int parts) const
+    {
+        const qint64 size = QFileInfo(archive).size();
+        return std::min(size, size / 2 + qint64(parts) * 524288);
+    }
     // Lets the next part of the archive through.
     bool letPartThrough() { return m_gate >= 0 && ::write(m_gate, "go\n", 3) == 3; }
     // Lets the rest of it through.
@@ -1412,7 +1424,7 @@ public:
     }
 
     QByteArray first, last;
-    QString script, gate;
+    QString archive, script, gate;
 
 private:
     int m_gate = -1;
@@ -1435,6 +1447,35 @@ protected:
                    Platform::OpenWriters::any(AT_FDCWD, QFile::encodeName(tides).constData()) == false;
         }, 60000)) << source.output().toStdString();
         ASSERT_TRUE(source.waitUntilHandled());
+    }
+
+    // The bytes the xz that tar runs to extract into the receiving folder has
+    // read so far (its archive's, and the few its loader reads); -1 while
+    // there is none. It is the child of the tar told the folder.
+    qint64 xzRead() const
+    {
+        const QByteArray told = QFile::encodeName(folder);
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QString at = QStringLiteral("/proc/") + pid;
+            if (readFile(at + QStringLiteral("/comm")) != "xz\n")
+                continue;
+            const QByteArray stat = readFile(at + QStringLiteral("/stat"));
+            const QList<QByteArray> after = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+            if (after.size() < 2 || !readFile(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(after[1]))).contains(told))
+                continue;
+            for (const QByteArray& line : readFile(at + QStringLiteral("/io")).split('\n'))
+                if (line.startsWith("rchar: "))
+                    return line.mid(7).toLongLong();
+        }
+        return -1;
+    }
+    // Waits until that xz has read the archive's bytes let through once the
+    // given number of parts passed the gate, but for the last record tar may
+    // still hold: what it read since the receipt last looked is headway.
+    [[nodiscard]] bool waitUntilXzHasRead(const GatedExtraction& extraction, int parts)
+    {
+        const qint64 bytes = extraction.letThrough(parts) - 65536;
+        return waitFor([&] { return xzRead() >= bytes; }, 60000);
     }
 
     // Lets the rest of the archive through: once tar has ended well, both
@@ -1492,12 +1533,11 @@ TEST_F(DirectSaveExtraction, AnExtractorReadingItsArchiveLongBeforeOrBetweenMemb
             ASSERT_TRUE(source.startDirectSaveSource("d", QStringLiteral("X"), extraction.script, {QStringLiteral("own")}));
             ask("d");
             ASSERT_TRUE(waitFor([&] { return source.output().contains("gated\n"); }, 60000)) << source.output().toStdString();
-            // A look a second, until one finds tar at work (it made headway: it has read).
-            for (int seconds = 0; heard.headway == 0; ++seconds) {
-                ASSERT_LT(seconds, 20) << "tar never found at work";
-                manual.advance(1);
-                ASSERT_TRUE(waitFor([&] { return !exchange->isLooking(); }));
-            }
+            // A look once tar has read the half let through finds it at work, making headway.
+            ASSERT_TRUE(waitUntilXzHasRead(extraction, 0)) << "tar never read its archive: " << xzRead();
+            manual.advance(1);
+            ASSERT_TRUE(waitFor([&] { return over() || !exchange->isLooking(); }));
+            ASSERT_GT(heard.headway, 0) << "tar read its archive, and no headway was heard";
         }
         ASSERT_FALSE(over()) << "over while tar was at work: " << heard.errors.join(u' ').toStdString();
 
@@ -1506,9 +1546,10 @@ TEST_F(DirectSaveExtraction, AnExtractorReadingItsArchiveLongBeforeOrBetweenMemb
             ASSERT_TRUE(extraction.letPartThrough());
             ASSERT_TRUE(waitFor([&] { return source.output().contains("passed " + QByteArray::number(part) + '\n'); }, 60000))
                 << source.output().toStdString();
+            ASSERT_TRUE(waitUntilXzHasRead(extraction, part)) << "tar never read part " << part << ": " << xzRead();
             manual.advance(10);
-            ASSERT_TRUE(waitFor([&] { return over() || (heard.headway > before && !exchange->isLooking()); }))
-                << "never heard tar read the part let through after " << part * 10 << " s";
+            ASSERT_TRUE(waitFor([&] { return over() || !exchange->isLooking(); }));
+            ASSERT_GT(heard.headway, before) << "never heard tar read the part let through after " << part * 10 << " s";
             ASSERT_FALSE(over()) << "given up after " << part * 10
                                  << " s while tar read on: " << heard.errors.join(u' ').toStdString();
         }
@@ -1518,30 +1559,26 @@ TEST_F(DirectSaveExtraction, AnExtractorReadingItsArchiveLongBeforeOrBetweenMemb
 
 // An extractor that neither reads nor computes (its archive on a share that
 // stopped, or a question it waits on) is given up a limit after its last
-// headway, in words that say so, with none of its members. The clock moves
-// by the limit only once the receipt has seen tar make no headway since its
-// look before: the stall has begun.
+// headway, in words that say so, with none of its members. How long tar
+// reads on into the member between before the gate holds it back only the
+// receipt's looks tell on a busy machine: the clock moves a second at a
+// time, each time once the receipt has looked, until it gives up; it must
+// have heard no headway for the limit by then, and not a moment longer.
 TEST_F(DirectSaveExtraction, AnExtractorThatNeitherReadsNorComputesForTheLimitIsGivenUpInWordsThatSaySo)
 {
     GatedExtraction extraction;
     ASSERT_TRUE(extraction.make(QDir(dir.path()), patternBytes, QStringLiteral("\"$PWD/$1\"")));
     ASSERT_NO_FATAL_FAILURE(startUntilTheFirstMember(extraction));
-    // A look a second, until one finds tar made no headway since the one
-    // before (it may still be taking what was let through).
-    int seconds = 0;
-    for (int before = -1; before != heard.headway; ++seconds) {
-        ASSERT_LT(seconds, 60) << "tar kept making headway with its archive held back";
-        before = heard.headway;
+    QElapsedTimer waited;
+    waited.start();
+    while (!over()) {
+        ASSERT_LT(waited.elapsed(), 180000 * Platform::Sanitizers::slowdown)
+            << "never given up with its archive held back, the last headway at " << heard.headwayClock << " s";
         manual.advance(1);
-        ASSERT_TRUE(waitFor([&] { return !exchange->isLooking(); }));
-        ASSERT_FALSE(over()) << heard.errors.join(u' ').toStdString();
+        ASSERT_TRUE(waitFor([&] { return over() || !exchange->isLooking(); }));
     }
-    // Its last headway was a second ago.
-    manual.advance(28);
-    ASSERT_TRUE(waitFor([&] { return !exchange->isLooking(); }));
-    ASSERT_FALSE(over()) << "given up 29 s after tar's last headway: " << heard.errors.join(u' ').toStdString();
-    manual.advance(2);
-    ASSERT_TRUE(waitFor([&] { return over(); })) << "still waiting 31 s after tar's last headway";
+    ASSERT_GE(heard.headwayClock, 0.0) << "tar was never heard at work";
+    EXPECT_NEAR(heard.toldClock - heard.headwayClock, 30.0, 1e-6) << "given up that long after its last headway";
     EXPECT_TRUE(heard.files.isEmpty());
     ASSERT_EQ(heard.errors.size(), 1);
     EXPECT_TRUE(heard.errors.first().startsWith(QStringLiteral("The program extracting the files stopped making progress")))
