@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Photrel/Engine/Convert.h"
+#include "Platform/App/Sanitizers.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -20,10 +21,16 @@
 // all go: with the destination replace, a conversion reaches the bin after
 // its new file is in place, so the held ones are pictures being finished.
 // The bound only keeps code that waits for the conversions from hanging the
-// suite; a test that lets go in time never meets it.
+// suite: it is far longer than a test on a busy machine takes to let go (a
+// window of 20,000 pictures opened under the sanitizers with every core busy
+// took over 30 s), so a test that lets go never meets it. The bin lets go
+// once the test is done with it too, when an assertion ended the test first.
 class HeldTrash {
 public:
     explicit HeldTrash(const QString& bin) : m_state(std::make_shared<State>()) { m_state->bin = bin; QDir().mkpath(bin); }
+    ~HeldTrash() { open(); }
+    HeldTrash(const HeldTrash&) = delete;
+    HeldTrash& operator=(const HeldTrash&) = delete;
 
     // The conversions hold what they share with the test, so one that is
     // still ending when the test is done touches nothing that has gone.
@@ -33,7 +40,7 @@ public:
             {
                 QMutexLocker locker(&state->lock);
                 ++state->held;
-                QDeadlineTimer bound(30000);
+                QDeadlineTimer bound(boundMilliseconds);
                 while (!state->open && !bound.hasExpired()) {
                     if (state->openAt && state->openAt->hasExpired()) {
                         state->open = true;
@@ -84,6 +91,8 @@ public:
     }
 
 private:
+    static constexpr int boundMilliseconds = 120000 * Platform::Sanitizers::slowdown;
+
     struct State {
         QString bin;
         QMutex lock;
