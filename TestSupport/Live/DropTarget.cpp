@@ -23,12 +23,20 @@ public:
     Target() { setAcceptDrops(true); }
 
 protected:
+    // Each step of a drag over the window is said as it comes, so a test
+    // that fails shows how far the drag got.
     void dragEnterEvent(QDragEnterEvent* event) override
     {
+        QTextStream(stdout) << "enter" << Qt::endl;
         if (event->mimeData()->hasUrls())
             event->acceptProposedAction();
     }
-    void dragMoveEvent(QDragMoveEvent* event) override { event->acceptProposedAction(); }
+    void dragMoveEvent(QDragMoveEvent* event) override
+    {
+        QTextStream(stdout) << "move " << event->position().x() << ' ' << event->position().y() << Qt::endl;
+        event->acceptProposedAction();
+    }
+    void dragLeaveEvent(QDragLeaveEvent*) override { QTextStream(stdout) << "leave" << Qt::endl; }
     void dropEvent(QDropEvent* event) override
     {
         QTextStream out(stdout);

@@ -861,7 +861,8 @@ TEST_F(ShelfLive, OneClickPicksOneADragOutDeliversThatFileAndADoubleClickPreview
     const bool dropped = waitFor([&] { return target.output().contains("dropped"); });
     hand.join();
     EXPECT_TRUE(began->marked()) << "the item's drag never began";
-    EXPECT_TRUE(takenAgain->marked()) << "the other program never took the drag";
+    EXPECT_TRUE(takenAgain->marked()) << "the other program never took the drag (its first answer "
+                                      << (taken->marked() ? "came" : "never came") << ")";
     ASSERT_TRUE(dropped) << "nothing reached the other program: " << target.output().toStdString();
     EXPECT_EQ(target.droppedUris().join(u' ').toStdString(), fileOf(ids[2]).toString(QUrl::FullyEncoded).toStdString())
         << target.output().toStdString();
