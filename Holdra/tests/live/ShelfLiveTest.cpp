@@ -834,24 +834,26 @@ TEST_F(ShelfLive, OneClickPicksOneADragOutDeliversThatFileAndADoubleClickPreview
     ASSERT_TRUE(waitFor([&] { return handle->busy(); })) << "the item never saw the press";
     std::thread hand([from, to, began, taken, takenAgain] {
         XTestInput own;
-        // The first step past the drag distance starts the drag.
-        for (int step = 1; step <= 40; ++step)
-            own.moveTo(from + (to - from) * step / 40);
+        // The first step past the drag distance starts the drag, and the hand
+        // goes on only once the drag's loop runs. Qt's drag first looks where
+        // the pointer is as it begins, and only then at the moves already on
+        // their way: a hand that had gone ahead to the other program would be
+        // found there first and then on the way to it, so the drag would
+        // leave the window it had just entered.
+        own.moveTo(from + (to - from) / 40);
         own.roundTrip();
         if (began->wait()) {
-            // A move inside the drag's loop finds the other program under the pointer.
-            own.moveTo(to + QPoint(1, 0));
+            for (int step = 2; step <= 40; ++step)
+                own.moveTo(from + (to - from) * step / 40);
             own.roundTrip();
-            // Qt's drag at times leaves the other program's window once just
-            // after it begins (it looked under its own picture while that was
-            // still coming to the pointer), and the answer to its first move
-            // then comes after it has left. A person's hand moves on over the
-            // window, and so does this one: it lets go once the answer to a
-            // move made after the first answer has come.
+            // The hand lets go once the answer to a move made after the first
+            // answer has come, as a person's hand moves on over the window.
             if (taken->wait()) {
-                // A point no move has answered yet: Qt sends no position
-                // where the last answer already holds.
-                own.moveTo(to + QPoint(2, 1));
+                // Outside the 5-pixel square around the point where the drag
+                // entered the window: until its first answer counts, Qt's drag
+                // sends no position inside that square, and one that answered
+                // after the drag left (and entered again) never counts.
+                own.moveTo(to + QPoint(3, 3));
                 own.roundTrip();
                 takenAgain->wait();
             }
