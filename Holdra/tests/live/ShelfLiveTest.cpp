@@ -167,6 +167,53 @@ private:
     xcb_atom_t m_status;
 };
 
+// Names, in order, the XDND messages this program gets from the source of
+// a drag over its windows, so a drag that never reached the shelf says how
+// far it got: "XdndEnter XdndPosition x3 XdndLeave".
+class XdndHeard : public QAbstractNativeEventFilter {
+public:
+    XdndHeard()
+    {
+        xcb_connection_t* connection = Platform::X11::qtConnection();
+        for (const char* name : {"XdndEnter", "XdndPosition", "XdndLeave", "XdndDrop"})
+            if (connection)
+                m_names[Platform::X11::internAtom(connection, name)] = name;
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~XdndHeard() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    XdndHeard(const XdndHeard&) = delete;
+    XdndHeard& operator=(const XdndHeard&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto found = m_names.find(reinterpret_cast<const xcb_client_message_event_t*>(event)->type);
+        if (found == m_names.end())
+            return false;
+        if (!m_heard.empty() && m_heard.back().first == found->second)
+            ++m_heard.back().second;
+        else
+            m_heard.emplace_back(found->second, 1);
+        return false;
+    }
+
+    std::string said() const
+    {
+        std::string said;
+        for (const auto& [name, times] : m_heard)
+            said += (said.empty() ? "" : " ") + name + (times > 1 ? " x" + std::to_string(times) : "");
+        return said.empty() ? "nothing" : said;
+    }
+
+private:
+    std::map<xcb_atom_t, std::string> m_names;
+    std::vector<std::pair<std::string, int>> m_heard;
+};
+
 class ShelfLive : public ::testing::Test {
 protected:
     void SetUp() override
@@ -294,7 +341,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(pressAndStepAside(row));
         const QPoint aside = row + QPoint(1, 0);
         ASSERT_TRUE(pointer.glide(aside, panel->geometry().center(), 16)) << "a step of the drag was never handled";
-        ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it";
+        ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it (it heard " << heard.said() << ")";
         pointer.release();
     }
 
@@ -341,7 +388,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(dragUntilPanelIn(row, row + QPoint(-150, 120), drag, panel));
         ASSERT_TRUE(pointer.glide(row + QPoint(-150, 120), panel->geometry().center(), 16))
             << "a step of the drag was never handled";
-        ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it";
+        ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it (it heard " << heard.said() << ")";
         pointer.release();
 
         ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 1; }))
@@ -377,7 +424,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(dragUntilPanelIn(*row, *row + QPoint(-150, 120), program, panel));
         ASSERT_TRUE(pointer.glide(*row + QPoint(-150, 120), panel->geometry().center(), 16))
             << "a step of the drag was never handled";
-        ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it";
+        ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it (it heard " << heard.said() << ")";
         pointer.release();
 
         ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 1; }, 60000))
@@ -408,6 +455,7 @@ protected:
     std::function<bool()> pressTaken;
     bool targeted = false;
     qint64 pressCount = -1;
+    const XdndHeard heard;
 };
 
 } // namespace
@@ -539,7 +587,7 @@ TEST_F(ShelfLive, APromisedPictureDroppedOnTheShelfIsWrittenIntoTheShelfsFolderA
     ShelfPanel* panel = nullptr;
     ASSERT_NO_FATAL_FAILURE(dragUntilPanelIn({200, 200}, {400, 300}, "the drag", panel));
     ASSERT_TRUE(pointer.glide({400, 300}, panel->geometry().center(), 16)) << "a step of the drag was never handled";
-    ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it";
+    ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it (it heard " << heard.said() << ")";
     pointer.release();
 
     ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 1; })) << "the promised picture was not kept";
@@ -578,7 +626,7 @@ TEST_F(ShelfLive, APromisedFileIsKeptWhenItsSourceTellsItsTypesOnlyAfterTheDrop)
     ASSERT_TRUE(waitFor([&] { return pointerAt({200, 200}); })) << "the pointer never came to the drag's start";
     pointer.press();
     ASSERT_TRUE(pointer.glide({200, 200}, panel->geometry().center(), 16)) << "a step of the drag was never handled";
-    ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it";
+    ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it (it heard " << heard.said() << ")";
     pointer.release();
 
     ASSERT_TRUE(waitFor([&] { return source.output().contains("finished"); })) << source.output().toStdString();
