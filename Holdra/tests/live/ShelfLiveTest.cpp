@@ -128,38 +128,50 @@ private:
     std::shared_future<void> m_future{m_promise.get_future().share()};
 };
 
-// Marks the moments another program answers this program's drag that it
-// takes the drop (each XdndStatus that accepts marks the next moment not yet
-// marked). The filter sees an answer as Qt reads it, before Qt acts on it:
-// input the test sends after the mark comes to Qt after the answer.
-class DropAccepted : public QAbstractNativeEventFilter {
+// Hands each X client message this program gets to heard(), as Qt reads it
+// and before Qt acts on it, for as long as it lives.
+class ClientMessageWatch : public QAbstractNativeEventFilter {
 public:
-    explicit DropAccepted(std::vector<std::shared_ptr<Moment>> moments)
-        : m_moments(std::move(moments)),
-          m_status(Platform::X11::internAtom(Platform::X11::qtConnection(), "XdndStatus"))
-    {
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    }
-    ~DropAccepted() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-    DropAccepted(const DropAccepted&) = delete;
-    DropAccepted& operator=(const DropAccepted&) = delete;
+    ClientMessageWatch() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~ClientMessageWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    ClientMessageWatch(const ClientMessageWatch&) = delete;
+    ClientMessageWatch& operator=(const ClientMessageWatch&) = delete;
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
         if (type != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
-            return false;
-        const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
-        if (client->type != m_status || (client->data.data32[1] & 1u) == 0)
-            return false;
+        if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE)
+            heard(*reinterpret_cast<const xcb_client_message_event_t*>(event));
+        return false;
+    }
+
+protected:
+    virtual void heard(const xcb_client_message_event_t& message) = 0;
+};
+
+// Marks the moments another program answers this program's drag that it
+// takes the drop (each XdndStatus that accepts marks the next moment not yet
+// marked). Input the test sends after the mark comes to Qt after the answer.
+class DropAccepted : public ClientMessageWatch {
+public:
+    explicit DropAccepted(std::vector<std::shared_ptr<Moment>> moments)
+        : m_moments(std::move(moments)),
+          m_status(Platform::X11::internAtom(Platform::X11::qtConnection(), "XdndStatus"))
+    {
+    }
+
+protected:
+    void heard(const xcb_client_message_event_t& message) override
+    {
+        if (message.type != m_status || (message.data.data32[1] & 1u) == 0)
+            return;
         for (const std::shared_ptr<Moment>& moment : m_moments)
             if (!moment->marked()) {
                 moment->mark();
                 break;
             }
-        return false;
     }
 
 private:
@@ -170,7 +182,7 @@ private:
 // Names, in order, the XDND messages this program gets from the source of
 // a drag over its windows, so a drag that never reached the shelf says how
 // far it got: "XdndEnter XdndPosition x3 XdndLeave".
-class XdndHeard : public QAbstractNativeEventFilter {
+class XdndHeard : public ClientMessageWatch {
 public:
     XdndHeard()
     {
@@ -178,27 +190,6 @@ public:
         for (const char* name : {"XdndEnter", "XdndPosition", "XdndLeave", "XdndDrop"})
             if (connection)
                 m_names[Platform::X11::internAtom(connection, name)] = name;
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    }
-    ~XdndHeard() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-    XdndHeard(const XdndHeard&) = delete;
-    XdndHeard& operator=(const XdndHeard&) = delete;
-
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
-    {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
-            return false;
-        const auto found = m_names.find(reinterpret_cast<const xcb_client_message_event_t*>(event)->type);
-        if (found == m_names.end())
-            return false;
-        if (!m_heard.empty() && m_heard.back().first == found->second)
-            ++m_heard.back().second;
-        else
-            m_heard.emplace_back(found->second, 1);
-        return false;
     }
 
     std::string said() const
@@ -207,6 +198,18 @@ public:
         for (const auto& [name, times] : m_heard)
             said += (said.empty() ? "" : " ") + name + (times > 1 ? " x" + std::to_string(times) : "");
         return said.empty() ? "nothing" : said;
+    }
+
+protected:
+    void heard(const xcb_client_message_event_t& message) override
+    {
+        const auto found = m_names.find(message.type);
+        if (found == m_names.end())
+            return;
+        if (!m_heard.empty() && m_heard.back().first == found->second)
+            ++m_heard.back().second;
+        else
+            m_heard.emplace_back(found->second, 1);
     }
 
 private:
