@@ -187,9 +187,10 @@ public:
     XdndHeard()
     {
         xcb_connection_t* connection = Platform::X11::qtConnection();
+        if (!connection)
+            return;
         for (const char* name : {"XdndEnter", "XdndPosition", "XdndLeave", "XdndDrop"})
-            if (connection)
-                m_names[Platform::X11::internAtom(connection, name)] = name;
+            m_names[Platform::X11::internAtom(connection, name)] = name;
     }
 
     std::string said() const
@@ -901,9 +902,9 @@ TEST_F(ShelfLive, OneClickPicksOneADragOutDeliversThatFileAndADoubleClickPreview
             // answer has come, as a person's hand moves on over the window.
             if (taken->wait()) {
                 // Outside the 5-pixel square around the point where the drag
-                // entered the window: until its first answer counts, Qt's drag
-                // sends no position inside that square, and one that answered
-                // after the drag left (and entered again) never counts.
+                // entered the window: Qt's drag sends no position inside it
+                // until an answer it counts has come, and it counts none that
+                // comes after it has left the window.
                 own.moveTo(to + QPoint(3, 3));
                 own.roundTrip();
                 takenAgain->wait();
