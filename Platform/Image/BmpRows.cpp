@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace Platform {
 namespace {
@@ -148,6 +149,10 @@ BmpRows::BmpRows(const BmpFile::Header& header, qint64 length, Read read)
 std::optional<BmpRows> BmpRows::of(const BmpFile::Header& header, qint64 length, Read read)
 {
     if (header.width < 1 || header.height < 1 || length < header.pixelsAt)
+        return std::nullopt;
+    // Run-length data is noted by 32-bit offsets (BmpRunIndex); no BMP read
+    // so (DescriptorSource::largestInMemory) is nearly as long.
+    if (header.runLength() && length > qint64(std::numeric_limits<quint32>::max()))
         return std::nullopt;
     BmpRows rows(header, length, std::move(read));
     if (!rows.readColours())

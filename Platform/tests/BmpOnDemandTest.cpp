@@ -32,6 +32,7 @@
 #include <optional>
 #include <string>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -121,19 +122,6 @@ QByteArray drawnBmp(QImage::Format format)
     return BmpPictures::qtBmp(BmpPictures::drawn(kindWidth, kindHeight, format));
 }
 
-// 16 x 70,000, two bytes a row (an end of line), but for a run every 97th.
-QByteArray narrowBmp()
-{
-    BmpPictures::RunData data;
-    for (int y = 0; y < 70'000; ++y) {
-        if (y % 97 == 0)
-            data.run(5, y % 16);
-        data.endOfLine();
-    }
-    data.end();
-    return data.bmp(16, 70'000);
-}
-
 // 4,194,305 x 1 in 4 bits: a run, jumps across, and a run and a literal run
 // cut at the row's end.
 QByteArray wideBmp()
@@ -181,7 +169,12 @@ const BmpKind bmpKinds[] = {
      [] { return BmpPictures::cutLiteralBmp(kindWidth, kindHeight, true); }},
     {"8-bit run-length 63 wide jumping far up", [] { return BmpPictures::jumpingBmp(63, 1000, false); }},
     {"8-bit run-length going on past its top row", [] { return BmpPictures::pastTopBmp(kindWidth, kindHeight, false); }},
-    {"8-bit run-length 16 wide and 70,000 tall", narrowBmp},
+    {"8-bit run-length 16 wide and 70,000 tall", BmpPictures::narrowBmp},
+    // Data that writes over what it wrote before, again and again.
+    {"8-bit run-length 1 wide, each row's runs going on to the bottom row's end",
+     [] { return BmpPictures::runsToTheBottomBmp(2'000); }},
+    {"8-bit run-length sweeping the whole picture again and again",
+     [] { return BmpPictures::sweptBmp(kindWidth, 24); }},
     {"4-bit run-length 4,194,305 wide", wideBmp},
     {"16-bit", [] { return kindBmp(16, 0, {}, mixedValue); }},
     {"16-bit bit fields, 5-6-5", [] { return kindBmp(16, 3, colourMasks(0xF800, 0x07E0, 0x001F), mixedValue); }},
@@ -325,6 +318,61 @@ TEST(BmpOnDemand, RunLengthDataOfAnyShapeIsReadAsQtReadsIt)
     std::printf("[   RUNS   ] %d of 800 decoded, whole and a row at a time\n", decoded);
     EXPECT_GT(decoded, 400);
     EXPECT_LT(decoded, 780) << "streams that Qt's decoder gives no picture of, or that have no end";
+}
+
+// Data that writes over what it wrote before, again and again, as a row's
+// runs going on through the rows under it do: from any row, runs of any
+// length on through the rows below, jumps of (0, 0) back to the row's last
+// pixel and up, literal runs, single pixels and ends of line, in pictures
+// narrow and wide. Any part of each is read as the whole decode gives it,
+// however little of the data last wrote there.
+TEST(BmpOnDemand, DataThatWritesOverItselfIsReadAsQtReadsIt)
+{
+    QRandomGenerator random(19'990'315);
+    for (int round = 0; round < 300; ++round) {
+        // Some of them larger than a piece of the data writes in (BmpRunIndex).
+        const int wide = 1 + int(random.bounded(random.bounded(3) == 0 ? 300 : 24));
+        const int high = 1 + int(random.bounded(120));
+        const bool fourBit = random.bounded(4) == 0;
+        BmpPictures::RunData data{fourBit, {}};
+        const int commands = 1 + int(random.bounded(400));
+        for (int i = 0; i < commands; ++i) {
+            const int what = int(random.bounded(16));
+            if (what < 7)
+                data.run(1 + int(random.bounded(255)), int(random.bounded(16)));
+            else if (what < 9)
+                data.jump(0, 0);
+            else if (what < 10)
+                data.jump(int(random.bounded(4)), int(random.bounded(high)));
+            else if (what < 11)
+                data.literal(3 + int(random.bounded(40)), int(random.bounded(16)));
+            else if (what < 12)
+                data.run(1, int(random.bounded(16)));
+            else if (what < 13)
+                data.endOfLine();
+            else
+                for (int run = 1 + int(random.bounded(40)); run > 0; --run)
+                    data.run(255, int(random.bounded(16)));
+        }
+        data.end();
+        const QByteArray bytes = data.bmp(wide, high);
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        const auto whole = BmpFile::picture(bytes, ImageLoad::pixelLimit);
+        ASSERT_TRUE(whole);
+        const auto rows = readOnDemand(bytes);
+        ASSERT_TRUE(rows);
+        EXPECT_EQ(largestSampleDifference(*rows, *whole), 0);
+        for (int part = 0; part < 3; ++part) {
+            const int left = int(random.bounded(wide));
+            const int top = int(random.bounded(high));
+            const QRect area(left, top, 1 + int(random.bounded(wide - left)), 1 + int(random.bounded(high - top)));
+            const auto read = readOnDemand(bytes, area);
+            ASSERT_TRUE(read);
+            EXPECT_EQ(largestSampleDifference(*read, whole->extract_area(area.x(), area.y(), area.width(), area.height())),
+                      0)
+                << "from " << left << ", " << top;
+        }
+    }
 }
 
 // Masks of any bits, any number of them, contiguous or not, wider than 8
@@ -513,6 +561,119 @@ TEST(BmpOnDemand, AHugePicturesThumbnailNeverHoldsItAtFullSize)
         const qint64 pixels = qint64(huge[i].width) * huge[i].height;
         EXPECT_TRUE(Platform::Sanitizers::present || grew < pixels)
             << "grew " << grew / 1'000'000 << " MB at its peak for " << pixels / 1'000'000 << " megapixels";
+    }
+}
+
+// Run-length data that writes over what it wrote before, at the size that
+// once took minutes: 1 x 20,000 in 6.3 MB whose every row's runs go on to
+// the bottom row's end (a thumbnail took 63 s, the grabber's read 72-82 s
+// and 855-876 MB, where the same picture as a PNG takes 0.3-0.7 s and 50
+// MB), and 4,096 x 4,096 in 34 MB swept whole 256 times. Each is read as the
+// island's preview, the shelf's thumbnail and the text grabber's read (a
+// picture of the pixels, up to 6,000 on its long side), each in a fresh
+// process, beside the same picture as a PNG: each grows the process by at
+// most twice what its PNG does, or Qt's whole decode of the BMP where that
+// is more, and 50 MB; and gives the whole decode's pixels.
+TEST(BmpOnDemand, DataThatWritesOverItselfCostsWhatItsPngCosts)
+{
+    TestSupport::CaseFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString small = folder.filePath(QStringLiteral("small.bmp"));
+    const struct {
+        const char* name;
+        std::function<QByteArray()> bytes;
+    } shapes[] = {
+        {"to the bottom", [] { return BmpPictures::runsToTheBottomBmp(20'000); }},
+        {"swept", [] { return BmpPictures::sweptBmp(4'096, 256); }},
+    };
+    constexpr int grabberSide = 6'000;
+    const auto path = [&](const char* name, const char* suffix) {
+        return folder.filePath(QString::fromLatin1(name) + QString::fromLatin1(suffix));
+    };
+    if (!folder.inherited()) {
+        ASSERT_TRUE(Platform::VipsRuntime::ensureEveryFormat());
+        ASSERT_TRUE(BmpPictures::writeAll(small, BmpPictures::runLengthBmp(1200, 1000)));
+        for (const auto& shape : shapes) {
+            SCOPED_TRACE(shape.name);
+            const QByteArray bytes = shape.bytes();
+            ASSERT_TRUE(BmpPictures::writeAll(path(shape.name, ".bmp"), bytes));
+            const auto whole = BmpFile::picture(bytes, ImageLoad::pixelLimit);
+            ASSERT_TRUE(whole);
+            whole->pngsave(QFile::encodeName(path(shape.name, ".png")).constData(),
+                           VImage::option()->set("compression", 1));
+            // The pixels of the whole decode, as each reader scales them.
+            for (const int side : {520, 160, grabberSide}) {
+                const auto source = DescriptorSource::open(path(shape.name, ".bmp"), DescriptorSource::Use::pixels);
+                ASSERT_TRUE(source);
+                EXPECT_LE(largestSampleDifference(Platform::ThumbnailRead::of(*source, side),
+                                                  scaledAsThumbnail(*whole, std::min(side, whole->height()))),
+                          1)
+                    << side;
+            }
+        }
+    }
+    // In a fresh process, what each read grows it by at its peak: a BMP's
+    // first, then its PNG's, and last Qt's whole decode of the BMP, one a
+    // line, in bytes. What one read freed is given back to the system
+    // before the next, so it is not counted as room for the next.
+    const TestSupport::ChildOutcome outcome = TestSupport::runInChild([&]() -> std::string {
+        if (!Platform::VipsRuntime::ensureStarted())
+            return "libvips did not start";
+        vips_concurrency_set(4);
+        if (Platform::ThumbnailService::picture(small, 520).isNull())
+            return "no thumbnail of the small BMP";
+        std::string grown;
+        const auto measure = [&](const std::function<bool()>& read) {
+            ::malloc_trim(0);
+            if (!TestSupport::peakSetBack())
+                return false;
+            const qint64 before = TestSupport::peakResidentBytes();
+            if (!read())
+                return false;
+            grown += std::to_string(TestSupport::peakResidentBytes() - before) + "\n";
+            return true;
+        };
+        for (const auto& shape : shapes) {
+            for (const int side : {520, 160, grabberSide}) {
+                for (const char* suffix : {".bmp", ".png"}) {
+                    const QString file = path(shape.name, suffix);
+                    const bool read = measure([&] {
+                        if (side != grabberSide)
+                            return !Platform::ThumbnailService::picture(file, side).isNull();
+                        const auto source = DescriptorSource::open(file, DescriptorSource::Use::pixels);
+                        return source && Platform::ThumbnailRead::of(*source, side).width() > 0;
+                    });
+                    if (!read)
+                        return "not read: " + file.toStdString();
+                }
+            }
+            if (!measure([&] {
+                    QFile whole(path(shape.name, ".bmp"));
+                    return whole.open(QIODevice::ReadOnly)
+                           && BmpFile::decode(whole.readAll(), ImageLoad::pixelLimit).has_value();
+                }))
+                return "not decoded whole";
+        }
+        return grown;
+    }, {}, std::chrono::seconds(600 * Platform::Sanitizers::slowdown));
+    ASSERT_TRUE(outcome.exited && outcome.status == 0) << outcome.answer;
+    const QList<QByteArray> grown = QByteArray::fromStdString(outcome.answer).trimmed().split('\n');
+    ASSERT_EQ(grown.size(), qsizetype(std::size(shapes) * 7)) << outcome.answer;
+    const auto megabytes = [&](qsizetype line) { return grown[line].toLongLong() / 1'000'000; };
+    for (size_t s = 0; s < std::size(shapes); ++s) {
+        SCOPED_TRACE(shapes[s].name);
+        const qsizetype first = qsizetype(s) * 7;
+        const qint64 qt = megabytes(first + 6);
+        const char* readers[] = {"the island", "the shelf", "the grabber"};
+        for (qsizetype r = 0; r < 3; ++r) {
+            SCOPED_TRACE(readers[r]);
+            const qint64 bmp = megabytes(first + 2 * r);
+            const qint64 png = megabytes(first + 2 * r + 1);
+            std::printf("[   PEAK   ] %s by %s: BMP %lld MB, PNG %lld MB, Qt's whole decode %lld MB\n", shapes[s].name,
+                        readers[r], static_cast<long long>(bmp), static_cast<long long>(png),
+                        static_cast<long long>(qt));
+            EXPECT_TRUE(Platform::Sanitizers::present || bmp <= 2 * std::max(png, qt) + 50) << "grew " << bmp << " MB";
+        }
     }
 }
 

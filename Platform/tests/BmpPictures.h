@@ -264,6 +264,56 @@ struct RunData {
     }
 };
 
+// 16 x 70,000, two bytes a row (an end of line), but for a run every 97th.
+inline QByteArray narrowBmp()
+{
+    RunData data;
+    for (int y = 0; y < 70'000; ++y) {
+        if (y % 97 == 0)
+            data.run(5, y % 16);
+        data.endOfLine();
+    }
+    data.end();
+    return data.bmp(16, 70'000);
+}
+
+// One pixel wide: row r (from the bottom) holds runs of 4r + 1 pixels, then
+// an end of line, so each row's runs go on through the padding and every row
+// under it to the bottom row's end, and each row writes over all the rows
+// written before it.
+inline QByteArray runsToTheBottomBmp(int rows)
+{
+    RunData data;
+    for (int r = 0; r < rows; ++r) {
+        for (int left = 4 * r + 1, i = 0; left > 0; left -= 255, ++i)
+            data.run(std::min(left, 255), (r + i) % 16);
+        data.endOfLine();
+    }
+    data.end();
+    return data.bmp(1, rows);
+}
+
+// `side` x `side`, swept whole `sweeps` times: jumps up to the top row's
+// start, then runs of 255 from there on through every row to the bottom
+// row's end, where they stop; after each sweep a jump of (0, 0), which Qt's
+// decoder takes back to the top row's last pixel, where the next begins.
+inline QByteArray sweptBmp(int side, int sweeps)
+{
+    RunData data;
+    for (int up = side - 1; up > 0; up -= 255)
+        data.jump(0, std::min(up, 255));
+    const qint64 end = qint64(side - 1) * ((side + 3) / 4 * 4) + side;
+    data.bytes.reserve(qsizetype(sweeps) * (end / 255 + 3) * 2 + 1024);
+    for (int sweep = 0; sweep < sweeps; ++sweep) {
+        int i = 0;
+        for (qint64 at = sweep == 0 ? 0 : side - 1; at < end; at += 255, ++i)
+            data.run(255, (sweep * 5 + i / 3) % 16);
+        data.jump(0, 0);
+    }
+    data.end();
+    return data.bmp(side, side);
+}
+
 // Runs that pass their row's end, which Qt's decoder lets go on through the
 // row's padding into the rows under it, decoded before: every third row ends
 // in a run of 255 from three pixels before its end, and the middle row goes
