@@ -67,6 +67,26 @@
 // 4.9 s), their memory as above. A tall or narrow picture's time is
 // libvips's shrink, a few microseconds a row, as for its PNG; a wide one's
 // memory is libvips's shrink of rows that wide, as for its PNG.
+//
+// Then run-length data that writes over what it wrote before, whose
+// thumbnail once took time growing with the square of the picture's height
+// (each few rows' pieces were looked for among every later piece):
+// bottom.bmp, 1 x 20,000 in 6.3 MB whose row r holds runs of 4r + 1 pixels,
+// on to the bottom row's end, beside its PNG; and sweep.bmp, 14,142 x 14,142
+// in 100 MB swept whole 64 times, beside Qt's whole decode of the same file
+// ("whole_"). Before (one run each), and after (means of 3, eight cores
+// loaded 22-44):
+//                   preview             shelf               grabber
+//   bottom.bmp  52.8 s -> 0.58 s 78 MB  62.5 s -> 0.27 s 55 MB  72-82 s 855 MB -> 0.32 s 57 MB
+//   bottom.png          0.29 s 73 MB            0.06 s 49 MB                    0.09 s 49 MB
+//   whole_bottom.bmp    0.32 s 47 MB
+//   sweep.bmp   26-32 s 400 MB -> 4.6 s 300 MB  2.4 s 217 MB    7.2 s 636 MB
+//   whole_sweep.bmp     5.0 s 341 MB
+// The same shapes by hand, a process each: 1 x 5,000 (408 KB) 4.0-4.4 s ->
+// 0.06-0.22 s; 1 x 40,000 (25 MB) 351 s -> 0.74-1.05 s (Qt's whole decode
+// 0.89 s); 4,096 x 4,096 swept 256 times (34 MB) 6.9-9.7 s and 160 MB ->
+// 0.78 s 101 MB for the shelf, 1.2 s 248 MB for the grabber (its PNG: 0.26 s
+// 69 MB, 0.70 s 229 MB; Qt's whole decode 1.6 s 91 MB).
 #include "Platform/Image/Vips.h"
 
 #include "Catch/Catcher/NotchCatcher.h"
@@ -357,6 +377,11 @@ int readOnce(const QString& reader, const QString& path)
         read = !Platform::ThumbnailService::picture(path, Holdra::Thumbnails::pictureSide).isNull();
     else if (reader == u"grabber")
         read = Lexmond::ImageLoader::load(path).has_value();
+    else if (reader == u"whole") {
+        QFile file(path);
+        read = file.open(QIODevice::ReadOnly)
+               && Platform::BmpFile::decode(file.readAll(), Platform::ImageLoad::pixelLimit).has_value();
+    }
     const double seconds = clock.nsecsElapsed() / 1e9;
     std::printf("%.3f %lld %s\n", seconds, static_cast<long long>(TestSupport::peakResidentBytes() / 1'000'000),
                 read ? "read" : "none");
@@ -434,6 +459,41 @@ QByteArray hugeBmp(const QByteArray& name)
         for (int i = 0; i < 49; ++i)
             literal += QByteArray("\0\0\xFF\1", 4);
         return runLengthFile(14'142, 14'142, across(55) + QByteArray("\0\2\x72\0", 4) + literal + QByteArray("\0\1", 2));
+    }
+    // 1 x 20,000 in 6.3 MB: row r (from the bottom) holds runs of 4r + 1
+    // pixels, then an end of line, so each row's runs go on to the bottom
+    // row's end, over every row written before.
+    if (name == "bottom.bmp") {
+        QByteArray data;
+        for (int row = 0; row < 20'000; ++row) {
+            for (int left = 4 * row + 1; left > 0; left -= 255) {
+                data += char(std::min(left, 255));
+                data += char((row + left / 255) % 2);
+            }
+            data += QByteArray("\0\0", 2);
+        }
+        return runLengthFile(1, 20'000, data + QByteArray("\0\1", 2));
+    }
+    // 14,142 x 14,142 in 100 MB, swept whole 64 times: jumps up to the top
+    // row's start, runs of 255 from there on through every row to the
+    // bottom row's end, then a jump of (0, 0), which takes Qt's decoder
+    // back to the top row's last pixel for the next sweep.
+    if (name == "sweep.bmp") {
+        constexpr int side = 14'142;
+        QByteArray data;
+        for (int up = side - 1; up > 0; up -= 255)
+            data += QByteArray("\0\2\0", 3) + char(std::min(up, 255));
+        const qint64 end = qint64(side - 1) * ((side + 3) / 4 * 4) + side;
+        data.reserve(64 * (end / 255 + 3) * 2);
+        for (int sweep = 0; sweep < 64; ++sweep) {
+            int i = 0;
+            for (qint64 at = sweep == 0 ? 0 : side - 1; at < end; at += 255, ++i) {
+                data += char(255);
+                data += char((sweep + i / 64) % 2);
+            }
+            data += QByteArray("\0\2\0\0", 4);
+        }
+        return runLengthFile(side, side, data + QByteArray("\0\1", 2));
     }
     // 4,194,305 x 47 in 64 bytes of 4 bits: its end alone.
     if (name == "wide.bmp")
@@ -543,8 +603,9 @@ void bmpBesidePng(benchmark::State& state, const char* reader, const char* name)
 // each reader.
 void registerShapes()
 {
-    static const char* const files[] = {"narrow.bmp", "narrow.png", "jump.bmp", "jump.png", "past.bmp",
-                                        "past.png",   "cut.bmp",    "cut.png",  "wide.bmp", "wide.png"};
+    static const char* const files[] = {"narrow.bmp", "narrow.png", "jump.bmp",   "jump.png",   "past.bmp",
+                                        "past.png",   "cut.bmp",    "cut.png",    "wide.bmp",   "wide.png",
+                                        "bottom.bmp", "bottom.png", "sweep.bmp"};
     for (const char* reader : {"preview", "shelf", "grabber"})
         for (const char* file : files)
             benchmark::RegisterBenchmark(("bmpBesidePng/" + std::string(reader) + "_" + file).c_str(), bmpBesidePng,
@@ -552,6 +613,12 @@ void registerShapes()
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
                 ->Iterations(3);
+    // Data that writes over itself, beside Qt's whole decode of the same file.
+    for (const char* file : {"bottom.bmp", "sweep.bmp"})
+        benchmark::RegisterBenchmark(("bmpBesidePng/whole_" + std::string(file)).c_str(), bmpBesidePng, "whole", file)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(3);
 }
 
 } // namespace

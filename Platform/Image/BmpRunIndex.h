@@ -41,10 +41,10 @@ public:
     void finish(const BmpRunWalk::Place& end);
 
     // Each piece that writes in the picture from `from` to `to` (offsets in
-    // the picture) and whose writing there is not all written over by later
-    // pieces, in the data's order: visit(place, until), from the walk's
-    // place at the piece's start to the data's offset past its last command.
-    // Gives how many pieces were looked at to find them.
+    // the picture), in the data's order, but those whose writing there later
+    // data wrote all over: visit(place, until), from the walk's place at the
+    // piece's start to the data's offset past its last command. Gives how
+    // many pieces were looked at to find them.
     template <typename Visit>
     qint64 writing(qint64 from, qint64 to, Visit&& visit) const;
 
