@@ -452,6 +452,19 @@ TEST(BmpOnDemand, ABmpCutWhileItsRowsAreReadGivesNoThumbnail)
     }
 }
 
+// In a child process that measures peaks: libvips started and held to four
+// workers (each holds the rows it shrinks), and warmed on the thumbnail of
+// `small`, a BMP; why not, or nothing.
+std::string startedForPeaks(const QString& small)
+{
+    if (!Platform::VipsRuntime::ensureStarted())
+        return "libvips did not start";
+    vips_concurrency_set(4);
+    if (Platform::ThumbnailService::picture(small, 520).isNull())
+        return "no thumbnail of the small BMP";
+    return {};
+}
+
 // Pictures of 200 megapixels in small BMPs: 14,142 x 14,142 in a 64-byte
 // 8-bit run-length BMP that holds only its end (all of it the first
 // colour), 14,000 x 14,000 in 1.6 MB of 4-bit runs, and run-length data
@@ -527,11 +540,8 @@ TEST(BmpOnDemand, AHugePicturesThumbnailNeverHoldsItAtFullSize)
     // What each grew the process by at its peak, in bytes, and the
     // thumbnail's size, one picture a line.
     const TestSupport::ChildOutcome outcome = TestSupport::runInChild([&]() -> std::string {
-        if (!Platform::VipsRuntime::ensureStarted())
-            return "libvips did not start";
-        vips_concurrency_set(4);
-        if (Platform::ThumbnailService::picture(small, 520).isNull())
-            return "no thumbnail of the small BMP";
+        if (const std::string why = startedForPeaks(small); !why.empty())
+            return why;
         std::string grown;
         for (const auto& picture : huge) {
             if (!TestSupport::peakSetBack())
@@ -617,11 +627,8 @@ TEST(BmpOnDemand, DataThatWritesOverItselfCostsWhatItsPngCosts)
     // line, in bytes. What one read freed is given back to the system
     // before the next, so it is not counted as room for the next.
     const TestSupport::ChildOutcome outcome = TestSupport::runInChild([&]() -> std::string {
-        if (!Platform::VipsRuntime::ensureStarted())
-            return "libvips did not start";
-        vips_concurrency_set(4);
-        if (Platform::ThumbnailService::picture(small, 520).isNull())
-            return "no thumbnail of the small BMP";
+        if (const std::string why = startedForPeaks(small); !why.empty())
+            return why;
         std::string grown;
         const auto measure = [&](const std::function<bool()>& read) {
             ::malloc_trim(0);
