@@ -26,6 +26,7 @@
 #include "TestSupport/DrawnZip.h"
 #include "TestSupport/Live/ArchiveWindow.h"
 #include "TestSupport/Live/EventWait.h"
+#include "TestSupport/Live/HeadwayWatch.h"
 #include "TestSupport/Live/OtherProgram.h"
 #include "TestSupport/Live/SteppedScheduler.h"
 #include "TestSupport/Live/WindowManager.h"
@@ -65,58 +66,7 @@ QStringList filesBelow(const QString& folder)
     return found;
 }
 
-// The drag's pasteboard as the catcher reads it, telling the test each time
-// the island's receipt has taken in a sender's headway: the island's own call
-// has returned (its wait counts from now) when the test hears of it, with the
-// receiving folder.
-class HeadwayWatch : public Platform::Pasteboard {
-public:
-    using Heard = std::function<void(const QUrl& folder)>;
-
-    HeadwayWatch(std::shared_ptr<Platform::Pasteboard> board, Heard heard)
-        : m_board(std::move(board)), m_heard(std::move(heard))
-    {
-    }
-
-    qint64 changeCount() const override { return m_board->changeCount(); }
-    QStringList types() const override { return m_board->types(); }
-    QList<Platform::PasteboardItem> items() const override { return m_board->items(); }
-    QVariant propertyList(const QString& type) const override { return m_board->propertyList(type); }
-    QList<std::shared_ptr<Platform::PromiseReceiver>> promiseReceivers() const override
-    {
-        QList<std::shared_ptr<Platform::PromiseReceiver>> watched;
-        for (const auto& receiver : m_board->promiseReceivers())
-            watched.append(std::make_shared<Receiver>(receiver, m_heard));
-        return watched;
-    }
-
-private:
-    class Receiver : public Platform::PromiseReceiver {
-    public:
-        Receiver(std::shared_ptr<Platform::PromiseReceiver> receiver, Heard heard)
-            : m_receiver(std::move(receiver)), m_heard(std::move(heard))
-        {
-        }
-        QStringList fileTypes() const override { return m_receiver->fileTypes(); }
-        using PromiseReceiver::receive;
-        void receive(const QUrl& folder, Reader reader, Headway headway) override
-        {
-            m_receiver->receive(folder, std::move(reader), [folder, headway, heard = m_heard] {
-                if (headway)
-                    headway();
-                heard(folder);
-            });
-        }
-        void stop() override { m_receiver->stop(); }
-
-    private:
-        std::shared_ptr<Platform::PromiseReceiver> m_receiver;
-        Heard m_heard;
-    };
-
-    std::shared_ptr<Platform::Pasteboard> m_board;
-    Heard m_heard;
-};
+using TestSupport::HeadwayWatch;
 
 class DirectSaveLive : public ::testing::Test {
 protected:
