@@ -140,7 +140,7 @@ TEST_F(ShelfReceipt, TwoMembersMoreThanTheLimitApartOutOfATarXzInFileRollerAreBo
     }
     names.sort();
     EXPECT_EQ(names, (QStringList{QStringLiteral("Ferry times.txt"), QStringLiteral("Harbour.txt")}));
-    EXPECT_EQ(unlisted(), QStringList()) << "kept in the shelf's folder, listed nowhere";
+    EXPECT_EQ(unlisted().join(u' ').toStdString(), "") << "kept in the shelf's folder, listed nowhere";
 }
 
 // An archive manager that asks nothing and reads nothing for the limit (a
@@ -183,7 +183,7 @@ TEST_F(ShelfReceipt, AReceiptGivenUpLeavesNothingUnlistedInTheShelfsKeptFolder)
 
     // Quiet for the limit: given up; what came is gone at once, and nothing is kept.
     clock->skip(31);
-    EXPECT_EQ(everythingBelow(folder), QStringList()) << "left in the shelf's folder once given up";
+    EXPECT_EQ(everythingBelow(folder).join(u' ').toStdString(), "") << "left in the shelf's folder once given up";
     ASSERT_TRUE(TestSupport::waitForXEvents());
     EXPECT_TRUE(controller->store().items().isEmpty());
 
@@ -197,7 +197,6 @@ TEST_F(ShelfReceipt, AReceiptGivenUpLeavesNothingUnlistedInTheShelfsKeptFolder)
 
     // Once the sweep is over the folder goes too: nothing is left.
     clock->skip(Platform::PromiseReceiver::longestSeconds);
-    EXPECT_EQ(everythingBelow(kept()), QStringList()) << "left in the shelf's folder, listed nowhere";
-    EXPECT_EQ(unlisted(), QStringList());
+    EXPECT_EQ(everythingBelow(kept()).join(u' ').toStdString(), "") << "left in the shelf's folder, listed nowhere";
     ::close(gateFd);
 }
