@@ -325,8 +325,8 @@ bool DirectSaveExchange::isLooking() const { return m_folder && m_folder->isLook
 void DirectSaveExchange::madeHeadwayInFolder()
 {
     // A file in the folder grew, or the program extracting into it (or the
-    // source itself) read or computed.
-    // What the source hands over is written there by us, and counted as it comes.
+    // source itself) read or computed. What the source hands over is written
+    // there by us, and counted as it comes.
     if (m_stage != Stage::fetchingData)
         heard();
 }
