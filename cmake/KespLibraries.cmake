@@ -35,6 +35,8 @@ add_library(Kesp::OpenCV INTERFACE IMPORTED)
 target_include_directories(Kesp::OpenCV INTERFACE ${OPENCV_INCLUDE_DIR})
 target_link_libraries(Kesp::OpenCV INTERFACE ${OPENCV_IMGPROC_LIBRARY} ${OPENCV_CORE_LIBRARY})
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-xinput xcb-xfixes xcb-shape xcb-xtest xcb-keysyms xcb-ewmh xcb-randr)
+# X-Resource: which process made a window (Platform's X11/WindowProcess only).
+pkg_check_modules(XCB_RES REQUIRED IMPORTED_TARGET xcb-res)
 
 # libvips and qpdf are linked as usual: their interfaces run through the
 # code of many modules. Tesseract is not linked: its code is in the kesp-text

@@ -184,4 +184,19 @@ QList<FolderWorkers::Worker> FolderWorkers::look(const Folder& folder, const std
     return workers;
 }
 
+std::optional<FolderWorkers::Worker> FolderWorkers::process(const Folder& folder, qint64 pid)
+{
+    if (pid <= 0 || pid == folder.self)
+        return std::nullopt;
+    const QByteArray name = QByteArray::number(pid);
+    const OpenFolder proc = OpenFolder::path("/proc");
+    const std::optional<ProcessStat> stat = ProcessStat::of(proc.fd(), name);
+    if (!stat || stat->state == 'Z' || stat->state == 'X')
+        return std::nullopt;
+    const OpenFolder process = OpenFolder::at(proc.fd(), name);
+    if (!process.isOpen() || process.seen().st_uid != folder.user)
+        return std::nullopt;
+    return Worker{pid, stat->startTick, readBytes(process.fd()), stat->processorTicks};
+}
+
 } // namespace Platform

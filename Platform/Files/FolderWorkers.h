@@ -57,6 +57,10 @@ struct FolderWorkers {
     // in the meantime is none. `stop` ends the look early (with what it has
     // found so far).
     static QList<Worker> look(const Folder& folder, const std::atomic_bool& stop);
+    // How far one process of this user's (not this program) has got, at
+    // work in the folder or not: the program a drop comes from, which may
+    // extract inside itself. None once it has ended.
+    static std::optional<Worker> process(const Folder& folder, qint64 pid);
 };
 
 } // namespace Platform

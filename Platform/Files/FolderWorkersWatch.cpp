@@ -4,10 +4,11 @@
 
 namespace Platform {
 
-FolderWorkersWatch::FolderWorkersWatch(const QString& folder, Told told)
+FolderWorkersWatch::FolderWorkersWatch(const QString& folder, Told told, std::optional<qint64> source)
     : m_folder(FolderWorkers::madeNow(folder)),
       m_told(std::move(told)),
-      m_found(std::make_unique<QFutureWatcher<QList<FolderWorkers::Worker>>>())
+      m_source(source),
+      m_found(std::make_unique<QFutureWatcher<Found>>())
 {
     m_thread.setMaxThreadCount(1);
     QObject::connect(m_found.get(), &QFutureWatcherBase::finished, [this] { looked(m_found->result()); });
@@ -25,15 +26,20 @@ bool FolderWorkersWatch::look()
     if (m_looking || !m_folder)
         return false;
     m_looking = true;
-    m_found->setFuture(QtConcurrent::run(&m_thread, [folder = *m_folder, stop = m_stop] {
-        return FolderWorkers::look(folder, *stop);
+    m_found->setFuture(QtConcurrent::run(&m_thread, [folder = *m_folder, source = m_source, stop = m_stop] {
+        Found found;
+        found.workers = FolderWorkers::look(folder, *stop);
+        if (source)
+            found.source = FolderWorkers::process(folder, *source);
+        return found;
     }));
     return true;
 }
 
-void FolderWorkersWatch::looked(const QList<FolderWorkers::Worker>& workers)
+void FolderWorkersWatch::looked(const Found& looked)
 {
     m_looking = false;
+    const QList<FolderWorkers::Worker>& workers = looked.workers;
     Looked found;
     found.atWork = !workers.isEmpty();
     QHash<QPair<qint64, quint64>, QPair<quint64, quint64>> seen;
@@ -47,6 +53,11 @@ void FolderWorkersWatch::looked(const QList<FolderWorkers::Worker>& workers)
         seen.insert(who, got);
     }
     m_seen = std::move(seen);
+    // The same process as the look before (a number taken again is another), further on.
+    if (looked.source && m_sourceSeen && looked.source->startTick == m_sourceSeen->startTick)
+        found.headway = found.headway || looked.source->readBytes > m_sourceSeen->readBytes ||
+                        looked.source->processorTicks > m_sourceSeen->processorTicks;
+    m_sourceSeen = looked.source;
     // Whoever hears may end the watch: nothing of it is touched after.
     if (const Told told = m_told)
         told(found);

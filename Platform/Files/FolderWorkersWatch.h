@@ -26,8 +26,14 @@ namespace Platform {
 // started while another is under way. Each look tells whether any program
 // is at work for the drop, and whether any made headway since the look
 // before: it read more (its archive, or what its decompressor hands it) or
-// used the processor, or is new and has done either. What a look finds
-// once the watch is gone is dropped.
+// used the processor, or is new and has done either. The program the drop
+// comes from, when its process is known, is looked at too: an archive
+// manager may extract inside itself (file-roller decodes a .tar.xz with
+// libarchive, running no tar), so what it reads or computes between two
+// looks is headway as an extractor's is; but it was running before the
+// folder was made, and runs on after the drop, so it is never at work there,
+// and what it did before the first look is none. What a look finds once
+// the watch is gone is dropped.
 class FolderWorkersWatch {
 public:
     struct Looked {
@@ -36,8 +42,9 @@ public:
     };
     using Told = std::function<void(const Looked& looked)>;
 
-    // The folder is made (or first watched) now: programs started before are none.
-    FolderWorkersWatch(const QString& folder, Told told);
+    // The folder is made (or first watched) now: programs started before are
+    // none, but for the source's process, when known.
+    FolderWorkersWatch(const QString& folder, Told told, std::optional<qint64> source = std::nullopt);
     // A look under way is stopped and waited for (it stops within one
     // process's reading).
     ~FolderWorkersWatch();
@@ -50,18 +57,25 @@ public:
     bool isLooking() const { return m_looking; }
 
 private:
-    void looked(const QList<FolderWorkers::Worker>& workers);
+    struct Found {
+        QList<FolderWorkers::Worker> workers;
+        std::optional<FolderWorkers::Worker> source;
+    };
+    void looked(const Found& found);
 
     std::optional<FolderWorkers::Folder> m_folder;
     Told m_told;
     // Each program at work at the last look (pid and start), and how far it had got.
     QHash<QPair<qint64, quint64>, QPair<quint64, quint64>> m_seen;
+    std::optional<qint64> m_source;
+    // The source's process as the last look found it.
+    std::optional<FolderWorkers::Worker> m_sourceSeen;
     bool m_looking = false;
     std::shared_ptr<std::atomic_bool> m_stop = std::make_shared<std::atomic_bool>(false);
     QThreadPool m_thread;
     // What a look found comes back through it, always on a later turn of
     // the event loop; it goes first, with whatever is still to be told.
-    std::unique_ptr<QFutureWatcher<QList<FolderWorkers::Worker>>> m_found;
+    std::unique_ptr<QFutureWatcher<Found>> m_found;
 };
 
 } // namespace Platform

@@ -192,7 +192,8 @@ void DirectSaveDrops::deliver()
 }
 
 quint64 DirectSaveDrops::receive(xcb_window_t source, const QByteArray& proposed, const QUrl& folder, double limit,
-                                 PromiseReceiver::Reader reader, PromiseReceiver::Headway headway)
+                                 PromiseReceiver::Reader reader, PromiseReceiver::Headway headway,
+                                 std::shared_ptr<Scheduler> scheduler)
 {
     DirectSaveExchange::Ask ask;
     ask.connection = m_connection;
@@ -202,6 +203,8 @@ quint64 DirectSaveDrops::receive(xcb_window_t source, const QByteArray& proposed
     ask.folder = folder.toLocalFile();
     ask.proposed = proposed;
     ask.limit = limit;
+    if (scheduler)
+        ask.scheduler = scheduler.get();
     std::optional<Held> forHeld;
     if (m_held && m_held->delivering && !m_held->receiving) {
         ask.source = m_held->source;
@@ -224,15 +227,15 @@ quint64 DirectSaveDrops::receive(xcb_window_t source, const QByteArray& proposed
     told.reader = std::move(reader);
     told.headway = std::move(headway);
     told.released = [finishHeld] { finishHeld(true); };
-    told.ended = [this, finishHeld](bool arrived) {
-        finishHeld(arrived);
+    told.ended = [finishHeld](bool arrived) { finishHeld(arrived); };
+    told.spent = [this] {
         // Not while the exchange is still on the stack.
         QMetaObject::invokeMethod(this, &DirectSaveDrops::sweep, Qt::QueuedConnection);
     };
     auto exchange = std::make_unique<DirectSaveExchange>(ask, std::move(told));
     DirectSaveExchange* started = exchange.get();
     const quint64 number = ++m_lastReceipt;
-    m_receipts.push_back({number, std::move(exchange)});
+    m_receipts.push_back({number, std::move(scheduler), std::move(exchange)});
     started->start();
     return number;
 }
@@ -248,7 +251,9 @@ void DirectSaveDrops::stop(quint64 receipt)
 void DirectSaveDrops::sweep()
 {
     m_receipts.erase(std::remove_if(m_receipts.begin(), m_receipts.end(),
-                                    [](const Receipt& each) { return each.exchange->isOver(); }),
+                                    [](const Receipt& each) {
+                                        return each.exchange->isOver() && !each.exchange->isSweeping();
+                                    }),
                      m_receipts.end());
 }
 

@@ -43,10 +43,12 @@ public:
 
     // Asks the source for its file, to be written into the folder under the
     // proposed name; the reader is called exactly once, the headway each time
-    // the source writes or hands over bytes of it. During a held drop
-    // the drop's own source and time are used. Gives the receipt's number.
+    // the source makes headway. During a held drop the drop's own source and
+    // time are used. The receipt keeps its time on the scheduler (none: the
+    // program's own). Gives the receipt's number.
     quint64 receive(xcb_window_t source, const QByteArray& proposed, const QUrl& folder, double limit,
-                    PromiseReceiver::Reader reader, PromiseReceiver::Headway headway = {});
+                    PromiseReceiver::Reader reader, PromiseReceiver::Headway headway = {},
+                    std::shared_ptr<Scheduler> scheduler = {});
     // Gives up the receipt of that number when it is still under way: what
     // came of it is removed, and its reader hears that receiving stopped.
     void stop(quint64 receipt);
@@ -102,8 +104,11 @@ private:
     xcb_atom_t m_directSave = XCB_ATOM_NONE;
     std::optional<Entered> m_entered;
     std::optional<Held> m_held;
+    // A receipt is kept until it has nothing more to do: over, and when it
+    // was given up, its folder swept to the end.
     struct Receipt {
         quint64 number = 0;
+        std::shared_ptr<Scheduler> scheduler;  // outlives the exchange that keeps its time on it
         std::unique_ptr<DirectSaveExchange> exchange;
     };
     std::vector<Receipt> m_receipts;

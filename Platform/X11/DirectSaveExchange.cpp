@@ -4,6 +4,7 @@
 #include "Platform/Files/PlainReason.h"
 #include "Platform/Pasteboard/PromisedName.h"
 #include "Platform/X11/DirectSaveFolder.h"
+#include "Platform/X11/WindowProcess.h"
 #include "Platform/X11/XcbAtoms.h"
 
 #include <QDir>
@@ -68,6 +69,11 @@ DirectSaveExchange::~DirectSaveExchange()
         abandon();
     // Its thread ends before the watch and the window go.
     m_writer.reset();
+    // A sweep still under way ends with the exchange.
+    if (m_sweepEnd != 0)
+        m_ask.scheduler->cancel(m_sweepEnd);
+    if (m_folder && m_folder->isSweeping())
+        m_folder->endSweep();
     if (m_requestor != XCB_WINDOW_NONE) {
         xcb_destroy_window(m_ask.connection, m_requestor);
         xcb_flush(m_ask.connection);
@@ -111,7 +117,8 @@ void DirectSaveExchange::start()
     // Watched before the source hears where to write, so every write there
     // is seen. Bytes the source writes there are headway, as bytes it hands
     // over are: a large file takes a while to extract; and so is what the
-    // program it runs to extract reads and computes.
+    // program it runs to extract reads and computes, or the source itself.
+    m_sourceProcess = WindowProcess::of(m_ask.connection, m_ask.source);
     m_folder = std::make_unique<DirectSaveFolder>(
         m_ask.folder, m_ask.scheduler,
         DirectSaveFolder::Told{[this](const QList<QUrl>& files, const QString& why) {
@@ -120,7 +127,8 @@ void DirectSaveExchange::start()
                                    else
                                        fail(why);
                                },
-                               [this] { madeHeadwayInFolder(); }});
+                               [this] { madeHeadwayInFolder(); }},
+        m_sourceProcess);
 
     m_requestor = xcb_generate_id(m_ask.connection);
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -316,7 +324,9 @@ bool DirectSaveExchange::isLooking() const { return m_folder && m_folder->isLook
 
 void DirectSaveExchange::madeHeadwayInFolder()
 {
-    // What the source hands over is written there by us, and counted as it comes.
+    // A file in the folder grew, or the program extracting into it (or the
+    // source itself) read or computed. What the source hands over is written
+    // there by us, and counted as it comes.
     if (m_stage != Stage::fetchingData)
         heard();
 }
@@ -366,21 +376,50 @@ void DirectSaveExchange::abandon(const QString& why)
 {
     if (m_over)
         return;
-    // Over before the folder is cleaned: a file the clean-up still hears of
+    // Over before the folder is emptied: a file the sweep still hears of
     // (one written at this very moment) is removed, never handed over first.
     markOver(true);
-    // The writer stops and removes what it wrote before the folder is cleaned.
+    // The writer stops and removes what it wrote before the folder is emptied.
     m_writer.reset();
-    clean();
+    giveUp();
     tell({QUrl()}, why);
 }
 
-void DirectSaveExchange::clean()
+void DirectSaveExchange::giveUp()
 {
-    if (m_folder)
-        m_folder->clean();
-    else
+    if (!m_folder) {
         ::rmdir(QFile::encodeName(m_ask.folder).constData());
+        spend();
+        return;
+    }
+    // The source may write on: an archive manager goes on extracting the
+    // members it was asked for, and makes the folder again when it is gone.
+    m_folder->sweep();
+    if (!m_folder->isSweeping()) {
+        spend();
+        return;
+    }
+    m_sweepEnd = m_ask.scheduler->after(m_ask.longest, [this] {
+        m_sweepEnd = 0;
+        endSweep();
+    });
+}
+
+void DirectSaveExchange::endSweep()
+{
+    if (m_sweepEnd != 0) {
+        m_ask.scheduler->cancel(m_sweepEnd);
+        m_sweepEnd = 0;
+    }
+    if (m_folder)
+        m_folder->endSweep();
+    spend();
+}
+
+void DirectSaveExchange::spend()
+{
+    if (const auto spent = std::move(m_told.spent))
+        spent();
 }
 
 void DirectSaveExchange::fail(const QString& why) { end({QUrl()}, why); }
@@ -389,8 +428,14 @@ void DirectSaveExchange::end(const QList<QUrl>& files, const QString& why)
 {
     if (m_over)
         return;
-    markOver(!why.isEmpty());
+    const bool failed = !why.isEmpty();
+    markOver(failed);
+    // What came of it is removed before anyone hears it failed.
+    if (failed)
+        giveUp();
     tell(files, why);
+    if (!failed)
+        spend();
 }
 
 void DirectSaveExchange::markOver(bool failed)

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <xcb/xcb.h>
 
@@ -40,11 +41,16 @@ namespace Platform::X11 {
 // or from the source's last headway: bytes handed over, or written into the
 // folder (a file there grew), or read or computed by the program it runs to
 // extract them into the folder (an extractor decoding a member between two
-// it writes, however long); nothing else in the folder moves it, and no
+// it writes, however long), or by the source's own process (WindowProcess:
+// an archive manager that extracts inside itself, and answers only once
+// every member is out); nothing else in the folder moves it, and no
 // receipt lasts longer than PromiseReceiver::longestSeconds from the ask;
 // whoever asked hears of each headway. Waits on the event loop, never
 // blocking it; the reader is called once per file that came, or once with
-// why none did.
+// why none did. A receipt given up (failed, or abandoned) leaves nothing
+// behind: what came of it is removed, and whatever the source still writes
+// into the folder is removed as it comes, for PromiseReceiver::longestSeconds
+// after (or until the exchange goes); then the folder goes too.
 class DirectSaveExchange {
 public:
     // Most bytes a source may hand over as the file.
@@ -80,6 +86,9 @@ public:
         std::function<void()> released;
         // Once when the receipt is over, after the reader: whether the file came.
         std::function<void(bool arrived)> ended;
+        // Once the receipt is over and, when it was given up, its folder
+        // swept to the end: the exchange has nothing more to do.
+        std::function<void()> spent;
     };
 
     DirectSaveExchange(Ask ask, Told told);
@@ -95,6 +104,12 @@ public:
     // An event for our requestor (a selection answer or a piece of a long one).
     void handle(const xcb_generic_event_t* event);
     bool isOver() const { return m_over; }
+    // Whether the receipt was given up and what the source still writes into
+    // its folder is being removed.
+    bool isSweeping() const { return m_folder && m_folder->isSweeping(); }
+    // The source's process, when the X server told it: its reading and
+    // computing are headway.
+    std::optional<qint64> sourceProcess() const { return m_sourceProcess; }
     // Bytes of the file the source has handed over so far.
     qint64 handedOver() const { return m_handedOver; }
     // Whether folders the source saved into the receiving folder are still
@@ -105,8 +120,7 @@ public:
     // at: what the look finds may end the receipt, or be headway.
     bool isLooking() const;
     // Ends a receipt still under way: the reader hears why (stopped() unless
-    // told), and whatever came into the folder during it is removed, the
-    // folder too once empty.
+    // told), and it is given up.
     void abandon(const QString& why = stopped());
     // Why a receipt ends when receiving stops before its file came.
     static QString stopped() { return QStringLiteral("Receiving stopped before the file came."); }
@@ -142,7 +156,11 @@ private:
     void markOver(bool failed);
     // The reader hears of the files, or why none came; then whoever waits for the end.
     void tell(const QList<QUrl>& files, const QString& why);
-    void clean();
+    // What came of a receipt given up is removed, and what still comes, until the sweep ends.
+    void giveUp();
+    void endSweep();
+    // Whoever keeps the exchange hears it has nothing more to do.
+    void spend();
     xcb_atom_t atom(const QByteArray& name) const;
 
     Ask m_ask;
@@ -162,6 +180,8 @@ private:
     std::unique_ptr<DirectSaveFolder> m_folder;
     std::unique_ptr<PieceWriter> m_writer;
     Scheduler::Ticket m_limit = 0;
+    Scheduler::Ticket m_sweepEnd = 0;
+    std::optional<qint64> m_sourceProcess;
     double m_asked = 0;       // the ask, on the scheduler's clock
     double m_lastHeard = 0;   // the ask, or the last bytes the source handed over or wrote, on the scheduler's clock
 };

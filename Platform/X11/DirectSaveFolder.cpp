@@ -137,7 +137,7 @@ QString stalledWords()
 
 } // namespace
 
-DirectSaveFolder::DirectSaveFolder(const QString& folder, Scheduler* scheduler, Told told)
+DirectSaveFolder::DirectSaveFolder(const QString& folder, Scheduler* scheduler, Told told, std::optional<qint64> source)
     : m_folder(folder), m_scheduler(scheduler), m_told(std::move(told))
 {
     m_arrivals = std::make_unique<FolderArrivals>(m_folder, FolderArrivals::Told{[this] { changed(); }, [this] {
@@ -148,7 +148,14 @@ DirectSaveFolder::DirectSaveFolder(const QString& folder, Scheduler* scheduler, 
         m_arrivals.reset();
     // Made with the watch: a program started before it is at work for no drop of ours.
     m_workers = std::make_unique<FolderWorkersWatch>(
-        m_folder, [this](const FolderWorkersWatch::Looked& found) { looked(found.atWork, found.headway); });
+        m_folder, [this](const FolderWorkersWatch::Looked& found) { looked(found.atWork, found.headway); }, source);
+    // A source that extracts inside itself may decode long before it
+    // answers: its process is looked at from the ask, and the first look
+    // marks where its headway is counted from.
+    if (source) {
+        lookNow();
+        armLook();
+    }
 }
 
 DirectSaveFolder::~DirectSaveFolder() { stop(); }
@@ -273,6 +280,10 @@ bool DirectSaveFolder::takeFiles(const QStringList& names, Taking taking)
 
 void DirectSaveFolder::changed()
 {
+    if (m_sweeping) {
+        empty();
+        return;
+    }
     if (m_over)
         return;
     ++m_changes;
@@ -425,18 +436,42 @@ void DirectSaveFolder::stop()
     }
 }
 
-void DirectSaveFolder::clean()
+void DirectSaveFolder::sweep()
 {
     stop();
-    if (m_arrivals) {
-        m_arrivals->drain();
-        const QDir folder(m_folder);
-        // Through the folders' descriptors: the source may still change the tree.
-        for (const QString& name : m_arrivals->appeared())
-            Leftover::remove(folder.filePath(name));
+    if (!m_arrivals) {
+        endSweep();
+        return;
     }
+    // Every change the kernel tells from here on (and what it told and was
+    // not read yet) empties the folder again.
+    m_sweeping = true;
+    empty();
+}
+
+void DirectSaveFolder::endSweep()
+{
+    stop();
+    m_sweeping = false;
+    m_arrivals.reset();
+    empty();
     // The folder goes only once nothing else is in it.
     ::rmdir(QFile::encodeName(m_folder).constData());
+}
+
+void DirectSaveFolder::empty()
+{
+    // The folder is this receipt's alone: whatever is in it came for the
+    // drop. Through the folders' descriptors (the source may still change
+    // the tree), never through a link put in the folder's place.
+    QByteArray name;
+    const OpenFolder parent = OpenFolder::holding(QFile::encodeName(QDir::cleanPath(m_folder)), &name);
+    const OpenFolder folder = parent.isOpen() ? OpenFolder::at(parent.fd(), name) : OpenFolder();
+    std::vector<QByteArray> names;
+    if (!folder.isOpen() || folder.names(names) != 0)
+        return;
+    for (const QByteArray& each : names)
+        Leftover::removeAt(folder.fd(), each.constData());
 }
 
 void DirectSaveFolder::end(const QList<QUrl>& files, const QString& why)

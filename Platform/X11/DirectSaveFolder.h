@@ -55,7 +55,13 @@ namespace Platform::X11 {
 // all of what the source saved, never part of it. At the limit, what is
 // there is taken, unless part of the set is still coming: then none of it,
 // in words that say whether the program extracting it stopped making
-// progress.
+// progress. The source's own process, when known, is looked at from the
+// start, once a second, before its answer as after: what it reads or
+// computes is headway (it may extract inside itself), though it never holds
+// the set open. A receipt given up leaves nothing in the folder: what came
+// is removed, and so is whatever the source still writes there (an archive
+// manager extracts on, and makes the folder again when it is gone) until
+// the sweep ends; then the folder goes too.
 class DirectSaveFolder {
 public:
     // How long the folder stays quiet before what a source wrote after its
@@ -79,8 +85,9 @@ public:
         std::function<void()> headway;
     };
 
-    // Watches the folder from now on, so every write there is seen.
-    DirectSaveFolder(const QString& folder, Scheduler* scheduler, Told told);
+    // Watches the folder from now on, so every write there is seen; and the
+    // source's process, when known, from now on.
+    DirectSaveFolder(const QString& folder, Scheduler* scheduler, Told told, std::optional<qint64> source = std::nullopt);
     ~DirectSaveFolder();
     DirectSaveFolder(const DirectSaveFolder&) = delete;
     DirectSaveFolder& operator=(const DirectSaveFolder&) = delete;
@@ -103,8 +110,15 @@ public:
     bool isLooking() const;
     // No more is taken; waits stop.
     void stop();
-    // Whatever came into the folder is removed, the folder too once empty.
-    void clean();
+    // The receipt was given up: no more is taken, whatever came into the
+    // folder is removed, and so is whatever comes into it from now on, as it
+    // comes, until endSweep(). A folder the kernel would not watch goes at
+    // once, once empty.
+    void sweep();
+    bool isSweeping() const { return m_sweeping; }
+    // Whatever is still in the folder is removed, and the folder once empty;
+    // nothing more is watched.
+    void endSweep();
 
 private:
     enum class Taking {
@@ -129,6 +143,8 @@ private:
     void lookNow();
     void looked(bool atWork, bool headway);
     void end(const QList<QUrl>& files, const QString& why);
+    // Removes everything in the folder, through its descriptor.
+    void empty();
 
     QString m_folder;
     Scheduler* m_scheduler;
@@ -137,6 +153,7 @@ private:
     std::unique_ptr<FolderWorkersWatch> m_workers;
     bool m_waiting = false;
     bool m_over = false;
+    bool m_sweeping = false;
     Scheduler::Ticket m_settle = 0;
     double m_settleDue = 0;   // when the settle timer runs, on the scheduler's clock
     double m_lastChange = 0;  // the last write in the folder, on the scheduler's clock

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Pasteboard/PromiseReceiver.h"
+#include "Platform/Time/Scheduler.h"
 #include "Platform/X11/DragWatcher.h"
 
 #include <QByteArray>
@@ -13,8 +14,9 @@ namespace Platform::X11 {
 // watcher's direct-save drops.
 class DirectSaveReceiver : public PromiseReceiver {
 public:
+    // The receipt keeps its time on the scheduler (none: the program's own).
     DirectSaveReceiver(std::shared_ptr<DragWatcher> watcher, xcb_window_t source, QByteArray proposed,
-                       QString type, double limit);
+                       QString type, double limit, std::shared_ptr<Scheduler> scheduler = {});
 
     QStringList fileTypes() const override;
     using PromiseReceiver::receive;
@@ -27,6 +29,7 @@ private:
     QByteArray m_proposed;
     QString m_type;
     double m_limit;
+    std::shared_ptr<Scheduler> m_scheduler;
     quint64 m_receipt = 0;  // the drops' number for the receipt under way; 0: none
 };
 

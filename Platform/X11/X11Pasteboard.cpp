@@ -70,7 +70,8 @@ QList<std::shared_ptr<PromiseReceiver>> X11Pasteboard::promiseReceivers() const
     if (!m_watcher->promisesFile())
         return {};
     const QByteArray name = proposedName();
-    return {std::make_shared<DirectSaveReceiver>(m_watcher, m_watcher->owner(), name, typeOfName(name), m_limit)};
+    return {std::make_shared<DirectSaveReceiver>(m_watcher, m_watcher->owner(), name, typeOfName(name), m_limit,
+                                                 m_scheduler)};
 }
 
 } // namespace Platform::X11

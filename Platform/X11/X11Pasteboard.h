@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Pasteboard/Pasteboard.h"
+#include "Platform/Time/Scheduler.h"
 #include "Platform/X11/DragWatcher.h"
 
 #include <memory>
@@ -26,12 +27,16 @@ public:
 
     // How long a promised file is waited for, in seconds. Tests shorten it.
     void setReceiptLimit(double seconds) { m_limit = seconds; }
+    // The clock the receipts of promised files keep their time on (none:
+    // the program's own). Tests move one of their own.
+    void setReceiptScheduler(std::shared_ptr<Scheduler> scheduler) { m_scheduler = std::move(scheduler); }
 
 private:
     QByteArray proposedName() const;
 
     std::shared_ptr<DragWatcher> m_watcher;
     double m_limit = 30.0;
+    std::shared_ptr<Scheduler> m_scheduler;
 };
 
 } // namespace Platform::X11

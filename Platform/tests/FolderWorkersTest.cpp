@@ -6,9 +6,12 @@
 // the folder, or has a file there open to write; never one that names the
 // folder as something to read, names another path that ends the same, or
 // was at work there before the folder was made.
+#include "Platform/Files/Descriptor.h"
 #include "Platform/Files/FolderWorkers.h"
+#include "Platform/Files/FolderWorkersWatch.h"
 #include "Platform/Files/ProcessStat.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -200,4 +203,71 @@ TEST(FolderWorkers, AProgramStartedBeforeTheFolderWasMadeIsAtWorkForNoDrop)
         ASSERT_TRUE(after.start(each.program, each.arguments, each.workingFolder, each.becomes));
         EXPECT_TRUE(atWork(*made, after.pid())) << "started after the folder was made";
     }
+}
+
+// The program a drop comes from may extract inside itself (file-roller
+// decodes a .tar.xz with libarchive): started long before the folder was
+// made, it is never at work there, but what it reads between two looks is
+// headway. The first look only marks where it stands; a look after it read
+// nothing finds none; one after it read a line does. A process of another
+// user is never looked at.
+TEST(FolderWorkers, TheSourcesOwnProcessMakesHeadwayWhenItReadsYetIsNeverAtWork)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("receipt"));
+    // The source: a shell reading lines the test writes, started before the folder.
+    QProcess source;
+    source.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("while read -r line; do :; done")});
+    ASSERT_TRUE(source.waitForStarted());
+    const qint64 pid = source.processId();
+    const auto readSoFar = [pid] {
+        const QByteArray io = Platform::Descriptor::readWhole(AT_FDCWD, ("/proc/" + QByteArray::number(pid) + "/io").constData());
+        const qsizetype at = io.indexOf("rchar:");
+        return at < 0 ? 0ull : io.mid(at + 6, io.indexOf('\n', at) - at - 6).trimmed().toULongLong();
+    };
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    std::optional<Platform::FolderWorkersWatch::Looked> found;
+    Platform::FolderWorkersWatch watch(folder, [&](const Platform::FolderWorkersWatch::Looked& looked) { found = looked; }, pid);
+    const auto look = [&] {
+        found.reset();
+        EXPECT_TRUE(watch.look());
+        QElapsedTimer waited;
+        waited.start();
+        while (!found && waited.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return found.value_or(Platform::FolderWorkersWatch::Looked{true, true});
+    };
+    const auto first = look();
+    EXPECT_FALSE(first.atWork);
+    EXPECT_FALSE(first.headway) << "what it did before the first look counts";
+    // Waiting for a line, it reads nothing and computes next to nothing; a
+    // tick of the processor may still fall in, so the case asks only for reads.
+    const quint64 before = readSoFar();
+    ASSERT_GT(before, 0u) << "its reads are not told";
+    source.write("one line\n");
+    ASSERT_TRUE(source.waitForBytesWritten());
+    ASSERT_TRUE(waitUntil([&] { return readSoFar() > before; })) << "it never read the line";
+    const auto after = look();
+    EXPECT_FALSE(after.atWork) << "the source is never at work in the folder";
+    EXPECT_TRUE(after.headway) << "it read a line since the look before";
+
+    const std::optional<FolderWorkers::Folder> made = FolderWorkers::madeNow(folder);
+    ASSERT_TRUE(made);
+    const std::optional<FolderWorkers::Worker> seen = FolderWorkers::process(*made, pid);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->readBytes, readSoFar());
+    EXPECT_FALSE(FolderWorkers::process(*made, made->self)) << "this program is never the source";
+    if (::geteuid() == 0) {
+        Running other;
+        ASSERT_TRUE(other.start(QStringLiteral("setpriv"),
+                                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                 QStringLiteral("--clear-groups"), QStringLiteral("sleep"), QStringLiteral("600")},
+                                dir.path(), "sleep"));
+        EXPECT_FALSE(FolderWorkers::process(*made, other.pid())) << "another user's process";
+    }
+    source.closeWriteChannel();
+    ASSERT_TRUE(source.waitForFinished());
+    EXPECT_FALSE(FolderWorkers::process(*made, pid)) << "once it has ended";
 }

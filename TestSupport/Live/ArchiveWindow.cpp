@@ -3,6 +3,7 @@
 #include "EventWait.h"
 #include "XTestInput.h"
 
+#include "Platform/X11/WindowProcess.h"
 #include "Platform/X11/XcbAtoms.h"
 
 #include <QFileInfo>
@@ -251,5 +252,10 @@ bool ArchiveWindow::pickFirstTwo(XTestInput& hand, QPoint first) const
 }
 
 bool ArchiveWindow::picked(QPoint row) { return lit(row + QPoint(120, 0)); }
+
+std::optional<qint64> ArchiveWindow::process() const
+{
+    return Platform::X11::WindowProcess::of(Platform::X11::qtConnection(), m_window);
+}
 
 } // namespace TestSupport

@@ -49,6 +49,9 @@ public:
     // Picks the first two rows of the list, whose first row is given: a
     // click on the second, then Shift+Up; true once both show picked.
     [[nodiscard]] bool pickFirstTwo(XTestInput& hand, QPoint first) const;
+    // The process that made its window, as the X server knows it; none
+    // before the window is found.
+    std::optional<qint64> process() const;
 
 private:
     // Where the window's inside begins on the screen now (the window

@@ -56,6 +56,8 @@ public:
     bool dropTaken();
     // The program's window, as it printed it.
     xcb_window_t window() const { return m_window; }
+    // The program's process.
+    qint64 pid() const { return m_process.processId(); }
     // Lets a gated direct-save source put up one more piece, or take the
     // second step of a save it makes in two.
     bool allowPiece();

@@ -16,6 +16,7 @@
 #include "Catch/Windows/NotchDropView.h"
 #include "Catch/Windows/NotchPanel.h"
 #include "CatchApp/Registry/Rack.h"
+#include "Platform/Files/OpenWriters.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/X11/X11Pasteboard.h"
 #include "Platform/X11/XcbAtoms.h"
@@ -26,6 +27,8 @@
 #include "TestSupport/DrawnZip.h"
 #include "TestSupport/Live/ArchiveWindow.h"
 #include "TestSupport/Live/EventWait.h"
+#include "TestSupport/Live/HeadwayWatch.h"
+#include "TestSupport/Live/HeldProgram.h"
 #include "TestSupport/Live/OtherProgram.h"
 #include "TestSupport/Live/SteppedScheduler.h"
 #include "TestSupport/Live/WindowManager.h"
@@ -45,6 +48,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <fcntl.h>
 
 using namespace Catch;
 using TestSupport::waitFor;
@@ -65,58 +69,7 @@ QStringList filesBelow(const QString& folder)
     return found;
 }
 
-// The drag's pasteboard as the catcher reads it, telling the test each time
-// the island's receipt has taken in a sender's headway: the island's own call
-// has returned (its wait counts from now) when the test hears of it, with the
-// receiving folder.
-class HeadwayWatch : public Platform::Pasteboard {
-public:
-    using Heard = std::function<void(const QUrl& folder)>;
-
-    HeadwayWatch(std::shared_ptr<Platform::Pasteboard> board, Heard heard)
-        : m_board(std::move(board)), m_heard(std::move(heard))
-    {
-    }
-
-    qint64 changeCount() const override { return m_board->changeCount(); }
-    QStringList types() const override { return m_board->types(); }
-    QList<Platform::PasteboardItem> items() const override { return m_board->items(); }
-    QVariant propertyList(const QString& type) const override { return m_board->propertyList(type); }
-    QList<std::shared_ptr<Platform::PromiseReceiver>> promiseReceivers() const override
-    {
-        QList<std::shared_ptr<Platform::PromiseReceiver>> watched;
-        for (const auto& receiver : m_board->promiseReceivers())
-            watched.append(std::make_shared<Receiver>(receiver, m_heard));
-        return watched;
-    }
-
-private:
-    class Receiver : public Platform::PromiseReceiver {
-    public:
-        Receiver(std::shared_ptr<Platform::PromiseReceiver> receiver, Heard heard)
-            : m_receiver(std::move(receiver)), m_heard(std::move(heard))
-        {
-        }
-        QStringList fileTypes() const override { return m_receiver->fileTypes(); }
-        using PromiseReceiver::receive;
-        void receive(const QUrl& folder, Reader reader, Headway headway) override
-        {
-            m_receiver->receive(folder, std::move(reader), [folder, headway, heard = m_heard] {
-                if (headway)
-                    headway();
-                heard(folder);
-            });
-        }
-        void stop() override { m_receiver->stop(); }
-
-    private:
-        std::shared_ptr<Platform::PromiseReceiver> m_receiver;
-        Heard m_heard;
-    };
-
-    std::shared_ptr<Platform::Pasteboard> m_board;
-    Heard m_heard;
-};
+using TestSupport::HeadwayWatch;
 
 class DirectSaveLive : public ::testing::Test {
 protected:
@@ -143,16 +96,19 @@ protected:
     }
 
     // The catcher, each receipt of a promised file given up when its source
-    // was quiet for the given seconds; on the test's clock when given one,
-    // and telling the test of each headway the island took in when asked.
+    // was quiet for the given seconds; on the test's clock when given one
+    // (the island's wait, and the receipt's own too when told), and telling
+    // the test of each headway the island took in when asked.
     void makeCatcher(double limit = 30.0, std::shared_ptr<Platform::Scheduler> scheduler = {},
-                     HeadwayWatch::Heard headway = {})
+                     HeadwayWatch::Heard headway = {}, bool receiptsOnTheClock = false)
     {
         CatcherServices services = CatcherServices::system();
-        if (scheduler)
-            services.scheduler = std::move(scheduler);
         auto board = std::dynamic_pointer_cast<Platform::X11::X11Pasteboard>(services.pasteboard);
         ASSERT_TRUE(board);
+        if (scheduler && receiptsOnTheClock)
+            board->setReceiptScheduler(scheduler);
+        if (scheduler)
+            services.scheduler = std::move(scheduler);
         board->setReceiptLimit(limit);
         if (headway)
             services.pasteboard = std::make_shared<HeadwayWatch>(board, std::move(headway));
@@ -512,6 +468,80 @@ TEST_F(DirectSaveLive, TwoMembersWithALongOneBetweenThemOutOfATarXzInEngrampaAre
     dragToIsland(*row, &DirectSaveLive::handledHere, [row] { return TestSupport::ArchiveWindow::picked(*row); });
     EXPECT_TRUE(catcher->promised());
     dropOn(QStringLiteral("holdra.zip"), &DirectSaveLive::handledHere, panelTakes());
+    ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }, 120000))
+        << "the island's phase is " << int(catcher->model().phase());
+    ASSERT_TRUE(catcher->model().result().has_value());
+    ASSERT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
+    const QString zipped = QDir(downloads).filePath(QStringLiteral("Archive.zip"));
+    ASSERT_TRUE(QFile::exists(zipped)) << "no zip of both in Downloads: "
+                                       << QDir(downloads).entryList(QDir::Files).join(u' ').toStdString();
+    QStringList members = zipMembers(zipped);
+    members.sort();
+    EXPECT_EQ(members, (QStringList{QStringLiteral("Ferry times.txt"), QStringLiteral("Harbour.png")}));
+}
+
+// file-roller extracts the members of a .tar.xz inside its own process, no
+// tar or xz running, and answers the drop only once every member it was
+// asked for is out: two picked together with a long member between them in
+// the archive come as far apart as that one takes to decode, the folder
+// quiet meanwhile. What file-roller reads and computes is headway, as an
+// extractor's is. Held still once the first is out whole, it is let go on a
+// little at a time, and each time the island has heard it make headway the
+// clock moves 20 s: 40 s after the first member, with none written since, it
+// is still waited for; let go to the end, both are zipped.
+TEST_F(DirectSaveLive, TwoMembersMoreThanTheLimitApartOutOfATarXzInFileRollerAreZippedTogether)
+{
+    const QString archive = dir.filePath(QStringLiteral("Crossing.tar.xz"));
+    QFile picture(photo);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    const QByteArray harbour = picture.readAll();
+    // In the archive: the picture, 60 MB of log, the times; listed by name, the first two rows are the two picked.
+    ASSERT_TRUE(TestSupport::writeTarXz(archive, {{QStringLiteral("Harbour.png"), harbour},
+                                                  {QStringLiteral("Logbook.txt"), {}, qint64(60) << 20},
+                                                  {QStringLiteral("Ferry times.txt"), "Ferry at 9:10 and 17:45\n"}}));
+    auto clock = TestSupport::SteppedScheduler::make();
+    struct Heard {
+        int headway = 0;
+        QString folder;
+    };
+    auto heard = std::make_shared<Heard>();
+    makeCatcher(30.0, clock, [heard](const QUrl& folder) {
+        ++heard->headway;
+        heard->folder = folder.toLocalFile();
+    }, true);
+    ASSERT_TRUE(manager.open(QStringLiteral("file-roller"), archive)) << manager.why().toStdString();
+    const std::optional<QPoint> row = manager.firstRow();
+    ASSERT_TRUE(row) << "file-roller never listed the archive";
+    ASSERT_TRUE(manager.pickFirstTwo(pointer, *row)) << "file-roller never showed both members picked";
+    const std::optional<qint64> process = manager.process();
+    ASSERT_TRUE(process) << "the X server never told which process made file-roller's window";
+    dragToIsland(*row, &DirectSaveLive::handledHere);
+    EXPECT_TRUE(catcher->promised());
+    dropOn(QStringLiteral("holdra.zip"), &DirectSaveLive::handledHere, panelTakes());
+
+    const auto first = [&] { return QDir(heard->folder).filePath(QStringLiteral("Harbour.png")); };
+    const auto second = [&] { return QDir(heard->folder).filePath(QStringLiteral("Ferry times.txt")); };
+    ASSERT_TRUE(waitFor([&] {
+        return !heard->folder.isEmpty() && QFileInfo(first()).size() == harbour.size() &&
+               Platform::OpenWriters::any(AT_FDCWD, QFile::encodeName(first()).constData()) == false;
+    }, 60000)) << "the first member never came out whole";
+    TestSupport::HeldProgram held(*process);
+    ASSERT_TRUE(held.hold()) << "file-roller was never held";
+    // What the folder told before file-roller was held is taken in.
+    ASSERT_TRUE(TestSupport::waitForXEvents());
+    for (int step = 1; step <= 2; ++step) {
+        ASSERT_FALSE(QFileInfo::exists(second())) << "the member between was decoded before file-roller was held";
+        const int before = heard->headway;
+        ASSERT_TRUE(held.goOnALittle()) << "file-roller never went on decoding";
+        ASSERT_TRUE(waitFor([&] { return heard->headway > before; }))
+            << "the island never heard file-roller decode the member between";
+        ASSERT_FALSE(QFileInfo::exists(second()));
+        clock->skip(20);
+        ASSERT_EQ(catcher->model().phase(), NotchModel::Phase::working)
+            << "ended " << step * 20 << " s after the first member, file-roller decoding";
+    }
+    ASSERT_TRUE(held.goOn());
+
     ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }, 120000))
         << "the island's phase is " << int(catcher->model().phase());
     ASSERT_TRUE(catcher->model().result().has_value());
