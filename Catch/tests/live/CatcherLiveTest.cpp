@@ -15,6 +15,7 @@
 #include "Platform/X11/XcbAtoms.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
 #include "DrawnPhoto.h"
+#include "IslandStill.h"
 #include "TestSupport/Live/EventWait.h"
 #include "TestSupport/Live/OtherProgram.h"
 #include "TestSupport/Live/ScreenPicture.h"
@@ -235,25 +236,7 @@ protected:
         bool m_drawn = false;
     };
 
-    // Waits until the open island is still (dealt, its outline and every
-    // moving value at rest, each having been shown the model as it is: the
-    // stage has drawn a whole frame since the model's last change it draws)
-    // and its frame is on the screen.
-    bool stillOnScreen()
-    {
-        NotchStage* drawn = stage();
-        // The bound only stops a hang: the tiles' previews (a page read, a
-        // subject cut out) take far longer under the sanitizers on busy cores.
-        return drawn &&
-               waitFor(
-                   [&] {
-                       drawn->time().catchUp();
-                       return drawn->drawnSinceChange() && catcher->model().dealt() &&
-                              !catcher->motion().isRunning() && !drawn->time().moving();
-                   },
-                   30000 * Platform::Sanitizers::slowdown) &&
-               TestSupport::waitForFrame(catcher->panel());
-    }
+    bool stillOnScreen() { return islandStillOnScreen(*catcher); }
 
     QTemporaryDir dir;
     std::shared_ptr<TestSupport::SteppedScheduler> scheduler = TestSupport::SteppedScheduler::make();

@@ -23,6 +23,7 @@
 #include "ToolKit/Jobs/FileJobPlace.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
 #include "DrawnPhoto.h"
+#include "IslandStill.h"
 #include "TestSupport/DrawnTarXz.h"
 #include "TestSupport/DrawnZip.h"
 #include "TestSupport/Live/ArchiveWindow.h"
@@ -185,6 +186,8 @@ protected:
         const int tile = tileOf(job);
         ASSERT_GE(tile, 0) << "no tile for " << job.toStdString();
         ASSERT_TRUE(waitFor([&] { return catcher->model().frames().contains(NotchModel::Target::tileAt(tile)); }));
+        // Its tiles move while the island opens: aimed at once it is still.
+        ASSERT_TRUE(islandStillOnScreen(*catcher)) << "the island never came to rest";
         const QRectF frame = catcher->model().frames().value(NotchModel::Target::tileAt(tile));
         const QPoint target = catcher->panel()->geometry().topLeft() + frame.center().toPoint();
         // The drag goes to the panel only where the X server lets it take the
@@ -222,10 +225,10 @@ protected:
     // Drags a promised picture onto "Make it a JPG" and waits for the island's result.
     void dropPromisedPicture(const QByteArray& name, const QString& answer, double limit = 30.0)
     {
-        makeCatcher(limit);
+        ASSERT_NO_FATAL_FAILURE(makeCatcher(limit));
         ASSERT_TRUE(source.startDirectSaveSource(name, answer, photo));
-        dragToIsland();
-        dropOn(QStringLiteral("photrel.jpg"));
+        ASSERT_NO_FATAL_FAILURE(dragToIsland());
+        ASSERT_NO_FATAL_FAILURE(dropOn(QStringLiteral("photrel.jpg")));
         ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }));
         ASSERT_TRUE(catcher->model().result().has_value());
         ASSERT_TRUE(waitFor([&] { return source.output().contains("finished"); }))
@@ -255,16 +258,16 @@ protected:
     void dropFromArchive(TestSupport::ArchiveWindow& manager, const char* program, const QString& archive,
                          const QString& job)
     {
-        makeCatcher();
+        ASSERT_NO_FATAL_FAILURE(makeCatcher());
         ASSERT_TRUE(manager.open(QString::fromLatin1(program), archive)) << manager.why().toStdString();
         const std::optional<QPoint> row = manager.firstRow();
         ASSERT_TRUE(row) << program << " never listed the archive";
         // engrampa shows a row it has taken the press on picked.
         const std::function<bool()> picked = [row] { return TestSupport::ArchiveWindow::picked(*row); };
-        dragToIsland(*row, &DirectSaveLive::handledHere,
-                     QByteArray(program) == "engrampa" ? picked : std::function<bool()>());
+        ASSERT_NO_FATAL_FAILURE(dragToIsland(*row, &DirectSaveLive::handledHere,
+                                             QByteArray(program) == "engrampa" ? picked : std::function<bool()>()));
         EXPECT_TRUE(catcher->promised());
-        dropOn(job, &DirectSaveLive::handledHere, panelTakes());
+        ASSERT_NO_FATAL_FAILURE(dropOn(job, &DirectSaveLive::handledHere, panelTakes()));
         ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }, 60000));
         ASSERT_TRUE(catcher->model().result().has_value());
         ASSERT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
@@ -305,16 +308,16 @@ bool isJpeg(const QString& path)
 
 TEST_F(DirectSaveLive, APromisedPictureShowsPictureJobsInTheAirAndItsDropOnMakeItAJpgGivesAJpegInDownloads)
 {
-    makeCatcher();
+    ASSERT_NO_FATAL_FAILURE(makeCatcher());
     ASSERT_TRUE(source.startDirectSaveSource("Harbour.png", QStringLiteral("S"), photo));
-    dragToIsland();
+    ASSERT_NO_FATAL_FAILURE(dragToIsland());
     EXPECT_TRUE(catcher->promised());
     ASSERT_EQ(catcher->files().size(), 1);
     EXPECT_EQ(catcher->files().first().fileName(), QStringLiteral("promised-1.png"));
     EXPECT_FALSE(QFile::exists(catcher->files().first().toLocalFile())) << "a stand-in is never written";
     EXPECT_GE(tileOf(QStringLiteral("photrel.jpg")), 0) << "no picture job while the file is still promised";
 
-    dropOn(QStringLiteral("photrel.jpg"));
+    ASSERT_NO_FATAL_FAILURE(dropOn(QStringLiteral("photrel.jpg")));
     ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }));
     ASSERT_TRUE(catcher->model().result().has_value());
     EXPECT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
@@ -335,7 +338,7 @@ TEST_F(DirectSaveLive, APromisedPictureShowsPictureJobsInTheAirAndItsDropOnMakeI
 // waited for, and the job runs on it.
 TEST_F(DirectSaveLive, ASourceThatWritesItsFileOnlyOnceTheDropHasEndedIsWaitedFor)
 {
-    dropPromisedPicture("Harbour.png", QStringLiteral("L"));
+    ASSERT_NO_FATAL_FAILURE(dropPromisedPicture("Harbour.png", QStringLiteral("L")));
     EXPECT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
     EXPECT_TRUE(source.output().contains("finished 1")) << source.output().toStdString();
     EXPECT_TRUE(source.output().contains("wrote ")) << source.output().toStdString();
@@ -349,10 +352,10 @@ TEST_F(DirectSaveLive, AFileWithAnotherNameElsewhereIsNotWorkedOn)
 {
     const QString mine = dir.filePath(QStringLiteral("Mine.png"));
     ASSERT_TRUE(QFile::copy(photo, mine));
-    makeCatcher();
+    ASSERT_NO_FATAL_FAILURE(makeCatcher());
     ASSERT_TRUE(source.startDirectSaveSource("Mine.png", QStringLiteral("H"), mine));
-    dragToIsland();
-    dropOn(QStringLiteral("photrel.jpg"));
+    ASSERT_NO_FATAL_FAILURE(dragToIsland());
+    ASSERT_NO_FATAL_FAILURE(dropOn(QStringLiteral("photrel.jpg")));
     ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }));
     ASSERT_TRUE(catcher->model().result().has_value());
     EXPECT_TRUE(catcher->model().result()->failed);
@@ -372,15 +375,15 @@ TEST_F(DirectSaveLive, AFileDraggedOutOfAnArchiveInEngrampaIsReceivedOnceItIsExt
     ASSERT_EQ(QProcess::execute(QStringLiteral("tar"), {QStringLiteral("-C"), dir.filePath(QStringLiteral("inside")),
                                                          QStringLiteral("-cf"), archive, QStringLiteral("Harbour.png")}),
               0);
-    makeCatcher();
+    ASSERT_NO_FATAL_FAILURE(makeCatcher());
     TestSupport::ArchiveWindow engrampa;
     ASSERT_TRUE(engrampa.open(QStringLiteral("engrampa"), archive)) << engrampa.why().toStdString();
     const std::optional<QPoint> row = engrampa.firstRow();
     ASSERT_TRUE(row) << "engrampa never listed the archive";
 
-    dragToIsland(*row, &DirectSaveLive::handledHere, [&] { return TestSupport::ArchiveWindow::picked(*row); });
+    ASSERT_NO_FATAL_FAILURE(dragToIsland(*row, &DirectSaveLive::handledHere, [&] { return TestSupport::ArchiveWindow::picked(*row); }));
     EXPECT_TRUE(catcher->promised());
-    dropOn(QStringLiteral("holdra.zip"), &DirectSaveLive::handledHere, panelTakes());
+    ASSERT_NO_FATAL_FAILURE(dropOn(QStringLiteral("holdra.zip"), &DirectSaveLive::handledHere, panelTakes()));
     ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }));
     ASSERT_TRUE(catcher->model().result().has_value());
     EXPECT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
@@ -426,14 +429,14 @@ TEST_F(DirectSaveLive, TwoMembersDraggedTogetherOutOfFileRollerAreZippedTogether
     ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
     ASSERT_TRUE(TestSupport::writeZip(archive, {{QStringLiteral("Harbour.png"), picture.readAll()},
                                                 {QStringLiteral("Ferry times.txt"), "Ferry at 9:10 and 17:45\n"}}));
-    makeCatcher();
+    ASSERT_NO_FATAL_FAILURE(makeCatcher());
     ASSERT_TRUE(manager.open(QStringLiteral("file-roller"), archive)) << manager.why().toStdString();
     const std::optional<QPoint> row = manager.firstRow();
     ASSERT_TRUE(row) << "file-roller never listed the archive";
     ASSERT_TRUE(manager.pickFirstTwo(pointer, *row)) << "file-roller never showed both members picked";
-    dragToIsland(*row, &DirectSaveLive::handledHere);
+    ASSERT_NO_FATAL_FAILURE(dragToIsland(*row, &DirectSaveLive::handledHere));
     EXPECT_TRUE(catcher->promised());
-    dropOn(QStringLiteral("holdra.zip"), &DirectSaveLive::handledHere, panelTakes());
+    ASSERT_NO_FATAL_FAILURE(dropOn(QStringLiteral("holdra.zip"), &DirectSaveLive::handledHere, panelTakes()));
     ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }, 60000))
         << "the island's phase is " << int(catcher->model().phase());
     ASSERT_TRUE(catcher->model().result().has_value());
@@ -460,14 +463,14 @@ TEST_F(DirectSaveLive, TwoMembersWithALongOneBetweenThemOutOfATarXzInEngrampaAre
     ASSERT_TRUE(TestSupport::writeTarXz(archive, {{QStringLiteral("Harbour.png"), picture.readAll()},
                                                   {QStringLiteral("Logbook.txt"), {}, qint64(120) << 20},
                                                   {QStringLiteral("Ferry times.txt"), "Ferry at 9:10 and 17:45\n"}}));
-    makeCatcher();
+    ASSERT_NO_FATAL_FAILURE(makeCatcher());
     ASSERT_TRUE(manager.open(QStringLiteral("engrampa"), archive)) << manager.why().toStdString();
     const std::optional<QPoint> row = manager.firstRow();
     ASSERT_TRUE(row) << "engrampa never listed the archive";
     ASSERT_TRUE(manager.pickFirstTwo(pointer, *row)) << "engrampa never showed both members picked";
-    dragToIsland(*row, &DirectSaveLive::handledHere, [row] { return TestSupport::ArchiveWindow::picked(*row); });
+    ASSERT_NO_FATAL_FAILURE(dragToIsland(*row, &DirectSaveLive::handledHere, [row] { return TestSupport::ArchiveWindow::picked(*row); }));
     EXPECT_TRUE(catcher->promised());
-    dropOn(QStringLiteral("holdra.zip"), &DirectSaveLive::handledHere, panelTakes());
+    ASSERT_NO_FATAL_FAILURE(dropOn(QStringLiteral("holdra.zip"), &DirectSaveLive::handledHere, panelTakes()));
     ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }, 120000))
         << "the island's phase is " << int(catcher->model().phase());
     ASSERT_TRUE(catcher->model().result().has_value());
@@ -505,19 +508,19 @@ TEST_F(DirectSaveLive, TwoMembersMoreThanTheLimitApartOutOfATarXzInFileRollerAre
         QString folder;
     };
     auto heard = std::make_shared<Heard>();
-    makeCatcher(30.0, clock, [heard](const QUrl& folder) {
-        ++heard->headway;
-        heard->folder = folder.toLocalFile();
-    }, true);
+    ASSERT_NO_FATAL_FAILURE(makeCatcher(30.0, clock, [heard](const QUrl& folder) {
+                                ++heard->headway;
+                                heard->folder = folder.toLocalFile();
+                            }, true));
     ASSERT_TRUE(manager.open(QStringLiteral("file-roller"), archive)) << manager.why().toStdString();
     const std::optional<QPoint> row = manager.firstRow();
     ASSERT_TRUE(row) << "file-roller never listed the archive";
     ASSERT_TRUE(manager.pickFirstTwo(pointer, *row)) << "file-roller never showed both members picked";
     const std::optional<qint64> process = manager.process();
     ASSERT_TRUE(process) << "the X server never told which process made file-roller's window";
-    dragToIsland(*row, &DirectSaveLive::handledHere);
+    ASSERT_NO_FATAL_FAILURE(dragToIsland(*row, &DirectSaveLive::handledHere));
     EXPECT_TRUE(catcher->promised());
-    dropOn(QStringLiteral("holdra.zip"), &DirectSaveLive::handledHere, panelTakes());
+    ASSERT_NO_FATAL_FAILURE(dropOn(QStringLiteral("holdra.zip"), &DirectSaveLive::handledHere, panelTakes()));
 
     const auto first = [&] { return QDir(heard->folder).filePath(QStringLiteral("Harbour.png")); };
     const auto second = [&] { return QDir(heard->folder).filePath(QStringLiteral("Ferry times.txt")); };
@@ -588,7 +591,7 @@ TEST_F(DirectSaveLive, AFolderDraggedOutOfAZipInAnArchiveManagerIsZippedWithItsF
 
 TEST_F(DirectSaveLive, ASourceThatHandsOverTheBytesInsteadIsWrittenFor)
 {
-    dropPromisedPicture("Lighthouse.png", QStringLiteral("E"));
+    ASSERT_NO_FATAL_FAILURE(dropPromisedPicture("Lighthouse.png", QStringLiteral("E")));
     EXPECT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
     EXPECT_TRUE(isJpeg(QDir(downloads).filePath(QStringLiteral("Lighthouse.jpg"))));
 }
@@ -618,14 +621,14 @@ TEST_F(DirectSaveLive, ASourceStillWritingOrHandingOverItsFileAtThirtySecondsIsW
         // The most bytes the file held when the island took in headway: its
         // wait counts from there.
         auto heardAt = std::make_shared<qint64>(-1);
-        makeCatcher(30.0, clock, [heardAt](const QUrl& folder) {
-            const QString file = QDir(folder.toLocalFile()).filePath(QStringLiteral("Slow.png"));
-            *heardAt = std::max(*heardAt, QFileInfo(file).size());
-        });
+        ASSERT_NO_FATAL_FAILURE(makeCatcher(30.0, clock, [heardAt](const QUrl& folder) {
+                                    const QString file = QDir(folder.toLocalFile()).filePath(QStringLiteral("Slow.png"));
+                                    *heardAt = std::max(*heardAt, QFileInfo(file).size());
+                                }));
         ASSERT_TRUE(source.startDirectSaveSource("Slow.png", each.answer, photo,
                                                  {QStringLiteral("gated"), QStringLiteral("piece=%1").arg(piece)}));
-        dragToIsland();
-        dropOn(QStringLiteral("photrel.jpg"));
+        ASSERT_NO_FATAL_FAILURE(dragToIsland());
+        ASSERT_NO_FATAL_FAILURE(dropOn(QStringLiteral("photrel.jpg")));
         ASSERT_TRUE(waitFor([&] { return source.output().contains("asked "); })) << source.output().toStdString();
         const QByteArray output = source.output();
         const qsizetype at = output.indexOf("asked ");
@@ -681,7 +684,7 @@ TEST_F(DirectSaveLive, ASourceThatFailsOrSaysNothingLeavesTheFailureLine)
     // The silent source is waited for a second here, not half a minute.
     for (const Case& each : {Case{"Failed.png", QStringLiteral("F")}, Case{"Silent.png", QStringLiteral("none")}}) {
         SCOPED_TRACE(each.answer.toStdString());
-        dropPromisedPicture(each.name, each.answer, 1.0);
+        ASSERT_NO_FATAL_FAILURE(dropPromisedPicture(each.name, each.answer, 1.0));
         EXPECT_TRUE(catcher->model().result()->failed);
         EXPECT_EQ(catcher->model().result()->detail, ResultWords::notHandedOver);
         EXPECT_TRUE(source.output().contains("finished 0")) << source.output().toStdString();
@@ -696,7 +699,7 @@ TEST_F(DirectSaveLive, AProposedNameThatLeadsElsewhereWritesNothingOutsideTheRec
     const QStringList before = filesBelow(QFileInfo(holding).path());
     for (const QByteArray& name : {QByteArray("../Escaped.png"), QByteArray("sub/Escaped.png")}) {
         SCOPED_TRACE(name.toStdString());
-        dropPromisedPicture(name, QStringLiteral("S"));
+        ASSERT_NO_FATAL_FAILURE(dropPromisedPicture(name, QStringLiteral("S")));
         EXPECT_TRUE(catcher->model().result()->failed);
         EXPECT_EQ(catcher->model().result()->detail, ResultWords::notHandedOver);
         EXPECT_FALSE(source.output().contains("asked")) << "the source was asked to write " << name.toStdString();
@@ -711,7 +714,7 @@ TEST_F(DirectSaveLive, AProposedNameThatLeadsElsewhereWritesNothingOutsideTheRec
 
     // A name too long for the file system is cut to fit, its extension kept.
     const QByteArray longName = QByteArray(296, 'p') + ".png";
-    dropPromisedPicture(longName, QStringLiteral("S"));
+    ASSERT_NO_FATAL_FAILURE(dropPromisedPicture(longName, QStringLiteral("S")));
     EXPECT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
     const QByteArray output = source.output();
     const qsizetype at = output.indexOf("asked ");
@@ -724,9 +727,9 @@ TEST_F(DirectSaveLive, AProposedNameThatLeadsElsewhereWritesNothingOutsideTheRec
 
 TEST_F(DirectSaveLive, ADragOfAPlainFileThatAlsoOffersDirectSaveIsAPlainFile)
 {
-    makeCatcher();
+    ASSERT_NO_FATAL_FAILURE(makeCatcher());
     ASSERT_TRUE(source.startDirectSaveSource("Copy.png", QStringLiteral("S"), photo, {QStringLiteral("uri")}));
-    dragToIsland();
+    ASSERT_NO_FATAL_FAILURE(dragToIsland());
     EXPECT_FALSE(catcher->promised());
     EXPECT_EQ(catcher->files(), QList<QUrl>{QUrl::fromLocalFile(photo)});
 }
