@@ -187,7 +187,9 @@ TEST_P(UndoWhileSavedOver, AnItemThatCouldNotGoBackFromTheBinIsSaidToLieThereNot
             return QJsonDocument(answerOf(done.result->files.first(), left)).toJson().toStdString();
         },
         atRename);
-    ASSERT_TRUE(outcome.exited && outcome.status == 0) << "the copy ended before it answered: " << outcome.answer;
+    ASSERT_TRUE(outcome.exited && outcome.status == 0)
+        << "the copy ended before it answered (status " << outcome.status << ", signal " << outcome.signal
+        << "): " << outcome.answer;
     const QJsonObject answer = QJsonDocument::fromJson(QByteArray::fromStdString(outcome.answer)).object();
     ASSERT_FALSE(answer.isEmpty()) << outcome.answer;
     const QUrl made(answer.value("made").toString());
