@@ -30,6 +30,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -158,20 +159,24 @@ private:
     QString m_path;
 };
 
-// Runs step in a child copy of the test program and waits for it at most
-// bound (a child that takes longer is killed and counts as not exited).
-inline ChildOutcome runInChild(const std::function<std::string()>& step, ChildLimits limits = {},
-                               std::chrono::seconds bound = std::chrono::seconds(30))
-{
-    ChildOutcome outcome;
-    const std::string stepName = ChildRun::nextStep();
-    if (qgetenv(ChildRun::stepVariable).toStdString() == stepName)
-        ChildRun::answer(step, limits);
+namespace ChildRun {
 
+// A child copy started: its process, and the end of the pipe its answer
+// comes on (-1 each when it could not be started).
+struct Started {
+    pid_t pid = -1;
+    int answers = -1;
+};
+
+// Starts a child copy of the test program that runs the step `stepName`.
+// `traced`: the copy asks this process to trace it (PTRACE_TRACEME) before
+// it becomes the test program, so it stops with SIGTRAP once it has.
+inline Started start(const std::string& stepName, bool traced = false)
+{
     // Everything the child needs is made before the fork: between fork and
     // exec only calls that are safe there.
     const std::string program = "/proc/self/exe";
-    const std::string filter = "--gtest_filter=" + ChildRun::currentCase();
+    const std::string filter = "--gtest_filter=" + currentCase();
     // Only a failure (one that keeps the copy from reaching the step) is told.
     const std::string brief = "--gtest_brief=1";
     std::vector<char*> arguments{const_cast<char*>(program.c_str()), const_cast<char*>(filter.c_str()),
@@ -179,7 +184,7 @@ inline ChildOutcome runInChild(const std::function<std::string()>& step, ChildLi
     // The copy runs the one case whatever shard the parent is, and writes
     // no report of its own over the parent's.
     const auto dropped = [](const char* entry) {
-        for (const char* name : {ChildRun::stepVariable, "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX",
+        for (const char* name : {stepVariable, "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX",
                                  "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"}) {
             const size_t length = std::strlen(name);
             if (std::strncmp(entry, name, length) == 0 && entry[length] == '=')
@@ -191,7 +196,7 @@ inline ChildOutcome runInChild(const std::function<std::string()>& step, ChildLi
     for (char** entry = environ; *entry; ++entry)
         if (!dropped(*entry))
             kept.emplace_back(*entry);
-    kept.push_back(std::string(ChildRun::stepVariable) + "=" + stepName);
+    kept.push_back(std::string(stepVariable) + "=" + stepName);
     std::vector<char*> environment;
     for (std::string& entry : kept)
         environment.push_back(entry.data());
@@ -199,38 +204,29 @@ inline ChildOutcome runInChild(const std::function<std::string()>& step, ChildLi
 
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0)
-        return outcome;
+        return {};
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(pipe[0]);
         ::close(pipe[1]);
-        return outcome;
+        return {};
     }
     if (child == 0) {
         // The copy's report goes beside the parent's messages, not into its report.
         ::dup2(STDERR_FILENO, STDOUT_FILENO);
-        ::dup2(pipe[1], ChildRun::answerDescriptor);
+        ::dup2(pipe[1], answerDescriptor);
+        if (traced && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            ::_exit(127);
         ::execve(program.c_str(), arguments.data(), environment.data());
         ::_exit(127);
     }
     ::close(pipe[1]);
-    const auto deadline = std::chrono::steady_clock::now() + bound;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            ::kill(child, SIGKILL);
-            break;
-        }
-        struct pollfd wait {pipe[0], POLLIN, 0};
-        if (::poll(&wait, 1, static_cast<int>(left.count())) <= 0)
-            continue;
-        char buffer[4096];
-        const ssize_t read = ::read(pipe[0], buffer, sizeof buffer);
-        if (read <= 0)
-            break;
-        outcome.answer.append(buffer, static_cast<size_t>(read));
-    }
-    ::close(pipe[0]);
+    return {child, pipe[0]};
+}
+
+// Waits for the child copy to end and tells how it ended into `outcome`.
+inline void ended(pid_t child, ChildOutcome& outcome)
+{
     int status = 0;
     ::waitpid(child, &status, 0);
     if (WIFEXITED(status)) {
@@ -239,6 +235,43 @@ inline ChildOutcome runInChild(const std::function<std::string()>& step, ChildLi
     } else if (WIFSIGNALED(status)) {
         outcome.signal = WTERMSIG(status);
     }
+}
+
+} // namespace ChildRun
+
+// Runs step in a child copy of the test program and waits for it at most
+// bound (a child that takes longer is killed and counts as not exited).
+inline ChildOutcome runInChild(const std::function<std::string()>& step, ChildLimits limits = {},
+                               std::chrono::seconds bound = std::chrono::seconds(30))
+{
+    ChildOutcome outcome;
+    const std::string stepName = ChildRun::nextStep();
+    if (qgetenv(ChildRun::stepVariable).toStdString() == stepName)
+        ChildRun::answer(step, limits);
+
+    const ChildRun::Started started = ChildRun::start(stepName);
+    if (started.pid < 0)
+        return outcome;
+    const pid_t child = started.pid;
+    const int answers = started.answers;
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            ::kill(child, SIGKILL);
+            break;
+        }
+        struct pollfd wait {answers, POLLIN, 0};
+        if (::poll(&wait, 1, static_cast<int>(left.count())) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t read = ::read(answers, buffer, sizeof buffer);
+        if (read <= 0)
+            break;
+        outcome.answer.append(buffer, static_cast<size_t>(read));
+    }
+    ::close(answers);
+    ChildRun::ended(child, outcome);
     return outcome;
 }
 

@@ -29,6 +29,9 @@ public:
     // Has it write `count` files "theirs <i>.txt" (holding "theirs <i>")
     // into the folder at `path`; true once it says it has.
     bool writeInto(const QString& path, int count) { return does("write", path, count); }
+    // The same, making the folder first when it is not there: a program
+    // that keeps its files in that folder makes it anew when it has gone.
+    bool makeAndWriteInto(const QString& path, int count) { return does("make", path, count); }
     // Has it rename a file of its own (holding "theirs") over `path`.
     bool renameOver(const QString& path) { return does("over", path); }
     // Has it write "theirs" at the end of the file at `path`.
@@ -36,14 +39,17 @@ public:
 
 private:
     static constexpr char kScript[] = R"(
+write_into() {
+  i=0
+  while [ "$i" -lt "$1" ]; do
+    printf 'theirs %s\n' "$i" > "$2/theirs $i.txt" || return 1
+    i=$((i + 1))
+  done
+}
 while read -r what count path; do
   case "$what" in
-    write)
-      i=0
-      while [ "$i" -lt "$count" ]; do
-        printf 'theirs %s\n' "$i" > "$path/theirs $i.txt" || exit 1
-        i=$((i + 1))
-      done ;;
+    write) write_into "$count" "$path" || exit 1 ;;
+    make) { mkdir -p "$path" && write_into "$count" "$path"; } || exit 1 ;;
     over) printf 'theirs\n' > "$path.theirs" && mv -f "$path.theirs" "$path" || exit 1 ;;
     append) printf 'theirs\n' >> "$path" || exit 1 ;;
     *) exit 1 ;;

@@ -15,7 +15,9 @@ namespace {
 
 using Standing = Platform::WrittenTree::Standing;
 
-enum class Binned { yes, gone, changed, stuck };
+// How a made item's way to the bin went: `changedInBin` is one found
+// changed once there that could not go back, its place being taken again.
+enum class Binned { yes, gone, changed, changedInBin, stuck };
 
 // Moves what the job made at `path` to the bin while it is still what the
 // job wrote, looked at through the folder that holds it, name by name.
@@ -24,8 +26,10 @@ enum class Binned { yes, gone, changed, stuck };
 // in it is its own, and the job's part taken out of it would scatter in the
 // bin item by item and leave that program a folder with holes in it. What
 // came in, or took its place, between the look and the move is found in
-// the bin by a second look, and the item goes back where it was.
-Binned binWhileWritten(const QByteArray& path, const Platform::WrittenTree& written)
+// the bin by a second look, and the item goes back where it was; when
+// another has taken its place by then, it stays in the bin, and `lies`
+// says where.
+Binned binWhileWritten(const QByteArray& path, const Platform::WrittenTree& written, QByteArray* lies)
 {
     QByteArray name;
     const Platform::OpenFolder above = Platform::OpenFolder::holding(path, &name);
@@ -48,8 +52,17 @@ Binned binWhileWritten(const QByteArray& path, const Platform::WrittenTree& writ
         return Binned::yes;
     // Never over what stands there now: then it stays in the bin, with its
     // record, where the user finds it.
-    Platform::Trash::restore(*binned, path);
-    return Binned::changed;
+    if (Platform::Trash::restore(*binned, path))
+        return Binned::changed;
+    *lies = *binned;
+    return Binned::changedInBin;
+}
+
+// The URL of the place an item lies at in the bin, a folder's with the
+// trailing slash its own URL has.
+QUrl inBinUrl(const QByteArray& lies, const QUrl& file)
+{
+    return Platform::FileUrl::of(file.path().endsWith(u'/') ? lies + '/' : lies);
 }
 
 // Whether the item at `path` is still the one the job moved there, told by
@@ -102,12 +115,16 @@ UndoLeft JobUndo::undo(const ToolKit::FileJobResult& result, const JobFootprint&
             continue;  // an input, or something that was there before: not the job's to take away
         const QByteArray path = Platform::FileUrl::path(file);
         if (const Platform::WrittenTree* written = result.written.of(file)) {
-            switch (binWhileWritten(path, *written)) {
+            QByteArray lies;
+            switch (binWhileWritten(path, *written, &lies)) {
             case Binned::yes:
             case Binned::gone:
                 break;
             case Binned::changed:
                 left.changed.append(file);
+                break;
+            case Binned::changedInBin:
+                left.inBin.append({file, inBinUrl(lies, file)});
                 break;
             case Binned::stuck:
                 left.stuck.append(file);

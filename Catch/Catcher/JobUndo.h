@@ -12,8 +12,11 @@ namespace Catch {
 // goes only while it is still what the job wrote: a made file another
 // program has renamed over or written into, a made folder another program
 // has written into, and a file another program has put in the place of a
-// moved one, stay where they are, whole. Gives what could not be undone,
-// and why, so nobody is told "everything's as it was" when it is not. Every
+// moved one, stay where they are, whole; one changed on its way to the bin
+// goes back, unless another has been put in its place meanwhile: then it
+// stays in the bin. Gives what could not be undone, and why, and where
+// what went to the bin lies, so nobody is told "everything's as it was"
+// when it is not, nor that an item in the bin is where it was. Every
 // file is taken by the bytes its URL holds, so one whose name is not UTF-8
 // is undone as any other.
 struct JobUndo {

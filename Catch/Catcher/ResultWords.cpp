@@ -72,25 +72,59 @@ QString ResultWords::stillThere(const QList<QUrl>& left)
     return QStringLiteral("%1 files are still there").arg(left.size());
 }
 
+QString ResultWords::inTheBin(const QList<UndoLeft::InBin>& inBin)
+{
+    if (inBin.size() != 1)
+        return QStringLiteral("%1 files are in the bin").arg(inBin.size());
+    const QString name = shownName(inBin.first().file);
+    const QString there = shownName(inBin.first().place);
+    if (there == name)
+        return QStringLiteral("“%1” is in the bin").arg(name);
+    return QStringLiteral("“%1” is in the bin as “%2”").arg(name, there);
+}
+
 QString ResultWords::leftBehind(const UndoLeft& left)
 {
+    QString there;
     if (!left.stuck.isEmpty())
-        return stillThere(left.all());
-    if (left.changed.size() == 1)
-        return QStringLiteral("“%1” was left where it is").arg(shownName(left.changed.first()));
-    return QStringLiteral("%1 files were left where they are").arg(left.changed.size());
+        there = stillThere(left.stuck + left.changed);
+    else if (left.changed.size() == 1)
+        there = QStringLiteral("“%1” was left where it is").arg(shownName(left.changed.first()));
+    else if (!left.changed.isEmpty())
+        there = QStringLiteral("%1 files were left where they are").arg(left.changed.size());
+    if (left.inBin.isEmpty())
+        return there;
+    if (there.isEmpty())
+        return inTheBin(left.inBin);
+    return there + QStringLiteral(", and ") + inTheBin(left.inBin);
 }
 
 QString ResultWords::whyLeft(const UndoLeft& left)
 {
-    if (left.changed.isEmpty())
-        return {};
-    if (left.stuck.isEmpty())
-        return left.changed.size() == 1 ? QStringLiteral("Another program has changed it since.")
-                                        : QStringLiteral("Another program has changed them since.");
-    if (left.changed.size() == 1)
-        return QStringLiteral("Another program has changed “%1” since.").arg(shownName(left.changed.first()));
-    return QStringLiteral("Another program has changed %1 of them since.").arg(left.changed.size());
+    QStringList why;
+    // "it" and "them" where one kind is all that was left, else by name or count.
+    if (!left.changed.isEmpty()) {
+        if (left.stuck.isEmpty() && left.inBin.isEmpty())
+            why << (left.changed.size() == 1 ? QStringLiteral("Another program has changed it since.")
+                                             : QStringLiteral("Another program has changed them since."));
+        else if (left.changed.size() == 1)
+            why << QStringLiteral("Another program has changed “%1” since.").arg(shownName(left.changed.first()));
+        else
+            why << QStringLiteral("Another program has changed %1 of them since.").arg(left.changed.size());
+    }
+    if (!left.inBin.isEmpty()) {
+        const bool one = left.inBin.size() == 1;
+        const QString replaced = one ? QStringLiteral(" since and put another in its place.")
+                                     : QStringLiteral(" since and put others in their places.");
+        if (left.stuck.isEmpty() && left.changed.isEmpty())
+            why << QStringLiteral("Another program has changed ")
+                       + (one ? QStringLiteral("it") : QStringLiteral("them")) + replaced;
+        else if (one)
+            why << QStringLiteral("Another program has changed “%1”").arg(shownName(left.inBin.first().file)) + replaced;
+        else
+            why << QStringLiteral("Another program has changed %1 of them").arg(left.inBin.size()) + replaced;
+    }
+    return why.join(u' ');
 }
 
 QString ResultWords::undoLeft(const UndoLeft& left)
@@ -98,7 +132,7 @@ QString ResultWords::undoLeft(const UndoLeft& left)
     const QString why = whyLeft(left);
     if (why.isEmpty())
         return leftBehind(left);
-    if (!left.stuck.isEmpty())
+    if (!left.stuck.isEmpty() || (!left.changed.isEmpty() && !left.inBin.isEmpty()))
         return leftBehind(left) + QStringLiteral(". ") + why;
     // One sentence: what stays, then why.
     return leftBehind(left) + QStringLiteral(": ") + why.at(0).toLower() + why.mid(1);

@@ -15,16 +15,23 @@ struct ResultWords {
     static QString shownName(const QUrl& file);
     // What an undo left behind: "“a.png” is still there", "3 files are still there".
     static QString stillThere(const QList<QUrl>& left);
-    // The same, with why, in two parts each face lays out as it can: what
-    // stays ("“z” was left where it is" when all of it stays because it
-    // changed, else as stillThere()), and why it stays, when it changed
-    // since the job ("Another program has changed it since."; nothing when
-    // nothing changed).
+    // Where items an undo changed on their way lie in the bin, by the name
+    // each has there when it has another: "“a.png” is in the bin as “a
+    // 2.png”", "2 files are in the bin".
+    static QString inTheBin(const QList<UndoLeft::InBin>& inBin);
+    // What an undo left, with why, in two parts each face lays out as it
+    // can: what stays ("“z” was left where it is" when all of it stays
+    // because it changed, else as stillThere(); what lies in the bin as
+    // inTheBin(), after the rest), and why, when it changed since the job
+    // ("Another program has changed it since.", "Another program has
+    // changed it since and put another in its place."; nothing when nothing
+    // changed).
     static QString leftBehind(const UndoLeft& left);
     static QString whyLeft(const UndoLeft& left);
     // Both in one: "“z” was left where it is: another program has changed
     // it since.", "2 files are still there. Another program has changed
-    // “z” since."
+    // “z” since.", "“z” is in the bin as “z 2”: another program has
+    // changed it since and put another in its place."
     static QString undoLeft(const UndoLeft& left);
 
     // Why a job was not run on files it is not offered for, naming the job

@@ -43,35 +43,78 @@ TEST(ResultWords, WhatCameIsNamedByKindInTheOrderItCame)
 
 // What an undo left, and why: a file it could not move is "still there"; an
 // item it left on purpose, because another program has changed it since, is
-// "left where it is", and the faces say why under it.
+// "left where it is", and the faces say why under it; one that another
+// program changed on its way to the bin and then put another in the place
+// of is "in the bin", by the name it has there, never "left where it is".
 TEST(ResultWords, AnUndoSaysWhatItLeftAndWhyItLeftWhatChanged)
 {
     const QUrl z = ToolKit::FileJobPlace::folderUrl(QStringLiteral("/home/a/z"));
     const QUrl box = ToolKit::FileJobPlace::folderUrl(QStringLiteral("/home/a/Documents/box"));
     const QUrl photo = QUrl::fromLocalFile(QStringLiteral("/home/a/photo.png"));
+    const QString bin = QStringLiteral("/home/a/.local/share/Trash/files/");
+    const Catch::UndoLeft::InBin zInBin{z, ToolKit::FileJobPlace::folderUrl(bin + QStringLiteral("z 2"))};
+    const Catch::UndoLeft::InBin photoInBin{photo, QUrl::fromLocalFile(bin + QStringLiteral("photo.png"))};
     const struct {
         const char* name;
         Catch::UndoLeft left;
         const char* behind;
         const char* why;
+        const char* said;
     } cases[] = {
-        {"one stuck", {{photo}, {}}, "“photo.png” is still there", ""},
-        {"one changed", {{}, {z}}, "“z” was left where it is", "Another program has changed it since."},
-        {"two changed", {{}, {z, box}}, "2 files were left where they are", "Another program has changed them since."},
-        {"one stuck, one changed", {{photo}, {z}}, "2 files are still there", "Another program has changed “z” since."},
+        {"one stuck", {{photo}, {}, {}}, "“photo.png” is still there", "", "“photo.png” is still there"},
+        {"one changed",
+         {{}, {z}, {}},
+         "“z” was left where it is",
+         "Another program has changed it since.",
+         "“z” was left where it is: another program has changed it since."},
+        {"two changed",
+         {{}, {z, box}, {}},
+         "2 files were left where they are",
+         "Another program has changed them since.",
+         "2 files were left where they are: another program has changed them since."},
+        {"one stuck, one changed",
+         {{photo}, {z}, {}},
+         "2 files are still there",
+         "Another program has changed “z” since.",
+         "2 files are still there. Another program has changed “z” since."},
         {"one stuck, two changed",
-         {{photo}, {z, box}},
+         {{photo}, {z, box}, {}},
          "3 files are still there",
-         "Another program has changed 2 of them since."},
+         "Another program has changed 2 of them since.",
+         "3 files are still there. Another program has changed 2 of them since."},
+        {"one in the bin under another name",
+         {{}, {}, {zInBin}},
+         "“z” is in the bin as “z 2”",
+         "Another program has changed it since and put another in its place.",
+         "“z” is in the bin as “z 2”: another program has changed it since and put another in its place."},
+        {"one in the bin under its own name",
+         {{}, {}, {photoInBin}},
+         "“photo.png” is in the bin",
+         "Another program has changed it since and put another in its place.",
+         "“photo.png” is in the bin: another program has changed it since and put another in its place."},
+        {"two in the bin",
+         {{}, {}, {zInBin, photoInBin}},
+         "2 files are in the bin",
+         "Another program has changed them since and put others in their places.",
+         "2 files are in the bin: another program has changed them since and put others in their places."},
+        {"one stuck, one in the bin",
+         {{photo}, {}, {zInBin}},
+         "“photo.png” is still there, and “z” is in the bin as “z 2”",
+         "Another program has changed “z” since and put another in its place.",
+         "“photo.png” is still there, and “z” is in the bin as “z 2”. Another program has changed “z” since and "
+         "put another in its place."},
+        {"one changed, two in the bin",
+         {{}, {box}, {zInBin, photoInBin}},
+         "“box” was left where it is, and 2 files are in the bin",
+         "Another program has changed “box” since. Another program has changed 2 of them since and put others in "
+         "their places.",
+         "“box” was left where it is, and 2 files are in the bin. Another program has changed “box” since. Another "
+         "program has changed 2 of them since and put others in their places."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ResultWords::leftBehind(c.left).toStdString(), c.behind);
         EXPECT_EQ(ResultWords::whyLeft(c.left).toStdString(), c.why);
+        EXPECT_EQ(ResultWords::undoLeft(c.left).toStdString(), c.said);
     }
-    EXPECT_EQ(ResultWords::undoLeft(cases[0].left).toStdString(), "“photo.png” is still there");
-    EXPECT_EQ(ResultWords::undoLeft(cases[1].left).toStdString(),
-              "“z” was left where it is: another program has changed it since.");
-    EXPECT_EQ(ResultWords::undoLeft(cases[3].left).toStdString(),
-              "2 files are still there. Another program has changed “z” since.");
 }
