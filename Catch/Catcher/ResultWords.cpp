@@ -75,12 +75,12 @@ QString ResultWords::stillThere(const QList<QUrl>& left)
 QString ResultWords::inTheBin(const QList<UndoLeft::InBin>& inBin)
 {
     if (inBin.size() != 1)
-        return QStringLiteral("%1 files are in the bin").arg(inBin.size());
+        return QStringLiteral("%1 files are in the Trash").arg(inBin.size());
     const QString name = shownName(inBin.first().file);
     const QString there = shownName(inBin.first().place);
     if (there == name)
-        return QStringLiteral("“%1” is in the bin").arg(name);
-    return QStringLiteral("“%1” is in the bin as “%2”").arg(name, there);
+        return QStringLiteral("“%1” is in the Trash").arg(name);
+    return QStringLiteral("“%1” is in the Trash as “%2”").arg(name, there);
 }
 
 QString ResultWords::leftBehind(const UndoLeft& left)

@@ -16,8 +16,8 @@ struct ResultWords {
     // What an undo left behind: "“a.png” is still there", "3 files are still there".
     static QString stillThere(const QList<QUrl>& left);
     // Where items an undo changed on their way lie in the bin, by the name
-    // each has there when it has another: "“a.png” is in the bin as “a
-    // 2.png”", "2 files are in the bin".
+    // each has there when it has another: "“a.png” is in the Trash as “a
+    // 2.png”", "2 files are in the Trash".
     static QString inTheBin(const QList<UndoLeft::InBin>& inBin);
     // What an undo left, with why, in two parts each face lays out as it
     // can: what stays ("“z” was left where it is" when all of it stays
@@ -30,7 +30,7 @@ struct ResultWords {
     static QString whyLeft(const UndoLeft& left);
     // Both in one: "“z” was left where it is: another program has changed
     // it since.", "2 files are still there. Another program has changed
-    // “z” since.", "“z” is in the bin as “z 2”: another program has
+    // “z” since.", "“z” is in the Trash as “z 2”: another program has
     // changed it since and put another in its place."
     static QString undoLeft(const UndoLeft& left);
 

@@ -45,7 +45,7 @@ TEST(ResultWords, WhatCameIsNamedByKindInTheOrderItCame)
 // item it left on purpose, because another program has changed it since, is
 // "left where it is", and the faces say why under it; one that another
 // program changed on its way to the bin and then put another in the place
-// of is "in the bin", by the name it has there, never "left where it is".
+// of is "in the Trash", by the name it has there, never "left where it is".
 TEST(ResultWords, AnUndoSaysWhatItLeftAndWhyItLeftWhatChanged)
 {
     const QUrl z = ToolKit::FileJobPlace::folderUrl(QStringLiteral("/home/a/z"));
@@ -84,31 +84,31 @@ TEST(ResultWords, AnUndoSaysWhatItLeftAndWhyItLeftWhatChanged)
          "3 files are still there. Another program has changed 2 of them since."},
         {"one in the bin under another name",
          {{}, {}, {zInBin}},
-         "“z” is in the bin as “z 2”",
+         "“z” is in the Trash as “z 2”",
          "Another program has changed it since and put another in its place.",
-         "“z” is in the bin as “z 2”: another program has changed it since and put another in its place."},
+         "“z” is in the Trash as “z 2”: another program has changed it since and put another in its place."},
         {"one in the bin under its own name",
          {{}, {}, {photoInBin}},
-         "“photo.png” is in the bin",
+         "“photo.png” is in the Trash",
          "Another program has changed it since and put another in its place.",
-         "“photo.png” is in the bin: another program has changed it since and put another in its place."},
+         "“photo.png” is in the Trash: another program has changed it since and put another in its place."},
         {"two in the bin",
          {{}, {}, {zInBin, photoInBin}},
-         "2 files are in the bin",
+         "2 files are in the Trash",
          "Another program has changed them since and put others in their places.",
-         "2 files are in the bin: another program has changed them since and put others in their places."},
+         "2 files are in the Trash: another program has changed them since and put others in their places."},
         {"one stuck, one in the bin",
          {{photo}, {}, {zInBin}},
-         "“photo.png” is still there, and “z” is in the bin as “z 2”",
+         "“photo.png” is still there, and “z” is in the Trash as “z 2”",
          "Another program has changed “z” since and put another in its place.",
-         "“photo.png” is still there, and “z” is in the bin as “z 2”. Another program has changed “z” since and "
+         "“photo.png” is still there, and “z” is in the Trash as “z 2”. Another program has changed “z” since and "
          "put another in its place."},
         {"one changed, two in the bin",
          {{}, {box}, {zInBin, photoInBin}},
-         "“box” was left where it is, and 2 files are in the bin",
+         "“box” was left where it is, and 2 files are in the Trash",
          "Another program has changed “box” since. Another program has changed 2 of them since and put others in "
          "their places.",
-         "“box” was left where it is, and 2 files are in the bin. Another program has changed “box” since. Another "
+         "“box” was left where it is, and 2 files are in the Trash. Another program has changed “box” since. Another "
          "program has changed 2 of them since and put others in their places."},
     };
     for (const auto& c : cases) {

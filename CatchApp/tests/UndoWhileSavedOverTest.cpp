@@ -225,16 +225,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"FileSavedOverOnce", Made::file, 1, true,
              "“pic 640px.jpg” was left where it is: another program has changed it since.", "theirs\n", "", ""},
         Case{"FileSavedOverTwice", Made::file, 2, false,
-             "“pic 640px.jpg” is in the bin: another program has changed it since and put another in its place.",
+             "“pic 640px.jpg” is in the Trash: another program has changed it since and put another in its place.",
              "theirs\n", "theirs\n", "pic 640px.jpg"},
         Case{"FileSavedOverTwiceItsNameTakenInTheBin", Made::file, 2, true,
-             "“pic 640px.jpg” is in the bin as “pic 640px 2.jpg”: another program has changed it since and put "
+             "“pic 640px.jpg” is in the Trash as “pic 640px 2.jpg”: another program has changed it since and put "
              "another in its place.",
              "theirs\n", "theirs\n", "pic 640px 2.jpg"},
         Case{"FolderLeftAlone", Made::folder, 0, true, "", "", "a.txt|inner", "z 2"},
         Case{"FolderWrittenIntoOnce", Made::folder, 1, false,
              "“z” was left where it is: another program has changed it since.", "a.txt|inner|theirs 0.txt", "", ""},
         Case{"FolderWrittenIntoThenMadeAnew", Made::folder, 2, true,
-             "“z” is in the bin as “z 2”: another program has changed it since and put another in its place.",
+             "“z” is in the Trash as “z 2”: another program has changed it since and put another in its place.",
              "theirs 0.txt", "a.txt|inner|theirs 0.txt", "z 2"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
