@@ -27,6 +27,7 @@
 #include "TestSupport/DrawnTarXz.h"
 #include "TestSupport/DrawnZip.h"
 #include "TestSupport/Live/ArchiveWindow.h"
+#include "TestSupport/Live/DecodingPastTheLimit.h"
 #include "TestSupport/Live/EventWait.h"
 #include "TestSupport/Live/HeadwayWatch.h"
 #include "TestSupport/Live/HeldProgram.h"
@@ -71,6 +72,21 @@ QStringList filesBelow(const QString& folder)
 }
 
 using TestSupport::HeadwayWatch;
+
+// The names of the members of a zip, in its order; empty when it cannot be read.
+QStringList zipMembers(const QString& path)
+{
+    QStringList names;
+    struct archive* in = archive_read_new();
+    archive_read_support_format_zip(in);
+    if (archive_read_open_filename(in, QFile::encodeName(path).constData(), 1 << 16) == ARCHIVE_OK) {
+        struct archive_entry* entry = nullptr;
+        while (archive_read_next_header(in, &entry) == ARCHIVE_OK)
+            names << QString::fromUtf8(archive_entry_pathname(entry));
+    }
+    archive_read_free(in);
+    return names;
+}
 
 class DirectSaveLive : public ::testing::Test {
 protected:
@@ -222,6 +238,22 @@ protected:
         return [takes] { return *takes && TestSupport::waitForXEvents(); };
     }
 
+    // The island's zip ran on every member that came: one zip of them all in
+    // Downloads, holding `members` (sorted).
+    void expectZippedTogether(const QStringList& members)
+    {
+        ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }, 120000))
+            << "the island's phase is " << int(catcher->model().phase());
+        ASSERT_TRUE(catcher->model().result().has_value());
+        ASSERT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
+        const QString zipped = QDir(downloads).filePath(QStringLiteral("Archive.zip"));
+        ASSERT_TRUE(QFile::exists(zipped)) << "no zip of them in Downloads: "
+                                           << QDir(downloads).entryList(QDir::Files).join(u' ').toStdString();
+        QStringList zippedMembers = zipMembers(zipped);
+        zippedMembers.sort();
+        EXPECT_EQ(zippedMembers, members);
+    }
+
     // Drags a promised picture onto "Make it a JPG" and waits for the island's result.
     void dropPromisedPicture(const QByteArray& name, const QString& answer, double limit = 30.0)
     {
@@ -282,21 +314,6 @@ protected:
     TestSupport::ArchiveWindow manager;
     std::unique_ptr<NotchCatcher> catcher;
 };
-
-// The names of the members of a zip, in its order; empty when it cannot be read.
-QStringList zipMembers(const QString& path)
-{
-    QStringList names;
-    struct archive* in = archive_read_new();
-    archive_read_support_format_zip(in);
-    if (archive_read_open_filename(in, QFile::encodeName(path).constData(), 1 << 16) == ARCHIVE_OK) {
-        struct archive_entry* entry = nullptr;
-        while (archive_read_next_header(in, &entry) == ARCHIVE_OK)
-            names << QString::fromUtf8(archive_entry_pathname(entry));
-    }
-    archive_read_free(in);
-    return names;
-}
 
 bool isJpeg(const QString& path)
 {
@@ -471,16 +488,8 @@ TEST_F(DirectSaveLive, TwoMembersWithALongOneBetweenThemOutOfATarXzInEngrampaAre
     ASSERT_NO_FATAL_FAILURE(dragToIsland(*row, &DirectSaveLive::handledHere, [row] { return TestSupport::ArchiveWindow::picked(*row); }));
     EXPECT_TRUE(catcher->promised());
     ASSERT_NO_FATAL_FAILURE(dropOn(QStringLiteral("holdra.zip"), &DirectSaveLive::handledHere, panelTakes()));
-    ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }, 120000))
-        << "the island's phase is " << int(catcher->model().phase());
-    ASSERT_TRUE(catcher->model().result().has_value());
-    ASSERT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
-    const QString zipped = QDir(downloads).filePath(QStringLiteral("Archive.zip"));
-    ASSERT_TRUE(QFile::exists(zipped)) << "no zip of both in Downloads: "
-                                       << QDir(downloads).entryList(QDir::Files).join(u' ').toStdString();
-    QStringList members = zipMembers(zipped);
-    members.sort();
-    EXPECT_EQ(members, (QStringList{QStringLiteral("Ferry times.txt"), QStringLiteral("Harbour.png")}));
+    ASSERT_NO_FATAL_FAILURE(
+        expectZippedTogether({QStringLiteral("Ferry times.txt"), QStringLiteral("Harbour.png")}));
 }
 
 // file-roller extracts the members of a .tar.xz inside its own process, no
@@ -522,39 +531,21 @@ TEST_F(DirectSaveLive, TwoMembersMoreThanTheLimitApartOutOfATarXzInFileRollerAre
     EXPECT_TRUE(catcher->promised());
     ASSERT_NO_FATAL_FAILURE(dropOn(QStringLiteral("holdra.zip"), &DirectSaveLive::handledHere, panelTakes()));
 
-    const auto first = [&] { return QDir(heard->folder).filePath(QStringLiteral("Harbour.png")); };
-    const auto second = [&] { return QDir(heard->folder).filePath(QStringLiteral("Ferry times.txt")); };
-    ASSERT_TRUE(waitFor([&] {
-        return !heard->folder.isEmpty() && QFileInfo(first()).size() == harbour.size() &&
-               Platform::OpenWriters::any(AT_FDCWD, QFile::encodeName(first()).constData()) == false;
-    }, 60000)) << "the first member never came out whole";
     TestSupport::HeldProgram held(*process);
-    ASSERT_TRUE(held.hold()) << "file-roller was never held";
-    // What the folder told before file-roller was held is taken in.
-    ASSERT_TRUE(TestSupport::waitForXEvents());
-    for (int step = 1; step <= 2; ++step) {
-        ASSERT_FALSE(QFileInfo::exists(second())) << "the member between was decoded before file-roller was held";
-        const int before = heard->headway;
-        ASSERT_TRUE(held.goOnALittle()) << "file-roller never went on decoding";
-        ASSERT_TRUE(waitFor([&] { return heard->headway > before; }))
-            << "the island never heard file-roller decode the member between";
-        ASSERT_FALSE(QFileInfo::exists(second()));
-        clock->skip(20);
-        ASSERT_EQ(catcher->model().phase(), NotchModel::Phase::working)
-            << "ended " << step * 20 << " s after the first member, file-roller decoding";
-    }
+    const TestSupport::DecodingPastTheLimit decoding{
+        [&] { return heard->folder.isEmpty() ? QString() : QDir(heard->folder).filePath(QStringLiteral("Harbour.png")); },
+        [&] { return QDir(heard->folder).filePath(QStringLiteral("Ferry times.txt")); }, harbour.size(),
+        [&] { return heard->headway; },
+        [&](int step) {
+            clock->skip(20);
+            ASSERT_EQ(catcher->model().phase(), NotchModel::Phase::working)
+                << "ended " << step * 20 << " s after the first member, file-roller decoding";
+        }};
+    ASSERT_NO_FATAL_FAILURE(decoding.run(held));
     ASSERT_TRUE(held.goOn());
 
-    ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }, 120000))
-        << "the island's phase is " << int(catcher->model().phase());
-    ASSERT_TRUE(catcher->model().result().has_value());
-    ASSERT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
-    const QString zipped = QDir(downloads).filePath(QStringLiteral("Archive.zip"));
-    ASSERT_TRUE(QFile::exists(zipped)) << "no zip of both in Downloads: "
-                                       << QDir(downloads).entryList(QDir::Files).join(u' ').toStdString();
-    QStringList members = zipMembers(zipped);
-    members.sort();
-    EXPECT_EQ(members, (QStringList{QStringLiteral("Ferry times.txt"), QStringLiteral("Harbour.png")}));
+    ASSERT_NO_FATAL_FAILURE(
+        expectZippedTogether({QStringLiteral("Ferry times.txt"), QStringLiteral("Harbour.png")}));
 }
 
 // A folder dragged out of a zip arrives as a folder: whichever archive

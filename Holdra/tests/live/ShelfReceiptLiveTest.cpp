@@ -10,6 +10,7 @@
 #include "Platform/Pasteboard/PromiseReceiver.h"
 #include "Platform/X11/X11Pasteboard.h"
 #include "TestSupport/FileBytes.h"
+#include "TestSupport/Live/DecodingPastTheLimit.h"
 #include "TestSupport/Live/HeadwayWatch.h"
 #include "TestSupport/Live/HeldProgram.h"
 #include "TestSupport/Live/SteppedScheduler.h"
@@ -107,27 +108,17 @@ TEST_F(ShelfReceipt, TwoMembersMoreThanTheLimitApartOutOfATarXzInFileRollerAreBo
     ASSERT_TRUE(process) << "the X server never told which process made file-roller's window";
     ASSERT_NO_FATAL_FAILURE(dragRowOntoShelf(*row));
 
-    const auto first = [&] { return QDir(receipt->folder).filePath(QStringLiteral("Harbour.txt")); };
-    const auto second = [&] { return QDir(receipt->folder).filePath(QStringLiteral("Ferry times.txt")); };
-    ASSERT_TRUE(waitFor([&] {
-        return !receipt->folder.isEmpty() && QFileInfo(first()).size() == picture.size() &&
-               Platform::OpenWriters::any(AT_FDCWD, QFile::encodeName(first()).constData()) == false;
-    }, 60000)) << "the first member never came out whole";
     TestSupport::HeldProgram held(*process);
-    ASSERT_TRUE(held.hold()) << "file-roller was never held";
-    // What the folder told before file-roller was held is taken in.
-    ASSERT_TRUE(TestSupport::waitForXEvents());
-    for (int step = 1; step <= 2; ++step) {
-        ASSERT_FALSE(QFileInfo::exists(second())) << "the member between was decoded before file-roller was held";
-        const int before = receipt->headway;
-        ASSERT_TRUE(held.goOnALittle()) << "file-roller never went on decoding";
-        ASSERT_TRUE(waitFor([&] { return receipt->headway > before; }))
-            << "the receipt never heard file-roller decode the member between";
-        ASSERT_FALSE(QFileInfo::exists(second()));
-        clock->skip(20);
-        ASSERT_TRUE(TestSupport::waitForXEvents());
-        ASSERT_TRUE(controller->store().items().isEmpty()) << "kept before the second member came";
-    }
+    const TestSupport::DecodingPastTheLimit decoding{
+        [&] { return receipt->folder.isEmpty() ? QString() : QDir(receipt->folder).filePath(QStringLiteral("Harbour.txt")); },
+        [&] { return QDir(receipt->folder).filePath(QStringLiteral("Ferry times.txt")); }, picture.size(),
+        [&] { return receipt->headway; },
+        [&](int) {
+            clock->skip(20);
+            ASSERT_TRUE(TestSupport::waitForXEvents());
+            ASSERT_TRUE(controller->store().items().isEmpty()) << "kept before the second member came";
+        }};
+    ASSERT_NO_FATAL_FAILURE(decoding.run(held));
     ASSERT_TRUE(held.goOn());
 
     ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 2; }, 120000))
