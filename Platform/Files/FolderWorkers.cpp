@@ -2,6 +2,7 @@
 
 #include "Platform/Files/Descriptor.h"
 #include "Platform/Files/OpenFolder.h"
+#include "Platform/Files/ProcessReads.h"
 #include "Platform/Files/ProcessStat.h"
 
 #include <QFile>
@@ -130,12 +131,7 @@ bool writesIn(int process, const QByteArray& folder)
 }
 
 // Every byte the process has read, from a file, a pipe or anything else.
-quint64 readBytes(int process)
-{
-    const QByteArray io = Descriptor::readWhole(process, "io");
-    const qsizetype at = io.indexOf("rchar:");
-    return at < 0 ? 0 : io.mid(at + 6, io.indexOf('\n', at) - at - 6).trimmed().toULongLong();
-}
+quint64 readBytes(int process) { return ProcessReads::of(process, ".").value_or(0); }
 
 bool isNumber(const QByteArray& name)
 {

@@ -4,6 +4,7 @@
 // drawn and without leaving files behind, and a BMP's header is read
 // without the rest of the file.
 #include "BmpPictures.h"
+#include "Platform/Files/ProcessReads.h"
 #include "Platform/Image/ImageLoad.h"
 #include "Platform/Image/UprightDecode.h"
 #include "Platform/Image/VipsRuntime.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -163,13 +165,8 @@ TEST(BmpReaders, WhatIsNoBmpUnderABmpsNameIsRefusedUndrawn)
 // Bytes this process has read from files so far (/proc/self/io).
 qint64 bytesRead()
 {
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : io.readAll().split('\n'))
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    return -1;
+    const std::optional<quint64> read = Platform::ProcessReads::of(AT_FDCWD, "/proc/self");
+    return read ? qint64(*read) : -1;
 }
 
 // Files of 1 GiB, all but their first bytes a hole, starting as a BMP does:

@@ -6,9 +6,9 @@
 // the folder, or has a file there open to write; never one that names the
 // folder as something to read, names another path that ends the same, or
 // was at work there before the folder was made.
-#include "Platform/Files/Descriptor.h"
 #include "Platform/Files/FolderWorkers.h"
 #include "Platform/Files/FolderWorkersWatch.h"
+#include "Platform/Files/ProcessReads.h"
 #include "Platform/Files/ProcessStat.h"
 
 #include <QCoreApplication>
@@ -222,9 +222,7 @@ TEST(FolderWorkers, TheSourcesOwnProcessMakesHeadwayWhenItReadsYetIsNeverAtWork)
     ASSERT_TRUE(source.waitForStarted());
     const qint64 pid = source.processId();
     const auto readSoFar = [pid] {
-        const QByteArray io = Platform::Descriptor::readWhole(AT_FDCWD, ("/proc/" + QByteArray::number(pid) + "/io").constData());
-        const qsizetype at = io.indexOf("rchar:");
-        return at < 0 ? 0ull : io.mid(at + 6, io.indexOf('\n', at) - at - 6).trimmed().toULongLong();
+        return Platform::ProcessReads::of(AT_FDCWD, "/proc/" + QByteArray::number(pid)).value_or(0);
     };
     ASSERT_TRUE(QDir().mkpath(folder));
 

@@ -2,7 +2,7 @@
 
 #include "EventWait.h"
 
-#include "Platform/Files/Descriptor.h"
+#include "Platform/Files/ProcessReads.h"
 #include "Platform/Files/ProcessStat.h"
 
 #include <QByteArray>
@@ -34,10 +34,7 @@ HeldProgram::Progress HeldProgram::progress() const
     Progress progress;
     if (const auto stat = Platform::ProcessStat::of(AT_FDCWD, folderOf(m_pid)))
         progress.processorTicks = stat->processorTicks;
-    const QByteArray io = Platform::Descriptor::readWhole(AT_FDCWD, (folderOf(m_pid) + "/io").constData());
-    const qsizetype at = io.indexOf("rchar:");
-    if (at >= 0)
-        progress.readBytes = io.mid(at + 6, io.indexOf('\n', at) - at - 6).trimmed().toULongLong();
+    progress.readBytes = Platform::ProcessReads::of(AT_FDCWD, folderOf(m_pid)).value_or(0);
     return progress;
 }
 

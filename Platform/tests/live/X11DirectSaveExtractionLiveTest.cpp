@@ -5,7 +5,12 @@
 // words; and tar told the folder by a path relative to its parent keeps
 // the set open until it ends. The clock moves only once xz has read what
 // the test let through.
+#include "Platform/Files/ProcessReads.h"
 #include "Platform/tests/live/DirectSaveLiveFixture.h"
+
+#include <fcntl.h>
+
+#include <optional>
 
 namespace {
 
@@ -131,9 +136,8 @@ protected:
             const QList<QByteArray> after = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
             if (after.size() < 2 || !readFile(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(after[1]))).contains(told))
                 continue;
-            for (const QByteArray& line : readFile(at + QStringLiteral("/io")).split('\n'))
-                if (line.startsWith("rchar: "))
-                    return line.mid(7).toLongLong();
+            if (const std::optional<quint64> read = Platform::ProcessReads::of(AT_FDCWD, QFile::encodeName(at)))
+                return qint64(*read);
         }
         return -1;
     }
