@@ -36,6 +36,13 @@ QString topOf(const QString& path)
     return slash < 0 ? path : path.left(slash);
 }
 
+// The folder a path below the watched one lies in (empty: the watched one).
+QString parentOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QString() : path.left(slash);
+}
+
 // Watches an open folder through its descriptor, so never a link put in its place.
 int addWatch(int inotify, int fd) { return ::inotify_add_watch(inotify, Descriptor::nameOf(fd).constData(), kEvents); }
 
@@ -223,7 +230,7 @@ void FolderArrivals::handle(int watch, uint32_t mask, uint32_t cookie, const QSt
     tally(path, -1);
     if (mask & IN_CREATE)
         m_files.insert(path, File{});
-    if (mask & IN_OPEN)
+    if ((mask & IN_OPEN) && !ownOpen(path, false))
         ++m_files[path].opens;
     // Written to through an open file: the bytes there now may be only some
     // of them. With nothing open (its modification time set alone, as 7-Zip
@@ -235,7 +242,7 @@ void FolderArrivals::handle(int watch, uint32_t mask, uint32_t cookie, const QSt
         if (countsAsOpen(file))
             file.whole = false;
     }
-    if (mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)) {
+    if ((mask & IN_CLOSE_WRITE) || ((mask & IN_CLOSE_NOWRITE) && !ownOpen(path, true))) {
         File& file = m_files[path];
         file.opens = std::max(0, file.opens - 1);
         if (mask & IN_CLOSE_WRITE) {
@@ -260,6 +267,22 @@ void FolderArrivals::handle(int watch, uint32_t mask, uint32_t cookie, const QSt
     tally(path, 1);
     fits(path);
     place(top);
+}
+
+bool FolderArrivals::ownOpen(const QString& path, bool close)
+{
+    // Ours and another reader's opens are told alike; either, taken for the
+    // other, leaves the count of opens the same once both are closed.
+    const auto own = m_ownOpens.find(path);
+    if (own == m_ownOpens.end())
+        return false;
+    int& left = close ? own->closes : own->opens;
+    if (left == 0)
+        return false;
+    --left;
+    if (own->opens == 0 && own->closes == 0)
+        m_ownOpens.erase(own);
+    return true;
 }
 
 void FolderArrivals::place(const QString& name)
@@ -381,8 +404,17 @@ void FolderArrivals::learn(const QString& path, int folder, const QByteArray& na
     File& file = m_files[path];
     // What became of it before it was seen is not known: somebody may have
     // opened it to write before the watch was on, and write on after a
-    // pause, so the kernel is asked. Its close is told once it comes.
-    const std::optional<bool> writing = OpenWriters::any(folder, name.constData());
+    // pause, so the kernel is asked. Its close is told once it comes. The
+    // asking opens the file too, which the watch tells: that open is none of
+    // the writer's, nor is a write by path (7-Zip sets a file's time once it
+    // has closed it) while we held it.
+    bool opened = false;
+    const std::optional<bool> writing = OpenWriters::any(folder, name.constData(), &opened);
+    if (opened && m_watchOf.contains(parentOf(path))) {
+        OwnOpen& own = m_ownOpens[path];
+        ++own.opens;
+        ++own.closes;
+    }
     if (writing == true) {
         file.opens = std::max(file.opens, 1);
         file.whole = false;
@@ -485,6 +517,8 @@ void FolderArrivals::readAgain()
     m_again = true;
     ++m_pass;
     m_moving.clear();
+    // What the kernel dropped may have been of our own opens.
+    m_ownOpens.clear();
     m_rewatched = {m_rootWatch};
     m_listing->clear();
     m_tallies.clear();

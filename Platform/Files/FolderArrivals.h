@@ -125,6 +125,9 @@ private:
     };
 
     void handle(int watch, uint32_t mask, uint32_t cookie, const QString& name);
+    // Whether an open (or a close after reading) told of the path is one of
+    // our own, which is then no longer waited for.
+    bool ownOpen(const QString& path, bool close);
     // Puts the name among the written files, or takes it out, as its state says.
     void place(const QString& name);
     void appear(const QString& name);
@@ -177,6 +180,14 @@ private:
     // name in the folder, by the move's cookie.
     QHash<QString, File> m_files;
     QHash<uint32_t, File> m_moving;
+    // Our own opens of files below, still to be told (learn() opens a file
+    // to ask whether anybody writes it): each is one open and one close to
+    // read that are nobody's writing, and never count as opens.
+    struct OwnOpen {
+        int opens = 0;
+        int closes = 0;
+    };
+    QHash<QString, OwnOpen> m_ownOpens;
     QStringList m_written;
     QSet<QString> m_writtenSet;
     QStringList m_appeared;

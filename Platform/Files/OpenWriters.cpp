@@ -7,9 +7,11 @@
 
 namespace Platform {
 
-std::optional<bool> OpenWriters::any(int folder, const char* name)
+std::optional<bool> OpenWriters::any(int folder, const char* name, bool* opened)
 {
     const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (opened)
+        *opened = fd >= 0;
     if (fd < 0)
         return std::nullopt;
     std::optional<bool> open;

@@ -11,8 +11,10 @@ namespace Platform {
 struct OpenWriters {
     // For the name in the open folder (AT_FDCWD: a path), never through a
     // link. None where the kernel cannot tell: a file of another owner,
-    // leases turned off, a file system without them.
-    static std::optional<bool> any(int folder, const char* name);
+    // leases turned off, a file system without them. The look opens the
+    // file to read, and closes it: `opened` (when given) says whether it
+    // did, as a watch on its folder is told of both.
+    static std::optional<bool> any(int folder, const char* name, bool* opened = nullptr);
 };
 
 } // namespace Platform
