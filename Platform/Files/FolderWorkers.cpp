@@ -1,6 +1,7 @@
 #include "Platform/Files/FolderWorkers.h"
 
 #include "Platform/Files/Descriptor.h"
+#include "Platform/Files/KernelPath.h"
 #include "Platform/Files/OpenFolder.h"
 #include "Platform/Files/ProcessReads.h"
 #include "Platform/Files/ProcessStat.h"
@@ -38,13 +39,6 @@ const Extractor kExtractors[] = {
     {{"7z", "7za", "7zr", "7zz"}, {{"-o", true, false}}},
     {{"unzip"}, {{"-d", true, true}}},
 };
-
-// Whether the kernel's path lies in the folder of that path, or is it.
-bool liesIn(const QByteArray& path, const QByteArray& folder)
-{
-    return !folder.isEmpty() &&
-           (path == folder || (path.size() > folder.size() && path.startsWith(folder) && path[folder.size()] == '/'));
-}
 
 // The folders the command line tells its program to write into, in order;
 // none for a program not in the table. Options end at "--": what follows
@@ -96,7 +90,7 @@ bool toldTheFolder(int process, const QByteArray& folder)
         const int next = ::openat(from, each.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         ::close(from);
         from = next;
-        if (from >= 0 && liesIn(pathOf(from), folder)) {
+        if (from >= 0 && KernelPath::liesIn(pathOf(from), folder)) {
             found = true;
             break;
         }
@@ -115,7 +109,7 @@ bool writesIn(int process, const QByteArray& folder)
         return false;
     for (const QByteArray& name : names) {
         const QByteArray path = Descriptor::linkAt(descriptors.fd(), name.constData());
-        if (path == folder || !liesIn(path, folder))
+        if (path == folder || !KernelPath::liesIn(path, folder))
             continue;
         // "flags:" is the open's flags in octal.
         const QByteArray info = Descriptor::readWhole(process, ("fdinfo/" + name).constData());
@@ -172,7 +166,7 @@ QList<FolderWorkers::Worker> FolderWorkers::look(const Folder& folder, const std
         const OpenFolder process = OpenFolder::at(proc.fd(), name);
         if (!process.isOpen() || process.seen().st_uid != folder.user)
             continue;
-        if (!liesIn(Descriptor::linkAt(process.fd(), "cwd"), folder.path) && !toldTheFolder(process.fd(), folder.path) &&
+        if (!KernelPath::liesIn(Descriptor::linkAt(process.fd(), "cwd"), folder.path) && !toldTheFolder(process.fd(), folder.path) &&
             !writesIn(process.fd(), folder.path))
             continue;
         workers.append({name.toLongLong(), stat->startTick, readBytes(process.fd()), stat->processorTicks});
@@ -180,7 +174,7 @@ QList<FolderWorkers::Worker> FolderWorkers::look(const Folder& folder, const std
     return workers;
 }
 
-std::optional<FolderWorkers::Worker> FolderWorkers::process(const Folder& folder, qint64 pid)
+std::optional<FolderWorkers::Source> FolderWorkers::source(const Folder& folder, qint64 pid)
 {
     if (pid <= 0 || pid == folder.self)
         return std::nullopt;
@@ -192,7 +186,10 @@ std::optional<FolderWorkers::Worker> FolderWorkers::process(const Folder& folder
     const OpenFolder process = OpenFolder::at(proc.fd(), name);
     if (!process.isOpen() || process.seen().st_uid != folder.user)
         return std::nullopt;
-    return Worker{pid, stat->startTick, readBytes(process.fd()), stat->processorTicks};
+    std::optional<ProcessFileReads::Places> reading = ProcessFileReads::of(proc.fd(), name, folder.path);
+    if (!reading)
+        return std::nullopt;
+    return Source{pid, stat->startTick, std::move(*reading)};
 }
 
 } // namespace Platform

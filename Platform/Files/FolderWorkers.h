@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Files/ProcessFileReads.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -57,10 +59,21 @@ struct FolderWorkers {
     // in the meantime is none. `stop` ends the look early (with what it has
     // found so far).
     static QList<Worker> look(const Folder& folder, const std::atomic_bool& stop);
-    // How far one process of this user's (not this program) has got, at
-    // work in the folder or not: the program a drop comes from, which may
-    // extract inside itself. None once it has ended.
-    static std::optional<Worker> process(const Folder& folder, qint64 pid);
+    // The program a drop comes from, which may extract inside itself
+    // (file-roller decodes a .tar.xz with libarchive, running no tar): how
+    // far it has read into each file it holds open to read outside the
+    // folder (its archive). Only that counts as its extracting: the
+    // program itself runs before and after the drop, waiting on timers, the
+    // X server or the network, computing for its windows, none of which is
+    // work for the drop.
+    struct Source {
+        qint64 pid = 0;
+        quint64 startTick = 0;
+        ProcessFileReads::Places reading;
+    };
+    // The source's process when it is this user's (and not this program);
+    // none once it has ended.
+    static std::optional<Source> source(const Folder& folder, qint64 pid);
 };
 
 } // namespace Platform

@@ -30,7 +30,7 @@ bool FolderWorkersWatch::look()
         Found found;
         found.workers = FolderWorkers::look(folder, *stop);
         if (source)
-            found.source = FolderWorkers::process(folder, *source);
+            found.source = FolderWorkers::source(folder, *source);
         return found;
     }));
     return true;
@@ -53,10 +53,10 @@ void FolderWorkersWatch::looked(const Found& looked)
         seen.insert(who, got);
     }
     m_seen = std::move(seen);
-    // The same process as the look before (a number taken again is another), further on.
+    // The same process as the look before (a number taken again is
+    // another), read on in a file it held open then.
     if (looked.source && m_sourceSeen && looked.source->startTick == m_sourceSeen->startTick)
-        found.headway = found.headway || looked.source->readBytes > m_sourceSeen->readBytes ||
-                        looked.source->processorTicks > m_sourceSeen->processorTicks;
+        found.headway = found.headway || Platform::ProcessFileReads::readOn(m_sourceSeen->reading, looked.source->reading);
     m_sourceSeen = looked.source;
     // Whoever hears may end the watch: nothing of it is touched after.
     if (const Told told = m_told)

@@ -29,11 +29,13 @@ namespace Platform {
 // used the processor, or is new and has done either. The program the drop
 // comes from, when its process is known, is looked at too: an archive
 // manager may extract inside itself (file-roller decodes a .tar.xz with
-// libarchive, running no tar), so what it reads or computes between two
-// looks is headway as an extractor's is; but it was running before the
-// folder was made, and runs on after the drop, so it is never at work there,
-// and what it did before the first look is none. What a look finds once
-// the watch is gone is dropped.
+// libarchive, running no tar), so its reading on in a file it holds open
+// (its archive) between two looks is headway as an extractor's is. Nothing
+// else it does is: it was running before the folder was made and runs on
+// after the drop, waking for timers, talking to the X server, waiting on
+// the network or computing for its windows, none of it for the drop; so it
+// is never at work there, and what it did before the first look is none.
+// What a look finds once the watch is gone is dropped.
 class FolderWorkersWatch {
 public:
     struct Looked {
@@ -59,7 +61,7 @@ public:
 private:
     struct Found {
         QList<FolderWorkers::Worker> workers;
-        std::optional<FolderWorkers::Worker> source;
+        std::optional<FolderWorkers::Source> source;
     };
     void looked(const Found& found);
 
@@ -69,7 +71,7 @@ private:
     QHash<QPair<qint64, quint64>, QPair<quint64, quint64>> m_seen;
     std::optional<qint64> m_source;
     // The source's process as the last look found it.
-    std::optional<FolderWorkers::Worker> m_sourceSeen;
+    std::optional<FolderWorkers::Source> m_sourceSeen;
     bool m_looking = false;
     std::shared_ptr<std::atomic_bool> m_stop = std::make_shared<std::atomic_bool>(false);
     QThreadPool m_thread;

@@ -8,7 +8,6 @@
 // was at work there before the folder was made.
 #include "Platform/Files/FolderWorkers.h"
 #include "Platform/Files/FolderWorkersWatch.h"
-#include "Platform/Files/ProcessReads.h"
 #include "Platform/Files/ProcessStat.h"
 
 #include <QCoreApplication>
@@ -207,24 +206,47 @@ TEST(FolderWorkers, AProgramStartedBeforeTheFolderWasMadeIsAtWorkForNoDrop)
 
 // The program a drop comes from may extract inside itself (file-roller
 // decodes a .tar.xz with libarchive): started long before the folder was
-// made, it is never at work there, but what it reads between two looks is
-// headway. The first look only marks where it stands; a look after it read
-// nothing finds none; one after it read a line does. A process of another
-// user is never looked at.
-TEST(FolderWorkers, TheSourcesOwnProcessMakesHeadwayWhenItReadsYetIsNeverAtWork)
+// made, it is never at work there, and only its reading on in a file it
+// holds open (its archive) between two looks is headway. Everything else a
+// program does while it waits is none: reading a pipe (or a socket: the X
+// server, the network), computing, opening a file afresh to read it, or
+// reading on in a file of the receiving folder (what it wrote there). The
+// first look only marks where it stands. A process of another user is
+// never looked at.
+TEST(FolderWorkers, TheSourcesOwnProcessMakesHeadwayOnlyWhenItReadsOnInAFileItHoldsYetIsNeverAtWork)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = QDir(dir.path()).filePath(QStringLiteral("receipt"));
-    // The source: a shell reading lines the test writes, started before the folder.
+    const QString archive = QDir(dir.path()).filePath(QStringLiteral("archive.txt"));
+    const QString written = QDir(folder).filePath(QStringLiteral("written.txt"));
+    {
+        QFile lines(archive);
+        ASSERT_TRUE(lines.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 100; ++i)
+            lines.write("a line of the archive\n");
+    }
+    // The source, started before the folder: told on its standard input
+    // what to do, it says "done" once it has.
     QProcess source;
-    source.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("while read -r line; do :; done")});
+    source.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("exec 3<\"$1\"; while read -r what; do case $what in "
+                                 "inside) exec 4<\"$2\"; read -r line <&4 ;; "
+                                 "again) read -r line <&4 ;; "
+                                 "archive) read -r line <&3 ;; "
+                                 "afresh) read -r line <\"$1\" ;; "
+                                 "compute) i=0; while [ $i -lt 20000 ]; do i=$((i+1)); done ;; "
+                                 "esac; echo done; done"),
+                  QStringLiteral("sh"), archive, written});
     ASSERT_TRUE(source.waitForStarted());
     const qint64 pid = source.processId();
-    const auto readSoFar = [pid] {
-        return Platform::ProcessReads::of(AT_FDCWD, "/proc/" + QByteArray::number(pid)).value_or(0);
-    };
     ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        QFile inside(written);
+        ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+        inside.write("first\nsecond\nthird\n");
+    }
 
     std::optional<Platform::FolderWorkersWatch::Looked> found;
     Platform::FolderWorkersWatch watch(folder, [&](const Platform::FolderWorkersWatch::Looked& looked) { found = looked; }, pid);
@@ -237,35 +259,60 @@ TEST(FolderWorkers, TheSourcesOwnProcessMakesHeadwayWhenItReadsYetIsNeverAtWork)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return found.value_or(Platform::FolderWorkersWatch::Looked{true, true});
     };
+    int said = 0;
+    const auto tell = [&](const char* what) {
+        source.write(QByteArray(what) + '\n');
+        ++said;
+        return source.waitForBytesWritten() && waitUntil([&] {
+                   source.waitForReadyRead(10);
+                   return source.peek(1 << 16).count("done\n") == said;
+               });
+    };
+    // The file in the folder is opened before the first look, so the
+    // next look finds it open at both.
+    ASSERT_TRUE(tell("inside"));
     const auto first = look();
     EXPECT_FALSE(first.atWork);
     EXPECT_FALSE(first.headway) << "what it did before the first look counts";
-    // Waiting for a line, it reads nothing and computes next to nothing; a
-    // tick of the processor may still fall in, so the case asks only for reads.
-    const quint64 before = readSoFar();
-    ASSERT_GT(before, 0u) << "its reads are not told";
-    source.write("one line\n");
-    ASSERT_TRUE(source.waitForBytesWritten());
-    ASSERT_TRUE(waitUntil([&] { return readSoFar() > before; })) << "it never read the line";
-    const auto after = look();
-    EXPECT_FALSE(after.atWork) << "the source is never at work in the folder";
-    EXPECT_TRUE(after.headway) << "it read a line since the look before";
+    const struct {
+        const char* what;
+        bool headway;
+    } kCases[] = {
+        {"compute", false},  // and reads its line from a pipe
+        {"afresh", false},
+        {"again", false},
+        {"archive", true},
+        {"compute", false},
+        {"archive", true},
+    };
+    for (const auto& each : kCases) {
+        SCOPED_TRACE(each.what);
+        ASSERT_TRUE(tell(each.what)) << "it never did it";
+        const auto after = look();
+        EXPECT_FALSE(after.atWork) << "the source is never at work in the folder";
+        EXPECT_EQ(after.headway, each.headway);
+    }
 
     const std::optional<FolderWorkers::Folder> made = FolderWorkers::madeNow(folder);
     ASSERT_TRUE(made);
-    const std::optional<FolderWorkers::Worker> seen = FolderWorkers::process(*made, pid);
+    const std::optional<FolderWorkers::Source> seen = FolderWorkers::source(*made, pid);
     ASSERT_TRUE(seen);
-    EXPECT_EQ(seen->readBytes, readSoFar());
-    EXPECT_FALSE(FolderWorkers::process(*made, made->self)) << "this program is never the source";
+    EXPECT_EQ(seen->startTick, startOf(pid));
+    // The archive on its descriptor 3, two lines in; the file in the folder left out.
+    ASSERT_EQ(seen->reading.size(), 1) << "the files it holds open to read, outside the folder";
+    const auto archiveRead = seen->reading.cbegin();
+    EXPECT_EQ(archiveRead.key().descriptor, 3);
+    EXPECT_EQ(archiveRead.value(), qint64(2 * qstrlen("a line of the archive\n")));
+    EXPECT_FALSE(FolderWorkers::source(*made, made->self)) << "this program is never the source";
     if (::geteuid() == 0) {
         Running other;
         ASSERT_TRUE(other.start(QStringLiteral("setpriv"),
                                 {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                                  QStringLiteral("--clear-groups"), QStringLiteral("sleep"), QStringLiteral("600")},
                                 dir.path(), "sleep"));
-        EXPECT_FALSE(FolderWorkers::process(*made, other.pid())) << "another user's process";
+        EXPECT_FALSE(FolderWorkers::source(*made, other.pid())) << "another user's process";
     }
     source.closeWriteChannel();
     ASSERT_TRUE(source.waitForFinished());
-    EXPECT_FALSE(FolderWorkers::process(*made, pid)) << "once it has ended";
+    EXPECT_FALSE(FolderWorkers::source(*made, pid)) << "once it has ended";
 }

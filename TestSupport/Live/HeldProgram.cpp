@@ -2,7 +2,6 @@
 
 #include "EventWait.h"
 
-#include "Platform/Files/ProcessReads.h"
 #include "Platform/Files/ProcessStat.h"
 
 #include <QByteArray>
@@ -29,13 +28,9 @@ char HeldProgram::state() const
     return stat ? stat->state : 0;
 }
 
-HeldProgram::Progress HeldProgram::progress() const
+Platform::ProcessFileReads::Places HeldProgram::progress() const
 {
-    Progress progress;
-    if (const auto stat = Platform::ProcessStat::of(AT_FDCWD, folderOf(m_pid)))
-        progress.processorTicks = stat->processorTicks;
-    progress.readBytes = Platform::ProcessReads::of(AT_FDCWD, folderOf(m_pid)).value_or(0);
-    return progress;
+    return Platform::ProcessFileReads::of(AT_FDCWD, folderOf(m_pid)).value_or(Platform::ProcessFileReads::Places{});
 }
 
 bool HeldProgram::hold()
@@ -62,13 +57,10 @@ bool HeldProgram::goOn()
 
 bool HeldProgram::goOnALittle()
 {
-    const Progress before = m_heldAt;
+    const Platform::ProcessFileReads::Places before = m_heldAt;
     if (!goOn())
         return false;
-    const bool went = waitFor([&] {
-        const Progress now = progress();
-        return now.readBytes > before.readBytes || now.processorTicks > before.processorTicks;
-    });
+    const bool went = waitFor([&] { return Platform::ProcessFileReads::readOn(before, progress()); });
     return hold() && went;
 }
 

@@ -5,6 +5,8 @@
 // program under test hears of it after that happened before. Each step
 // waits for the kernel to show the program in the state asked for. A
 // program still held when this goes is let go on.
+#include "Platform/Files/ProcessFileReads.h"
+
 #include <QtGlobal>
 
 namespace TestSupport {
@@ -16,19 +18,18 @@ public:
     HeldProgram(const HeldProgram&) = delete;
     HeldProgram& operator=(const HeldProgram&) = delete;
 
-    // How far it has got: every byte it has read, and its processor time in clock ticks.
-    struct Progress {
-        quint64 readBytes = 0;
-        quint64 processorTicks = 0;
-    };
-    Progress progress() const;
+    // How far it has got: where it stands in each file it holds open to
+    // read (an archive manager's archive), as a receipt looks at it.
+    Platform::ProcessFileReads::Places progress() const;
 
     // Holds it still; true once the kernel shows it stopped.
     [[nodiscard]] bool hold();
     // Lets it go on; true once the kernel shows it no longer stopped.
     [[nodiscard]] bool goOn();
-    // Lets it go on until it has read or computed more than when it was
-    // held, then holds it again; true once it is held again.
+    // Lets it go on until it has read on in a file it holds open (an
+    // archive manager decoding its archive), the very step a receipt's look
+    // at it is built to hear, then holds it again; true once it is held
+    // again after that step.
     [[nodiscard]] bool goOnALittle();
 
 private:
@@ -36,7 +37,7 @@ private:
 
     qint64 m_pid;
     bool m_held = false;
-    Progress m_heldAt;
+    Platform::ProcessFileReads::Places m_heldAt;
 };
 
 } // namespace TestSupport
