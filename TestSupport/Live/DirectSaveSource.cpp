@@ -174,6 +174,18 @@ qint64 nowMs()
         .count();
 }
 
+// What a program does while it keeps a drop waiting and saves nothing (a
+// browser whose download stalled): 5 ms of computing, a timer read and a
+// round trip to the X server; no file is read.
+void busyWhile()
+{
+    const qint64 until = nowMs() + 5;
+    volatile quint64 sum = 0;
+    while (nowMs() < until)
+        sum = sum + 1;
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -332,6 +344,8 @@ int main(int argc, char** argv)
             Writes::say("sent " + QByteArray::number(transfer.sent));
         }
     };
+    // busy: ten times a second, a turn of work that saves nothing.
+    qint64 busyAt = command->busy ? nowMs() : -1;
     for (;;) {
         if (secondStep && secondStepAt >= 0 && nowMs() >= secondStepAt) {
             const auto step = std::move(secondStep);
@@ -339,8 +353,15 @@ int main(int argc, char** argv)
             secondStepAt = -1;
             step();
         }
+        if (busyAt >= 0 && nowMs() >= busyAt) {
+            busyWhile();
+            busyAt = nowMs() + 100;
+        }
         const bool timed = secondStep && secondStepAt >= 0;
-        xcb_generic_event_t* event = nextEvent(timed ? int(std::max<qint64>(0, secondStepAt - nowMs())) : -1);
+        qint64 wakeAt = timed ? secondStepAt : -1;
+        if (busyAt >= 0)
+            wakeAt = wakeAt < 0 ? busyAt : std::min(wakeAt, busyAt);
+        xcb_generic_event_t* event = nextEvent(wakeAt >= 0 ? int(std::max<qint64>(0, wakeAt - nowMs())) : -1);
         if (!event) {
             if (xcb_connection_has_error(c))
                 break;

@@ -9,7 +9,7 @@ std::optional<DirectSaveSourceCommand> DirectSaveSourceCommand::parse(int argc, 
 {
     if (argc < 4) {
         std::fputs("usage: kesp_test_direct_save_source NAME S|T|G|U|L|A|P|Z|W|O|X|H|F|E|none FILE [uri|web] [late] [own] "
-                   "[bytes=N] [piece=N] [gated] [whole] [pause=MS] [set=N] [beside=NAME] [in=NAME] [half] [depth=N] [paced]\n",
+                   "[bytes=N] [piece=N] [gated] [whole] [pause=MS] [set=N] [beside=NAME] [in=NAME] [half] [depth=N] [paced] [busy]\n",
                    stderr);
         return std::nullopt;
     }
@@ -33,6 +33,8 @@ std::optional<DirectSaveSourceCommand> DirectSaveSourceCommand::parse(int argc, 
             command.whole = true;
         else if (option == "paced")
             command.paced = true;
+        else if (option == "busy")
+            command.busy = true;
         else if (option.startsWith("bytes="))
             command.handedBytes = option.mid(6).toLongLong();
         else if (option.startsWith("piece="))

@@ -89,6 +89,10 @@
 //                for a move of the pointer after that answer; a move that
 //                comes while it waits is never told. It lets go (XdndDrop)
 //                only when the target's last answer took the drop
+//           busy: whatever it answers, works a little ten times a second
+//                while it runs (5 ms of computing and a round trip to the X
+//                server), reading no file, as a browser whose download has
+//                stalled keeps its drop waiting
 #include <QByteArray>
 
 #include <optional>
@@ -106,6 +110,7 @@ struct DirectSaveSourceCommand {
     bool gated = false;
     bool whole = false;
     bool paced = false;
+    bool busy = false;
     qint64 handedBytes = -1;  // bytes=N; -1: FILE's own
     qint64 pieceSize = 256 * 1024;
     int pauseMs = -1;  // pause=MS; -1: none

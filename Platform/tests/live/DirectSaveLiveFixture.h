@@ -49,7 +49,7 @@ using TestSupport::writeFile;
 namespace {
 
 // What the source hands over: the pattern repeated, from the offset on.
-QByteArray repeated(const QByteArray& pattern, qint64 offset, qint64 count)
+[[maybe_unused]] QByteArray repeated(const QByteArray& pattern, qint64 offset, qint64 count)
 {
     QByteArray bytes(qsizetype(count), Qt::Uninitialized);
     for (qint64 i = 0; i < count; ++i)
@@ -295,7 +295,7 @@ protected:
 };
 
 // Bytes that do not compress, the same for the same seed.
-QByteArray noise(qsizetype size, quint32 seed)
+[[maybe_unused]] QByteArray noise(qsizetype size, quint32 seed)
 {
     QByteArray bytes(size, Qt::Uninitialized);
     QRandomGenerator random(seed);
