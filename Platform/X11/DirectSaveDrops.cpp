@@ -251,10 +251,27 @@ void DirectSaveDrops::stop(quint64 receipt)
 void DirectSaveDrops::sweep()
 {
     m_receipts.erase(std::remove_if(m_receipts.begin(), m_receipts.end(),
-                                    [](const Receipt& each) {
-                                        return each.exchange->isOver() && !each.exchange->isSweeping();
+                                    [this](const Receipt& each) {
+                                        const bool done = each.exchange->isOver() && !each.exchange->isSweeping();
+                                        if (done)
+                                            m_looksOfEnded += each.exchange->looksEnded();
+                                        return done;
                                     }),
                      m_receipts.end());
+}
+
+int DirectSaveDrops::underWay() const
+{
+    return int(std::count_if(m_receipts.begin(), m_receipts.end(),
+                             [](const Receipt& each) { return !each.exchange->isOver(); }));
+}
+
+quint64 DirectSaveDrops::looksEnded() const
+{
+    quint64 looks = m_looksOfEnded;
+    for (const Receipt& each : m_receipts)
+        looks += each.exchange->looksEnded();
+    return looks;
 }
 
 void DirectSaveDrops::finish(const Held& drop, bool accepted)

@@ -61,6 +61,13 @@ public:
     // window's "XdndTypeList" when it offers more than XdndEnter holds);
     // none when no drag of that source is over us.
     std::optional<bool> offersDirectSave(xcb_window_t source) const;
+    // How many looks at the programs at work for its receipts, and at their
+    // sources, have ended so far, all receipts together: a test moves a
+    // receipt's clock once it has looked.
+    quint64 looksEnded() const;
+    // How many of its receipts are still under way.
+    int underWay() const;
+
     // A new drag has begun: what an earlier one brought is forgotten.
     void forgetDrag() { m_entered.reset(); }
 
@@ -113,6 +120,7 @@ private:
     };
     std::vector<Receipt> m_receipts;
     quint64 m_lastReceipt = 0;
+    quint64 m_looksOfEnded = 0;  // the looks of receipts no longer kept
     mutable int m_namedChange = -1;
     mutable QByteArray m_name;
 };

@@ -322,6 +322,8 @@ void DirectSaveExchange::heard()
 
 bool DirectSaveExchange::isLooking() const { return m_folder && m_folder->isLooking(); }
 
+quint64 DirectSaveExchange::looksEnded() const { return m_folder ? m_folder->looksEnded() : 0; }
+
 void DirectSaveExchange::madeHeadwayInFolder()
 {
     // A file in the folder grew, or the program extracting into it (or the

@@ -119,6 +119,8 @@ public:
     // Whether the programs at work in the receiving folder are being looked
     // at: what the look finds may end the receipt, or be headway.
     bool isLooking() const;
+    // How many of those looks (and looks at the source) have ended so far.
+    quint64 looksEnded() const;
     // Ends a receipt still under way: the reader hears why (stopped() unless
     // told), and it is given up.
     void abandon(const QString& why = stopped());

@@ -384,6 +384,7 @@ void DirectSaveFolder::lookNow()
 
 void DirectSaveFolder::looked(bool atWork, bool headway)
 {
+    ++m_looksEnded;
     if (m_over)
         return;
     m_atWork = atWork;

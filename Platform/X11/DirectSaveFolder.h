@@ -108,6 +108,8 @@ public:
     // Whether a look at the programs at work in the folder is under way:
     // what it finds may end the wait.
     bool isLooking() const;
+    // How many looks at them (and at the source) have ended so far.
+    quint64 looksEnded() const { return m_looksEnded; }
     // No more is taken; waits stop.
     void stop();
     // The receipt was given up: no more is taken, whatever came into the
@@ -163,6 +165,7 @@ private:
     std::optional<quint64> m_lastLook;  // and when the last look that ended began
     bool m_atWork = false;      // what the last look that ended found
     bool m_choiceWaits = false; // a choice waits for a look begun after the folder's last change
+    quint64 m_looksEnded = 0;
 };
 
 } // namespace Platform::X11

@@ -30,6 +30,9 @@ public:
     // The clock the receipts of promised files keep their time on (none:
     // the program's own). Tests move one of their own.
     void setReceiptScheduler(std::shared_ptr<Scheduler> scheduler) { m_scheduler = std::move(scheduler); }
+    // The drops of promised files on this program's windows, and their
+    // receipts (none: drags are not watched).
+    DirectSaveDrops* receipts() const { return m_watcher->directSave(); }
 
 private:
     QByteArray proposedName() const;

@@ -574,7 +574,9 @@ int main(int argc, char** argv)
                 Writes::say("asked " + where);
                 askedWhere = where;
                 const QUrl url = QUrl::fromEncoded(where);
-                if (answer == "S") {
+                if (answer == "Q") {
+                    reply(request, XCB_ATOM_STRING, 8, "S", 1);
+                } else if (answer == "S") {
                     const QByteArray into = QFile::encodeName(url.toLocalFile());
                     const QString folder = QFileInfo(url.toLocalFile()).path();
                     const bool saved = url.isLocalFile() &&

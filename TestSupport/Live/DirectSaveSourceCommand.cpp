@@ -8,7 +8,7 @@ namespace TestSupport {
 std::optional<DirectSaveSourceCommand> DirectSaveSourceCommand::parse(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fputs("usage: kesp_test_direct_save_source NAME S|T|G|U|L|A|P|Z|W|O|X|H|F|E|none FILE [uri|web] [late] [own] "
+        std::fputs("usage: kesp_test_direct_save_source NAME S|T|G|U|L|A|P|Z|W|O|X|H|Q|F|E|none FILE [uri|web] [late] [own] "
                    "[bytes=N] [piece=N] [gated] [whole] [pause=MS] [set=N] [beside=NAME] [in=NAME] [half] [depth=N] [paced] [busy]\n",
                    stderr);
         return std::nullopt;

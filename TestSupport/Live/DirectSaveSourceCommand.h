@@ -43,6 +43,7 @@
 //           an archive manager runs its extractor (tar, 7z) into it; what
 //           the script prints is printed, then "extracted <status>";
 //           H: links FILE itself in where the target said, then says "S";
+//           Q: says "S" at once and never writes anything;
 //           F: says "F"; E: says "E" and hands FILE's bytes over as
 //           application/octet-stream; none: never answers
 //   OPTION  uri: also offers FILE as text/uri-list (a drag of a plain file too)

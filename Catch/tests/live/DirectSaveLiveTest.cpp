@@ -18,6 +18,7 @@
 #include "CatchApp/Registry/Rack.h"
 #include "Platform/Files/OpenWriters.h"
 #include "Platform/Files/Paths.h"
+#include "Platform/Files/ProcessStat.h"
 #include "Platform/X11/X11Pasteboard.h"
 #include "Platform/X11/XcbAtoms.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
@@ -122,6 +123,7 @@ protected:
         CatcherServices services = CatcherServices::system();
         auto board = std::dynamic_pointer_cast<Platform::X11::X11Pasteboard>(services.pasteboard);
         ASSERT_TRUE(board);
+        dragBoard = board;
         if (scheduler && receiptsOnTheClock)
             board->setReceiptScheduler(scheduler);
         if (scheduler)
@@ -313,6 +315,9 @@ protected:
     TestSupport::XTestInput pointer;
     TestSupport::ArchiveWindow manager;
     std::unique_ptr<NotchCatcher> catcher;
+    // The catcher's drag pasteboard, under whatever the test wraps it in;
+    // it goes with the catcher.
+    std::weak_ptr<Platform::X11::X11Pasteboard> dragBoard;
 };
 
 bool isJpeg(const QString& path)
@@ -546,6 +551,63 @@ TEST_F(DirectSaveLive, TwoMembersMoreThanTheLimitApartOutOfATarXzInFileRollerAre
 
     ASSERT_NO_FATAL_FAILURE(
         expectZippedTogether({QStringLiteral("Ferry times.txt"), QStringLiteral("Harbour.png")}));
+}
+
+// A source that keeps its drop waiting and saves nothing, working a little
+// ten times a second as a browser whose download stalled does (computing,
+// reading a timer, round trips to the X server), is given up at the limit
+// from the drop, whether it never answers or answers "S" and writes
+// nothing: the island shows the failure line once its clock has passed 30
+// s. The clock moves only once the source has worked since the receipt last
+// looked at it and the receipt has looked again.
+TEST_F(DirectSaveLive, ASourceThatWorksALittleAndSavesNothingIsGivenUpAtTheLimit)
+{
+    for (const char* answer : {"none", "Q"}) {
+        SCOPED_TRACE(answer);
+        auto clock = TestSupport::SteppedScheduler::make();
+        auto heard = std::make_shared<int>(0);
+        ASSERT_NO_FATAL_FAILURE(makeCatcher(30.0, clock, [heard](const QUrl&) { ++*heard; }, true));
+        ASSERT_TRUE(source.startDirectSaveSource("Stalled.png", QString::fromLatin1(answer), photo,
+                                                 {QStringLiteral("busy")}));
+        ASSERT_NO_FATAL_FAILURE(dragToIsland());
+        ASSERT_NO_FATAL_FAILURE(dropOn(QStringLiteral("photrel.jpg")));
+        ASSERT_TRUE(waitFor([&] { return source.output().contains("asked "); })) << source.output().toStdString();
+        // Asked by now at the latest.
+        const double asked = clock->clock().seconds();
+        const auto workedAndLooked = [&] {
+            const auto ticks = [&] {
+                const auto stat = Platform::ProcessStat::of(AT_FDCWD, "/proc/" + QByteArray::number(source.pid()));
+                return stat ? stat->processorTicks : 0;
+            };
+            const quint64 worked = ticks();
+            ASSERT_TRUE(waitFor([&] { return ticks() > worked; }, 60000)) << "the source never worked";
+            const auto board = dragBoard.lock();
+            ASSERT_TRUE(board && board->receipts());
+            const quint64 looks = board->receipts()->looksEnded();
+            // The second look to end began after the first ended; the real
+            // clock goes on meanwhile, and may pass the limit.
+            ASSERT_TRUE(waitFor([&] {
+                return board->receipts()->looksEnded() >= looks + 2 ||
+                       catcher->model().phase() != NotchModel::Phase::working;
+            }, 60000)) << "the receipt never looked at the source";
+        };
+        ASSERT_NO_FATAL_FAILURE(workedAndLooked());
+        clock->skip(asked + 25 - clock->clock().seconds());
+        ASSERT_EQ(catcher->model().phase(), NotchModel::Phase::working) << "given up before the limit";
+        ASSERT_NO_FATAL_FAILURE(workedAndLooked());
+        clock->skip(asked + 31 - clock->clock().seconds());
+        ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }))
+            << "still waiting 31 s after the drop for a source that saved nothing";
+        ASSERT_TRUE(catcher->model().result().has_value());
+        EXPECT_TRUE(catcher->model().result()->failed);
+        EXPECT_EQ(catcher->model().result()->detail, ResultWords::notHandedOver);
+        EXPECT_EQ(*heard, 0) << "its working was taken for headway";
+        // One that said "S" had its drop let go then, to write once it was over.
+        const QByteArray finished = QByteArray(answer) == "Q" ? "finished 1" : "finished 0";
+        EXPECT_TRUE(waitFor([&] { return source.output().contains(finished); })) << source.output().toStdString();
+        source.stop();
+        catcher.reset();
+    }
 }
 
 // A folder dragged out of a zip arrives as a folder: whichever archive

@@ -7,6 +7,7 @@
 #include "Holdra/tests/live/ShelfLiveFixture.h"
 
 #include "Platform/Files/OpenWriters.h"
+#include "Platform/Files/ProcessStat.h"
 #include "Platform/Pasteboard/PromiseReceiver.h"
 #include "Platform/X11/X11Pasteboard.h"
 #include "TestSupport/FileBytes.h"
@@ -48,6 +49,7 @@ protected:
             auto board = std::dynamic_pointer_cast<Platform::X11::X11Pasteboard>(services.dragPasteboard);
             ASSERT_TRUE(board);
             board->setReceiptScheduler(clock);
+            dragBoard = board;
             services.dragPasteboard = std::make_shared<TestSupport::HeadwayWatch>(board, [receipt = receipt](const QUrl& at) {
                 ++receipt->headway;
                 receipt->folder = at.toLocalFile();
@@ -74,8 +76,30 @@ protected:
         return found;
     }
 
+    // Waits until the source has worked since the receipt last looked at
+    // it and the receipt has looked again, or the receipt is over (the
+    // real clock goes on meanwhile, and may pass the limit).
+    void workedAndLooked(qint64 pid)
+    {
+        const auto ticks = [pid] {
+            const auto stat = Platform::ProcessStat::of(AT_FDCWD, "/proc/" + QByteArray::number(pid));
+            return stat ? stat->processorTicks : 0;
+        };
+        const quint64 worked = ticks();
+        ASSERT_TRUE(waitFor([&] { return ticks() > worked; }, 60000)) << "the source never worked";
+        const auto board = dragBoard.lock();
+        ASSERT_TRUE(board && board->receipts());
+        const quint64 looks = board->receipts()->looksEnded();
+        // The second look to end began after the first ended.
+        ASSERT_TRUE(waitFor([&] { return board->receipts()->looksEnded() >= looks + 2 || board->receipts()->underWay() == 0; },
+                            60000))
+            << "the receipt never looked at the source";
+    }
+
     std::shared_ptr<TestSupport::SteppedScheduler> clock = TestSupport::SteppedScheduler::make();
     std::shared_ptr<Heard> receipt = std::make_shared<Heard>();
+    // The shelf's drag pasteboard, under the watch; it goes with the shelf.
+    std::weak_ptr<Platform::X11::X11Pasteboard> dragBoard;
 };
 
 } // namespace
@@ -132,6 +156,50 @@ TEST_F(ShelfReceipt, TwoMembersMoreThanTheLimitApartOutOfATarXzInFileRollerAreBo
     names.sort();
     EXPECT_EQ(names, (QStringList{QStringLiteral("Ferry times.txt"), QStringLiteral("Harbour.txt")}));
     EXPECT_EQ(unlisted().join(u' ').toStdString(), "") << "kept in the shelf's folder, listed nowhere";
+}
+
+// A source that keeps its drop waiting and saves nothing, working a little
+// ten times a second as a browser whose download stalled does (computing,
+// reading a timer, round trips to the X server), is given up at the limit
+// from the drop, whether it never answers or answers "S" and writes
+// nothing: the receipt is over once the shelf's clock has passed 30 s, and
+// nothing is kept. The clock moves only once the source has worked since
+// the receipt last looked at it and the receipt has looked again.
+TEST_F(ShelfReceipt, ASourceThatWorksALittleAndSavesNothingIsGivenUpAtTheLimit)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheClock());
+    const QString photo = dir.filePath(QStringLiteral("Stalled.png"));
+    ASSERT_TRUE(TestSupport::writeFile(photo, "picture of the harbour\n"));
+    controller->toggleShelf();
+    ShelfPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(waitUntilPanelIn(panel));
+    for (const char* answer : {"none", "Q"}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(source.startDirectSaveSource("Stalled.png", QString::fromLatin1(answer), photo,
+                                                 {QStringLiteral("busy")}));
+        targeted = false;
+        ASSERT_NO_FATAL_FAILURE(pressAndStepAside({200, 200}));
+        ASSERT_TRUE(pointer.glide({201, 200}, panel->geometry().center(), 16)) << "a step of the drag was never handled";
+        ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it (it heard " << heard.said() << ")";
+        pointer.release();
+        ASSERT_TRUE(waitFor([&] { return source.output().contains("asked "); })) << source.output().toStdString();
+        // Asked by now at the latest.
+        const double asked = clock->clock().seconds();
+        const auto board = dragBoard.lock();
+        ASSERT_TRUE(board && board->receipts());
+        ASSERT_EQ(board->receipts()->underWay(), 1);
+        ASSERT_NO_FATAL_FAILURE(workedAndLooked(source.pid()));
+        clock->skip(asked + 25 - clock->clock().seconds());
+        ASSERT_EQ(board->receipts()->underWay(), 1) << "given up before the limit";
+        ASSERT_NO_FATAL_FAILURE(workedAndLooked(source.pid()));
+        clock->skip(asked + 31 - clock->clock().seconds());
+        EXPECT_TRUE(waitFor([&] { return board->receipts()->underWay() == 0; }))
+            << "still waiting 31 s after the drop for a source that saved nothing";
+        EXPECT_EQ(receipt->headway, 0) << "its working was taken for headway";
+        ASSERT_TRUE(TestSupport::waitForXEvents());
+        EXPECT_TRUE(controller->store().items().isEmpty());
+        source.stop();
+    }
 }
 
 // An archive manager that asks nothing and reads nothing for the limit (a

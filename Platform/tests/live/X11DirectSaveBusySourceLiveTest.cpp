@@ -28,14 +28,11 @@ TEST_F(DirectSaveLive, ASourceThatWorksALittleAndSavesNothingIsGivenUpAtTheLimit
         const char* answer;
         const char* words;
     };
-    // "L" says "S" at once and writes only once the drop is finished, which
-    // it never is here.
     const Case cases[] = {
         {"never answers", "none", "The program did not answer in time."},
-        {"answers \"S\" and writes nothing", "L", "The program said it saved the file, but it never came."},
+        {"answers \"S\" and writes nothing", "Q", "The program said it saved the file, but it never came."},
     };
     timers = &manual;
-    finishOnRelease = false;
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         ASSERT_TRUE(anew());
