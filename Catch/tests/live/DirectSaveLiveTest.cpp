@@ -501,56 +501,88 @@ TEST_F(DirectSaveLive, TwoMembersWithALongOneBetweenThemOutOfATarXzInEngrampaAre
 // tar or xz running, and answers the drop only once every member it was
 // asked for is out: two picked together with a long member between them in
 // the archive come as far apart as that one takes to decode, the folder
-// quiet meanwhile. What file-roller reads and computes is headway, as an
-// extractor's is. Held still once the first is out whole, it is let go on a
-// little at a time, and each time the island has heard it make headway the
-// clock moves 20 s: 40 s after the first member, with none written since, it
-// is still waited for; let go to the end, both are zipped.
+// quiet meanwhile, and with the long member first nothing comes until it is
+// decoded. What file-roller reads on in its archive is headway, as an
+// extractor's reading is. Held still once the first is out whole (or once
+// it has its archive open), it is let go on a little at a time, until it
+// has read on, and each time the island has heard it make headway the
+// clock moves 20 s: 40 s on, with nothing written since, it is still waited
+// for; let go to the end, both are zipped.
 TEST_F(DirectSaveLive, TwoMembersMoreThanTheLimitApartOutOfATarXzInFileRollerAreZippedTogether)
 {
-    const QString archive = dir.filePath(QStringLiteral("Crossing.tar.xz"));
     QFile picture(photo);
     ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
     const QByteArray harbour = picture.readAll();
-    // In the archive: the picture, 60 MB of log, the times; listed by name, the first two rows are the two picked.
-    ASSERT_TRUE(TestSupport::writeTarXz(archive, {{QStringLiteral("Harbour.png"), harbour},
-                                                  {QStringLiteral("Logbook.txt"), {}, qint64(60) << 20},
-                                                  {QStringLiteral("Ferry times.txt"), "Ferry at 9:10 and 17:45\n"}}));
-    auto clock = TestSupport::SteppedScheduler::make();
-    struct Heard {
-        int headway = 0;
-        QString folder;
+    const TestSupport::TarMember pictureMember{QStringLiteral("Harbour.png"), harbour};
+    const TestSupport::TarMember log{QStringLiteral("Logbook.txt"), {}, qint64(60) << 20};
+    const TestSupport::TarMember times{QStringLiteral("Ferry times.txt"), "Ferry at 9:10 and 17:45\n"};
+    struct Case {
+        const char* name;
+        QList<TestSupport::TarMember> members;
+        bool longFirst;
     };
-    auto heard = std::make_shared<Heard>();
-    ASSERT_NO_FATAL_FAILURE(makeCatcher(30.0, clock, [heard](const QUrl& folder) {
-                                ++heard->headway;
-                                heard->folder = folder.toLocalFile();
-                            }, true));
-    ASSERT_TRUE(manager.open(QStringLiteral("file-roller"), archive)) << manager.why().toStdString();
-    const std::optional<QPoint> row = manager.firstRow();
-    ASSERT_TRUE(row) << "file-roller never listed the archive";
-    ASSERT_TRUE(manager.pickFirstTwo(pointer, *row)) << "file-roller never showed both members picked";
-    const std::optional<qint64> process = manager.process();
-    ASSERT_TRUE(process) << "the X server never told which process made file-roller's window";
-    ASSERT_NO_FATAL_FAILURE(dragToIsland(*row, &DirectSaveLive::handledHere));
-    EXPECT_TRUE(catcher->promised());
-    ASSERT_NO_FATAL_FAILURE(dropOn(QStringLiteral("holdra.zip"), &DirectSaveLive::handledHere, panelTakes()));
+    // Listed by name, the first two rows are the two picked.
+    const Case cases[] = {{"the long member between the two", {pictureMember, log, times}, false},
+                          {"the long member before both", {log, pictureMember, times}, true}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QString archive = dir.filePath(QStringLiteral("Crossing.tar.xz"));
+        ASSERT_TRUE(TestSupport::writeTarXz(archive, each.members));
+        QFile::remove(QDir(downloads).filePath(QStringLiteral("Archive.zip")));
+        auto clock = TestSupport::SteppedScheduler::make();
+        struct Heard {
+            int headway = 0;
+            QString folder;
+        };
+        auto heard = std::make_shared<Heard>();
+        ASSERT_NO_FATAL_FAILURE(makeCatcher(30.0, clock, [heard](const QUrl& folder) {
+                                    ++heard->headway;
+                                    heard->folder = folder.toLocalFile();
+                                }, true));
+        TestSupport::ArchiveWindow roller;
+        ASSERT_TRUE(roller.open(QStringLiteral("file-roller"), archive)) << roller.why().toStdString();
+        const std::optional<QPoint> row = roller.firstRow();
+        ASSERT_TRUE(row) << "file-roller never listed the archive";
+        ASSERT_TRUE(roller.pickFirstTwo(pointer, *row)) << "file-roller never showed both members picked";
+        const std::optional<qint64> process = roller.process();
+        ASSERT_TRUE(process) << "the X server never told which process made file-roller's window";
+        ASSERT_NO_FATAL_FAILURE(dragToIsland(*row, &DirectSaveLive::handledHere));
+        EXPECT_TRUE(catcher->promised());
+        ASSERT_NO_FATAL_FAILURE(dropOn(QStringLiteral("holdra.zip"), &DirectSaveLive::handledHere, panelTakes()));
 
-    TestSupport::HeldProgram held(*process);
-    const TestSupport::DecodingPastTheLimit decoding{
-        [&] { return heard->folder.isEmpty() ? QString() : QDir(heard->folder).filePath(QStringLiteral("Harbour.png")); },
-        [&] { return QDir(heard->folder).filePath(QStringLiteral("Ferry times.txt")); }, harbour.size(),
-        [&] { return heard->headway; },
-        [&](int step) {
+        TestSupport::HeldProgram held(*process);
+        const auto board = dragBoard.lock();
+        ASSERT_TRUE(board && board->receipts());
+        const auto member = [heard](const char* name) {
+            return heard->folder.isEmpty() ? QString() : QDir(heard->folder).filePath(QString::fromUtf8(name));
+        };
+        TestSupport::DecodingPastTheLimit decoding;
+        if (!each.longFirst) {
+            decoding.first = [&] { return member("Harbour.png"); };
+            decoding.firstSize = harbour.size();
+        }
+        decoding.after = [&] {
+            QStringList out{member("Ferry times.txt")};
+            if (each.longFirst)
+                out << member("Harbour.png");
+            out.removeAll(QString());
+            return out;
+        };
+        decoding.headway = [heard] { return heard->headway; };
+        decoding.looks = [board] { return board->receipts()->looksEnded(); };
+        decoding.archive = archive;
+        decoding.stepOn = [&](int step) {
             clock->skip(20);
             ASSERT_EQ(catcher->model().phase(), NotchModel::Phase::working)
-                << "ended " << step * 20 << " s after the first member, file-roller decoding";
-        }};
-    ASSERT_NO_FATAL_FAILURE(decoding.run(held));
-    ASSERT_TRUE(held.goOn());
+                << "ended " << step * 20 << " s into file-roller's decoding of the long member";
+        };
+        ASSERT_NO_FATAL_FAILURE(decoding.run(held, *process));
+        ASSERT_TRUE(held.goOn());
 
-    ASSERT_NO_FATAL_FAILURE(
-        expectZippedTogether({QStringLiteral("Ferry times.txt"), QStringLiteral("Harbour.png")}));
+        ASSERT_NO_FATAL_FAILURE(
+            expectZippedTogether({QStringLiteral("Ferry times.txt"), QStringLiteral("Harbour.png")}));
+        catcher.reset();
+    }
 }
 
 // A source that keeps its drop waiting and saves nothing, working a little

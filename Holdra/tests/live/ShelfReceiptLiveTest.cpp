@@ -96,6 +96,73 @@ protected:
             << "the receipt never looked at the source";
     }
 
+    // Drags the two members picked out of a .tar.xz in file-roller onto the
+    // shelf, with 60 MB of log between them in the archive, or before both
+    // (longFirst), and holds file-roller decoding it for 40 s of the clock;
+    // then lets it go on: both are kept.
+    void keepTwoFromFileRoller(bool longFirst)
+    {
+        ASSERT_NO_FATAL_FAILURE(startOnTheClock());
+        const QByteArray picture = "picture of the harbour\n";
+        const QByteArray times = "Ferry at 9:10 and 17:45\n";
+        const QString archive = dir.filePath(QStringLiteral("Crossing.tar.xz"));
+        // Listed by name, the first two rows are the two picked.
+        const TestSupport::TarMember pictureMember{QStringLiteral("Harbour.txt"), picture};
+        const TestSupport::TarMember log{QStringLiteral("Logbook.txt"), {}, qint64(60) << 20};
+        const TestSupport::TarMember timesMember{QStringLiteral("Ferry times.txt"), times};
+        ASSERT_TRUE(TestSupport::writeTarXz(archive, longFirst ? QList<TestSupport::TarMember>{log, pictureMember, timesMember}
+                                                               : QList<TestSupport::TarMember>{pictureMember, log, timesMember}));
+        TestSupport::ArchiveWindow roller;
+        ASSERT_TRUE(roller.open(QStringLiteral("file-roller"), archive)) << roller.why().toStdString();
+        const std::optional<QPoint> row = roller.firstRow();
+        ASSERT_TRUE(row) << "file-roller never listed the archive";
+        ASSERT_TRUE(roller.pickFirstTwo(pointer, *row)) << "file-roller never showed both members picked";
+        const std::optional<qint64> process = roller.process();
+        ASSERT_TRUE(process) << "the X server never told which process made file-roller's window";
+        ASSERT_NO_FATAL_FAILURE(dragRowOntoShelf(*row));
+
+        TestSupport::HeldProgram held(*process);
+        const auto board = dragBoard.lock();
+        ASSERT_TRUE(board && board->receipts());
+        const auto member = [this](const char* name) {
+            return receipt->folder.isEmpty() ? QString() : QDir(receipt->folder).filePath(QString::fromUtf8(name));
+        };
+        TestSupport::DecodingPastTheLimit decoding;
+        if (!longFirst) {
+            decoding.first = [&] { return member("Harbour.txt"); };
+            decoding.firstSize = picture.size();
+        }
+        decoding.after = [&] {
+            QStringList out{member("Ferry times.txt")};
+            if (longFirst)
+                out << member("Harbour.txt");
+            out.removeAll(QString());
+            return out;
+        };
+        decoding.headway = [this] { return receipt->headway; };
+        decoding.looks = [board] { return board->receipts()->looksEnded(); };
+        decoding.archive = archive;
+        decoding.stepOn = [&](int) {
+            clock->skip(20);
+            ASSERT_TRUE(TestSupport::waitForXEvents());
+            ASSERT_TRUE(controller->store().items().isEmpty()) << "kept before every member came";
+        };
+        ASSERT_NO_FATAL_FAILURE(decoding.run(held, *process));
+        ASSERT_TRUE(held.goOn());
+
+        ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 2; }, 120000))
+            << "kept " << controller->store().items().size() << " of the two members 40 s apart";
+        QStringList names;
+        for (const ShelfItem& item : controller->store().items()) {
+            EXPECT_TRUE(item.kept);
+            names << QFileInfo(item.path).fileName();
+            EXPECT_EQ(TestSupport::readFile(item.path), item.path.endsWith(QStringLiteral("times.txt")) ? times : picture);
+        }
+        names.sort();
+        EXPECT_EQ(names, (QStringList{QStringLiteral("Ferry times.txt"), QStringLiteral("Harbour.txt")}));
+        EXPECT_EQ(unlisted().join(u' ').toStdString(), "") << "kept in the shelf's folder, listed nowhere";
+    }
+
     std::shared_ptr<TestSupport::SteppedScheduler> clock = TestSupport::SteppedScheduler::make();
     std::shared_ptr<Heard> receipt = std::make_shared<Heard>();
     // The shelf's drag pasteboard, under the watch; it goes with the shelf.
@@ -108,54 +175,21 @@ protected:
 // tar or xz running, and answers the drop only once every member it was
 // asked for is out: two picked together with a long member between them in
 // the archive come as far apart as that one takes to decode, the folder
-// quiet meanwhile. What file-roller reads and computes is headway, as an
-// extractor's is. Held still once the first is out whole, it is let go on a
-// little at a time, and each time the receipt has heard it make headway the
-// clock moves 20 s: 40 s after the first member, with none written since, it
-// is still waited for; let go to the end, both are kept and listed.
+// quiet meanwhile, and with the long member first nothing comes until it is
+// decoded. What file-roller reads on in its archive is headway, as an
+// extractor's reading is. Held still once the first is out whole (or once
+// it has its archive open), it is let go on a little at a time, until it
+// has read on, and each time the receipt has heard it make headway the
+// clock moves 20 s: 40 s on, with nothing written since, it is still waited
+// for; let go to the end, both are kept and listed.
 TEST_F(ShelfReceipt, TwoMembersMoreThanTheLimitApartOutOfATarXzInFileRollerAreBothKept)
 {
-    ASSERT_NO_FATAL_FAILURE(startOnTheClock());
-    const QByteArray picture = "picture of the harbour\n";
-    const QByteArray times = "Ferry at 9:10 and 17:45\n";
-    const QString archive = dir.filePath(QStringLiteral("Crossing.tar.xz"));
-    // In the archive: the picture, 60 MB of log, the times; listed by name, the first two rows are the two picked.
-    ASSERT_TRUE(TestSupport::writeTarXz(archive, {{QStringLiteral("Harbour.txt"), picture},
-                                                  {QStringLiteral("Logbook.txt"), {}, qint64(60) << 20},
-                                                  {QStringLiteral("Ferry times.txt"), times}}));
-    TestSupport::ArchiveWindow roller;
-    ASSERT_TRUE(roller.open(QStringLiteral("file-roller"), archive)) << roller.why().toStdString();
-    const std::optional<QPoint> row = roller.firstRow();
-    ASSERT_TRUE(row) << "file-roller never listed the archive";
-    ASSERT_TRUE(roller.pickFirstTwo(pointer, *row)) << "file-roller never showed both members picked";
-    const std::optional<qint64> process = roller.process();
-    ASSERT_TRUE(process) << "the X server never told which process made file-roller's window";
-    ASSERT_NO_FATAL_FAILURE(dragRowOntoShelf(*row));
+    ASSERT_NO_FATAL_FAILURE(keepTwoFromFileRoller(false));
+}
 
-    TestSupport::HeldProgram held(*process);
-    const TestSupport::DecodingPastTheLimit decoding{
-        [&] { return receipt->folder.isEmpty() ? QString() : QDir(receipt->folder).filePath(QStringLiteral("Harbour.txt")); },
-        [&] { return QDir(receipt->folder).filePath(QStringLiteral("Ferry times.txt")); }, picture.size(),
-        [&] { return receipt->headway; },
-        [&](int) {
-            clock->skip(20);
-            ASSERT_TRUE(TestSupport::waitForXEvents());
-            ASSERT_TRUE(controller->store().items().isEmpty()) << "kept before the second member came";
-        }};
-    ASSERT_NO_FATAL_FAILURE(decoding.run(held));
-    ASSERT_TRUE(held.goOn());
-
-    ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == 2; }, 120000))
-        << "kept " << controller->store().items().size() << " of the two members 40 s apart";
-    QStringList names;
-    for (const ShelfItem& item : controller->store().items()) {
-        EXPECT_TRUE(item.kept);
-        names << QFileInfo(item.path).fileName();
-        EXPECT_EQ(TestSupport::readFile(item.path), item.path.endsWith(QStringLiteral("times.txt")) ? times : picture);
-    }
-    names.sort();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Ferry times.txt"), QStringLiteral("Harbour.txt")}));
-    EXPECT_EQ(unlisted().join(u' ').toStdString(), "") << "kept in the shelf's folder, listed nowhere";
+TEST_F(ShelfReceipt, TwoMembersAfterMoreThanTheLimitOfDecodingOutOfATarXzInFileRollerAreBothKept)
+{
+    ASSERT_NO_FATAL_FAILURE(keepTwoFromFileRoller(true));
 }
 
 // A source that keeps its drop waiting and saves nothing, working a little
