@@ -9,7 +9,7 @@
 // bytes in appends of 8 MiB before it says the answer is there. The receipt
 // runs on the main thread on another connection, as in the program.
 #include "Platform/X11/DirectSaveExchange.h"
-#include "bench/support/LoopHold.h"
+#include "TestSupport/LoopHold.h"
 #include "bench/support/RunBenchmarks.h"
 
 #include <QCoreApplication>
@@ -174,7 +174,7 @@ void oneProperty(benchmark::State& state)
     QObject::connect(&events, &QSocketNotifier::activated, drain);
 
     // How long the thread's loop is held while the file comes.
-    LoopHold hold;
+    TestSupport::LoopHold hold;
 
     qint64 longestOfAll = 0, longestWorkOfAll = 0;
     for (auto _ : state) {

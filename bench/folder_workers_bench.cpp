@@ -9,7 +9,7 @@
 #include "Platform/Files/FolderWorkers.h"
 #include "Platform/Files/FolderWorkersWatch.h"
 #include "Platform/Files/ProcessStat.h"
-#include "bench/support/LoopHold.h"
+#include "TestSupport/LoopHold.h"
 #include "bench/support/RunBenchmarks.h"
 
 #include <QCoreApplication>
@@ -94,7 +94,7 @@ void held(benchmark::State& state)
     QDir().mkpath(folder);
     Platform::FolderWorkersWatch watch(folder, {});
     const Sleepers after(kProcesses);
-    LoopHold hold;
+    TestSupport::LoopHold hold;
     qint64 longestOfAll = 0, longestWorkOfAll = 0;
     for (auto _ : state) {
         hold.start();

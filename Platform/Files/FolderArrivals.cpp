@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <QSocketNotifier>
+#include <QElapsedTimer>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -28,6 +30,9 @@ constexpr uint32_t kEvents = IN_CREATE | IN_OPEN | IN_MODIFY | IN_ATTRIB | IN_CL
 // or wide the folder (one 2,000 levels deep held the thread for minutes
 // when read in one go).
 constexpr qint64 kReadNanoseconds = 4'000'000;
+
+// The most files whose knowledge is freed on the thread that watched them.
+constexpr qsizetype kFreedHere = 4096;
 
 // The name in the watched folder that a path below it lies under.
 QString topOf(const QString& path)
@@ -88,6 +93,14 @@ FolderArrivals::~FolderArrivals()
     m_listing.reset();
     if (m_descriptor >= 0)
         ::close(m_descriptor);
+    // What is known of a great many files takes a while to free (100,000
+    // held the event loop 55 ms): that is done on another thread.
+    if (m_files.size() > kFreedHere) {
+        QThreadPool::globalInstance()->start([files = std::move(m_files), sizes = std::move(m_sizes),
+                                              appeared = std::move(m_appeared), seen = std::move(m_appearedSet),
+                                              order = std::move(m_writtenOrder), inOrder = std::move(m_writtenInOrder),
+                                              list = std::move(m_writtenList)] {});
+    }
 }
 
 bool FolderArrivals::isOpen(const QString& name) const
@@ -122,8 +135,19 @@ void FolderArrivals::drain()
 {
     if (m_descriptor < 0)
         return;
-    alignas(inotify_event) char buffer[16 * 1024];
+    // A part of a frame's worth at a time: a program writing files as fast
+    // as it can keeps the kernel's queue full for as long as it writes, and
+    // each change is taken in here. A few hundred changes fit a read.
+    QElapsedTimer reading;
+    reading.start();
+    m_behind = false;
+    alignas(inotify_event) char buffer[4 * 1024];
     for (;;) {
+        if (reading.nsecsElapsed() > kReadNanoseconds) {
+            m_behind = true;
+            m_readNext->start();
+            break;
+        }
         const ssize_t length = ::read(m_descriptor, buffer, sizeof buffer);
         if (length < 0 && errno == EINTR)
             continue;
@@ -175,7 +199,7 @@ void FolderArrivals::drain()
 void FolderArrivals::appear(const QString& name)
 {
     if (!m_appearedSet.contains(name)) {
-        m_appearedSet.insert(name);
+        m_appearedSet.insert(name, true);
         m_appeared.append(name);
     }
 }
@@ -297,15 +321,27 @@ void FolderArrivals::place(const QString& name)
         const auto file = m_files.constFind(name);
         whole = file != m_files.cend() && file->whole;
     }
-    if (whole == m_writtenSet.contains(name))
+    if (whole == m_writtenOrder.contains(name))
         return;
     if (whole) {
-        m_writtenSet.insert(name);
-        m_written.append(name);
+        m_writtenOrder.insert(name, ++m_lastWritten);
+        m_writtenInOrder.emplace(m_lastWritten, name);
     } else {
-        m_writtenSet.remove(name);
-        m_written.removeOne(name);
+        m_writtenInOrder.erase(m_writtenOrder.take(name));
     }
+    m_writtenList.reset();
+}
+
+const QStringList& FolderArrivals::written() const
+{
+    if (!m_writtenList) {
+        QStringList names;
+        names.reserve(qsizetype(m_writtenInOrder.size()));
+        for (const auto& [order, name] : m_writtenInOrder)
+            names.append(name);
+        m_writtenList = std::move(names);
+    }
+    return *m_writtenList;
 }
 
 bool FolderArrivals::isReadOrQueued(const QString& path) const
@@ -528,7 +564,9 @@ void FolderArrivals::readAgain()
 void FolderArrivals::doneReadingAgain()
 {
     m_again = false;
-    const QSet<QString> before(m_written.cbegin(), m_written.cend());
+    QSet<QString> before;
+    for (auto name = m_writtenOrder.cbegin(); name != m_writtenOrder.cend(); ++name)
+        before.insert(name.key());
     // What this reading did not find, and nothing has told of since, is gone.
     for (auto file = m_files.begin(); file != m_files.end();)
         file = file->pass == m_pass ? std::next(file) : m_files.erase(file);

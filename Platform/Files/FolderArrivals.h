@@ -5,10 +5,12 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -74,14 +76,14 @@ public:
     bool isWatching() const { return m_descriptor >= 0; }
     // Reads what the kernel has reported so far, now, telling it as it goes
     // (what happened before an answer is known when the answer is handled),
-    // and folders that came for a part of a frame; the rest of them on the
-    // next turns of the event loop.
+    // and folders that came, each for a part of a frame; the rest of them
+    // on the next turns of the event loop (isBehind(), isReading()).
     void drain();
 
     // The names written whole and still there, in the order they became so,
     // each once; open ones among them. A folder among them holds files, all
     // written whole.
-    const QStringList& written() const { return m_written; }
+    const QStringList& written() const;
     // Whether the file of that name is open now, to read or to write: until
     // it is closed, nobody can tell which (a writer may not have written yet).
     // A folder is open while a file in it is.
@@ -92,6 +94,9 @@ public:
     // Whether folders that came are still to be read: until they are, what
     // they hold is not known.
     bool isReading() const;
+    // Whether the kernel has told more than drain() has read yet: a program
+    // writes so fast that its changes are read on the next turns.
+    bool isBehind() const { return m_behind; }
     // The names of the folders that hold something whose whole path is longer than longestPath.
     QStringList tooDeep() const;
     // Every name that came into the folder while watched, each once.
@@ -178,7 +183,7 @@ private:
     Told m_told;
     // Every file below, by its path; a file's state on its way to another
     // name in the folder, by the move's cookie.
-    QHash<QString, File> m_files;
+    QMap<QString, File> m_files;
     QHash<uint32_t, File> m_moving;
     // Our own opens of files below, still to be told (learn() opens a file
     // to ask whether anybody writes it): each is one open and one close to
@@ -188,10 +193,15 @@ private:
         int closes = 0;
     };
     QHash<QString, OwnOpen> m_ownOpens;
-    QStringList m_written;
-    QSet<QString> m_writtenSet;
+    // The names written whole, each with when it became so, and in that
+    // order; the list of them made when asked.
+    QMap<QString, quint64> m_writtenOrder;
+    std::map<quint64, QString> m_writtenInOrder;
+    quint64 m_lastWritten = 0;
+    mutable std::optional<QStringList> m_writtenList;
+    bool m_behind = false;
     QStringList m_appeared;
-    QSet<QString> m_appearedSet;
+    QMap<QString, bool> m_appearedSet;
     bool m_overflowed = false;
     // The folder itself, for looking at what is in it by name.
     OpenFolder m_opened;
@@ -214,7 +224,7 @@ private:
         qint64 bytes = 0;
         qint64 blocks = 0;
     };
-    QHash<QString, Size> m_sizes;
+    QMap<QString, Size> m_sizes;
 };
 
 } // namespace Platform

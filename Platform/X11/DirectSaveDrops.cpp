@@ -205,6 +205,7 @@ quint64 DirectSaveDrops::receive(xcb_window_t source, const QByteArray& proposed
     ask.limit = limit;
     if (scheduler)
         ask.scheduler = scheduler.get();
+    ask.sweeps = &m_sweeps;
     std::optional<Held> forHeld;
     if (m_held && m_held->delivering && !m_held->receiving) {
         ask.source = m_held->source;

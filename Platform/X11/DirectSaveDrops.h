@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Files/FolderSweeps.h"
 #include "Platform/Pasteboard/PromiseReceiver.h"
 #include "Platform/X11/DirectSaveExchange.h"
 
@@ -118,6 +119,8 @@ private:
         std::shared_ptr<Scheduler> scheduler;  // outlives the exchange that keeps its time on it
         std::unique_ptr<DirectSaveExchange> exchange;
     };
+    // Keeps the folders of receipts given up empty; it outlives them.
+    FolderSweeps m_sweeps;
     std::vector<Receipt> m_receipts;
     quint64 m_lastReceipt = 0;
     quint64 m_looksOfEnded = 0;  // the looks of receipts no longer kept

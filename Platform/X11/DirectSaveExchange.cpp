@@ -1,5 +1,6 @@
 #include "Platform/X11/DirectSaveExchange.h"
 
+#include "Platform/Files/FolderSweeps.h"
 #include "Platform/Files/PieceWriter.h"
 #include "Platform/Files/PlainReason.h"
 #include "Platform/Pasteboard/PromisedName.h"
@@ -67,17 +68,12 @@ DirectSaveExchange::~DirectSaveExchange()
 {
     if (!m_over)
         abandon();
-    // Its thread ends before the watch and the window go.
-    m_writer.reset();
     // A sweep still under way ends with the exchange.
     if (m_sweepEnd != 0)
         m_ask.scheduler->cancel(m_sweepEnd);
-    if (m_folder && m_folder->isSweeping())
-        m_folder->endSweep();
-    if (m_requestor != XCB_WINDOW_NONE) {
-        xcb_destroy_window(m_ask.connection, m_requestor);
-        xcb_flush(m_ask.connection);
-    }
+    if (m_sweeping)
+        sweeps().end(m_ask.folder);
+    letGo();
 }
 
 QString DirectSaveExchange::fileName(const QByteArray& proposed)
@@ -322,7 +318,7 @@ void DirectSaveExchange::heard()
 
 bool DirectSaveExchange::isLooking() const { return m_folder && m_folder->isLooking(); }
 
-quint64 DirectSaveExchange::looksEnded() const { return m_folder ? m_folder->looksEnded() : 0; }
+quint64 DirectSaveExchange::looksEnded() const { return m_folder ? m_folder->looksEnded() : m_looksEnded; }
 
 void DirectSaveExchange::madeHeadwayInFolder()
 {
@@ -394,17 +390,25 @@ void DirectSaveExchange::giveUp()
         spend();
         return;
     }
-    // The source may write on: an archive manager goes on extracting the
-    // members it was asked for, and makes the folder again when it is gone.
-    m_folder->sweep();
-    if (!m_folder->isSweeping()) {
-        spend();
-        return;
-    }
+    // Nothing more is taken from the folder. The source may write on into
+    // it: an archive manager goes on extracting the members it was asked
+    // for, and makes the folder again when it is gone.
+    letGoSoon();
+    sweeps().sweep(m_ask.folder);
+    m_sweeping = true;
     m_sweepEnd = m_ask.scheduler->after(m_ask.longest, [this] {
         m_sweepEnd = 0;
         endSweep();
     });
+}
+
+FolderSweeps& DirectSaveExchange::sweeps()
+{
+    if (m_ask.sweeps)
+        return *m_ask.sweeps;
+    if (!m_ownSweeps)
+        m_ownSweeps = std::make_unique<FolderSweeps>();
+    return *m_ownSweeps;
 }
 
 void DirectSaveExchange::endSweep()
@@ -413,9 +417,37 @@ void DirectSaveExchange::endSweep()
         m_ask.scheduler->cancel(m_sweepEnd);
         m_sweepEnd = 0;
     }
-    if (m_folder)
-        m_folder->endSweep();
+    if (m_sweeping) {
+        m_sweeping = false;
+        sweeps().end(m_ask.folder);
+    }
     spend();
+}
+
+void DirectSaveExchange::letGoSoon()
+{
+    if (!m_letGo) {
+        m_letGo = std::make_unique<QTimer>();
+        m_letGo->setSingleShot(true);
+        m_letGo->setInterval(0);
+        QObject::connect(m_letGo.get(), &QTimer::timeout, [this] { letGo(); });
+    }
+    m_letGo->start();
+}
+
+void DirectSaveExchange::letGo()
+{
+    // The writer's thread ends before the watch and the window go.
+    m_writer.reset();
+    if (m_folder) {
+        m_looksEnded = m_folder->looksEnded();
+        m_folder.reset();
+    }
+    if (m_requestor != XCB_WINDOW_NONE) {
+        xcb_destroy_window(m_ask.connection, m_requestor);
+        xcb_flush(m_ask.connection);
+        m_requestor = XCB_WINDOW_NONE;
+    }
 }
 
 void DirectSaveExchange::spend()

@@ -19,6 +19,7 @@
 class QTimer;
 
 namespace Platform {
+class FolderSweeps;
 class PieceWriter;
 }
 
@@ -50,7 +51,10 @@ namespace Platform::X11 {
 // why none did. A receipt given up (failed, or abandoned) leaves nothing
 // behind: what came of it is removed, and whatever the source still writes
 // into the folder is removed as it comes, for PromiseReceiver::longestSeconds
-// after (or until the exchange goes); then the folder goes too.
+// after (or until the exchange goes); then the folder goes too. That sweep
+// is the sweeps' (FolderSweeps, shared by every receipt of the program), so
+// a receipt given up holds nothing of the kernel's of its own: its watch,
+// its looks and its window go on the next turn.
 class DirectSaveExchange {
 public:
     // Most bytes a source may hand over as the file.
@@ -75,6 +79,8 @@ public:
         double longest = PromiseReceiver::longestSeconds;  // seconds the receipt may last at most
         qint64 most = mostBytes;  // bytes the source may hand over at most
         Scheduler* scheduler = &Scheduler::system();  // the limit's timer, on this thread
+        // Keeps the folder empty once the receipt is given up (none: sweeps of its own).
+        FolderSweeps* sweeps = nullptr;
     };
     struct Told {
         PromiseReceiver::Reader reader;
@@ -106,15 +112,16 @@ public:
     bool isOver() const { return m_over; }
     // Whether the receipt was given up and what the source still writes into
     // its folder is being removed.
-    bool isSweeping() const { return m_folder && m_folder->isSweeping(); }
+    bool isSweeping() const { return m_sweeping; }
     // The source's process, when the X server told it: its reading and
     // computing are headway.
     std::optional<qint64> sourceProcess() const { return m_sourceProcess; }
     // Bytes of the file the source has handed over so far.
     qint64 handedOver() const { return m_handedOver; }
-    // Whether folders the source saved into the receiving folder are still
-    // being read (a part at a time, across turns of the event loop): until
-    // they are, the receipt has not taken in what came.
+    // Whether folders the source saved into the receiving folder, or the
+    // kernel's news of what it saved, are still being read (a part at a
+    // time, across turns of the event loop): until they are, the receipt
+    // has not taken in what came.
     bool isReadingFolder() const { return m_folder && m_folder->isReading(); }
     // Whether the programs at work in the receiving folder are being looked
     // at: what the look finds may end the receipt, or be headway.
@@ -161,6 +168,11 @@ private:
     // What came of a receipt given up is removed, and what still comes, until the sweep ends.
     void giveUp();
     void endSweep();
+    FolderSweeps& sweeps();
+    // What a receipt over needs no more goes, on the next turn: it may be
+    // over inside a call of its folder's own.
+    void letGoSoon();
+    void letGo();
     // Whoever keeps the exchange hears it has nothing more to do.
     void spend();
     xcb_atom_t atom(const QByteArray& name) const;
@@ -183,6 +195,10 @@ private:
     std::unique_ptr<PieceWriter> m_writer;
     Scheduler::Ticket m_limit = 0;
     Scheduler::Ticket m_sweepEnd = 0;
+    bool m_sweeping = false;
+    std::unique_ptr<FolderSweeps> m_ownSweeps;
+    std::unique_ptr<QTimer> m_letGo;
+    quint64 m_looksEnded = 0;  // the folder's looks, once it has gone
     std::optional<qint64> m_sourceProcess;
     double m_asked = 0;       // the ask, on the scheduler's clock
     double m_lastHeard = 0;   // the ask, or the last bytes the source handed over or wrote, on the scheduler's clock

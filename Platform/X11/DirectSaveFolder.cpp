@@ -3,7 +3,6 @@
 #include "Platform/Files/FileCopy.h"
 #include "Platform/Files/FolderArrivals.h"
 #include "Platform/Files/FolderWorkersWatch.h"
-#include "Platform/Files/Leftover.h"
 #include "Platform/Files/OpenFolder.h"
 
 #include <QDir>
@@ -216,7 +215,7 @@ bool DirectSaveFolder::isInterim(const QString& name)
 
 bool DirectSaveFolder::isUnderWay() const
 {
-    return m_arrivals && (m_arrivals->isWriting() || m_arrivals->isReading() || m_atWork);
+    return m_arrivals && (m_arrivals->isWriting() || m_arrivals->isReading() || m_arrivals->isBehind() || m_atWork);
 }
 
 bool DirectSaveFolder::isLooking() const { return m_workers && m_workers->isLooking(); }
@@ -255,7 +254,7 @@ bool DirectSaveFolder::takeFiles(const QStringList& names, Taking taking)
     const auto doubtful = [&](const QString& name) {
         return QFileInfo(folder.filePath(name)).size() == 0 || (m_arrivals && m_arrivals->isOpen(name));
     };
-    if (taking == Taking::finished && ((m_arrivals && (m_arrivals->isWriting() || m_arrivals->isReading())) ||
+    if (taking == Taking::finished && ((m_arrivals && (m_arrivals->isWriting() || m_arrivals->isReading() || m_arrivals->isBehind())) ||
                                        std::any_of(chosen.begin(), chosen.end(), doubtful)))
         chosen.clear();
     std::sort(chosen.begin(), chosen.end());
@@ -280,10 +279,6 @@ bool DirectSaveFolder::takeFiles(const QStringList& names, Taking taking)
 
 void DirectSaveFolder::changed()
 {
-    if (m_sweeping) {
-        empty();
-        return;
-    }
     if (m_over)
         return;
     ++m_changes;
@@ -324,9 +319,9 @@ void DirectSaveFolder::settled()
             armSettle(Scheduler::leftOf(settleSeconds, quiet));
         return;
     }
-    // Folders that came are still being read: the end of the reading is a
-    // change, which starts the wait again.
-    if (m_arrivals->isReading())
+    // Folders that came are still being read, or the kernel's news: the
+    // end of the reading is a change, which starts the wait again.
+    if (m_arrivals->isReading() || m_arrivals->isBehind())
         return;
     if (!m_arrivals->tooDeep().isEmpty()) {
         end({}, tooDeepWords());
@@ -422,7 +417,7 @@ void DirectSaveFolder::drain()
         m_arrivals->drain();
 }
 
-bool DirectSaveFolder::isReading() const { return m_arrivals && m_arrivals->isReading(); }
+bool DirectSaveFolder::isReading() const { return m_arrivals && (m_arrivals->isReading() || m_arrivals->isBehind()); }
 
 void DirectSaveFolder::stop()
 {
@@ -435,44 +430,6 @@ void DirectSaveFolder::stop()
         m_scheduler->cancel(m_look);
         m_look = 0;
     }
-}
-
-void DirectSaveFolder::sweep()
-{
-    stop();
-    if (!m_arrivals) {
-        endSweep();
-        return;
-    }
-    // Every change the kernel tells from here on (and what it told and was
-    // not read yet) empties the folder again.
-    m_sweeping = true;
-    empty();
-}
-
-void DirectSaveFolder::endSweep()
-{
-    stop();
-    m_sweeping = false;
-    m_arrivals.reset();
-    empty();
-    // The folder goes only once nothing else is in it.
-    ::rmdir(QFile::encodeName(m_folder).constData());
-}
-
-void DirectSaveFolder::empty()
-{
-    // The folder is this receipt's alone: whatever is in it came for the
-    // drop. Through the folders' descriptors (the source may still change
-    // the tree), never through a link put in the folder's place.
-    QByteArray name;
-    const OpenFolder parent = OpenFolder::holding(QFile::encodeName(QDir::cleanPath(m_folder)), &name);
-    const OpenFolder folder = parent.isOpen() ? OpenFolder::at(parent.fd(), name) : OpenFolder();
-    std::vector<QByteArray> names;
-    if (!folder.isOpen() || folder.names(names) != 0)
-        return;
-    for (const QByteArray& each : names)
-        Leftover::removeAt(folder.fd(), each.constData());
 }
 
 void DirectSaveFolder::end(const QList<QUrl>& files, const QString& why)

@@ -56,12 +56,10 @@ namespace Platform::X11 {
 // there is taken, unless part of the set is still coming: then none of it,
 // in words that say whether the program extracting it stopped making
 // progress. The source's own process, when known, is looked at from the
-// start, once a second, before its answer as after: what it reads or
-// computes is headway (it may extract inside itself), though it never holds
-// the set open. A receipt given up leaves nothing in the folder: what came
-// is removed, and so is whatever the source still writes there (an archive
-// manager extracts on, and makes the folder again when it is gone) until
-// the sweep ends; then the folder goes too.
+// start, once a second, before its answer as after: its reading on in a file
+// it holds open (its archive) is headway (it may extract inside itself),
+// though it never holds the set open. Once the receipt is given up the folder is swept by others
+// (FolderSweeps); this watch is done with.
 class DirectSaveFolder {
 public:
     // How long the folder stays quiet before what a source wrote after its
@@ -100,10 +98,10 @@ public:
     void wait();
     // The source went quiet for the receipt's limit: what it ended with, or why none.
     void limitPassed();
-    // Reads what the kernel told so far.
+    // Reads what the kernel told so far, a part of a frame's worth.
     void drain();
-    // Whether folders that came are still being read: until they are, the
-    // quiet wait does not end.
+    // Whether folders that came, or the kernel's news of what came, are
+    // still being read: until they are, the quiet wait does not end.
     bool isReading() const;
     // Whether a look at the programs at work in the folder is under way:
     // what it finds may end the wait.
@@ -112,15 +110,6 @@ public:
     quint64 looksEnded() const { return m_looksEnded; }
     // No more is taken; waits stop.
     void stop();
-    // The receipt was given up: no more is taken, whatever came into the
-    // folder is removed, and so is whatever comes into it from now on, as it
-    // comes, until endSweep(). A folder the kernel would not watch goes at
-    // once, once empty.
-    void sweep();
-    bool isSweeping() const { return m_sweeping; }
-    // Whatever is still in the folder is removed, and the folder once empty;
-    // nothing more is watched.
-    void endSweep();
 
 private:
     enum class Taking {
@@ -145,8 +134,6 @@ private:
     void lookNow();
     void looked(bool atWork, bool headway);
     void end(const QList<QUrl>& files, const QString& why);
-    // Removes everything in the folder, through its descriptor.
-    void empty();
 
     QString m_folder;
     Scheduler* m_scheduler;
@@ -155,7 +142,6 @@ private:
     std::unique_ptr<FolderWorkersWatch> m_workers;
     bool m_waiting = false;
     bool m_over = false;
-    bool m_sweeping = false;
     Scheduler::Ticket m_settle = 0;
     double m_settleDue = 0;   // when the settle timer runs, on the scheduler's clock
     double m_lastChange = 0;  // the last write in the folder, on the scheduler's clock

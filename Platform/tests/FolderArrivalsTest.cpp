@@ -42,7 +42,7 @@ void drainAll(FolderArrivals& arrivals)
 {
     do
         arrivals.drain();
-    while (arrivals.isReading());
+    while (arrivals.isReading() || arrivals.isBehind());
 }
 
 // A fresh folder under watch, counting the changes it tells.

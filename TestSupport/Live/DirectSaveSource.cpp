@@ -597,6 +597,11 @@ int main(int argc, char** argv)
                             secondStep = [folder, setCount] { Writes::writeSet(folder, setCount, setCount / 2 + 1); };
                     } else if (url.isLocalFile() && setCount > 0) {
                         Writes::writeSet(folder, setCount);
+                    } else if (url.isLocalFile() && gated) {
+                        secondStep = [into, content] {
+                            if (Writes::writeNew(into, content))
+                                Writes::say("wrote " + into);
+                        };
                     } else if (url.isLocalFile() && Writes::writeNew(into, content)) {
                         Writes::say("wrote " + into);
                     }

@@ -66,8 +66,8 @@
 //                With A, P, Z or W, the second step of the save (the rename,
 //                the writing of the bytes) waits for such a message too;
 //                with S, the answer does, once the file is written; with
-//                T, the second half of the set; with G and U, each piece
-//                after the first
+//                T, the second half of the set, or without a set the
+//                whole file; with G and U, each piece after the first
 //           pause=MS: with A, P, Z or W, the second step of the save comes
 //                MS milliseconds after the first, as from a source that
 //                syncs first or is held up on a busy machine

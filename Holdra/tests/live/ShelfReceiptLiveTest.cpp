@@ -239,8 +239,8 @@ TEST_F(ShelfReceipt, ASourceThatWorksALittleAndSavesNothingIsGivenUpAtTheLimit)
 // An archive manager that asks nothing and reads nothing for the limit (a
 // question it waits on) is given up, with a member open in the shelf's
 // folder; when it goes on, it writes another member there, making the folder
-// again when it is gone. Neither stays: what came is removed at once, what
-// comes after as it comes, and the folder once the sweep is over. Nothing is
+// again when it is gone. Neither stays: what came is removed, what comes
+// after as it comes, and the folder once the sweep is over. Nothing is
 // ever left in the shelf's folder that the shelf does not list.
 TEST_F(ShelfReceipt, AReceiptGivenUpLeavesNothingUnlistedInTheShelfsKeptFolder)
 {
@@ -274,9 +274,10 @@ TEST_F(ShelfReceipt, AReceiptGivenUpLeavesNothingUnlistedInTheShelfsKeptFolder)
     ASSERT_TRUE(QFileInfo(folder).path() == kept()) << folder.toStdString();
     ASSERT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Logbook.txt"))));
 
-    // Quiet for the limit: given up; what came is gone at once, and nothing is kept.
+    // Quiet for the limit: given up; what came is removed, and nothing is kept.
     clock->skip(31);
-    EXPECT_EQ(everythingBelow(folder).join(u' ').toStdString(), "") << "left in the shelf's folder once given up";
+    EXPECT_TRUE(waitFor([&] { return everythingBelow(folder).isEmpty(); }))
+        << "left in the shelf's folder once given up: " << everythingBelow(folder).join(u' ').toStdString();
     ASSERT_TRUE(TestSupport::waitForXEvents());
     EXPECT_TRUE(controller->store().items().isEmpty());
 
@@ -290,6 +291,7 @@ TEST_F(ShelfReceipt, AReceiptGivenUpLeavesNothingUnlistedInTheShelfsKeptFolder)
 
     // Once the sweep is over the folder goes too: nothing is left.
     clock->skip(Platform::PromiseReceiver::longestSeconds);
-    EXPECT_EQ(everythingBelow(kept()).join(u' ').toStdString(), "") << "left in the shelf's folder, listed nowhere";
+    EXPECT_TRUE(waitFor([&] { return everythingBelow(kept()).isEmpty(); }))
+        << "left in the shelf's folder, listed nowhere: " << everythingBelow(kept()).join(u' ').toStdString();
     ::close(gateFd);
 }

@@ -503,7 +503,7 @@ TEST_F(DirectSaveLive, AnAbandonedReceiptNeverHandsOverAFileItThenRemoves)
     EXPECT_TRUE(heard.files.isEmpty()) << "the reader was handed " << heard.files.first().toLocalFile().toStdString();
     EXPECT_EQ(heard.errors.join(u'|').toStdString(), DirectSaveExchange::stopped().toStdString());
     EXPECT_FALSE(heard.arrived);
-    EXPECT_FALSE(QFileInfo::exists(late)) << "the file written as the receipt ended stayed";
+    EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(late); })) << "the file written as the receipt ended stayed";
 }
 
 // Sources that say "S" at once and save after the drop in two steps: the
