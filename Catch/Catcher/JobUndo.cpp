@@ -5,6 +5,7 @@
 #include "Platform/Files/NoReplace.h"
 #include "Platform/Files/OpenFolder.h"
 #include "Platform/Files/Trash.h"
+#include "Platform/Files/TrashBin.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -79,6 +80,27 @@ bool stillTheMoved(const QByteArray& path, const Platform::WrittenTree& moved)
            && top->sameEntry(now);
 }
 
+// Puts back an item the job moved to the bin, only while it is the one the
+// job moved there, and notes where it lies when it can't go back: in the
+// bin, by the name it has there, or no longer there. Its own name is the
+// one it had where it was, never the one the bin gave it.
+void takeOutOfBin(const QUrl& binned, const QUrl& was, const ToolKit::FileJobResult& result, UndoLeft& left)
+{
+    using Outcome = Platform::Trash::PutBack::Outcome;
+    using Why = UndoLeft::InBin::Why;
+    const Platform::Trash::PutBack back = Platform::Trash::putBack(
+        Platform::FileUrl::path(binned), Platform::FileUrl::path(was), result.written.of(binned));
+    const auto inBin = [&](Why why) { left.inBin.append({was, inBinUrl(back.lies, binned), why}); };
+    switch (back.outcome) {
+    case Outcome::back: break;
+    case Outcome::gone: left.goneFromBin.append(was); break;
+    case Outcome::placeTaken: inBin(Why::placeTaken); break;
+    case Outcome::folderGone: inBin(Why::folderGone); break;
+    case Outcome::refused: inBin(Why::refused); break;
+    case Outcome::renamed: inBin(Why::renamed); break;
+    }
+}
+
 } // namespace
 
 UndoLeft JobUndo::undo(const ToolKit::FileJobResult& result, const JobFootprint& footprint)
@@ -89,19 +111,20 @@ UndoLeft JobUndo::undo(const ToolKit::FileJobResult& result, const JobFootprint&
             const QString from = localPath(entry.key());
             const QString to = localPath(entry.value());
             const QByteArray fromBytes = Platform::FileUrl::path(entry.key());
+            if (Platform::TrashBin::named(fromBytes)) {
+                takeOutOfBin(entry.key(), entry.value(), result, left);
+                continue;
+            }
             if (const Platform::WrittenTree* moved = result.written.of(entry.key());
                 moved && Platform::NoReplace::taken(fromBytes) && !stillTheMoved(fromBytes, *moved)) {
                 left.changed.append(entry.key());
                 continue;
             }
             // Moving never replaces: a taken old place leaves the file where
-            // it is. What lies in the bin goes back through the bin, which
-            // takes its record away with it. A move goes back by the bytes
-            // the URLs hold, so a name that is not UTF-8 comes back as it was.
+            // it is. A move goes back by the bytes the URLs hold, so a name
+            // that is not UTF-8 comes back as it was.
             const bool back = !from.isEmpty() && !to.isEmpty()
-                              && (Platform::Trash::holds(from)
-                                      ? Platform::Trash::restore(from, to)
-                                      : Platform::NoReplace::move(fromBytes, Platform::FileUrl::path(entry.value())));
+                              && Platform::NoReplace::move(fromBytes, Platform::FileUrl::path(entry.value()));
             if (!back)
                 left.stuck.append(entry.key());
         }

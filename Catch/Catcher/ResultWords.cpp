@@ -53,6 +53,55 @@ QString withArticle(const QString& word)
 
 QString quoted(const QString& title) { return QStringLiteral("“%1”").arg(title); }
 
+// Why each part of what an undo left was left, a sentence for each reason.
+QStringList reasonsLeft(const UndoLeft& left)
+{
+    using Why = UndoLeft::InBin::Why;
+    // One reason for some of what was left, said of them: %1 is "it" or
+    // "they" ("them" as the object) when they are all that was left, else
+    // the one by name or how many of them.
+    struct Reason {
+        QList<QUrl> files;
+        const char* one;
+        const char* many;
+        bool object = false;
+    };
+    const auto inBin = [&](Why why) {
+        QList<QUrl> files;
+        for (const UndoLeft::InBin& item : left.inBin) {
+            if (item.why == why)
+                files << item.file;
+        }
+        return files;
+    };
+    const Reason reasons[] = {
+        {left.changed, "Another program has changed %1 since.", "Another program has changed %1 since.", true},
+        {inBin(Why::changed), "Another program has changed %1 since and put another in its place.",
+         "Another program has changed %1 since and put others in their places.", true},
+        {inBin(Why::placeTaken), "Something else now stands where %1 was.", "Other things now stand where %1 were."},
+        {inBin(Why::folderGone), "The folder %1 came from is gone.", "The folders %1 came from are gone."},
+        {inBin(Why::refused), "%1 couldn't be moved back.", "%1 couldn't be moved back."},
+        {inBin(Why::renamed), "%1 has been renamed there since.", "%1 have been renamed there since."},
+        {left.goneFromBin, "%1 has been deleted or moved out since.", "%1 have been deleted or moved out since."},
+    };
+    const qsizetype all = left.stuck.size() + left.changed.size() + left.inBin.size() + left.goneFromBin.size();
+    QStringList why;
+    for (const Reason& reason : reasons) {
+        if (reason.files.isEmpty())
+            continue;
+        const bool one = reason.files.size() == 1;
+        QString who;
+        if (reason.files.size() == all)
+            who = one ? QStringLiteral("it") : reason.object ? QStringLiteral("them") : QStringLiteral("they");
+        else
+            who = one ? quoted(ResultWords::shownName(reason.files.first()))
+                      : QStringLiteral("%1 of them").arg(reason.files.size());
+        const QString said = QString::fromUtf8(one ? reason.one : reason.many).arg(who);
+        why << said.at(0).toUpper() + said.mid(1);
+    }
+    return why;
+}
+
 } // namespace
 
 const QString ResultWords::jobGone = QStringLiteral("That job isn't here any more.");
@@ -83,56 +132,41 @@ QString ResultWords::inTheBin(const QList<UndoLeft::InBin>& inBin)
     return QStringLiteral("“%1” is in the Trash as “%2”").arg(name, there);
 }
 
-QString ResultWords::leftBehind(const UndoLeft& left)
+QString ResultWords::goneFromTheBin(const QList<QUrl>& gone)
 {
-    QString there;
-    if (!left.stuck.isEmpty())
-        there = stillThere(left.stuck + left.changed);
-    else if (left.changed.size() == 1)
-        there = QStringLiteral("“%1” was left where it is").arg(shownName(left.changed.first()));
-    else if (!left.changed.isEmpty())
-        there = QStringLiteral("%1 files were left where they are").arg(left.changed.size());
-    if (left.inBin.isEmpty())
-        return there;
-    if (there.isEmpty())
-        return inTheBin(left.inBin);
-    return there + QStringLiteral(", and ") + inTheBin(left.inBin);
+    if (gone.size() == 1)
+        return QStringLiteral("“%1” is no longer in the Trash").arg(shownName(gone.first()));
+    return QStringLiteral("%1 files are no longer in the Trash").arg(gone.size());
 }
 
-QString ResultWords::whyLeft(const UndoLeft& left)
+QString ResultWords::leftBehind(const UndoLeft& left)
 {
-    QStringList why;
-    // "it" and "them" where one kind is all that was left, else by name or count.
-    if (!left.changed.isEmpty()) {
-        if (left.stuck.isEmpty() && left.inBin.isEmpty())
-            why << (left.changed.size() == 1 ? QStringLiteral("Another program has changed it since.")
-                                             : QStringLiteral("Another program has changed them since."));
-        else if (left.changed.size() == 1)
-            why << QStringLiteral("Another program has changed “%1” since.").arg(shownName(left.changed.first()));
-        else
-            why << QStringLiteral("Another program has changed %1 of them since.").arg(left.changed.size());
-    }
-    if (!left.inBin.isEmpty()) {
-        const bool one = left.inBin.size() == 1;
-        const QString replaced = one ? QStringLiteral(" since and put another in its place.")
-                                     : QStringLiteral(" since and put others in their places.");
-        if (left.stuck.isEmpty() && left.changed.isEmpty())
-            why << QStringLiteral("Another program has changed ")
-                       + (one ? QStringLiteral("it") : QStringLiteral("them")) + replaced;
-        else if (one)
-            why << QStringLiteral("Another program has changed “%1”").arg(shownName(left.inBin.first().file)) + replaced;
-        else
-            why << QStringLiteral("Another program has changed %1 of them").arg(left.inBin.size()) + replaced;
-    }
-    return why.join(u' ');
+    QStringList parts;
+    if (!left.stuck.isEmpty())
+        parts << stillThere(left.stuck + left.changed);
+    else if (left.changed.size() == 1)
+        parts << QStringLiteral("“%1” was left where it is").arg(shownName(left.changed.first()));
+    else if (!left.changed.isEmpty())
+        parts << QStringLiteral("%1 files were left where they are").arg(left.changed.size());
+    if (!left.inBin.isEmpty())
+        parts << inTheBin(left.inBin);
+    if (!left.goneFromBin.isEmpty())
+        parts << goneFromTheBin(left.goneFromBin);
+    if (parts.size() < 2)
+        return parts.join(QString());
+    const QString last = parts.takeLast();
+    return parts.join(QStringLiteral(", ")) + QStringLiteral(", and ") + last;
 }
+
+QString ResultWords::whyLeft(const UndoLeft& left) { return reasonsLeft(left).join(u' '); }
 
 QString ResultWords::undoLeft(const UndoLeft& left)
 {
-    const QString why = whyLeft(left);
-    if (why.isEmpty())
+    const QStringList reasons = reasonsLeft(left);
+    if (reasons.isEmpty())
         return leftBehind(left);
-    if (!left.stuck.isEmpty() || (!left.changed.isEmpty() && !left.inBin.isEmpty()))
+    const QString why = reasons.join(u' ');
+    if (!left.stuck.isEmpty() || reasons.size() > 1)
         return leftBehind(left) + QStringLiteral(". ") + why;
     // One sentence: what stays, then why.
     return leftBehind(left) + QStringLiteral(": ") + why.at(0).toLower() + why.mid(1);

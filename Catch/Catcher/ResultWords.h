@@ -15,23 +15,27 @@ struct ResultWords {
     static QString shownName(const QUrl& file);
     // What an undo left behind: "“a.png” is still there", "3 files are still there".
     static QString stillThere(const QList<QUrl>& left);
-    // Where items an undo changed on their way lie in the bin, by the name
-    // each has there when it has another: "“a.png” is in the Trash as “a
-    // 2.png”", "2 files are in the Trash".
+    // Where items an undo left in the bin lie there, by the name each has
+    // there when it has another: "“a.png” is in the Trash as “a 2.png”",
+    // "2 files are in the Trash".
     static QString inTheBin(const QList<UndoLeft::InBin>& inBin);
+    // Items the job moved to the bin that are no longer there: "“a.png” is
+    // no longer in the Trash", "2 files are no longer in the Trash".
+    static QString goneFromTheBin(const QList<QUrl>& gone);
     // What an undo left, with why, in two parts each face lays out as it
     // can: what stays ("“z” was left where it is" when all of it stays
-    // because it changed, else as stillThere(); what lies in the bin as
-    // inTheBin(), after the rest), and why, when it changed since the job
-    // ("Another program has changed it since.", "Another program has
-    // changed it since and put another in its place."; nothing when nothing
-    // changed).
+    // because it changed, else as stillThere(); then what lies in the bin
+    // as inTheBin(), then what is gone from it), and why, a sentence for
+    // each reason ("Another program has changed it since.", "Something
+    // else now stands where it was.", "It has been deleted or moved out
+    // since."; nothing when nothing changed). Items are named by the names
+    // they had where they were, never by those the bin gave them.
     static QString leftBehind(const UndoLeft& left);
     static QString whyLeft(const UndoLeft& left);
     // Both in one: "“z” was left where it is: another program has changed
     // it since.", "2 files are still there. Another program has changed
-    // “z” since.", "“z” is in the Trash as “z 2”: another program has
-    // changed it since and put another in its place."
+    // “z” since.", "“c.txt” is in the Trash as “c 2.txt”: something else
+    // now stands where it was."
     static QString undoLeft(const UndoLeft& left);
 
     // Why a job was not run on files it is not offered for, naming the job

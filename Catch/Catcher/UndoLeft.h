@@ -8,13 +8,28 @@ namespace Catch {
 // What an undo did not take back, and why, so nobody is told "everything's
 // as it was" when it is not.
 struct UndoLeft {
-    // An item undo took to the bin while another program changed it, and
-    // could not put back, because that program has put another in its place
-    // since: it lies in the bin, at `place` (the bin may have given it
-    // another name).
+    // An item that lies in the bin after the undo, at `place` (the bin may
+    // have given it another name), and why it is there rather than where it
+    // was. `file` is where it was, by the user's own name for it.
     struct InBin {
+        enum class Why {
+            // Undo took it to the bin while another program changed it, and
+            // that program has put another in its place since.
+            changed,
+            // The job moved it to the bin, and something else stands at its
+            // place now.
+            placeTaken,
+            // The job moved it to the bin, and the folder it came from is gone.
+            folderGone,
+            // The job moved it to the bin, and the system refused it the way back.
+            refused,
+            // The job moved it to the bin, where it has been renamed since.
+            renamed,
+        };
+
         QUrl file;
         QUrl place;
+        Why why = Why::changed;
 
         friend bool operator==(const InBin&, const InBin&) = default;
     };
@@ -24,12 +39,16 @@ struct UndoLeft {
     // No longer what the job made (another program wrote into it or put
     // another file in its place): left where they are, on purpose.
     QList<QUrl> changed;
-    // Changed as they went to the bin, and not put back: in the bin.
+    // In the bin, where undo could not take them from, or had to leave them.
     QList<InBin> inBin;
+    // Moved to the bin by the job, and no longer there (the bin was emptied,
+    // or they were taken out of it): where each was, by the user's own name.
+    QList<QUrl> goneFromBin;
 
-    bool isEmpty() const { return stuck.isEmpty() && changed.isEmpty() && inBin.isEmpty(); }
-    // Every item left, where it lies now: the stuck first, then the
-    // changed, then those in the bin at their places there.
+    bool isEmpty() const { return stuck.isEmpty() && changed.isEmpty() && inBin.isEmpty() && goneFromBin.isEmpty(); }
+    // Every item left that lies somewhere, where it lies now: the stuck
+    // first, then the changed, then those in the bin at their places there.
+    // What is gone from the bin lies nowhere to be shown.
     QList<QUrl> all() const
     {
         QList<QUrl> items = stuck + changed;

@@ -61,55 +61,149 @@ TEST(ResultWords, AnUndoSaysWhatItLeftAndWhyItLeftWhatChanged)
         const char* why;
         const char* said;
     } cases[] = {
-        {"one stuck", {{photo}, {}, {}}, "“photo.png” is still there", "", "“photo.png” is still there"},
+        {"one stuck", {{photo}, {}, {}, {}}, "“photo.png” is still there", "", "“photo.png” is still there"},
         {"one changed",
-         {{}, {z}, {}},
+         {{}, {z}, {}, {}},
          "“z” was left where it is",
          "Another program has changed it since.",
          "“z” was left where it is: another program has changed it since."},
         {"two changed",
-         {{}, {z, box}, {}},
+         {{}, {z, box}, {}, {}},
          "2 files were left where they are",
          "Another program has changed them since.",
          "2 files were left where they are: another program has changed them since."},
         {"one stuck, one changed",
-         {{photo}, {z}, {}},
+         {{photo}, {z}, {}, {}},
          "2 files are still there",
          "Another program has changed “z” since.",
          "2 files are still there. Another program has changed “z” since."},
         {"one stuck, two changed",
-         {{photo}, {z, box}, {}},
+         {{photo}, {z, box}, {}, {}},
          "3 files are still there",
          "Another program has changed 2 of them since.",
          "3 files are still there. Another program has changed 2 of them since."},
         {"one in the bin under another name",
-         {{}, {}, {zInBin}},
+         {{}, {}, {zInBin}, {}},
          "“z” is in the Trash as “z 2”",
          "Another program has changed it since and put another in its place.",
          "“z” is in the Trash as “z 2”: another program has changed it since and put another in its place."},
         {"one in the bin under its own name",
-         {{}, {}, {photoInBin}},
+         {{}, {}, {photoInBin}, {}},
          "“photo.png” is in the Trash",
          "Another program has changed it since and put another in its place.",
          "“photo.png” is in the Trash: another program has changed it since and put another in its place."},
         {"two in the bin",
-         {{}, {}, {zInBin, photoInBin}},
+         {{}, {}, {zInBin, photoInBin}, {}},
          "2 files are in the Trash",
          "Another program has changed them since and put others in their places.",
          "2 files are in the Trash: another program has changed them since and put others in their places."},
         {"one stuck, one in the bin",
-         {{photo}, {}, {zInBin}},
+         {{photo}, {}, {zInBin}, {}},
          "“photo.png” is still there, and “z” is in the Trash as “z 2”",
          "Another program has changed “z” since and put another in its place.",
          "“photo.png” is still there, and “z” is in the Trash as “z 2”. Another program has changed “z” since and "
          "put another in its place."},
         {"one changed, two in the bin",
-         {{}, {box}, {zInBin, photoInBin}},
+         {{}, {box}, {zInBin, photoInBin}, {}},
          "“box” was left where it is, and 2 files are in the Trash",
          "Another program has changed “box” since. Another program has changed 2 of them since and put others in "
          "their places.",
          "“box” was left where it is, and 2 files are in the Trash. Another program has changed “box” since. Another "
          "program has changed 2 of them since and put others in their places."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ResultWords::leftBehind(c.left).toStdString(), c.behind);
+        EXPECT_EQ(ResultWords::whyLeft(c.left).toStdString(), c.why);
+        EXPECT_EQ(ResultWords::undoLeft(c.left).toStdString(), c.said);
+    }
+}
+
+// What the undo of a move to the Trash left: an item that could not come
+// back is "in the Trash", by the name it has there when that is another,
+// with why it stayed; one that is no longer there says so. Each is named by
+// the user's own name for it, never by the one the Trash gave it, and none
+// is ever "still there".
+TEST(ResultWords, AnUndoOfAMoveToTheTrashSaysWhereEachItemIs)
+{
+    using Why = Catch::UndoLeft::InBin::Why;
+    const QString bin = QStringLiteral("/home/a/.local/share/Trash/files/");
+    const QUrl photo = QUrl::fromLocalFile(QStringLiteral("/home/a/photo.png"));
+    const QUrl pic = QUrl::fromLocalFile(QStringLiteral("/home/a/Pictures/pic.png"));
+    const QUrl cTxt = QUrl::fromLocalFile(QStringLiteral("/home/a/c.txt"));
+    const QUrl box = ToolKit::FileJobPlace::folderUrl(QStringLiteral("/home/a/box"));
+    const auto inBin = [&](const QUrl& file, const QString& there, Why why) {
+        const QString place = bin + there;
+        return Catch::UndoLeft::InBin{file,
+                                      file.path().endsWith(u'/') ? ToolKit::FileJobPlace::folderUrl(place)
+                                                                 : QUrl::fromLocalFile(place),
+                                      why};
+    };
+    const struct {
+        const char* name;
+        Catch::UndoLeft left;
+        const char* behind;
+        const char* why;
+        const char* said;
+    } cases[] = {
+        {"its place taken",
+         {{}, {}, {inBin(pic, "pic.png", Why::placeTaken)}, {}},
+         "“pic.png” is in the Trash",
+         "Something else now stands where it was.",
+         "“pic.png” is in the Trash: something else now stands where it was."},
+        {"its place taken, under the name the Trash gave it",
+         {{}, {}, {inBin(cTxt, "c 2.txt", Why::placeTaken)}, {}},
+         "“c.txt” is in the Trash as “c 2.txt”",
+         "Something else now stands where it was.",
+         "“c.txt” is in the Trash as “c 2.txt”: something else now stands where it was."},
+        {"renamed in the Trash",
+         {{}, {}, {inBin(pic, "pic (old).png", Why::renamed)}, {}},
+         "“pic.png” is in the Trash as “pic (old).png”",
+         "It has been renamed there since.",
+         "“pic.png” is in the Trash as “pic (old).png”: it has been renamed there since."},
+        {"its folder gone",
+         {{}, {}, {inBin(box, "box", Why::folderGone)}, {}},
+         "“box” is in the Trash",
+         "The folder it came from is gone.",
+         "“box” is in the Trash: the folder it came from is gone."},
+        {"refused the way back",
+         {{}, {}, {inBin(pic, "pic.png", Why::refused)}, {}},
+         "“pic.png” is in the Trash",
+         "It couldn't be moved back.",
+         "“pic.png” is in the Trash: it couldn't be moved back."},
+        {"no longer in the Trash",
+         {{}, {}, {}, {pic}},
+         "“pic.png” is no longer in the Trash",
+         "It has been deleted or moved out since.",
+         "“pic.png” is no longer in the Trash: it has been deleted or moved out since."},
+        {"two no longer in the Trash",
+         {{}, {}, {}, {pic, box}},
+         "2 files are no longer in the Trash",
+         "They have been deleted or moved out since.",
+         "2 files are no longer in the Trash: they have been deleted or moved out since."},
+        {"two whose places are taken",
+         {{}, {}, {inBin(pic, "pic.png", Why::placeTaken), inBin(cTxt, "c 2.txt", Why::placeTaken)}, {}},
+         "2 files are in the Trash",
+         "Other things now stand where they were.",
+         "2 files are in the Trash: other things now stand where they were."},
+        {"one in the Trash, one gone from it",
+         {{}, {}, {inBin(cTxt, "c 2.txt", Why::placeTaken)}, {pic}},
+         "“c.txt” is in the Trash as “c 2.txt”, and “pic.png” is no longer in the Trash",
+         "Something else now stands where “c.txt” was. “pic.png” has been deleted or moved out since.",
+         "“c.txt” is in the Trash as “c 2.txt”, and “pic.png” is no longer in the Trash. Something else now stands "
+         "where “c.txt” was. “pic.png” has been deleted or moved out since."},
+        {"two for two reasons in the Trash",
+         {{}, {}, {inBin(cTxt, "c 2.txt", Why::placeTaken), inBin(pic, "pic (old).png", Why::renamed)}, {}},
+         "2 files are in the Trash",
+         "Something else now stands where “c.txt” was. “pic.png” has been renamed there since.",
+         "2 files are in the Trash. Something else now stands where “c.txt” was. “pic.png” has been renamed there "
+         "since."},
+        {"one still there, one in the Trash, two gone from it",
+         {{photo}, {}, {inBin(cTxt, "c 2.txt", Why::placeTaken)}, {pic, box}},
+         "“photo.png” is still there, “c.txt” is in the Trash as “c 2.txt”, and 2 files are no longer in the Trash",
+         "Something else now stands where “c.txt” was. 2 of them have been deleted or moved out since.",
+         "“photo.png” is still there, “c.txt” is in the Trash as “c 2.txt”, and 2 files are no longer in the Trash. "
+         "Something else now stands where “c.txt” was. 2 of them have been deleted or moved out since."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

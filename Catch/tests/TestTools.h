@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Catch/Engine/CatchProvider.h"
+#include "Platform/Files/EntryStamp.h"
 #include "Platform/Files/Trash.h"
 #include "ToolKit/Contract/ToolType.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
+#include "ToolKit/Jobs/MadeOutputs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -110,9 +112,11 @@ struct TestJobs {
         }
         if (id == QStringLiteral("trash")) {
             QString why;
+            const auto before = Platform::EntryStamp::at(QFile::encodeName(original));
             const auto trashed = Platform::Trash::move(original, &why);
             if (!trashed)
                 throw ToolKit::FileJobError(why);
+            ToolKit::MadeOutputs::tellNamed(QFile::encodeName(*trashed), before, nullptr);
             return {QStringLiteral("In the Trash"), {}, {QUrl::fromLocalFile(*trashed)},
                     {{QUrl::fromLocalFile(*trashed), files.first()}}};
         }

@@ -4,6 +4,7 @@
 #include "Holdra/Jobs/PlaceMove.h"
 #include "Platform/Archive/Archive.h"
 #include "Platform/Clipboard/Clipboard.h"
+#include "Platform/Files/EntryStamp.h"
 #include "Platform/Files/FileUrl.h"
 #include "Platform/Files/Leftover.h"
 #include "Platform/Files/NoReplace.h"
@@ -12,6 +13,7 @@
 #include "Platform/Files/Trash.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
+#include "ToolKit/Jobs/MadeOutputs.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -217,6 +219,9 @@ FileJobResult moveToTrash(const QList<QUrl>& files, const ChipJobs::Context& con
     for (const QUrl& file : files) {
         const QString path = JobItems::pathOf(file);
         const bool folderItem = FileJobPlace::isFolder(QUrl::fromLocalFile(path));
+        // As it was before it went, so undo knows it in the bin from
+        // another put there under its name later.
+        const std::optional<Platform::EntryStamp> before = Platform::EntryStamp::at(QFile::encodeName(path));
         QString trashed;
         try {
             trashed = context.trash(path);
@@ -232,6 +237,7 @@ FileJobResult moveToTrash(const QList<QUrl>& files, const ChipJobs::Context& con
             throw FileJobError::partlyDone(
                 QStringLiteral("%1 stayed in the Trash. %2").arg(stuck.join(QStringLiteral(", ")), refusal.message()));
         }
+        ToolKit::MadeOutputs::tellNamed(QFile::encodeName(trashed), before, nullptr);
         done.append({trashed, path});
         moved.insert(JobItems::urlFor(QFile::encodeName(trashed), folderItem), file);
     }

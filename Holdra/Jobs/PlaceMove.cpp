@@ -162,9 +162,7 @@ Moved moveToFreeName(const QByteArray& from, const QUrl& folder, const ChipJobs:
     const QString shown = QFile::decodeName(from);
     // As it was before it moved, so undo knows it from another put in its
     // place later.
-    std::optional<Platform::EntryStamp> before;
-    if (struct stat seen {}; ::lstat(from.constData(), &seen) == 0)
-        before = Platform::EntryStamp(seen);
+    const std::optional<Platform::EntryStamp> before = Platform::EntryStamp::at(from);
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const QByteArray target = Platform::FileUrl::path(FileJobPlace::unused(name, folder));
         if (Platform::NoReplace::rename(from, target)) {

@@ -15,6 +15,14 @@ std::optional<EntryStamp> EntryStamp::of(int fd)
     return EntryStamp(now);
 }
 
+std::optional<EntryStamp> EntryStamp::at(const QByteArray& path)
+{
+    struct stat now {};
+    if (::lstat(path.constData(), &now) != 0)
+        return std::nullopt;
+    return EntryStamp(now);
+}
+
 bool EntryStamp::sameEntry(const struct stat& now) const
 {
     return m_seen.st_dev == now.st_dev && m_seen.st_ino == now.st_ino

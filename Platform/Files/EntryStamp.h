@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <optional>
 #include <sys/stat.h>
 
@@ -25,6 +27,9 @@ public:
     }
     // What the system says of an open file now; none when it cannot say.
     static std::optional<EntryStamp> of(int fd);
+    // What it says of the entry at a path (as the system's bytes) now, a
+    // link as the link; none when nothing is there.
+    static std::optional<EntryStamp> at(const QByteArray& path);
 
     const struct stat& seen() const { return m_seen; }
     bool isFolder() const { return S_ISDIR(m_seen.st_mode); }

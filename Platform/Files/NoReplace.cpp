@@ -62,17 +62,22 @@ bool NoReplace::rename(const QString& from, const QString& to)
 
 bool NoReplace::rename(const QByteArray& src, const QByteArray& dst)
 {
-    if (::syscall(SYS_renameat2, AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
+    return renameAt(AT_FDCWD, src, AT_FDCWD, dst);
+}
+
+bool NoReplace::renameAt(int fromFolder, const QByteArray& src, int toFolder, const QByteArray& dst)
+{
+    if (::syscall(SYS_renameat2, fromFolder, src.constData(), toFolder, dst.constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
         return false;
     // The file system does not know RENAME_NOREPLACE.
     struct stat st {};
-    if (::lstat(src.constData(), &st) != 0)
+    if (::fstatat(fromFolder, src.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     if (!S_ISDIR(st.st_mode)) {
-        if (::link(src.constData(), dst.constData()) == 0) {
-            ::unlink(src.constData());
+        if (::linkat(fromFolder, src.constData(), toFolder, dst.constData(), 0) == 0) {
+            ::unlinkat(fromFolder, src.constData(), 0);
             return true;
         }
         // A disk without hard links (vfat, served by a program) names a
@@ -80,12 +85,12 @@ bool NoReplace::rename(const QByteArray& src, const QByteArray& dst)
         if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP)
             return false;
     }
-    if (taken(dst)) {
+    if (struct stat there {}; ::fstatat(toFolder, dst.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
         // The look above leaves errno as it found it; say why here.
         errno = EEXIST;
         return false;
     }
-    return ::rename(src.constData(), dst.constData()) == 0;
+    return ::renameat(fromFolder, src.constData(), toFolder, dst.constData()) == 0;
 }
 
 bool NoReplace::move(const QString& from, const QString& to)

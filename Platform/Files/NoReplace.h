@@ -32,6 +32,9 @@ struct NoReplace {
     static bool rename(const QString& from, const QString& to);
     // The same for paths as the system's bytes, whatever their encoding.
     static bool rename(const QByteArray& from, const QByteArray& to);
+    // The same for names in open folders (or AT_FDCWD), so the item is taken
+    // from, and put into, the very folders looked at.
+    static bool renameAt(int fromFolder, const QByteArray& fromName, int toFolder, const QByteArray& toName);
     // Like rename, but falls back to a DiskMove between file systems: it
     // fails before copying when the original could not be removed afterwards
     // (errno then says why), and a kill never leaves a half copy at `to`.

@@ -2,8 +2,10 @@
 
 #include "Platform/Files/Descriptor.h"
 #include "Platform/Files/NoReplace.h"
+#include "Platform/Files/OpenFolder.h"
 #include "Platform/Files/TrashBin.h"
 #include "Platform/Files/TrashRecord.h"
+#include "Platform/Files/WrittenTree.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Platform {
 namespace {
@@ -90,6 +93,16 @@ QString infoPath(const TrashBin& bin, const QString& name)
 QByteArray infoPath(const TrashBin& bin, const QByteArray& name)
 {
     return QFile::encodeName(bin.info()) + '/' + name + ".trashinfo";
+}
+
+// Drops the record of the item that lay at `item`: it lies in "info/"
+// beside the "files/" the item lay in.
+void dropRecord(const QByteArray& item)
+{
+    const qsizetype slash = item.lastIndexOf('/');
+    const QByteArray files = item.left(slash);
+    if (files.endsWith("/files"))
+        ::unlink((files.chopped(5) + "info/" + item.mid(slash + 1) + ".trashinfo").constData());
 }
 
 } // namespace
@@ -173,12 +186,73 @@ bool Trash::restore(const QByteArray& trashedPath, const QByteArray& originalPat
         item.chop(1);
     if (!NoReplace::rename(item, originalPath))
         return false;
-    // Its record lies in "info/" beside the "files/" it lay in.
-    const qsizetype slash = item.lastIndexOf('/');
-    const QByteArray files = item.left(slash);
-    if (files.endsWith("/files"))
-        ::unlink((files.chopped(5) + "info/" + item.mid(slash + 1) + ".trashinfo").constData());
+    dropRecord(item);
     return true;
+}
+
+Trash::PutBack Trash::putBack(const QByteArray& trashedPath, const QByteArray& originalPath, const WrittenTree* binned)
+{
+    using Outcome = PutBack::Outcome;
+    QByteArray item = trashedPath;
+    while (item.size() > 1 && item.endsWith('/'))
+        item.chop(1);
+    QByteArray name;
+    const OpenFolder files = OpenFolder::holding(item, &name);
+    const QByteArray filesPath = item.left(item.lastIndexOf('/'));
+    QByteArray placeName;
+    const OpenFolder place = OpenFolder::holding(originalPath, &placeName);
+    const auto isItem = [&](int folder, const QByteArray& entry) {
+        if (!binned) {
+            struct stat seen {};
+            return ::fstatat(folder, entry.constData(), &seen, AT_SYMLINK_NOFOLLOW) == 0;
+        }
+        return binned->standing(folder, entry, true) == WrittenTree::Standing::written;
+    };
+    // Where the item is when it is not at the name the bin gave it: under
+    // another name there, back at its place, or nowhere undo can tell.
+    const auto found = [&]() -> PutBack {
+        if (binned && files.isOpen()) {
+            std::vector<QByteArray> names;
+            files.names(names);
+            for (const QByteArray& other : names) {
+                if (other != name && isItem(files.fd(), other))
+                    return {Outcome::renamed, OpenFolder::joined(filesPath, other)};
+            }
+        }
+        if (binned && place.isOpen() && isItem(place.fd(), placeName))
+            return {Outcome::back, {}};
+        return {Outcome::gone, {}};
+    };
+
+    if (!files.isOpen()) {
+        // A bin that is no more holds nothing; one that can't be looked
+        // into is taken to hold it still.
+        if (files.error() == ENOENT || files.error() == ENOTDIR)
+            return found();
+        return {Outcome::refused, item};
+    }
+    if (!isItem(files.fd(), name))
+        return found();
+    if (!place.isOpen())
+        return {place.error() == ENOENT ? Outcome::folderGone : Outcome::refused, item};
+    if (!NoReplace::renameAt(files.fd(), name, place.fd(), placeName)) {
+        const int error = errno;
+        if (error == EEXIST || error == ENOTEMPTY)
+            return {Outcome::placeTaken, item};
+        // Gone from the bin in between, or its folder removed (a folder
+        // removed while held open takes nothing in).
+        if (error == ENOENT)
+            return isItem(files.fd(), name) ? PutBack{Outcome::folderGone, item} : found();
+        return {Outcome::refused, item};
+    }
+    // Another put in its place between the look and the move came instead:
+    // it goes back into the bin, whose it is.
+    if (!isItem(place.fd(), placeName)) {
+        NoReplace::renameAt(place.fd(), placeName, files.fd(), name);
+        return found();
+    }
+    dropRecord(item);
+    return {Outcome::back, {}};
 }
 
 bool Trash::restore(const QString& trashedPath)

@@ -6,6 +6,8 @@
 
 namespace Platform {
 
+class WrittenTree;
+
 // The freedesktop trash ("the bin"), written by our own hand so that every
 // step is bounded and every failure has a reason: the record is claimed
 // first under a free name, then the item moves beside it.
@@ -25,6 +27,29 @@ struct Trash {
     static bool restore(const QString& trashedPath, const QString& originalPath);
     // The same for paths as the system's bytes, whatever their encoding.
     static bool restore(const QByteArray& trashedPath, const QByteArray& originalPath);
+    // Where an item the bin took lies once undo has tried to put it back.
+    struct PutBack {
+        enum class Outcome {
+            back,        // at its place again, its record gone
+            placeTaken,  // in the bin: something else stands at its place
+            folderGone,  // in the bin: the folder it came from is gone
+            refused,     // in the bin: the system refused the way back
+            renamed,     // in the bin under a name given it since
+            gone,        // no longer in the bin: deleted, or taken out
+        };
+        Outcome outcome = Outcome::gone;
+        QByteArray lies;  // where it lies in the bin, when it does
+    };
+    // Puts the item the bin took to `trashedPath` back at `originalPath`
+    // (paths as the system's bytes), only while it is that item: `binned` is
+    // how it stood there once it had come (WrittenTree::standing tells it by
+    // its device and inode and, for a file, its size and times); without it,
+    // whatever lies at that name is taken for it. It is looked at, moved and
+    // looked at again through the folders' descriptors, so another put in
+    // its place meanwhile is never taken for it: that stays in the bin.
+    // Never over what stands at its place. An item no longer at that name is
+    // looked for in the bin, and at its place, by what it is.
+    static PutBack putBack(const QByteArray& trashedPath, const QByteArray& originalPath, const WrittenTree* binned);
     // Moves an item back to the place its record names.
     static bool restore(const QString& trashedPath);
     // Whether the path is an item lying in a bin with its record beside it.

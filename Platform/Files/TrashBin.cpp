@@ -170,4 +170,24 @@ std::optional<TrashBin> TrashBin::holding(const QString& trashedPath)
     return bin;
 }
 
+std::optional<TrashBin> TrashBin::named(const QByteArray& trashedPath)
+{
+    QByteArray path = trashedPath;
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    const QByteArray files = folderOf(path);
+    if (!files.endsWith("/files") || path.size() <= files.size() + 1)
+        return std::nullopt;
+    const QString folder = QFile::decodeName(folderOf(files));
+    const QString name = QFileInfo(folder).fileName();
+    const QString above = QFileInfo(folder).absolutePath();
+    if (QDir::cleanPath(folder) == QDir::cleanPath(home().folder))
+        return home();
+    if (name == QStringLiteral(".Trash-") + uid())
+        return TrashBin{folder, above};
+    if (name == uid() && QFileInfo(above).fileName() == u".Trash")
+        return TrashBin{folder, QFileInfo(above).absolutePath()};
+    return std::nullopt;
+}
+
 } // namespace Platform

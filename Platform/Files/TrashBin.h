@@ -40,6 +40,12 @@ struct TrashBin {
     // The bin that holds an item lying in its "files/" folder with a record
     // in "info/"; none for anything else.
     static std::optional<TrashBin> holding(const QString& trashedPath);
+    // The bin whose "files/" folder the path (as the system's bytes) lies
+    // in, told by the path alone: the home bin's, or a volume's
+    // ".Trash-<uid>" or ".Trash/<uid>". Whatever stands there now, and
+    // whether the bin is there at all: a place the bin gave an item is known
+    // for one also once the bin was emptied.
+    static std::optional<TrashBin> named(const QByteArray& trashedPath);
 };
 
 } // namespace Platform

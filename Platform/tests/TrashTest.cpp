@@ -309,6 +309,47 @@ TEST_F(TrashTest, AVolumeBinIsChosenByTheRulesForSharedTrashFolders)
         const QString item = top.path() + QStringLiteral("/Photos/a b.jpg");
         EXPECT_EQ(chosen->recordedPath(item), QStringLiteral("Photos/a b.jpg"));
         EXPECT_EQ(chosen->absolutePath(QStringLiteral("Photos/a b.jpg")), item);
+        // An item's place in it names it, whatever lies there.
+        const auto named = TrashBin::named(QFile::encodeName(chosen->files() + QStringLiteral("/a b.jpg")));
+        ASSERT_TRUE(named);
+        EXPECT_EQ(named->folder, chosen->folder);
+        EXPECT_EQ(named->top, chosen->top);
+    }
+}
+
+// A place the bin gave an item names that bin by its form alone, also once
+// the bin has been emptied or removed; no other place does.
+TEST_F(TrashTest, APlaceInABinNamesItsBinByItsFormAlone)
+{
+    const QString uid = QString::number(::getuid());
+    const QString home = bin().files();
+    QDir(bin().folder).removeRecursively();
+    const struct {
+        QString path;
+        std::optional<QString> folder;
+        QString top;
+    } cases[] = {
+        {home + QStringLiteral("/pic.png"), bin().folder, QString()},
+        {home + QStringLiteral("/Box/"), bin().folder, QString()},
+        {QStringLiteral("/media/usb/.Trash-%1/files/pic.png").arg(uid), QStringLiteral("/media/usb/.Trash-") + uid,
+         QStringLiteral("/media/usb")},
+        {QStringLiteral("/media/usb/.Trash/%1/files/pic.png").arg(uid), QStringLiteral("/media/usb/.Trash/") + uid,
+         QStringLiteral("/media/usb")},
+        {home, std::nullopt, {}},
+        {bin().info() + QStringLiteral("/pic.png"), std::nullopt, {}},
+        {home + QStringLiteral("/Box/pic.png"), std::nullopt, {}},
+        {QStringLiteral("/media/usb/.Trash-%1/files/pic.png").arg(::getuid() + 1), std::nullopt, {}},
+        {QStringLiteral("/media/usb/.Trash/%1/files/pic.png").arg(::getuid() + 1), std::nullopt, {}},
+        {folder.filePath(QStringLiteral("files/pic.png")), std::nullopt, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const auto named = TrashBin::named(QFile::encodeName(c.path));
+        ASSERT_EQ(named.has_value(), c.folder.has_value());
+        if (!named)
+            continue;
+        EXPECT_EQ(named->folder, *c.folder);
+        EXPECT_EQ(named->top, c.top);
     }
 }
 

@@ -100,9 +100,8 @@ std::optional<QUrl> takeFirstFree(const QByteArray& name, const QUrl& folder, in
 std::optional<QUrl> publishTelling(const QByteArray& finishedPath, const QByteArray& name, const QUrl& folder,
                                    int* error, const Platform::WrittenTree* inside)
 {
-    std::optional<Platform::EntryStamp> finished = inside ? inside->top() : std::nullopt;
-    if (struct stat seen {}; !finished && ::lstat(finishedPath.constData(), &seen) == 0)
-        finished = Platform::EntryStamp(seen);
+    const std::optional<Platform::EntryStamp> finished =
+        inside && inside->top() ? inside->top() : Platform::EntryStamp::at(finishedPath);
     const std::optional<QUrl> placed = takeFirstFree(
         name, folder, error, [&](const QByteArray& path) { return Platform::NoReplace::rename(finishedPath, path); });
     if (placed)
