@@ -586,7 +586,7 @@ int main(int argc, char** argv)
                         Writes::say("saved " + into);
                         secondStep = [held = *request] { reply(&held, XCB_ATOM_STRING, 8, "S", 1); };
                     } else {
-                        reply(request, XCB_ATOM_STRING, 8, saved ? "S" : "F", 1);
+                        reply(request, XCB_ATOM_STRING, 8, saved ? "S" : "E", 1);
                     }
                 } else if (answer == "T") {
                     reply(request, XCB_ATOM_STRING, 8, "S", 1);
@@ -613,13 +613,13 @@ int main(int argc, char** argv)
                     if (answer == "U" && growing >= 0)
                         heldAsk = *request;
                     else
-                        reply(request, XCB_ATOM_STRING, 8, growing >= 0 ? "S" : "F", 1);
+                        reply(request, XCB_ATOM_STRING, 8, growing >= 0 ? "S" : "E", 1);
                     if (growing >= 0)
                         growPiece();
                 } else if (answer == "H") {
                     const bool linked = url.isLocalFile() &&
                                         ::link(path.constData(), QFile::encodeName(url.toLocalFile()).constData()) == 0;
-                    reply(request, XCB_ATOM_STRING, 8, linked ? "S" : "F", 1);
+                    reply(request, XCB_ATOM_STRING, 8, linked ? "S" : "E", 1);
                 } else if (answer == "L" || answer == "A" || answer == "P" || answer == "Z" || answer == "W" ||
                            answer == "O" || answer == "X") {
                     reply(request, XCB_ATOM_STRING, 8, "S", 1);

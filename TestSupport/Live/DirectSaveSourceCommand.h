@@ -44,8 +44,11 @@
 //           the script prints is printed, then "extracted <status>";
 //           H: links FILE itself in where the target said, then says "S";
 //           Q: says "S" at once and never writes anything;
-//           F: says "F"; E: says "E" and hands FILE's bytes over as
-//           application/octet-stream; none: never answers
+//           F: says "F" (it could not save there) and hands FILE's bytes
+//           over as application/octet-stream, as Chromium does; E: says
+//           "E" (it failed, and has told the user so), though it would
+//           still hand FILE's bytes over if asked; none: never answers.
+//           The others that fail to write where they were told say "E"
 //   OPTION  uri: also offers FILE as text/uri-list (a drag of a plain file too)
 //           web: also offers FILE's bytes as image/png and a web address as
 //                text/uri-list, as a browser does for a picture on a page;

@@ -674,9 +674,11 @@ TEST_F(DirectSaveLive, AFolderDraggedOutOfAZipInAnArchiveManagerIsZippedWithItsF
     }
 }
 
+// A source that could not save where it was told ("F") hands the bytes over
+// instead: they are written for it.
 TEST_F(DirectSaveLive, ASourceThatHandsOverTheBytesInsteadIsWrittenFor)
 {
-    ASSERT_NO_FATAL_FAILURE(dropPromisedPicture("Lighthouse.png", QStringLiteral("E")));
+    ASSERT_NO_FATAL_FAILURE(dropPromisedPicture("Lighthouse.png", QStringLiteral("F")));
     EXPECT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
     EXPECT_TRUE(isJpeg(QDir(downloads).filePath(QStringLiteral("Lighthouse.jpg"))));
 }
@@ -698,8 +700,8 @@ TEST_F(DirectSaveLive, ASourceStillWritingOrHandingOverItsFileAtThirtySecondsIsW
     const qint64 piece = (size + 4) / 5;
     ASSERT_GT(size - 4 * piece, 0) << "the picture does not make five pieces";
     for (const Case& each : {Case{"writes it for 40 s", QStringLiteral("G"), 5},
-                             Case{"hands it over for 40 s", QStringLiteral("E"), 5},
-                             Case{"hands over two pieces, then stops", QStringLiteral("E"), 2}}) {
+                             Case{"hands it over for 40 s", QStringLiteral("F"), 5},
+                             Case{"hands over two pieces, then stops", QStringLiteral("F"), 2}}) {
         SCOPED_TRACE(each.what);
         QDir(downloads).remove(QStringLiteral("Slow.jpg"));
         auto clock = TestSupport::SteppedScheduler::make();
@@ -721,7 +723,7 @@ TEST_F(DirectSaveLive, ASourceStillWritingOrHandingOverItsFileAtThirtySecondsIsW
 
         for (int i = 1; i <= each.pieces; ++i) {
             // The source that writes puts its first piece there at once.
-            if (i > 1 || each.answer == u"E") {
+            if (i > 1 || each.answer == u"F") {
                 ASSERT_TRUE(source.allowPiece());
             }
             if (i == 5)
@@ -760,6 +762,9 @@ TEST_F(DirectSaveLive, ASourceStillWritingOrHandingOverItsFileAtThirtySecondsIsW
     }
 }
 
+// A source that failed ("E": it has told the user itself) is asked for
+// nothing more, though it would still hand bytes over; one that never
+// answers is given up.
 TEST_F(DirectSaveLive, ASourceThatFailsOrSaysNothingLeavesTheFailureLine)
 {
     struct Case {
@@ -767,7 +772,7 @@ TEST_F(DirectSaveLive, ASourceThatFailsOrSaysNothingLeavesTheFailureLine)
         QString answer;
     };
     // The silent source is waited for a second here, not half a minute.
-    for (const Case& each : {Case{"Failed.png", QStringLiteral("F")}, Case{"Silent.png", QStringLiteral("none")}}) {
+    for (const Case& each : {Case{"Failed.png", QStringLiteral("E")}, Case{"Silent.png", QStringLiteral("none")}}) {
         SCOPED_TRACE(each.answer.toStdString());
         ASSERT_NO_FATAL_FAILURE(dropPromisedPicture(each.name, each.answer, 1.0));
         EXPECT_TRUE(catcher->model().result()->failed);
