@@ -58,6 +58,10 @@
 //                it has dropped, as a busy program may
 //           own: takes the drag's selection at once, without a drag, for a
 //                test that asks it directly
+//           apart: owns the drag's selection through a hidden window of its
+//                own, apart from the window the drag starts in and speaks
+//                XDND from, which carries the proposed name (and the drag's
+//                types), as Chromium does
 //           bytes=N: hands over N bytes, FILE's repeated, instead of FILE's
 //           piece=N: hands bytes over in pieces of at most N (INCR) when
 //                there are more; 256 KiB unless told
@@ -111,6 +115,7 @@ struct DirectSaveSourceCommand {
     bool offersWebPicture = false;
     bool targetsLate = false;
     bool ownsAtOnce = false;
+    bool ownsApart = false;
     bool gated = false;
     bool whole = false;
     bool paced = false;

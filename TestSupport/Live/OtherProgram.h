@@ -41,8 +41,9 @@ public:
     // tells ("uri": it offers that file as a plain file too; "web": the
     // file's bytes as a picture with a web address, as a browser offers a
     // picture on a page; "late": it tells its types only once it has
-    // dropped; "own", "bytes=N", "piece=N", "gated", "pause=MS", "set=N",
-    // "beside=NAME", "in=NAME", "half", "depth=N").
+    // dropped; "apart": it owns the drag's selection through a hidden window
+    // of its own, as Chromium does; "own", "bytes=N", "piece=N", "gated",
+    // "pause=MS", "set=N", "beside=NAME", "in=NAME", "half", "depth=N").
     // Whether it started and said it is ready.
     [[nodiscard]] bool startDirectSaveSource(const QByteArray& name, const QString& answer, const QString& file,
                                              const QStringList& options = {});

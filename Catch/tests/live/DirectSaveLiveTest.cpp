@@ -8,7 +8,9 @@
 // dragged out of a tar or a zip in the real engrampa and file-roller is
 // worked on; one that fails, says nothing, links in a file it does not
 // own or proposes a name that leads elsewhere gets the failure line, and
-// nothing is written outside the receiving folder. The pointer moves through XTEST;
+// nothing is written outside the receiving folder. A picture dragged out of
+// Chromium, which hands its bytes over, gets the picture jobs and is worked
+// on. The pointer moves through XTEST;
 // each step of a gesture waits for the state the next one needs, never for a
 // time.
 #include "Catch/Catcher/NotchCatcher.h"
@@ -352,6 +354,32 @@ TEST_F(DirectSaveLive, APromisedPictureShowsPictureJobsInTheAirAndItsDropOnMakeI
     const QString where = QUrl::fromEncoded(asked.mid(at + 6, asked.indexOf('\n', at) - at - 6)).toLocalFile();
     EXPECT_EQ(QFileInfo(QFileInfo(where).path()).path(), QDir::cleanPath(holding));
     EXPECT_EQ(QFileInfo(where).fileName(), QStringLiteral("Harbour.png"));
+    EXPECT_TRUE(waitFor([&] { return source.output().contains("finished 1"); })) << source.output().toStdString();
+}
+
+// Chromium drags a picture of a page as a file it promises: it owns the
+// drag's selection through a hidden window of its own, proposes the name on
+// the window the drag starts in, offers no picture type (only direct save
+// and application/octet-stream) and answers the ask with "F", handing the
+// picture's bytes over. The name it proposes says it is a picture: the
+// island offers the picture jobs, and the JPG is made of the bytes.
+TEST_F(DirectSaveLive, APictureDraggedOutOfChromiumGetsThePictureJobsAndItsBytesMakeTheJpg)
+{
+    ASSERT_NO_FATAL_FAILURE(makeCatcher());
+    ASSERT_TRUE(source.startDirectSaveSource("harbour.png", QStringLiteral("F"), photo, {QStringLiteral("apart")}));
+    ASSERT_NO_FATAL_FAILURE(dragToIsland());
+    EXPECT_TRUE(catcher->promised());
+    ASSERT_EQ(catcher->files().size(), 1);
+    EXPECT_EQ(catcher->files().first().fileName().toStdString(), "promised-1.png");
+    EXPECT_EQ(catcher->model().facts().name.toStdString(), "A photo");
+    EXPECT_GE(tileOf(QStringLiteral("photrel.jpg")), 0) << "no \"Make it a JPG\" for the promised picture";
+    EXPECT_GE(tileOf(QStringLiteral("photrel.shrink")), 0) << "no \"Shrink it\" for the promised picture";
+
+    ASSERT_NO_FATAL_FAILURE(dropOn(QStringLiteral("photrel.jpg")));
+    ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }));
+    ASSERT_TRUE(catcher->model().result().has_value());
+    EXPECT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
+    EXPECT_TRUE(isJpeg(QDir(downloads).filePath(QStringLiteral("harbour.jpg")))) << "no JPEG in Downloads";
     EXPECT_TRUE(waitFor([&] { return source.output().contains("finished 1"); })) << source.output().toStdString();
 }
 
