@@ -34,8 +34,9 @@ class ShelfStore;
 // the settings and hide buttons, the items (a column of rows at a side
 // edge, a strip of tiles at the bottom), "Drag all", "Clear", and a drop
 // zone while the shelf is empty; the state's notice lies over the foot of
-// the items (or the drop zone) while there is one. It owns nothing and follows the store, the
-// settings and the state; what the user does goes through the actions.
+// the items (or the drop zone) while there is one. It owns nothing and
+// follows the store, the settings and the state; what the user does goes
+// through the actions.
 //
 // Each item keeps one view for as long as it is on the shelf, updated in
 // place: a press on an item, or a drag out of it, outlives any change the

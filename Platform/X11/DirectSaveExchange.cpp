@@ -271,8 +271,8 @@ void DirectSaveExchange::answered(const QByteArray& bytes)
     if (bytes == "S") {
         saved();
     } else if (bytes == "F") {
-        // The source could not write there (a browser never does): it hands
-        // over the bytes for us to write.
+        // The source could not save it there (Chromium never does): it
+        // hands over the bytes for us to write.
         m_stage = Stage::fetchingData;
         writeHandedOver();
         convert(atom("application/octet-stream"));

@@ -9,13 +9,16 @@
 namespace Platform::X11 {
 namespace {
 
-// Whether the window carries a proposed name.
+// Whether the window carries a proposed name. A window gone meanwhile
+// carries none (its error is taken here, not left to the event loop).
 bool proposes(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t directSave)
 {
+    xcb_generic_error_t* error = nullptr;
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, directSave, XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr);
+        connection, xcb_get_property(connection, 0, window, directSave, XCB_GET_PROPERTY_TYPE_ANY, 0, 0), &error);
     const bool named = reply && reply->format == 8 && reply->bytes_after > 0;
     std::free(reply);
+    std::free(error);
     return named;
 }
 
@@ -48,8 +51,9 @@ xcb_window_t DragSourceWindow::find(xcb_connection_t* connection, xcb_window_t o
                 return window;
             if (depth == kDepth || seen >= kMostWindows)
                 continue;
-            xcb_query_tree_reply_t* tree =
-                xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+            xcb_generic_error_t* error = nullptr;
+            xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, window), &error);
+            std::free(error);
             if (!tree)
                 continue;
             const xcb_window_t* children = xcb_query_tree_children(tree);
