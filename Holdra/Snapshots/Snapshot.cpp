@@ -1,6 +1,7 @@
 #include "Holdra/Snapshots/Snapshot.h"
 
 #include "Holdra/Panel/ScreenShape.h"
+#include "Holdra/Panel/ShelfController.h"
 #include "Holdra/Views/SettingsView.h"
 #include "Holdra/Views/ShelfView.h"
 #include "Platform/Files/Paths.h"
@@ -145,8 +146,9 @@ Snapshot::Scene::Scene(const QString& parent, const QString& name, int mode)
 }
 
 void Snapshot::Scene::configure(Edge edge, ShelfSize size, bool dropTargeted, const QList<int>& selected,
-                                bool shortcutTaken)
+                                bool shortcutTaken, const QString& notice)
 {
+    state.setNotice(notice);
     prefs.setEdge(edge);
     prefs.setSize(size);
     state.setDropTargeted(dropTargeted);
@@ -217,9 +219,9 @@ bool Snapshot::render(QWidget& view, const QString& path, const QString& label)
 }
 
 bool Snapshot::renderShelf(Scene& scene, const QString& path, Edge edge, ShelfSize size, bool drop,
-                           const QList<int>& selected)
+                           const QList<int>& selected, const QString& notice)
 {
-    scene.configure(edge, size, drop, selected, false);
+    scene.configure(edge, size, drop, selected, false, notice);
     const QRectF shelf = shelfRect(kDockAtBottom, edge, size, int(scene.store->items().size()));
     const QSize window = shelf.adjusted(-24, -24, 24, 24).size().toSize();
     Backdrop box(false, false, 0);
@@ -287,6 +289,9 @@ bool Snapshot::run(const QString& directory)
         all &= renderShelf(mixed, at("shelf-bottom.png"), B, C, false, {3});
         all &= renderShelf(mixed, at("shelf-bottom-roomy.png"), B, Y, true, {});
         all &= renderShelf(empty, at("shelf-bottom-empty.png"), B, C, false, {});
+        // A promised file dropped on it that never came.
+        all &= renderShelf(mixed, at("shelf-notice.png"), R, C, false, {}, ShelfController::notHandedOver());
+        all &= renderShelf(empty, at("shelf-bottom-notice.png"), B, C, false, {}, ShelfController::notHandedOver());
         all &= renderDesk(mixed, at("desk-right.png"), R, C, false);
         all &= renderDesk(mixed, at("desk-left.png"), L, Y, true);
         all &= renderDesk(many, at("desk-bottom.png"), B, C, false);

@@ -30,10 +30,11 @@ struct Snapshot {
         ShelfState state;
         QString desk;
 
-        void configure(Edge edge, ShelfSize size, bool dropTargeted, const QList<int>& selected, bool shortcutTaken);
+        void configure(Edge edge, ShelfSize size, bool dropTargeted, const QList<int>& selected, bool shortcutTaken,
+                       const QString& notice = {});
     };
 
-    // Writes the fourteen pictures; true when every one was written.
+    // Writes the sixteen pictures; true when every one was written.
     static bool run(const QString& directory);
     // The embedded settings over a sample shelf, for a host that shows the tool without starting it.
     static QWidget* embeddedPreview();
@@ -44,7 +45,7 @@ struct Snapshot {
 
 private:
     static bool renderShelf(Scene& scene, const QString& path, Edge edge, ShelfSize size, bool drop,
-                            const QList<int>& selected);
+                            const QList<int>& selected, const QString& notice = {});
     static bool renderDesk(Scene& scene, const QString& path, Edge edge, ShelfSize size, bool dockLeft);
     static bool renderSettings(Scene& scene, const QString& path, Edge edge, ShelfSize size, bool taken);
     static bool render(QWidget& view, const QString& path, const QString& label);

@@ -270,12 +270,15 @@ void DirectSaveExchange::answered(const QByteArray& bytes)
 {
     if (bytes == "S") {
         saved();
-    } else if (bytes == "E") {
-        // The source could not write there: it hands over the bytes instead.
+    } else if (bytes == "F") {
+        // The source could not save it there (Chromium never does): it
+        // hands over the bytes for us to write.
         m_stage = Stage::fetchingData;
         writeHandedOver();
         convert(atom("application/octet-stream"));
     } else {
+        // "E": the source failed and has told the user itself; there is
+        // nothing to fetch.
         fail(QStringLiteral("The program failed to save the file."));
     }
 }

@@ -29,8 +29,9 @@ namespace Platform::X11 {
 // carries the name it proposes; we write where the file should go (a file URL
 // inside the receiving folder) into that property and ask the drag's
 // selection for "XdndDirectSave0". The source answers "S" when it saved the
-// file there, "F" when it failed, or "E" when we should take the bytes as
-// "application/octet-stream" and write the file ourselves.
+// file there, "F" when it could not save it there and we should take the
+// bytes as "application/octet-stream" and write the file ourselves (as
+// Chromium always answers), or "E" when it failed and has said so itself.
 //
 // What the source saves into the folder, and when it is all of it, the
 // receiving folder decides (DirectSaveFolder). Some sources (archive

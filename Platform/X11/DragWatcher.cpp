@@ -1,5 +1,6 @@
 #include "Platform/X11/DragWatcher.h"
 
+#include "Platform/X11/DragSourceWindow.h"
 #include "Platform/X11/XcbAtoms.h"
 
 #include <QCoreApplication>
@@ -151,6 +152,19 @@ bool DragWatcher::promisesFile() const
     return true;
 }
 
+xcb_window_t DragWatcher::source() const
+{
+    if (m_sourceChange == m_changeCount)
+        return m_source;
+    const xcb_window_t found = DragSourceWindow::find(m_connection, m_owner, m_pressedIn);
+    // Not kept while none is found: the source may not have named its file yet.
+    if (found == XCB_WINDOW_NONE)
+        return m_owner;
+    m_source = found;
+    m_sourceChange = m_changeCount;
+    return found;
+}
+
 bool DragWatcher::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
     if (!m_running || eventType != "xcb_generic_event_t")
@@ -189,6 +203,9 @@ bool DragWatcher::nativeEventFilter(const QByteArray& eventType, void* message, 
         const QPointF position = QCursor::pos();
         if (generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS) {
             m_buttonDown = true;
+            Freed<xcb_query_pointer_reply_t> under{
+                xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr)};
+            m_pressedIn = under.reply ? under.reply->child : xcb_window_t(XCB_WINDOW_NONE);
             m_moveTimes = {raw->time};
             emit leftButtonPressed(position);
         } else {

@@ -52,8 +52,14 @@ public:
     // "XdndDirectSave0", ...), read like the URLs; and the change they belong to.
     QStringList targets() const { return m_targets; }
     int targetsChangeCount() const { return m_targetsChangeCount; }
-    // The window that owns the latest drag's selection: its source.
+    // The window that owns the latest drag's selection.
     xcb_window_t owner() const { return m_owner; }
+    // The window the latest drag's source speaks XDND from and proposes its
+    // file's name on (DragSourceWindow): mostly the owner; for a source that
+    // owns the selection through a window apart (Chromium), its window in
+    // the one the left button was pressed in. The owner until a window
+    // proposes a name.
+    xcb_window_t source() const;
     // Whether the latest drag promises a file through direct save and carries
     // no local file of its own (a drag with both is a drag of plain files).
     // While the drag is over one of our windows, the types it brought there
@@ -97,6 +103,10 @@ private:
     xcb_atom_t m_targetsProperty = XCB_ATOM_NONE;
     xcb_atom_t m_typeList = XCB_ATOM_NONE;
     xcb_window_t m_owner = XCB_WINDOW_NONE;
+    // The top-level window the left button was last pressed in: where a drag starts.
+    xcb_window_t m_pressedIn = XCB_WINDOW_NONE;
+    mutable xcb_window_t m_source = XCB_WINDOW_NONE;
+    mutable int m_sourceChange = -1;  // the change m_source was found for
     xcb_timestamp_t m_ownerTime = XCB_CURRENT_TIME;
     xcb_atom_t m_asking = XCB_ATOM_NONE;
     uint8_t m_xfixesFirstEvent = 0;

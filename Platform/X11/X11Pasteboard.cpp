@@ -62,7 +62,7 @@ QVariant X11Pasteboard::propertyList(const QString&) const { return {}; }
 QByteArray X11Pasteboard::proposedName() const
 {
     DirectSaveDrops* drops = m_watcher->directSave();
-    return drops ? drops->proposedName(m_watcher->owner(), m_watcher->changeCount()) : QByteArray();
+    return drops ? drops->proposedName(m_watcher->source(), m_watcher->changeCount()) : QByteArray();
 }
 
 QList<std::shared_ptr<PromiseReceiver>> X11Pasteboard::promiseReceivers() const
@@ -70,7 +70,7 @@ QList<std::shared_ptr<PromiseReceiver>> X11Pasteboard::promiseReceivers() const
     if (!m_watcher->promisesFile())
         return {};
     const QByteArray name = proposedName();
-    return {std::make_shared<DirectSaveReceiver>(m_watcher, m_watcher->owner(), name, typeOfName(name), m_limit,
+    return {std::make_shared<DirectSaveReceiver>(m_watcher, m_watcher->source(), name, typeOfName(name), m_limit,
                                                  m_scheduler)};
 }
 

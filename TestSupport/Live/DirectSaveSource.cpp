@@ -200,6 +200,7 @@ int main(int argc, char** argv)
     const bool offersWebPicture = command->offersWebPicture;
     const bool targetsLate = command->targetsLate;
     const bool ownsAtOnce = command->ownsAtOnce;
+    const bool apart = command->ownsApart;
     const bool gated = command->gated;
     const bool whole = command->whole;
     const bool paced = command->paced;
@@ -259,6 +260,15 @@ int main(int argc, char** argv)
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, root, 100, 100, 240, 240, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
     xcb_map_window(c, window);
+    // Like Chromium: the drag's selection is owned by a hidden window of its
+    // own, while the drag, its types and the proposed name stay on the window
+    // it starts in.
+    xcb_window_t owner = window;
+    if (apart) {
+        owner = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, owner, root, -100, -100, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+    }
     xcb_flush(c);
 
     bool pressed = false;
@@ -374,7 +384,7 @@ int main(int argc, char** argv)
                 if (ownsAtOnce) {
                     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, directSave, textPlain, 8,
                                         uint32_t(name.size()), name.constData());
-                    xcb_set_selection_owner(c, window, selection, XCB_CURRENT_TIME);
+                    xcb_set_selection_owner(c, owner, selection, XCB_CURRENT_TIME);
                     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
                 }
                 Writes::say("window " + QByteArray::number(window));
@@ -414,7 +424,7 @@ int main(int argc, char** argv)
                 break;
             if (!dragging) {
                 dragging = true;
-                xcb_set_selection_owner(c, window, selection, motion->time);
+                xcb_set_selection_owner(c, owner, selection, motion->time);
             }
             const xcb_window_t under = awareAt(motion->root_x, motion->root_y);
             if (under != target) {
@@ -586,7 +596,7 @@ int main(int argc, char** argv)
                         Writes::say("saved " + into);
                         secondStep = [held = *request] { reply(&held, XCB_ATOM_STRING, 8, "S", 1); };
                     } else {
-                        reply(request, XCB_ATOM_STRING, 8, saved ? "S" : "F", 1);
+                        reply(request, XCB_ATOM_STRING, 8, saved ? "S" : "E", 1);
                     }
                 } else if (answer == "T") {
                     reply(request, XCB_ATOM_STRING, 8, "S", 1);
@@ -613,13 +623,13 @@ int main(int argc, char** argv)
                     if (answer == "U" && growing >= 0)
                         heldAsk = *request;
                     else
-                        reply(request, XCB_ATOM_STRING, 8, growing >= 0 ? "S" : "F", 1);
+                        reply(request, XCB_ATOM_STRING, 8, growing >= 0 ? "S" : "E", 1);
                     if (growing >= 0)
                         growPiece();
                 } else if (answer == "H") {
                     const bool linked = url.isLocalFile() &&
                                         ::link(path.constData(), QFile::encodeName(url.toLocalFile()).constData()) == 0;
-                    reply(request, XCB_ATOM_STRING, 8, linked ? "S" : "F", 1);
+                    reply(request, XCB_ATOM_STRING, 8, linked ? "S" : "E", 1);
                 } else if (answer == "L" || answer == "A" || answer == "P" || answer == "Z" || answer == "W" ||
                            answer == "O" || answer == "X") {
                     reply(request, XCB_ATOM_STRING, 8, "S", 1);

@@ -9,7 +9,8 @@ std::optional<DirectSaveSourceCommand> DirectSaveSourceCommand::parse(int argc, 
 {
     if (argc < 4) {
         std::fputs("usage: kesp_test_direct_save_source NAME S|T|G|U|L|A|P|Z|W|O|X|H|Q|F|E|none FILE [uri|web] [late] [own] "
-                   "[bytes=N] [piece=N] [gated] [whole] [pause=MS] [set=N] [beside=NAME] [in=NAME] [half] [depth=N] [paced] [busy]\n",
+                   "[apart] [bytes=N] [piece=N] [gated] [whole] [pause=MS] [set=N] [beside=NAME] [in=NAME] [half] [depth=N] "
+                   "[paced] [busy]\n",
                    stderr);
         return std::nullopt;
     }
@@ -27,6 +28,8 @@ std::optional<DirectSaveSourceCommand> DirectSaveSourceCommand::parse(int argc, 
             command.targetsLate = true;
         else if (option == "own")
             command.ownsAtOnce = true;
+        else if (option == "apart")
+            command.ownsApart = true;
         else if (option == "gated")
             command.gated = true;
         else if (option == "whole")

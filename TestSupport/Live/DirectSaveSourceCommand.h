@@ -44,8 +44,11 @@
 //           the script prints is printed, then "extracted <status>";
 //           H: links FILE itself in where the target said, then says "S";
 //           Q: says "S" at once and never writes anything;
-//           F: says "F"; E: says "E" and hands FILE's bytes over as
-//           application/octet-stream; none: never answers
+//           F: says "F" (it could not save there) and hands FILE's bytes
+//           over as application/octet-stream, as Chromium does; E: says
+//           "E" (it failed, and has told the user so), though it would
+//           still hand FILE's bytes over if asked; none: never answers.
+//           The others that fail to write where they were told say "E"
 //   OPTION  uri: also offers FILE as text/uri-list (a drag of a plain file too)
 //           web: also offers FILE's bytes as image/png and a web address as
 //                text/uri-list, as a browser does for a picture on a page;
@@ -55,6 +58,10 @@
 //                it has dropped, as a busy program may
 //           own: takes the drag's selection at once, without a drag, for a
 //                test that asks it directly
+//           apart: owns the drag's selection through a hidden window of its
+//                own, apart from the window the drag starts in and speaks
+//                XDND from, which carries the proposed name (and the drag's
+//                types), as Chromium does
 //           bytes=N: hands over N bytes, FILE's repeated, instead of FILE's
 //           piece=N: hands bytes over in pieces of at most N (INCR) when
 //                there are more; 256 KiB unless told
@@ -108,6 +115,7 @@ struct DirectSaveSourceCommand {
     bool offersWebPicture = false;
     bool targetsLate = false;
     bool ownsAtOnce = false;
+    bool ownsApart = false;
     bool gated = false;
     bool whole = false;
     bool paced = false;

@@ -34,14 +34,16 @@ public:
     [[nodiscard]] bool startDragSource(const QStringList& files, bool busy = false);
     // A source that promises a file through direct save, its window at
     // 100,100 sized 240 x 240: it proposes the name, answers as told ("S",
-    // "T", "G", "U", "L", "A", "P", "Z", "W", "O", "X", "H", "F", "E" or
-    // "none") and writes or hands over the
-    // bytes of the file; the options as TestSupport/Live/DirectSaveSource.cpp
+    // "T", "G", "U", "L", "A", "P", "Z", "W", "O", "X", "H", "F": it could
+    // not save there and hands the bytes over, "E": it failed, or "none")
+    // and writes or hands over the
+    // bytes of the file; the options as TestSupport/Live/DirectSaveSourceCommand.h
     // tells ("uri": it offers that file as a plain file too; "web": the
     // file's bytes as a picture with a web address, as a browser offers a
     // picture on a page; "late": it tells its types only once it has
-    // dropped; "own", "bytes=N", "piece=N", "gated", "pause=MS", "set=N",
-    // "beside=NAME", "in=NAME", "half", "depth=N").
+    // dropped; "apart": it owns the drag's selection through a hidden window
+    // of its own, as Chromium does; "own", "bytes=N", "piece=N", "gated",
+    // "pause=MS", "set=N", "beside=NAME", "in=NAME", "half", "depth=N").
     // Whether it started and said it is ready.
     [[nodiscard]] bool startDirectSaveSource(const QByteArray& name, const QString& answer, const QString& file,
                                              const QStringList& options = {});

@@ -8,7 +8,9 @@
 // dragged out of a tar or a zip in the real engrampa and file-roller is
 // worked on; one that fails, says nothing, links in a file it does not
 // own or proposes a name that leads elsewhere gets the failure line, and
-// nothing is written outside the receiving folder. The pointer moves through XTEST;
+// nothing is written outside the receiving folder. A picture dragged out of
+// Chromium, which hands its bytes over, gets the picture jobs and is worked
+// on. The pointer moves through XTEST;
 // each step of a gesture waits for the state the next one needs, never for a
 // time.
 #include "Catch/Catcher/NotchCatcher.h"
@@ -355,6 +357,32 @@ TEST_F(DirectSaveLive, APromisedPictureShowsPictureJobsInTheAirAndItsDropOnMakeI
     EXPECT_TRUE(waitFor([&] { return source.output().contains("finished 1"); })) << source.output().toStdString();
 }
 
+// Chromium drags a picture of a page as a file it promises: it owns the
+// drag's selection through a hidden window of its own, proposes the name on
+// the window the drag starts in, offers no picture type (only direct save
+// and application/octet-stream) and answers the ask with "F", handing the
+// picture's bytes over. The name it proposes says it is a picture: the
+// island offers the picture jobs, and the JPG is made of the bytes.
+TEST_F(DirectSaveLive, APictureDraggedOutOfChromiumGetsThePictureJobsAndItsBytesMakeTheJpg)
+{
+    ASSERT_NO_FATAL_FAILURE(makeCatcher());
+    ASSERT_TRUE(source.startDirectSaveSource("harbour.png", QStringLiteral("F"), photo, {QStringLiteral("apart")}));
+    ASSERT_NO_FATAL_FAILURE(dragToIsland());
+    EXPECT_TRUE(catcher->promised());
+    ASSERT_EQ(catcher->files().size(), 1);
+    EXPECT_EQ(catcher->files().first().fileName().toStdString(), "promised-1.png");
+    EXPECT_EQ(catcher->model().facts().name.toStdString(), "A photo");
+    EXPECT_GE(tileOf(QStringLiteral("photrel.jpg")), 0) << "no \"Make it a JPG\" for the promised picture";
+    EXPECT_GE(tileOf(QStringLiteral("photrel.shrink")), 0) << "no \"Shrink it\" for the promised picture";
+
+    ASSERT_NO_FATAL_FAILURE(dropOn(QStringLiteral("photrel.jpg")));
+    ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }));
+    ASSERT_TRUE(catcher->model().result().has_value());
+    EXPECT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
+    EXPECT_TRUE(isJpeg(QDir(downloads).filePath(QStringLiteral("harbour.jpg")))) << "no JPEG in Downloads";
+    EXPECT_TRUE(waitFor([&] { return source.output().contains("finished 1"); })) << source.output().toStdString();
+}
+
 // Some sources say they saved the file at once and write it only once the
 // drop has ended, under a name of their own: the drop is let go, the file
 // waited for, and the job runs on it.
@@ -674,9 +702,11 @@ TEST_F(DirectSaveLive, AFolderDraggedOutOfAZipInAnArchiveManagerIsZippedWithItsF
     }
 }
 
+// A source that could not save where it was told ("F") hands the bytes over
+// instead: they are written for it.
 TEST_F(DirectSaveLive, ASourceThatHandsOverTheBytesInsteadIsWrittenFor)
 {
-    ASSERT_NO_FATAL_FAILURE(dropPromisedPicture("Lighthouse.png", QStringLiteral("E")));
+    ASSERT_NO_FATAL_FAILURE(dropPromisedPicture("Lighthouse.png", QStringLiteral("F")));
     EXPECT_FALSE(catcher->model().result()->failed) << catcher->model().result()->detail.toStdString();
     EXPECT_TRUE(isJpeg(QDir(downloads).filePath(QStringLiteral("Lighthouse.jpg"))));
 }
@@ -698,8 +728,8 @@ TEST_F(DirectSaveLive, ASourceStillWritingOrHandingOverItsFileAtThirtySecondsIsW
     const qint64 piece = (size + 4) / 5;
     ASSERT_GT(size - 4 * piece, 0) << "the picture does not make five pieces";
     for (const Case& each : {Case{"writes it for 40 s", QStringLiteral("G"), 5},
-                             Case{"hands it over for 40 s", QStringLiteral("E"), 5},
-                             Case{"hands over two pieces, then stops", QStringLiteral("E"), 2}}) {
+                             Case{"hands it over for 40 s", QStringLiteral("F"), 5},
+                             Case{"hands over two pieces, then stops", QStringLiteral("F"), 2}}) {
         SCOPED_TRACE(each.what);
         QDir(downloads).remove(QStringLiteral("Slow.jpg"));
         auto clock = TestSupport::SteppedScheduler::make();
@@ -721,7 +751,7 @@ TEST_F(DirectSaveLive, ASourceStillWritingOrHandingOverItsFileAtThirtySecondsIsW
 
         for (int i = 1; i <= each.pieces; ++i) {
             // The source that writes puts its first piece there at once.
-            if (i > 1 || each.answer == u"E") {
+            if (i > 1 || each.answer == u"F") {
                 ASSERT_TRUE(source.allowPiece());
             }
             if (i == 5)
@@ -760,6 +790,9 @@ TEST_F(DirectSaveLive, ASourceStillWritingOrHandingOverItsFileAtThirtySecondsIsW
     }
 }
 
+// A source that failed ("E": it has told the user itself) is asked for
+// nothing more, though it would still hand bytes over; one that never
+// answers is given up.
 TEST_F(DirectSaveLive, ASourceThatFailsOrSaysNothingLeavesTheFailureLine)
 {
     struct Case {
@@ -767,7 +800,7 @@ TEST_F(DirectSaveLive, ASourceThatFailsOrSaysNothingLeavesTheFailureLine)
         QString answer;
     };
     // The silent source is waited for a second here, not half a minute.
-    for (const Case& each : {Case{"Failed.png", QStringLiteral("F")}, Case{"Silent.png", QStringLiteral("none")}}) {
+    for (const Case& each : {Case{"Failed.png", QStringLiteral("E")}, Case{"Silent.png", QStringLiteral("none")}}) {
         SCOPED_TRACE(each.answer.toStdString());
         ASSERT_NO_FATAL_FAILURE(dropPromisedPicture(each.name, each.answer, 1.0));
         EXPECT_TRUE(catcher->model().result()->failed);

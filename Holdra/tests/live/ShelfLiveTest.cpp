@@ -1,7 +1,8 @@
 // The shelf on a real X11 desktop (Xvfb with openbox): another program drags a
-// file, the shelf slides in at the right edge, the file is dropped on it,
-// Ctrl+Alt+Super+I hides and shows it, and a drag that ends elsewhere takes
-// the empty shelf away again. Items on the shelf are picked by a click, dragged
+// file, the shelf slides in at the right edge, the file is dropped on it (a
+// picture Chromium hands over is kept; a promised file that never comes is
+// said so on the shelf), Ctrl+Alt+Super+I hides and shows it, and a drag
+// that ends elsewhere takes the empty shelf away again. Items on the shelf are picked by a click, dragged
 // out to another program and previewed by a double click. The pointer and keys
 // move through XTEST.
 #include "Holdra/tests/live/ShelfLiveFixture.h"
@@ -208,6 +209,64 @@ TEST_F(ShelfLive, APromisedPictureDroppedOnTheShelfIsWrittenIntoTheShelfsFolderA
     EXPECT_EQ(kept.readAll(), original.readAll());
     EXPECT_TRUE(waitFor([&] { return source.output().contains("finished 1"); })) << source.output().toStdString();
     EXPECT_TRUE(controller->isShowing()) << "a shelf that took a drop stays";
+}
+
+// Chromium drags a picture of a page as a file it promises, owning the drag's
+// selection through a window apart, and answers "F": it hands the picture's
+// bytes over rather than save it, and the bytes are kept on the shelf as
+// the picture. A source that failed ("E": it has told the user itself) is
+// asked for nothing more: nothing is kept, and the shelf says so.
+TEST_F(ShelfLive, APictureHandedOverAsChromiumDoesIsKeptAndOneWhoseSourceFailedIsSaidSo)
+{
+    const QString picture = dir.filePath(QStringLiteral("drawn.png"));
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 220));
+    ASSERT_TRUE(image.save(picture));
+    struct Case {
+        const char* what;
+        QString answer;
+        bool kept;
+    };
+    for (const Case& each : {Case{"hands the bytes over", QStringLiteral("F"), true},
+                             Case{"failed", QStringLiteral("E"), false}}) {
+        SCOPED_TRACE(each.what);
+        ASSERT_NO_FATAL_FAILURE(startShelf());
+        ASSERT_TRUE(controller->monitor().isStarted()) << controller->monitor().unavailableReason().toStdString();
+        source.stop();
+        ASSERT_TRUE(source.startDirectSaveSource("harbour.png", each.answer, picture, {QStringLiteral("apart")}));
+        // The shelf's folder is the same for both: what the first kept is listed again.
+        const qsizetype before = controller->store().items().size();
+
+        ShelfPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(dragUntilPanelIn({200, 200}, {400, 300}, "the drag", panel));
+        ASSERT_TRUE(pointer.glide({400, 300}, panel->geometry().center(), 16)) << "a step of the drag was never handled";
+        ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it (it heard " << heard.said() << ")";
+        pointer.release();
+        ASSERT_TRUE(waitFor([&] { return source.output().contains("finished"); })) << source.output().toStdString();
+
+        auto* view = panel->findChild<ShelfView*>();
+        ASSERT_TRUE(view);
+        if (each.kept) {
+            ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == before + 1; }))
+                << "the picture was not kept";
+            const ShelfItem item = controller->store().items().first();
+            EXPECT_TRUE(item.kept);
+            EXPECT_EQ(QFileInfo(item.path).fileName().toStdString(), "harbour.png");
+            QFile kept(item.path);
+            QFile original(picture);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(kept.readAll() == original.readAll()) << "what was kept is not the picture handed over";
+            EXPECT_TRUE(source.output().contains("finished 1")) << source.output().toStdString();
+            EXPECT_FALSE(view->notice()) << "a file that came is said to have failed";
+        } else {
+            EXPECT_TRUE(source.output().contains("finished 0")) << source.output().toStdString();
+            EXPECT_TRUE(waitFor([&] { return view->notice() != nullptr; })) << "the shelf said nothing";
+            EXPECT_EQ(controller->state().notice().toStdString(), ShelfController::notHandedOver().toStdString());
+            EXPECT_EQ(controller->store().items().size(), before) << "something was kept";
+        }
+        pointer.release();
+        pointer.roundTrip();
+    }
 }
 
 // A busy program may answer the watch's question for what its drag offers

@@ -3,10 +3,12 @@
 // selection and answers as told: the bytes a source hands over, in pieces
 // or in one property, are read a part at a time and written as they come,
 // memory staying flat, and no more than a source may hand over is taken;
-// the time limit counts from the source's last headway; a source that says it saved the file
-// and writes it only once the drop has ended is waited for; a file with a
-// second name elsewhere is refused; a source that says it saved and then
-// saves in two steps (a temporary file renamed, an empty file written
+// the time limit counts from the source's last headway; a source that
+// could not save where it was told has the bytes it hands over written, one
+// that failed is given up; a source that says it saved the file and writes
+// it only once the drop has ended is waited for; a file with a second name
+// elsewhere is refused; a source that says it saved and then saves in two
+// steps (a temporary file renamed, an empty file written
 // after, a file finished after it was opened again) is taken with what it
 // ended with, also when it pauses between them on the real clock; a hidden
 // or partial name or an empty file is taken only after a long quiet; and a
@@ -66,13 +68,45 @@ bool holdsRepeated(const QString& path, const QByteArray& pattern, qint64 size)
 } // namespace
 
 
+// The source's answer says who writes the file. "F": it could not save
+// where it was told (Chromium never does) and hands the bytes over as
+// application/octet-stream, which are written there. "E": it failed and has
+// told the user itself: the receipt fails in words, and nothing is asked
+// for or written, though this source would still hand its bytes over.
+TEST_F(DirectSaveLive, ASourceThatCouldNotSaveThereHandsItsBytesOverAndOneThatFailedIsGivenUp)
+{
+    struct Case {
+        const char* what;
+        QString answer;
+        bool written;
+    };
+    for (const Case& each : {Case{"could not save there", QStringLiteral("F"), true},
+                             Case{"failed", QStringLiteral("E"), false}}) {
+        SCOPED_TRACE(each.what);
+        ASSERT_TRUE(anew());
+        ASSERT_TRUE(source.startDirectSaveSource("harbour.png", each.answer, pattern, {QStringLiteral("own")}));
+        ask("harbour.png");
+        ASSERT_TRUE(waitFor([&] { return over(); })) << source.output().toStdString();
+        const QString file = QDir(folder).filePath(QStringLiteral("harbour.png"));
+        if (each.written) {
+            EXPECT_EQ(heard.errors.join(u'|').toStdString(), "");
+            EXPECT_EQ(heard.files, QList<QUrl>{QUrl::fromLocalFile(file)});
+            EXPECT_TRUE(readFile(file) == patternBytes) << "the file is not what was handed over";
+        } else {
+            EXPECT_EQ(heard.errors.join(u'|').toStdString(), "The program failed to save the file.");
+            EXPECT_TRUE(heard.files.isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(file)) << "a file was written for a source that failed";
+        }
+    }
+}
+
 // 256 MiB handed over in pieces of 1 MiB: each piece is written as it
 // comes, so the program holds no more than a few pieces at a time.
 TEST_F(DirectSaveLive, BytesHandedOverInPiecesAreWrittenAsTheyComeAndMemoryStaysFlat)
 {
     constexpr qint64 size = qint64(256) << 20;
     ASSERT_TRUE(source.startDirectSaveSource(
-        "Big.bin", QStringLiteral("E"), pattern,
+        "Big.bin", QStringLiteral("F"), pattern,
         {QStringLiteral("own"), QStringLiteral("bytes=%1").arg(size), QStringLiteral("piece=%1").arg(1 << 20)}));
     if (!resetPeak())
         GTEST_SKIP() << "the peak resident size cannot be reset here (/proc/self/clear_refs)";
@@ -100,7 +134,7 @@ TEST_F(DirectSaveLive, BytesHandedOverInOnePropertyAreReadAPartAtATime)
 {
     constexpr qint64 size = qint64(64) << 20;
     ASSERT_TRUE(source.startDirectSaveSource(
-        "Whole.bin", QStringLiteral("E"), pattern,
+        "Whole.bin", QStringLiteral("F"), pattern,
         {QStringLiteral("own"), QStringLiteral("whole"), QStringLiteral("bytes=%1").arg(size),
          QStringLiteral("piece=%1").arg(8 << 20)}));
     if (!resetPeak())
@@ -145,7 +179,7 @@ TEST_F(DirectSaveLive, MoreThanASourceMayHandOverIsRefusedBeforeItIsRead)
     for (const QString& how : {QStringLiteral("whole"), QStringLiteral("piece=262144")}) {
         SCOPED_TRACE(how.toStdString());
         ASSERT_TRUE(anew());
-        ASSERT_TRUE(source.startDirectSaveSource("Big.bin", QStringLiteral("E"), pattern,
+        ASSERT_TRUE(source.startDirectSaveSource("Big.bin", QStringLiteral("F"), pattern,
                                                  {QStringLiteral("own"), how, QStringLiteral("bytes=%1").arg(4 << 20)}));
         ask("Big.bin");
         ASSERT_TRUE(waitFor([&] { return over(); })) << source.output().toStdString();
@@ -164,7 +198,7 @@ TEST_F(DirectSaveLive, TheLimitCountsFromTheSourcesLastHeadway)
 {
     constexpr int pieces = 8;
     constexpr qint64 piece = 64 * 1024;
-    ASSERT_TRUE(source.startDirectSaveSource("Slow.bin", QStringLiteral("E"), pattern,
+    ASSERT_TRUE(source.startDirectSaveSource("Slow.bin", QStringLiteral("F"), pattern,
                                              {QStringLiteral("own"), QStringLiteral("gated"),
                                               QStringLiteral("bytes=%1").arg(pieces * piece),
                                               QStringLiteral("piece=%1").arg(piece)}));
@@ -184,7 +218,7 @@ TEST_F(DirectSaveLive, TheLimitCountsFromTheSourcesLastHeadway)
 
     // Another that stops after two pieces.
     ASSERT_TRUE(anew());
-    ASSERT_TRUE(source.startDirectSaveSource("Stalls.bin", QStringLiteral("E"), pattern,
+    ASSERT_TRUE(source.startDirectSaveSource("Stalls.bin", QStringLiteral("F"), pattern,
                                              {QStringLiteral("own"), QStringLiteral("gated"),
                                               QStringLiteral("bytes=%1").arg(pieces * piece),
                                               QStringLiteral("piece=%1").arg(piece)}));
@@ -449,7 +483,7 @@ TEST_F(DirectSaveLive, AReceiptInFlightWhenTheWatchStopsIsToldAndItsFolderCleane
 {
     Platform::X11::DragWatcher watcher;
     ASSERT_TRUE(watcher.start()) << watcher.unavailableReason().toStdString();
-    ASSERT_TRUE(source.startDirectSaveSource("Half.bin", QStringLiteral("E"), pattern,
+    ASSERT_TRUE(source.startDirectSaveSource("Half.bin", QStringLiteral("F"), pattern,
                                              {QStringLiteral("own"), QStringLiteral("gated"),
                                               QStringLiteral("bytes=%1").arg(4 << 16), QStringLiteral("piece=65536")}));
     int calls = 0;

@@ -1,6 +1,8 @@
 // Runs under Xvfb: a real drag from another program is spotted, its files
-// read, and its end seen; a click is not taken for a drag. Each step of a
+// read, and its end seen; a click is not taken for a drag; the window a
+// drag's source proposes its file's name on is found where Chromium puts it. Each step of a
 // gesture waits for the state the next one needs, never for a time.
+#include "Platform/X11/DragSourceWindow.h"
 #include "Platform/X11/DragWatcher.h"
 #include "Platform/X11/XcbAtoms.h"
 #include "TestSupport/Live/EventWait.h"
@@ -358,4 +360,74 @@ TEST_F(DragWatcherLive, ABusyQtSourceWhoseLastMoveOverItsWindowBoreTheTimeOfItsO
     EXPECT_TRUE(trembleUntilThePhotoIsRead(urls, top));
     EXPECT_EQ(watcher.changeCount(), 1);
     pointer.release();
+}
+
+// Another client of the X server: a program of its own, or a window manager.
+class Client {
+public:
+    Client() : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    }
+    ~Client() { xcb_disconnect(m_connection); }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    // A window of this client's inside the parent (the root unless told),
+    // never shown; at the server when this returns, so another client may
+    // make its windows inside it.
+    xcb_window_t window(xcb_window_t parent = XCB_WINDOW_NONE)
+    {
+        const xcb_window_t made = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, made, parent == XCB_WINDOW_NONE ? m_root : parent, 0, 0,
+                          10, 10, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        sync();
+        return made;
+    }
+    // Proposes a file's name on one of its windows.
+    void propose(xcb_window_t window, const QByteArray& name)
+    {
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window,
+                            Platform::X11::internAtom(m_connection, "XdndDirectSave0"),
+                            Platform::X11::internAtom(m_connection, "text/plain"), 8, uint32_t(name.size()),
+                            name.constData());
+    }
+    // Returns once the server has every request made so far.
+    void sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
+
+private:
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+};
+
+// The window a drag's source proposes its file's name on: the selection's
+// owner when it proposes one; else, for a program that owns the selection
+// through a window apart (as Chromium does), its window inside the
+// top-level window the drag started in, a window manager's frame around it;
+// never another program's window there, nor any window elsewhere.
+TEST(DragSourceWindow, IsTheOwnerOrTheWindowOfTheSameProgramInTheWindowTheDragStartedIn)
+{
+    using Platform::X11::DragSourceWindow;
+    xcb_connection_t* connection = Platform::X11::qtConnection();
+    ASSERT_TRUE(connection) << "needs an X11 display";
+    Client browser, manager, stranger;
+    const xcb_window_t frame = manager.window();
+    // Another program's window in the same frame comes first and proposes a name too.
+    const xcb_window_t strangers = stranger.window(frame);
+    stranger.propose(strangers, "stranger.png");
+    const xcb_window_t page = browser.window(frame);
+    browser.propose(page, "harbour.png");
+    const xcb_window_t owner = browser.window();
+    const xcb_window_t elsewhere = manager.window();
+    for (Client* each : {&browser, &manager, &stranger})
+        each->sync();
+
+    EXPECT_EQ(DragSourceWindow::find(connection, owner, frame), page);
+    EXPECT_EQ(DragSourceWindow::find(connection, owner, page), page) << "without a window manager's frame";
+    EXPECT_EQ(DragSourceWindow::find(connection, owner, elsewhere), xcb_window_t(XCB_WINDOW_NONE));
+    EXPECT_EQ(DragSourceWindow::find(connection, owner, XCB_WINDOW_NONE), xcb_window_t(XCB_WINDOW_NONE));
+
+    browser.propose(owner, "owned.png");
+    browser.sync();
+    EXPECT_EQ(DragSourceWindow::find(connection, owner, frame), owner) << "the owner's own name comes first";
 }
