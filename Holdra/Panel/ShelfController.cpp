@@ -363,12 +363,8 @@ void ShelfController::settle()
 
 // --- drops ---------------------------------------------------------------------------
 
-QString ShelfController::notHandedOver() { return QStringLiteral("That app didn't hand the file over."); }
-
 bool ShelfController::receive(const QMimeData& drop, const QList<std::shared_ptr<Platform::PromiseReceiver>>& promises)
 {
-    // A new drop: what was said of the last one is over.
-    m_state.setNotice({});
     const QList<QUrl> files = Incoming::fileURLs(drop);
     if (!files.isEmpty()) {
         m_store.addFiles(files);
@@ -419,25 +415,13 @@ void ShelfController::promiseArrived(const QUrl& file, const QString& error, qui
         m_store.adoptPromised(file);
     } else if (!error.isEmpty()) {
         // A file the sender could not hand over is passed over, as a drop
-        // that cannot be kept is: the shelf says so, and the log says why
-        // (a full disk, say).
-        showNotice(notHandedOver());
+        // that cannot be kept is; the log says why (a full disk, say).
         qCWarning(shelfLog, "Holdra couldn't keep a dropped file on the shelf: %s", qUtf8Printable(error));
     }
     const int before = m_receiving;
     m_receiving = std::max(m_receiving - 1, 0);
     if (before <= 1)
         settle();
-}
-
-void ShelfController::showNotice(const QString& text)
-{
-    m_state.setNotice(text);
-    const quint64 shown = ++m_notices;
-    m_services.scheduler->after(noticeSeconds, [this, alive = std::weak_ptr<bool>(m_alive), shown] {
-        if (alive.lock() && m_notices == shown)
-            m_state.setNotice({});
-    });
 }
 
 void ShelfController::receiptTimedOut()

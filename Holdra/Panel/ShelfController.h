@@ -91,10 +91,6 @@ public:
     static constexpr double settleDelay = 0.4;
     static constexpr double settingsDelay = 0.3;
     static constexpr double receiptLimit = 30;
-    // What the shelf says, for noticeSeconds or until the next drop, when a
-    // promised file dropped on it did not come.
-    static QString notHandedOver();
-    static constexpr double noticeSeconds = 8;
 
 private:
     void wireShelf();
@@ -103,7 +99,6 @@ private:
     void itemsChanged();
     void selectionChanged();
     void promiseArrived(const QUrl& file, const QString& error, quint64 session);
-    void showNotice(const QString& text);
     // After a drag event: when the drag watcher held its look back, a look
     // once the interval is over. `lookedBefore`: its last look before the event.
     void lookLater(const std::optional<double>& lookedBefore);
@@ -120,7 +115,6 @@ private:
     DragMonitor m_monitor;
     DragWatcher m_watcher;
     int m_receiving = 0;
-    quint64 m_notices = 0;  // notices shown: an older one's end leaves a newer one
     bool m_lookingLater = false;
     QSystemTrayIcon* m_statusItem = nullptr;
     std::unique_ptr<SettingsWindow> m_settingsWindow;

@@ -8,8 +8,7 @@ namespace Holdra {
 
 // What the running shelf's views show that is neither a setting nor an item:
 // the picks, whether a drag over the shelf would be taken, whether the panel
-// is on screen, whether the shortcut was refused, and a notice the shelf
-// shows for a while (a promised file that never came). Main thread only; each
+// is on screen, and whether the shortcut was refused. Main thread only; each
 // change is announced once, and a write that changes nothing is not announced
 // (a press on a picked item only notes the pending collapse, which views
 // never show).
@@ -22,8 +21,6 @@ public:
     bool dropTargeted() const { return m_dropTargeted; }
     bool shelfVisible() const { return m_shelfVisible; }
     bool shortcutTaken() const { return m_shortcutTaken; }
-    // Empty: none.
-    const QString& notice() const { return m_notice; }
 
     // Applies one rule to the selection: one announcement when the picks or
     // the anchor changed, none otherwise.
@@ -45,20 +42,12 @@ public:
     void setDropTargeted(bool on) { set(m_dropTargeted, on, &ShelfState::dropTargetedChanged); }
     void setShelfVisible(bool on) { set(m_shelfVisible, on, &ShelfState::shelfVisibleChanged); }
     void setShortcutTaken(bool on) { set(m_shortcutTaken, on, &ShelfState::shortcutTakenChanged); }
-    void setNotice(const QString& notice)
-    {
-        if (notice == m_notice)
-            return;
-        m_notice = notice;
-        emit noticeChanged();
-    }
 
 signals:
     void selectionChanged();
     void dropTargetedChanged();
     void shelfVisibleChanged();
     void shortcutTakenChanged();
-    void noticeChanged();
 
 private:
     void set(bool& field, bool value, void (ShelfState::*signal)())
@@ -73,7 +62,6 @@ private:
     bool m_dropTargeted = false;
     bool m_shelfVisible = false;
     bool m_shortcutTaken = false;
-    QString m_notice;
 };
 
 } // namespace Holdra

@@ -1,7 +1,6 @@
 #include "Holdra/Snapshots/Snapshot.h"
 
 #include "Holdra/Panel/ScreenShape.h"
-#include "Holdra/Panel/ShelfController.h"
 #include "Holdra/Views/SettingsView.h"
 #include "Holdra/Views/ShelfView.h"
 #include "Platform/Files/Paths.h"
@@ -146,9 +145,8 @@ Snapshot::Scene::Scene(const QString& parent, const QString& name, int mode)
 }
 
 void Snapshot::Scene::configure(Edge edge, ShelfSize size, bool dropTargeted, const QList<int>& selected,
-                                bool shortcutTaken, const QString& notice)
+                                bool shortcutTaken)
 {
-    state.setNotice(notice);
     prefs.setEdge(edge);
     prefs.setSize(size);
     state.setDropTargeted(dropTargeted);
@@ -219,9 +217,9 @@ bool Snapshot::render(QWidget& view, const QString& path, const QString& label)
 }
 
 bool Snapshot::renderShelf(Scene& scene, const QString& path, Edge edge, ShelfSize size, bool drop,
-                           const QList<int>& selected, const QString& notice)
+                           const QList<int>& selected)
 {
-    scene.configure(edge, size, drop, selected, false, notice);
+    scene.configure(edge, size, drop, selected, false);
     const QRectF shelf = shelfRect(kDockAtBottom, edge, size, int(scene.store->items().size()));
     const QSize window = shelf.adjusted(-24, -24, 24, 24).size().toSize();
     Backdrop box(false, false, 0);
@@ -289,9 +287,6 @@ bool Snapshot::run(const QString& directory)
         all &= renderShelf(mixed, at("shelf-bottom.png"), B, C, false, {3});
         all &= renderShelf(mixed, at("shelf-bottom-roomy.png"), B, Y, true, {});
         all &= renderShelf(empty, at("shelf-bottom-empty.png"), B, C, false, {});
-        // A promised file dropped on it that never came.
-        all &= renderShelf(mixed, at("shelf-notice.png"), R, C, false, {}, ShelfController::notHandedOver());
-        all &= renderShelf(empty, at("shelf-bottom-notice.png"), B, C, false, {}, ShelfController::notHandedOver());
         all &= renderDesk(mixed, at("desk-right.png"), R, C, false);
         all &= renderDesk(mixed, at("desk-left.png"), L, Y, true);
         all &= renderDesk(many, at("desk-bottom.png"), B, C, false);

@@ -30,11 +30,10 @@ struct Snapshot {
         ShelfState state;
         QString desk;
 
-        void configure(Edge edge, ShelfSize size, bool dropTargeted, const QList<int>& selected, bool shortcutTaken,
-                       const QString& notice = {});
+        void configure(Edge edge, ShelfSize size, bool dropTargeted, const QList<int>& selected, bool shortcutTaken);
     };
 
-    // Writes the sixteen pictures; true when every one was written.
+    // Writes the fourteen pictures; true when every one was written.
     static bool run(const QString& directory);
     // The embedded settings over a sample shelf, for a host that shows the tool without starting it.
     static QWidget* embeddedPreview();
@@ -45,7 +44,7 @@ struct Snapshot {
 
 private:
     static bool renderShelf(Scene& scene, const QString& path, Edge edge, ShelfSize size, bool drop,
-                            const QList<int>& selected, const QString& notice = {});
+                            const QList<int>& selected);
     static bool renderDesk(Scene& scene, const QString& path, Edge edge, ShelfSize size, bool dockLeft);
     static bool renderSettings(Scene& scene, const QString& path, Edge edge, ShelfSize size, bool taken);
     static bool render(QWidget& view, const QString& path, const QString& label);

@@ -11,8 +11,6 @@
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Frost/Frost.h"
-#include "ToolKit/Design/Layout/Overlay.h"
-#include "ToolKit/Design/Messages/FrostCallout.h"
 #include "ToolKit/Design/Messages/FrostDropZone.h"
 #include "ToolKit/Design/Scrolling/FrostScrollFade.h"
 #include "ToolKit/Design/Surfaces/FrostSurface.h"
@@ -28,8 +26,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-
-#include <algorithm>
 
 namespace Holdra {
 namespace {
@@ -117,12 +113,6 @@ ShelfView::ShelfView(ShelfStore& store, Prefs& prefs, ShelfState& state, ShelfAc
     connect(&prefs, &Prefs::changed, this, later);
     // Picks change only how items look: at once, and nothing is made again.
     connect(&state, &ShelfState::selectionChanged, this, [this] { syncSelection(); });
-    // Made once for every edge: it lies over whatever the plate holds.
-    m_notice = new ToolKit::FrostNotice(QStringLiteral("exclamationmark.triangle.fill"), QString(),
-                                        ToolKit::FrostTone::warning, QString(), {},
-                                        [&state] { state.setNotice({}); }, this);
-    ToolKit::Overlay::mark(m_notice);
-    connect(&state, &ShelfState::noticeChanged, this, [this] { syncNotice(); });
     m_motion.jump(0, state.dropTargeted() ? 1 : 0);
     connect(&m_motion, &Platform::Animator::frame, this, qOverload<>(&QWidget::update));
     connect(&state, &ShelfState::dropTargetedChanged, this, [this] {
@@ -136,7 +126,6 @@ ShelfView::ShelfView(ShelfStore& store, Prefs& prefs, ShelfState& state, ShelfAc
         update();
     });
     sync();
-    syncNotice();
 }
 
 QList<ItemView*> ShelfView::itemViews() const
@@ -153,8 +142,6 @@ QList<ItemView*> ShelfView::itemViews() const
 ItemView* ShelfView::itemView(const QUuid& id) const { return m_views.value(id); }
 
 DragAllHandle* ShelfView::dragAll() const { return m_dragAll && !m_dragAll->isHidden() ? m_dragAll : nullptr; }
-
-ToolKit::FrostNotice* ShelfView::notice() const { return m_notice->isHidden() ? nullptr : m_notice; }
 
 ToolKit::FrostDropZone* ShelfView::dropZone() const { return m_dropZone && !m_dropZone->isHidden() ? m_dropZone : nullptr; }
 
@@ -220,9 +207,6 @@ void ShelfView::build(Edge edge)
                                           painter.fillRect(rect, Frost::surface());
                                       });
     m_scroller->viewport()->installEventFilter(this);
-    // The notice follows where the items or the drop zone come to lie.
-    m_scroller->installEventFilter(this);
-    m_dropZone->installEventFilter(this);
     m_footerGap = nullptr;
 
     m_dragAll = new DragAllHandle(m_actions.handle, !column);
@@ -337,9 +321,6 @@ void ShelfView::retire(ItemView* view)
 
 bool ShelfView::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == m_scroller || watched == m_dropZone) &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show))
-        placeNotice();
     // Without scroll bars, the strip scrolls by the wheel a mouse has: up
     // and down move it along.
     if (!m_column && m_scroller && watched == m_scroller->viewport() && event->type() == QEvent::Wheel) {
@@ -390,32 +371,6 @@ QWidget* ShelfView::header(bool column)
     stack->addLayout(buttons);
     m_badgeSlot = stack;
     return box;
-}
-
-void ShelfView::syncNotice()
-{
-    const QString& text = m_state.notice();
-    m_notice->textLabel()->setText(text);
-    m_notice->setAccessibleName(text);
-    m_notice->setVisible(!text.isEmpty());
-    if (text.isEmpty())
-        return;
-    placeNotice();
-}
-
-void ShelfView::placeNotice()
-{
-    if (m_notice->isHidden() || !m_content)
-        return;
-    // At the foot of the items or the drop zone, leaving the title and the
-    // buttons free; as tall as its words need.
-    const QWidget* area = m_dropZone->isHidden() ? static_cast<QWidget*>(m_scroller) : m_dropZone;
-    const QRect place = area->geometry().translated(m_content->pos()).adjusted(6, 6, -6, -6);
-    const int width = std::min(place.width(), 320);
-    const int height = std::max(m_notice->minimumSizeHint().height(),
-                                m_notice->hasHeightForWidth() ? m_notice->heightForWidth(width) : m_notice->sizeHint().height());
-    m_notice->setGeometry(place.left() + (place.width() - width) / 2, place.top() + place.height() - height, width, height);
-    m_notice->raise();
 }
 
 void ShelfView::paintEvent(QPaintEvent*)

@@ -19,7 +19,6 @@ class FrostBadge;
 class FrostButton;
 class FrostDropZone;
 class FrostIconButton;
-class FrostNotice;
 }
 
 namespace Holdra {
@@ -33,10 +32,8 @@ class ShelfStore;
 // What fills the shelf panel: the plate with the "Shelf" title, the count,
 // the settings and hide buttons, the items (a column of rows at a side
 // edge, a strip of tiles at the bottom), "Drag all", "Clear", and a drop
-// zone while the shelf is empty; the state's notice lies over the foot of
-// the items (or the drop zone) while there is one. It owns nothing and
-// follows the store, the settings and the state; what the user does goes
-// through the actions.
+// zone while the shelf is empty. It owns nothing and follows the store, the
+// settings and the state; what the user does goes through the actions.
 //
 // Each item keeps one view for as long as it is on the shelf, updated in
 // place: a press on an item, or a drag out of it, outlives any change the
@@ -66,8 +63,6 @@ public:
     // None while the shelf holds items.
     ToolKit::FrostDropZone* dropZone() const;
     QScrollArea* scroller() const { return m_scroller; }
-    // None while the state has no notice.
-    ToolKit::FrostNotice* notice() const;
 
     // The list shows no scroll bars; its ends fade instead. At rest its last
     // points fade: 6 at the foot of the column (which reaches that far into
@@ -90,8 +85,6 @@ private:
     QWidget* header(bool column);
     void syncItems();
     void syncSelection();
-    void syncNotice();
-    void placeNotice();
     // Takes an item's view off the shelf; one whose handle is busy goes once
     // its press or drag is over.
     void retire(ItemView* view);
@@ -118,7 +111,6 @@ private:
     DragAllHandle* m_dragAll = nullptr;
     ToolKit::FrostButton* m_clear = nullptr;
     QHash<QUuid, ItemView*> m_views;
-    ToolKit::FrostNotice* m_notice = nullptr;
     Platform::Animator m_motion;
 };
 

@@ -37,7 +37,7 @@ QStringList runCapturingLines(const QString& folder, bool* all)
 
 } // namespace
 
-TEST(HoldraPictures, SixteenPicturesAtTheirSizes)
+TEST(HoldraPictures, FourteenPicturesAtTheirSizes)
 {
     const QString folder = QStringLiteral(KESP_HOLDRA_PICTURES);
     struct Picture {
@@ -52,7 +52,6 @@ TEST(HoldraPictures, SixteenPicturesAtTheirSizes)
         {"shelf-bottom-empty.png", {508, 220}},   {"desk-right.png", {1440, 900}},
         {"desk-left.png", {1440, 900}},           {"desk-bottom.png", {1440, 900}},
         {"settings.png", {440, -1}},              {"settings-shortcut-taken.png", {440, -1}},
-        {"shelf-notice.png", {288, 544}},         {"shelf-bottom-notice.png", {508, 220}},
     };
     // Only this test's pictures are taken away first: the folder also holds
     // what other tests leave there (the live shelf's picture).
@@ -63,7 +62,7 @@ TEST(HoldraPictures, SixteenPicturesAtTheirSizes)
     bool all = false;
     const QStringList lines = runCapturingLines(folder, &all);
     EXPECT_TRUE(all);
-    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Wrote "))).size(), 16) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Wrote "))).size(), 14) << lines.join(u'\n').toStdString();
     EXPECT_EQ(temporary.entries(QStringLiteral("Holdra-snapshot-*")), QStringList());
 
     for (const Picture& picture : pictures) {

@@ -2,8 +2,6 @@
 
 #include "Holdra/Settings/MemoryStore.h"
 #include "Holdra/Views/ShelfView.h"
-#include "ToolKit/Design/Controls/FrostLabel.h"
-#include "ToolKit/Design/Messages/FrostCallout.h"
 #include "Holdra/Window/Previewer.h"
 #include "Holdra/Window/ShelfPanel.h"
 #include "Holdra/Window/ShelfPanelController.h"
@@ -289,61 +287,6 @@ TEST_F(ShelfControllerTest, APromisedFileThatCannotBeKeptSaysWhy)
         ASSERT_EQ(shelfWarnings.size(), 1) << shelfWarnings.join(u'\n').toStdString();
         EXPECT_TRUE(shelfWarnings.first().endsWith(c.reason)) << shelfWarnings.first().toStdString();
     }
-}
-
-// A promised file dropped on the shelf that never came (its sender failed,
-// or never answered) is said on the shelf, over the foot of its plate, for
-// a while; a new drop ends what was said of the last, and a dismiss ends
-// it at once. A file that came says nothing.
-TEST_F(ShelfControllerTest, APromisedFileThatNeverCameIsSaidOnTheShelfForAWhile)
-{
-    const ShelfWarnings warnings;
-    controller->start(false, false);
-    controller->toggleShelf();
-    ASSERT_TRUE(controller->shelf().panel());
-    auto* view = controller->shelf().panel()->findChild<ShelfView*>();
-    ASSERT_TRUE(view);
-    QMimeData drop;
-    drop.setData(QStringLiteral("XdndDirectSave0"), QByteArray("photo.png"));
-    const auto dropFailing = [&] {
-        auto promise = std::make_shared<Platform::MemoryPromiseReceiver>(QStringList{QStringLiteral("public.png")});
-        EXPECT_TRUE(controller->receive(drop, {promise}));
-        EXPECT_TRUE(promise->fail(QStringLiteral("The program failed to save the file.")));
-        scheduler->flush();
-    };
-    const auto said = [&] { return view->notice() ? view->notice()->textLabel()->text().toStdString() : std::string(); };
-
-    dropFailing();
-    EXPECT_TRUE(controller->store().items().isEmpty());
-    EXPECT_EQ(said(), ShelfController::notHandedOver().toStdString());
-    ASSERT_TRUE(view->notice());
-    EXPECT_TRUE(view->rect().contains(view->notice()->geometry())) << "the notice lies outside the shelf";
-    scheduler->advance(ShelfController::noticeSeconds - 0.1);
-    EXPECT_EQ(said(), ShelfController::notHandedOver().toStdString()) << "gone before its time";
-    scheduler->advance(0.2);
-    EXPECT_EQ(said(), "") << "still said after its time";
-
-    // A second failure renews it; the first one's time does not end it.
-    dropFailing();
-    scheduler->advance(ShelfController::noticeSeconds / 2);
-    dropFailing();
-    scheduler->advance(ShelfController::noticeSeconds / 2 + 0.1);
-    EXPECT_EQ(said(), ShelfController::notHandedOver().toStdString()) << "ended by the earlier failure's time";
-
-    // A new drop ends it, and one whose file came says nothing.
-    auto coming = std::make_shared<Platform::MemoryPromiseReceiver>(QStringList{QStringLiteral("public.png")});
-    EXPECT_TRUE(controller->receive(drop, {coming}));
-    EXPECT_EQ(said(), "");
-    ASSERT_TRUE(coming->fulfil(QStringLiteral("photo.png"), QByteArray("x")));
-    scheduler->flush();
-    EXPECT_EQ(controller->store().items().size(), 1);
-    EXPECT_EQ(said(), "");
-
-    // Dismissed, it goes at once.
-    dropFailing();
-    ASSERT_TRUE(view->notice() && view->notice()->dismissButton());
-    emit view->notice()->dismissButton()->clicked();
-    EXPECT_EQ(said(), "");
 }
 
 TEST_F(ShelfControllerTest, MenusAndPreviewList)

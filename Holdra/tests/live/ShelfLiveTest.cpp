@@ -1,8 +1,7 @@
 // The shelf on a real X11 desktop (Xvfb with openbox): another program drags a
 // file, the shelf slides in at the right edge, the file is dropped on it (a
-// picture Chromium hands over is kept; a promised file that never comes is
-// said so on the shelf), Ctrl+Alt+Super+I hides and shows it, and a drag
-// that ends elsewhere takes the empty shelf away again. Items on the shelf are picked by a click, dragged
+// picture Chromium hands over is kept), Ctrl+Alt+Super+I hides and shows it,
+// and a drag that ends elsewhere takes the empty shelf away again. Items on the shelf are picked by a click, dragged
 // out to another program and previewed by a double click. The pointer and keys
 // move through XTEST.
 #include "Holdra/tests/live/ShelfLiveFixture.h"
@@ -215,8 +214,8 @@ TEST_F(ShelfLive, APromisedPictureDroppedOnTheShelfIsWrittenIntoTheShelfsFolderA
 // selection through a window apart, and answers "F": it hands the picture's
 // bytes over rather than save it, and the bytes are kept on the shelf as
 // the picture. A source that failed ("E": it has told the user itself) is
-// asked for nothing more: nothing is kept, and the shelf says so.
-TEST_F(ShelfLive, APictureHandedOverAsChromiumDoesIsKeptAndOneWhoseSourceFailedIsSaidSo)
+// asked for nothing more, and nothing is kept.
+TEST_F(ShelfLive, APictureHandedOverAsChromiumDoesIsKeptAndNothingOfASourceThatFailed)
 {
     const QString picture = dir.filePath(QStringLiteral("drawn.png"));
     QImage image(64, 48, QImage::Format_RGB32);
@@ -243,9 +242,8 @@ TEST_F(ShelfLive, APictureHandedOverAsChromiumDoesIsKeptAndOneWhoseSourceFailedI
         ASSERT_TRUE(waitUntilTargeted()) << "the shelf never took the drag over it (it heard " << heard.said() << ")";
         pointer.release();
         ASSERT_TRUE(waitFor([&] { return source.output().contains("finished"); })) << source.output().toStdString();
-
-        auto* view = panel->findChild<ShelfView*>();
-        ASSERT_TRUE(view);
+        // The receipt has ended, one way or the other.
+        ASSERT_TRUE(waitFor([&] { return controller->receiving() == 0; }));
         if (each.kept) {
             ASSERT_TRUE(waitFor([&] { return controller->store().items().size() == before + 1; }))
                 << "the picture was not kept";
@@ -257,11 +255,9 @@ TEST_F(ShelfLive, APictureHandedOverAsChromiumDoesIsKeptAndOneWhoseSourceFailedI
             ASSERT_TRUE(kept.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
             EXPECT_TRUE(kept.readAll() == original.readAll()) << "what was kept is not the picture handed over";
             EXPECT_TRUE(source.output().contains("finished 1")) << source.output().toStdString();
-            EXPECT_FALSE(view->notice()) << "a file that came is said to have failed";
         } else {
             EXPECT_TRUE(source.output().contains("finished 0")) << source.output().toStdString();
-            EXPECT_TRUE(waitFor([&] { return view->notice() != nullptr; })) << "the shelf said nothing";
-            EXPECT_EQ(controller->state().notice().toStdString(), ShelfController::notHandedOver().toStdString());
+            ASSERT_TRUE(TestSupport::waitForXEvents());
             EXPECT_EQ(controller->store().items().size(), before) << "something was kept";
         }
         pointer.release();
