@@ -1,12 +1,12 @@
 #include "Platform/Files/FolderArrivals.h"
 
 #include "Platform/Files/Descriptor.h"
+#include "Platform/Files/InotifyEvents.h"
 #include "Platform/Files/OpenFolder.h"
 #include "Platform/Files/OpenWriters.h"
 
 #include <QFile>
 #include <QSocketNotifier>
-#include <QElapsedTimer>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -135,64 +135,46 @@ void FolderArrivals::drain()
 {
     if (m_descriptor < 0)
         return;
-    // A part of a frame's worth at a time: a program writing files as fast
-    // as it can keeps the kernel's queue full for as long as it writes, and
-    // each change is taken in here. A few hundred changes fit a read.
-    QElapsedTimer reading;
-    reading.start();
-    m_behind = false;
-    alignas(inotify_event) char buffer[4 * 1024];
-    for (;;) {
-        if (reading.nsecsElapsed() > kReadNanoseconds) {
-            m_behind = true;
-            m_readNext->start();
-            break;
-        }
-        const ssize_t length = ::read(m_descriptor, buffer, sizeof buffer);
-        if (length < 0 && errno == EINTR)
-            continue;
-        if (length <= 0)
-            break;
-        for (const char* at = buffer; at < buffer + length;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(at);
-            at += sizeof(inotify_event) + event->len;
-            // More happened than the kernel's queue holds: what it dropped is
-            // read from the folder itself.
-            if (event->mask & IN_Q_OVERFLOW) {
-                readAgain();
-                if (m_told.changed)
-                    m_told.changed();
-                continue;
-            }
-            // A folder inside that went: its watch is gone too.
-            if (event->mask & IN_IGNORED) {
-                const QString path = m_watches.take(event->wd);
-                if (m_watchOf.value(path, -1) == event->wd)
-                    m_watchOf.remove(path);
-                continue;
-            }
-            const QString name = event->len > 0 ? QFile::decodeName(event->name) : QString();
-            if (name.isEmpty())
-                continue;
-            // A write, a cut, or a time set alone: only more bytes, or more
-            // room taken, show that somebody wrote. A file made here starts
-            // empty; what one moved in holds was not written here.
-            const auto watched = m_watches.constFind(event->wd);
-            const QString path = FolderListing::joined(watched == m_watches.cend() ? QString() : *watched, name);
-            handle(event->wd, event->mask, event->cookie, name);
-            if (event->mask & (IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE)) {
-                m_sizes.remove(path);
-                if (event->mask & IN_MOVED_TO)
-                    grewSinceSeen(path);
-            }
-            if ((event->mask & IN_MODIFY) && !(event->mask & IN_ISDIR) && grewSinceSeen(path) && m_told.grew)
-                m_told.grew();
-            // Whoever only opens or reads a file changes nothing in the folder.
-            const bool read = (event->mask & ~(IN_OPEN | IN_CLOSE_NOWRITE | IN_ISDIR)) == 0;
-            if (m_told.changed && !read)
+    m_behind = InotifyEvents::readFor(m_descriptor, kReadNanoseconds, [this](const inotify_event& event) {
+        // More happened than the kernel's queue holds: what it dropped is
+        // read from the folder itself.
+        if (event.mask & IN_Q_OVERFLOW) {
+            readAgain();
+            if (m_told.changed)
                 m_told.changed();
+            return;
         }
-    }
+        // A folder inside that went: its watch is gone too.
+        if (event.mask & IN_IGNORED) {
+            const QString path = m_watches.take(event.wd);
+            if (m_watchOf.value(path, -1) == event.wd)
+                m_watchOf.remove(path);
+            return;
+        }
+        const QString name = event.len > 0 ? QFile::decodeName(event.name) : QString();
+        if (name.isEmpty())
+            return;
+        // A write, a cut, or a time set alone: only more bytes, or more
+        // room taken, show that somebody wrote. A file made here starts
+        // empty; what one moved in holds was not written here.
+        const auto watched = m_watches.constFind(event.wd);
+        const QString path = FolderListing::joined(watched == m_watches.cend() ? QString() : *watched, name);
+        handle(event.wd, event.mask, event.cookie, name);
+        if (event.mask & (IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE)) {
+            m_sizes.remove(path);
+            if (event.mask & IN_MOVED_TO)
+                grewSinceSeen(path);
+        }
+        if ((event.mask & IN_MODIFY) && !(event.mask & IN_ISDIR) && grewSinceSeen(path) && m_told.grew)
+            m_told.grew();
+        // Whoever only opens or reads a file changes nothing in the folder.
+        const bool read = (event.mask & ~(IN_OPEN | IN_CLOSE_NOWRITE | IN_ISDIR)) == 0;
+        if (m_told.changed && !read)
+            m_told.changed();
+    });
+    // The rest on the next turn, the event loop going on between.
+    if (m_behind)
+        m_readNext->start();
     readOn();
 }
 

@@ -1,11 +1,11 @@
 #include "Platform/Files/FolderSweeps.h"
 
 #include "Platform/Files/Descriptor.h"
+#include "Platform/Files/InotifyEvents.h"
 #include "Platform/Files/Leftover.h"
 #include "Platform/Files/OpenFolder.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
 #include <QSocketNotifier>
@@ -22,11 +22,7 @@ namespace {
 
 // Names coming in at a folder's top; what happens deeper goes with the
 // entry it lies in.
-constexpr uint32_t kEvents = IN_CREATE | IN_MOVED_TO | IN_ONLYDIR;
-
-// How long one turn of the event loop reads the kernel's news: a quarter of
-// a frame at 60 Hz.
-constexpr qint64 kReadNanoseconds = 4'000'000;
+constexpr uint32_t kSweptEvents = IN_CREATE | IN_MOVED_TO | IN_ONLYDIR;
 
 // Opens a folder by its parent's descriptor, never through a link put in its place.
 OpenFolder openSwept(const QString& folder)
@@ -137,7 +133,7 @@ void FolderSweeps::watch(const QString& folder, Swept& swept)
     const OpenFolder opened = openSwept(folder);
     if (!opened.isOpen())
         return;
-    swept.watch = ::inotify_add_watch(m_inotify, Descriptor::nameOf(opened.fd()).constData(), kEvents);
+    swept.watch = ::inotify_add_watch(m_inotify, Descriptor::nameOf(opened.fd()).constData(), kSweptEvents);
     if (swept.watch >= 0)
         m_watched.insert(swept.watch, folder);
 }
@@ -173,42 +169,28 @@ void FolderSweeps::drain()
 {
     if (m_inotify < 0)
         return;
-    QElapsedTimer reading;
-    reading.start();
     QList<QString> marked;
-    alignas(inotify_event) char buffer[16 * 1024];
-    for (;;) {
-        if (reading.nsecsElapsed() > kReadNanoseconds) {
-            // The rest on the next turn, the event loop going on between.
-            m_readOn->start();
-            break;
+    const bool more = InotifyEvents::readFor(m_inotify, InotifyEvents::turnNanoseconds, [&](const inotify_event& event) {
+        if (event.mask & IN_Q_OVERFLOW) {
+            // More came than the kernel could tell: every folder may hold some.
+            marked = m_folders.keys();
+            return;
         }
-        const ssize_t length = ::read(m_inotify, buffer, sizeof buffer);
-        if (length < 0 && errno == EINTR)
-            continue;
-        if (length <= 0)
-            break;
-        for (const char* at = buffer; at < buffer + length;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(at);
-            at += sizeof(inotify_event) + event->len;
-            if (event->mask & IN_Q_OVERFLOW) {
-                // More came than the kernel could tell: every folder may hold some.
-                marked = m_folders.keys();
-                continue;
-            }
-            const auto folder = m_watched.constFind(event->wd);
-            if (folder == m_watched.cend())
-                continue;
-            // A folder gone (another program removed it) is no longer watched.
-            if (event->mask & IN_IGNORED) {
-                m_folders[*folder].watch = -1;
-                m_watched.erase(folder);
-                continue;
-            }
-            if (!marked.contains(*folder))
-                marked.append(*folder);
+        const auto folder = m_watched.constFind(event.wd);
+        if (folder == m_watched.cend())
+            return;
+        // A folder gone (another program removed it) is no longer watched.
+        if (event.mask & IN_IGNORED) {
+            m_folders[*folder].watch = -1;
+            m_watched.erase(folder);
+            return;
         }
-    }
+        if (!marked.contains(*folder))
+            marked.append(*folder);
+    });
+    // The rest on the next turn, the event loop going on between.
+    if (more)
+        m_readOn->start();
     for (const QString& folder : std::as_const(marked)) {
         if (m_folders.contains(folder))
             toEmpty(folder, false);

@@ -20,7 +20,6 @@
 #include "CatchApp/Registry/Rack.h"
 #include "Platform/Files/OpenWriters.h"
 #include "Platform/Files/Paths.h"
-#include "Platform/Files/ProcessStat.h"
 #include "Platform/X11/X11Pasteboard.h"
 #include "Platform/X11/XcbAtoms.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
@@ -35,6 +34,7 @@
 #include "TestSupport/Live/HeadwayWatch.h"
 #include "TestSupport/Live/HeldProgram.h"
 #include "TestSupport/Live/OtherProgram.h"
+#include "TestSupport/Live/SourceLooked.h"
 #include "TestSupport/Live/SteppedScheduler.h"
 #include "TestSupport/Live/WindowManager.h"
 #include "TestSupport/Live/XTestInput.h"
@@ -634,27 +634,12 @@ TEST_F(DirectSaveLive, ASourceThatWorksALittleAndSavesNothingIsGivenUpAtTheLimit
         ASSERT_TRUE(waitFor([&] { return source.output().contains("asked "); })) << source.output().toStdString();
         // Asked by now at the latest.
         const double asked = clock->clock().seconds();
-        const auto workedAndLooked = [&] {
-            const auto ticks = [&] {
-                const auto stat = Platform::ProcessStat::of(AT_FDCWD, "/proc/" + QByteArray::number(source.pid()));
-                return stat ? stat->processorTicks : 0;
-            };
-            const quint64 worked = ticks();
-            ASSERT_TRUE(waitFor([&] { return ticks() > worked; }, 60000)) << "the source never worked";
-            const auto board = dragBoard.lock();
-            ASSERT_TRUE(board && board->receipts());
-            const quint64 looks = board->receipts()->looksEnded();
-            // The second look to end began after the first ended; the real
-            // clock goes on meanwhile, and may pass the limit.
-            ASSERT_TRUE(waitFor([&] {
-                return board->receipts()->looksEnded() >= looks + 2 ||
-                       catcher->model().phase() != NotchModel::Phase::working;
-            }, 60000)) << "the receipt never looked at the source";
-        };
-        ASSERT_NO_FATAL_FAILURE(workedAndLooked());
+        const auto board = dragBoard.lock();
+        ASSERT_TRUE(board && board->receipts());
+        ASSERT_NO_FATAL_FAILURE(TestSupport::waitUntilSourceLooked(source.pid(), *board->receipts()));
         clock->skip(asked + 25 - clock->clock().seconds());
         ASSERT_EQ(catcher->model().phase(), NotchModel::Phase::working) << "given up before the limit";
-        ASSERT_NO_FATAL_FAILURE(workedAndLooked());
+        ASSERT_NO_FATAL_FAILURE(TestSupport::waitUntilSourceLooked(source.pid(), *board->receipts()));
         clock->skip(asked + 31 - clock->clock().seconds());
         ASSERT_TRUE(waitFor([&] { return catcher->model().phase() == NotchModel::Phase::done; }))
             << "still waiting 31 s after the drop for a source that saved nothing";

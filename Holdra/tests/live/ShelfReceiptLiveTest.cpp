@@ -7,13 +7,13 @@
 #include "Holdra/tests/live/ShelfLiveFixture.h"
 
 #include "Platform/Files/OpenWriters.h"
-#include "Platform/Files/ProcessStat.h"
 #include "Platform/Pasteboard/PromiseReceiver.h"
 #include "Platform/X11/X11Pasteboard.h"
 #include "TestSupport/FileBytes.h"
 #include "TestSupport/Live/DecodingPastTheLimit.h"
 #include "TestSupport/Live/HeadwayWatch.h"
 #include "TestSupport/Live/HeldProgram.h"
+#include "TestSupport/Live/SourceLooked.h"
 #include "TestSupport/Live/SteppedScheduler.h"
 
 #include <fcntl.h>
@@ -74,26 +74,6 @@ protected:
                 found << path;
         }
         return found;
-    }
-
-    // Waits until the source has worked since the receipt last looked at
-    // it and the receipt has looked again, or the receipt is over (the
-    // real clock goes on meanwhile, and may pass the limit).
-    void workedAndLooked(qint64 pid)
-    {
-        const auto ticks = [pid] {
-            const auto stat = Platform::ProcessStat::of(AT_FDCWD, "/proc/" + QByteArray::number(pid));
-            return stat ? stat->processorTicks : 0;
-        };
-        const quint64 worked = ticks();
-        ASSERT_TRUE(waitFor([&] { return ticks() > worked; }, 60000)) << "the source never worked";
-        const auto board = dragBoard.lock();
-        ASSERT_TRUE(board && board->receipts());
-        const quint64 looks = board->receipts()->looksEnded();
-        // The second look to end began after the first ended.
-        ASSERT_TRUE(waitFor([&] { return board->receipts()->looksEnded() >= looks + 2 || board->receipts()->underWay() == 0; },
-                            60000))
-            << "the receipt never looked at the source";
     }
 
     // Drags the two members picked out of a .tar.xz in file-roller onto the
@@ -222,10 +202,10 @@ TEST_F(ShelfReceipt, ASourceThatWorksALittleAndSavesNothingIsGivenUpAtTheLimit)
         const auto board = dragBoard.lock();
         ASSERT_TRUE(board && board->receipts());
         ASSERT_EQ(board->receipts()->underWay(), 1);
-        ASSERT_NO_FATAL_FAILURE(workedAndLooked(source.pid()));
+        ASSERT_NO_FATAL_FAILURE(TestSupport::waitUntilSourceLooked(source.pid(), *board->receipts()));
         clock->skip(asked + 25 - clock->clock().seconds());
         ASSERT_EQ(board->receipts()->underWay(), 1) << "given up before the limit";
-        ASSERT_NO_FATAL_FAILURE(workedAndLooked(source.pid()));
+        ASSERT_NO_FATAL_FAILURE(TestSupport::waitUntilSourceLooked(source.pid(), *board->receipts()));
         clock->skip(asked + 31 - clock->clock().seconds());
         EXPECT_TRUE(waitFor([&] { return board->receipts()->underWay() == 0; }))
             << "still waiting 31 s after the drop for a source that saved nothing";

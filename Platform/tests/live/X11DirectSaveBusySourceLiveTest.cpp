@@ -5,21 +5,8 @@
 // it never answers or answers "S" and then writes nothing. The clock moves a
 // second at a time, each time once the source has worked since the
 // receipt's last look at it and the receipt has looked again.
-#include "Platform/Files/ProcessStat.h"
 #include "Platform/tests/live/DirectSaveLiveFixture.h"
-
-#include <fcntl.h>
-
-namespace {
-
-// The processor time the process has used so far, in clock ticks.
-quint64 ticksOf(qint64 pid)
-{
-    const auto stat = Platform::ProcessStat::of(AT_FDCWD, "/proc/" + QByteArray::number(pid));
-    return stat ? stat->processorTicks : 0;
-}
-
-} // namespace
+#include "TestSupport/Live/SourceLooked.h"
 
 TEST_F(DirectSaveLive, ASourceThatWorksALittleAndSavesNothingIsGivenUpAtTheLimit)
 {
@@ -44,8 +31,8 @@ TEST_F(DirectSaveLive, ASourceThatWorksALittleAndSavesNothingIsGivenUpAtTheLimit
         ASSERT_TRUE(exchange->sourceProcess()) << "the X server never told which process made the source's window";
         for (int second = 1; !over(); ++second) {
             ASSERT_LE(second, 40) << "still waiting 40 s after the ask, the source having saved nothing";
-            const quint64 worked = ticksOf(source.pid());
-            ASSERT_TRUE(waitFor([&] { return ticksOf(source.pid()) > worked; }, 60000)) << "the source never worked";
+            const quint64 worked = TestSupport::processorTicksOf(source.pid());
+            ASSERT_TRUE(waitFor([&] { return TestSupport::processorTicksOf(source.pid()) > worked; }, 60000)) << "the source never worked";
             manual.advance(1);
             ASSERT_TRUE(waitFor([&] { return over() || !exchange->isLooking(); }));
         }
