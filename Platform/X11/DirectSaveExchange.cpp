@@ -325,9 +325,9 @@ quint64 DirectSaveExchange::looksEnded() const { return m_folder ? m_folder->loo
 
 void DirectSaveExchange::madeHeadwayInFolder()
 {
-    // A file in the folder grew, or the program extracting into it (or the
-    // source itself) read or computed. What the source hands over is written
-    // there by us, and counted as it comes.
+    // A file in the folder grew, the program extracting into it read or
+    // computed, or the source read on in its archive. What the source hands
+    // over is written there by us, and counted as it comes.
     if (m_stage != Stage::fetchingData)
         heard();
 }

@@ -43,9 +43,13 @@ namespace Platform::X11 {
 // or from the source's last headway: bytes handed over, or written into the
 // folder (a file there grew), or read or computed by the program it runs to
 // extract them into the folder (an extractor decoding a member between two
-// it writes, however long), or by the source's own process (WindowProcess:
-// an archive manager that extracts inside itself, and answers only once
-// every member is out); nothing else in the folder moves it, and no
+// it writes, however long), or read on in a file it holds open by the
+// source's own process (WindowProcess: an archive manager that extracts
+// inside itself reads on in its archive, and answers only once every member
+// is out; whatever else that program does, waiting on timers, the X server
+// or the network, or computing, is no headway, so one that keeps the drop
+// waiting and saves nothing is given up at the limit); nothing else in the
+// folder moves it, and no
 // receipt lasts longer than PromiseReceiver::longestSeconds from the ask;
 // whoever asked hears of each headway. Waits on the event loop, never
 // blocking it; the reader is called once per file that came, or once with
@@ -86,7 +90,7 @@ public:
     struct Told {
         PromiseReceiver::Reader reader;
         // Each time the source hands over bytes, writes into the folder, or
-        // its extractor reads or computes.
+        // reads on in its archive, or its extractor reads or computes.
         PromiseReceiver::Headway headway;
         // The source said it saves the file once the drop has ended: the
         // drop may end now, though the file is still coming.
@@ -114,8 +118,8 @@ public:
     // Whether the receipt was given up and what the source still writes into
     // its folder is being removed.
     bool isSweeping() const { return m_sweeping; }
-    // The source's process, when the X server told it: its reading and
-    // computing are headway.
+    // The source's process, when the X server told it: its reading on in a
+    // file it holds open is headway.
     std::optional<qint64> sourceProcess() const { return m_sourceProcess; }
     // Bytes of the file the source has handed over so far.
     qint64 handedOver() const { return m_handedOver; }
@@ -155,7 +159,8 @@ private:
     void writeHandedOver();
     void saved();
     void heard();
-    // A file in the folder grew, or the program extracting into it read or computed.
+    // A file in the folder grew, the program extracting into it read or
+    // computed, or the source read on in its archive.
     void madeHeadwayInFolder();
     void armLimit(double seconds);
     void limitPassed();
