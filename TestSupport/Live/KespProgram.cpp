@@ -32,6 +32,9 @@ bool KespProgram::start()
     environment.insert(QStringLiteral("TMPDIR"), temporary());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    // The desktop's own clipboard, which other programs see, not the test
+    // run's in-memory stand-in.
+    environment.remove(QStringLiteral("KESP_CLIPBOARD"));
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     // taskset replaces itself with the program, which keeps its process id.
