@@ -36,13 +36,32 @@ Clipboard& Clipboard::system()
     return real;
 }
 
-void SystemClipboard::setText(const QString& text)
+bool SystemClipboard::put(const std::function<QMimeData*()>& make)
 {
+    bool ours = false;
     onMainThread([&] {
-        if (auto* board = clipboard())
-            board->setText(text);
+        auto* board = clipboard();
+        if (!board)
+            return;
+        QMimeData* mime = make();
+        board->setMimeData(mime);
+        // Qt hands back the data it was given only while the X server names
+        // its window the owner. Its ownsClipboard() goes by its own note of
+        // the take, and says yes when the server ignored it.
+        ours = board->mimeData() == mime;
     });
-    ++m_changes;
+    if (ours)
+        ++m_changes;
+    return ours;
+}
+
+bool SystemClipboard::setText(const QString& text)
+{
+    return put([&] {
+        auto* mime = new QMimeData;
+        mime->setText(text);
+        return mime;
+    });
 }
 
 QString SystemClipboard::text() const
@@ -55,13 +74,13 @@ QString SystemClipboard::text() const
     return result;
 }
 
-void SystemClipboard::setImage(const QImage& image)
+bool SystemClipboard::setImage(const QImage& image)
 {
-    onMainThread([&] {
-        if (auto* board = clipboard())
-            board->setImage(image);
+    return put([&] {
+        auto* mime = new QMimeData;
+        mime->setImageData(image);
+        return mime;
     });
-    ++m_changes;
 }
 
 QImage SystemClipboard::image() const
@@ -74,21 +93,17 @@ QImage SystemClipboard::image() const
     return result;
 }
 
-void SystemClipboard::setUrls(const QList<QUrl>& urls)
+bool SystemClipboard::setUrls(const QList<QUrl>& urls)
 {
-    onMainThread([&] {
-        auto* board = clipboard();
-        if (!board)
-            return;
+    return put([&] {
         auto* mime = new QMimeData;
         mime->setUrls(urls);
         QStringList paths;
         for (const QUrl& url : urls)
             paths << (url.isLocalFile() ? url.toLocalFile() : url.toString());
         mime->setText(paths.join(u'\n'));
-        board->setMimeData(mime);
+        return mime;
     });
-    ++m_changes;
 }
 
 QList<QUrl> SystemClipboard::urls() const
@@ -101,17 +116,13 @@ QList<QUrl> SystemClipboard::urls() const
     return result;
 }
 
-void SystemClipboard::setData(const QString& mimeType, const QByteArray& data)
+bool SystemClipboard::setData(const QString& mimeType, const QByteArray& data)
 {
-    onMainThread([&] {
-        auto* board = clipboard();
-        if (!board)
-            return;
+    return put([&] {
         auto* mime = new QMimeData;
         mime->setData(mimeType, data);
-        board->setMimeData(mime);
+        return mime;
     });
-    ++m_changes;
 }
 
 QByteArray SystemClipboard::data(const QString& mimeType) const
@@ -124,18 +135,14 @@ QByteArray SystemClipboard::data(const QString& mimeType) const
     return result;
 }
 
-void SystemClipboard::setAllData(const QMap<QString, QByteArray>& byType)
+bool SystemClipboard::setAllData(const QMap<QString, QByteArray>& byType)
 {
-    onMainThread([&] {
-        auto* board = clipboard();
-        if (!board)
-            return;
+    return put([&] {
         auto* mime = new QMimeData;
         for (auto it = byType.begin(); it != byType.end(); ++it)
             mime->setData(it.key(), it.value());
-        board->setMimeData(mime);
+        return mime;
     });
-    ++m_changes;
 }
 
 QStringList SystemClipboard::formats() const
