@@ -1,6 +1,7 @@
 #include "Platform/Clipboard/SystemClipboard.h"
 
 #include "Platform/Clipboard/MemoryClipboard.h"
+#include "Platform/X11/SelectionClock.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -36,10 +37,35 @@ Clipboard& Clipboard::system()
     return real;
 }
 
+SystemClipboard::SystemClipboard() = default;
+
+SystemClipboard::~SystemClipboard() = default;
+
+X11::SelectionClock* SystemClipboard::clock()
+{
+    if (!m_clockStarted) {
+        m_clockStarted = true;
+        m_clock = X11::SelectionClock::start();
+    }
+    return m_clock.get();
+}
+
 bool SystemClipboard::put(const std::function<QMimeData*()>& make)
 {
+    // Asked from a worker (a job), the put waits until Qt has caught up with
+    // the X server's present time: a program that took the clipboard while
+    // the job ran must not leave Qt taking it at a time before that.
+    auto* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        X11::SelectionClock* selectionClock = nullptr;
+        onMainThread([&] { selectionClock = clock(); });
+        if (selectionClock)
+            selectionClock->catchUp();
+    }
     bool ours = false;
     onMainThread([&] {
+        // Started by the first put, the clock keeps Qt's time fit from then on.
+        clock();
         auto* board = clipboard();
         if (!board)
             return;

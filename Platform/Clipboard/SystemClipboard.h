@@ -4,10 +4,15 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class QMimeData;
 
 namespace Platform {
+
+namespace X11 {
+class SelectionClock;
+}
 
 // The desktop's clipboard through QClipboard. QClipboard lives on the main
 // thread, so calls from elsewhere wait for the main thread to do them. A
@@ -15,6 +20,9 @@ namespace Platform {
 // the server whether its window owns the clipboard.
 class SystemClipboard : public Clipboard {
 public:
+    SystemClipboard();
+    ~SystemClipboard() override;
+
     [[nodiscard]] bool setText(const QString& text) override;
     QString text() const override;
     [[nodiscard]] bool setImage(const QImage& image) override;
@@ -30,8 +38,13 @@ public:
 private:
     // Puts what `make` makes on the clipboard; whether it is ours now.
     bool put(const std::function<QMimeData*()>& make);
+    // On the main thread: the clock Qt takes the clipboard by, kept fit for
+    // the server once the first put starts it; none off X11.
+    X11::SelectionClock* clock();
 
     std::atomic<int> m_changes{0};
+    std::unique_ptr<X11::SelectionClock> m_clock;
+    bool m_clockStarted = false;
 };
 
 } // namespace Platform

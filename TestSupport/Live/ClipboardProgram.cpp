@@ -41,6 +41,8 @@ xcb_atom_t pasted = XCB_ATOM_NONE;
 QByteArray held;                      // the text this program copied last
 xcb_timestamp_t heldSince = XCB_CURRENT_TIME;
 bool owns = false;
+// The time of this program's latest paste.
+xcb_timestamp_t lastPaste = XCB_CURRENT_TIME;
 
 // Set by the events handled: the time of the latest stamp, and the answer to
 // the latest paste (none: the owner refused).
@@ -139,7 +141,12 @@ xcb_timestamp_t serverTime()
 void copy(const QByteArray& text)
 {
     held = text;
-    heldSince = serverTime();
+    // A copy comes after any paste before it, as a person's Ctrl+C does,
+    // never in the same millisecond: a program that read the paste's time
+    // has not read of the copy.
+    do
+        heldSince = serverTime();
+    while (lastPaste != XCB_CURRENT_TIME && int32_t(heldSince - lastPaste) <= 0);
     xcb_set_selection_owner(c, window, clipboard, heldSince);
     xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboard), nullptr);
     owns = reply && reply->owner == window;
@@ -151,7 +158,8 @@ void paste(xcb_timestamp_t ahead)
 {
     answered = false;
     xcb_delete_property(c, window, pasted);
-    xcb_convert_selection(c, window, clipboard, utf8, pasted, serverTime() + ahead);
+    lastPaste = serverTime();
+    xcb_convert_selection(c, window, clipboard, utf8, pasted, lastPaste + ahead);
     handleUntil([] { return answered; });
     if (!answerHasText) {
         say("pasted none");
