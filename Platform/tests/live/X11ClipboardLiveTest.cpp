@@ -88,6 +88,9 @@ protected:
 TEST_F(ClipboardLive, APutIsOursAndCountedAndAnotherProgramPastesIt)
 {
     ASSERT_TRUE(other.copy(QStringLiteral("Theirs")));
+    // This program has read of the take, as it has by the time a person
+    // asks it to copy.
+    ASSERT_TRUE(TestSupport::waitForXEvents());
     const int before = board.changeCount();
     EXPECT_TRUE(board.setText(QStringLiteral("Ours")));
     EXPECT_EQ(board.changeCount(), before + 1);
@@ -110,6 +113,7 @@ TEST_F(ClipboardLive, APutAfterAProgramAskedForOursAtATimeAheadOfTheServersIsOur
     constexpr int aheadMs = 600000;
     EXPECT_EQ(pasted(aheadMs), "Set up");
     ASSERT_TRUE(other.copy(QStringLiteral("Theirs")));
+    ASSERT_TRUE(TestSupport::waitForXEvents());
     EXPECT_TRUE(board.setText(QStringLiteral("Ours")));
     EXPECT_EQ(pasted(), "Ours");
     EXPECT_TRUE(putFromAWorker(QStringLiteral("Ours again")));
