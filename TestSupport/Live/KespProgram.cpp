@@ -1,5 +1,7 @@
 #include "TestSupport/Live/KespProgram.h"
 
+#include "TestSupport/Live/Desktop.h"
+
 #include <QDir>
 #include <QProcessEnvironment>
 
@@ -43,6 +45,13 @@ bool KespProgram::start()
     else
         m_process.start(QStringLiteral("taskset"), {QStringLiteral("-c"), m_cores, m_program});
     return m_process.waitForStarted();
+}
+
+bool KespProgram::waitUntilWelcomed()
+{
+    Desktop desk;
+    return desk.isUsable() &&
+           desk.waitFor([&] { return desk.titles().join(u'\n').contains(QStringLiteral("Welcome to")); });
 }
 
 void KespProgram::stop()

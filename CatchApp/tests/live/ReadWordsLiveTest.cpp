@@ -10,20 +10,17 @@
 // hands. The clipboard is judged from outside, as another program sees it:
 // who owns it, and what a paste gives. Each step waits for the state the
 // next one needs, never for a time.
-#include "Catch/Panel/NotchLayout.h"
 #include "TestSupport/Live/ClipboardUser.h"
-#include "TestSupport/Live/Desktop.h"
 #include "TestSupport/Live/EventWait.h"
 #include "TestSupport/Live/KespProgram.h"
+#include "TestSupport/Live/NotchDrag.h"
 #include "TestSupport/Live/NotchTiles.h"
 #include "TestSupport/Live/OtherProgram.h"
 #include "TestSupport/Live/SentencePicture.h"
 #include "TestSupport/Live/WindowManager.h"
 #include "TestSupport/Live/XTestInput.h"
 
-#include <QGuiApplication>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -50,10 +47,7 @@ protected:
         ASSERT_TRUE(other.copy(QStringLiteral("Copied elsewhere before the start")));
         program = std::make_unique<TestSupport::KespProgram>(QStringLiteral(KESP_PROGRAM), home.path());
         ASSERT_TRUE(program->start()) << "kesp did not start";
-        // A fresh start greets the new user once it watches the desktop's drags.
-        TestSupport::Desktop desk;
-        ASSERT_TRUE(desk.isUsable());
-        ASSERT_TRUE(desk.waitFor([&] { return desk.titles().join(u'\n').contains(QStringLiteral("Welcome to")); }))
+        ASSERT_TRUE(program->waitUntilWelcomed())
             << "kesp never showed its welcome window: " << program->output().toStdString();
     }
 
@@ -79,36 +73,11 @@ protected:
                                           {QStringLiteral("uri"), QStringLiteral("paced")}))
             return QStringLiteral("the source did not start");
         auto stopSource = qScopeGuard([&] { source.stop(); });
-        const auto handled = [&] { return source.waitUntilHandled(); };
-        // A drag that goes wrong still lets go of the button, once.
-        auto letGo = qScopeGuard([&] { pointer.release(); });
-
-        pointer.moveTo({200, 200});
-        pointer.press();
-        if (!pointer.glide({200, 200}, {240, 60}, 10, handled))
-            return QStringLiteral("the source never handled a step of the drag");
-        const QPoint notch(QGuiApplication::primaryScreen()->geometry().center().x(), 12);
-        if (!pointer.glide({240, 60}, notch, 16, handled))
-            return QStringLiteral("the source never handled a step towards the notch");
-        const auto open = [&] {
-            return program->panelShown() &&
-                   program->inputRegion().boundingRect().height() >= Catch::NotchLayout::open.height() &&
-                   program->reaches(*tileInPanel);
-        };
-        if (!waitFor(open))
-            return QStringLiteral("the island never opened");
-        const QPoint tile = program->panelFrame().topLeft() + *tileInPanel;
-        if (!pointer.glide(notch, tile, 8, handled))
-            return QStringLiteral("the source never handled a step towards the tile");
-        if (!waitFor([&] { return source.dropTaken(); }))
-            return QStringLiteral("the open island never took the drop over the tile");
-        letGo.dismiss();
-        pointer.release();
-        // The island shows the job's outcome (the done face, far smaller
-        // than the open island) once the job has ended.
-        if (!waitFor([&] {
-                return program->inputRegion().boundingRect().height() < Catch::NotchLayout::open.height() / 2;
-            }))
+        if (const QString failure = TestSupport::dropOnNotchTile(*program, source, pointer, *tileInPanel);
+            !failure.isEmpty())
+            return failure;
+        // The island shows the job's outcome once the job has ended.
+        if (!waitFor([&] { return TestSupport::islandSettled(*program); }))
             return QStringLiteral("the island never showed the outcome of the read");
         return {};
     }
