@@ -143,7 +143,12 @@ void InkwenTool::perform(const QString& actionId)
         buffer.open(QIODevice::WriteOnly);
         if (!outcome.picture.save(&buffer, "PNG"))
             return;
-        Platform::Clipboard::system().setAllData({{QStringLiteral("image/png"), png}});
+        // Another program may keep the clipboard: then what is there is not the capture.
+        if (!Platform::Clipboard::system().setAllData({{QStringLiteral("image/png"), png}})) {
+            if (self && self->m_editor)
+                self->m_editor->flash(QStringLiteral("Couldn't put the capture on the clipboard."));
+            return;
+        }
         if (self && self->m_controller)
             self->m_controller->openCapturedPicture();
     });

@@ -201,7 +201,10 @@ FileJobResult copyPaths(const QList<QUrl>& files, const ChipJobs::Context& conte
         paths << JobItems::pathOf(file);
     if (!context.clipboard)
         throw FileJobError(kCantDoThat);
-    context.clipboard->setText(paths.join(u'\n'));
+    // "Copied" only once the clipboard holds them: another program may keep it.
+    if (!context.clipboard->setText(paths.join(u'\n')))
+        throw FileJobError(files.size() == 1 ? QStringLiteral("I couldn't put the path on the clipboard.")
+                                             : QStringLiteral("I couldn't put the paths on the clipboard."));
     if (files.size() == 1)
         return FileJobResult(QStringLiteral("Path copied"), withHomeAsTilde(paths.first()), {});
     return FileJobResult(QString::number(files.size()) + QStringLiteral(" paths copied"),

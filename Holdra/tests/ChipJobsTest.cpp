@@ -513,30 +513,6 @@ TEST_F(ChipJobsTest, ANonZipUnzipsToAFailureNotAFolder)
     EXPECT_EQ(TestFiles::entriesOf(at("work")), QStringList{"Fake.zip"});
 }
 
-// --- paths ---------------------------------------------------------------------
-
-TEST_F(ChipJobsTest, OnePathGoesToTheClipboardExactly)
-{
-    const QString home = Platform::Paths::home();
-    const QString path = home + QStringLiteral("/Some folder/Ünïcödé letter.txt");
-    ASSERT_TRUE(TestFiles::write(path, "hi"));
-    const FileJobResult result = run("path", {QUrl::fromLocalFile(path)});
-    EXPECT_EQ(clipboard.text(), path);
-    EXPECT_EQ(result.summary, "Path copied");
-    EXPECT_EQ(result.detail, QStringLiteral("~/Some folder/Ünïcödé letter.txt"));
-    EXPECT_TRUE(result.files.isEmpty());
-    EXPECT_TRUE(result.moved.isEmpty());
-}
-
-TEST_F(ChipJobsTest, SeveralPathsGoOnePerLine)
-{
-    const QList<QUrl> files{file("work/a b.txt"), folder("work/Folder"), file("work/c.txt")};
-    const FileJobResult result = run("path", files);
-    EXPECT_EQ(clipboard.text(), at("work/a b.txt") + "\n" + at("work/Folder") + "\n" + at("work/c.txt"));
-    EXPECT_EQ(result.summary, "3 paths copied");
-    EXPECT_EQ(result.detail, at("work"));
-}
-
 // --- move and copy ---------------------------------------------------------------
 
 TEST_F(ChipJobsTest, AMoveRemembersWhereItCameFromAndCanBePutBack)

@@ -171,8 +171,7 @@ bool Editor::finishCopy(const std::optional<QMap<QString, QByteArray>>& item, co
         flash(QStringLiteral("Couldn't copy the picture."));
         return false;
     }
-    clipboard.setAllData(*item);
-    if (!clipboard.formats().contains(QStringLiteral("image/png"))) {
+    if (!clipboard.setAllData(*item)) {
         flash(QStringLiteral("Couldn't copy the picture."));
         return false;
     }

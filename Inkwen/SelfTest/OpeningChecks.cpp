@@ -138,23 +138,23 @@ void openingChecks(CheckRecorder& recorder, const QString& folder)
     // The group's own clipboard: the user's is never touched.
     Platform::MemoryClipboard clipboard;
     const QString noPicture = QStringLiteral("There's no picture on the clipboard.");
-    clipboard.setText(QStringLiteral("just words"));
+    const bool putWords = clipboard.setText(QStringLiteral("just words"));
     Editor e2(std::make_shared<InkwenSettings>(std::make_shared<MemoryStore>()));
     const bool pastedWords = e2.open(LoadedPicture::fromClipboard(clipboard), noPicture);
     recorder.check(QStringLiteral("open: pasting when there is no picture to paste says so"),
-                   !pastedWords && !e2.document() && e2.notice() == noPicture);
+                   putWords && !pastedWords && !e2.document() && e2.notice() == noPicture);
     if (const auto png144 = Exporter::data(*t, ExportFormat::png, 2)) {
-        clipboard.setAllData({{QStringLiteral("image/png"), *png144}});
+        const bool put = clipboard.setAllData({{QStringLiteral("image/png"), *png144}});
         const bool pasted = e2.open(LoadedPicture::fromClipboard(clipboard), noPicture);
         recorder.check(QStringLiteral("open: a copied picture pastes at full size, 2× if it was"),
-                       pasted && e2.document() && e2.document()->sheet().picture.pixelSize() == QSize(320, 200) &&
+                       put && pasted && e2.document() && e2.document()->sheet().picture.pixelSize() == QSize(320, 200) &&
                            e2.document()->sheet().picture.unit == 2 && !e2.source().name &&
                            e2.status() == QStringLiteral("Pasted picture · no marks yet"));
     }
-    clipboard.setUrls({capture});
+    const bool putFile = clipboard.setUrls({capture});
     const auto fromFile = LoadedPicture::fromClipboard(clipboard);
     recorder.check(QStringLiteral("open: a picture file copied in the file manager pastes as that file"),
-                   fromFile && fromFile->source.name == QStringLiteral("Capture one"));
+                   putFile && fromFile && fromFile->source.name == QStringLiteral("Capture one"));
 
     int asked = 0;
     e2.setConfirmReplace([&] {

@@ -14,6 +14,7 @@
 #include "Platform/Capture/MemoryScreenCapture.h"
 #include "Platform/Clipboard/MemoryClipboard.h"
 #include "Platform/Symbols/SymbolTable.h"
+#include "TestSupport/RefusingClipboard.h"
 #include "TestSupport/TestPictures.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Host/ToolHost.h"
@@ -651,21 +652,11 @@ TEST(EditorSymbols, EverySymbolTheEditorDrawsExists)
     EXPECT_TRUE(missing.isEmpty()) << missing.join(u", ").toStdString();
 }
 
-namespace {
-
-// A clipboard that takes nothing: every write is lost.
-class RefusingClipboard : public Platform::MemoryClipboard {
-public:
-    void setAllData(const QMap<QString, QByteArray>&) override {}
-};
-
-} // namespace
-
 TEST_F(EditorWindow, AFailedClipboardWriteNeverCountsAsSaved)
 {
     openPicture(60, 40);
     draw(EditorTool::rectangle, {{10, 10}, {50, 30}});
-    RefusingClipboard refusing;
+    TestSupport::RefusingClipboard refusing;
     EXPECT_FALSE(editor->copyNow(refusing));
     EXPECT_EQ(editor->notice(), u"Couldn't copy the picture.");
     EXPECT_TRUE(editor->hasUnsavedChanges());

@@ -33,8 +33,7 @@ bool Exporter::copy(const QImage& picture, Platform::Clipboard& clipboard, doubl
     const auto item = pasteboardItem(picture, unit);
     if (!item)
         return false;
-    clipboard.setAllData(*item);
-    return clipboard.formats().contains(QStringLiteral("image/png"));
+    return clipboard.setAllData(*item);
 }
 
 std::optional<QUrl> Exporter::dragFile(const QImage& picture, const QString& name, double unit,

@@ -281,12 +281,9 @@ void AppModel::copy()
         scheduler->post([this, alive, item, size] {
             if (!*alive)
                 return;
-            if (item) {
-                m_clipboard->setAllData(*item);
-                if (m_clipboard->formats().contains(QStringLiteral("image/png"))) {
-                    showNotice(QStringLiteral("Copied %1 × %2 px image").arg(size.width()).arg(size.height()));
-                    return;
-                }
+            if (item && m_clipboard->setAllData(*item)) {
+                showNotice(QStringLiteral("Copied %1 × %2 px image").arg(size.width()).arg(size.height()));
+                return;
             }
             showNotice(QStringLiteral("Couldn't copy the image."));
         });

@@ -159,12 +159,13 @@ void FileChecks::clipboardAndDrag(CheckLog& log, const Shot& hiDpi, const QStrin
     log.check(QStringLiteral("Paste reads that image back at full size"),
               pasted && QSizeF(pasted->image.size()) == r->layout.canvas && pasted->unit == 2,
               [&] { return pasted ? N::sizeF(pasted->image.size()) : QStringLiteral("nothing was pasted"); });
-    board.setUrls({QUrl::fromLocalFile(folder + QStringLiteral("/capture.png"))});
+    const bool putFile = board.setUrls({QUrl::fromLocalFile(folder + QStringLiteral("/capture.png"))});
     const auto fromFile = Shot::fromClipboard(board);
     log.check(QStringLiteral("Paste also takes an image file copied in the file manager"),
-              fromFile && fromFile->image.size() == QSize(800, 500));
-    board.setText(QStringLiteral("just words"));
-    log.check(QStringLiteral("Paste with no image on the pasteboard is refused"), !Shot::fromClipboard(board).has_value());
+              putFile && fromFile && fromFile->image.size() == QSize(800, 500));
+    const bool putWords = board.setText(QStringLiteral("just words"));
+    log.check(QStringLiteral("Paste with no image on the pasteboard is refused"),
+              putWords && !Shot::fromClipboard(board).has_value());
 
     // Into the run's folder: the program's drag folder is left to the framer.
     const auto file = Exporter::dragFile(r->image, QStringLiteral("test framed"), 2, folder + QStringLiteral("/drags"));

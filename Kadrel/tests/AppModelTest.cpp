@@ -5,6 +5,7 @@
 #include "TestSupport/LargeHeif.h"
 #include "Kadrel/tests/TestShots.h"
 #include "Platform/Clipboard/MemoryClipboard.h"
+#include "TestSupport/RefusingClipboard.h"
 #include "Platform/Image/BmpFile.h"
 #include "Platform/Image/ImageLoad.h"
 #include "Platform/tests/BmpPictures.h"
@@ -37,12 +38,12 @@ protected:
     std::shared_ptr<HeldQueue> exports = std::make_shared<HeldQueue>();
     std::shared_ptr<HeldQueue> loads = std::make_shared<HeldQueue>();
 
-    std::unique_ptr<AppModel> make(bool persists)
+    std::unique_ptr<AppModel> make(bool persists, Platform::Clipboard* board = nullptr)
     {
         AppModel::Services services;
         services.defaults = defaults;
         services.scheduler = &scheduler;
-        services.clipboard = &clipboard;
+        services.clipboard = board ? board : &clipboard;
         services.panels = panels;
         services.renderQueue = renders;
         services.exportQueue = exports;
@@ -293,7 +294,7 @@ TEST_F(AppModelTest, UnreadableFilesAndAnEmptyClipboardAreNotices)
     EXPECT_FALSE(model->shot().has_value());
     model->paste();
     EXPECT_EQ(model->notice(), u"There's no image on the clipboard.");
-    clipboard.setAllData({{QStringLiteral("image/png"), encoded(filled(20, 10, Qt::blue), "png")}});
+    ASSERT_TRUE(clipboard.setAllData({{QStringLiteral("image/png"), encoded(filled(20, 10, Qt::blue), "png")}}));
     model->paste();
     ASSERT_TRUE(model->shot().has_value());
     EXPECT_EQ(model->shot()->image.size(), QSize(20, 10));
@@ -383,6 +384,18 @@ TEST_F(AppModelTest, CopyPutsTheFullSizePictureOnTheClipboard)
     EXPECT_EQ(model->notice(), u"Copied 2714 × 1914 px image");
     EXPECT_TRUE(clipboard.formats().contains(QStringLiteral("image/png")));
     EXPECT_TRUE(clipboard.formats().contains(QStringLiteral("image/tiff")));
+}
+
+// Another program keeps the clipboard: the picture is not called copied.
+TEST_F(AppModelTest, ACopyTheClipboardWillNotTakeSaysItCouldNot)
+{
+    TestSupport::RefusingClipboard kept;
+    auto model = make(false, &kept);
+    model->loadNow(Shot::fromImage(filled(240, 160, Qt::white), std::nullopt, 2));
+    model->copy();
+    settle(*exports);
+    EXPECT_EQ(model->notice(), u"Couldn't copy the image.");
+    EXPECT_FALSE(kept.formats().contains(QStringLiteral("image/png")));
 }
 
 TEST_F(AppModelTest, WorkFinishingAfterTheModelIsGoneIsDropped)

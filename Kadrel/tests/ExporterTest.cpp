@@ -2,6 +2,7 @@
 #include "Kadrel/tests/TestFiles.h"
 #include "Kadrel/tests/TestShots.h"
 #include "Platform/Clipboard/MemoryClipboard.h"
+#include "TestSupport/RefusingClipboard.h"
 #include "Platform/Image/ImageBridge.h"
 
 #include <QDir>
@@ -83,11 +84,16 @@ TEST(ExporterTest, ClipboardGetsPngAndTiffOrStaysUntouched)
     EXPECT_TRUE(clipboard.data(QStringLiteral("image/png")).startsWith("\x89PNG"));
     EXPECT_EQ(tiffCompression(clipboard.data(QStringLiteral("image/tiff"))), 5);
 
-    clipboard.setText(QStringLiteral("kept"));
+    ASSERT_TRUE(clipboard.setText(QStringLiteral("kept")));
     const int changes = clipboard.changeCount();
     EXPECT_FALSE(Exporter::copy(QImage(), clipboard, 2));
     EXPECT_EQ(clipboard.text(), u"kept");
     EXPECT_EQ(clipboard.changeCount(), changes);
+
+    // Another program keeps the clipboard: the copy says it did not copy.
+    TestSupport::RefusingClipboard kept(QStringLiteral("kept elsewhere"));
+    EXPECT_FALSE(Exporter::copy(framed(), kept, 2));
+    EXPECT_EQ(kept.text(), u"kept elsewhere");
 }
 
 TEST(ExporterTest, DragFilesGetAFolderEachAndClearingIsHarmless)

@@ -58,7 +58,9 @@ ToolKit::FileJobResult WordsJob::copyWords(const QUrl& file, Platform::Clipboard
     }
     if (text.isEmpty())
         throw ToolKit::FileJobError(QStringLiteral("I couldn't find any words in it."));
-    clipboard.setText(text);
+    // "Copied" only once the clipboard holds them: another program may keep it.
+    if (!clipboard.setText(text))
+        throw ToolKit::FileJobError(QStringLiteral("I found the words, but couldn't put them on the clipboard."));
     return ToolKit::FileJobResult(QLocale().toString(wordCount(text)) + QStringLiteral(" words copied"),
                                   fromScan ? QStringLiteral("Read from the scan, ready to paste")
                                            : QStringLiteral("Ready to paste anywhere"),

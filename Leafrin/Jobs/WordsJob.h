@@ -12,7 +12,8 @@ namespace Leafrin {
 
 // "Copy the words": the PDF's text put on the clipboard it is given. A
 // document with almost no text layer (a scan) is read by text recognition
-// instead. The system clipboard takes the words on the main thread.
+// instead. The system clipboard takes the words on the main thread; when it
+// will not take them (another program keeps it), the job fails.
 struct WordsJob {
     static constexpr int maxTextPages = 60;
     static constexpr int maxScanPages = 20;

@@ -183,11 +183,11 @@ void runChecks(ChipRun& run)
         const QUrl scan = at("Scan.pdf");
         if (const auto failed = write(*scanPage, scan))
             throw ChipStop{failed->description()};
-        run.pasteboard.setText(QString());
+        const bool emptied = run.pasteboard.setText(QString());
         const auto read = runJob(run, QStringLiteral("words"), {scan});
         const QString text = run.pasteboard.text();
         run.check(QStringLiteral("a scan's words are read from its picture"),
-                  text.contains(QStringLiteral("Invoice")) && read.detail.contains(QStringLiteral("scan")), text);
+                  emptied && text.contains(QStringLiteral("Invoice")) && read.detail.contains(QStringLiteral("scan")), text);
     }
 
     const QUrl big = at("Big scan.pdf");

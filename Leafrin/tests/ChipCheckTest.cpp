@@ -43,7 +43,7 @@ TEST(ChipCheck, AFolderThatCannotBeMadeEndsTheRunAndLeavesTheClipboardAlone)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     Platform::Clipboard& clipboard = Platform::Clipboard::system();
-    clipboard.setText(QStringLiteral("the user's"));
+    ASSERT_TRUE(clipboard.setText(QStringLiteral("the user's")));
     const int changes = clipboard.changeCount();
 
     // With room to finish, and with none: either way one failure line, never a hang.
@@ -68,7 +68,7 @@ TEST(ChipCheck, ARunPastItsLimitIsCancelledAndWaitedForBeforeItAnswers)
     ASSERT_TRUE(own.isValid());
     const QString folder = QDir(own.path()).filePath(QStringLiteral("run"));
     Platform::Clipboard& clipboard = Platform::Clipboard::system();
-    clipboard.setText(QStringLiteral("the user's"));
+    ASSERT_TRUE(clipboard.setText(QStringLiteral("the user's")));
     const int changes = clipboard.changeCount();
 
     // Far less time than the jobs need: the run stops at its next step.

@@ -1,8 +1,11 @@
 #include "Leafrin/LeafrinTool.h"
 
+#include "Leafrin/Jobs/WordsJob.h"
 #include "Leafrin/SelfTest/ChipCheck.h"
 #include "Platform/Clipboard/Clipboard.h"
+#include "TestSupport/RefusingClipboard.h"
 #include "ToolKit/Contract/ToolType.h"
+#include "ToolKit/Jobs/FileJobError.h"
 
 #include "Leafrin/Model/AppModel.h"
 #include "Leafrin/Snapshot/PreviewView.h"
@@ -120,7 +123,7 @@ TEST(LeafrinToolTest, LifecycleIsHarmlessInEveryOrder)
 TEST(LeafrinToolTest, SelfTestPassesAndLeavesTheClipboardAlone)
 {
     Platform::Clipboard& clipboard = Platform::Clipboard::system();
-    clipboard.setText(QStringLiteral("keep me"));
+    ASSERT_TRUE(clipboard.setText(QStringLiteral("keep me")));
     const int changes = clipboard.changeCount();
     ::testing::internal::CaptureStdout();
     const bool passed = LeafrinTool::selfTest();
@@ -140,9 +143,25 @@ TEST(LeafrinToolTest, TheNotchsWordsGoToTheProgramsClipboard)
     const QUrl letter = QUrl::fromLocalFile(own.filePath(QStringLiteral("Letter.pdf")));
     ASSERT_TRUE(Leafrin::ChipCheck::writeTextPDF(letter, {QStringLiteral("Words for the clipboard")}));
     Platform::Clipboard& clipboard = Platform::Clipboard::system();
-    clipboard.setText(QString());
+    ASSERT_TRUE(clipboard.setText(QString()));
     LeafrinTool::runFileJob(QStringLiteral("words"), {letter});
     EXPECT_EQ(clipboard.text(), QStringLiteral("Words for the clipboard"));
+}
+
+// Another program keeps the clipboard: the words are not called copied.
+TEST(LeafrinToolTest, WordsTheClipboardWillNotTakeFailTheJobInWords)
+{
+    QTemporaryDir own;
+    const QUrl letter = QUrl::fromLocalFile(own.filePath(QStringLiteral("Letter.pdf")));
+    ASSERT_TRUE(Leafrin::ChipCheck::writeTextPDF(letter, {QStringLiteral("Words for the clipboard")}));
+    TestSupport::RefusingClipboard kept(QStringLiteral("Copied elsewhere"));
+    try {
+        const ToolKit::FileJobResult result = Leafrin::WordsJob::copyWords(letter, kept);
+        ADD_FAILURE() << "the job said: " << result.summary.toStdString();
+    } catch (const ToolKit::FileJobError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("I found the words, but couldn't put them on the clipboard."));
+    }
+    EXPECT_EQ(kept.text(), QStringLiteral("Copied elsewhere"));
 }
 
 TEST(LeafrinToolTest, SnapshotWritesThePicturesOfTheWorkbench)

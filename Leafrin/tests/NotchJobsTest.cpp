@@ -216,7 +216,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(qEnvironmentVariable("KESP_CLIPBOARD"), QStringLiteral("memory"));
-        board.setText(QString());
+        ASSERT_TRUE(board.setText(QString()));
     }
 
     // Runs the job and expects it to fail with exactly this message.

@@ -629,16 +629,29 @@ void AppDelegate::deliver(const QString& text, int lineCount, const QList<Detect
     if (m_stopped)
         return;
     const GrabOutcome outcome(text, lineCount, codes);
+    Platform::Clipboard& clipboard = m_services.clipboard;
+    // "Copied" only once the clipboard holds it: another program may keep
+    // it, and then nothing was copied to keep in the history either.
+    if (outcome.copied && !clipboard.setText(*outcome.copied)) {
+        failed(outcome.notCopiedNote, near);
+        return;
+    }
     for (const Grab& grab : outcome.history)
         m_services.history.add(grab);
-    Platform::Clipboard& clipboard = m_services.clipboard;
-    if (outcome.copied)
-        clipboard.setText(*outcome.copied);
     HUDMessage message{outcome.symbol, outcome.note, std::nullopt, {}};
     if (outcome.offer) {
         message.actionTitle = QStringLiteral("Copy ") + outcome.offer->kind + QStringLiteral(" instead");
         const QString payload = outcome.offer->payload;
-        message.action = [&clipboard, payload] { clipboard.setText(payload); };
+        const QString refused = QStringLiteral("Couldn't copy the ") + outcome.offer->kind;
+        std::weak_ptr<bool> alive = m_alive;
+        message.action = [this, alive, &clipboard, payload, refused, near] {
+            // Said once the note the button was on has begun to go.
+            if (!clipboard.setText(payload) && alive.lock())
+                m_services.scheduler.post([this, alive, refused, near] {
+                    if (alive.lock())
+                        failed(refused, near);
+                });
+        };
     }
     show(message, outcome.copied ? SoundBox::copied() : SoundBox::nothing(), near);
 }
@@ -654,7 +667,11 @@ void AppDelegate::show(const HUDMessage& message, const QList<SoundBox::Note>& n
 
 void AppDelegate::copyAgain(const Grab& grab)
 {
-    m_services.clipboard.setText(grab.text);
+    // Marked "Copied" only once the clipboard holds it.
+    if (!m_services.clipboard.setText(grab.text)) {
+        failed(QStringLiteral("Couldn't copy that"), anchorRect());
+        return;
+    }
     m_model.setJustCopied(grab.id);
     const QUuid id = grab.id;
     std::weak_ptr<bool> alive = m_alive;

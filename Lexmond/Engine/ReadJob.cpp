@@ -64,8 +64,15 @@ ToolKit::FileJobResult ReadJob::run(const QList<QUrl>& files, Platform::Clipboar
     if (text.isEmpty())
         throw ToolKit::FileJobError(QStringLiteral("I couldn't find any words in that."));
 
-    clipboard.setText(text);
+    // "Copied" only once the clipboard holds them: another program may keep it.
+    if (!clipboard.setText(text))
+        throw ToolKit::FileJobError(notCopiedMessage());
     return ToolKit::FileJobResult(summary(text), QStringLiteral("Copied. Read on this computer"), {});
+}
+
+QString ReadJob::notCopiedMessage()
+{
+    return QStringLiteral("I read the words, but couldn't put them on the clipboard.");
 }
 
 QString ReadJob::summary(const QString& text)

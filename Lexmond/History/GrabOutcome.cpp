@@ -10,6 +10,7 @@ GrabOutcome::GrabOutcome(const QString& text, int lineCount, const QList<Detecte
     if (!text.isEmpty()) {
         copied = text;
         note = lineCount == 1 ? QStringLiteral("Copied 1 line") : QStringLiteral("Copied %1 lines").arg(lineCount);
+        notCopiedNote = QStringLiteral("Couldn't copy the words");
         symbol = QStringLiteral("checkmark.circle.fill");
         if (!codes.isEmpty())
             offer = codes.first();
@@ -17,6 +18,7 @@ GrabOutcome::GrabOutcome(const QString& text, int lineCount, const QList<Detecte
     } else if (!codes.isEmpty()) {
         copied = codes.first().payload;
         note = QStringLiteral("Copied ") + codes.first().kind;
+        notCopiedNote = QStringLiteral("Couldn't copy the ") + codes.first().kind;
         symbol = QStringLiteral("qrcode");
     } else {
         note = QStringLiteral("No text found");

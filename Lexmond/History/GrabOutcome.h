@@ -13,6 +13,7 @@ namespace Lexmond {
 struct GrabOutcome {
     std::optional<QString> copied;       // what goes on the clipboard
     QString note;                        // the heads-up message
+    QString notCopiedNote;               // the message instead when the clipboard will not take it
     QString symbol;                      // the symbol shown with it
     std::optional<DetectedCode> offer;   // a code the user may copy instead
     QList<Grab> history;                 // the grabs to record, in order

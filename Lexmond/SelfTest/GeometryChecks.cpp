@@ -88,8 +88,9 @@ void Checks::result(Report& report)
     // never started, whose clipboard, settings, history, shortcuts and sound
     // are the check's own. The desktop's clipboard is never touched.
     Platform::MemoryClipboard pasteboard;
-    pasteboard.setAllData({{QStringLiteral("text/plain"), QByteArrayLiteral("something older")},
-                           {QStringLiteral("text/uri-list"), QByteArrayLiteral("file:///tmp/older.png\r\n")}});
+    const bool older =
+        pasteboard.setAllData({{QStringLiteral("text/plain"), QByteArrayLiteral("something older")},
+                               {QStringLiteral("text/uri-list"), QByteArrayLiteral("file:///tmp/older.png\r\n")}});
     const int before = pasteboard.changeCount();
     const QString copied = QStringLiteral("Total $316.50\nDue 14 March");
     {
@@ -109,7 +110,7 @@ void Checks::result(Report& report)
         controller.stop();
     }
     report.check(QStringLiteral("result: copying replaces what was on the pasteboard with exactly the text"),
-                 pasteboard.text() == copied && pasteboard.formats() == QStringList{QStringLiteral("text/plain")} &&
+                 older && pasteboard.text() == copied && pasteboard.formats() == QStringList{QStringLiteral("text/plain")} &&
                      pasteboard.changeCount() == before + 1,
                  QStringLiteral("text ") + pasteboard.text() + QStringLiteral(", kinds ") +
                      pasteboard.formats().join(QStringLiteral(", ")));

@@ -6,6 +6,7 @@
 #include "Lexmond/Hud/HUDView.h"
 #include "Lexmond/LexmondTool.h"
 
+#include "TestSupport/RefusingClipboard.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Host/ToolHost.h"
 
@@ -165,6 +166,64 @@ TEST_F(GrabberControllerTest, aResultIsKeptCopiedShownAndHeard)
     EXPECT_EQ(clipboard.changeCount(), changes);
     EXPECT_EQ(noteText(*controller), QStringLiteral("No text found"));
     EXPECT_EQ(soundOutput->played().last().samples, SoundBox::render(SoundBox::nothing(), 0.5)->samples);
+}
+
+// Another program keeps the clipboard: nothing is called copied, marked or
+// kept in the history, and the note says it could not be copied.
+TEST_F(GrabberControllerTest, whatTheClipboardWillNotTakeIsNeverCalledCopied)
+{
+    TestSupport::RefusingClipboard kept(QStringLiteral("Copied elsewhere"));
+    AppDelegate controller(servicesOn(kept));
+    controller.start(false);
+    const struct {
+        const char* name;
+        QString text;
+        QList<DetectedCode> codes;
+        QString note;
+    } cases[] = {
+        {"words", QStringLiteral("Hello\nworld"), {{QStringLiteral("QR code"), QStringLiteral("https://example.org")}},
+         QStringLiteral("Couldn't copy the words")},
+        {"a code alone", QString(), {{QStringLiteral("QR code"), QStringLiteral("https://example.org")}},
+         QStringLiteral("Couldn't copy the QR code")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.deliver(c.text, 2, c.codes, {400, 500, 300, 100});
+        EXPECT_EQ(noteText(controller), c.note);
+        EXPECT_TRUE(controller.hud().panel()->findChildren<ToolKit::FrostButton*>().isEmpty()) << "nothing to offer";
+        EXPECT_TRUE(history.grabs().isEmpty());
+        EXPECT_EQ(soundOutput->played().last().samples, SoundBox::render(SoundBox::nothing(), 0.5)->samples);
+    }
+    controller.copyAgain(Grab::make(QStringLiteral("earlier")));
+    EXPECT_EQ(controller.model().justCopied(), std::nullopt);
+    EXPECT_EQ(noteText(controller), QStringLiteral("Couldn't copy that"));
+    EXPECT_EQ(kept.text(), QStringLiteral("Copied elsewhere"));
+    controller.stop();
+}
+
+// The words are copied, then another program takes the clipboard for good:
+// the code offered instead is not copied, and a note says so.
+TEST_F(GrabberControllerTest, anOfferTheClipboardWillNotTakeSaysSo)
+{
+    class TakenAfterTheWords : public Platform::MemoryClipboard {
+    public:
+        bool setText(const QString& text) override { return ++m_puts == 1 && MemoryClipboard::setText(text); }
+
+    private:
+        int m_puts = 0;
+    } board;
+    AppDelegate controller(servicesOn(board));
+    controller.start(false);
+    controller.deliver(QStringLiteral("Hello"), 1, {{QStringLiteral("QR code"), QStringLiteral("https://example.org")}},
+                       {400, 500, 300, 100});
+    EXPECT_EQ(noteText(controller), QStringLiteral("Copied 1 line"));
+    const QList<ToolKit::FrostButton*> buttons = controller.hud().panel()->findChildren<ToolKit::FrostButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    emit buttons.first()->clicked();
+    scheduler.flush();
+    EXPECT_EQ(noteText(controller), QStringLiteral("Couldn't copy the QR code"));
+    EXPECT_EQ(board.text(), QStringLiteral("Hello"));
+    controller.stop();
 }
 
 TEST_F(GrabberControllerTest, withTheSoundOffNoSoundOutputIsMade)

@@ -46,9 +46,11 @@ protected:
         capture.setScreens({Platform::MemoryScreenCapture::plainScreen(QRect(0, 0, 1512, 982), 2, 7)});
     }
 
-    Lexmond::Services services()
+    Lexmond::Services services() { return servicesOn(clipboard); }
+    // The same with another clipboard.
+    Lexmond::Services servicesOn(Platform::Clipboard& board)
     {
-        return Lexmond::Services{settings, history,   clipboard, capture, sound, scheduler, *hotKeys,
+        return Lexmond::Services{settings, history,   board, capture, sound, scheduler, *hotKeys,
                                  [this] { return tray; }, [this](QWidget*) { return chosenFile; }, false, pointer, drags};
     }
 

@@ -7,6 +7,7 @@
 #include "ToolKit/Jobs/FileJobError.h"
 
 #include "Platform/Clipboard/MemoryClipboard.h"
+#include "TestSupport/RefusingClipboard.h"
 #include "Platform/Text/BarcodeWriter.h"
 
 #include "TextPictures.h"
@@ -67,6 +68,22 @@ TEST_F(ReadJobTest, copiesTheLinesAndQuotesTheFirst)
     EXPECT_EQ(result.detail, QStringLiteral("Copied. Read on this computer"));
     EXPECT_TRUE(result.files.isEmpty());
     EXPECT_TRUE(result.moved.isEmpty());
+}
+
+// Another program keeps the clipboard: the words are read but not copied,
+// and the job says so instead of "Copied".
+TEST_F(ReadJobTest, wordsTheClipboardWillNotTakeFailTheJobInWords)
+{
+    TextPicture canvas(460, 60);
+    canvas.text(16, 14, QStringLiteral("Parking permit for level two"), 18);
+    TestSupport::RefusingClipboard kept(QStringLiteral("Copied elsewhere"));
+    try {
+        const FileJobResult result = ReadJob::run({save(canvas.image(), QStringLiteral("permit.png"))}, kept);
+        ADD_FAILURE() << "the job said: " << result.detail.toStdString();
+    } catch (const FileJobError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("I read the words, but couldn't put them on the clipboard."));
+    }
+    EXPECT_EQ(kept.text(), QStringLiteral("Copied elsewhere"));
 }
 
 // "Read the words" is offered for a BMP, and reads it as the PNG of the

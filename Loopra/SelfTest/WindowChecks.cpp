@@ -199,11 +199,11 @@ std::optional<VideoFailure> checkWindow(CheckRecorder& checks, const QString& fo
     // 14. Copy, on a clipboard of the check's own, as the result card copies.
     if (outcome) {
         Platform::MemoryClipboard clipboard;
-        clipboard.setAllData(ResultCard::clipboardData(*outcome));
+        const bool put = clipboard.setAllData(ResultCard::clipboardData(*outcome));
         const QUrl copied(QString::fromUtf8(clipboard.data(QStringLiteral("text/uri-list"))).trimmed());
         const QByteArray data = clipboard.data(QStringLiteral("image/gif"));
         checks.check(QStringLiteral("Copy puts the file (and the GIF's own data) on the pasteboard"),
-                     copied.isValid() && copied.toLocalFile() == gifPath && !data.isEmpty() && data.size() == outcome->bytes);
+                     put && copied.isValid() && copied.toLocalFile() == gifPath && !data.isEmpty() && data.size() == outcome->bytes);
     }
 
     // 15. MP4: Cancel, then Export.

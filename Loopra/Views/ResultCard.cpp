@@ -65,9 +65,9 @@ void ResultCard::copy()
 {
     if (!m_model || !m_model->exportState().outcome)
         return;
-    m_clipboard.setAllData(clipboardData(*m_model->exportState().outcome));
-    m_copied = true;
-    m_copy->setTitle(QStringLiteral("Copied"));
+    // "Copied" only once the clipboard holds it: another program may keep it.
+    m_copied = m_clipboard.setAllData(clipboardData(*m_model->exportState().outcome));
+    m_copy->setTitle(m_copied ? QStringLiteral("Copied") : QStringLiteral("Couldn't copy"));
     // Every press schedules its own return, on the model's clock; an earlier
     // one is not put off.
     m_model->scheduler().after(copiedFor / 1000.0, [card = QPointer<ResultCard>(this)] {

@@ -25,12 +25,13 @@ class ResultCard : public QWidget {
 public:
     // A GIF smaller than this goes on the clipboard with its own data too.
     static constexpr qint64 copyDataLimit = 40'000'000;
-    // How long the Copy button reads "Copied", in milliseconds.
+    // How long the Copy button reads "Copied" (or "Couldn't copy"), in milliseconds.
     static constexpr int copiedFor = 1500;
 
     ResultCard(ClipModel* model, Platform::Clipboard& clipboard, QWidget* parent = nullptr);
 
-    // Puts the file on the clipboard; "Copied" shows for 1.5 s.
+    // Puts the file on the clipboard; "Copied" shows for 1.5 s, or
+    // "Couldn't copy" when another program keeps the clipboard.
     void copy();
     void showInFolder();
     QString copyTitle() const;

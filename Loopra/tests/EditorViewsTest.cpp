@@ -14,6 +14,7 @@
 #include "Loopra/Views/TransportBar.h"
 
 #include "Platform/Clipboard/MemoryClipboard.h"
+#include "TestSupport/RefusingClipboard.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostOption.h"
 #include "ToolKit/Design/Controls/FrostSegmented.h"
@@ -391,6 +392,14 @@ TEST_F(EditorViewsTest, ThePanelFollowsTheExportAndWritesOnlyTheChosenSpeed)
     EXPECT_EQ(panel->resultCard()->copyTitle(), QStringLiteral("Copied"));
     advance(0.02);
     EXPECT_EQ(panel->resultCard()->copyTitle(), QStringLiteral("Copy"));
+
+    // Another program keeps the clipboard: the button says so instead, for as long.
+    TestSupport::RefusingClipboard kept;
+    ResultCard refused(&*model, kept);
+    refused.copy();
+    EXPECT_EQ(refused.copyTitle(), QStringLiteral("Couldn't copy"));
+    advance(1.51);
+    EXPECT_EQ(refused.copyTitle(), QStringLiteral("Copy"));
 }
 
 // At the smallest window a finished export keeps the estimate whole beside

@@ -12,26 +12,30 @@ namespace Platform {
 
 // The user's clipboard, behind an interface so tests and self-tests use a
 // stand-in and never touch the real one. Every call may come from any thread.
+// Each setter replaces the contents and says whether the clipboard is now
+// this program's, holding them: the desktop may not let it take the
+// clipboard (another program keeps it), and then nothing was copied.
 class Clipboard {
 public:
     virtual ~Clipboard() = default;
 
-    virtual void setText(const QString& text) = 0;
+    [[nodiscard]] virtual bool setText(const QString& text) = 0;
     virtual QString text() const = 0;
-    virtual void setImage(const QImage& image) = 0;
+    [[nodiscard]] virtual bool setImage(const QImage& image) = 0;
     virtual QImage image() const = 0;
     // File URLs, offered both as "text/uri-list" and as plain paths.
-    virtual void setUrls(const QList<QUrl>& urls) = 0;
+    [[nodiscard]] virtual bool setUrls(const QList<QUrl>& urls) = 0;
     virtual QList<QUrl> urls() const = 0;
     // Raw bytes of one MIME type ("image/gif").
-    virtual void setData(const QString& mimeType, const QByteArray& data) = 0;
+    [[nodiscard]] virtual bool setData(const QString& mimeType, const QByteArray& data) = 0;
     virtual QByteArray data(const QString& mimeType) const = 0;
     // Replaces the contents with one item offered as each of these types
     // ("image/png" and "image/tiff" of the same picture).
-    virtual void setAllData(const QMap<QString, QByteArray>& byType) = 0;
+    [[nodiscard]] virtual bool setAllData(const QMap<QString, QByteArray>& byType) = 0;
     // The MIME types on the clipboard now.
     virtual QStringList formats() const = 0;
-    // Counts every change, so a reader can tell whether anything was put there.
+    // Counts every change this program made, so a reader can tell whether
+    // anything was put there.
     virtual int changeCount() const = 0;
 
     // The clipboard the program uses: the desktop's own, or a process-wide

@@ -11,11 +11,12 @@ void MemoryClipboard::clearLocked()
     ++m_changes;
 }
 
-void MemoryClipboard::setText(const QString& text)
+bool MemoryClipboard::setText(const QString& text)
 {
     const QMutexLocker locker(&m_lock);
     clearLocked();
     m_text = text;
+    return true;
 }
 
 QString MemoryClipboard::text() const
@@ -24,11 +25,12 @@ QString MemoryClipboard::text() const
     return m_text;
 }
 
-void MemoryClipboard::setImage(const QImage& image)
+bool MemoryClipboard::setImage(const QImage& image)
 {
     const QMutexLocker locker(&m_lock);
     clearLocked();
     m_image = image;
+    return true;
 }
 
 QImage MemoryClipboard::image() const
@@ -37,7 +39,7 @@ QImage MemoryClipboard::image() const
     return m_image;
 }
 
-void MemoryClipboard::setUrls(const QList<QUrl>& urls)
+bool MemoryClipboard::setUrls(const QList<QUrl>& urls)
 {
     const QMutexLocker locker(&m_lock);
     clearLocked();
@@ -46,6 +48,7 @@ void MemoryClipboard::setUrls(const QList<QUrl>& urls)
     for (const QUrl& url : urls)
         paths << (url.isLocalFile() ? url.toLocalFile() : url.toString());
     m_text = paths.join(u'\n');
+    return true;
 }
 
 QList<QUrl> MemoryClipboard::urls() const
@@ -64,11 +67,12 @@ QList<QUrl> MemoryClipboard::urls() const
     return urls;
 }
 
-void MemoryClipboard::setData(const QString& mimeType, const QByteArray& data)
+bool MemoryClipboard::setData(const QString& mimeType, const QByteArray& data)
 {
     const QMutexLocker locker(&m_lock);
     clearLocked();
     m_data.insert(mimeType, data);
+    return true;
 }
 
 QByteArray MemoryClipboard::data(const QString& mimeType) const
@@ -77,12 +81,13 @@ QByteArray MemoryClipboard::data(const QString& mimeType) const
     return m_data.value(mimeType);
 }
 
-void MemoryClipboard::setAllData(const QMap<QString, QByteArray>& byType)
+bool MemoryClipboard::setAllData(const QMap<QString, QByteArray>& byType)
 {
     const QMutexLocker locker(&m_lock);
     clearLocked();
     for (auto it = byType.begin(); it != byType.end(); ++it)
         m_data.insert(it.key(), it.value());
+    return true;
 }
 
 QStringList MemoryClipboard::formats() const

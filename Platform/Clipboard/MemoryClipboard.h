@@ -7,18 +7,19 @@
 
 namespace Platform {
 
-// An in-memory clipboard: what was put there last, by kind.
+// An in-memory clipboard: what was put there last, by kind. It is always
+// this program's to take.
 class MemoryClipboard : public Clipboard {
 public:
-    void setText(const QString& text) override;
+    [[nodiscard]] bool setText(const QString& text) override;
     QString text() const override;
-    void setImage(const QImage& image) override;
+    [[nodiscard]] bool setImage(const QImage& image) override;
     QImage image() const override;
-    void setUrls(const QList<QUrl>& urls) override;
+    [[nodiscard]] bool setUrls(const QList<QUrl>& urls) override;
     QList<QUrl> urls() const override;
-    void setData(const QString& mimeType, const QByteArray& data) override;
+    [[nodiscard]] bool setData(const QString& mimeType, const QByteArray& data) override;
     QByteArray data(const QString& mimeType) const override;
-    void setAllData(const QMap<QString, QByteArray>& byType) override;
+    [[nodiscard]] bool setAllData(const QMap<QString, QByteArray>& byType) override;
     QStringList formats() const override;
     int changeCount() const override;
 

@@ -1,6 +1,7 @@
 #include "Platform/Clipboard/SystemClipboard.h"
 
 #include "Platform/Clipboard/MemoryClipboard.h"
+#include "Platform/X11/SelectionClock.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -36,13 +37,57 @@ Clipboard& Clipboard::system()
     return real;
 }
 
-void SystemClipboard::setText(const QString& text)
+SystemClipboard::SystemClipboard() = default;
+
+SystemClipboard::~SystemClipboard() = default;
+
+X11::SelectionClock* SystemClipboard::clock()
 {
+    if (!m_clockStarted) {
+        m_clockStarted = true;
+        m_clock = X11::SelectionClock::start();
+    }
+    return m_clock.get();
+}
+
+bool SystemClipboard::put(const std::function<QMimeData*()>& make)
+{
+    // Asked from a worker (a job), the put waits until Qt has caught up with
+    // the X server's present time: a program that took the clipboard while
+    // the job ran must not leave Qt taking it at a time before that.
+    auto* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        X11::SelectionClock* selectionClock = nullptr;
+        onMainThread([&] { selectionClock = clock(); });
+        if (selectionClock)
+            selectionClock->catchUp();
+    }
+    bool ours = false;
     onMainThread([&] {
-        if (auto* board = clipboard())
-            board->setText(text);
+        // Started by the first put, the clock keeps Qt's time fit from then on.
+        clock();
+        auto* board = clipboard();
+        if (!board)
+            return;
+        QMimeData* mime = make();
+        board->setMimeData(mime);
+        // Qt hands back the data it was given only while the X server names
+        // its window the owner. Its ownsClipboard() goes by its own note of
+        // the take, and says yes when the server ignored it.
+        ours = board->mimeData() == mime;
     });
-    ++m_changes;
+    if (ours)
+        ++m_changes;
+    return ours;
+}
+
+bool SystemClipboard::setText(const QString& text)
+{
+    return put([&] {
+        auto* mime = new QMimeData;
+        mime->setText(text);
+        return mime;
+    });
 }
 
 QString SystemClipboard::text() const
@@ -55,13 +100,13 @@ QString SystemClipboard::text() const
     return result;
 }
 
-void SystemClipboard::setImage(const QImage& image)
+bool SystemClipboard::setImage(const QImage& image)
 {
-    onMainThread([&] {
-        if (auto* board = clipboard())
-            board->setImage(image);
+    return put([&] {
+        auto* mime = new QMimeData;
+        mime->setImageData(image);
+        return mime;
     });
-    ++m_changes;
 }
 
 QImage SystemClipboard::image() const
@@ -74,21 +119,17 @@ QImage SystemClipboard::image() const
     return result;
 }
 
-void SystemClipboard::setUrls(const QList<QUrl>& urls)
+bool SystemClipboard::setUrls(const QList<QUrl>& urls)
 {
-    onMainThread([&] {
-        auto* board = clipboard();
-        if (!board)
-            return;
+    return put([&] {
         auto* mime = new QMimeData;
         mime->setUrls(urls);
         QStringList paths;
         for (const QUrl& url : urls)
             paths << (url.isLocalFile() ? url.toLocalFile() : url.toString());
         mime->setText(paths.join(u'\n'));
-        board->setMimeData(mime);
+        return mime;
     });
-    ++m_changes;
 }
 
 QList<QUrl> SystemClipboard::urls() const
@@ -101,17 +142,13 @@ QList<QUrl> SystemClipboard::urls() const
     return result;
 }
 
-void SystemClipboard::setData(const QString& mimeType, const QByteArray& data)
+bool SystemClipboard::setData(const QString& mimeType, const QByteArray& data)
 {
-    onMainThread([&] {
-        auto* board = clipboard();
-        if (!board)
-            return;
+    return put([&] {
         auto* mime = new QMimeData;
         mime->setData(mimeType, data);
-        board->setMimeData(mime);
+        return mime;
     });
-    ++m_changes;
 }
 
 QByteArray SystemClipboard::data(const QString& mimeType) const
@@ -124,18 +161,14 @@ QByteArray SystemClipboard::data(const QString& mimeType) const
     return result;
 }
 
-void SystemClipboard::setAllData(const QMap<QString, QByteArray>& byType)
+bool SystemClipboard::setAllData(const QMap<QString, QByteArray>& byType)
 {
-    onMainThread([&] {
-        auto* board = clipboard();
-        if (!board)
-            return;
+    return put([&] {
         auto* mime = new QMimeData;
         for (auto it = byType.begin(); it != byType.end(); ++it)
             mime->setData(it.key(), it.value());
-        board->setMimeData(mime);
+        return mime;
     });
-    ++m_changes;
 }
 
 QStringList SystemClipboard::formats() const

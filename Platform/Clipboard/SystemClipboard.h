@@ -3,27 +3,48 @@
 #include "Platform/Clipboard/Clipboard.h"
 
 #include <atomic>
+#include <functional>
+#include <memory>
+
+class QMimeData;
 
 namespace Platform {
 
+namespace X11 {
+class SelectionClock;
+}
+
 // The desktop's clipboard through QClipboard. QClipboard lives on the main
-// thread, so calls from elsewhere wait for the main thread to do them.
+// thread, so calls from elsewhere wait for the main thread to do them. A
+// put is ours once Qt hands back the very data it was given: on X11 it asks
+// the server whether its window owns the clipboard.
 class SystemClipboard : public Clipboard {
 public:
-    void setText(const QString& text) override;
+    SystemClipboard();
+    ~SystemClipboard() override;
+
+    [[nodiscard]] bool setText(const QString& text) override;
     QString text() const override;
-    void setImage(const QImage& image) override;
+    [[nodiscard]] bool setImage(const QImage& image) override;
     QImage image() const override;
-    void setUrls(const QList<QUrl>& urls) override;
+    [[nodiscard]] bool setUrls(const QList<QUrl>& urls) override;
     QList<QUrl> urls() const override;
-    void setData(const QString& mimeType, const QByteArray& data) override;
+    [[nodiscard]] bool setData(const QString& mimeType, const QByteArray& data) override;
     QByteArray data(const QString& mimeType) const override;
-    void setAllData(const QMap<QString, QByteArray>& byType) override;
+    [[nodiscard]] bool setAllData(const QMap<QString, QByteArray>& byType) override;
     QStringList formats() const override;
     int changeCount() const override { return m_changes.load(); }
 
 private:
+    // Puts what `make` makes on the clipboard; whether it is ours now.
+    bool put(const std::function<QMimeData*()>& make);
+    // On the main thread: the clock Qt takes the clipboard by, kept fit for
+    // the server once the first put starts it; none off X11.
+    X11::SelectionClock* clock();
+
     std::atomic<int> m_changes{0};
+    std::unique_ptr<X11::SelectionClock> m_clock;
+    bool m_clockStarted = false;
 };
 
 } // namespace Platform

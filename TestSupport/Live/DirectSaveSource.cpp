@@ -23,6 +23,7 @@
 // made before it.
 #include "TestSupport/Live/DirectSaveSourceCommand.h"
 #include "TestSupport/Live/DirectSaveSourceWrites.h"
+#include "TestSupport/Live/SelectionAnswer.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -119,15 +120,7 @@ void message(xcb_window_t to, xcb_atom_t type, uint32_t d1, uint32_t d2, uint32_
 // Tells the requestor its answer is in the property (none: refused).
 void announce(const xcb_selection_request_event_t* request, xcb_atom_t property)
 {
-    xcb_selection_notify_event_t notify{};
-    notify.response_type = XCB_SELECTION_NOTIFY;
-    notify.time = request->time;
-    notify.requestor = request->requestor;
-    notify.selection = request->selection;
-    notify.target = request->target;
-    notify.property = property;
-    xcb_send_event(c, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
-    xcb_flush(c);
+    TestSupport::announceSelection(c, request, property);
 }
 
 void reply(const xcb_selection_request_event_t* request, xcb_atom_t type, int format, const void* data, uint32_t count)

@@ -1,5 +1,7 @@
 #include "TestSupport/Live/KespProgram.h"
 
+#include "TestSupport/Live/Desktop.h"
+
 #include <QDir>
 #include <QProcessEnvironment>
 
@@ -32,6 +34,9 @@ bool KespProgram::start()
     environment.insert(QStringLiteral("TMPDIR"), temporary());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    // The desktop's own clipboard, which other programs see, not the test
+    // run's in-memory stand-in.
+    environment.remove(QStringLiteral("KESP_CLIPBOARD"));
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     // taskset replaces itself with the program, which keeps its process id.
@@ -40,6 +45,13 @@ bool KespProgram::start()
     else
         m_process.start(QStringLiteral("taskset"), {QStringLiteral("-c"), m_cores, m_program});
     return m_process.waitForStarted();
+}
+
+bool KespProgram::waitUntilWelcomed()
+{
+    Desktop desk;
+    return desk.isUsable() &&
+           desk.waitFor([&] { return desk.titles().join(u'\n').contains(QStringLiteral("Welcome to")); });
 }
 
 void KespProgram::stop()

@@ -34,6 +34,9 @@ public:
 
     // Starts it; whether it started.
     [[nodiscard]] bool start();
+    // Returns once a fresh start has greeted the new user, as it does once it
+    // watches the desktop's drags; false when its welcome window never came.
+    [[nodiscard]] bool waitUntilWelcomed();
     // Asks it to end (SIGTERM), and kills it after 30 s.
     void stop();
     bool running() const { return m_process.state() == QProcess::Running; }

@@ -25,15 +25,19 @@ bool isTextRow(const QString& row) { return row.startsWith(u"text"); }
 // Keeps what the reading job copies, for the parent to compare.
 class TextClipboard : public Platform::Clipboard {
 public:
-    void setText(const QString& text) override { m_text = text; }
+    bool setText(const QString& text) override
+    {
+        m_text = text;
+        return true;
+    }
     QString text() const override { return m_text; }
-    void setImage(const QImage&) override {}
+    bool setImage(const QImage&) override { return false; }
     QImage image() const override { return {}; }
-    void setUrls(const QList<QUrl>&) override {}
+    bool setUrls(const QList<QUrl>&) override { return false; }
     QList<QUrl> urls() const override { return {}; }
-    void setData(const QString&, const QByteArray&) override {}
+    bool setData(const QString&, const QByteArray&) override { return false; }
     QByteArray data(const QString&) const override { return {}; }
-    void setAllData(const QMap<QString, QByteArray>&) override {}
+    bool setAllData(const QMap<QString, QByteArray>&) override { return false; }
     QStringList formats() const override { return {}; }
     int changeCount() const override { return 0; }
 

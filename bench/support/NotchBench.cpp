@@ -3,7 +3,6 @@
 #include "bench/peers/Measuring.h"
 #include "bench/support/ProcessTime.h"
 #include "Catch/Panel/NotchLayout.h"
-#include "TestSupport/Live/Desktop.h"
 #include "TestSupport/Live/EventWait.h"
 
 #include <QApplication>
@@ -69,8 +68,7 @@ QString startWelcomed(TestSupport::KespProgram& program)
 {
     if (!program.start())
         return QStringLiteral("kesp did not start");
-    TestSupport::Desktop desk;
-    if (!desk.waitFor([&] { return desk.titles().join(u'\n').contains(QStringLiteral("Welcome to")); }))
+    if (!program.waitUntilWelcomed())
         return QStringLiteral("kesp never showed its welcome window: ") + QString::fromUtf8(program.output());
     ProcessTime::waitUntilQuiet(program.pid(), 60'000);
     return {};

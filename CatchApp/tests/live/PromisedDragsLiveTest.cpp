@@ -10,10 +10,9 @@
 // the files say what was made. Where the job's tile lies comes from the
 // program's own ranking of the jobs for the promised file. Each step waits
 // for the state the next one needs, never for a time.
-#include "Catch/Panel/NotchLayout.h"
-#include "TestSupport/Live/Desktop.h"
 #include "TestSupport/Live/EventWait.h"
 #include "TestSupport/Live/KespProgram.h"
+#include "TestSupport/Live/NotchDrag.h"
 #include "TestSupport/Live/NotchTiles.h"
 #include "TestSupport/Live/OtherProgram.h"
 #include "TestSupport/Live/WindowManager.h"
@@ -22,13 +21,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QScopeGuard>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -117,10 +113,7 @@ protected:
         ASSERT_TRUE(windowManager.ensure()) << "openbox is needed";
         program = std::make_unique<TestSupport::KespProgram>(QStringLiteral(KESP_PROGRAM), home.path());
         ASSERT_TRUE(program->start()) << "kesp did not start";
-        // A fresh start greets the new user once it watches the desktop's drags.
-        TestSupport::Desktop desk;
-        ASSERT_TRUE(desk.isUsable());
-        ASSERT_TRUE(desk.waitFor([&] { return desk.titles().join(u'\n').contains(QStringLiteral("Welcome to")); }))
+        ASSERT_TRUE(program->waitUntilWelcomed())
             << "kesp never showed its welcome window: " << program->output().toStdString();
     }
 
@@ -149,36 +142,11 @@ protected:
             return QStringLiteral("the island has no tile for ") + QString::fromLatin1(kind.job);
         if (!source.startDirectSaveSource(name, QStringLiteral("S"), file))
             return QStringLiteral("the source did not start");
-        const auto handled = [&] { return source.waitUntilHandled(); };
-        // A drag that goes wrong still lets go of the button, once.
-        auto letGo = qScopeGuard([&] { pointer.release(); });
-
-        // Up to the notch, each move handled by the source before the next.
-        pointer.moveTo({200, 200});
-        pointer.press();
-        if (!pointer.glide({200, 200}, {240, 60}, 10, handled))
-            return QStringLiteral("the source never handled a step of the drag");
-        const QPoint notch(QGuiApplication::primaryScreen()->geometry().center().x(), 12);
-        if (!pointer.glide({240, 60}, notch, 16, handled))
-            return QStringLiteral("the source never handled a step towards the notch");
-        // The island opens (the last one's result may still show, smaller)
-        // and the panel takes the pointer over the job's tile.
-        const auto open = [&] {
-            return program->panelShown() &&
-                   program->inputRegion().boundingRect().height() >= Catch::NotchLayout::open.height() &&
-                   program->reaches(*tileInPanel);
-        };
-        if (!waitFor(open))
-            return QStringLiteral("the island never opened");
-        const QPoint tile = program->panelFrame().topLeft() + *tileInPanel;
-        if (!pointer.glide(notch, tile, 8, handled))
-            return QStringLiteral("the source never handled a step towards the tile");
-        if (!waitFor([&] { return source.dropTaken(); }))
-            return QStringLiteral("the open island never took the drop over the tile; the source said: ") + said();
+        if (const QString failure = TestSupport::dropOnNotchTile(*program, source, pointer, *tileInPanel);
+            !failure.isEmpty())
+            return failure + QStringLiteral("; the source said: ") + said();
 
         // The drop: the source is asked for its file, writes it, and hears the drop is done.
-        letGo.dismiss();
-        pointer.release();
         if (!waitFor([&] { return source.output().contains("finished") || source.output().contains("cancelled"); },
                      30000))
             return QStringLiteral("the source never heard the drop was over");
@@ -223,8 +191,7 @@ protected:
     // starts a catch of its own.
     bool settled()
     {
-        return waitFor(
-            [&] { return program->inputRegion().boundingRect().height() < Catch::NotchLayout::open.height() / 2; });
+        return waitFor([&] { return TestSupport::islandSettled(*program); });
     }
 
     QTemporaryDir home;

@@ -135,7 +135,7 @@ TEST_P(WebPictureDropLive, APictureFromAWebPageThatAlsoOffersDirectSaveIsReadAsT
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(TestSupport::waitForExposed(window));
     ASSERT_TRUE(TestSupport::waitForXEvents());
-    Platform::Clipboard::system().setText(QString());
+    ASSERT_TRUE(Platform::Clipboard::system().setText(QString()));
 
     ASSERT_TRUE(source.startDirectSaveSource("Sentence.png", QStringLiteral("S"), picture, {QStringLiteral("web")}));
     const QPoint target = window->frameGeometry().center();
