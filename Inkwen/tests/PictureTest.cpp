@@ -124,14 +124,14 @@ TEST_F(PictureTest, TheClipboardOffersFilesFirst)
     const QByteArray png = TestSupport::encoded(halfSeeThrough(20, 10), "png");
 
     Platform::MemoryClipboard both;
-    both.setAllData({{QStringLiteral("image/png"), png}, {QStringLiteral("text/uri-list"), file.toEncoded() + "\r\n"}});
+    ASSERT_TRUE(both.setAllData({{QStringLiteral("image/png"), png}, {QStringLiteral("text/uri-list"), file.toEncoded() + "\r\n"}}));
     const auto fromFile = LoadedPicture::fromClipboard(both);
     ASSERT_TRUE(fromFile);
     EXPECT_EQ(fromFile->source.name, u"Board");
     EXPECT_EQ(fromFile->picture.pixelSize(), QSize(40, 30));
 
     Platform::MemoryClipboard data;
-    data.setAllData({{QStringLiteral("image/png"), png}});
+    ASSERT_TRUE(data.setAllData({{QStringLiteral("image/png"), png}}));
     const auto pasted = LoadedPicture::fromClipboard(data);
     ASSERT_TRUE(pasted);
     EXPECT_FALSE(pasted->source.name);
@@ -139,7 +139,7 @@ TEST_F(PictureTest, TheClipboardOffersFilesFirst)
     EXPECT_EQ(pasted->picture.pixelSize(), QSize(20, 10));
 
     Platform::MemoryClipboard text;
-    text.setText(QStringLiteral("not a picture"));
+    ASSERT_TRUE(text.setText(QStringLiteral("not a picture")));
     EXPECT_FALSE(LoadedPicture::fromClipboard(text));
 }
 

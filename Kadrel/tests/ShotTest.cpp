@@ -191,6 +191,6 @@ TEST_F(ShotTest, ClipboardPrefersFilesThenPictureDataInOrder)
     EXPECT_EQ(shot->image.width(), 30);
 
     MixedClipboard onlyText;
-    onlyText.setText(QStringLiteral("words"));
+    ASSERT_TRUE(onlyText.setText(QStringLiteral("words")));
     EXPECT_FALSE(Shot::fromClipboard(onlyText).has_value());
 }
