@@ -350,7 +350,87 @@ TEST_F(IslandStage, TheAimedTileOverAPictureOfTheRestIsTheWholeIsland)
     }
 }
 
+// While a job works on a tile, the panel draws only that tile, with its
+// moving fill and the card it keeps, over a picture of the rest of the
+// island taken once: what shows at any later time is the whole island drawn
+// afresh then, the receding tiles in front of it included, the fill at any
+// level.
+TEST_F(IslandStage, TheWorkingTileOverAPictureOfTheRestIsTheWholeIsland)
+{
+    open(8);
+    model.flat = false;
+    const Liquid& liquid = motion->liquid();
+    const auto blank = [](qreal scale) {
+        QImage image((NotchLayout::panel * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::transparent);
+        return image;
+    };
+    const auto hints = QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing;
+    // The first tile, one at a row's end, one with ways, one of the second row.
+    for (const int tile : {0, 3, 4, 5, 7}) {
+        for (const qreal scale : {1.0, 2.0}) {
+            SCOPED_TRACE(testing::Message() << "tile " << tile << " at " << scale << " pixels a point");
+            model.setWorking(tile);
+            model.setPhase(NotchModel::Phase::working);
+            model.setFill(0.86);
+            // Live values start at their targets: the other tiles have receded.
+            IslandTime time;
+            time.setNow(100);
+            IslandBody body;
+            QImage underlay = blank(scale);
+            {
+                QPainter painter(&underlay);
+                painter.setRenderHints(hints);
+                body.paint(painter, model, liquid, time, std::nullopt, nullptr, tile);
+            }
+            ASSERT_FALSE(time.moving());
+            const TileView::Layout laid = GridFace::layout(model, &underlay).tiles.value(tile);
+            TileView::Kept kept;
+            for (const double at : {100.0, 100.4, 101.7}) {
+                for (const double level : {0.86, 0.3, 1.0}) {
+                    time.setNow(at);
+                    model.setFill(level);
+                    QImage over = underlay.copy();
+                    {
+                        QPainter painter(&over);
+                        painter.setRenderHints(hints);
+                        IslandBody::paintOver(painter, model, liquid, laid, time, &kept);
+                    }
+                    // Drawn afresh, keeping nothing from before.
+                    QImage whole = blank(scale);
+                    {
+                        QPainter painter(&whole);
+                        painter.setRenderHints(hints);
+                        IslandBody().paint(painter, model, liquid, time);
+                    }
+                    EXPECT_TRUE(over == whole) << "at " << at << " s, fill " << level;
+                }
+            }
+            EXPECT_FALSE(kept.content.isNull()) << "the working tile keeps its card's content";
+        }
+    }
+}
+
 namespace {
+
+// Pixels that differ by more than a rounding: a card kept from the moment
+// its values came to rest (within a thousandth of their way) against one
+// drawn afresh later.
+int differing(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8 ||
+                std::abs(qBlue(p) - qBlue(q)) > 8 || std::abs(qAlpha(p) - qAlpha(q)) > 8)
+                ++count;
+        }
+    }
+    return count;
+}
 
 // The areas a widget was asked to draw, in order.
 class PaintLog : public QObject {
@@ -423,6 +503,65 @@ TEST_F(IslandStage, LiveATrembleOnTheAimedTileDrawsThatTileAloneOnceARefresh)
     EXPECT_EQ(log.regions.last().boundingRect(), stage->rect());
 }
 
+// On the panel, while a job works on a tile and everything else has come to
+// rest, each refresh draws that tile's area alone (its fill moves on every
+// refresh), and what shows is the whole island as it is.
+TEST_F(IslandStage, LiveWhileAJobWorksEachRefreshDrawsItsTileAlone)
+{
+    model.flat = false;
+    Platform::ManualDisplayLink link;
+    stage->setDisplayLink(&link);
+    open(8);
+    stage->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(stage.get()));
+    const auto refresh = [&] {
+        clock.advance(1.0 / 60);
+        link.tick();
+        QCoreApplication::processEvents();
+    };
+    for (int frame = 0; frame < 600 && link.isRunning(); ++frame)
+        refresh();
+    ASSERT_FALSE(link.isRunning()) << "the open island never came to rest";
+    // The drop, as the catcher makes it: the aim goes, the tile works, its fill rises.
+    model.setHovered(std::nullopt);
+    model.setWorking(5);
+    model.setPhase(NotchModel::Phase::working);
+    model.setFill(0.86);
+    // The other tiles recede, the working one lights its ring; then only the fill moves.
+    // (The values learn where they go as they are drawn.)
+    const auto moving = [&] {
+        stage->time().catchUp();
+        return !stage->drawnSinceChange() || stage->time().moving();
+    };
+    for (int frame = 0; frame < 600 && moving(); ++frame)
+        refresh();
+    ASSERT_FALSE(moving()) << "the island never came to rest around the working tile";
+    refresh();
+    ASSERT_TRUE(link.isRunning()) << "the fill moves on every refresh";
+
+    PaintLog log(*stage);
+    for (int frame = 0; frame < 10; ++frame)
+        refresh();
+    ASSERT_EQ(log.regions.size(), 10) << "one drawing a refresh";
+    const QRectF tile = model.frames().value(NotchModel::Target::tileAt(5));
+    for (const QRegion& region : log.regions) {
+        const QRect area = region.boundingRect();
+        EXPECT_TRUE(area.contains(tile.toAlignedRect())) << "the working tile is drawn";
+        EXPECT_LT(area.width() * area.height(), stage->width() * stage->height() / 4) << "and what lies around it alone";
+    }
+    QImage shown(stage->size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::transparent);
+    stage->render(&shown);
+    EXPECT_EQ(differing(shown, render()), 0) << "the panel shows other than the island as it is";
+
+    // The job's end changes the whole island.
+    const qsizetype drawn = log.regions.size();
+    model.setFill(1);
+    refresh();
+    ASSERT_EQ(log.regions.size(), drawn + 1);
+    EXPECT_EQ(log.regions.last().boundingRect(), stage->rect());
+}
+
 // The panel is made before its first catch and laid aside without drawing:
 // changes to the island then start no refreshes, which nothing would stop.
 TEST_F(IslandStage, LiveAStageThatDrawsNothingKeepsNoRefreshesRunning)
@@ -468,20 +607,6 @@ TEST_F(IslandStage, LiveOnceAtRestThePanelShowsTheWholeIslandAsTheAimLeftIt)
         if (tile)
             model.setLean(QSizeF(0.1, -0.2));
         model.setHovered(tile);
-    };
-    // Pixels that differ by more than a rounding.
-    const auto differing = [](const QImage& a, const QImage& b) {
-        int count = 0;
-        for (int y = 0; y < a.height(); ++y) {
-            for (int x = 0; x < a.width(); ++x) {
-                const QRgb p = a.pixel(x, y);
-                const QRgb q = b.pixel(x, y);
-                if (std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8 ||
-                    std::abs(qBlue(p) - qBlue(q)) > 8 || std::abs(qAlpha(p) - qAlpha(q)) > 8)
-                    ++count;
-            }
-        }
-        return count;
     };
     const struct {
         const char* name;
