@@ -81,10 +81,21 @@ void NotchStage::changed()
     requestFrame();
 }
 
+std::optional<int> NotchStage::servedTile() const
+{
+    return m_model.working() ? m_model.working() : m_model.hovered();
+}
+
+bool NotchStage::overUnderlay() const
+{
+    return m_underlay && m_underlay->picture.devicePixelRatio() == devicePixelRatioF() &&
+           servedTile() == m_underlay->tile.index;
+}
+
 void NotchStage::leaned()
 {
     // The lean tilts and lights the aimed tile only; nothing is laid out anew.
-    if (!m_underlay || m_model.hovered() != m_underlay->tile.index || !paced()) {
+    if (!overUnderlay() || !paced()) {
         requestFrame();
         return;
     }
@@ -193,7 +204,13 @@ void NotchStage::tick()
     // refresh, 13-16 % without these.)
     const bool unchanged = m_underlay && m_model.hovered() == m_underlay->tile.index &&
                            m_model.lean() == m_underlay->lean;
-    if (m_moving || m_wholePending)
+    // While a job works on a tile, its fill moves and nothing else: the tile
+    // alone is drawn, over the picture of the rest.
+    const bool working = !m_wholePending && m_model.working() && overUnderlay();
+    if (working)
+        update(QRegion(m_underlay->drawn.toAlignedRect()) |
+               QRegion(TileView::area(m_model, m_underlay->tile, m_time, &m_underlay->kept).toAlignedRect()));
+    else if (m_moving || m_wholePending)
         update();
     else if (!m_pending.isEmpty() && !unchanged)
         update(m_pending);
@@ -205,10 +222,10 @@ void NotchStage::tick()
 
 std::optional<int> NotchStage::restingTile()
 {
-    if (m_film || m_model.flat || m_model.face() != NotchModel::Face::grid || m_model.working())
+    if (m_film || m_model.flat || m_model.face() != NotchModel::Face::grid)
         return std::nullopt;
-    const std::optional<int> hovered = m_model.hovered();
-    if (!hovered || *hovered < 0 || *hovered >= m_model.choices().size())
+    const std::optional<int> served = servedTile();
+    if (!served || *served < 0 || *served >= m_model.choices().size())
         return std::nullopt;
     if (IslandBody::shape(m_model, m_motion.liquid()).opening < 1)
         return std::nullopt;
@@ -218,7 +235,7 @@ std::optional<int> NotchStage::restingTile()
     m_time.catchUp();
     if (m_time.moving())
         return std::nullopt;
-    return hovered;
+    return served;
 }
 
 void NotchStage::paintWithUnderlay(QPainter& painter, int tile)
@@ -261,11 +278,11 @@ void NotchStage::paintEvent(QPaintEvent*)
     if (!m_film)
         m_time.setNow(m_clock->seconds());
     QPainter painter(this);
-    // Nothing but the lean has changed since the picture under the aimed
-    // tile was drawn (any other change lets it go): the tile alone is drawn
-    // afresh, over the picture, in whatever area is asked for.
-    if (m_underlay && m_underlay->picture.devicePixelRatio() == devicePixelRatioF() &&
-        m_model.hovered() == m_underlay->tile.index) {
+    // Nothing but the lean or a job's fill has changed since the picture
+    // under the aimed or working tile was drawn (any other change lets it
+    // go): the tile alone is drawn afresh, over the picture, in whatever
+    // area is asked for.
+    if (overUnderlay()) {
         paintOverUnderlay(painter);
         return;
     }

@@ -89,8 +89,13 @@ private:
     void keepMoving();
     void tick();
     void drawStage(QPainter& painter, std::optional<int> leaveOut);
-    // The aimed tile of an open island at rest, which an underlay serves.
+    // The tile an underlay would serve as the model stands: the one whose
+    // job works, else the aimed one.
+    std::optional<int> servedTile() const;
+    // That tile, on an open grid at rest around it.
     std::optional<int> restingTile();
+    // The underlay is there for the present tile and screen.
+    bool overUnderlay() const;
     void paintWithUnderlay(QPainter& painter, int tile);
     void paintOverUnderlay(QPainter& painter);
     std::optional<DoneFace::Button> buttonAt(const QPointF& point) const;
@@ -126,10 +131,17 @@ private:
     // bench/notch_tremble_bench.cpp at load 25-35 on 8 cores, cost 94-118 %
     // of a core drawing the whole island on every move; 13 % now, and the
     // pointer circling there, which redraws the tile on every refresh,
-    // 21-24 %.)
+    // 21-24 %.) So too while a job works on a tile and all else is at rest:
+    // its fill moves on every refresh and nothing else does; the receding
+    // tiles beside it, drawn after it in the whole island, lie apart from
+    // it. (A promised photo whose source never answers, 20 s of the wait,
+    // bench/notch_working_bench.cpp at load 4-17 on 8 cores: the whole
+    // island on every refresh, each receding tile, the island's shadow and
+    // the liquid blurred afresh on OpenCV's threads, cost 134-153 % of a
+    // core; the working tile alone, 13-19 %.)
     struct Underlay {
         QImage picture;              // the whole stage but the tile and the edge over it
-        TileView::Layout tile;       // the aimed tile, laid out as the picture had it
+        TileView::Layout tile;       // the aimed or working tile, laid out as the picture had it
         TileView::Kept kept;         // what the tile keeps of itself
         QRectF drawn;                // where the tile was drawn last
         QSizeF lean;                 // the lean it was drawn at

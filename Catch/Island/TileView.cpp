@@ -356,10 +356,12 @@ void TileView::paint(QPainter& painter, const NotchModel& model, const Layout& l
     const bool badge = index == 0 && model.choices().size() >= 2;
     Drawn drawn{layout.frame, scale, choice, s.shown, s.active, badge, model.way(), model.facts(), look.lit, look.preview};
     const auto still = [&] { return time.resting(previewTracks(index)) && time.resting(Ways::tracks(index)); };
-    // A working tile's fill moves on every refresh (and a film's tiles are
-    // never taken to be still).
-    const bool keeping =
-        kept && !kept->content.isNull() && kept->still && kept->drawn == drawn && model.working() != index && still();
+    // A working tile's fill moves on every refresh, but it lies over the
+    // card's content, which is kept as any other's. (The working tile drawn
+    // alone on each refresh, bench/notch_working_bench.cpp at load 4-17 on 8
+    // cores: 13-19 % of a core with its content drawn afresh each time,
+    // 6.1-7.5 % kept.) A film's tiles are never taken to be still.
+    const bool keeping = kept && !kept->content.isNull() && kept->still && kept->drawn == drawn && still();
     QImage content;
     if (keeping) {
         content = kept->content;

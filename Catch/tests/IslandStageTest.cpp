@@ -52,9 +52,7 @@ protected:
 
     QImage render(qreal scale = 1)
     {
-        QImage image((NotchLayout::panel * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(scale);
-        image.fill(Qt::transparent);
+        QImage image = blank(scale);
         QPainter painter(&image);
         stage->draw(painter);
         return image;
@@ -62,7 +60,57 @@ protected:
 
     static bool black(const QColor& c) { return c.alpha() == 255 && c.red() < 12 && c.green() < 12 && c.blue() < 12; }
 
+    static QImage blank(qreal scale)
+    {
+        QImage image((NotchLayout::panel * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::transparent);
+        return image;
+    }
+
+    // The island as the body draws it with the stage's hints; with a tile
+    // left out, the picture the panel keeps under that tile.
+    QImage drawnBy(IslandBody& body, IslandTime& time, qreal scale, std::optional<int> leaveOut = std::nullopt)
+    {
+        QImage image = blank(scale);
+        QPainter painter(&image);
+        painter.setRenderHints(kHints);
+        body.paint(painter, model, motion->liquid(), time, std::nullopt, nullptr, leaveOut);
+        return image;
+    }
+
+    // The tile and the island's edge over a copy of that picture, as the panel draws them.
+    QImage over(const QImage& underlay, const TileView::Layout& tile, IslandTime& time, TileView::Kept& kept)
+    {
+        QImage image = underlay.copy();
+        QPainter painter(&image);
+        painter.setRenderHints(kHints);
+        IslandBody::paintOver(painter, model, motion->liquid(), tile, time, &kept);
+        return image;
+    }
+
+    static constexpr QPainter::RenderHints kHints =
+        QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing;
+
+    // One screen refresh of the panel, 1/60 s on.
+    void refresh()
+    {
+        clock.advance(1.0 / 60);
+        link.tick();
+        QCoreApplication::processEvents();
+    }
+
+    // Refreshes until nothing moves; whether the island came to rest.
+    bool settle()
+    {
+        for (int frame = 0; frame < 600 && link.isRunning(); ++frame)
+            refresh();
+        return !link.isRunning();
+    }
+
     Platform::ManualClock clock;
+    // Paces the stage once a test sets it: the test ticks it.
+    Platform::ManualDisplayLink link;
     NotchModel model;
     std::unique_ptr<NotchMotion> motion;
     std::unique_ptr<NotchStage> stage;
@@ -273,7 +321,6 @@ TEST_F(IslandStage, InTheFilmTheFacesCrossFade)
 TEST_F(IslandStage, LiveTheTilesAreDealtInTurnAndTheRefreshesStop)
 {
     model.flat = false;
-    Platform::ManualDisplayLink link;
     stage->setDisplayLink(&link);
     model.setChoices(IslandFixtures::tiles(8));
     motion->place(640, 384, std::nullopt);
@@ -304,16 +351,8 @@ TEST_F(IslandStage, LiveTheTilesAreDealtInTurnAndTheRefreshesStop)
 TEST_F(IslandStage, TheAimedTileOverAPictureOfTheRestIsTheWholeIsland)
 {
     open(8);
-    const Liquid& liquid = motion->liquid();
     IslandTime& time = stage->time();
     time.setStill(true);
-    const auto blank = [](qreal scale) {
-        QImage image((NotchLayout::panel * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(scale);
-        image.fill(Qt::transparent);
-        return image;
-    };
-    const auto hints = QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing;
     // A tile in the middle, one whose shadows reach the island's edge, one of the second row.
     for (const int tile : {2, 0, 7}) {
         for (const qreal scale : {1.0, 2.0}) {
@@ -321,36 +360,77 @@ TEST_F(IslandStage, TheAimedTileOverAPictureOfTheRestIsTheWholeIsland)
             model.setHovered(tile);
             model.setLean(QSizeF(0.1, 0.1));
             IslandBody body;
-            QImage underlay = blank(scale);
-            {
-                QPainter painter(&underlay);
-                painter.setRenderHints(hints);
-                body.paint(painter, model, liquid, time, std::nullopt, nullptr, tile);
-            }
+            const QImage underlay = drawnBy(body, time, scale, tile);
             const TileView::Layout laid = GridFace::layout(model, &underlay).tiles.value(tile);
             TileView::Kept kept;
             for (const QSizeF lean : {QSizeF(0.1, 0.1), QSizeF(-0.3, 0.25), QSizeF(0.45, -0.4)}) {
                 model.setLean(lean);
-                QImage over = underlay.copy();
-                {
-                    QPainter painter(&over);
-                    painter.setRenderHints(hints);
-                    IslandBody::paintOver(painter, model, liquid, laid, time, &kept);
-                }
-                QImage whole = blank(scale);
-                {
-                    QPainter painter(&whole);
-                    painter.setRenderHints(hints);
-                    body.paint(painter, model, liquid, time);
-                }
-                EXPECT_TRUE(over == whole) << "lean " << lean.width() << ", " << lean.height();
+                const QImage tileOver = over(underlay, laid, time, kept);
+                EXPECT_TRUE(tileOver == drawnBy(body, time, scale)) << "lean " << lean.width() << ", " << lean.height();
                 EXPECT_FALSE(kept.content.isNull() || kept.shadows.isNull()) << "the lit tile keeps its card and shadows";
             }
         }
     }
 }
 
+// While a job works on a tile, the panel draws only that tile, with its
+// moving fill and the card it keeps, over a picture of the rest of the
+// island taken once: what shows at any later time is the whole island drawn
+// afresh then, the receding tiles in front of it included, the fill at any
+// level.
+TEST_F(IslandStage, TheWorkingTileOverAPictureOfTheRestIsTheWholeIsland)
+{
+    open(8);
+    model.flat = false;
+    // The first tile, one at a row's end, one with ways, one of the second row.
+    for (const int tile : {0, 3, 4, 5, 7}) {
+        for (const qreal scale : {1.0, 2.0}) {
+            SCOPED_TRACE(testing::Message() << "tile " << tile << " at " << scale << " pixels a point");
+            model.setWorking(tile);
+            model.setPhase(NotchModel::Phase::working);
+            model.setFill(0.86);
+            // Live values start at their targets: the other tiles have receded.
+            IslandTime time;
+            time.setNow(100);
+            IslandBody body;
+            const QImage underlay = drawnBy(body, time, scale, tile);
+            ASSERT_FALSE(time.moving());
+            const TileView::Layout laid = GridFace::layout(model, &underlay).tiles.value(tile);
+            TileView::Kept kept;
+            for (const double at : {100.0, 100.4, 101.7}) {
+                for (const double level : {0.86, 0.3, 1.0}) {
+                    time.setNow(at);
+                    model.setFill(level);
+                    const QImage tileOver = over(underlay, laid, time, kept);
+                    // Drawn afresh, keeping nothing from before.
+                    IslandBody fresh;
+                    EXPECT_TRUE(tileOver == drawnBy(fresh, time, scale)) << "at " << at << " s, fill " << level;
+                }
+            }
+            EXPECT_FALSE(kept.content.isNull()) << "the working tile keeps its card's content";
+        }
+    }
+}
+
 namespace {
+
+// Pixels that differ by more than a rounding: a card kept from the moment
+// its values came to rest (within a thousandth of their way) against one
+// drawn afresh later.
+int differing(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8 ||
+                std::abs(qBlue(p) - qBlue(q)) > 8 || std::abs(qAlpha(p) - qAlpha(q)) > 8)
+                ++count;
+        }
+    }
+    return count;
+}
 
 // The areas a widget was asked to draw, in order.
 class PaintLog : public QObject {
@@ -376,21 +456,14 @@ protected:
 TEST_F(IslandStage, LiveATrembleOnTheAimedTileDrawsThatTileAloneOnceARefresh)
 {
     model.flat = false;
-    Platform::ManualDisplayLink link;
     stage->setDisplayLink(&link);
     open(8);
     model.setHovered(1);
     model.setLean(QSizeF(0.1, 0.1));
     stage->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(stage.get()));
-    const auto refresh = [&] {
-        clock.advance(1.0 / 60);
-        link.tick();
-        QCoreApplication::processEvents();
-    };
     // At rest, the tile drawn once over the rest.
-    for (int frame = 0; frame < 600 && link.isRunning(); ++frame)
-        refresh();
+    settle();
     model.setLean(QSizeF(0.12, 0.1));
     refresh();
     refresh();
@@ -423,12 +496,62 @@ TEST_F(IslandStage, LiveATrembleOnTheAimedTileDrawsThatTileAloneOnceARefresh)
     EXPECT_EQ(log.regions.last().boundingRect(), stage->rect());
 }
 
+// On the panel, while a job works on a tile and everything else has come to
+// rest, each refresh draws that tile's area alone (its fill moves on every
+// refresh), and what shows is the whole island as it is.
+TEST_F(IslandStage, LiveWhileAJobWorksEachRefreshDrawsItsTileAlone)
+{
+    model.flat = false;
+    stage->setDisplayLink(&link);
+    open(8);
+    stage->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(stage.get()));
+    ASSERT_TRUE(settle()) << "the open island never came to rest";
+    // The drop, as the catcher makes it: the aim goes, the tile works, its fill rises.
+    model.setHovered(std::nullopt);
+    model.setWorking(5);
+    model.setPhase(NotchModel::Phase::working);
+    model.setFill(0.86);
+    // The other tiles recede, the working one lights its ring; then only the fill moves.
+    // (The values learn where they go as they are drawn.)
+    const auto moving = [&] {
+        stage->time().catchUp();
+        return !stage->drawnSinceChange() || stage->time().moving();
+    };
+    for (int frame = 0; frame < 600 && moving(); ++frame)
+        refresh();
+    ASSERT_FALSE(moving()) << "the island never came to rest around the working tile";
+    refresh();
+    ASSERT_TRUE(link.isRunning()) << "the fill moves on every refresh";
+
+    PaintLog log(*stage);
+    for (int frame = 0; frame < 10; ++frame)
+        refresh();
+    ASSERT_EQ(log.regions.size(), 10) << "one drawing a refresh";
+    const QRectF tile = model.frames().value(NotchModel::Target::tileAt(5));
+    for (const QRegion& region : log.regions) {
+        const QRect area = region.boundingRect();
+        EXPECT_TRUE(area.contains(tile.toAlignedRect())) << "the working tile is drawn";
+        EXPECT_LT(area.width() * area.height(), stage->width() * stage->height() / 4) << "and what lies around it alone";
+    }
+    QImage shown(stage->size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::transparent);
+    stage->render(&shown);
+    EXPECT_EQ(differing(shown, render()), 0) << "the panel shows other than the island as it is";
+
+    // The job's end changes the whole island.
+    const qsizetype drawn = log.regions.size();
+    model.setFill(1);
+    refresh();
+    ASSERT_EQ(log.regions.size(), drawn + 1);
+    EXPECT_EQ(log.regions.last().boundingRect(), stage->rect());
+}
+
 // The panel is made before its first catch and laid aside without drawing:
 // changes to the island then start no refreshes, which nothing would stop.
 TEST_F(IslandStage, LiveAStageThatDrawsNothingKeepsNoRefreshesRunning)
 {
     model.flat = false;
-    Platform::ManualDisplayLink link;
     stage->setDisplayLink(&link);
     stage->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(stage.get()));
@@ -448,40 +571,15 @@ TEST_F(IslandStage, LiveAStageThatDrawsNothingKeepsNoRefreshesRunning)
 TEST_F(IslandStage, LiveOnceAtRestThePanelShowsTheWholeIslandAsTheAimLeftIt)
 {
     model.flat = false;
-    Platform::ManualDisplayLink link;
     stage->setDisplayLink(&link);
     open(8);
     stage->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(stage.get()));
-    const auto refresh = [&] {
-        clock.advance(1.0 / 60);
-        link.tick();
-        QCoreApplication::processEvents();
-    };
-    const auto settle = [&] {
-        for (int frame = 0; frame < 600 && link.isRunning(); ++frame)
-            refresh();
-        return !link.isRunning();
-    };
     // The catcher sets the lean on the tile, then the tile.
     const auto aim = [&](std::optional<int> tile) {
         if (tile)
             model.setLean(QSizeF(0.1, -0.2));
         model.setHovered(tile);
-    };
-    // Pixels that differ by more than a rounding.
-    const auto differing = [](const QImage& a, const QImage& b) {
-        int count = 0;
-        for (int y = 0; y < a.height(); ++y) {
-            for (int x = 0; x < a.width(); ++x) {
-                const QRgb p = a.pixel(x, y);
-                const QRgb q = b.pixel(x, y);
-                if (std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8 ||
-                    std::abs(qBlue(p) - qBlue(q)) > 8 || std::abs(qAlpha(p) - qAlpha(q)) > 8)
-                    ++count;
-            }
-        }
-        return count;
     };
     const struct {
         const char* name;
