@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -43,9 +44,17 @@ const Shape shapes[] = {
     {"a literal run cut at the bottom row's end", [] { return BmpPictures::cutLiteralBmp(1'200, 1'000, true); }},
     {"skips", [] { return BmpPictures::skippingBmp(1'200, 1'000); }},
     {"16 wide and 70,000 tall", BmpPictures::narrowBmp},
+    // Runs that start again and again from their row's start, each on
+    // through the 63 rows under it.
+    {"1 wide, 2 runs of 255 from each row's start", [] { return BmpPictures::restartingBmp(1, 1'000'000, 2); }},
+    {"1 wide, 8 runs of 255 from each row's start", [] { return BmpPictures::restartingBmp(1, 250'000, 8); }},
+    {"1 wide, 40 runs of 255 from each row's start", [] { return BmpPictures::restartingBmp(1, 50'000, 40); }},
+    {"1 wide, 40 runs of 255 from each row's start, 4 bits",
+     [] { return BmpPictures::restartingBmp(1, 50'000, 40, true); }},
+    {"4 wide, runs back and forth", [] { return BmpPictures::backAndForthBmp(200'000); }},
 };
 
-TEST(BmpRunIndex, AFewRowsPiecesCostWhatTheyAreAndAllOfThemGrowWithTheDataAndThePicture)
+TEST(BmpRunIndex, AFewRowsCostWhatShowsInThemAndAllOfThemGrowWithTheDataAndThePicture)
 {
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
@@ -59,33 +68,38 @@ TEST(BmpRunIndex, AFewRowsPiecesCostWhatTheyAreAndAllOfThemGrowWithTheDataAndThe
                 index.noteCommand(next, first, past);
             });
         ASSERT_TRUE(end);
-        index.finish(*end);
+        ASSERT_TRUE(index.finish(walk, *end, bytes.size(), [&](qint64 offset, char* into, qint64 count) {
+            if (offset < 0 || count < 0 || offset + count > bytes.size())
+                return false;
+            std::memcpy(into, bytes.constData() + offset, size_t(count));
+            return true;
+        }));
         const qint64 data = bytes.size() - header->pixelsAt;
         const qint64 picture = walk.stride() * header->height;
+        const qint64 cells = header->height * ((walk.stride() + BmpRunIndex::cellLength - 1) / BmpRunIndex::cellLength);
         // Strips as thin as a thumbnail's, and a row at a time.
         for (const int rows : {1, 16, 128}) {
             SCOPED_TRACE(rows);
-            qint64 strips = 0;
             qint64 looked = 0;
-            qint64 found = 0;
+            qint64 walks = 0;
             qint64 walked = 0;
-            for (int top = 0; top < header->height; top += rows, ++strips) {
-                const qint64 from = top * walk.stride();
-                const qint64 to = std::min(top + rows, header->height) * walk.stride();
-                qint64 last = -1;
-                looked += index.writing(from, to, [&](const BmpRunWalk::Place& place, qint64 until) {
-                    EXPECT_GT(place.at, last) << "out of the data's order";
-                    last = place.at;
-                    ++found;
-                    walked += until - place.at;
-                });
+            for (int top = 0; top < header->height; top += rows) {
+                const int count = std::min(rows, header->height - top);
+                looked += index.writing(top, count, 0, walk.stride(),
+                                        [&](const BmpRunWalk::Place& place, qint64 until, qint64 first, qint64 past) {
+                                            EXPECT_LE(top * walk.stride(), first);
+                                            EXPECT_LT(first, past);
+                                            EXPECT_LE(past, (top + count) * walk.stride());
+                                            ++walks;
+                                            walked += until - place.at;
+                                        });
             }
-            std::printf("[  PIECES  ] %s, %d rows a strip: %lld pieces, %lld found, %lld looked at, %lld of %lld "
-                        "bytes walked\n",
-                        shape.name, rows, static_cast<long long>(index.pieces()), static_cast<long long>(found),
-                        static_cast<long long>(looked), static_cast<long long>(walked),
+            std::printf("[  WALKED  ] %s, %d rows a strip: %lld of %lld cells noted, %lld looked at, %lld walks, "
+                        "%lld of %lld bytes walked\n",
+                        shape.name, rows, static_cast<long long>(index.cells()), static_cast<long long>(cells),
+                        static_cast<long long>(looked), static_cast<long long>(walks), static_cast<long long>(walked),
                         static_cast<long long>(data));
-            EXPECT_LE(looked, 2 * found + 4 * strips);
+            EXPECT_LE(looked, cells);
             EXPECT_LE(walked, 4 * (data + picture));
         }
     }
