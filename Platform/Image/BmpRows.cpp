@@ -1,5 +1,7 @@
 #include "Platform/Image/BmpRows.h"
 
+#include "Platform/Image/ImageLoad.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -173,8 +175,11 @@ std::optional<BmpRows> BmpRows::of(const BmpFile::Header& header, qint64 length,
         return std::nullopt;
     // Run-length data is noted by 32-bit offsets (BmpRunIndex), to a command
     // past the file's end; no BMP read so (DescriptorSource::largestInMemory)
-    // is nearly as long.
-    if (header.runLength() && length > qint64(std::numeric_limits<quint32>::max()) - 2 * BmpRunWalk::longestCommand)
+    // is nearly as long. And its notes are by the picture: one larger than
+    // any read is not taken, whatever its header claims.
+    if (header.runLength()
+        && (length > qint64(std::numeric_limits<quint32>::max()) - 2 * BmpRunWalk::longestCommand
+            || header.pixels() > ImageLoad::pixelLimit))
         return std::nullopt;
     BmpRows rows(header, length, std::move(read));
     if (!rows.readColours())

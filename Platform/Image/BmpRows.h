@@ -54,7 +54,8 @@ public:
     // The rows of the BMP whose header (BmpFile::header) is `header`, in a
     // file `length` bytes long read by `read`; none when BmpFile::whole
     // would refuse the file, it cannot be read, or it is run-length data in
-    // a file of nearly 4 GiB or more.
+    // a file of nearly 4 GiB or more, or of more than ImageLoad::pixelLimit
+    // pixels.
     static std::optional<BmpRows> of(const BmpFile::Header& header, qint64 length, Read read);
 
     const BmpFile::Header& header() const { return m_header; }

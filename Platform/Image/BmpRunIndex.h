@@ -80,9 +80,9 @@ public:
     qint64 cells() const { return qint64(m_cells.size()); }
 
 private:
-    // Offsets in the picture fit 32 bits: a picture holds at most
-    // ImageLoad::pixelLimit pixels, each row padded by at most three; and
-    // the file's, as BmpRows reads no longer file.
+    // Offsets in the picture fit 32 bits: BmpRows takes no picture of more
+    // than ImageLoad::pixelLimit pixels, each row padded by at most three;
+    // and the file's, as it reads no longer file.
     struct Place {
         quint32 at = 0;
         quint32 x = 0;

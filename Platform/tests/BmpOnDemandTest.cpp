@@ -8,6 +8,7 @@
 #include "Platform/App/Sanitizers.h"
 #include "Platform/Image/BmpFile.h"
 #include "Platform/Image/BmpOnDemand.h"
+#include "Platform/Image/BmpRows.h"
 #include "Platform/Image/DescriptorSource.h"
 #include "Platform/Image/ImageLoad.h"
 #include "Platform/Image/PixelWatch.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -33,6 +35,7 @@
 #include <string>
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -572,6 +575,53 @@ TEST(BmpOnDemand, AHugePicturesThumbnailNeverHoldsItAtFullSize)
         EXPECT_TRUE(Platform::Sanitizers::present || grew < pixels)
             << "grew " << grew / 1'000'000 << " MB at its peak for " << pixels / 1'000'000 << " megapixels";
     }
+}
+
+// A 280-byte run-length BMP whose header claims 262,145 x 4,980,756 (1.3
+// million megapixels), whose data writes at the bottom row's start, jumps
+// 53 times 255 rows up and writes there: BmpRows refuses it by the picture
+// it claims before holding anything by that picture (what its data writes
+// spans 13,515 rows, 3.5 GB of it). Its one caller refuses such a picture
+// first, but the rows were once noted by the size the header claimed, 21 GB
+// for this one. In a fresh process, held to 2 GB more than it has mapped
+// (but under a sanitizer, whose runtime maps terabytes), so that a reader
+// that tried fails rather than takes the machine.
+TEST(BmpOnDemand, RowsOfARunLengthPictureLargerThanAnyReadAreRefusedBeforeAnythingIsHeldByIt)
+{
+    QByteArray data("\x05\x01", 2);
+    for (int i = 0; i < 53; ++i)
+        data += QByteArray("\0\2\0\xFF", 4);
+    data += QByteArray("\x05\x01\0\1", 4);
+    const QByteArray bytes = BmpPictures::bmp(262'145, 4'980'756, 8, 1, BmpPictures::colourTable(2), data);
+    ASSERT_EQ(bytes.size(), 280);
+    const auto header = BmpFile::header(bytes.first(std::min<qsizetype>(bytes.size(), BmpFile::headerBytes)), bytes.size());
+    ASSERT_TRUE(header) << "a header of sane fields";
+    const TestSupport::ChildOutcome outcome = TestSupport::runInChild([&]() -> std::string {
+        if (!Platform::Sanitizers::present) {
+            QFile statm(QStringLiteral("/proc/self/statm"));
+            if (!statm.open(QIODevice::ReadOnly))
+                return "the process's size could not be read";
+            const rlim_t mapped = rlim_t(statm.readAll().split(' ').value(0).toLongLong()) * rlim_t(::sysconf(_SC_PAGESIZE));
+            const rlimit held{mapped + (rlim_t(2) << 30), mapped + (rlim_t(2) << 30)};
+            if (::setrlimit(RLIMIT_AS, &held) != 0)
+                return "the process could not be held";
+        }
+        if (!TestSupport::peakSetBack())
+            return "the peak could not be set back";
+        const qint64 before = TestSupport::peakResidentBytes();
+        const auto rows = Platform::BmpRows::of(*header, bytes.size(), [&](qint64 offset, char* into, qint64 count) {
+            if (offset < 0 || count < 0 || offset + count > bytes.size())
+                return false;
+            std::memcpy(into, bytes.constData() + offset, size_t(count));
+            return true;
+        });
+        return std::string(rows ? "taken " : "refused ") + std::to_string(TestSupport::peakResidentBytes() - before);
+    });
+    ASSERT_TRUE(outcome.exited && outcome.status == 0) << outcome.answer << " (signal " << outcome.signal << ")";
+    const QList<QByteArray> answer = QByteArray::fromStdString(outcome.answer).split(' ');
+    ASSERT_EQ(answer.size(), 2) << outcome.answer;
+    EXPECT_EQ(answer[0], "refused");
+    EXPECT_LT(answer[1].toLongLong(), 50'000'000) << "grew " << answer[1].toLongLong() / 1'000'000 << " MB";
 }
 
 // Run-length data that writes over what it wrote before, at the size that
