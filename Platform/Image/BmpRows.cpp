@@ -338,7 +338,7 @@ bool BmpRows::decodeRunRows(int top, int count, int left, int width, uchar* out,
                     [&](const BmpRunWalk::Place& place, qint64 until, qint64 first, qint64 past) {
                         walks.push_back({place, until, first, past});
                     });
-    // Each walk paints its own cell; a cell's walks go in the data's order,
+    // Each walk paints its own cells; a cell's walks go in the data's order,
     // as all are walked by where they end. Those near one another in the
     // data are read together.
     std::sort(walks.begin(), walks.end(), [](const Walk& a, const Walk& b) { return a.until < b.until; });

@@ -129,10 +129,9 @@ void BmpRunIndex::noteLast(const Command& command, std::vector<quint64>& written
         // Each cell it writes last in: walked back to front, the commands
         // that write last in a cell come last first, each joining the
         // cell's stretch when near it, else starting one before it.
-        for (qint64 at = first + m_first; at < end + m_first;) {
-            const qint64 row = at / m_stride;
-            const qint64 column = (at - row * m_stride) / cellLength * cellLength;
-            const qint64 index = row * m_cellsPerRow + column / cellLength - m_firstCell;
+        qint64 row = (first + m_first) / m_stride;
+        qint64 column = (first + m_first - row * m_stride) / cellLength * cellLength;
+        for (qint64 index = cellOf(first + m_first) - m_firstCell; row * m_stride + column < end + m_first; ++index) {
             Stretch& cell = m_cells[size_t(index)];
             if (cell.until != 0 && qint64(command.until) + nearAtMost < qint64(cell.from.at)) {
                 m_further.push_back({quint32(index), cell});
@@ -141,7 +140,12 @@ void BmpRunIndex::noteLast(const Command& command, std::vector<quint64>& written
             if (cell.until == 0)
                 cell.until = command.until;
             cell.from = command.from;
-            at = row * m_stride + std::min(column + cellLength, m_stride);
+            // The next cell, of this row or the next.
+            column += cellLength;
+            if (column >= m_stride) {
+                column = 0;
+                ++row;
+            }
         }
         first = nextWith(written, end, past, false);
     }

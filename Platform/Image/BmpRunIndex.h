@@ -70,9 +70,9 @@ public:
     // picture's top), `count` of them, between bytes `left` and `right` of
     // each: visit(place, until, first, past) for each stretch of it, where
     // walking from `place` to the data's offset `until` paints the picture
-    // from offset `first` to `past` (a cell) as the whole walk does, once
-    // the stretches for that cell that end before `until` have been walked.
-    // Gives how many cells were looked at.
+    // from offset `first` to `past` (cells of one row) as the whole walk
+    // does, once the stretches for those cells that end before `until` have
+    // been walked. Gives how many cells were looked at.
     template <typename Visit>
     qint64 writing(int top, int count, qint64 left, qint64 right, Visit&& visit) const;
 
@@ -146,18 +146,37 @@ qint64 BmpRunIndex::writing(int top, int count, qint64 left, qint64 right, Visit
                                     [](const Further& one, qint64 cell) { return qint64(one.cell) < cell; });
     for (qint64 row = top; row < qint64(top) + count; ++row) {
         const qint64 rowStart = row * m_stride;
+        // Cells side by side in the row whose first stretches meet are walked
+        // as one; a command paints no more of one row than it writes.
+        Stretch joined;
+        qint64 first = 0;
+        qint64 past = 0;
         for (qint64 column = left / cellLength * cellLength; column < right; column += cellLength) {
             ++looked;
             const qint64 index = row * m_cellsPerRow + column / cellLength - m_firstCell;
             if (index < 0 || index >= qint64(m_cells.size()) || m_cells[size_t(index)].until == 0)
                 continue;
-            const qint64 first = rowStart + column;
-            const qint64 past = rowStart + std::min(column + cellLength, m_stride);
-            walk(m_cells[size_t(index)], first, past);
+            const Stretch& cell = m_cells[size_t(index)];
+            const qint64 cellFirst = rowStart + column;
+            const qint64 cellPast = rowStart + std::min(column + cellLength, m_stride);
             for (; further != m_further.end() && qint64(further->cell) <= index; ++further)
                 if (qint64(further->cell) == index)
-                    walk(further->stretch, first, past);
+                    walk(further->stretch, cellFirst, cellPast);
+            if (joined.until != 0 && cell.from.at <= joined.until && joined.from.at <= cell.until) {
+                if (cell.from.at < joined.from.at)
+                    joined.from = cell.from;
+                joined.until = std::max(joined.until, cell.until);
+                past = cellPast;
+                continue;
+            }
+            if (joined.until != 0)
+                walk(joined, first, past);
+            joined = cell;
+            first = cellFirst;
+            past = cellPast;
         }
+        if (joined.until != 0)
+            walk(joined, first, past);
     }
     return looked;
 }
