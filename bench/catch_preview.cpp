@@ -87,6 +87,36 @@
 // 0.89 s); 4,096 x 4,096 swept 256 times (34 MB) 6.9-9.7 s and 160 MB ->
 // 0.78 s 101 MB for the shelf, 1.2 s 248 MB for the grabber (its PNG: 0.26 s
 // 69 MB, 0.70 s 229 MB; Qt's whole decode 1.6 s 91 MB).
+//
+// Then run-length data whose runs start again and again from their row's
+// start, each run of 255 followed by a jump of (0, 0) back to the row's
+// start, so each row's runs go on over the 63 rows under it: restart2.bmp,
+// 1 x 10,000,000 with 2 runs a row (140 MB); restart8_*.bmp, 1 x 500,000,
+// 1,000,000 and 2,000,000 with 8 (25, 50 and 100 MB); restart40.bmp, 1 x
+// 200,000 with 40, and the same of 4 bits (48 MB); and backforth.bmp, 4 x
+// 200,000 whose runs go back and forth (24.8 MB); each beside its PNG and
+// Qt's whole decode of the same file. A few rows once walked every stretch
+// of data writing in them, a stretch many rows long again for each strip it
+// reached: before, as reported (a process each), restart2 50-58 s (Qt's
+// whole decode 1.9 s), restart8 4.5, 11.2 and 19.5 s of processor (Qt's
+// 0.4, 0.9, 2.0 s), restart40 8.5-10.9 s, backforth 8-26 s (Qt's 0.4-2.7
+// s). After, means of 3, eight cores loaded 9-13; a tall picture's time is
+// libvips's shrink of its rows, as for its PNG:
+//                      preview         shelf           grabber         whole
+//   restart2.bmp       19.4 s 234 MB   15.2 s 213 MB   19.9 s 240 MB   4.5 s 221 MB
+//   restart2.png       19.6 s  73 MB   19.0 s  49 MB   18.9 s  49 MB
+//   restart8_500k.bmp  1.06 s  78 MB   1.01 s  56 MB   1.23 s  58 MB   0.68 s 68 MB
+//   restart8_500k.png  1.01 s  73 MB   1.19 s  49 MB   1.08 s  49 MB
+//   restart8_1m.bmp    1.92 s  86 MB   2.42 s  65 MB   2.47 s  67 MB   1.46 s 95 MB
+//   restart8_1m.png    2.03 s  73 MB   1.88 s  49 MB   2.02 s  49 MB
+//   restart8_2m.bmp    5.15 s 102 MB   4.06 s  81 MB   4.57 s  85 MB   2.55 s 149 MB
+//   restart8_2m.png    4.52 s  73 MB   4.62 s  49 MB   3.82 s  49 MB
+//   restart40.bmp      0.98 s  75 MB   0.76 s  52 MB   0.90 s  52 MB   1.43 s 90 MB
+//   restart40.png      0.53 s  73 MB   0.41 s  49 MB   0.45 s  49 MB
+//   restart40_4bit.bmp 0.80 s  75 MB   0.68 s  52 MB   0.84 s  53 MB   1.98 s 90 MB
+//   restart40_4bit.png 0.52 s  73 MB   0.43 s  49 MB   0.40 s  49 MB
+//   backforth.bmp      0.61 s  76 MB   0.56 s  52 MB   0.64 s  55 MB   0.73 s 66 MB
+//   backforth.png      0.50 s  73 MB   0.39 s  49 MB   0.43 s  49 MB
 #include "Platform/Image/Vips.h"
 
 #include "Catch/Catcher/NotchCatcher.h"
@@ -427,6 +457,23 @@ QByteArray across(int jumps)
     return data;
 }
 
+// `runs` runs of 255 from each row's start, each followed by a jump of
+// (0, 0), then an end of line, `rows` rows of them.
+QByteArray restartingFile(int width, int rows, int runs, bool fourBit = false)
+{
+    QByteArray data;
+    data.reserve(qsizetype(rows) * (6 * runs + 2) + 2);
+    for (int row = 0; row < rows; ++row) {
+        for (int i = 0; i < runs; ++i) {
+            data += char(255);
+            data += char(fourBit ? ((row + i) % 2 ? 0x10 : 0x01) : (row + i) % 2);
+            data += QByteArray("\0\2\0\0", 4);
+        }
+        data += QByteArray("\0\0", 2);
+    }
+    return runLengthFile(width, rows, data + QByteArray("\0\1", 2), fourBit);
+}
+
 // The BMPs of bmpBesidePng by name, each in a few bytes but runs.bmp.
 QByteArray hugeBmp(const QByteArray& name)
 {
@@ -494,6 +541,40 @@ QByteArray hugeBmp(const QByteArray& name)
             data += QByteArray("\0\2\0\0", 4);
         }
         return runLengthFile(side, side, data + QByteArray("\0\1", 2));
+    }
+    // Runs of 255 from each row's start, each followed by a jump of (0, 0),
+    // which takes the walk back to the row's start, so each row's runs go
+    // on over the 63 rows under it: 1 x 10,000,000 with 2 runs a row (140
+    // MB), 1 x 500,000 to 2,000,000 with 8 (25 to 100 MB), 1 x 200,000 with
+    // 40, of 8 bits and of 4 (48 MB).
+    if (name == "restart2.bmp")
+        return restartingFile(1, 10'000'000, 2);
+    if (name == "restart8_500k.bmp")
+        return restartingFile(1, 500'000, 8);
+    if (name == "restart8_1m.bmp")
+        return restartingFile(1, 1'000'000, 8);
+    if (name == "restart8_2m.bmp")
+        return restartingFile(1, 2'000'000, 8);
+    if (name == "restart40.bmp")
+        return restartingFile(1, 200'000, 40);
+    if (name == "restart40_4bit.bmp")
+        return restartingFile(1, 200'000, 40, true);
+    // 4 x 200,000 in 24.8 MB: each row a pixel at its start, then 20 runs of
+    // 56 to 255 on through the rows under it, each followed by a jump of
+    // (0, 0) back to the row's last pixel.
+    if (name == "backforth.bmp") {
+        QByteArray data;
+        data.reserve(200'000 * 124 + 2);
+        for (int row = 0; row < 200'000; ++row) {
+            data += QByteArray("\1", 1) + char(row % 2);
+            for (int i = 0; i < 20; ++i) {
+                data += char(255 - (i * 37 + row * 11) % 200);
+                data += char((row + i) % 2);
+                data += QByteArray("\0\2\0\0", 4);
+            }
+            data += QByteArray("\0\0", 2);
+        }
+        return runLengthFile(4, 200'000, data + QByteArray("\0\1", 2));
     }
     // 4,194,305 x 47 in 64 bytes of 4 bits: its end alone.
     if (name == "wide.bmp")
@@ -613,8 +694,23 @@ void registerShapes()
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
                 ->Iterations(3);
+    // Runs that start again and again from their row's start, beside their
+    // PNG and Qt's whole decode of the same file.
+    static const char* const restarting[] = {"restart2.bmp",      "restart2.png",      "restart8_500k.bmp",
+                                             "restart8_500k.png", "restart8_1m.bmp",   "restart8_1m.png",
+                                             "restart8_2m.bmp",   "restart8_2m.png",   "restart40.bmp",
+                                             "restart40.png",     "restart40_4bit.bmp", "restart40_4bit.png",
+                                             "backforth.bmp",     "backforth.png"};
+    for (const char* reader : {"preview", "shelf", "grabber"})
+        for (const char* file : restarting)
+            benchmark::RegisterBenchmark(("bmpBesidePng/" + std::string(reader) + "_" + file).c_str(), bmpBesidePng,
+                                         reader, file)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(3);
     // Data that writes over itself, beside Qt's whole decode of the same file.
-    for (const char* file : {"bottom.bmp", "sweep.bmp"})
+    for (const char* file : {"bottom.bmp", "sweep.bmp", "restart2.bmp", "restart8_500k.bmp", "restart8_1m.bmp",
+                             "restart8_2m.bmp", "restart40.bmp", "restart40_4bit.bmp", "backforth.bmp"})
         benchmark::RegisterBenchmark(("bmpBesidePng/whole_" + std::string(file)).c_str(), bmpBesidePng, "whole", file)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()

@@ -1,5 +1,7 @@
 #include "Platform/Image/BmpRows.h"
 
+#include "Platform/Image/ImageLoad.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -14,6 +16,8 @@ constexpr qint64 rowsReadAtMost = 4 * 1024 * 1024;
 constexpr qint64 runsReadAhead = 256 * 1024;
 // Run-length rows are decoded this many colour indices at a time, or a row.
 constexpr qint64 runIndicesAtMost = 256 * 1024;
+// Walks through run-length data at most this far apart are read together.
+constexpr qint64 readTogether = 256;
 // Qt's decoder brings a channel's mask down to its lowest set bit...
 int maskShift(quint32 mask)
 {
@@ -65,19 +69,38 @@ private:
     mutable bool m_failed = false;
 };
 
-// The file's bytes from `start`, `size` of them, held together in memory.
-struct HeldBytes {
-    const uchar* bytes;
-    qint64 start;
-    qint64 size;
-    // The byte at `at`, or -1 where none is held.
-    int operator()(qint64 at) const
+// The file's bytes for walks through run-length data, read a stretch at a
+// time as the walks reach them.
+class WalkBytes {
+public:
+    WalkBytes(const BmpRows::Read& read, qint64 length, QByteArray& bytes)
+        : m_read(read)
+        , m_length(length)
+        , m_bytes(bytes)
     {
-        const qint64 i = at - start;
-        return i >= 0 && i < size ? bytes[i] : -1;
     }
-    // `count` bytes from `at`, all held.
-    const uchar* together(qint64 at, qint64) const { return bytes + (at - start); }
+
+    // Holds the bytes a command at `at` reads, the data taken to end at
+    // `end`, reading up to a read ahead from `at` when they are not held;
+    // false when they cannot be read.
+    bool hold(qint64 at, qint64 end)
+    {
+        const qint64 needed = std::min({at + BmpRunWalk::longestCommand, end, m_length});
+        if (at >= m_held.start && needed <= m_held.start + m_held.size)
+            return true;
+        const qint64 size = std::max<qint64>(0, std::min({at + runsReadAhead, end, m_length}) - at);
+        m_bytes.resize(size);
+        m_held = {reinterpret_cast<const uchar*>(m_bytes.constData()), at, size};
+        return size == 0 || m_read(at, m_bytes.data(), size);
+    }
+
+    const BmpRunWalk::Held& held() const { return m_held; }
+
+private:
+    const BmpRows::Read& m_read;
+    qint64 m_length;
+    QByteArray& m_bytes;
+    BmpRunWalk::Held m_held;
 };
 
 // Writes what a walk through run-length data paints (BmpRunWalk::step) into
@@ -150,9 +173,13 @@ std::optional<BmpRows> BmpRows::of(const BmpFile::Header& header, qint64 length,
 {
     if (header.width < 1 || header.height < 1 || length < header.pixelsAt)
         return std::nullopt;
-    // Run-length data is noted by 32-bit offsets (BmpRunIndex); no BMP read
-    // so (DescriptorSource::largestInMemory) is nearly as long.
-    if (header.runLength() && length > qint64(std::numeric_limits<quint32>::max()))
+    // Run-length data is noted by 32-bit offsets (BmpRunIndex), to a command
+    // past the file's end; no BMP read so (DescriptorSource::largestInMemory)
+    // is nearly as long. And its notes are by the picture: one larger than
+    // any read is not taken, whatever its header claims.
+    if (header.runLength()
+        && (length > qint64(std::numeric_limits<quint32>::max()) - 2 * BmpRunWalk::longestCommand
+            || header.pixels() > ImageLoad::pixelLimit))
         return std::nullopt;
     BmpRows rows(header, length, std::move(read));
     if (!rows.readColours())
@@ -215,9 +242,8 @@ bool BmpRows::noteRuns()
         m_walk.walkAll(byte, [&](const BmpRunWalk::Place& next, qint64 first, qint64 past) {
             index.noteCommand(next, first, past);
         });
-    if (!end || byte.failed())
+    if (!end || byte.failed() || !index.finish(m_walk, *end, m_length, m_read))
         return false;
-    index.finish(*end);
     m_runs = std::move(index);
     return true;
 }
@@ -306,33 +332,47 @@ bool BmpRows::decodeRunRows(int top, int count, int left, int width, uchar* out,
     // The rows' colour indices from `left`, `width` of them, each row `width`
     // apart; what the data skips is the first colour.
     scratch.indices.assign(size_t(count) * size_t(width), 0);
+    std::vector<Walk>& walks = scratch.walks;
+    walks.clear();
+    m_runs->writing(top, count, left, qint64(left) + width,
+                    [&](const BmpRunWalk::Place& place, qint64 until, qint64 first, qint64 past) {
+                        walks.push_back({place, until, first, past});
+                    });
+    // Each walk paints its own cells; a cell's walks go in the data's order,
+    // as all are walked by where they end. Those near one another in the
+    // data are read together.
+    std::sort(walks.begin(), walks.end(), [](const Walk& a, const Walk& b) { return a.until < b.until; });
     const qint64 rowStride = m_walk.stride();
-    const qint64 from = qint64(top) * rowStride;
-    const qint64 to = qint64(top + count) * rowStride;
-    const RunPainter paint{from, to, rowStride, top, left, width, scratch.indices.data(), 0, 0};
-    bool read = true;
-    m_runs->writing(from, to, [&](const BmpRunWalk::Place& start, qint64 until) {
-        if (!read)
-            return;
-        const qint64 size = std::min(until, m_length) - start.at;
-        scratch.bytes.resize(size);
-        if (size > 0 && !m_read(start.at, scratch.bytes.data(), size)) {
-            read = false;
-            return;
+    WalkBytes bytes(m_read, m_length, scratch.bytes);
+    for (size_t i = 0; i < walks.size();) {
+        qint64 start = walks[i].place.at;
+        qint64 end = walks[i].until;
+        size_t near = i + 1;
+        for (; near < walks.size() && walks[near].place.at <= end + readTogether; ++near) {
+            start = std::min(start, walks[near].place.at);
+            end = std::max(end, walks[near].until);
         }
-        const HeldBytes byte{reinterpret_cast<const uchar*>(scratch.bytes.constData()), start.at, size};
-        for (BmpRunWalk::Place place = start; place.at < until;) {
-            const BmpRunWalk::Step step = m_walk.step<true>(byte, place, paint);
-            // The data was noted as read to its end, and whole.
-            if (step == BmpRunWalk::Step::refused)
-                read = false;
-            if (step == BmpRunWalk::Step::ended || step == BmpRunWalk::Step::refused)
-                break;
+        // Read in one go when that is no more than one read ahead; else each
+        // walk reads its own stretch alone.
+        const bool together = end - start <= runsReadAhead;
+        if (together && !bytes.hold(start, end))
+            return false;
+        for (; i < near; ++i) {
+            const Walk& walk = walks[i];
+            const RunPainter paint{walk.first, walk.past, rowStride, top, left, width, scratch.indices.data(), 0, 0};
+            for (BmpRunWalk::Place place = walk.place; place.at < walk.until;) {
+                if (!bytes.hold(place.at, together ? end : walk.until))
+                    return false;
+                // The data was noted as read to its end, and whole.
+                const BmpRunWalk::Step step = m_walk.step<true>(bytes.held(), place, paint);
+                if (step == BmpRunWalk::Step::ended || step == BmpRunWalk::Step::refused)
+                    return false;
+            }
         }
-    });
-    for (int row = 0; row < count && read; ++row)
+    }
+    for (int row = 0; row < count; ++row)
         indexedPixels(scratch.indices.data() + qsizetype(row) * width, 0, width, out + qsizetype(row) * stride);
-    return read;
+    return true;
 }
 
 void BmpRows::indexedPixels(const uchar* in, int left, int width, uchar* out) const

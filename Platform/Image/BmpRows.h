@@ -22,29 +22,40 @@ namespace Platform {
 // and a 64-byte BMP can hold 200 megapixels (see BmpOnDemand).
 //
 // Uncompressed rows are read where they lie in the file. Run-length data is
-// walked once first, as Qt's decoder walks it (BmpRunWalk), to note where it
-// writes (BmpRunIndex): a row's pixels can be found only by walking all the
-// data before them, and a run of a later row can pass into the rows decoded
-// before it; rows are then decoded by walking the data that writes in them
-// alone, in its order, from where the walk stood. Pixels the data skips are
-// the first colour. Data Qt's decoder reads to a picture is read whatever
-// its shape; the rest is no BMP (BmpFile::whole).
+// walked first, as Qt's decoder walks it (BmpRunWalk), to note where the
+// writing of each stretch of it shows (BmpRunIndex): a row's pixels can be
+// found only by walking all the data before them, and a run of a later row
+// can pass into the rows decoded before it, over what they wrote; rows are
+// then decoded by walking, from where the walk stood, only the data whose
+// writing shows in them. Pixels the data skips are the first colour. Data
+// Qt's decoder reads to a picture is read whatever its shape; the rest is
+// no BMP (BmpFile::whole).
 class BmpRows {
 public:
     // Reads `count` bytes of the file from `offset` into `into`: false when
     // they cannot all be read. Called from any thread.
     using Read = std::function<bool(qint64 offset, char* into, qint64 count)>;
 
+    // A walk through run-length data for a few rows (BmpRunIndex::writing).
+    struct Walk {
+        BmpRunWalk::Place place;
+        qint64 until = 0;
+        qint64 first = 0;
+        qint64 past = 0;
+    };
+
     // What one thread decodes with.
     struct Scratch {
         QByteArray bytes;            // the file's bytes for the rows at hand
         std::vector<uchar> indices;  // the run-length rows' colour indices
+        std::vector<Walk> walks;     // through the run-length data for them
     };
 
     // The rows of the BMP whose header (BmpFile::header) is `header`, in a
     // file `length` bytes long read by `read`; none when BmpFile::whole
     // would refuse the file, it cannot be read, or it is run-length data in
-    // a file of 4 GiB or more.
+    // a file of nearly 4 GiB or more, or of more than ImageLoad::pixelLimit
+    // pixels.
     static std::optional<BmpRows> of(const BmpFile::Header& header, qint64 length, Read read);
 
     const BmpFile::Header& header() const { return m_header; }

@@ -1,92 +1,154 @@
 #include "Platform/Image/BmpRunIndex.h"
 
+#include <QByteArray>
+
+#include <bit>
+
 namespace Platform {
 namespace {
 
-// A piece also ends once it has walked this much of the data...
-constexpr qint64 pieceData = 64 * 1024;
-// ...or rows of this much of the picture.
-constexpr qint64 pieceRows = 2 * 1024;
+// The backward walk takes the data this much at a time, or a little more:
+// its commands are held at once.
+constexpr qint64 segmentData = 64 * 1024;
+
+// The first offset from `at` up to `end` whose bit in `bits` is `set`; `end` when none.
+qint64 nextWith(const std::vector<quint64>& bits, qint64 at, qint64 end, bool set)
+{
+    while (at < end) {
+        quint64 word = bits[size_t(at / 64)];
+        if (!set)
+            word = ~word;
+        word &= ~quint64(0) << (at % 64);
+        if (word != 0)
+            return std::min(end, at / 64 * 64 + std::countr_zero(word));
+        at = at / 64 * 64 + 64;
+    }
+    return end;
+}
+
+// Sets the bits from `at` up to `end`.
+void setBits(std::vector<quint64>& bits, qint64 at, qint64 end)
+{
+    while (at < end) {
+        const qint64 inWord = std::min<qint64>(64 - at % 64, end - at);
+        const quint64 ones = inWord == 64 ? ~quint64(0) : ((quint64(1) << inWord) - 1) << (at % 64);
+        bits[size_t(at / 64)] |= ones;
+        at += inWord;
+    }
+}
 
 } // namespace
 
 BmpRunIndex::BmpRunIndex(const BmpRunWalk& walk, int height)
     : m_stride(walk.stride())
     , m_height(height)
-    , m_openFrom(walk.start())
-    , m_last(walk.start())
+    , m_cellsPerRow((walk.stride() + cellLength - 1) / cellLength)
+    , m_segments{packed(walk.start())}
 {
-    // Just past the bottom row's last pixel: no data writes further.
-    const qint64 end = rowStart(0) + m_stride;
-    m_cells.assign(size_t((end + cellLength - 1) / cellLength), 0);
+}
+
+BmpRunWalk::Place BmpRunIndex::unpacked(const Place& place) const
+{
+    BmpRunWalk::Place unpacked;
+    unpacked.at = place.at;
+    unpacked.x = place.x;
+    unpacked.row = place.row;
+    unpacked.to = (qint64(m_height) - 1 - place.row) * m_stride + place.x;
+    return unpacked;
+}
+
+qint64 BmpRunIndex::cellOf(qint64 offset) const
+{
+    const qint64 row = offset / m_stride;
+    return row * m_cellsPerRow + (offset - row * m_stride) / cellLength;
 }
 
 void BmpRunIndex::noteCommand(const BmpRunWalk::Place& next, qint64 first, qint64 past)
 {
     if (first < past) {
-        // A command that writes far from the rest of the piece starts a
-        // piece of its own; no command writes more than 255 pixels.
-        if (m_openFirst < m_openPast && std::max(m_openPast, past) - std::min(m_openFirst, first) > pieceSpan)
-            close(m_last);
-        m_openFirst = m_openFirst < m_openPast ? std::min(m_openFirst, first) : first;
-        m_openPast = std::max(m_openPast, past);
-        noteStretch(first, past);
+        m_first = m_first < m_past ? std::min(m_first, first) : first;
+        m_past = std::max(m_past, past);
     }
-    m_last = next;
-    if (next.at - m_openFrom.at >= pieceData || qint64(next.row - m_openFrom.row) * m_stride >= pieceRows)
-        close(next);
+    if (next.at - m_segments.back().at >= segmentData)
+        m_segments.push_back(packed(next));
 }
 
-void BmpRunIndex::noteStretch(qint64 first, qint64 past)
+bool BmpRunIndex::finish(const BmpRunWalk& walk, const BmpRunWalk::Place& end, qint64 length, const Read& read)
 {
-    // The piece writing now, plus one: the open piece is kept, as it writes.
-    const auto piece = quint32(m_pieces.size() + 1);
-    if (first != m_stretch.past)
-        m_stretch = {first, first, 0};
-    for (qint64 c = first / cellLength; c * cellLength < past; ++c) {
-        const qint64 start = c * cellLength;
-        const quint32 startWriter = start >= first ? piece : start >= m_stretch.first ? m_stretch.cellStart : 0;
-        if (start + cellLength <= past) {
-            if (startWriter > 0)
-                m_cells[size_t(c)] = startWriter;
-        } else {
-            m_stretch.cellStart = startWriter;
+    m_segments.push_back(packed(end));
+    if (m_first >= m_past) {
+        m_segments = {};
+        return true;
+    }
+    m_firstCell = cellOf(m_first);
+    m_cells.assign(size_t(cellOf(m_past - 1) - m_firstCell + 1), Stretch{});
+    std::vector<quint64> written(size_t((m_past - m_first + 63) / 64), 0);
+    std::vector<Command> commands;
+    QByteArray bytes;
+    for (size_t segment = m_segments.size() - 1; segment-- > 0;) {
+        const qint64 until = m_segments[segment + 1].at;
+        BmpRunWalk::Place place = unpacked(m_segments[segment]);
+        const qint64 size = std::min(until, length) - place.at;
+        bytes.resize(std::max<qint64>(size, 0));
+        if (size > 0 && !read(place.at, bytes.data(), size))
+            return false;
+        const BmpRunWalk::Held held{reinterpret_cast<const uchar*>(bytes.constData()), place.at, bytes.size()};
+        commands.clear();
+        while (place.at < until) {
+            const Place from = packed(place);
+            BmpRunWalk::Wrote wrote;
+            const BmpRunWalk::Step step = walk.step<false>(held, place, wrote);
+            // An end of line past the top row ends the walk, read whole.
+            if (step == BmpRunWalk::Step::ended)
+                break;
+            if (step == BmpRunWalk::Step::refused)
+                return false;
+            if (wrote.first < wrote.past) {
+                if (wrote.first < m_first || wrote.past > m_past)
+                    return false;
+                commands.push_back({from, quint32(place.at), quint32(wrote.first), quint32(wrote.past)});
+            }
         }
+        if (place.at != until)
+            return false;
+        for (auto command = commands.crbegin(); command != commands.crend(); ++command)
+            noteLast(*command, written);
     }
-    m_stretch.past = past;
+    m_segments = {};
+    std::sort(m_further.begin(), m_further.end(),
+              [](const Further& a, const Further& b) { return a.cell < b.cell; });
+    return true;
 }
 
-void BmpRunIndex::close(const BmpRunWalk::Place& next)
+void BmpRunIndex::noteLast(const Command& command, std::vector<quint64>& written)
 {
-    if (m_openFirst < m_openPast) {
-        Piece piece;
-        piece.at = quint32(m_openFrom.at);
-        piece.x = quint32(m_openFrom.x);
-        piece.row = m_openFrom.row;
-        piece.length = quint32(next.at - m_openFrom.at);
-        piece.first = quint32(m_openFirst);
-        piece.past = quint32(m_openPast);
-        m_pieces.push_back(piece);
+    const qint64 past = qint64(command.past) - m_first;
+    for (qint64 first = nextWith(written, qint64(command.first) - m_first, past, false); first < past;) {
+        const qint64 end = nextWith(written, first, past, true);
+        setBits(written, first, end);
+        // Each cell it writes last in: walked back to front, the commands
+        // that write last in a cell come last first, each joining the
+        // cell's stretch when near it, else starting one before it.
+        qint64 row = (first + m_first) / m_stride;
+        qint64 column = (first + m_first - row * m_stride) / cellLength * cellLength;
+        for (qint64 index = cellOf(first + m_first) - m_firstCell; row * m_stride + column < end + m_first; ++index) {
+            Stretch& cell = m_cells[size_t(index)];
+            if (cell.until != 0 && qint64(command.until) + nearAtMost < qint64(cell.from.at)) {
+                m_further.push_back({quint32(index), cell});
+                cell.until = 0;
+            }
+            if (cell.until == 0)
+                cell.until = command.until;
+            cell.from = command.from;
+            // The next cell, of this row or the next.
+            column += cellLength;
+            if (column >= m_stride) {
+                column = 0;
+                ++row;
+            }
+        }
+        first = nextWith(written, end, past, false);
     }
-    m_openFrom = next;
-    m_openFirst = 0;
-    m_openPast = 0;
-}
-
-void BmpRunIndex::finish(const BmpRunWalk::Place& end)
-{
-    close(end);
-    // The pieces by bucket, each bucket's kept in the data's order.
-    const qint64 buckets = qint64(m_cells.size()) * cellLength / bucketLength + 1;
-    m_buckets.assign(size_t(buckets + 1), 0);
-    for (const Piece& piece : m_pieces)
-        ++m_buckets[size_t(piece.first / bucketLength + 1)];
-    for (size_t b = 1; b < m_buckets.size(); ++b)
-        m_buckets[b] += m_buckets[b - 1];
-    m_bucketed.resize(m_pieces.size());
-    std::vector<quint32> filled(m_buckets.begin(), m_buckets.end() - 1);
-    for (size_t i = 0; i < m_pieces.size(); ++i)
-        m_bucketed[filled[size_t(m_pieces[i].first / bucketLength)]++] = quint32(i);
 }
 
 } // namespace Platform

@@ -47,6 +47,38 @@ public:
         refused,  // Qt's decoder gives no picture of the data (see above)
     };
 
+    // What a command wrote, as step() paints it: the stretch of the picture
+    // from `first` to `past` (first == past when none).
+    struct Wrote {
+        qint64 first = 0;
+        qint64 past = 0;
+        void run(qint64 to, int count, uchar, uchar)
+        {
+            first = to;
+            past = to + count;
+        }
+        void literal(qint64 to, int count, const uchar*) { run(to, count, 0, 0); }
+    };
+
+    // The file's bytes from `start`, `size` of them, held together in
+    // memory, as step() reads them: -1 where none is held.
+    struct Held {
+        const uchar* bytes = nullptr;
+        qint64 start = 0;
+        qint64 size = 0;
+        int operator()(qint64 at) const
+        {
+            const qint64 i = at - start;
+            return i >= 0 && i < size ? bytes[i] : -1;
+        }
+        // `count` bytes from `at`, all held.
+        const uchar* together(qint64 at, qint64) const { return bytes + (at - start); }
+    };
+
+    // The most a command reads: a literal run of 255 indices of 8 bits, to
+    // a whole 16-bit word.
+    static constexpr qint64 longestCommand = 2 + 256;
+
     explicit BmpRunWalk(const BmpFile::Header& header);
 
     qint64 stride() const { return m_stride; }
@@ -182,23 +214,13 @@ BmpRunWalk::Step BmpRunWalk::step(const Byte& byte, Place& place, Paint&& paint)
 template <typename Byte, typename Note>
 std::optional<BmpRunWalk::Place> BmpRunWalk::walkAll(const Byte& byte, Note&& note) const
 {
-    struct Stretch {
-        qint64 first = 0;
-        qint64 past = 0;
-        void run(qint64 to, int count, uchar, uchar)
-        {
-            first = to;
-            past = to + count;
-        }
-        void literal(qint64 to, int count, const uchar*) { run(to, count, 0, 0); }
-    };
     Place place = start();
     // Where the data is first read otherwise than its writer meant: from a
     // cut literal run on, Qt reads the rest of its bytes as commands.
     std::optional<qint64> cutAt;
     for (;;) {
         const qint64 at = place.at;
-        Stretch wrote;
+        Wrote wrote;
         const Step step = this->step<false>(byte, place, wrote);
         if (step == Step::refused)
             return std::nullopt;

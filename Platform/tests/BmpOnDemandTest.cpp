@@ -8,6 +8,7 @@
 #include "Platform/App/Sanitizers.h"
 #include "Platform/Image/BmpFile.h"
 #include "Platform/Image/BmpOnDemand.h"
+#include "Platform/Image/BmpRows.h"
 #include "Platform/Image/DescriptorSource.h"
 #include "Platform/Image/ImageLoad.h"
 #include "Platform/Image/PixelWatch.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -33,6 +35,7 @@
 #include <string>
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -175,6 +178,19 @@ const BmpKind bmpKinds[] = {
      [] { return BmpPictures::runsToTheBottomBmp(2'000); }},
     {"8-bit run-length sweeping the whole picture again and again",
      [] { return BmpPictures::sweptBmp(kindWidth, 24); }},
+    // Runs that start again and again from their row's start, each on
+    // through the 63 rows under it.
+    {"8-bit run-length 1 wide, 2 runs of 255 from each row's start",
+     [] { return BmpPictures::restartingBmp(1, 5'000, 2); }},
+    {"8-bit run-length 1 wide, 8 runs of 255 from each row's start",
+     [] { return BmpPictures::restartingBmp(1, 3'000, 8); }},
+    {"8-bit run-length 1 wide, 40 runs of 255 from each row's start",
+     [] { return BmpPictures::restartingBmp(1, 1'000, 40); }},
+    {"4-bit run-length 1 wide, 40 runs of 255 from each row's start",
+     [] { return BmpPictures::restartingBmp(1, 1'000, 40, true); }},
+    {"8-bit run-length 3 wide, runs of 255 from each row's start and its last pixel",
+     [] { return BmpPictures::restartingBmp(3, 2'000, 5); }},
+    {"8-bit run-length 4 wide, runs back and forth", [] { return BmpPictures::backAndForthBmp(3'000); }},
     {"4-bit run-length 4,194,305 wide", wideBmp},
     {"16-bit", [] { return kindBmp(16, 0, {}, mixedValue); }},
     {"16-bit bit fields, 5-6-5", [] { return kindBmp(16, 3, colourMasks(0xF800, 0x07E0, 0x001F), mixedValue); }},
@@ -324,53 +340,59 @@ TEST(BmpOnDemand, RunLengthDataOfAnyShapeIsReadAsQtReadsIt)
 // runs going on through the rows under it do: from any row, runs of any
 // length on through the rows below, jumps of (0, 0) back to the row's last
 // pixel and up, literal runs, single pixels and ends of line, in pictures
-// narrow and wide. Any part of each is read as the whole decode gives it,
-// however little of the data last wrote there.
+// narrow and wide, from four seeds. Any part of each is read as the whole
+// decode gives it, however little of the data last wrote there, and however
+// far apart in the data the commands that write last in a few bytes lie.
 TEST(BmpOnDemand, DataThatWritesOverItselfIsReadAsQtReadsIt)
 {
-    QRandomGenerator random(19'990'315);
-    for (int round = 0; round < 300; ++round) {
-        // Some of them larger than a piece of the data writes in (BmpRunIndex).
-        const int wide = 1 + int(random.bounded(random.bounded(3) == 0 ? 300 : 24));
-        const int high = 1 + int(random.bounded(120));
-        const bool fourBit = random.bounded(4) == 0;
-        BmpPictures::RunData data{fourBit, {}};
-        const int commands = 1 + int(random.bounded(400));
-        for (int i = 0; i < commands; ++i) {
-            const int what = int(random.bounded(16));
-            if (what < 7)
-                data.run(1 + int(random.bounded(255)), int(random.bounded(16)));
-            else if (what < 9)
-                data.jump(0, 0);
-            else if (what < 10)
-                data.jump(int(random.bounded(4)), int(random.bounded(high)));
-            else if (what < 11)
-                data.literal(3 + int(random.bounded(40)), int(random.bounded(16)));
-            else if (what < 12)
-                data.run(1, int(random.bounded(16)));
-            else if (what < 13)
-                data.endOfLine();
-            else
-                for (int run = 1 + int(random.bounded(40)); run > 0; --run)
-                    data.run(255, int(random.bounded(16)));
-        }
-        data.end();
-        const QByteArray bytes = data.bmp(wide, high);
-        SCOPED_TRACE(bytes.toHex().toStdString());
-        const auto whole = BmpFile::picture(bytes, ImageLoad::pixelLimit);
-        ASSERT_TRUE(whole);
-        const auto rows = readOnDemand(bytes);
-        ASSERT_TRUE(rows);
-        EXPECT_EQ(largestSampleDifference(*rows, *whole), 0);
-        for (int part = 0; part < 3; ++part) {
-            const int left = int(random.bounded(wide));
-            const int top = int(random.bounded(high));
-            const QRect area(left, top, 1 + int(random.bounded(wide - left)), 1 + int(random.bounded(high - top)));
-            const auto read = readOnDemand(bytes, area);
-            ASSERT_TRUE(read);
-            EXPECT_EQ(largestSampleDifference(*read, whole->extract_area(area.x(), area.y(), area.width(), area.height())),
-                      0)
-                << "from " << left << ", " << top;
+    for (const quint32 seed : {19'990'315u, 20'250'101u, 31'337u, 4'242'424u}) {
+        QRandomGenerator random(seed);
+        for (int round = 0; round < 300; ++round) {
+            SCOPED_TRACE(seed);
+            SCOPED_TRACE(round);
+            // Some of them wider than a cell of the picture (BmpRunIndex).
+            const int wide = 1 + int(random.bounded(random.bounded(3) == 0 ? 300 : 24));
+            const int high = 1 + int(random.bounded(120));
+            const bool fourBit = random.bounded(4) == 0;
+            BmpPictures::RunData data{fourBit, {}};
+            // One in four long enough that what writes last in a cell lies far apart.
+            const int commands = 1 + int(random.bounded(random.bounded(4) == 0 ? 4'000 : 400));
+            for (int i = 0; i < commands; ++i) {
+                const int what = int(random.bounded(16));
+                if (what < 7)
+                    data.run(1 + int(random.bounded(255)), int(random.bounded(16)));
+                else if (what < 9)
+                    data.jump(0, 0);
+                else if (what < 10)
+                    data.jump(int(random.bounded(4)), int(random.bounded(high)));
+                else if (what < 11)
+                    data.literal(3 + int(random.bounded(40)), int(random.bounded(16)));
+                else if (what < 12)
+                    data.run(1, int(random.bounded(16)));
+                else if (what < 13)
+                    data.endOfLine();
+                else
+                    for (int run = 1 + int(random.bounded(40)); run > 0; --run)
+                        data.run(255, int(random.bounded(16)));
+            }
+            data.end();
+            const QByteArray bytes = data.bmp(wide, high);
+            SCOPED_TRACE(bytes.toHex().toStdString());
+            const auto whole = BmpFile::picture(bytes, ImageLoad::pixelLimit);
+            ASSERT_TRUE(whole);
+            const auto rows = readOnDemand(bytes);
+            ASSERT_TRUE(rows);
+            EXPECT_EQ(largestSampleDifference(*rows, *whole), 0);
+            for (int part = 0; part < 3; ++part) {
+                const int left = int(random.bounded(wide));
+                const int top = int(random.bounded(high));
+                const QRect area(left, top, 1 + int(random.bounded(wide - left)), 1 + int(random.bounded(high - top)));
+                const auto read = readOnDemand(bytes, area);
+                ASSERT_TRUE(read);
+                EXPECT_EQ(largestSampleDifference(*read, whole->extract_area(area.x(), area.y(), area.width(), area.height())),
+                          0)
+                    << "from " << left << ", " << top;
+            }
         }
     }
 }
@@ -574,17 +596,71 @@ TEST(BmpOnDemand, AHugePicturesThumbnailNeverHoldsItAtFullSize)
     }
 }
 
+// A 280-byte run-length BMP whose header claims 262,145 x 4,980,756 (1.3
+// million megapixels), whose data writes at the bottom row's start, jumps
+// 53 times 255 rows up and writes there: BmpRows refuses it by the picture
+// it claims before holding anything by that picture (what its data writes
+// spans 13,515 rows, 3.5 GB of it). Its one caller refuses such a picture
+// first, but the rows were once noted by the size the header claimed, 21 GB
+// for this one. In a fresh process, held to 2 GB more than it has mapped
+// (but under a sanitizer, whose runtime maps terabytes), so that a reader
+// that tried fails rather than takes the machine.
+TEST(BmpOnDemand, RowsOfARunLengthPictureLargerThanAnyReadAreRefusedBeforeAnythingIsHeldByIt)
+{
+    QByteArray data("\x05\x01", 2);
+    for (int i = 0; i < 53; ++i)
+        data += QByteArray("\0\2\0\xFF", 4);
+    data += QByteArray("\x05\x01\0\1", 4);
+    const QByteArray bytes = BmpPictures::bmp(262'145, 4'980'756, 8, 1, BmpPictures::colourTable(2), data);
+    ASSERT_EQ(bytes.size(), 280);
+    const auto header = BmpFile::header(bytes.first(std::min<qsizetype>(bytes.size(), BmpFile::headerBytes)), bytes.size());
+    ASSERT_TRUE(header) << "a header of sane fields";
+    const TestSupport::ChildOutcome outcome = TestSupport::runInChild([&]() -> std::string {
+        if (!Platform::Sanitizers::present) {
+            QFile statm(QStringLiteral("/proc/self/statm"));
+            if (!statm.open(QIODevice::ReadOnly))
+                return "the process's size could not be read";
+            const rlim_t mapped = rlim_t(statm.readAll().split(' ').value(0).toLongLong()) * rlim_t(::sysconf(_SC_PAGESIZE));
+            const rlimit held{mapped + (rlim_t(2) << 30), mapped + (rlim_t(2) << 30)};
+            if (::setrlimit(RLIMIT_AS, &held) != 0)
+                return "the process could not be held";
+        }
+        if (!TestSupport::peakSetBack())
+            return "the peak could not be set back";
+        const qint64 before = TestSupport::peakResidentBytes();
+        const auto rows = Platform::BmpRows::of(*header, bytes.size(), [&](qint64 offset, char* into, qint64 count) {
+            if (offset < 0 || count < 0 || offset + count > bytes.size())
+                return false;
+            std::memcpy(into, bytes.constData() + offset, size_t(count));
+            return true;
+        });
+        return std::string(rows ? "taken " : "refused ") + std::to_string(TestSupport::peakResidentBytes() - before);
+    });
+    ASSERT_TRUE(outcome.exited && outcome.status == 0) << outcome.answer << " (signal " << outcome.signal << ")";
+    const QList<QByteArray> answer = QByteArray::fromStdString(outcome.answer).split(' ');
+    ASSERT_EQ(answer.size(), 2) << outcome.answer;
+    EXPECT_EQ(answer[0], "refused");
+    EXPECT_LT(answer[1].toLongLong(), 50'000'000) << "grew " << answer[1].toLongLong() / 1'000'000 << " MB";
+}
+
 // Run-length data that writes over what it wrote before, at the size that
 // once took minutes: 1 x 20,000 in 6.3 MB whose every row's runs go on to
 // the bottom row's end (a thumbnail took 63 s, the grabber's read 72-82 s
 // and 855-876 MB, where the same picture as a PNG takes 0.3-0.7 s and 50
-// MB), and 4,096 x 4,096 in 34 MB swept whole 256 times. Each is read as the
-// island's preview, the shelf's thumbnail and the text grabber's read (a
-// picture of the pixels, up to 6,000 on its long side), each in a fresh
-// process, beside the same picture as a PNG: each grows the process by at
-// most twice what its PNG does, or Qt's whole decode of the BMP where that
-// is more, and 50 MB; and gives the whole decode's pixels.
-TEST(BmpOnDemand, DataThatWritesOverItselfCostsWhatItsPngCosts)
+// MB), and 4,096 x 4,096 in 34 MB swept whole 256 times; and the files whose
+// runs start again and again from their row's start, each on over the 63
+// rows under it, whose thumbnails took 4 to 30 times Qt's whole decode: 1 x
+// 10,000,000 with 2 runs of 255 a row (140 MB), 1 x 2,000,000 with 8 (100
+// MB), 1 x 200,000 with 40, of 8 bits and of 4 (48 MB), and 4 x 200,000
+// whose runs go back and forth (24.8 MB). Each is read as the island's
+// preview, the shelf's thumbnail and the text grabber's read (a picture of
+// the pixels, up to 6,000 on its long side), each in a fresh process, beside
+// the same picture as a PNG and Qt's whole decode of the BMP: each grows the
+// process by at most twice what the PNG or the whole decode does, whichever
+// is more, and 50 MB; and gives the whole decode's pixels. Where the whole
+// decode, which holds the file and the picture, is the heavier by far, the
+// PNG is not read, and the BMP is held to the whole decode alone.
+TEST(BmpOnDemandPeaks, DataThatWritesOverItselfCostsWhatItsPngCosts)
 {
     TestSupport::CaseFolder folder;
     ASSERT_TRUE(folder.isValid());
@@ -592,9 +668,15 @@ TEST(BmpOnDemand, DataThatWritesOverItselfCostsWhatItsPngCosts)
     const struct {
         const char* name;
         std::function<QByteArray()> bytes;
+        bool png;  // read beside its PNG too
     } shapes[] = {
-        {"to the bottom", [] { return BmpPictures::runsToTheBottomBmp(20'000); }},
-        {"swept", [] { return BmpPictures::sweptBmp(4'096, 256); }},
+        {"to the bottom", [] { return BmpPictures::runsToTheBottomBmp(20'000); }, true},
+        {"swept", [] { return BmpPictures::sweptBmp(4'096, 256); }, true},
+        {"2 runs a row", [] { return BmpPictures::restartingBmp(1, 10'000'000, 2); }, false},
+        {"8 runs a row", [] { return BmpPictures::restartingBmp(1, 2'000'000, 8); }, false},
+        {"40 runs a row", [] { return BmpPictures::restartingBmp(1, 200'000, 40); }, false},
+        {"40 runs a row of 4 bits", [] { return BmpPictures::restartingBmp(1, 200'000, 40, true); }, false},
+        {"back and forth", [] { return BmpPictures::backAndForthBmp(200'000); }, false},
     };
     constexpr int grabberSide = 6'000;
     const auto path = [&](const char* name, const char* suffix) {
@@ -609,6 +691,14 @@ TEST(BmpOnDemand, DataThatWritesOverItselfCostsWhatItsPngCosts)
             ASSERT_TRUE(BmpPictures::writeAll(path(shape.name, ".bmp"), bytes));
             const auto whole = BmpFile::picture(bytes, ImageLoad::pixelLimit);
             ASSERT_TRUE(whole);
+            if (!shape.png) {
+                // The pixels of the whole decode, a row at a time: a tall
+                // picture's thumbnail is libvips's shrink of each row.
+                const auto rows = readOnDemand(bytes);
+                ASSERT_TRUE(rows);
+                EXPECT_EQ(largestSampleDifference(*rows, *whole), 0);
+                continue;
+            }
             whole->pngsave(QFile::encodeName(path(shape.name, ".png")).constData(),
                            VImage::option()->set("compression", 1));
             // The pixels of the whole decode, as each reader scales them.
@@ -622,10 +712,11 @@ TEST(BmpOnDemand, DataThatWritesOverItselfCostsWhatItsPngCosts)
             }
         }
     }
-    // In a fresh process, what each read grows it by at its peak: a BMP's
-    // first, then its PNG's, and last Qt's whole decode of the BMP, one a
-    // line, in bytes. What one read freed is given back to the system
-    // before the next, so it is not counted as room for the next.
+    // In a fresh process, what each read grows it by at its peak: for each
+    // shape, each reader's read of the BMP, then of its PNG, and last Qt's
+    // whole decode of the BMP, one a line, in bytes. What one read freed is
+    // given back to the system before the next, so it is not counted as
+    // room for the next.
     const TestSupport::ChildOutcome outcome = TestSupport::runInChild([&]() -> std::string {
         if (const std::string why = startedForPeaks(small); !why.empty())
             return why;
@@ -643,6 +734,8 @@ TEST(BmpOnDemand, DataThatWritesOverItselfCostsWhatItsPngCosts)
         for (const auto& shape : shapes) {
             for (const int side : {520, 160, grabberSide}) {
                 for (const char* suffix : {".bmp", ".png"}) {
+                    if (!shape.png && qstrcmp(suffix, ".png") == 0)
+                        continue;
                     const QString file = path(shape.name, suffix);
                     const bool read = measure([&] {
                         if (side != grabberSide)
@@ -662,26 +755,29 @@ TEST(BmpOnDemand, DataThatWritesOverItselfCostsWhatItsPngCosts)
                 return "not decoded whole";
         }
         return grown;
-    }, {}, std::chrono::seconds(600 * Platform::Sanitizers::slowdown));
+    }, {}, std::chrono::seconds(900 * Platform::Sanitizers::slowdown));
     ASSERT_TRUE(outcome.exited && outcome.status == 0) << outcome.answer;
     const QList<QByteArray> grown = QByteArray::fromStdString(outcome.answer).trimmed().split('\n');
-    ASSERT_EQ(grown.size(), qsizetype(std::size(shapes) * 7)) << outcome.answer;
-    const auto megabytes = [&](qsizetype line) { return grown[line].toLongLong() / 1'000'000; };
-    for (size_t s = 0; s < std::size(shapes); ++s) {
-        SCOPED_TRACE(shapes[s].name);
-        const qsizetype first = qsizetype(s) * 7;
-        const qint64 qt = megabytes(first + 6);
+    const auto megabytes = [&](qsizetype line) { return grown.value(line).toLongLong() / 1'000'000; };
+    qsizetype line = 0;
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const qsizetype reads = shape.png ? 6 : 3;
+        ASSERT_LT(line + reads, grown.size()) << outcome.answer;
+        const qint64 qt = megabytes(line + reads);
         const char* readers[] = {"the island", "the shelf", "the grabber"};
         for (qsizetype r = 0; r < 3; ++r) {
             SCOPED_TRACE(readers[r]);
-            const qint64 bmp = megabytes(first + 2 * r);
-            const qint64 png = megabytes(first + 2 * r + 1);
-            std::printf("[   PEAK   ] %s by %s: BMP %lld MB, PNG %lld MB, Qt's whole decode %lld MB\n", shapes[s].name,
-                        readers[r], static_cast<long long>(bmp), static_cast<long long>(png),
+            const qint64 bmp = megabytes(line + (shape.png ? 2 * r : r));
+            const qint64 png = shape.png ? megabytes(line + 2 * r + 1) : 0;
+            std::printf("[   PEAK   ] %s by %s: BMP %lld MB, PNG %s MB, Qt's whole decode %lld MB\n", shape.name,
+                        readers[r], static_cast<long long>(bmp), shape.png ? std::to_string(png).c_str() : "unread",
                         static_cast<long long>(qt));
             EXPECT_TRUE(Platform::Sanitizers::present || bmp <= 2 * std::max(png, qt) + 50) << "grew " << bmp << " MB";
         }
+        line += reads + 1;
     }
+    EXPECT_EQ(line, grown.size()) << outcome.answer;
 }
 
 } // namespace

@@ -314,6 +314,44 @@ inline QByteArray sweptBmp(int side, int sweeps)
     return data.bmp(side, side);
 }
 
+// `runs` runs of 255 from each row's start, each followed by a jump of
+// (0, 0), which takes Qt's decoder back to the row's last pixel: in a
+// picture one pixel wide, the row's start again. Each row's runs go on
+// through the 63 rows under it, over what the rows before wrote there.
+inline QByteArray restartingBmp(int width, int rows, int runs, bool fourBit = false)
+{
+    RunData data{fourBit, {}};
+    data.bytes.reserve(qsizetype(rows) * (6 * runs + 2) + 2);
+    for (int r = 0; r < rows; ++r) {
+        for (int i = 0; i < runs; ++i) {
+            data.run(255, (r + i) % 16);
+            data.jump(0, 0);
+        }
+        data.endOfLine();
+    }
+    data.end();
+    return data.bmp(width, rows);
+}
+
+// 4 wide, each row a pixel at its start, then 20 runs of 56 to 255 going
+// on through the rows under it, each followed by a jump of (0, 0) back to
+// the row's last pixel, where the next starts.
+inline QByteArray backAndForthBmp(int rows)
+{
+    RunData data;
+    data.bytes.reserve(qsizetype(rows) * 124 + 2);
+    for (int r = 0; r < rows; ++r) {
+        data.run(1, r % 16);
+        for (int i = 0; i < 20; ++i) {
+            data.run(255 - (i * 37 + r * 11) % 200, (r + 3 * i) % 16);
+            data.jump(0, 0);
+        }
+        data.endOfLine();
+    }
+    data.end();
+    return data.bmp(4, rows);
+}
+
 // Runs that pass their row's end, which Qt's decoder lets go on through the
 // row's padding into the rows under it, decoded before: every third row ends
 // in a run of 255 from three pixels before its end, and the middle row goes
