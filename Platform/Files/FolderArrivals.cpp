@@ -135,6 +135,7 @@ void FolderArrivals::drain()
 {
     if (m_descriptor < 0)
         return;
+    ++m_draining;
     m_behind = InotifyEvents::readFor(m_descriptor, kReadNanoseconds, [this](const inotify_event& event) {
         // More happened than the kernel's queue holds: what it dropped is
         // read from the folder itself.
@@ -172,10 +173,33 @@ void FolderArrivals::drain()
         if (m_told.changed && !read)
             m_told.changed();
     });
+    if (--m_draining == 0 && std::exchange(m_stopWhenRead, false)) {
+        stopWatching();
+        return;
+    }
     // The rest on the next turn, the event loop going on between.
     if (m_behind)
         m_readNext->start();
     readOn();
+}
+
+void FolderArrivals::stopWatching()
+{
+    if (m_descriptor < 0)
+        return;
+    if (m_notifier)
+        m_notifier->setEnabled(false);
+    if (m_readNext)
+        m_readNext->stop();
+    m_behind = false;
+    // Its number could be another descriptor's by the time the reading
+    // under way reads on.
+    if (m_draining > 0) {
+        m_stopWhenRead = true;
+        return;
+    }
+    ::close(m_descriptor);
+    m_descriptor = -1;
 }
 
 void FolderArrivals::appear(const QString& name)

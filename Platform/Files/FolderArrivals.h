@@ -79,6 +79,11 @@ public:
     // and folders that came, each for a part of a frame; the rest of them
     // on the next turns of the event loop (isBehind(), isReading()).
     void drain();
+    // Hears no more of the kernel and gives its watch back now: each is one
+    // of the few inotify instances a user may hold, shared by all the user's
+    // programs. What is known of the folder stays. Called while drain() is
+    // telling, the watch goes once that reading ends.
+    void stopWatching();
 
     // The names written whole and still there, in the order they became so,
     // each once; open ones among them. A folder among them holds files, all
@@ -200,6 +205,10 @@ private:
     quint64 m_lastWritten = 0;
     mutable std::optional<QStringList> m_writtenList;
     bool m_behind = false;
+    // How many drain() calls are reading the kernel's news (one may be
+    // made from what another tells); stopWatching() was called meanwhile.
+    int m_draining = 0;
+    bool m_stopWhenRead = false;
     QStringList m_appeared;
     QMap<QString, bool> m_appearedSet;
     bool m_overflowed = false;

@@ -422,6 +422,11 @@ bool DirectSaveFolder::isReading() const { return m_arrivals && (m_arrivals->isR
 void DirectSaveFolder::stop()
 {
     m_over = true;
+    // Nothing more is taken from the folder: its watch goes back to the user
+    // now, not with the receipt on a later turn, so a great many receipts
+    // ended at once never hold more than a few.
+    if (m_arrivals)
+        m_arrivals->stopWatching();
     if (m_settle != 0) {
         m_scheduler->cancel(m_settle);
         m_settle = 0;

@@ -108,7 +108,7 @@ public:
     bool isLooking() const;
     // How many looks at them (and at the source) have ended so far.
     quint64 looksEnded() const { return m_looksEnded; }
-    // No more is taken; waits stop.
+    // No more is taken; waits stop, and the folder's watch is given back.
     void stop();
 
 private:

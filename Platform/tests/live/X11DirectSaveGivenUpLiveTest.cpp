@@ -11,6 +11,7 @@
 #include "Platform/Files/OpenFolder.h"
 #include "Platform/Time/ManualScheduler.h"
 #include "Platform/X11/DirectSaveDrops.h"
+#include "Platform/X11/DirectSaveExchange.h"
 #include "Platform/X11/XcbAtoms.h"
 #include "TestSupport/FileBytes.h"
 #include "TestSupport/LoopHold.h"
@@ -26,6 +27,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -36,6 +38,7 @@
 #include <unistd.h>
 
 using Platform::X11::DirectSaveDrops;
+using Platform::X11::DirectSaveExchange;
 using TestSupport::waitFor;
 
 namespace {
@@ -221,17 +224,31 @@ protected:
 } // namespace
 
 // More receipts given up than the user may hold inotify instances (200, or
-// the limit and a few more): they hold a fixed few between them, so this
-// program (or another of the user's) still gets one, and so does the next
-// drop, from a source that says "S" and writes its file only after that.
+// the limit and a few more), all in one turn of the event loop: they hold a
+// fixed few between them, then and after, so this program (or another of
+// the user's, a test running beside this one among them) still gets one,
+// and so does the next drop, from a source that says "S" and writes its
+// file only after that.
 TEST_F(DirectSaveGivenUp, ReceiptsGivenUpHoldAFixedFewWatchesAndTheNextDropStillGetsItsFile)
 {
     ASSERT_TRUE(source.startDirectSaveSource("report.pdf", QStringLiteral("none"), file, {QStringLiteral("own")}));
     const int before = inotifyInstances();
     const int receipts = std::max(200, userInstances() + 8);
-    for (int i = 0; i < receipts; ++i)
-        drops->stop(receive(QStringLiteral("given-up-%1").arg(i)));
+    // All in one turn of the event loop, as a program's other instances
+    // meanwhile see them: the sweep's, and at most the receipt being made.
+    int most = 0;
+    for (int i = 0; i < receipts; ++i) {
+        const quint64 receipt = receive(QStringLiteral("given-up-%1").arg(i));
+        most = std::max(most, inotifyInstances() - before);
+        drops->stop(receipt);
+        most = std::max(most, inotifyInstances() - before);
+    }
     ASSERT_EQ(errors.size(), receipts);
+    EXPECT_TRUE(std::all_of(errors.cbegin(), errors.cend(), [](const QString& error) {
+        return error == DirectSaveExchange::stopped();
+    })) << "a receipt failed otherwise than given up: " << errors.join(u'|').toStdString();
+    std::printf("%d receipts given up in one turn held at most %d inotify instances at once\n", receipts, most);
+    EXPECT_LE(most, 2) << "inotify instances held at once while " << receipts << " receipts were given up";
     // What was given up is swept on later turns.
     ASSERT_TRUE(TestSupport::waitForXEvents());
     const int held = inotifyInstances() - before;

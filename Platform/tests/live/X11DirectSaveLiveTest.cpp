@@ -565,7 +565,8 @@ TEST_F(DirectSaveLive, ASourceThatSavesInTwoStepsAfterItsAnswerIsTakenWithWhatIt
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         ASSERT_TRUE(askForReport(each.answer, QStringLiteral("gated")));
-        ASSERT_TRUE(waitFor([&] { return source.output().contains(each.firstStep); })) << source.output().toStdString();
+        ASSERT_TRUE(waitFor([&] { return source.output().contains(each.firstStep); }))
+            << source.output().toStdString() << heard.errors.join(u' ').toStdString();
         // The receipt has heard of the first step: it waits for the folder
         // to stay quiet (its settle timer beside its limit and its round of
         // looks at the programs at work), or took it.
