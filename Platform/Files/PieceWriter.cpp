@@ -1,9 +1,12 @@
 #include "Platform/Files/PieceWriter.h"
 
+#include "Platform/Files/OpenFolder.h"
+
 #include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -40,13 +43,32 @@ void PieceWriter::closeAndRemove(bool keep)
         ::close(m_descriptor);
         m_descriptor = -1;
     }
-    if (m_made && !keep)
-        ::unlink(QFile::encodeName(m_path).constData());
-    m_made = false;
+    if (m_made && !keep) {
+        // Only the file written goes, never what another program put under
+        // its name meanwhile.
+        QByteArray name;
+        const OpenFolder folder = OpenFolder::holding(QFile::encodeName(m_path), &name);
+        struct stat now {};
+        if (folder.isOpen() && ::fstatat(folder.fd(), name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            m_made->sameEntry(now))
+            ::unlinkat(folder.fd(), name.constData(), 0);
+    }
+    m_made.reset();
+}
+
+bool PieceWriter::isStillThere() const
+{
+    QByteArray name;
+    const OpenFolder folder = OpenFolder::holding(QFile::encodeName(m_path), &name);
+    struct stat now {};
+    return m_made && folder.isOpen() && ::fstatat(folder.fd(), name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+           m_made->sameEntry(now) && now.st_nlink == 1;
 }
 
 void PieceWriter::append(QByteArray piece)
 {
+    if (m_finishing)
+        return;
     const qint64 size = piece.size();
     m_waiting += size;
     m_thread.start([this, piece = std::move(piece)] {
@@ -67,6 +89,11 @@ void PieceWriter::append(QByteArray piece)
 
 void PieceWriter::finish()
 {
+    // A second close would fail on the closed descriptor and take the file
+    // already finished away.
+    if (m_finishing)
+        return;
+    m_finishing = true;
     m_thread.start([this] {
         if (m_stopped || m_broken)
             return;
@@ -91,7 +118,15 @@ void PieceWriter::write(const QByteArray& piece)
             fail(errno);
             return;
         }
-        m_made = true;
+        m_made = EntryStamp::of(m_descriptor);
+        if (!m_made) {
+            const int error = errno;
+            ::close(m_descriptor);
+            m_descriptor = -1;
+            ::unlink(QFile::encodeName(m_path).constData());
+            fail(error);
+            return;
+        }
     }
     const char* data = piece.constData();
     qsizetype left = piece.size();
@@ -123,6 +158,8 @@ void PieceWriter::close()
         fail(errno);
         return;
     }
+    if (!isStillThere())
+        fail(notThere);
 }
 
 void PieceWriter::fail(int error)

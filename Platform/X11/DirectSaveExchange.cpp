@@ -143,6 +143,7 @@ void DirectSaveExchange::start()
 
 void DirectSaveExchange::convert(xcb_atom_t target)
 {
+    m_awaited = target;
     xcb_convert_selection(m_ask.connection, m_requestor, m_ask.selection, target, m_property, m_ask.time);
     xcb_flush(m_ask.connection);
 }
@@ -170,8 +171,13 @@ void DirectSaveExchange::handle(const xcb_generic_event_t* event)
 
 void DirectSaveExchange::selectionAnswered(const xcb_selection_notify_event_t* notify)
 {
+    // Only the answer to what was asked last, once: a source that answers
+    // again (its "F" once more, or its data a second time) is not heard.
     if (m_stage != Stage::asking && m_stage != Stage::fetchingData)
         return;
+    if (m_awaited == XCB_ATOM_NONE || notify->target != m_awaited || notify->selection != m_ask.selection)
+        return;
+    m_awaited = XCB_ATOM_NONE;
     if (notify->property == XCB_ATOM_NONE) {
         fail(m_stage == Stage::asking ? QStringLiteral("The program refused to save the file.")
                                       : QStringLiteral("The program refused to hand over the file's data."));
@@ -235,6 +241,12 @@ void DirectSaveExchange::readOn()
             fail(QStringLiteral("The program handed over too much."));
             return;
         }
+        // The file's data comes as the type it was asked for; anything else
+        // (its one-letter answer again) is not the file.
+        if (!answer && size > 0 && part.type != m_data) {
+            fail(QStringLiteral("The program handed over something other than the file."));
+            return;
+        }
     }
     m_offset += quint32(part.bytes.size());
     m_pieceWaiting = part.after > 0;
@@ -275,7 +287,8 @@ void DirectSaveExchange::answered(const QByteArray& bytes)
         // hands over the bytes for us to write.
         m_stage = Stage::fetchingData;
         writeHandedOver();
-        convert(atom("application/octet-stream"));
+        m_data = atom("application/octet-stream");
+        convert(m_data);
     } else {
         // "E": the source failed and has told the user itself; there is
         // nothing to fetch.
@@ -293,7 +306,9 @@ void DirectSaveExchange::writeHandedOver()
     });
     QObject::connect(m_writer.get(), &PieceWriter::finished, [this] { end({QUrl::fromLocalFile(m_path)}, QString()); });
     QObject::connect(m_writer.get(), &PieceWriter::failed, [this](int error) {
-        fail(QStringLiteral("The file could not be written: %1").arg(PlainReason::of(error)));
+        fail(error == PieceWriter::notThere
+                 ? QStringLiteral("Another program moved or replaced the file while it was being written.")
+                 : QStringLiteral("The file could not be written: %1").arg(PlainReason::of(error)));
     });
 }
 

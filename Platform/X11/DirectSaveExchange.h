@@ -32,6 +32,9 @@ namespace Platform::X11 {
 // file there, "F" when it could not save it there and we should take the
 // bytes as "application/octet-stream" and write the file ourselves (as
 // Chromium always answers), or "E" when it failed and has said so itself.
+// Only the answer to what was asked last is taken, once, and the file's data
+// only as the type it was asked for; the file written of it is handed over
+// only while it is that file (PieceWriter).
 //
 // What the source saves into the folder, and when it is all of it, the
 // receiving folder decides (DirectSaveFolder). Some sources (archive
@@ -189,6 +192,8 @@ private:
     xcb_window_t m_requestor = XCB_WINDOW_NONE;
     xcb_atom_t m_property = XCB_ATOM_NONE;
     xcb_atom_t m_incr = XCB_ATOM_NONE;
+    xcb_atom_t m_data = XCB_ATOM_NONE;     // the type the file's data is asked as
+    xcb_atom_t m_awaited = XCB_ATOM_NONE;  // the target whose answer is awaited; none once it came
     Stage m_stage = Stage::asking;
     bool m_incremental = false;
     bool m_pieceWaiting = false;  // the property holds what is not read yet

@@ -151,3 +151,101 @@ TEST(PieceWriter, PiecesAreWrittenInOrderAndAFinishedFileIsKept)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), all);
 }
+
+// The file is handed on once, as it was written: a second finish, or a piece
+// after the finish (a source that hands its data over twice), changes
+// nothing of a file finished; and a file that another program moved away,
+// removed or put something else in place of before the end is not told
+// finished (notThere), what stands at the path then is left alone, and the
+// file written goes wherever it can be told apart.
+TEST(PieceWriter, AFileIsToldFinishedOnceAndOnlyWhileThePathNamesIt)
+{
+    enum class Then { finishAgain, appendAfter, renamedAndLinked, renamedAndReplaced, removed };
+    struct Case {
+        const char* name;
+        Then then;
+    };
+    const Case cases[] = {
+        {"finished twice", Then::finishAgain},
+        {"a piece after the finish", Then::appendAfter},
+        {"renamed away and a link put in its place", Then::renamedAndLinked},
+        {"renamed away and another file put in its place", Then::renamedAndReplaced},
+        {"removed", Then::removed},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("pic.png"));
+        const QString moved = dir.filePath(QStringLiteral("moved.png"));
+        const QString outside = dir.filePath(QStringLiteral("notes.txt"));
+        {
+            QFile notes(outside);
+            ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+            notes.write("the user's own notes\n");
+        }
+        auto writer = std::make_unique<PieceWriter>(path);
+        int wrote = 0, finished = 0;
+        QList<int> failed;
+        QObject::connect(writer.get(), &PieceWriter::wrote, [&] { ++wrote; });
+        QObject::connect(writer.get(), &PieceWriter::finished, [&] { ++finished; });
+        QObject::connect(writer.get(), &PieceWriter::failed, [&](int error) { failed << error; });
+        const QByteArray bytes(4096, 'p');
+        writer->append(bytes);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wrote == 1; }, 30000));
+        switch (each.then) {
+        case Then::renamedAndLinked:
+            ASSERT_EQ(::rename(QFile::encodeName(path).constData(), QFile::encodeName(moved).constData()), 0);
+            ASSERT_TRUE(QFile::link(outside, path));
+            break;
+        case Then::renamedAndReplaced:
+            ASSERT_EQ(::rename(QFile::encodeName(path).constData(), QFile::encodeName(moved).constData()), 0);
+            ASSERT_TRUE(QFile::copy(outside, path));
+            break;
+        case Then::removed:
+            ASSERT_TRUE(QFile::remove(path));
+            break;
+        default:
+            break;
+        }
+        writer->finish();
+        if (each.then == Then::finishAgain)
+            writer->finish();
+        if (each.then == Then::appendAfter)
+            writer->append(QByteArray(10, 'x'));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished + failed.size() > 0; }, 30000));
+        // Whatever a second finish or a late piece did has been told here
+        // once the writer's thread has ended.
+        writer->discard();
+        writer.reset();
+        QCoreApplication::sendPostedEvents();
+        QFile outsideFile(outside);
+        ASSERT_TRUE(outsideFile.open(QIODevice::ReadOnly));
+        EXPECT_EQ(outsideFile.readAll(), QByteArray("the user's own notes\n")) << "the file outside was changed";
+        switch (each.then) {
+        case Then::finishAgain:
+        case Then::appendAfter: {
+            EXPECT_EQ(finished, 1);
+            EXPECT_TRUE(failed.isEmpty());
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the finished file was taken away";
+            EXPECT_EQ(file.readAll(), bytes);
+            break;
+        }
+        case Then::renamedAndLinked:
+            EXPECT_EQ(finished, 0) << "a link in its place was told finished";
+            EXPECT_EQ(failed, QList<int>{PieceWriter::notThere});
+            EXPECT_TRUE(QFileInfo(path).isSymLink()) << "the link another program put there was removed";
+            break;
+        case Then::renamedAndReplaced:
+            EXPECT_EQ(finished, 0) << "another file in its place was told finished";
+            EXPECT_EQ(failed, QList<int>{PieceWriter::notThere});
+            EXPECT_TRUE(QFileInfo::exists(path)) << "the file another program put there was removed";
+            break;
+        case Then::removed:
+            EXPECT_EQ(finished, 0) << "a file that is not there was told finished";
+            EXPECT_EQ(failed, QList<int>{PieceWriter::notThere});
+            break;
+        }
+    }
+}

@@ -167,15 +167,21 @@ qint64 nowMs()
         .count();
 }
 
+// Computing for the milliseconds, reading nothing.
+void computeFor(qint64 ms)
+{
+    const qint64 until = nowMs() + ms;
+    volatile quint64 sum = 0;
+    while (nowMs() < until)
+        sum = sum + 1;
+}
+
 // What a program does while it keeps a drop waiting and saves nothing (a
 // browser whose download stalled): 5 ms of computing, a timer read and a
 // round trip to the X server; no file is read.
 void busyWhile()
 {
-    const qint64 until = nowMs() + 5;
-    volatile quint64 sum = 0;
-    while (nowMs() < until)
-        sum = sum + 1;
+    computeFor(5);
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
@@ -283,6 +289,11 @@ int main(int argc, char** argv)
     qint64 grown = 0;
     QByteArray growingPath;
     std::optional<xcb_selection_request_event_t> heldAsk;
+    // twice: the ask for the bytes, answered again once the first answer is taken.
+    std::optional<xcb_selection_request_event_t> answerAgain;
+    // D: the archive it holds open while it decodes, computing between events.
+    int archive = -1;
+    bool decoding = false;
     std::function<void()> growPiece;
     growPiece = [&] {
         for (;;) {
@@ -360,8 +371,11 @@ int main(int argc, char** argv)
             busyWhile();
             busyAt = nowMs() + 100;
         }
+        // Decoding: a millisecond of computing between looks for events.
+        if (decoding)
+            computeFor(1);
         const bool timed = secondStep && secondStepAt >= 0;
-        qint64 wakeAt = timed ? secondStepAt : -1;
+        qint64 wakeAt = decoding ? nowMs() : timed ? secondStepAt : -1;
         if (busyAt >= 0)
             wakeAt = wakeAt < 0 ? busyAt : std::min(wakeAt, busyAt);
         xcb_generic_event_t* event = nextEvent(wakeAt >= 0 ? int(std::max<qint64>(0, wakeAt - nowMs())) : -1);
@@ -390,6 +404,16 @@ int main(int argc, char** argv)
                 notify->state == XCB_PROPERTY_DELETE) {
                 transfer.taken = true;
                 putPiece();
+            }
+            if (answerAgain && notify->window == answerAgain->requestor && notify->atom == answerAgain->property &&
+                notify->state == XCB_PROPERTY_DELETE) {
+                const QByteArray bytes = handedBytes >= 0 ? Writes::repeated(content, 0, dataSize) : content;
+                reply(&*answerAgain, octets, 8, bytes.constData(), uint32_t(bytes.size()));
+                const uint32_t none = 0;
+                xcb_change_window_attributes(c, answerAgain->requestor, XCB_CW_EVENT_MASK, &none);
+                xcb_flush(c);
+                answerAgain.reset();
+                Writes::say("answered twice");
             }
             break;
         }
@@ -579,6 +603,29 @@ int main(int argc, char** argv)
                 const QUrl url = QUrl::fromEncoded(where);
                 if (answer == "Q") {
                     reply(request, XCB_ATOM_STRING, 8, "S", 1);
+                } else if (answer == "D" && url.isLocalFile()) {
+                    archive = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+                    char buffer[65536];
+                    while (archive >= 0 && ::read(archive, buffer, sizeof buffer) > 0) {
+                    }
+                    const QByteArray into = QFile::encodeName(url.toLocalFile());
+                    const QByteArray folder = QFile::encodeName(QFileInfo(url.toLocalFile()).path());
+                    if (archive >= 0 &&
+                        (command->firstMember.isEmpty() || Writes::writeNew(folder + '/' + command->firstMember, content))) {
+                        decoding = true;
+                        Writes::say("decoding");
+                        secondStep = [&, into, held = *request] {
+                            decoding = false;
+                            const bool wrote = Writes::writeNew(into, content);
+                            if (wrote)
+                                Writes::say("wrote " + into);
+                            ::close(archive);
+                            archive = -1;
+                            reply(&held, XCB_ATOM_STRING, 8, wrote ? "S" : "E", 1);
+                        };
+                    } else {
+                        reply(request, XCB_ATOM_STRING, 8, "E", 1);
+                    }
                 } else if (answer == "S") {
                     const QByteArray into = QFile::encodeName(url.toLocalFile());
                     const QString folder = QFileInfo(url.toLocalFile()).path();
@@ -630,6 +677,17 @@ int main(int argc, char** argv)
                     reply(request, XCB_ATOM_STRING, 8, answer.constData(), 1);
                 }
                 // "none": the target waits in vain.
+            } else if (request->target == octets && command->answersAgain) {
+                // Its one-letter answer once more, where the bytes were asked for.
+                reply(request, XCB_ATOM_STRING, 8, answer.constData(), uint32_t(answer.size()));
+            } else if (request->target == octets && command->answersTwice) {
+                const QByteArray bytes = handedBytes >= 0 ? Writes::repeated(content, 0, dataSize) : content;
+                reply(request, octets, 8, bytes.constData(), uint32_t(bytes.size()));
+                // The second answer once the target has taken the first.
+                answerAgain = *request;
+                const uint32_t watch = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                xcb_change_window_attributes(c, request->requestor, XCB_CW_EVENT_MASK, &watch);
+                xcb_flush(c);
             } else if (request->target == octets && whole) {
                 const xcb_atom_t into = request->property != XCB_ATOM_NONE ? request->property : request->target;
                 for (qint64 sent = 0; sent < dataSize || sent == 0; sent += pieceSize) {

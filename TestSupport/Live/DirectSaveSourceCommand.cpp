@@ -8,9 +8,9 @@ namespace TestSupport {
 std::optional<DirectSaveSourceCommand> DirectSaveSourceCommand::parse(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fputs("usage: kesp_test_direct_save_source NAME S|T|G|U|L|A|P|Z|W|O|X|H|Q|F|E|none FILE [uri|web] [late] [own] "
+        std::fputs("usage: kesp_test_direct_save_source NAME S|T|G|U|L|A|P|Z|W|O|X|H|Q|D|F|E|none FILE [uri|web] [late] [own] "
                    "[apart] [bytes=N] [piece=N] [gated] [whole] [pause=MS] [set=N] [beside=NAME] [in=NAME] [half] [depth=N] "
-                   "[paced] [busy]\n",
+                   "[paced] [busy] [again] [twice] [first=NAME]\n",
                    stderr);
         return std::nullopt;
     }
@@ -38,6 +38,12 @@ std::optional<DirectSaveSourceCommand> DirectSaveSourceCommand::parse(int argc, 
             command.paced = true;
         else if (option == "busy")
             command.busy = true;
+        else if (option == "again")
+            command.answersAgain = true;
+        else if (option == "twice")
+            command.answersTwice = true;
+        else if (option.startsWith("first="))
+            command.firstMember = option.mid(6);
         else if (option.startsWith("bytes="))
             command.handedBytes = option.mid(6).toLongLong();
         else if (option.startsWith("piece="))

@@ -44,8 +44,21 @@
 //           the script prints is printed, then "extracted <status>";
 //           H: links FILE itself in where the target said, then says "S";
 //           Q: says "S" at once and never writes anything;
+//           D: extracts inside itself before it answers, as an archive
+//           manager that decodes its archive with a library does
+//           (file-roller): opens FILE (an archive) afresh, reads it whole
+//           and keeps it open (with first=NAME, writes FILE's bytes under
+//           NAME into the folder the target named, a member before the
+//           long one), prints "decoding", then decodes a long member,
+//           computing and reading nothing, until a test lets it go on;
+//           then writes FILE's bytes where the target said, prints "wrote
+//           <path>", closes FILE and says "S";
 //           F: says "F" (it could not save there) and hands FILE's bytes
-//           over as application/octet-stream, as Chromium does; E: says
+//           over as application/octet-stream, as Chromium does (with
+//           again, answers the ask for them with its "F" again; with twice,
+//           answers it twice, each time with all the bytes, the second
+//           once the target has taken the first, and prints "answered
+//           twice"); E: says
 //           "E" (it failed, and has told the user so), though it would
 //           still hand FILE's bytes over if asked; none: never answers.
 //           The others that fail to write where they were told say "E"
@@ -97,6 +110,7 @@
 //                for a move of the pointer after that answer; a move that
 //                comes while it waits is never told. It lets go (XdndDrop)
 //                only when the target's last answer took the drop
+//           again, twice, first=NAME: with F and D, as told there
 //           busy: whatever it answers, works a little ten times a second
 //                while it runs (5 ms of computing and a round trip to the X
 //                server), reading no file, as a browser whose download has
@@ -120,6 +134,9 @@ struct DirectSaveSourceCommand {
     bool whole = false;
     bool paced = false;
     bool busy = false;
+    bool answersAgain = false;  // again
+    bool answersTwice = false;  // twice
+    QByteArray firstMember;     // first=NAME
     qint64 handedBytes = -1;  // bytes=N; -1: FILE's own
     qint64 pieceSize = 256 * 1024;
     int pauseMs = -1;  // pause=MS; -1: none
