@@ -1,9 +1,9 @@
 #pragma once
 
-// A .tar.xz a test writes itself with libarchive, as archive managers' users
-// keep them: files in order, one of them perhaps a long text of letters made
-// up on the way, which takes the extractor seconds to decode when it reads
-// past it to the members after.
+// A .tar.xz (or .tar.bz2) a test writes itself with libarchive, as archive
+// managers' users keep them: files in order, one of them perhaps a long text
+// of letters made up on the way, or a blank disk image, which takes the
+// extractor seconds to decode when it reads past it to the members after.
 #include <QByteArray>
 #include <QFile>
 #include <QList>
@@ -24,17 +24,29 @@ struct TarMember {
     // When more than 0: that many letters, spaces and line ends, the same
     // for the same name, in place of `data`.
     qint64 letters = 0;
+    // When more than 0: that many zero bytes, a blank disk image, in place
+    // of `data`. bzip2 packs a gigabyte of them into some 50 KB, which an
+    // extractor reads whole long before it has decoded them.
+    qint64 zeros = 0;
 };
+
+// How the tar is compressed.
+enum class TarPacking { xz, bzip2 };
 
 namespace TarXzParts {
 
-// The bytes as one .xz stream of their own (xz level 0); empty when it failed.
-inline QByteArray xzStream(const QByteArray& plain)
+// The bytes as one .xz stream of their own (xz level 0), or one bzip2
+// stream; empty when it failed.
+inline QByteArray packedStream(const QByteArray& plain, TarPacking packing)
 {
     struct archive* out = archive_write_new();
     archive_write_set_format_raw(out);
-    archive_write_add_filter_xz(out);
-    archive_write_set_filter_option(out, "xz", "compression-level", "0");
+    if (packing == TarPacking::xz) {
+        archive_write_add_filter_xz(out);
+        archive_write_set_filter_option(out, "xz", "compression-level", "0");
+    } else {
+        archive_write_add_filter_bzip2(out);
+    }
     archive_write_set_bytes_in_last_block(out, 1);
     QByteArray compressed(plain.size() + plain.size() / 2 + (64 << 10), Qt::Uninitialized);
     size_t used = 0;
@@ -51,20 +63,22 @@ inline QByteArray xzStream(const QByteArray& plain)
 }
 
 // The tar as libarchive writes it, compressed on the way: each run of bytes
-// as an .xz stream of its own, and a long member's block, which repeats,
-// compressed once and written each time it comes.
+// as a stream of its own (xz and bzip2 readers read streams one after
+// another as one), and a long member's block, which repeats, compressed once
+// and written each time it comes.
 struct Output {
     QFile file;
     QByteArray plain;   // tar bytes not compressed yet
     QByteArray block;   // the block a long member repeats, and its stream
-    QByteArray blockXz;
+    QByteArray blockPacked;
+    TarPacking packing = TarPacking::xz;
     qint64 written = 0;  // tar bytes so far
     bool failed = false;
 
     bool flush()
     {
         if (!plain.isEmpty()) {
-            const QByteArray stream = xzStream(plain);
+            const QByteArray stream = packedStream(plain, packing);
             failed = failed || stream.isEmpty() || file.write(stream) != stream.size();
             plain.clear();
         }
@@ -76,10 +90,10 @@ struct Output {
         out.written += qint64(length);
         if (!out.block.isEmpty() && length == size_t(out.block.size()) &&
             std::memcmp(buffer, out.block.constData(), length) == 0) {
-            if (out.blockXz.isEmpty())
-                out.blockXz = xzStream(out.block);
-            out.failed = out.failed || !out.flush() || out.blockXz.isEmpty() ||
-                         out.file.write(out.blockXz) != out.blockXz.size();
+            if (out.blockPacked.isEmpty())
+                out.blockPacked = packedStream(out.block, out.packing);
+            out.failed = out.failed || !out.flush() || out.blockPacked.isEmpty() ||
+                         out.file.write(out.blockPacked) != out.blockPacked.size();
         } else {
             out.plain.append(static_cast<const char*>(buffer), qsizetype(length));
         }
@@ -95,9 +109,10 @@ struct Output {
 // compressed once and written as often as it repeats, so the archive costs
 // its writer one block's work (120 MiB compressed whole took 55 s of
 // processor time) and the extractor the whole member's.
-inline bool writeTarXz(const QString& path, const QList<TarMember>& members)
+inline bool writeTar(const QString& path, const QList<TarMember>& members, TarPacking packing)
 {
     TarXzParts::Output output;
+    output.packing = packing;
     output.file.setFileName(path);
     if (!output.file.open(QIODevice::WriteOnly))
         return false;
@@ -114,17 +129,20 @@ inline bool writeTarXz(const QString& path, const QList<TarMember>& members)
         archive_entry_set_mtime(entry, 1700000000, 0);
         archive_entry_set_filetype(entry, AE_IFREG);
         archive_entry_set_perm(entry, 0644);
-        archive_entry_set_size(entry, member.letters > 0 ? member.letters : member.data.size());
+        const qint64 made = member.letters > 0 ? member.letters : member.zeros;
+        archive_entry_set_size(entry, made > 0 ? made : member.data.size());
         ok = archive_write_header(out, entry) == ARCHIVE_OK;
-        if (ok && member.letters > 0) {
+        if (ok && made > 0) {
             static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz     \n";
             QRandomGenerator random(quint32(qHash(member.name)));
-            QByteArray block(1 << 20, Qt::Uninitialized);
-            for (char& letter : block)
-                letter = kLetters[random.bounded(int(sizeof kLetters - 1))];
+            QByteArray block(1 << 20, '\0');
+            if (member.letters > 0) {
+                for (char& letter : block)
+                    letter = kLetters[random.bounded(int(sizeof kLetters - 1))];
+            }
             output.block = block;
-            for (qint64 written = 0; ok && written < member.letters; written += block.size()) {
-                const qsizetype count = qsizetype(std::min<qint64>(block.size(), member.letters - written));
+            for (qint64 written = 0; ok && written < made; written += block.size()) {
+                const qsizetype count = qsizetype(std::min<qint64>(block.size(), made - written));
                 ok = archive_write_data(out, block.constData(), size_t(count)) == count;
             }
             output.block.clear();
@@ -139,6 +157,11 @@ inline bool writeTarXz(const QString& path, const QList<TarMember>& members)
     constexpr qint64 record = 10240;
     output.plain.append(QByteArray(qsizetype((record - output.written % record) % record), '\0'));
     return output.flush() && output.file.flush() && ok;
+}
+
+inline bool writeTarXz(const QString& path, const QList<TarMember>& members)
+{
+    return writeTar(path, members, TarPacking::xz);
 }
 
 } // namespace TestSupport

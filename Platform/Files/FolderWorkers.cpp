@@ -1,5 +1,6 @@
 #include "Platform/Files/FolderWorkers.h"
 
+#include "Platform/Archive/ArchiveFile.h"
 #include "Platform/Files/Descriptor.h"
 #include "Platform/Files/KernelPath.h"
 #include "Platform/Files/OpenFolder.h"
@@ -127,6 +128,22 @@ bool writesIn(int process, const QByteArray& folder)
 // Every byte the process has read, from a file, a pipe or anything else.
 quint64 readBytes(int process) { return ProcessReads::of(process, ".").value_or(0); }
 
+// Whether the file the process holds open under the descriptor (in its
+// folder of descriptors) is still that file and an archive: read through an
+// open of our own, so the process's own place in it stays where it was.
+bool isArchive(int descriptors, const ProcessFileReads::OpenFile& file)
+{
+    const int fd = OpenFolder::openQuietly(descriptors, QByteArray::number(file.descriptor).constData(),
+                                           O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool archive = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == file.device &&
+                         st.st_ino == file.inode && ArchiveFile::is(fd);
+    ::close(fd);
+    return archive;
+}
+
 bool isNumber(const QByteArray& name)
 {
     return !name.isEmpty() &&
@@ -174,7 +191,18 @@ QList<FolderWorkers::Worker> FolderWorkers::look(const Folder& folder, const std
     return workers;
 }
 
-std::optional<FolderWorkers::Source> FolderWorkers::source(const Folder& folder, qint64 pid)
+QSet<ProcessFileReads::OpenFile> FolderWorkers::Source::archives() const
+{
+    QSet<ProcessFileReads::OpenFile> found;
+    for (auto file = archive.cbegin(); file != archive.cend(); ++file) {
+        if (file.value())
+            found.insert(file.key());
+    }
+    return found;
+}
+
+std::optional<FolderWorkers::Source> FolderWorkers::source(const Folder& folder, qint64 pid,
+                                                           const std::optional<Source>& before)
 {
     if (pid <= 0 || pid == folder.self)
         return std::nullopt;
@@ -189,7 +217,24 @@ std::optional<FolderWorkers::Source> FolderWorkers::source(const Folder& folder,
     std::optional<ProcessFileReads::Places> reading = ProcessFileReads::of(proc.fd(), name, folder.path);
     if (!reading)
         return std::nullopt;
-    return Source{pid, stat->startTick, std::move(*reading)};
+    Source found{pid, stat->startTick, std::move(*reading), stat->processorTicks, {}};
+    const bool same = before && before->pid == pid && before->startTick == found.startTick;
+    const OpenFolder descriptors = OpenFolder::at(process.fd(), "fd");
+    for (auto file = found.reading.cbegin(); file != found.reading.cend(); ++file) {
+        if (!same)
+            continue;
+        const auto told = before->archive.constFind(file.key());
+        if (told != before->archive.cend()) {
+            found.archive.insert(file.key(), told.value());
+            continue;
+        }
+        // Only a file it opened since, or read on in, is read to tell: the
+        // others are nothing it did since.
+        const auto was = before->reading.constFind(file.key());
+        if (was == before->reading.cend() || file.value() > was.value())
+            found.archive.insert(file.key(), isArchive(descriptors.fd(), file.key()));
+    }
+    return found;
 }
 
 } // namespace Platform

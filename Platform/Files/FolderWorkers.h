@@ -3,7 +3,9 @@
 #include "Platform/Files/ProcessFileReads.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <atomic>
@@ -60,20 +62,30 @@ struct FolderWorkers {
     // found so far).
     static QList<Worker> look(const Folder& folder, const std::atomic_bool& stop);
     // The program a drop comes from, which may extract inside itself
-    // (file-roller decodes a .tar.xz with libarchive, running no tar): how
-    // far it has read into each file it holds open to read outside the
-    // folder (its archive). Only that counts as its extracting: the
-    // program itself runs before and after the drop, waiting on timers, the
-    // X server or the network, computing for its windows, none of which is
-    // work for the drop.
+    // (file-roller decodes a .tar.xz with libarchive, running no tar): the
+    // files it holds open to read outside the folder, how far it has read
+    // into each, which of them are archives, and the processor time it has
+    // used. The program itself runs before and after the drop, waiting on
+    // timers, the X server or the network, computing for its windows, none
+    // of which is work for the drop: only an archive it opens, or reads on
+    // in, tells that it extracts (FolderWorkersWatch).
     struct Source {
         qint64 pid = 0;
         quint64 startTick = 0;
         ProcessFileReads::Places reading;
+        quint64 processorTicks = 0;  // every thread's, in user and kernel mode
+        // Of the files it holds open, those told apart so far: whether each is an archive.
+        QHash<ProcessFileReads::OpenFile, bool> archive;
+
+        QSet<ProcessFileReads::OpenFile> archives() const;
     };
     // The source's process when it is this user's (and not this program);
-    // none once it has ended.
-    static std::optional<Source> source(const Folder& folder, qint64 pid);
+    // none once it has ended. Of the files it holds, those it opened since
+    // the look `before` (at the same process), or read on in since, are
+    // read to tell whether they are archives; one told apart before keeps
+    // what it was found to be; the others stay untold (all of them, with no
+    // look before: a mark of where it stands, its files unread).
+    static std::optional<Source> source(const Folder& folder, qint64 pid, const std::optional<Source>& before = {});
 };
 
 } // namespace Platform

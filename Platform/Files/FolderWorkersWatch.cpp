@@ -12,6 +12,12 @@ FolderWorkersWatch::FolderWorkersWatch(const QString& folder, Told told, std::op
 {
     m_thread.setMaxThreadCount(1);
     QObject::connect(m_found.get(), &QFutureWatcherBase::finished, [this] { looked(m_found->result()); });
+    // Where the source stands now, before it is asked for anything: an
+    // archive it opens to answer (file-roller extracts before it says "S")
+    // is then told from what it held before. Only its own descriptors are
+    // read here, none of its files.
+    if (m_folder && m_source)
+        m_sourceSeen = FolderWorkers::source(*m_folder, *m_source);
 }
 
 FolderWorkersWatch::~FolderWorkersWatch()
@@ -26,13 +32,14 @@ bool FolderWorkersWatch::look()
     if (m_looking || !m_folder)
         return false;
     m_looking = true;
-    m_found->setFuture(QtConcurrent::run(&m_thread, [folder = *m_folder, source = m_source, stop = m_stop] {
-        Found found;
-        found.workers = FolderWorkers::look(folder, *stop);
-        if (source)
-            found.source = FolderWorkers::source(folder, *source);
-        return found;
-    }));
+    m_found->setFuture(
+        QtConcurrent::run(&m_thread, [folder = *m_folder, source = m_source, before = m_sourceSeen, stop = m_stop] {
+            Found found;
+            found.workers = FolderWorkers::look(folder, *stop);
+            if (source)
+                found.source = FolderWorkers::source(folder, *source, before);
+            return found;
+        }));
     return true;
 }
 
@@ -54,9 +61,16 @@ void FolderWorkersWatch::looked(const Found& looked)
     }
     m_seen = std::move(seen);
     // The same process as the look before (a number taken again is
-    // another), read on in a file it held open then.
-    if (looked.source && m_sourceSeen && looked.source->startTick == m_sourceSeen->startTick)
-        found.headway = found.headway || Platform::ProcessFileReads::readOn(m_sourceSeen->reading, looked.source->reading);
+    // another): one that opened an archive since, or read on in one, is
+    // extracting for the drop; from then on, whatever it computes is its
+    // decoding (a member it skips to reach the next, read long before).
+    if (looked.source && m_sourceSeen && looked.source->startTick == m_sourceSeen->startTick) {
+        const FolderWorkers::Source& now = *looked.source;
+        const bool onArchive = ProcessFileReads::openedOrReadOn(m_sourceSeen->reading, now.reading, now.archives());
+        m_sourceExtracts = m_sourceExtracts || onArchive;
+        found.headway = found.headway || onArchive ||
+                        (m_sourceExtracts && now.processorTicks > m_sourceSeen->processorTicks);
+    }
     m_sourceSeen = looked.source;
     // Whoever hears may end the watch: nothing of it is touched after.
     if (const Told told = m_told)

@@ -29,13 +29,18 @@ namespace Platform {
 // used the processor, or is new and has done either. The program the drop
 // comes from, when its process is known, is looked at too: an archive
 // manager may extract inside itself (file-roller decodes a .tar.xz with
-// libarchive, running no tar), so its reading on in a file it holds open
-// (its archive) between two looks is headway as an extractor's is. Nothing
-// else it does is: it was running before the folder was made and runs on
-// after the drop, waking for timers, talking to the X server, waiting on
-// the network or computing for its windows, none of it for the drop; so it
-// is never at work there, and what it did before the first look is none.
-// What a look finds once the watch is gone is dropped.
+// libarchive, running no tar). Opening an archive, or reading on in one it
+// holds, since the look before is headway, and tells that it extracts for
+// the drop: from then on its using the processor is headway too, as it
+// decodes a long member between two it was asked for without reading (a
+// blank disk image bzip2 packed into a few kilobytes, all read long
+// before). Nothing else it does is: it was running before the folder was
+// made and runs on after the drop, waking for timers, talking to the X
+// server, waiting on the network, reading files of its own that are no
+// archives (a browser's caches and databases) or computing for its
+// windows, none of it for the drop; so it is never at work there, and what
+// it did before the watch began is none. What a look finds once the watch
+// is gone is dropped.
 class FolderWorkersWatch {
 public:
     struct Looked {
@@ -45,7 +50,8 @@ public:
     using Told = std::function<void(const Looked& looked)>;
 
     // The folder is made (or first watched) now: programs started before are
-    // none, but for the source's process, when known.
+    // none, but for the source's process, when known, whose open files are
+    // marked now, where it stands before it is asked.
     FolderWorkersWatch(const QString& folder, Told told, std::optional<qint64> source = std::nullopt);
     // A look under way is stopped and waited for (it stops within one
     // process's reading).
@@ -70,8 +76,10 @@ private:
     // Each program at work at the last look (pid and start), and how far it had got.
     QHash<QPair<qint64, quint64>, QPair<quint64, quint64>> m_seen;
     std::optional<qint64> m_source;
-    // The source's process as the last look found it.
+    // The source's process as the last look found it, and whether it has
+    // been seen working on an archive since the first look.
     std::optional<FolderWorkers::Source> m_sourceSeen;
+    bool m_sourceExtracts = false;
     bool m_looking = false;
     std::shared_ptr<std::atomic_bool> m_stop = std::make_shared<std::atomic_bool>(false);
     QThreadPool m_thread;

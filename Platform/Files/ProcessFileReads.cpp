@@ -62,4 +62,17 @@ bool ProcessFileReads::readOn(const Places& before, const Places& now)
     return false;
 }
 
+bool ProcessFileReads::openedOrReadOn(const Places& before, const Places& now, const QSet<OpenFile>& among)
+{
+    for (const OpenFile& file : among) {
+        const auto at = now.constFind(file);
+        if (at == now.cend())
+            continue;
+        const auto was = before.constFind(file);
+        if (was == before.cend() || at.value() > was.value())
+            return true;
+    }
+    return false;
+}
+
 } // namespace Platform

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QtGlobal>
 
 #include <optional>
@@ -37,6 +38,9 @@ struct ProcessFileReads {
     // Whether one of the files open at both looks, the same file under the
     // same descriptor, stands further on at the second: it was read on.
     static bool readOn(const Places& before, const Places& now);
+    // Whether one of the files `among`, open at the second look, was opened
+    // since the first, or read on since.
+    static bool openedOrReadOn(const Places& before, const Places& now, const QSet<OpenFile>& among);
 };
 
 inline size_t qHash(const ProcessFileReads::OpenFile& file, size_t seed = 0)

@@ -46,12 +46,13 @@ namespace Platform::X11 {
 // or from the source's last headway: bytes handed over, or written into the
 // folder (a file there grew), or read or computed by the program it runs to
 // extract them into the folder (an extractor decoding a member between two
-// it writes, however long), or read on in a file it holds open by the
-// source's own process (WindowProcess: an archive manager that extracts
-// inside itself reads on in its archive, and answers only once every member
-// is out; whatever else that program does, waiting on timers, the X server
-// or the network, or computing, is no headway, so one that keeps the drop
-// waiting and saves nothing is given up at the limit); nothing else in the
+// it writes, however long), or done by the source's own process
+// (WindowProcess) on an archive: an archive manager that extracts inside
+// itself opens its archive or reads on in it, and then decodes, with or
+// without reading, until every member is out (FolderWorkersWatch); whatever
+// else that program does, waiting on timers, the X server or the network,
+// reading its own files or computing for its windows, is no headway, so one
+// that keeps the drop waiting and saves nothing is given up at the limit; nothing else in the
 // folder moves it, and no
 // receipt lasts longer than PromiseReceiver::longestSeconds from the ask;
 // whoever asked hears of each headway. Waits on the event loop, never
@@ -93,7 +94,7 @@ public:
     struct Told {
         PromiseReceiver::Reader reader;
         // Each time the source hands over bytes, writes into the folder, or
-        // reads on in its archive, or its extractor reads or computes.
+        // works on its archive, or its extractor reads or computes.
         PromiseReceiver::Headway headway;
         // The source said it saves the file once the drop has ended: the
         // drop may end now, though the file is still coming.
@@ -163,7 +164,7 @@ private:
     void saved();
     void heard();
     // A file in the folder grew, the program extracting into it read or
-    // computed, or the source read on in its archive.
+    // computed, or the source worked on its archive.
     void madeHeadwayInFolder();
     void armLimit(double seconds);
     void limitPassed();

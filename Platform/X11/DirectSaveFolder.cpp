@@ -149,8 +149,8 @@ DirectSaveFolder::DirectSaveFolder(const QString& folder, Scheduler* scheduler, 
     m_workers = std::make_unique<FolderWorkersWatch>(
         m_folder, [this](const FolderWorkersWatch::Looked& found) { looked(found.atWork, found.headway); }, source);
     // A source that extracts inside itself may decode long before it
-    // answers: its process is looked at from the ask, and the first look
-    // marks where its headway is counted from.
+    // answers: its process is looked at from the ask, and marked where it
+    // stands at the ask (FolderWorkersWatch).
     if (source) {
         lookNow();
         armLook();

@@ -56,10 +56,10 @@ namespace Platform::X11 {
 // there is taken, unless part of the set is still coming: then none of it,
 // in words that say whether the program extracting it stopped making
 // progress. The source's own process, when known, is looked at from the
-// start, once a second, before its answer as after: its reading on in a file
-// it holds open (its archive) is headway (it may extract inside itself),
-// though it never holds the set open. Once the receipt is given up the folder is swept by others
-// (FolderSweeps); this watch is done with.
+// start, once a second, before its answer as after: what it does on an
+// archive is headway (it may extract inside itself, FolderWorkersWatch),
+// though it never holds the set open. Once the receipt is given up the
+// folder is swept by others (FolderSweeps); this watch is done with.
 class DirectSaveFolder {
 public:
     // How long the folder stays quiet before what a source wrote after its

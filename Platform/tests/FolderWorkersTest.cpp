@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -206,39 +208,53 @@ TEST(FolderWorkers, AProgramStartedBeforeTheFolderWasMadeIsAtWorkForNoDrop)
 
 // The program a drop comes from may extract inside itself (file-roller
 // decodes a .tar.xz with libarchive): started long before the folder was
-// made, it is never at work there, and only its reading on in a file it
-// holds open (its archive) between two looks is headway. Everything else a
-// program does while it waits is none: reading a pipe (or a socket: the X
-// server, the network), computing, opening a file afresh to read it, or
-// reading on in a file of the receiving folder (what it wrote there). The
-// first look only marks where it stands. A process of another user is
-// never looked at.
-TEST(FolderWorkers, TheSourcesOwnProcessMakesHeadwayOnlyWhenItReadsOnInAFileItHoldsYetIsNeverAtWork)
+// made, it is never at work there. Opening an archive, or reading on in one
+// it holds, between two looks is headway, and tells that it extracts: from
+// then on its computing is headway too (decoding a member between two it
+// was asked for, having read all it needs). Before that, nothing it does
+// is: reading a pipe (or a socket: the X server, the network), computing,
+// reading on in a file of its own that is no archive (a browser's cache),
+// opening its archive and closing it again between two looks, or reading
+// on in a file of the receiving folder (what it wrote there). The first
+// look only marks where it stands. A process of another user is never
+// looked at.
+TEST(FolderWorkers, TheSourcesOwnProcessMakesHeadwayOnlyOnceItWorksOnAnArchiveYetIsNeverAtWork)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = QDir(dir.path()).filePath(QStringLiteral("receipt"));
-    const QString archive = QDir(dir.path()).filePath(QStringLiteral("archive.txt"));
+    const QString lines = QDir(dir.path()).filePath(QStringLiteral("lines.txt"));
+    const QString archive = QDir(dir.path()).filePath(QStringLiteral("archive.tar"));
     const QString written = QDir(folder).filePath(QStringLiteral("written.txt"));
     {
-        QFile lines(archive);
-        ASSERT_TRUE(lines.open(QIODevice::WriteOnly));
+        QFile text(lines);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
         for (int i = 0; i < 100; ++i)
-            lines.write("a line of the archive\n");
+            text.write("a line of the archive\n");
     }
-    // The source, started before the folder: told on its standard input
-    // what to do, it says "done" once it has.
+    QProcess tar;
+    tar.start(QStringLiteral("tar"), {QStringLiteral("-C"), dir.path(), QStringLiteral("-cf"), archive,
+                                      QStringLiteral("lines.txt")});
+    ASSERT_TRUE(tar.waitForFinished(60000) && tar.exitCode() == 0);
+    // The source, started before the folder, holding its archive and a
+    // text file of its own: told on its standard input what to do, it
+    // says "done" once it has.
     QProcess source;
     source.start(QStringLiteral("/bin/sh"),
                  {QStringLiteral("-c"),
-                  QStringLiteral("exec 3<\"$1\"; while read -r what; do case $what in "
+                  QStringLiteral("exec 3<\"$1\" 6<\"$3\"; while read -r what; do case $what in "
                                  "inside) exec 4<\"$2\"; read -r line <&4 ;; "
                                  "again) read -r line <&4 ;; "
+                                 "own) read -r line <&6 ;; "
                                  "archive) read -r line <&3 ;; "
                                  "afresh) read -r line <\"$1\" ;; "
-                                 "compute) i=0; while [ $i -lt 20000 ]; do i=$((i+1)); done ;; "
+                                 "open) exec 5<\"$1\" ;; "
+                                 // Until its own processor time has moved on a tick.
+                                 "compute) t=$(cut -d' ' -f14,15 /proc/$$/stat); "
+                                 "while [ \"$(cut -d' ' -f14,15 /proc/$$/stat)\" = \"$t\" ]; do "
+                                 "i=0; while [ $i -lt 2000 ]; do i=$((i+1)); done; done ;; "
                                  "esac; echo done; done"),
-                  QStringLiteral("sh"), archive, written});
+                  QStringLiteral("sh"), archive, written, lines});
     ASSERT_TRUE(source.waitForStarted());
     const qint64 pid = source.processId();
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -248,17 +264,6 @@ TEST(FolderWorkers, TheSourcesOwnProcessMakesHeadwayOnlyWhenItReadsOnInAFileItHo
         inside.write("first\nsecond\nthird\n");
     }
 
-    std::optional<Platform::FolderWorkersWatch::Looked> found;
-    Platform::FolderWorkersWatch watch(folder, [&](const Platform::FolderWorkersWatch::Looked& looked) { found = looked; }, pid);
-    const auto look = [&] {
-        found.reset();
-        EXPECT_TRUE(watch.look());
-        QElapsedTimer waited;
-        waited.start();
-        while (!found && waited.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return found.value_or(Platform::FolderWorkersWatch::Looked{true, true});
-    };
     int said = 0;
     const auto tell = [&](const char* what) {
         source.write(QByteArray(what) + '\n');
@@ -271,38 +276,76 @@ TEST(FolderWorkers, TheSourcesOwnProcessMakesHeadwayOnlyWhenItReadsOnInAFileItHo
     // The file in the folder is opened before the first look, so the
     // next look finds it open at both.
     ASSERT_TRUE(tell("inside"));
-    const auto first = look();
-    EXPECT_FALSE(first.atWork);
-    EXPECT_FALSE(first.headway) << "what it did before the first look counts";
-    const struct {
+
+    struct Step {
         const char* what;
         bool headway;
-    } kCases[] = {
-        {"compute", false},  // and reads its line from a pipe
-        {"afresh", false},
-        {"again", false},
-        {"archive", true},
-        {"compute", false},
-        {"archive", true},
     };
-    for (const auto& each : kCases) {
-        SCOPED_TRACE(each.what);
-        ASSERT_TRUE(tell(each.what)) << "it never did it";
-        const auto after = look();
-        EXPECT_FALSE(after.atWork) << "the source is never at work in the folder";
-        EXPECT_EQ(after.headway, each.headway);
+    struct Run {
+        const char* name;
+        QList<Step> steps;
+    };
+    const Run runs[] = {
+        {"reads on in the archive it held before",
+         {{"compute", false},  // and reads its line from a pipe
+          {"afresh", false},
+          {"again", false},
+          {"own", false},
+          {"compute", false},
+          {"archive", true},
+          {"compute", true}}},
+        {"opens its archive anew", {{"compute", false}, {"own", false}, {"open", true}, {"compute", true}}},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        std::optional<Platform::FolderWorkersWatch::Looked> found;
+        Platform::FolderWorkersWatch watch(
+            folder, [&](const Platform::FolderWorkersWatch::Looked& looked) { found = looked; }, pid);
+        const auto look = [&] {
+            found.reset();
+            EXPECT_TRUE(watch.look());
+            QElapsedTimer waited;
+            waited.start();
+            while (!found && waited.elapsed() < 60000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            return found.value_or(Platform::FolderWorkersWatch::Looked{true, true});
+        };
+        const auto first = look();
+        EXPECT_FALSE(first.atWork);
+        EXPECT_FALSE(first.headway) << "what it did before the watch began counts";
+        for (const Step& each : run.steps) {
+            SCOPED_TRACE(each.what);
+            ASSERT_TRUE(tell(each.what)) << "it never did it";
+            const auto after = look();
+            EXPECT_FALSE(after.atWork) << "the source is never at work in the folder";
+            EXPECT_EQ(after.headway, each.headway);
+        }
     }
 
     const std::optional<FolderWorkers::Folder> made = FolderWorkers::madeNow(folder);
     ASSERT_TRUE(made);
-    const std::optional<FolderWorkers::Source> seen = FolderWorkers::source(*made, pid);
+    const std::optional<FolderWorkers::Source> marked = FolderWorkers::source(*made, pid);
+    ASSERT_TRUE(marked);
+    EXPECT_TRUE(marked->archive.isEmpty()) << "a mark of where it stands reads none of its files";
+    ASSERT_TRUE(tell("archive"));
+    const std::optional<FolderWorkers::Source> seen = FolderWorkers::source(*made, pid, marked);
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->startTick, startOf(pid));
-    // The archive on its descriptor 3, two lines in; the file in the folder left out.
-    ASSERT_EQ(seen->reading.size(), 1) << "the files it holds open to read, outside the folder";
-    const auto archiveRead = seen->reading.cbegin();
-    EXPECT_EQ(archiveRead.key().descriptor, 3);
-    EXPECT_EQ(archiveRead.value(), qint64(2 * qstrlen("a line of the archive\n")));
+    // The archive on its descriptors 3 and 5 and its own text on 6, the
+    // file in the folder left out; the archive is told apart.
+    QHash<int, qint64> places;
+    for (auto file = seen->reading.cbegin(); file != seen->reading.cend(); ++file)
+        places.insert(file.key().descriptor, file.value());
+    EXPECT_EQ(places.keys().size(), 3) << "the files it holds open to read, outside the folder";
+    EXPECT_EQ(places.value(6), qint64(2 * qstrlen("a line of the archive\n")));
+    EXPECT_GT(places.value(3), 0);
+    EXPECT_EQ(places.value(5), 0);
+    // Only the archive read on in since the mark is read to tell.
+    QList<int> told;
+    for (auto file = seen->archive.cbegin(); file != seen->archive.cend(); ++file)
+        told << file.key().descriptor;
+    EXPECT_EQ(told, QList<int>{3});
+    EXPECT_EQ(seen->archives().size(), 1);
     EXPECT_FALSE(FolderWorkers::source(*made, made->self)) << "this program is never the source";
     if (::geteuid() == 0) {
         Running other;

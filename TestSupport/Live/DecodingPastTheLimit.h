@@ -5,8 +5,9 @@
 // receipt waiting for them: held still once the first member is out whole
 // (or, when the long member comes first, once it reads on in its archive), it
 // is let go on a little at a time, each time until it has read on in its
-// archive, and each time the receipt has heard that as headway the
-// receipt's clock moves on a step, with nothing written since.
+// archive (or, for a long member it read whole long before, until it has
+// used the processor), and each time the receipt has heard that as headway
+// the receipt's clock moves on a step, with nothing written since.
 #include "Platform/Files/Descriptor.h"
 #include "Platform/Files/OpenFolder.h"
 #include "Platform/Files/OpenWriters.h"
@@ -44,6 +45,9 @@ struct DecodingPastTheLimit {
     // The archive, for a long member before both: the program is held once
     // it has it open and reads on in a file it holds.
     QString archive;
+    // Whether it reads on in its archive as it decodes the long member;
+    // else it decodes what it read long before, reading nothing.
+    bool readsOn = true;
 
     // Holds the program and takes the steps; leaves it held, the members
     // after the long one still to come.
@@ -76,7 +80,8 @@ struct DecodingPastTheLimit {
         for (int step = 1; step <= steps; ++step) {
             ASSERT_NO_FATAL_FAILURE(expectNoneYet());
             const int before = headway();
-            ASSERT_TRUE(held.goOnALittle()) << "the archive manager never went on decoding";
+            ASSERT_TRUE(readsOn ? held.goOnALittle() : held.goOnComputing())
+                << "the archive manager never went on decoding";
             ASSERT_TRUE(waitFor([&] { return headway() > before; }, 60000))
                 << "the receipt never heard the archive manager decode the long member";
             ASSERT_NO_FATAL_FAILURE(expectNoneYet());

@@ -28,6 +28,12 @@ char HeldProgram::state() const
     return stat ? stat->state : 0;
 }
 
+quint64 HeldProgram::processorTicks() const
+{
+    const auto stat = Platform::ProcessStat::of(AT_FDCWD, folderOf(m_pid));
+    return stat ? stat->processorTicks : 0;
+}
+
 Platform::ProcessFileReads::Places HeldProgram::progress() const
 {
     return Platform::ProcessFileReads::of(AT_FDCWD, folderOf(m_pid)).value_or(Platform::ProcessFileReads::Places{});
@@ -61,6 +67,15 @@ bool HeldProgram::goOnALittle()
     if (!goOn())
         return false;
     const bool went = waitFor([&] { return Platform::ProcessFileReads::readOn(before, progress()); });
+    return hold() && went;
+}
+
+bool HeldProgram::goOnComputing()
+{
+    const quint64 before = processorTicks();
+    if (!goOn())
+        return false;
+    const bool went = waitFor([&] { return processorTicks() > before; });
     return hold() && went;
 }
 

@@ -31,9 +31,13 @@ public:
     // at it is built to hear, then holds it again; true once it is held
     // again after that step.
     [[nodiscard]] bool goOnALittle();
+    // Lets it go on until it has used the processor (an archive manager
+    // decoding what it read long before), then holds it again.
+    [[nodiscard]] bool goOnComputing();
 
 private:
     char state() const;
+    quint64 processorTicks() const;
 
     qint64 m_pid;
     bool m_held = false;

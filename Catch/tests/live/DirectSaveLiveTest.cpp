@@ -530,13 +530,15 @@ TEST_F(DirectSaveLive, TwoMembersWithALongOneBetweenThemOutOfATarXzInEngrampaAre
 // asked for is out: two picked together with a long member between them in
 // the archive come as far apart as that one takes to decode, the folder
 // quiet meanwhile, and with the long member first nothing comes until it is
-// decoded. What file-roller reads on in its archive is headway, as an
-// extractor's reading is. Held still once the first is out whole (or once
-// it has its archive open), it is let go on a little at a time, until it
-// has read on, and each time the island has heard it make headway the
-// clock moves 20 s: 40 s on, with nothing written since, it is still waited
-// for; let go to the end, both are zipped.
-TEST_F(DirectSaveLive, TwoMembersMoreThanTheLimitApartOutOfATarXzInFileRollerAreZippedTogether)
+// decoded. What file-roller does on the archive it opened is headway, as an
+// extractor's reading is: its reading on in it, and its decoding however
+// little it reads (a blank disk image in a .tar.bz2, packed into a few
+// kilobytes it read long before). Held still once the first is out whole
+// (or once it has its archive open), it is let go on a little at a time,
+// until it has read on (or used the processor), and each time the island
+// has heard it make headway the clock moves 20 s: 40 s on, with nothing
+// written since, it is still waited for; let go to the end, both are zipped.
+TEST_F(DirectSaveLive, TwoMembersMoreThanTheLimitApartOutOfAnArchiveInFileRollerAreZippedTogether)
 {
     QFile picture(photo);
     ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
@@ -544,18 +546,27 @@ TEST_F(DirectSaveLive, TwoMembersMoreThanTheLimitApartOutOfATarXzInFileRollerAre
     const TestSupport::TarMember pictureMember{QStringLiteral("Harbour.png"), harbour};
     const TestSupport::TarMember log{QStringLiteral("Logbook.txt"), {}, qint64(60) << 20};
     const TestSupport::TarMember times{QStringLiteral("Ferry times.txt"), "Ferry at 9:10 and 17:45\n"};
+    // bzip2 packs it into some 25 KB, read whole before the first member is
+    // out: file-roller then decodes it for seconds reading nothing.
+    const TestSupport::TarMember blank{QStringLiteral("Spare disk.img"), {}, 0, qint64(512) << 20};
     struct Case {
         const char* name;
         QList<TestSupport::TarMember> members;
         bool longFirst;
+        TestSupport::TarPacking packing = TestSupport::TarPacking::xz;
+        bool readsOn = true;  // file-roller reads on in its archive as it decodes the long member
     };
     // Listed by name, the first two rows are the two picked.
     const Case cases[] = {{"the long member between the two", {pictureMember, log, times}, false},
-                          {"the long member before both", {log, pictureMember, times}, true}};
+                          {"the long member before both", {log, pictureMember, times}, true},
+                          {"a blank disk image between the two, in a .tar.bz2", {pictureMember, blank, times}, false,
+                           TestSupport::TarPacking::bzip2, false}};
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        const QString archive = dir.filePath(QStringLiteral("Crossing.tar.xz"));
-        ASSERT_TRUE(TestSupport::writeTarXz(archive, each.members));
+        const QString archive = dir.filePath(each.packing == TestSupport::TarPacking::xz
+                                                 ? QStringLiteral("Crossing.tar.xz")
+                                                 : QStringLiteral("Crossing.tar.bz2"));
+        ASSERT_TRUE(TestSupport::writeTar(archive, each.members, each.packing));
         QFile::remove(QDir(downloads).filePath(QStringLiteral("Archive.zip")));
         auto clock = TestSupport::SteppedScheduler::make();
         struct Heard {
@@ -599,6 +610,7 @@ TEST_F(DirectSaveLive, TwoMembersMoreThanTheLimitApartOutOfATarXzInFileRollerAre
         decoding.headway = [heard] { return heard->headway; };
         decoding.looks = [board] { return board->receipts()->looksEnded(); };
         decoding.archive = archive;
+        decoding.readsOn = each.readsOn;
         decoding.stepOn = [&](int step) {
             clock->skip(20);
             ASSERT_EQ(catcher->model().phase(), NotchModel::Phase::working)
