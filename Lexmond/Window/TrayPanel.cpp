@@ -8,35 +8,16 @@
 
 #include "Platform/Input/MouseMonitor.h"
 #include "Platform/Pasteboard/Pasteboard.h"
-#include "Platform/Symbols/SymbolTable.h"
+#include "Platform/Symbols/TrayIcon.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
 namespace Lexmond {
-namespace {
-
-QIcon trayIcon()
-{
-    QIcon icon;
-    for (const int side : {16, 22, 24, 32, 48, 64}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        Platform::SymbolTable::shared().draw(painter, QStringLiteral("text.viewfinder"), QRectF(0, 0, side, side),
-                                             side * 0.9, QColor(0xF5, 0xF5, 0xF7));
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
-} // namespace
 
 TrayPanel::TrayPanel(AppModel& model, std::shared_ptr<Platform::MouseMonitor> pointer,
                      std::shared_ptr<Platform::Pasteboard> drags, std::function<QWidget*()> makeContent, QObject* drops)
@@ -46,7 +27,7 @@ TrayPanel::TrayPanel(AppModel& model, std::shared_ptr<Platform::MouseMonitor> po
     , m_makeContent(std::move(makeContent))
     , m_drops(drops)
 {
-    m_icon = new QSystemTrayIcon(trayIcon(), this);
+    m_icon = new QSystemTrayIcon(Platform::TrayIcon::of(QStringLiteral("text.viewfinder")), this);
     m_icon->setToolTip(QStringLiteral("Copy Text from Screen"));
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
