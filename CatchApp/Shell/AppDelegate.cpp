@@ -13,14 +13,13 @@
 #include "Platform/App/SingleInstance.h"
 #include "Platform/Desktop/DesktopNotifier.h"
 #include "Platform/Files/PartialFile.h"
-#include "Platform/Symbols/SymbolTable.h"
+#include "Platform/Symbols/TrayIcon.h"
 #include "ToolKit/Host/ToolHost.h"
 #include "ToolKit/Host/ToolStore.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QPainter>
 #include <QSystemTrayIcon>
 #include <QThreadPool>
 #include <QUrlQuery>
@@ -30,21 +29,6 @@ namespace {
 
 const QString kWelcomed = QStringLiteral("catch.welcomed");
 const QString kSupportAddress = QStringLiteral("support@kesp.app");
-
-QIcon trayIcon()
-{
-    QIcon icon;
-    for (const int side : {16, 22, 24, 32, 48, 64}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        Platform::SymbolTable::shared().draw(painter, QStringLiteral("drop.fill"), QRectF(0, 0, side, side), side * 0.9,
-                                             QColor(0xF5, 0xF5, 0xF7));
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
 
 // The icon theme's icon, installed with the package; from a build tree, the drawn one.
 QIcon applicationIcon()
@@ -152,7 +136,8 @@ void AppDelegate::makeStatusItem()
     // Without a tray the program still runs and catches; a second launch opens the settings.
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
-    m_tray = new QSystemTrayIcon(QIcon::fromTheme(Platform::Bundle::identifier(), trayIcon()), this);
+    m_tray = new QSystemTrayIcon(
+        QIcon::fromTheme(Platform::Bundle::identifier(), Platform::TrayIcon::of(QStringLiteral("drop.fill"))), this);
     m_tray->setToolTip(Platform::Bundle::name());
     m_tray->setContextMenu(&m_menu);
     m_tray->show();

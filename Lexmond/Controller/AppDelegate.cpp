@@ -2,74 +2,35 @@
 
 #include "Lexmond/Capture/GrabCapture.h"
 #include "Lexmond/Capture/ScreenAccess.h"
-#include "Lexmond/Controller/PopupPlace.h"
+#include "Lexmond/Controller/PictureChoice.h"
 #include "Lexmond/Controller/StatusText.h"
+#include "Lexmond/Engine/GrabText.h"
 #include "Lexmond/Engine/ImageLoader.h"
-#include "Lexmond/Engine/LineJoining.h"
-#include "Lexmond/Engine/Recognizer.h"
 #include "Lexmond/History/GrabHistory.h"
 #include "Lexmond/History/GrabOutcome.h"
 #include "Lexmond/Settings/Settings.h"
 #include "Lexmond/Views/MenuView.h"
+#include "Lexmond/Window/TrayPanel.h"
 
-#include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Surfaces/FrostRoot.h"
 #include "ToolKit/Embedding/EmbeddedPane.h"
 #include "ToolKit/Host/ToolHost.h"
 #include "ToolKit/HotKeys/HotKeys.h"
-#include "ToolKit/Jobs/FileJobPlace.h"
-#include "ToolKit/Window/FirstPlace.h"
 
 #include "Platform/Capture/ScreenCapture.h"
 #include "Platform/Clipboard/Clipboard.h"
-#include "Platform/Input/MouseMonitor.h"
-#include "Platform/Pasteboard/Pasteboard.h"
-#include "Platform/Symbols/SymbolTable.h"
 
 #include <QCursor>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFutureWatcher>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMimeData>
-#include <QPainter>
 #include <QScreen>
 #include <QSystemTrayIcon>
-#include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace Lexmond {
 namespace {
 
 const QString toolId = QStringLiteral("lexmond");
-const QString toolName = QStringLiteral("Copy Text from Screen");
-
-struct ReadResult {
-    QString text;
-    int lineCount = 0;
-    QList<DetectedCode> codes;
-};
-
-QIcon trayIcon()
-{
-    QIcon icon;
-    for (const int side : {16, 22, 24, 32, 48, 64}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        Platform::SymbolTable::shared().draw(painter, QStringLiteral("text.viewfinder"), QRectF(0, 0, side, side),
-                                             side * 0.9, QColor(0xF5, 0xF5, 0xF7));
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
-bool isImageFile(const QUrl& url)
-{
-    return url.isLocalFile() && ToolKit::FileJobPlace::conforms(url, QStringLiteral("public.image"));
-}
 
 } // namespace
 
@@ -78,6 +39,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     , m_services(std::move(services))
     , m_overlay(m_services.hotKeys, m_services.showOverlayWindows)
     , m_hud(m_services.scheduler)
+    , m_drops(m_model, [this](const QMimeData* data, bool perform) { return readDrop(data, perform); })
 {
 }
 
@@ -111,8 +73,11 @@ void AppDelegate::start(bool byUser)
     m_model.turnOff = [] { ToolKit::ToolHost::shared().turnOff(toolId); };
     m_model.drop = [self](const QMimeData* data) { return self ? self->readDrop(data, true) : false; };
 
-    if (m_services.showsTrayItem && m_services.showsTrayItem())
-        makeTrayItem();
+    if (m_services.showsTrayItem && m_services.showsTrayItem() && TrayPanel::available()) {
+        m_tray = std::make_unique<TrayPanel>(m_model, m_services.pointer, m_services.drags,
+                                             [this] { return makePanel(false); }, &m_drops);
+        connect(m_tray.get(), &TrayPanel::opening, this, &AppDelegate::refreshAccess);
+    }
     m_model.setHasMenuBarItem(m_tray != nullptr);
     registerHotKey();
 
@@ -144,20 +109,12 @@ void AppDelegate::stop()
     disconnect(m_settingsLink);
     m_hud.dismiss();
     m_services.sound.stop();
-    closePopup();
-    // The panel has no parent, and its views hold the model: it goes with us.
-    delete m_popup.data();
+    // The tray panel has no parent, and its views hold the model: it goes with us.
+    m_tray.reset();
     if (m_window) {
-        if (m_window->isVisible())
-            m_services.settings.store().set(m_window->saveGeometry(), windowKey());
-        m_window->removeEventFilter(this);
-        m_window->close();
+        m_window->removeEventFilter(&m_drops);
+        m_window->retire();
         delete m_window.data();
-    }
-    if (m_tray) {
-        m_tray->hide();
-        delete m_tray;
-        m_tray = nullptr;
     }
     if (!wasStopped && !m_services.settings.values().rememberHistory) {
         // Forgotten when the grabber stops, unless kept across launches.
@@ -205,6 +162,10 @@ QString AppDelegate::statusLine() const
                             m_model.shortcutsUnavailable());
 }
 
+QWidget* AppDelegate::popup() const { return m_tray ? m_tray->popup() : nullptr; }
+
+QSystemTrayIcon* AppDelegate::trayItem() const { return m_tray ? m_tray->icon() : nullptr; }
+
 QWidget* AppDelegate::makePanel(bool embedded)
 {
     QPointer<AppDelegate> self(this);
@@ -221,26 +182,8 @@ void AppDelegate::showWindow()
         return;
     refreshAccess();
     if (!m_window) {
-        auto* window = new QWidget(nullptr, Qt::Window);
-        window->setWindowTitle(toolName);
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        auto* layout = new QVBoxLayout(window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        QWidget* panel = makePanel(false);
-        layout->addWidget(panel);
-        const QSize size = windowSize;
-        window->setFixedSize(size);
-        window->setAcceptDrops(true);
-        window->installEventFilter(this);
-        ToolKit::Frost::style(window);
-        ToolKit::ToolHost::adopt(window, toolId);
-        // Where the user left it last time; centred the first time.
-        const auto place = m_services.settings.store().data(windowKey());
-        if (!place || !window->restoreGeometry(*place))
-            ToolKit::FirstPlace::centre(window);
-        // Its place comes back; its size is the panel's.
-        window->setFixedSize(size);
-        m_window = window;
+        m_window = new MainWindow(makePanel(false), m_services.settings.store());
+        m_window->installEventFilter(&m_drops);
     }
     m_window->show();
     m_window->raise();
@@ -253,106 +196,18 @@ void AppDelegate::closeWindow()
         m_window->hide();
 }
 
+void AppDelegate::closePopup()
+{
+    if (m_tray)
+        m_tray->close();
+}
+
 QWidget* AppDelegate::makeEmbedded()
 {
     if (m_stopped)
         return nullptr;
     refreshAccess();
     return new ToolKit::EmbeddedPane(makePanel(true));
-}
-
-void AppDelegate::makeTrayItem()
-{
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        return;
-    m_tray = new QSystemTrayIcon(trayIcon(), this);
-    m_tray->setToolTip(toolName);
-    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
-            togglePopup();
-    });
-    m_tray->show();
-}
-
-void AppDelegate::togglePopup()
-{
-    if (m_popup && m_popup->isVisible())
-        closePopup();
-    else
-        showPopup();
-}
-
-void AppDelegate::showPopup()
-{
-    if (!m_tray || m_stopped || (m_popup && m_popup->isVisible()))
-        return;
-    refreshAccess();
-    if (!m_popup) {
-        // Not a grabbing popup: that closes at the first press anywhere,
-        // which is the press that starts the drag it offers to take.
-        auto* popup = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        popup->setAttribute(Qt::WA_DeleteOnClose, false);
-        auto* layout = new QVBoxLayout(popup);
-        layout->setContentsMargins(0, 0, 0, 0);
-        QWidget* panel = makePanel(false);
-        layout->addWidget(panel);
-        popup->setFixedSize(windowSize);
-        // Its hint offers drops, so it takes them as the window does.
-        popup->setAcceptDrops(true);
-        ToolKit::Frost::follow(popup);
-        m_popup = popup;
-        popup->installEventFilter(this);
-    }
-    // Next to the icon when the tray says where it is, on the icon's screen;
-    // else at the top right of the screen under the pointer. Either way on
-    // that screen's free area, whatever corner the tray is in.
-    const QRect icon = m_tray->geometry();
-    const bool known = icon.isValid() && !icon.isEmpty();
-    const QScreen* screen = QGuiApplication::screenAt(known ? icon.center() : QCursor::pos());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (screen)
-        m_popup->move(PopupPlace::topLeft(icon, m_popup->size(), screen->availableGeometry()));
-    m_pressedOutsidePopup = false;
-    if (m_services.pointer)
-        m_services.pointer->install([this](Platform::MouseMonitor::Event event) {
-            if (event == Platform::MouseMonitor::Event::leftDown || event == Platform::MouseMonitor::Event::leftUp)
-                popupPointer(event == Platform::MouseMonitor::Event::leftDown);
-        });
-    m_popup->show();
-    m_popup->raise();
-    m_popup->activateWindow();
-}
-
-void AppDelegate::closePopup()
-{
-    if (m_services.pointer)
-        m_services.pointer->remove();
-    m_pressedOutsidePopup = false;
-    if (m_popup)
-        m_popup->hide();
-}
-
-bool AppDelegate::overPopup() const
-{
-    return m_popup && m_popup->isVisible() && m_popup->frameGeometry().contains(QCursor::pos());
-}
-
-void AppDelegate::popupPointer(bool down)
-{
-    if (!m_popup || !m_popup->isVisible())
-        return;
-    const qint64 drags = m_services.drags ? m_services.drags->changeCount() : 0;
-    if (down) {
-        m_pressedOutsidePopup = !overPopup();
-        m_dragsAtPress = drags;
-        return;
-    }
-    // A drag in the air, or one let go over the panel, leaves it open.
-    const bool click = m_pressedOutsidePopup && drags == m_dragsAtPress && !m_model.dropTargeted();
-    m_pressedOutsidePopup = false;
-    if (click && !overPopup())
-        closePopup();
 }
 
 void AppDelegate::grab()
@@ -372,7 +227,7 @@ void AppDelegate::grab()
         return;
     }
     if (m_tray)
-        showPopup();
+        m_tray->open();
     else
         showWindow();
 }
@@ -465,13 +320,7 @@ void AppDelegate::open(const QList<QUrl>& files)
         showWindow();
         return;
     }
-    for (const QUrl& file : files) {
-        if (isImageFile(file)) {
-            read(file);
-            return;
-        }
-    }
-    read(files.first());
+    read(PictureChoice::among(files));
 }
 
 void AppDelegate::read(const QUrl& file)
@@ -494,99 +343,33 @@ bool AppDelegate::readDrop(const QMimeData* data, bool perform)
 {
     if (!data || m_stopped)
         return false;
-    QList<QUrl> urls;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile())
-            urls.append(url);
-    QPointer<AppDelegate> self(this);
-    if (!urls.isEmpty()) {
-        const auto image = std::find_if(urls.begin(), urls.end(), isImageFile);
-        if (image == urls.end())
-            return false;
-        if (perform) {
-            const QUrl file = *image;
-            QMetaObject::invokeMethod(this, [self, file] {
-                if (self)
-                    self->read(file);
-            }, Qt::QueuedConnection);
-        }
-        return true;
-    }
-    QByteArray bytes = data->data(QStringLiteral("image/png"));
-    if (bytes.isEmpty())
-        bytes = data->data(QStringLiteral("image/tiff"));
-    if (bytes.isEmpty())
+    const auto dropped = PictureChoice::inDrop(*data);
+    if (std::holds_alternative<std::monostate>(dropped))
         return false;
-    if (perform) {
-        QMetaObject::invokeMethod(this, [self, bytes] {
-            if (!self)
-                return;
-            // Data that does not turn out to be a picture is said so, as for a file.
-            if (const auto picture = ImageLoader::load(bytes))
-                self->read(*picture, self->anchorRect());
-            else
-                self->failed(QStringLiteral("Couldn't open that image"), self->anchorRect());
-        }, Qt::QueuedConnection);
-    }
-    return true;
-}
-
-bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
-{
-    if (!watched || (watched != m_window && watched != m_popup))
-        return QObject::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::DragEnter: {
-        auto* drag = static_cast<QDragEnterEvent*>(event);
-        if (readDrop(drag->mimeData(), false)) {
-            m_model.setDropTargeted(true);
-            drag->acceptProposedAction();
-        } else {
-            drag->ignore();
+    if (!perform)
+        return true;
+    QPointer<AppDelegate> self(this);
+    QMetaObject::invokeMethod(this, [self, dropped] {
+        if (!self)
+            return;
+        if (const QUrl* file = std::get_if<QUrl>(&dropped)) {
+            self->read(*file);
+            return;
         }
-        return true;
-    }
-    case QEvent::DragLeave:
-        m_model.setDropTargeted(false);
-        return true;
-    case QEvent::Drop: {
-        auto* drop = static_cast<QDropEvent*>(event);
-        m_model.setDropTargeted(false);
-        if (readDrop(drop->mimeData(), true))
-            drop->acceptProposedAction();
+        // Data that does not turn out to be a picture is said so, as for a file.
+        if (const auto picture = ImageLoader::load(std::get<QByteArray>(dropped)))
+            self->read(*picture, self->anchorRect());
         else
-            drop->ignore();
-        return true;
-    }
-    case QEvent::WindowDeactivate:
-        // Where the desktop's clicks cannot be watched, another window
-        // taking over is the click elsewhere.
-        if (watched == m_popup && !(m_services.pointer && m_services.pointer->isInstalled()) && !m_model.dropTargeted())
-            closePopup();
-        break;
-    case QEvent::KeyPress:
-        if (watched == m_popup && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            closePopup();
-            return true;
-        }
-        break;
-    case QEvent::Close:
-    case QEvent::Hide:
-        m_model.setDropTargeted(false);
-        if (watched == m_window)
-            m_services.settings.store().set(m_window->saveGeometry(), windowKey());
-        break;
-    default:
-        break;
-    }
-    return QObject::eventFilter(watched, event);
+            self->failed(QStringLiteral("Couldn't open that image"), self->anchorRect());
+    }, Qt::QueuedConnection);
+    return true;
 }
 
 QRectF AppDelegate::anchorRect() const
 {
     const qreal span = GrabCapture::mainScreenHeight();
     if (m_tray) {
-        const QRect icon = m_tray->geometry();
+        const QRect icon = m_tray->icon()->geometry();
         if (icon.isValid() && !icon.isEmpty())
             return GrabCapture::bottomUp(QRectF(icon), span);
     }
@@ -605,20 +388,8 @@ void AppDelegate::read(const QImage& picture, const QRectF& near)
     if (m_stopped)
         return;
     const Preferences values = m_services.settings.values();
-    const JoinMode mode = values.joinMode;
-    const bool columns = values.detectColumns;
-    QFuture<ReadResult> reading = QtConcurrent::run([picture, mode, columns] {
-        ReadResult result;
-        // A failed recognition reads as a picture without words.
-        const auto found = Recognizer::read(picture, true);
-        const QList<TextFragment> fragments = found ? found->fragments : QList<TextFragment>();
-        result.text = assemble(fragments, mode, columns);
-        result.lineCount = lineCount(fragments, columns);
-        if (found)
-            result.codes = found->codes;
-        return result;
-    });
-    reading.then(this, [this, near](const ReadResult& result) {
+    QFuture<GrabText> reading = QtConcurrent::run(&GrabText::read, picture, values.joinMode, values.detectColumns);
+    reading.then(this, [this, near](const GrabText& result) {
         deliver(result.text, result.lineCount, result.codes, near);
         emit readingFinished();
     });

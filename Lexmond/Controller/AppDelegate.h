@@ -10,6 +10,8 @@
 #include "Lexmond/Settings/HotKeyPreset.h"
 #include "Lexmond/Settings/Preferences.h"
 #include "Lexmond/Sound/SoundBox.h"
+#include "Lexmond/Window/DropFilter.h"
+#include "Lexmond/Window/MainWindow.h"
 
 #include <QImage>
 #include <QObject>
@@ -23,6 +25,8 @@ class QSystemTrayIcon;
 
 namespace Lexmond {
 
+class TrayPanel;
+
 // The text grabber while it runs: the shortcut, the overlay, the reading,
 // the note and the chime, the tray item with its panel, and the tool's
 // window. Made when the tool starts and dropped when it stops; a reading
@@ -31,12 +35,9 @@ namespace Lexmond {
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
-    static constexpr QSize windowSize{340, 592};
     static constexpr double attentionDelay = 0.3;
     static constexpr double menuGrabDelay = 0.25;
     static constexpr double copiedMarkSeconds = 1.2;
-    // Where the window's place is kept in the grabber's settings suite.
-    static QString windowKey() { return QStringLiteral("Lexmond.MenuWindow"); }
 
     explicit AppDelegate(Services services, QObject* parent = nullptr);
     ~AppDelegate() override;
@@ -73,8 +74,8 @@ public:
     SelectionOverlay& overlay() { return m_overlay; }
     HUD& hud() { return m_hud; }
     QWidget* window() const { return m_window; }
-    QWidget* popup() const { return m_popup; }
-    QSystemTrayIcon* trayItem() const { return m_tray; }
+    QWidget* popup() const;
+    QSystemTrayIcon* trayItem() const;
     std::optional<HotKeyPreset> registeredHotKey() const { return m_registeredHotKey; }
     // Where notes for files and drops appear, in the bottom-up desktop frame.
     QRectF anchorRect() const;
@@ -89,30 +90,18 @@ private:
     void settingsChanged(const Preferences& values);
     void selectionFinished(std::optional<ScreenSelection> selection);
     void beginPick();
-    void makeTrayItem();
-    void showPopup();
-    void togglePopup();
     void closePopup();
-    // The left button anywhere on the desktop while the tray panel shows:
-    // a click that starts and ends outside it, with no drag between, closes it.
-    void popupPointer(bool down);
-    bool overPopup() const;
     void closeWindow();
     void failed(const QString& text, const QRectF& near);
     QWidget* makePanel(bool embedded);
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     Services m_services;
     AppModel m_model;
     SelectionOverlay m_overlay;
     HUD m_hud;
-    QPointer<QWidget> m_popup;
-    // Whether the button went down outside the tray panel, and the drags the
-    // desktop had seen then.
-    bool m_pressedOutsidePopup = false;
-    qint64 m_dragsAtPress = 0;
-    QSystemTrayIcon* m_tray = nullptr;
-    QPointer<QWidget> m_window;
+    DropFilter m_drops;
+    std::unique_ptr<TrayPanel> m_tray;
+    QPointer<MainWindow> m_window;
     QMetaObject::Connection m_settingsLink;
     std::optional<HotKeyPreset> m_registeredHotKey;
     bool m_stopped = false;

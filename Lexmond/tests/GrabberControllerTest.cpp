@@ -5,6 +5,7 @@
 #include "Lexmond/Capture/ScreenAccess.h"
 #include "Lexmond/Hud/HUDView.h"
 #include "Lexmond/LexmondTool.h"
+#include "Lexmond/Window/MainWindow.h"
 
 #include "TestSupport/RefusingClipboard.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
@@ -295,7 +296,7 @@ TEST_F(GrabberControllerTest, theWindowComesBackWhereItWasLeft)
         controller->window()->close();
         controller->stop();
     }
-    ASSERT_TRUE(suite->values.contains(AppDelegate::windowKey()));
+    ASSERT_TRUE(suite->values.contains(MainWindow::placeKey()));
     auto controller = started(false);
     controller->showWindow();
     ASSERT_NE(controller->window(), nullptr);
