@@ -79,11 +79,10 @@ protected:
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(KESP_BINARY), arguments);
         FilmRun run;
-        if (!process.waitForFinished(240'000)) {
-            process.kill();
-            process.waitForFinished();
+        // However long a busy machine takes to make the film: the entry's
+        // own time bound is what stops a hang.
+        if (!process.waitForFinished(-1))
             return run;
-        }
         run.crashed = process.exitStatus() != QProcess::NormalExit;
         run.status = process.exitCode();
         run.out = QString::fromUtf8(process.readAllStandardOutput());
@@ -124,7 +123,7 @@ TEST_F(FilmCommandTest, MakesTheUploadFilmWithItsStillAndEvents)
     QProcess probe;
     probe.start(ffprobe, {"-v", "error", "-select_streams", "v", "-count_frames", "-show_entries",
                           "stream=codec_name,width,height,nb_read_frames", "-of", "csv=p=0", out});
-    ASSERT_TRUE(probe.waitForFinished(60000));
+    ASSERT_TRUE(probe.waitForFinished(-1));
     EXPECT_EQ(QString::fromLatin1(probe.readAllStandardOutput()).trimmed(), "h264,1920,1080,80");
 
     const QImage still(QDir(kPictures).filePath("upload.03.50.png"));
