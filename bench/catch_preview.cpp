@@ -117,6 +117,27 @@
 //   restart40_4bit.png 0.52 s  73 MB   0.43 s  49 MB   0.40 s  49 MB
 //   backforth.bmp      0.61 s  76 MB   0.56 s  52 MB   0.64 s  55 MB   0.73 s 66 MB
 //   backforth.png      0.50 s  73 MB   0.39 s  49 MB   0.43 s  49 MB
+//
+// These files' peaks were once judged by a test entry of the unit suite as
+// well (209-271 s of its 600 on a busy machine): the largest of them, and
+// sweep4k.bmp, 4,096 x 4,096 in 34 MB swept whole 256 times, each beside
+// its PNG and Qt's whole decode. Means of 3, the program's peak (a process
+// each), eight cores loaded 29-50 by other work, so the times are long:
+//                      preview         shelf           grabber         whole
+//   bottom.bmp         0.56 s  73 MB   0.15 s  48 MB   0.22 s  49 MB   1.4 s  47 MB
+//   bottom.png         0.36 s  73 MB   0.11 s  49 MB   0.09 s  49 MB
+//   restart2.bmp       29.9 s 233 MB   74.1 s 213 MB   82.4 s 240 MB   16.8 s 220 MB
+//   restart2.png       33.4 s  73 MB   72.2 s  49 MB   79.8 s  49 MB
+//   restart8_2m.bmp    6.41 s 102 MB   19.6 s  80 MB   16.1 s  85 MB   5.57 s 148 MB
+//   restart8_2m.png    6.38 s  72 MB   21.0 s  49 MB   14.0 s  49 MB
+//   restart40.bmp      1.35 s  75 MB   3.94 s  51 MB   3.17 s  53 MB   2.96 s 89 MB
+//   restart40.png      0.95 s  72 MB   1.79 s  49 MB   0.75 s  49 MB
+//   restart40_4bit.bmp 1.28 s  75 MB   2.59 s  51 MB   3.24 s  52 MB   6.63 s 89 MB
+//   restart40_4bit.png 0.77 s  72 MB   1.25 s  49 MB   1.09 s  49 MB
+//   backforth.bmp      1.02 s  76 MB   2.39 s  52 MB   1.52 s  54 MB   2.95 s 66 MB
+//   backforth.png      1.14 s  73 MB   0.86 s  49 MB   1.33 s  49 MB
+//   sweep4k.bmp        3.15 s 163 MB   1.59 s  72 MB   3.37 s 225 MB   5.95 s 91 MB
+//   sweep4k.png        5.34 s 163 MB   0.73 s  71 MB   1.53 s 159 MB
 #include "Platform/Image/Vips.h"
 
 #include "Catch/Catcher/NotchCatcher.h"
@@ -474,6 +495,28 @@ QByteArray restartingFile(int width, int rows, int runs, bool fourBit = false)
     return runLengthFile(width, rows, data + QByteArray("\0\1", 2), fourBit);
 }
 
+// `side` x `side`, swept whole `sweeps` times: jumps up to the top row's
+// start, runs of 255 from there on through every row to the bottom row's
+// end, then a jump of (0, 0), which takes Qt's decoder back to the top
+// row's last pixel for the next sweep.
+QByteArray sweptFile(int side, int sweeps)
+{
+    QByteArray data;
+    for (int up = side - 1; up > 0; up -= 255)
+        data += QByteArray("\0\2\0", 3) + char(std::min(up, 255));
+    const qint64 end = qint64(side - 1) * ((side + 3) / 4 * 4) + side;
+    data.reserve(sweeps * (end / 255 + 3) * 2);
+    for (int sweep = 0; sweep < sweeps; ++sweep) {
+        int i = 0;
+        for (qint64 at = sweep == 0 ? 0 : side - 1; at < end; at += 255, ++i) {
+            data += char(255);
+            data += char((sweep + i / 64) % 2);
+        }
+        data += QByteArray("\0\2\0\0", 4);
+    }
+    return runLengthFile(side, side, data + QByteArray("\0\1", 2));
+}
+
 // The BMPs of bmpBesidePng by name, each in a few bytes but runs.bmp.
 QByteArray hugeBmp(const QByteArray& name)
 {
@@ -521,27 +564,12 @@ QByteArray hugeBmp(const QByteArray& name)
         }
         return runLengthFile(1, 20'000, data + QByteArray("\0\1", 2));
     }
-    // 14,142 x 14,142 in 100 MB, swept whole 64 times: jumps up to the top
-    // row's start, runs of 255 from there on through every row to the
-    // bottom row's end, then a jump of (0, 0), which takes Qt's decoder
-    // back to the top row's last pixel for the next sweep.
-    if (name == "sweep.bmp") {
-        constexpr int side = 14'142;
-        QByteArray data;
-        for (int up = side - 1; up > 0; up -= 255)
-            data += QByteArray("\0\2\0", 3) + char(std::min(up, 255));
-        const qint64 end = qint64(side - 1) * ((side + 3) / 4 * 4) + side;
-        data.reserve(64 * (end / 255 + 3) * 2);
-        for (int sweep = 0; sweep < 64; ++sweep) {
-            int i = 0;
-            for (qint64 at = sweep == 0 ? 0 : side - 1; at < end; at += 255, ++i) {
-                data += char(255);
-                data += char((sweep + i / 64) % 2);
-            }
-            data += QByteArray("\0\2\0\0", 4);
-        }
-        return runLengthFile(side, side, data + QByteArray("\0\1", 2));
-    }
+    // 14,142 x 14,142 in 100 MB, swept whole 64 times; and 4,096 x 4,096
+    // in 34 MB, swept whole 256 times.
+    if (name == "sweep.bmp")
+        return sweptFile(14'142, 64);
+    if (name == "sweep4k.bmp")
+        return sweptFile(4'096, 256);
     // Runs of 255 from each row's start, each followed by a jump of (0, 0),
     // which takes the walk back to the row's start, so each row's runs go
     // on over the 63 rows under it: 1 x 10,000,000 with 2 runs a row (140
@@ -694,13 +722,15 @@ void registerShapes()
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
                 ->Iterations(3);
-    // Runs that start again and again from their row's start, beside their
-    // PNG and Qt's whole decode of the same file.
+    // Runs that start again and again from their row's start, and a picture
+    // swept whole again and again, beside their PNG and Qt's whole decode of
+    // the same file.
     static const char* const restarting[] = {"restart2.bmp",      "restart2.png",      "restart8_500k.bmp",
                                              "restart8_500k.png", "restart8_1m.bmp",   "restart8_1m.png",
                                              "restart8_2m.bmp",   "restart8_2m.png",   "restart40.bmp",
                                              "restart40.png",     "restart40_4bit.bmp", "restart40_4bit.png",
-                                             "backforth.bmp",     "backforth.png"};
+                                             "backforth.bmp",     "backforth.png",     "sweep4k.bmp",
+                                             "sweep4k.png"};
     for (const char* reader : {"preview", "shelf", "grabber"})
         for (const char* file : restarting)
             benchmark::RegisterBenchmark(("bmpBesidePng/" + std::string(reader) + "_" + file).c_str(), bmpBesidePng,
@@ -710,7 +740,8 @@ void registerShapes()
                 ->Iterations(3);
     // Data that writes over itself, beside Qt's whole decode of the same file.
     for (const char* file : {"bottom.bmp", "sweep.bmp", "restart2.bmp", "restart8_500k.bmp", "restart8_1m.bmp",
-                             "restart8_2m.bmp", "restart40.bmp", "restart40_4bit.bmp", "backforth.bmp"})
+                             "restart8_2m.bmp", "restart40.bmp", "restart40_4bit.bmp", "backforth.bmp",
+                             "sweep4k.bmp"})
         benchmark::RegisterBenchmark(("bmpBesidePng/whole_" + std::string(file)).c_str(), bmpBesidePng, "whole", file)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()

@@ -15,10 +15,12 @@ namespace {
 const QString kPictures = QStringLiteral(KESP_FILM_PICTURES);
 
 // The short "upload" film: the photo is dropped on "Make it a JPG" and the
-// JPG is pulled out into the page.
+// JPG is pulled out into the page. At 4 frames a second, a frame each
+// quarter second, the still at 3.5 s among them: at 10 the program's
+// drawing of 80 frames at full size took 70 s of a loaded machine.
 QByteArray uploadScript(const QByteArray& scene = "upload", bool camera = true)
 {
-    QByteArray json = R"({"fps": 10, "duration": 8, "scene": ")" + scene + R"(", "end": 7, "stills": [3.5],
+    QByteArray json = R"({"fps": 4, "duration": 8, "scene": ")" + scene + R"(", "end": 7, "stills": [3.5],
   "lines": [{"say": "Drop a photo on the notch", "start": 0.4, "end": 2.4},
             {"say": "Pull the JPG out", "caption": "Pull the JPG into the form", "start": 4.2, "end": 6.2}],
   "pointer": [{"t": 0, "at": "file"}, {"t": 0.6, "at": "file", "press": true}, {"t": 1.3, "at": "zone"},
@@ -79,11 +81,10 @@ protected:
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(KESP_BINARY), arguments);
         FilmRun run;
-        if (!process.waitForFinished(240'000)) {
-            process.kill();
-            process.waitForFinished();
+        // However long a busy machine takes to make the film: the entry's
+        // own time bound is what stops a hang.
+        if (!process.waitForFinished(-1))
             return run;
-        }
         run.crashed = process.exitStatus() != QProcess::NormalExit;
         run.status = process.exitCode();
         run.out = QString::fromUtf8(process.readAllStandardOutput());
@@ -118,14 +119,14 @@ TEST_F(FilmCommandTest, MakesTheUploadFilmWithItsStillAndEvents)
     };
     EXPECT_TRUE(has("film: tile 0 photrel.jpg \"Make it a JPG\" ways: [")) << run.out.toStdString();
     EXPECT_TRUE(has("film: facts "));
-    EXPECT_TRUE(has("film: 80 frames in"));
-    EXPECT_TRUE(has("frame 0 of 80, "));
+    EXPECT_TRUE(has("film: 32 frames in"));
+    EXPECT_TRUE(has("frame 0 of 32, "));
 
     QProcess probe;
     probe.start(ffprobe, {"-v", "error", "-select_streams", "v", "-count_frames", "-show_entries",
                           "stream=codec_name,width,height,nb_read_frames", "-of", "csv=p=0", out});
-    ASSERT_TRUE(probe.waitForFinished(60000));
-    EXPECT_EQ(QString::fromLatin1(probe.readAllStandardOutput()).trimmed(), "h264,1920,1080,80");
+    ASSERT_TRUE(probe.waitForFinished(-1));
+    EXPECT_EQ(QString::fromLatin1(probe.readAllStandardOutput()).trimmed(), "h264,1920,1080,32");
 
     const QImage still(QDir(kPictures).filePath("upload.03.50.png"));
     EXPECT_EQ(still.size(), QSize(1920, 1080));
@@ -203,7 +204,7 @@ TEST_F(FilmCommandTest, AnFfmpegThatDiesMidFilmFailsTheRunButNotTheProgram)
     const FilmRun run = kesp({"--film", write("short.json", script), home.filePath("out.mp4")}, {{"FFMPEG", dies}});
     EXPECT_FALSE(run.crashed) << "ended by a signal";
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.out.contains("film: 10 frames in")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("film: 4 frames in")) << run.out.toStdString();
 }
 
 TEST_F(FilmCommandTest, AFilmWithoutItsPathsPrintsTheUsage)

@@ -152,6 +152,6 @@ TEST_F(FilmEncoderTest, TheRealProgramMakesAnH264Film)
     QProcess probe;
     probe.start(ffprobe, {"-v", "error", "-select_streams", "v", "-count_frames", "-show_entries",
                           "stream=codec_name,width,height,nb_read_frames", "-of", "csv=p=0", out});
-    ASSERT_TRUE(probe.waitForFinished(30000));
+    ASSERT_TRUE(probe.waitForFinished(-1));
     EXPECT_EQ(QString::fromLatin1(probe.readAllStandardOutput()).trimmed(), "h264,1920,1080,3");
 }

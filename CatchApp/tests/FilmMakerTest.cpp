@@ -182,7 +182,7 @@ TEST_F(FilmMakerTest, AFrameThatCannotBeDrawnIsSentAgainAndFailsTheFilm)
     QProcess probe;
     probe.start(ffprobe, {"-v", "error", "-select_streams", "v", "-count_frames", "-show_entries",
                           "stream=nb_read_frames", "-of", "csv=p=0", out});
-    ASSERT_TRUE(probe.waitForFinished(30000));
+    ASSERT_TRUE(probe.waitForFinished(-1));
     EXPECT_EQ(QString::fromLatin1(probe.readAllStandardOutput()).trimmed(), "3");
 }
 

@@ -176,7 +176,7 @@ TEST(FilmSamples, TheScreenRecordingIsAnEightSecondH264Movie)
     probe.start(ffprobe, {"-v", "error", "-select_streams", "v", "-count_frames", "-show_entries",
                           "stream=codec_name,width,height,nb_read_frames:format=duration", "-of", "csv=p=0",
                           folder.filePath("Screen Recording 2026-11-12 at 10.41.mov")});
-    ASSERT_TRUE(probe.waitForFinished(60000));
+    ASSERT_TRUE(probe.waitForFinished(-1));
     const QStringList lines = QString::fromLatin1(probe.readAllStandardOutput()).trimmed().split('\n');
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines.at(0).trimmed(), "h264,1920,1080,240");
@@ -186,7 +186,7 @@ TEST(FilmSamples, TheScreenRecordingIsAnEightSecondH264Movie)
     keys.start(ffprobe, {"-v", "error", "-select_streams", "v", "-skip_frame", "nokey", "-show_entries",
                          "frame=pts_time", "-of", "csv=p=0",
                          folder.filePath("Screen Recording 2026-11-12 at 10.41.mov")});
-    ASSERT_TRUE(keys.waitForFinished(60000));
+    ASSERT_TRUE(keys.waitForFinished(-1));
     EXPECT_GE(QString::fromLatin1(keys.readAllStandardOutput()).trimmed().split('\n').size(), 8);
 }
 

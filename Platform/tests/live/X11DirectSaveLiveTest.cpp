@@ -742,17 +742,37 @@ TEST_F(DirectSaveLive, AFileAnotherProgramReadsOverAndOverIsHandedOver)
 
 // The limit counts from the ask whatever happens in the folder: another
 // program that keeps changing it every 100 ms, while the source that said
-// "S" never writes, does not keep the receipt waiting past the limit.
+// "S" never writes, does not keep the receipt waiting past the limit. Time
+// moves by the test's hand, a second at a time, each step once the folder
+// has changed since the last (the bystander's second line since: the first
+// may have begun before) and the receipt waits for it to stay quiet (its
+// quiet wait armed beside the limit and its round of looks); what the
+// kernel told and the receipt has not read yet it reads at the limit. So
+// the folder changed in every second of the limit, the last a second
+// before it.
 TEST_F(DirectSaveLive, TheLimitHoldsFromTheAskWhateverHappensInTheFolder)
 {
+    constexpr int steps = 3;
+    constexpr double step = DirectSaveExchange::settleSeconds;
+    timers = &manual;
     finishOnRelease = false;  // the source never writes
-    ASSERT_TRUE(askForReport(QStringLiteral("L"), QStringLiteral("gated"), 2.0));
+    ASSERT_TRUE(askForReport(QStringLiteral("L"), QStringLiteral("gated"), steps * step));
     ASSERT_TRUE(waitFor([&] { return heard.released == 1; })) << source.output().toStdString();
     ASSERT_TRUE(bystander.keepChanging(folder));
-    ASSERT_TRUE(waitFor([&] { return over(); }, 15000))
-        << "still waiting after " << bystander.count("changed") << " changes 100 ms apart, with a limit of 2 s";
+    int before = 0;  // the bystander's lines read when the clock last moved
+    for (int i = 0; i < steps; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(waitFor([&] { return over() || (bystander.count("changed") >= before + 2 && manual.pending() == 3); }))
+            << "the receipt never waited for quiet; the folder changed " << bystander.count("changed") - before
+            << " times since the clock last moved";
+        ASSERT_FALSE(over()) << "given up " << i * step << " s after the ask, with a limit of " << steps * step << " s";
+        manual.advance(step);
+        before = bystander.count("changed");
+    }
+    ASSERT_TRUE(waitFor([&] { return over(); }))
+        << "still waiting " << steps * step << " s after the ask, with a limit of " << steps * step << " s, after "
+        << bystander.count("changed") << " changes 100 ms apart";
     EXPECT_EQ(heard.errors, QStringList{QStringLiteral("The program said it saved the file, but it never came.")});
-    EXPECT_GE(bystander.count("changed"), 3) << "the folder did not change as the receipt waited";
 }
 
 // A source saves a set of more small files than the kernel's queue of folder
