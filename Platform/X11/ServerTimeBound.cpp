@@ -87,7 +87,8 @@ std::optional<xcb_timestamp_t> ServerTimeBound::now() const
     if (!m_stamp)
         return std::nullopt;
     const auto since = uint64_t(std::max(0.0, m_clock.seconds() - m_readAt) * 1000);
-    return xcb_timestamp_t(*m_stamp + uint32_t(since - since / 1000));
+    const uint64_t moved = since == 0 ? 0 : since - since / 1000 - 1;
+    return xcb_timestamp_t(*m_stamp + uint32_t(moved));
 }
 
 } // namespace Platform::X11

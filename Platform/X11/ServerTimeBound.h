@@ -15,10 +15,11 @@ namespace Platform::X11 {
 // server: the latest time the server stamped on an event read here, moved on
 // by what a steady clock of ours has moved since it was read. The server
 // counts milliseconds on the same kind of clock and sent the event before it
-// was read, so the bound stays at or behind the server's present time; it
-// gives a thousandth of what it moves on, for a server whose clock is
-// another machine's and runs a little slower. Times wrap around after 2^32
-// milliseconds, as X times do.
+// was read, so the bound stays at or behind the server's present time. Once
+// moved on it gives a millisecond, for a server that reads the coarse clock
+// (a tick behind), and a thousandth of what it moves on, for a server whose
+// clock is another machine's and runs a little slower. Times wrap around
+// after 2^32 milliseconds, as X times do.
 //
 // Only times the server put in an event of its own count: not an event
 // another program sent (it says what it likes), nor a program's request for

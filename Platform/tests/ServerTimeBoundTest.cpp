@@ -155,12 +155,13 @@ TEST_P(ServerTimeBoundCourse, TheBoundIsTheLaterOfTheNewestStampAndTheOldOneMove
 
 INSTANTIATE_TEST_SUITE_P(
     Courses, ServerTimeBoundCourse,
-    ::testing::Values(Course{"moves on with the steady clock", 5000, 0.5, {}, 5500},
-                      Course{"gives a thousandth of what it moves on", 5000, 10.0, {}, 14990},
-                      Course{"keeps its own against an older stamp", 5000, 1.0, 5500, 5999},
+    ::testing::Values(Course{"stays at the stamp while the clock stands", 5000, 0.0, {}, 5000},
+                      Course{"moves on with the steady clock, less a millisecond", 5000, 0.5, {}, 5499},
+                      Course{"gives a thousandth of what it moves on too", 5000, 10.0, {}, 14989},
+                      Course{"keeps its own against an older stamp", 5000, 1.0, 5500, 5998},
                       Course{"takes a later stamp", 5000, 1.0, 7000, 7000},
-                      Course{"wraps around past 2^32 ms", 0xffffff00, 1.0, {}, 0xffffff00 + 999},
+                      Course{"wraps around past 2^32 ms", 0xffffff00, 1.0, {}, 0xffffff00 + 998},
                       Course{"takes a later stamp past the wrap", 0xfffffff0, 0.25, 0x300, 0x300},
                       Course{"keeps its own against an older stamp past the wrap", 0xfffffff0, 1.0, 0xfffffffe,
-                             0xfffffff0 + 999}),
+                             0xfffffff0 + 998}),
     [](const ::testing::TestParamInfo<Course>& info) { return "case" + std::to_string(info.index); });
