@@ -14,3 +14,6 @@ kesp_add_bench(webp_thumbnail_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/webp_thumb
 # beside it, and how long it holds the thread that asks (figures:
 # Platform/Files/FolderWorkersWatch.h).
 kesp_add_bench(folder_workers_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/folder_workers_bench.cpp DEPENDS Platform)
+# Other programs' asks for the clipboard: a flood, and asks from a program
+# that holds the X server grabbed (run under scripts/x11-run).
+kesp_add_bench(clipboard_asks_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/clipboard_asks_bench.cpp DEPENDS kesp_live_support)

@@ -1,15 +1,14 @@
 #include "Platform/X11/SelectionClock.h"
 
+#include "Platform/Time/Clock.h"
 #include "Platform/X11/XcbAtoms.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
 
-#include <poll.h>
-
-#include <cerrno>
-#include <cstdlib>
+#include <xcb/xfixes.h>
+#include <xcb/xinput.h>
 
 namespace Platform::X11 {
 namespace {
@@ -25,10 +24,24 @@ xcb_window_t hiddenWindow(xcb_connection_t* connection, xcb_window_t root)
 
 bool isBeat(const xcb_generic_event_t* event, xcb_window_t window, xcb_atom_t atom)
 {
-    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+    if (event->response_type != XCB_PROPERTY_NOTIFY)
         return false;
     const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
     return change->window == window && change->atom == atom;
+}
+
+// How Qt's connection numbers the extensions' events, known to xcb from
+// Qt's own questions at its start.
+ServerTimeBound::Extensions extensions(xcb_connection_t* connection)
+{
+    ServerTimeBound::Extensions numbered{};
+    const xcb_query_extension_reply_t* input = xcb_get_extension_data(connection, &xcb_input_id);
+    if (input && input->present)
+        numbered.inputOpcode = input->major_opcode;
+    const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
+    if (fixes && fixes->present)
+        numbered.fixesFirstEvent = fixes->first_event;
+    return numbered;
 }
 
 } // namespace
@@ -46,15 +59,13 @@ std::unique_ptr<SelectionClock> SelectionClock::start()
 
 SelectionClock::SelectionClock(xcb_connection_t* qt, xcb_window_t root)
     : m_qt(qt)
+    , m_bound(Clock::system(), extensions(qt))
 {
     m_beat = internAtom(m_qt, "_KESP_SELECTION_CLOCK");
     m_beacon = hiddenWindow(m_qt, root);
-    xcb_flush(m_qt);
-    m_own = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(m_own))
-        return;
-    m_ownWindow = hiddenWindow(m_own, xcb_setup_roots_iterator(xcb_get_setup(m_own)).data->root);
-    m_ownBeat = internAtom(m_own, "_KESP_SELECTION_CLOCK");
+    // The bound's first stamp, in case nothing else of the server's comes
+    // before the first request.
+    beat();
 }
 
 SelectionClock::~SelectionClock()
@@ -66,20 +77,32 @@ SelectionClock::~SelectionClock()
         xcb_destroy_window(m_qt, m_beacon);
         xcb_flush(m_qt);
     }
-    xcb_disconnect(m_own);
+}
+
+quint64 SelectionClock::beat()
+{
+    quint64 number = 0;
+    {
+        const QMutexLocker locker(&m_lock);
+        number = ++m_sent;
+    }
+    // Each change of the property comes back as one event, in the order
+    // sent. Beats sent out of the order of their numbers still count right:
+    // any beat that comes back was sent after every number up to its count
+    // was handed out.
+    xcb_change_property(m_qt, XCB_PROP_MODE_APPEND, m_beacon, m_beat, XCB_ATOM_INTEGER, 32, 0, nullptr);
+    xcb_flush(m_qt);
+    return number;
 }
 
 bool SelectionClock::catchUp()
 {
     if (QThread::currentThread() == QCoreApplication::instance()->thread())
         return false;
-    QMutexLocker locker(&m_lock);
-    // Each change of the property comes back as one event, in the order asked.
-    const quint64 beat = ++m_sent;
-    xcb_change_property(m_qt, XCB_PROP_MODE_APPEND, m_beacon, m_beat, XCB_ATOM_INTEGER, 32, 0, nullptr);
-    xcb_flush(m_qt);
+    const quint64 number = beat();
     const QDeadlineTimer deadline(30000);
-    while (m_seen < beat) {
+    QMutexLocker locker(&m_lock);
+    while (m_seen < number) {
         if (!m_read.wait(&m_lock, deadline))
             return false;
     }
@@ -91,6 +114,7 @@ bool SelectionClock::nativeEventFilter(const QByteArray& eventType, void* messag
     if (eventType != "xcb_generic_event_t")
         return false;
     auto* event = static_cast<xcb_generic_event_t*>(message);
+    m_bound.read(*event);
     if (isBeat(event, m_beacon, m_beat)) {
         // Qt takes the event's time as soon as the filters have seen it,
         // before anything posted to the main thread runs.
@@ -101,41 +125,15 @@ bool SelectionClock::nativeEventFilter(const QByteArray& eventType, void* messag
     }
     if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
         auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event);
-        if (request->time != XCB_CURRENT_TIME) {
-            const std::optional<xcb_timestamp_t> now = serverTime();
-            if (now && int32_t(request->time - *now) > 0)
-                request->time = XCB_CURRENT_TIME;
-        }
+        // Never asks the server: a request the bound does not vouch for is
+        // served as well at CurrentTime. Nor does it send a beat to freshen
+        // the bound: Qt would take the server's time of that moment from it,
+        // and a take of ours could then beat another program's take of the
+        // same millisecond that Qt has not read of yet.
+        if (request->time != XCB_CURRENT_TIME && !m_bound.reached(request->time))
+            request->time = XCB_CURRENT_TIME;
     }
     return false;
-}
-
-std::optional<xcb_timestamp_t> SelectionClock::serverTime()
-{
-    if (m_ownWindow == XCB_WINDOW_NONE || xcb_connection_has_error(m_own))
-        return std::nullopt;
-    // A change of a property of our own window comes back with the server's
-    // time of the change.
-    xcb_change_property(m_own, XCB_PROP_MODE_APPEND, m_ownWindow, m_ownBeat, XCB_ATOM_INTEGER, 32, 0, nullptr);
-    xcb_flush(m_own);
-    const QDeadlineTimer deadline(1000);
-    pollfd readable{xcb_get_file_descriptor(m_own), POLLIN, 0};
-    while (!xcb_connection_has_error(m_own)) {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(m_own)) {
-            std::optional<xcb_timestamp_t> time;
-            if (isBeat(event, m_ownWindow, m_ownBeat))
-                time = reinterpret_cast<const xcb_property_notify_event_t*>(event)->time;
-            std::free(event);
-            if (time)
-                return time;
-        }
-        if (deadline.hasExpired())
-            break;
-        const int ready = poll(&readable, 1, int(deadline.remainingTime()));
-        if (ready == 0 || (ready < 0 && errno != EINTR))
-            break;
-    }
-    return std::nullopt;
 }
 
 } // namespace Platform::X11

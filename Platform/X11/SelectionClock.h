@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/X11/ServerTimeBound.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QMutex>
 #include <QWaitCondition>
@@ -7,7 +9,6 @@
 #include <xcb/xcb.h>
 
 #include <memory>
-#include <optional>
 
 namespace Platform::X11 {
 
@@ -18,9 +19,10 @@ namespace Platform::X11 {
 // time one the server accepts:
 //  - a program asking for one of our selections (a paste, a drop) puts a
 //    time of its own choosing in its request, and Qt takes it for its own;
-//    one ahead of the server's present time would have every later take
-//    ignored until the server's clock passed it, so such a time reaches Qt
-//    as CurrentTime, which it serves and does not take;
+//    one the server's clock has not surely reached (ServerTimeBound: known
+//    from the events Qt reads, never by asking the server, so a program that
+//    holds the server grabbed while it asks holds nothing here) reaches Qt
+//    as CurrentTime, which Qt serves as well and does not take;
 //  - catchUp() has Qt read an event the server sent at its present time, so
 //    a program that took the clipboard a moment before, while Qt had not yet
 //    read of it, does not leave Qt's time behind that take.
@@ -43,19 +45,16 @@ public:
 
 private:
     SelectionClock(xcb_connection_t* qt, xcb_window_t root);
-    // The server's present time, read on a connection of our own: Qt reads
-    // its events on a thread of its own, this one is waited on for its
-    // answer alone. None when the server gave none within a second.
-    std::optional<xcb_timestamp_t> serverTime();
+    // Asks the server for a beat: a change of the beacon's property, which
+    // comes back to Qt as an event of the server's time. Its number.
+    quint64 beat();
 
     xcb_connection_t* m_qt;
-    // A hidden window of Qt's connection: a change of its property comes
-    // back to Qt as an event of the server's time.
+    // A hidden window of Qt's connection.
     xcb_window_t m_beacon = XCB_WINDOW_NONE;
     xcb_atom_t m_beat = XCB_ATOM_NONE;
-    xcb_connection_t* m_own = nullptr;
-    xcb_window_t m_ownWindow = XCB_WINDOW_NONE;
-    xcb_atom_t m_ownBeat = XCB_ATOM_NONE;
+    // Read on the main thread alone.
+    ServerTimeBound m_bound;
 
     QMutex m_lock;
     QWaitCondition m_read;

@@ -9,6 +9,16 @@
 //   paste ahead <ms>               the same, asking at a time that many
 //                                  milliseconds ahead of the server's, as a
 //                                  program whose clock runs ahead does
+//   grab <when>                    grabs the X server, prints "grabbed", and
+//                                  holds the grab until the line "release";
+//                                  meanwhile each line "ask <count>" asks for
+//                                  the clipboard that many times at once
+//   flood <count>                  asks <count> times at once, no grab
+// After a grab and a flood it prints, once every ask was answered,
+// "answered <served> <refused> <text of the last served, percent-encoded>".
+// <when> is the time the asks carry: "now" (the server's time just given),
+// "ahead <ms>" (that far ahead of it) or "before-take" (a millisecond before
+// the time the clipboard's owner says it took the clipboard at).
 // It takes the clipboard and asks for it with the time of an event the
 // server has just sent it, as a program does with the time of the Ctrl+C
 // that copied or the Ctrl+V that pastes. It prints
@@ -24,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <poll.h>
 #include <unistd.h>
 
@@ -44,11 +55,17 @@ bool owns = false;
 // The time of this program's latest paste.
 xcb_timestamp_t lastPaste = XCB_CURRENT_TIME;
 
-// Set by the events handled: the time of the latest stamp, and the answer to
-// the latest paste (none: the owner refused).
+// Set by the events handled: the time of the latest stamp, the answer to
+// the latest paste (none: the owner refused), and the answers counted since
+// a grab's or a flood's asks began.
 xcb_timestamp_t stamped = XCB_CURRENT_TIME;
 bool answered = false;
 bool answerHasText = false;
+int served = 0;
+int refused = 0;
+
+// Lines read from the input and not yet taken.
+QByteArray input;
 
 void say(const QByteArray& line)
 {
@@ -106,6 +123,7 @@ void handle(xcb_generic_event_t* event)
         if (notify->requestor == window && notify->selection == clipboard) {
             answered = true;
             answerHasText = notify->property != XCB_ATOM_NONE;
+            ++(answerHasText ? served : refused);
         }
         break;
     }
@@ -174,6 +192,133 @@ void paste(xcb_timestamp_t ahead)
     say("pasted " + text.toPercentEncoding());
 }
 
+// The text in the property the answers are put in; empty when none is.
+QByteArray pastedText()
+{
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, pasted, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20), nullptr);
+    const QByteArray text =
+        reply ? QByteArray(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply))
+              : QByteArray();
+    std::free(reply);
+    return text;
+}
+
+// The time the clipboard's owner says it took the clipboard at; none when
+// it does not say.
+std::optional<xcb_timestamp_t> ownersTake()
+{
+    answered = false;
+    xcb_delete_property(c, window, pasted);
+    xcb_convert_selection(c, window, clipboard, timestampAtom, pasted, serverTime());
+    handleUntil([] { return answered; });
+    xcb_get_property_reply_t* reply =
+        answerHasText
+            ? xcb_get_property_reply(c, xcb_get_property(c, 0, window, pasted, XCB_ATOM_INTEGER, 0, 1), nullptr)
+            : nullptr;
+    std::optional<xcb_timestamp_t> time;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4)
+        time = *static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    return time;
+}
+
+// The time an ask carries, by <when>; none when <when> names none.
+std::optional<xcb_timestamp_t> askTime(const QByteArray& when)
+{
+    if (when == "now")
+        return serverTime();
+    if (when.startsWith("ahead "))
+        return serverTime() + when.mid(6).toUInt();
+    if (when == "before-take") {
+        const std::optional<xcb_timestamp_t> take = ownersTake();
+        return take ? std::optional<xcb_timestamp_t>(*take - 1) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Asks start afresh: nothing answered, nothing in the property.
+void beginAsks()
+{
+    served = refused = 0;
+    xcb_delete_property(c, window, pasted);
+}
+
+void ask(xcb_timestamp_t time)
+{
+    xcb_convert_selection(c, window, clipboard, utf8, pasted, time);
+}
+
+// Once the answers to `asked` asks came.
+void sayAnswers(int asked)
+{
+    handleUntil([asked] { return served + refused >= asked; });
+    say("answered " + QByteArray::number(served) + ' ' + QByteArray::number(refused) + ' ' +
+        pastedText().toPercentEncoding());
+}
+
+// The next whole line of the input, reading what has come; none yet.
+std::optional<QByteArray> takeLine()
+{
+    const qsizetype end = input.indexOf('\n');
+    if (end < 0)
+        return std::nullopt;
+    const QByteArray line = input.left(end);
+    input.remove(0, end + 1);
+    return line;
+}
+
+// Reads what the input has; false at its end.
+bool readInput()
+{
+    char bytes[4096];
+    const ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
+    if (count <= 0)
+        return false;
+    input.append(bytes, count);
+    return true;
+}
+
+void grab(const QByteArray& when)
+{
+    // Known before the grab: the owner cannot answer while it is held.
+    const std::optional<xcb_timestamp_t> time = askTime(when);
+    if (!time) {
+        say("not grabbed");
+        return;
+    }
+    beginAsks();
+    xcb_grab_server(c);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    say("grabbed");
+    int asked = 0;
+    for (bool released = false; !released;) {
+        while (const std::optional<QByteArray> line = takeLine()) {
+            if (line->startsWith("ask ")) {
+                const int count = line->mid(4).toInt();
+                for (int i = 0; i < count; ++i)
+                    ask(*time);
+                asked += count;
+                xcb_flush(c);
+            }
+            released = released || *line == "release";
+        }
+        if (!released && !readInput())
+            break;
+    }
+    xcb_ungrab_server(c);
+    sayAnswers(asked);
+}
+
+void flood(int count)
+{
+    beginAsks();
+    const xcb_timestamp_t time = serverTime();
+    for (int i = 0; i < count; ++i)
+        ask(time);
+    sayAnswers(count);
+}
+
 } // namespace
 
 int main()
@@ -199,7 +344,6 @@ int main()
     say("ready");
 
     // Lines from the input and events from the server, whichever comes.
-    QByteArray input;
     for (;;) {
         xcb_flush(c);
         while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
@@ -211,20 +355,20 @@ int main()
             return 1;
         if (watch[0].revents == 0)
             continue;
-        char bytes[4096];
-        const ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
-        if (count <= 0)
+        if (!readInput())
             return 0;
-        input.append(bytes, count);
-        for (qsizetype end = input.indexOf('\n'); end >= 0; end = input.indexOf('\n')) {
-            const QByteArray line = input.left(end);
-            input.remove(0, end + 1);
+        while (const std::optional<QByteArray> taken = takeLine()) {
+            const QByteArray& line = *taken;
             if (line.startsWith("copy "))
                 copy(QByteArray::fromPercentEncoding(line.mid(5)));
             else if (line == "paste")
                 paste(0);
             else if (line.startsWith("paste ahead "))
                 paste(xcb_timestamp_t(line.mid(12).toUInt()));
+            else if (line.startsWith("grab "))
+                grab(line.mid(5));
+            else if (line.startsWith("flood "))
+                flood(line.mid(6).toInt());
         }
     }
 }

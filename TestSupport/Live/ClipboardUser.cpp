@@ -49,6 +49,45 @@ std::optional<QString> ClipboardUser::paste(int aheadMs)
     return QString::fromUtf8(QByteArray::fromPercentEncoding(answer.mid(7)));
 }
 
+bool ClipboardUser::grab(AskedAt at)
+{
+    const QByteArray when = at == AskedAt::serverTime        ? QByteArray("now")
+                            : at == AskedAt::tenMinutesAhead ? QByteArray("ahead 600000")
+                                                             : QByteArray("before-take");
+    const QByteArray line = "grab " + when + '\n';
+    return m_process.write(line) == line.size() && nextLine() == "grabbed";
+}
+
+bool ClipboardUser::askWhileGrabbing(int count)
+{
+    const QByteArray line = "ask " + QByteArray::number(count) + '\n';
+    return m_process.write(line) == line.size();
+}
+
+std::optional<ClipboardUser::Answers> ClipboardUser::release()
+{
+    const QByteArray line = "release\n";
+    if (m_process.write(line) != line.size())
+        return std::nullopt;
+    return answers();
+}
+
+std::optional<ClipboardUser::Answers> ClipboardUser::flood(int count)
+{
+    const QByteArray line = "flood " + QByteArray::number(count) + '\n';
+    if (m_process.write(line) != line.size())
+        return std::nullopt;
+    return answers();
+}
+
+std::optional<ClipboardUser::Answers> ClipboardUser::answers()
+{
+    const QList<QByteArray> words = nextLine().split(' ');
+    if (words.size() != 4 || words[0] != "answered")
+        return std::nullopt;
+    return Answers{words[1].toInt(), words[2].toInt(), QString::fromUtf8(QByteArray::fromPercentEncoding(words[3]))};
+}
+
 std::optional<qint64> ClipboardUser::ownerProcess()
 {
     xcb_get_selection_owner_reply_t* reply =

@@ -20,6 +20,19 @@ namespace TestSupport {
 
 class ClipboardUser {
 public:
+    // What a grab's or a flood's asks got, once all were answered.
+    struct Answers {
+        int served = 0;
+        int refused = 0;
+        QString text;  // what the last one served was given
+    };
+    // The time the asks of a grab carry.
+    enum class AskedAt {
+        serverTime,       // the X server's, just given
+        tenMinutesAhead,  // ahead of it, as a program whose clock runs ahead
+        beforeTheTake,    // a moment before the clipboard's owner took it
+    };
+
     ClipboardUser();
     ~ClipboardUser();
     ClipboardUser(const ClipboardUser&) = delete;
@@ -33,6 +46,16 @@ public:
     // (or the program did not answer). With `aheadMs`, the program asks at a
     // time that far ahead of the X server's, as one whose clock runs ahead.
     std::optional<QString> paste(int aheadMs = 0);
+    // Has the program grab the X server; whether it holds it. Its asks
+    // while it holds it carry the time `at`.
+    [[nodiscard]] bool grab(AskedAt at);
+    // Has the program, holding the grab, ask for the clipboard `count` times
+    // at once. Waits for nothing: the asks go out as the event loop runs.
+    [[nodiscard]] bool askWhileGrabbing(int count);
+    // Lets the grab go; what the asks got, once all were answered.
+    std::optional<Answers> release();
+    // Asks `count` times at once, without a grab; what they got.
+    std::optional<Answers> flood(int count);
     // The process that owns the clipboard now; none when nobody does or the
     // server cannot tell.
     std::optional<qint64> ownerProcess();
@@ -41,6 +64,8 @@ public:
 private:
     // The program's next line, skipping "lost"; empty when none came in 30 s.
     QByteArray nextLine();
+    // The program's "answered" line read.
+    std::optional<Answers> answers();
 
     QProcess m_process;
     QByteArray m_output;

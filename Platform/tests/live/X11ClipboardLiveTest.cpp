@@ -2,11 +2,14 @@
 // copies and pastes (TestSupport/Live/ClipboardProgram.cpp): a put says
 // whether the clipboard is ours, and it is ours after another program took
 // the clipboard a moment before, or asked for ours at a time ahead of the
-// server's.
+// server's; asks for ours are all answered, and the event loop goes on
+// while the program that asks holds the server grabbed.
 #include "Platform/Clipboard/SystemClipboard.h"
 #include "Platform/X11/XcbAtoms.h"
+#include "TestSupport/Live/AsksRead.h"
 #include "TestSupport/Live/ClipboardUser.h"
 #include "TestSupport/Live/EventWait.h"
+#include "TestSupport/LoopHold.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -15,6 +18,9 @@
 
 #include <xcb/xfixes.h>
 
+#include <cstdio>
+
+using TestSupport::ClipboardUser;
 using TestSupport::waitFor;
 
 namespace {
@@ -79,9 +85,33 @@ protected:
         return put.isFinished() && put.result();
     }
 
+    // Another program takes the clipboard, this one has read of it, and a
+    // put of this one's makes it ours again, as the other program sees.
+    void expectOurNextCopyTakesTheClipboard()
+    {
+        ASSERT_TRUE(other.copy(QStringLiteral("Theirs")));
+        ASSERT_TRUE(TestSupport::waitForXEvents());
+        EXPECT_TRUE(board.setText(QStringLiteral("Ours")));
+        EXPECT_EQ(pasted(), "Ours");
+    }
+
     Platform::SystemClipboard board;
-    TestSupport::ClipboardUser other;
+    ClipboardUser other;
 };
+
+// Asks for the clipboard sent at once by another program that holds the X
+// server grabbed: the time they carry, and whether they are served (an ask
+// from before the clipboard became ours is refused, as the selection's
+// rules say).
+struct AsksInAGrab {
+    const char* name;
+    ClipboardUser::AskedAt at;
+    bool served;
+};
+
+std::ostream& operator<<(std::ostream& out, const AsksInAGrab& asks) { return out << asks.name; }
+
+class ClipboardLiveGrab : public ClipboardLive, public ::testing::WithParamInterface<AsksInAGrab> {};
 
 } // namespace
 
@@ -132,3 +162,55 @@ TEST_F(ClipboardLive, APutTheServerIgnoresSaysSoAndCountsNothing)
     EXPECT_EQ(board.changeCount(), before);
     EXPECT_EQ(pasted(), "Theirs");
 }
+
+TEST_F(ClipboardLive, AFloodOfAsksIsAllServed)
+{
+    constexpr int asks = 5000;
+    const std::optional<ClipboardUser::Answers> answers = other.flood(asks);
+    ASSERT_TRUE(answers) << "the asks were not all answered";
+    EXPECT_EQ(answers->served, asks);
+    EXPECT_EQ(answers->refused, 0);
+    EXPECT_EQ(answers->text.toStdString(), "Set up");
+    expectOurNextCopyTakesTheClipboard();
+}
+
+// The X server holds back everything this program asks of it while another
+// program holds it grabbed; that program's asks for our clipboard are served
+// all the same, on the turn they are read, and the event loop comes back
+// while the grab is held. The asks are answered once the grab is let go,
+// and this program's next copy takes the clipboard.
+TEST_P(ClipboardLiveGrab, TheEventLoopComesBackFromAsksReadWhileAnotherProgramHoldsTheServer)
+{
+    // More asks than the wait below has seconds: a main thread that waited
+    // for the server on each, even for a second, would not come back while
+    // the grab is held.
+    constexpr int asks = 60;
+    TestSupport::AsksRead read;
+    ASSERT_TRUE(other.grab(GetParam().at)) << "the other program did not grab the server";
+    TestSupport::LoopHold hold;
+    hold.start();
+    ASSERT_TRUE(other.askWhileGrabbing(asks));
+    const bool cameBack = waitFor([&] { return read.count() >= asks && read.turnedSinceTheLast(); }, 30000);
+    // One more turn, so the longest shown is the one that held the asks.
+    QCoreApplication::processEvents();
+    hold.stop();
+    std::printf("%s: %d asks read during the grab, the event loop's longest turn %.1f ms\n", GetParam().name,
+                read.count(), double(hold.longest()) / 1e6);
+    const std::optional<ClipboardUser::Answers> answers = other.release();
+    EXPECT_TRUE(cameBack) << "the event loop did not come back from " << read.count() << " of " << asks
+                          << " asks read while another program held the server";
+    ASSERT_TRUE(answers) << "the asks were not all answered once the grab was let go";
+    EXPECT_EQ(answers->served, GetParam().served ? asks : 0);
+    EXPECT_EQ(answers->refused, GetParam().served ? 0 : asks);
+    if (GetParam().served) {
+        EXPECT_EQ(answers->text.toStdString(), "Set up");
+    }
+    expectOurNextCopyTakesTheClipboard();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Asks, ClipboardLiveGrab,
+    ::testing::Values(AsksInAGrab{"AtTheServersTime", ClipboardUser::AskedAt::serverTime, true},
+                      AsksInAGrab{"AheadOfTheServersTime", ClipboardUser::AskedAt::tenMinutesAhead, true},
+                      AsksInAGrab{"FromBeforeTheClipboardWasOurs", ClipboardUser::AskedAt::beforeTheTake, false}),
+    [](const ::testing::TestParamInfo<AsksInAGrab>& info) { return std::string(info.param.name); });
