@@ -5,6 +5,7 @@
 #include "Platform/Files/OpenFolder.h"
 #include "Platform/Files/TrashBin.h"
 #include "Platform/Files/TrashRecord.h"
+#include "Platform/Files/TrashSearch.h"
 #include "Platform/Files/WrittenTree.h"
 
 #include <QDateTime>
@@ -16,7 +17,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace Platform {
 namespace {
@@ -24,6 +24,10 @@ namespace {
 // Enough tries for any bin a person keeps; a bin with more items of one
 // name than this fails rather than searching on.
 constexpr int kMostTries = 1000;
+
+// How many times undo tries to take out an item it meets at its own name
+// again after another program's renames in the bin made a try miss it.
+constexpr int kMostPutBackTries = 8;
 
 // The longest start of the text that fits in so many bytes of UTF-8, never
 // splitting a letter.
@@ -208,20 +212,32 @@ Trash::PutBack Trash::putBack(const QByteArray& trashedPath, const QByteArray& o
         }
         return binned->standing(folder, entry, true) == WrittenTree::Standing::written;
     };
-    // Where the item is when it is not at the name the bin gave it: under
-    // another name there, back at its place, or nowhere undo can tell.
+    // Where the item is when it was not at the name the bin gave it as it
+    // stood there: under another name there, or changed there, back at its
+    // place, or nowhere undo can tell. `moving` when it was met at that name
+    // as it stood after all, for the caller to try again.
     const auto found = [&]() -> PutBack {
-        if (binned && files.isOpen()) {
-            std::vector<QByteArray> names;
-            files.names(names);
-            for (const QByteArray& other : names) {
-                if (other != name && isItem(files.fd(), other))
-                    return {Outcome::renamed, OpenFolder::joined(filesPath, other)};
-            }
+        using Kind = TrashSearch::Found::Kind;
+        TrashSearch::Found met{Kind::none, {}};
+        if (binned && files.isOpen())
+            met = TrashSearch::find(files, *binned);
+        switch (met.kind) {
+        case Kind::written:
+            if (met.name == name)
+                return {Outcome::moving, item};
+            return {Outcome::renamed, OpenFolder::joined(filesPath, met.name)};
+        case Kind::changed:
+            return {Outcome::changed, OpenFolder::joined(filesPath, met.name)};
+        case Kind::unreadable:
+            // A bin that can't be looked into is taken to hold it still.
+            return {Outcome::refused, item};
+        case Kind::none:
+        case Kind::unsettled:
+            break;
         }
         if (binned && place.isOpen() && isItem(place.fd(), placeName))
             return {Outcome::back, {}};
-        return {Outcome::gone, {}};
+        return {met.kind == Kind::unsettled ? Outcome::unsettled : Outcome::gone, {}};
     };
 
     if (!files.isOpen()) {
@@ -231,28 +247,34 @@ Trash::PutBack Trash::putBack(const QByteArray& trashedPath, const QByteArray& o
             return found();
         return {Outcome::refused, item};
     }
-    if (!isItem(files.fd(), name))
-        return found();
-    if (!place.isOpen())
-        return {place.error() == ENOENT ? Outcome::folderGone : Outcome::refused, item};
-    if (!NoReplace::renameAt(files.fd(), name, place.fd(), placeName)) {
-        const int error = errno;
-        if (error == EEXIST || error == ENOTEMPTY)
-            return {Outcome::placeTaken, item};
-        // Gone from the bin in between, or its folder removed (a folder
-        // removed while held open takes nothing in).
-        if (error == ENOENT)
-            return isItem(files.fd(), name) ? PutBack{Outcome::folderGone, item} : found();
-        return {Outcome::refused, item};
+    for (int tries = 1;; ++tries) {
+        if (isItem(files.fd(), name)) {
+            if (!place.isOpen())
+                return {place.error() == ENOENT ? Outcome::folderGone : Outcome::refused, item};
+            if (NoReplace::renameAt(files.fd(), name, place.fd(), placeName)) {
+                if (isItem(place.fd(), placeName)) {
+                    dropRecord(item);
+                    return {Outcome::back, {}};
+                }
+                // Another put in its place between the look and the move
+                // came instead: it goes back into the bin, whose it is.
+                NoReplace::renameAt(place.fd(), placeName, files.fd(), name);
+            } else {
+                const int error = errno;
+                if (error == EEXIST || error == ENOTEMPTY)
+                    return {Outcome::placeTaken, item};
+                // Gone from the bin in between, or its folder removed (a
+                // folder removed while held open takes nothing in).
+                if (error != ENOENT)
+                    return {Outcome::refused, item};
+                if (isItem(files.fd(), name))
+                    return {Outcome::folderGone, item};
+            }
+        }
+        const PutBack where = found();
+        if (where.outcome != Outcome::moving || tries == kMostPutBackTries)
+            return where;
     }
-    // Another put in its place between the look and the move came instead:
-    // it goes back into the bin, whose it is.
-    if (!isItem(place.fd(), placeName)) {
-        NoReplace::renameAt(place.fd(), placeName, files.fd(), name);
-        return found();
-    }
-    dropRecord(item);
-    return {Outcome::back, {}};
 }
 
 bool Trash::restore(const QString& trashedPath)
