@@ -4,9 +4,11 @@
 #include "Platform/Files/OpenFolder.h"
 #include "Platform/Files/WrittenTree.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -29,21 +31,45 @@ using Standing = WrittenTree::Standing;
 constexpr int kLeastLooks = 16;
 constexpr std::chrono::milliseconds kLongestSearch{1000};
 
-// What a look saw at each name: the entry by its device and inode.
+// What a look saw at each name: the entry by its device and inode, and
+// how many names it has.
 struct Seen {
     QByteArray name;
     dev_t device;
     ino_t inode;
+    nlink_t names;
+    bool folder;
 
     friend bool operator==(const Seen&, const Seen&) = default;
 };
+
+// Whether a look met one entry at more of its names than it has (a folder
+// has one): it looked at one name before an entry moved away from it and at
+// another after the entry moved there, and may have missed another entry
+// moving the other way.
+bool metTwice(std::vector<Seen> seen)
+{
+    std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
+        return std::tie(a.device, a.inode) < std::tie(b.device, b.inode);
+    });
+    for (size_t first = 0; first < seen.size();) {
+        size_t end = first + 1;
+        while (end < seen.size() && seen[end].device == seen[first].device && seen[end].inode == seen[first].inode)
+            ++end;
+        const size_t times = end - first;
+        if (times > 1 && (seen[first].folder || times > seen[first].names))
+            return true;
+        first = end;
+    }
+    return false;
+}
 
 // The kernel's news of names that come into the folder, go from it or move
 // in it, and of the folder itself going; asked only whether there was any.
 class FolderNews {
 public:
-    explicit FolderNews(const OpenFolder& folder)
-        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    FolderNews(const OpenFolder& folder, bool watched)
+        : m_fd(watched ? ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC) : -1)
     {
         constexpr uint32_t kAsked =
             IN_MOVED_FROM | IN_MOVED_TO | IN_CREATE | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
@@ -62,7 +88,8 @@ public:
     FolderNews(const FolderNews&) = delete;
     FolderNews& operator=(const FolderNews&) = delete;
 
-    // None when the system gives no watch (the user's watches all taken).
+    // None when the system gives no watch (the user's watches all taken),
+    // or none was asked for.
     bool isOpen() const { return m_fd >= 0; }
     // Takes in the news so far, a few reads at most: a program renaming
     // without pause keeps the queue full, and what is left only makes the
@@ -87,9 +114,9 @@ private:
 
 // One look at every name of the folder. `met` when it met the item; `still`
 // when nothing moved in the folder while it looked: its names were the same
-// at its end, each was where it was listed, and no news came of it (or,
-// without news, it saw what the look before it saw). `error`: the folder
-// could not be read.
+// at its end, each was where it was listed, no entry was met at more names
+// than it has, and no news came of the folder (or, without news, it saw
+// what the look before it saw). `error`: the folder could not be read.
 struct Look {
     std::optional<Found> met;
     bool still = false;
@@ -114,7 +141,7 @@ Look lookOnce(const OpenFolder& files, const WrittenTree& binned, const FolderNe
             each = false;  // gone, or going, since the names were read
             continue;
         }
-        look.seen.push_back({name, now.st_dev, now.st_ino});
+        look.seen.push_back({name, now.st_dev, now.st_ino, now.st_nlink, S_ISDIR(now.st_mode)});
         if (!top || !top->sameEntry(now))
             continue;
         if (binned.standing(files.fd(), name, now, true) == Standing::written) {
@@ -138,16 +165,16 @@ Look lookOnce(const OpenFolder& files, const WrittenTree& binned, const FolderNe
     std::vector<QByteArray> after;
     if ((look.error = files.names(after)) != 0)
         return look;
-    look.still = each && after == names
+    look.still = each && after == names && !metTwice(look.seen)
                  && (news.isOpen() ? !news.anyCame() : before && *before == look.seen);
     return look;
 }
 
 } // namespace
 
-TrashSearch::Found TrashSearch::find(const OpenFolder& files, const WrittenTree& binned)
+TrashSearch::Found TrashSearch::find(const OpenFolder& files, const WrittenTree& binned, News asked)
 {
-    const FolderNews news(files);
+    const FolderNews news(files, asked == News::watched);
     const auto start = std::chrono::steady_clock::now();
     std::vector<Seen> before;
     for (int looks = 1;; ++looks) {
