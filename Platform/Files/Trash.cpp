@@ -99,14 +99,47 @@ QByteArray infoPath(const TrashBin& bin, const QByteArray& name)
     return QFile::encodeName(bin.info()) + '/' + name + ".trashinfo";
 }
 
-// Drops the record of the item that lay at `item`: it lies in "info/"
-// beside the "files/" the item lay in.
-void dropRecord(const QByteArray& item)
+// Where the record of the item at `item` lies: in "info/" beside the
+// "files/" the item lies in. Empty for a path outside a bin's "files/".
+QByteArray recordOf(const QByteArray& item)
 {
     const qsizetype slash = item.lastIndexOf('/');
     const QByteArray files = item.left(slash);
-    if (files.endsWith("/files"))
-        ::unlink((files.chopped(5) + "info/" + item.mid(slash + 1) + ".trashinfo").constData());
+    if (!files.endsWith("/files"))
+        return {};
+    return files.chopped(5) + "info/" + item.mid(slash + 1) + ".trashinfo";
+}
+
+// Drops the record of the item that lay at `item`.
+void dropRecord(const QByteArray& item)
+{
+    const QByteArray record = recordOf(item);
+    if (!record.isEmpty())
+        ::unlink(record.constData());
+}
+
+// Whether the bin's record for the item at `item` is there and names
+// `place`. Read only as a regular file of a record's few lines: a link or a
+// pipe put in its place is not one.
+bool recordNames(const QByteArray& item, const QByteArray& place)
+{
+    const QByteArray record = recordOf(item);
+    const std::optional<TrashBin> bin = TrashBin::named(item);
+    if (record.isEmpty() || !bin)
+        return false;
+    const int fd = ::open(record.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    QByteArray text;
+    struct stat seen {};
+    if (::fstat(fd, &seen) == 0 && S_ISREG(seen.st_mode) && seen.st_size <= 64 * 1024) {
+        text.resize(seen.st_size);
+        const qint64 got = Descriptor::readAt(fd, text.data(), text.size(), 0);
+        text.resize(got > 0 ? got : 0);
+    }
+    ::close(fd);
+    const std::optional<QString> recorded = TrashRecord::path(text);
+    return recorded && bin->absolutePath(*recorded) == QDir::cleanPath(QFile::decodeName(place));
 }
 
 } // namespace
@@ -227,7 +260,12 @@ Trash::PutBack Trash::putBack(const QByteArray& trashedPath, const QByteArray& o
                 return {Outcome::moving, item};
             return {Outcome::renamed, OpenFolder::joined(filesPath, met.name)};
         case Kind::changed:
-            return {Outcome::changed, OpenFolder::joined(filesPath, met.name)};
+            // A file binned since may have taken the inode of the item once
+            // the item was deleted from the bin: the item lies there changed
+            // only while the record the bin made for it still names its place.
+            if (recordNames(item, originalPath))
+                return {Outcome::changed, OpenFolder::joined(filesPath, met.name)};
+            break;
         case Kind::unreadable:
             // A bin that can't be looked into is taken to hold it still.
             return {Outcome::refused, item};
@@ -235,6 +273,7 @@ Trash::PutBack Trash::putBack(const QByteArray& trashedPath, const QByteArray& o
         case Kind::unsettled:
             break;
         }
+        // Met nowhere, or what was met is not the item.
         if (binned && place.isOpen() && isItem(place.fd(), placeName))
             return {Outcome::back, {}};
         return {met.kind == Kind::unsettled ? Outcome::unsettled : Outcome::gone, {}};
