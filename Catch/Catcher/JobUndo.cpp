@@ -82,8 +82,9 @@ bool stillTheMoved(const QByteArray& path, const Platform::WrittenTree& moved)
 
 // Puts back an item the job moved to the bin, only while it is the one the
 // job moved there, and notes where it lies when it can't go back: in the
-// bin, by the name it has there, or no longer there. Its own name is the
-// one it had where it was, never the one the bin gave it.
+// bin, by the name it has there (one changed there stays), no longer there,
+// or perhaps there when things kept moving in the bin as undo looked. Its
+// own name is the one it had where it was, never the one the bin gave it.
 void takeOutOfBin(const QUrl& binned, const QUrl& was, const ToolKit::FileJobResult& result, UndoLeft& left)
 {
     using Outcome = Platform::Trash::PutBack::Outcome;
@@ -98,6 +99,9 @@ void takeOutOfBin(const QUrl& binned, const QUrl& was, const ToolKit::FileJobRes
     case Outcome::folderGone: inBin(Why::folderGone); break;
     case Outcome::refused: inBin(Why::refused); break;
     case Outcome::renamed: inBin(Why::renamed); break;
+    case Outcome::changed: inBin(Why::changedThere); break;
+    case Outcome::moving: inBin(Why::moving); break;
+    case Outcome::unsettled: left.maybeInBin.append(was); break;
     }
 }
 

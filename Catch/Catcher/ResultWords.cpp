@@ -82,9 +82,16 @@ QStringList reasonsLeft(const UndoLeft& left)
         {inBin(Why::folderGone), "The folder %1 came from is gone.", "The folders %1 came from are gone."},
         {inBin(Why::refused), "%1 couldn't be moved back.", "%1 couldn't be moved back."},
         {inBin(Why::renamed), "%1 has been renamed there since.", "%1 have been renamed there since."},
+        {inBin(Why::changedThere), "Another program has changed %1 there since.",
+         "Another program has changed %1 there since.", true},
+        {inBin(Why::moving), "Things kept moving there while Undo tried to take %1 out.",
+         "Things kept moving there while Undo tried to take %1 out.", true},
         {left.goneFromBin, "%1 has been deleted or moved out since.", "%1 have been deleted or moved out since."},
+        {left.maybeInBin, "Things kept moving there while Undo looked for %1.",
+         "Things kept moving there while Undo looked for %1.", true},
     };
-    const qsizetype all = left.stuck.size() + left.changed.size() + left.inBin.size() + left.goneFromBin.size();
+    const qsizetype all = left.stuck.size() + left.changed.size() + left.inBin.size() + left.goneFromBin.size()
+                          + left.maybeInBin.size();
     QStringList why;
     for (const Reason& reason : reasons) {
         if (reason.files.isEmpty())
@@ -139,6 +146,13 @@ QString ResultWords::goneFromTheBin(const QList<QUrl>& gone)
     return QStringLiteral("%1 files are no longer in the Trash").arg(gone.size());
 }
 
+QString ResultWords::maybeInTheBin(const QList<QUrl>& maybe)
+{
+    if (maybe.size() == 1)
+        return QStringLiteral("“%1” may still be in the Trash").arg(shownName(maybe.first()));
+    return QStringLiteral("%1 files may still be in the Trash").arg(maybe.size());
+}
+
 QString ResultWords::leftBehind(const UndoLeft& left)
 {
     QStringList parts;
@@ -152,6 +166,8 @@ QString ResultWords::leftBehind(const UndoLeft& left)
         parts << inTheBin(left.inBin);
     if (!left.goneFromBin.isEmpty())
         parts << goneFromTheBin(left.goneFromBin);
+    if (!left.maybeInBin.isEmpty())
+        parts << maybeInTheBin(left.maybeInBin);
     if (parts.size() < 2)
         return parts.join(QString());
     const QString last = parts.takeLast();

@@ -22,14 +22,19 @@ struct ResultWords {
     // Items the job moved to the bin that are no longer there: "“a.png” is
     // no longer in the Trash", "2 files are no longer in the Trash".
     static QString goneFromTheBin(const QList<QUrl>& gone);
+    // Items the job moved to the bin that undo met nowhere while things kept
+    // moving there: "“a.png” may still be in the Trash", "2 files may still
+    // be in the Trash".
+    static QString maybeInTheBin(const QList<QUrl>& maybe);
     // What an undo left, with why, in two parts each face lays out as it
     // can: what stays ("“z” was left where it is" when all of it stays
     // because it changed, else as stillThere(); then what lies in the bin
-    // as inTheBin(), then what is gone from it), and why, a sentence for
-    // each reason ("Another program has changed it since.", "Something
-    // else now stands where it was.", "It has been deleted or moved out
-    // since."; nothing when nothing changed). Items are named by the names
-    // they had where they were, never by those the bin gave them.
+    // as inTheBin(), then what is gone from it, then what may lie there),
+    // and why, a sentence for each reason ("Another program has changed it
+    // since.", "Something else now stands where it was.", "It has been
+    // deleted or moved out since."; nothing when nothing changed). Items
+    // are named by the names they had where they were, never by those the
+    // bin gave them.
     static QString leftBehind(const UndoLeft& left);
     static QString whyLeft(const UndoLeft& left);
     // Both in one: "“z” was left where it is: another program has changed

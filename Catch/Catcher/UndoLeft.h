@@ -25,6 +25,12 @@ struct UndoLeft {
             refused,
             // The job moved it to the bin, where it has been renamed since.
             renamed,
+            // The job moved it to the bin, where another program has changed
+            // it since: what it is now is not what was binned.
+            changedThere,
+            // The job moved it to the bin, and renames there kept moving it
+            // as undo took it out.
+            moving,
         };
 
         QUrl file;
@@ -44,11 +50,18 @@ struct UndoLeft {
     // Moved to the bin by the job, and no longer there (the bin was emptied,
     // or they were taken out of it): where each was, by the user's own name.
     QList<QUrl> goneFromBin;
+    // Moved to the bin by the job, and met nowhere while things kept moving
+    // in the bin: they may lie there still, by a name undo could not tell.
+    QList<QUrl> maybeInBin;
 
-    bool isEmpty() const { return stuck.isEmpty() && changed.isEmpty() && inBin.isEmpty() && goneFromBin.isEmpty(); }
+    bool isEmpty() const
+    {
+        return stuck.isEmpty() && changed.isEmpty() && inBin.isEmpty() && goneFromBin.isEmpty()
+               && maybeInBin.isEmpty();
+    }
     // Every item left that lies somewhere, where it lies now: the stuck
     // first, then the changed, then those in the bin at their places there.
-    // What is gone from the bin lies nowhere to be shown.
+    // What is gone from the bin, or may lie there, lies nowhere to be shown.
     QList<QUrl> all() const
     {
         QList<QUrl> items = stuck + changed;

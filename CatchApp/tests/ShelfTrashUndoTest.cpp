@@ -16,6 +16,7 @@
 #include "Platform/Files/Paths.h"
 #include "Platform/Files/Trash.h"
 #include "Platform/Files/TrashRecord.h"
+#include "TestSupport/EntrySwapper.h"
 #include "TestSupport/FileBytes.h"
 #include "TestSupport/HeldRenames.h"
 #include "TestSupport/WritingProgram.h"
@@ -30,6 +31,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <unistd.h>
 #include <vector>
 
@@ -132,6 +134,8 @@ enum class Meanwhile {
     overwritten,         // another program renames a file of its own over it in the Trash
     replacedByALink,     // it is removed from the Trash, and a link to a folder outside put in its place
     renamed,             // it is renamed in the Trash
+    writtenInto,         // another program writes into it where it lies in the Trash
+    renamedAndWrittenInto,  // it is renamed in the Trash, then written into there
     placeTaken,          // something else now stands where it was
     folderGone,          // the folder it came from is removed
     takenOut,            // another program puts it back, as a file manager does
@@ -224,7 +228,9 @@ protected:
 // the Trash by the name it has there and why, or no longer there; undo used
 // to say "“pic.png” is still there" (and "“pic 2.png” is still there")
 // every time. "them" is as long as "ours": only what the item is tells
-// the two apart.
+// the two apart. The item itself written into in the Trash stays there, and
+// undo says so, by the name it has there; it used to say it was no longer
+// in the Trash.
 TEST_P(ShelfTrashUndoWhatLiesThere, OnlyTheBinnedItemComesBackAndUndoSaysWhereItIs)
 {
     const BinCase& each = GetParam();
@@ -274,6 +280,15 @@ TEST_P(ShelfTrashUndoWhatLiesThere, OnlyTheBinnedItemComesBackAndUndoSaysWhereIt
     case Meanwhile::renamed:
         ASSERT_TRUE(QFile::rename(inBin, files + QStringLiteral("pic (old).png")));
         break;
+    // Longer than "ours": its size tells it changed, whatever the clock's
+    // grain.
+    case Meanwhile::writtenInto:
+        ASSERT_TRUE(TestSupport::writeFile(inBin, "theirs"));
+        break;
+    case Meanwhile::renamedAndWrittenInto:
+        ASSERT_TRUE(QFile::rename(inBin, files + QStringLiteral("pic (old).png")));
+        ASSERT_TRUE(TestSupport::writeFile(files + QStringLiteral("pic (old).png"), "theirs"));
+        break;
     case Meanwhile::placeTaken:
         ASSERT_TRUE(each.folder ? QDir().mkpath(place)
                                       && TestSupport::writeFile(place + QStringLiteral("/theirs.txt"), "them")
@@ -318,6 +333,15 @@ INSTANTIATE_TEST_SUITE_P(
         BinCase{"RenamedInTheTrash", false, false, Meanwhile::renamed,
                 "“pic.png” is in the Trash as “pic (old).png”: it has been renamed there since.", "",
                 "pic (old).png=ours", "pic.png.trashinfo=from/pic.png"},
+        BinCase{"WrittenIntoInTheTrash", false, false, Meanwhile::writtenInto,
+                "“pic.png” is in the Trash: another program has changed it there since.", "", "pic.png=theirs",
+                "pic.png.trashinfo=from/pic.png"},
+        BinCase{"WrittenIntoInTheTrashUnderTheNameTheTrashGaveIt", false, true, Meanwhile::writtenInto,
+                "“pic.png” is in the Trash as “pic 2.png”: another program has changed it there since.", "",
+                "pic 2.png=theirs|pic.png=earlier", "pic 2.png.trashinfo=from/pic.png|pic.png.trashinfo=earlier/pic.png"},
+        BinCase{"RenamedAndWrittenIntoInTheTrash", false, false, Meanwhile::renamedAndWrittenInto,
+                "“pic.png” is in the Trash as “pic (old).png”: another program has changed it there since.", "",
+                "pic (old).png=theirs", "pic.png.trashinfo=from/pic.png"},
         BinCase{"ItsPlaceTaken", false, false, Meanwhile::placeTaken,
                 "“pic.png” is in the Trash: something else now stands where it was.", "them", "pic.png=ours",
                 "pic.png.trashinfo=from/pic.png"},
@@ -389,4 +413,69 @@ TEST(ShelfTrashUndoHeld, AnotherPutAtItsNameAsItIsTakenOutGoesBackToTheTrash)
     EXPECT_EQ(inBin, QStringList{QStringLiteral("pic.png")});
     EXPECT_EQ(theirs, "theirs\n");
     EXPECT_EQ(records, QStringList{QStringLiteral("pic.png.trashinfo")});
+}
+
+// Another program swaps the item's name in the Trash with another item's
+// there (renameat2 with RENAME_EXCHANGE), one swap after another, for as
+// long as undo runs: a look at one name, then another, can miss the item
+// as it moves between them. Wherever undo leaves it, its words say where:
+// back, with nothing said; or in the Trash, by a name it was met at, or that
+// things kept moving there. Never that it is no longer in the Trash while
+// it lies there: undo used to say so whenever its look at the item's name met
+// the other item. What the words may say does not hang on how the swaps
+// fall; each try checks them against where the item is once the swaps have
+// stopped.
+TEST(ShelfTrashUndoSwapped, UndoNeverSaysAnItemSwappedAboutInTheTrashIsGone)
+{
+    constexpr int kTries = 100;
+    const QString bin = QDir::homePath() + QStringLiteral("/.local/share/Trash");
+    const QString files = bin + QStringLiteral("/files/");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString place = folder.path() + QStringLiteral("/from/pic.png");
+    const QString theirs = folder.path() + QStringLiteral("/elsewhere/other.png");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(place).path()) && QDir().mkpath(QFileInfo(theirs).path()));
+    const std::set<std::string> inTheTrash{
+        "“pic.png” is in the Trash as “other.png”: it has been renamed there since.",
+        "“pic.png” is in the Trash: things kept moving there while Undo tried to take it out.",
+        "“pic.png” may still be in the Trash: things kept moving there while Undo looked for it.",
+    };
+    long swaps = 0;
+    int back = 0;
+    for (int each = 0; each < kTries; ++each) {
+        SCOPED_TRACE(each);
+        Platform::Leftover::remove(bin);
+        Platform::Leftover::remove(place);
+        ASSERT_TRUE(TestSupport::writeFile(place, "ours") && TestSupport::writeFile(theirs, "them"));
+        ASSERT_EQ(Platform::Trash::move(theirs).value_or(QString()), files + QStringLiteral("other.png"));
+        const Catch::JobOutcome binned = Catch::JobRunner::work(&Holdra::HoldraTool::runFileJob,
+                                                                QStringLiteral("trash"), {QUrl::fromLocalFile(place)});
+        ASSERT_TRUE(binned.result) << binned.failure.toStdString();
+        ASSERT_TRUE(TestSupport::readFile(files + QStringLiteral("pic.png")) == "ours");
+
+        TestSupport::EntrySwapper swapper(QFile::encodeName(files + QStringLiteral("pic.png")),
+                                          QFile::encodeName(files + QStringLiteral("other.png")));
+        swapper.waitUntilAtWork();
+        const Catch::UndoLeft left = Catch::JobUndo::undo(*binned.result, binned.footprint);
+        swapper.stop();
+        swaps += swapper.swaps();
+
+        const std::string words = left.isEmpty() ? std::string() : Catch::ResultWords::undoLeft(left).toStdString();
+        const QByteArray atPlace = TestSupport::readFile(place);
+        const bool inBin = TestSupport::readFile(files + QStringLiteral("pic.png")) == "ours"
+                           || TestSupport::readFile(files + QStringLiteral("other.png")) == "ours";
+        EXPECT_EQ(QFile::exists(bin + QStringLiteral("/info/pic.png.trashinfo")), inBin) << "the item's record";
+        if (atPlace == "ours") {
+            ++back;
+            EXPECT_FALSE(inBin);
+            EXPECT_EQ(words, "") << "the item is back";
+        } else {
+            ASSERT_TRUE(inBin) << "the item is neither back nor in the Trash";
+            EXPECT_TRUE(inTheTrash.count(words)) << "the item lies in the Trash, and undo says: " << words;
+            EXPECT_EQ(atPlace, "") << "the other item was left where the item was";
+        }
+    }
+    Platform::Leftover::remove(bin);
+    EXPECT_GT(swaps, 0) << "nothing was swapped";
+    RecordProperty("back", back);
 }

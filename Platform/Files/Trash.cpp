@@ -5,6 +5,7 @@
 #include "Platform/Files/OpenFolder.h"
 #include "Platform/Files/TrashBin.h"
 #include "Platform/Files/TrashRecord.h"
+#include "Platform/Files/TrashSearch.h"
 #include "Platform/Files/WrittenTree.h"
 
 #include <QDateTime>
@@ -16,7 +17,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace Platform {
 namespace {
@@ -24,6 +24,10 @@ namespace {
 // Enough tries for any bin a person keeps; a bin with more items of one
 // name than this fails rather than searching on.
 constexpr int kMostTries = 1000;
+
+// How many times undo tries to take out an item it meets at its own name
+// again after another program's renames in the bin made a try miss it.
+constexpr int kMostPutBackTries = 8;
 
 // The longest start of the text that fits in so many bytes of UTF-8, never
 // splitting a letter.
@@ -95,14 +99,47 @@ QByteArray infoPath(const TrashBin& bin, const QByteArray& name)
     return QFile::encodeName(bin.info()) + '/' + name + ".trashinfo";
 }
 
-// Drops the record of the item that lay at `item`: it lies in "info/"
-// beside the "files/" the item lay in.
-void dropRecord(const QByteArray& item)
+// Where the record of the item at `item` lies: in "info/" beside the
+// "files/" the item lies in. Empty for a path outside a bin's "files/".
+QByteArray recordOf(const QByteArray& item)
 {
     const qsizetype slash = item.lastIndexOf('/');
     const QByteArray files = item.left(slash);
-    if (files.endsWith("/files"))
-        ::unlink((files.chopped(5) + "info/" + item.mid(slash + 1) + ".trashinfo").constData());
+    if (!files.endsWith("/files"))
+        return {};
+    return files.chopped(5) + "info/" + item.mid(slash + 1) + ".trashinfo";
+}
+
+// Drops the record of the item that lay at `item`.
+void dropRecord(const QByteArray& item)
+{
+    const QByteArray record = recordOf(item);
+    if (!record.isEmpty())
+        ::unlink(record.constData());
+}
+
+// Whether the bin's record for the item at `item` is there and names
+// `place`. Read only as a regular file of a record's few lines: a link or a
+// pipe put in its place is not one.
+bool recordNames(const QByteArray& item, const QByteArray& place)
+{
+    const QByteArray record = recordOf(item);
+    const std::optional<TrashBin> bin = TrashBin::named(item);
+    if (record.isEmpty() || !bin)
+        return false;
+    const int fd = ::open(record.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    QByteArray text;
+    struct stat seen {};
+    if (::fstat(fd, &seen) == 0 && S_ISREG(seen.st_mode) && seen.st_size <= 64 * 1024) {
+        text.resize(seen.st_size);
+        const qint64 got = Descriptor::readAt(fd, text.data(), text.size(), 0);
+        text.resize(got > 0 ? got : 0);
+    }
+    ::close(fd);
+    const std::optional<QString> recorded = TrashRecord::path(text);
+    return recorded && bin->absolutePath(*recorded) == QDir::cleanPath(QFile::decodeName(place));
 }
 
 } // namespace
@@ -208,20 +245,38 @@ Trash::PutBack Trash::putBack(const QByteArray& trashedPath, const QByteArray& o
         }
         return binned->standing(folder, entry, true) == WrittenTree::Standing::written;
     };
-    // Where the item is when it is not at the name the bin gave it: under
-    // another name there, back at its place, or nowhere undo can tell.
+    // Where the item is when it was not at the name the bin gave it as it
+    // stood there: under another name there, or changed there, back at its
+    // place, or nowhere undo can tell. `moving` when it was met at that name
+    // as it stood after all, for the caller to try again.
     const auto found = [&]() -> PutBack {
-        if (binned && files.isOpen()) {
-            std::vector<QByteArray> names;
-            files.names(names);
-            for (const QByteArray& other : names) {
-                if (other != name && isItem(files.fd(), other))
-                    return {Outcome::renamed, OpenFolder::joined(filesPath, other)};
-            }
+        using Kind = TrashSearch::Found::Kind;
+        TrashSearch::Found met{Kind::none, {}};
+        if (binned && files.isOpen())
+            met = TrashSearch::find(files, *binned);
+        switch (met.kind) {
+        case Kind::written:
+            if (met.name == name)
+                return {Outcome::moving, item};
+            return {Outcome::renamed, OpenFolder::joined(filesPath, met.name)};
+        case Kind::changed:
+            // A file binned since may have taken the inode of the item once
+            // the item was deleted from the bin: the item lies there changed
+            // only while the record the bin made for it still names its place.
+            if (recordNames(item, originalPath))
+                return {Outcome::changed, OpenFolder::joined(filesPath, met.name)};
+            break;
+        case Kind::unreadable:
+            // A bin that can't be looked into is taken to hold it still.
+            return {Outcome::refused, item};
+        case Kind::none:
+        case Kind::unsettled:
+            break;
         }
+        // Met nowhere, or what was met is not the item.
         if (binned && place.isOpen() && isItem(place.fd(), placeName))
             return {Outcome::back, {}};
-        return {Outcome::gone, {}};
+        return {met.kind == Kind::unsettled ? Outcome::unsettled : Outcome::gone, {}};
     };
 
     if (!files.isOpen()) {
@@ -231,28 +286,34 @@ Trash::PutBack Trash::putBack(const QByteArray& trashedPath, const QByteArray& o
             return found();
         return {Outcome::refused, item};
     }
-    if (!isItem(files.fd(), name))
-        return found();
-    if (!place.isOpen())
-        return {place.error() == ENOENT ? Outcome::folderGone : Outcome::refused, item};
-    if (!NoReplace::renameAt(files.fd(), name, place.fd(), placeName)) {
-        const int error = errno;
-        if (error == EEXIST || error == ENOTEMPTY)
-            return {Outcome::placeTaken, item};
-        // Gone from the bin in between, or its folder removed (a folder
-        // removed while held open takes nothing in).
-        if (error == ENOENT)
-            return isItem(files.fd(), name) ? PutBack{Outcome::folderGone, item} : found();
-        return {Outcome::refused, item};
+    for (int tries = 1;; ++tries) {
+        if (isItem(files.fd(), name)) {
+            if (!place.isOpen())
+                return {place.error() == ENOENT ? Outcome::folderGone : Outcome::refused, item};
+            if (NoReplace::renameAt(files.fd(), name, place.fd(), placeName)) {
+                if (isItem(place.fd(), placeName)) {
+                    dropRecord(item);
+                    return {Outcome::back, {}};
+                }
+                // Another put in its place between the look and the move
+                // came instead: it goes back into the bin, whose it is.
+                NoReplace::renameAt(place.fd(), placeName, files.fd(), name);
+            } else {
+                const int error = errno;
+                if (error == EEXIST || error == ENOTEMPTY)
+                    return {Outcome::placeTaken, item};
+                // Gone from the bin in between, or its folder removed (a
+                // folder removed while held open takes nothing in).
+                if (error != ENOENT)
+                    return {Outcome::refused, item};
+                if (isItem(files.fd(), name))
+                    return {Outcome::folderGone, item};
+            }
+        }
+        const PutBack where = found();
+        if (where.outcome != Outcome::moving || tries == kMostPutBackTries)
+            return where;
     }
-    // Another put in its place between the look and the move came instead:
-    // it goes back into the bin, whose it is.
-    if (!isItem(place.fd(), placeName)) {
-        NoReplace::renameAt(place.fd(), placeName, files.fd(), name);
-        return found();
-    }
-    dropRecord(item);
-    return {Outcome::back, {}};
 }
 
 bool Trash::restore(const QString& trashedPath)

@@ -35,6 +35,9 @@ struct Trash {
             folderGone,  // in the bin: the folder it came from is gone
             refused,     // in the bin: the system refused the way back
             renamed,     // in the bin under a name given it since
+            changed,     // in the bin: it has been changed there since
+            moving,      // in the bin: renames there kept moving it as undo took it out
+            unsettled,   // met nowhere while things kept moving in the bin: it may lie there
             gone,        // no longer in the bin: deleted, or taken out
         };
         Outcome outcome = Outcome::gone;
@@ -47,8 +50,11 @@ struct Trash {
     // whatever lies at that name is taken for it. It is looked at, moved and
     // looked at again through the folders' descriptors, so another put in
     // its place meanwhile is never taken for it: that stays in the bin.
-    // Never over what stands at its place. An item no longer at that name is
-    // looked for in the bin, and at its place, by what it is.
+    // Never over what stands at its place. An item no longer at that name,
+    // or changed there, is looked for in the bin (TrashSearch), and at its
+    // place, by what it is: it is said to be gone only when a look during
+    // which nothing moved in the bin met it nowhere. One met again at that
+    // name as it was is tried again, a few times.
     static PutBack putBack(const QByteArray& trashedPath, const QByteArray& originalPath, const WrittenTree* binned);
     // Moves an item back to the place its record names.
     static bool restore(const QString& trashedPath);

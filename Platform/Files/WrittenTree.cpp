@@ -47,6 +47,12 @@ WrittenTree::Standing WrittenTree::standing(int folder, const QByteArray& name, 
     struct stat now {};
     if (::fstatat(folder, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? Standing::gone : Standing::changed;
+    return standing(folder, name, now, renamed);
+}
+
+WrittenTree::Standing WrittenTree::standing(int folder, const QByteArray& name, const struct stat& now,
+                                            bool renamed) const
+{
     const std::optional<EntryStamp> noted = top();
     if (!noted || !(noted->unchanged(now) || (renamed && noted->differsInChangeTimeAlone(now))))
         return Standing::changed;

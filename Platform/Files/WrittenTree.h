@@ -55,6 +55,10 @@ public:
     // another name since (moved into the bin), which moves a file's change
     // time and nothing else.
     Standing standing(int folder, const QByteArray& name, bool renamed = false) const;
+    // The same for the entry as the system said it was (`now`), so that the
+    // judgment is of the very entry one look saw, whatever stands at the
+    // name by now; a folder's entries are read at the name.
+    Standing standing(int folder, const QByteArray& name, const struct stat& now, bool renamed) const;
 
     friend bool operator==(const WrittenTree&, const WrittenTree&) = default;
 
