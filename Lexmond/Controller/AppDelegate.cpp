@@ -25,6 +25,7 @@
 #include "Platform/Input/MouseMonitor.h"
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "Platform/Symbols/SymbolTable.h"
+#include "Platform/Threads/LongTask.h"
 
 #include <QCursor>
 #include <QDragEnterEvent>
@@ -37,7 +38,6 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace Lexmond {
 namespace {
@@ -607,7 +607,7 @@ void AppDelegate::read(const QImage& picture, const QRectF& near)
     const Preferences values = m_services.settings.values();
     const JoinMode mode = values.joinMode;
     const bool columns = values.detectColumns;
-    QFuture<ReadResult> reading = QtConcurrent::run([picture, mode, columns] {
+    QFuture<ReadResult> reading = Platform::LongTask::run([picture, mode, columns] {
         ReadResult result;
         // A failed recognition reads as a picture without words.
         const auto found = Recognizer::read(picture, true);
