@@ -3,9 +3,9 @@
 #include "Catch/Catcher/JobUndo.h"
 #include "Catch/Catcher/ResultWords.h"
 #include "Platform/App/HeapPolicy.h"
+#include "Platform/Threads/LongTask.h"
 #include "ToolKit/Jobs/FileJobError.h"
 
-#include <QtConcurrent>
 
 #include <exception>
 
@@ -17,7 +17,7 @@ void JobRunner::run(RunFileJob runFileJob, const QString& jobId, const QList<QUr
 {
     auto scheduler = m_scheduler;
     const bool giveBack = givesMemoryBack;
-    (void)QtConcurrent::run([scheduler, runFileJob, jobId, files, ended = std::move(ended), giveBack] {
+    (void)Platform::LongTask::run([scheduler, runFileJob, jobId, files, ended = std::move(ended), giveBack] {
         const JobOutcome outcome = work(runFileJob, jobId, files);
         scheduler->post([ended, outcome] { ended(outcome); });
         if (giveBack)
@@ -79,7 +79,7 @@ bool JobRunner::undoOffThread(Undone undone)
     if (!kept)
         return false;
     auto scheduler = m_scheduler;
-    (void)QtConcurrent::run([scheduler, kept = std::move(*kept), undone = std::move(undone)] {
+    (void)Platform::LongTask::run([scheduler, kept = std::move(*kept), undone = std::move(undone)] {
         const UndoLeft left = JobUndo::undo(kept.result, kept.footprint);
         scheduler->post([undone, left] { undone(left); });
     });

@@ -12,6 +12,8 @@
 #include "Catch/Windows/NotchPanel.h"
 #include "Platform/Pasteboard/PasteboardType.h"
 
+#include <QMimeData>
+
 namespace Catch {
 namespace {
 

@@ -4,8 +4,8 @@
 #include "Catch/Engine/Promises.h"
 #include "Catch/Panel/NotchLayout.h"
 #include "Catch/Windows/NotchPanel.h"
+#include "Platform/Threads/LongTask.h"
 
-#include <QtConcurrent>
 
 // The notch catcher's drop: the job the files land on runs, its result
 // shows on the island, and undo reverses it.
@@ -183,7 +183,7 @@ void NotchCatcher::loadResultPicture(const QUrl& file)
     auto load = m_services.loadFacts;
     if (!load)
         return;
-    (void)QtConcurrent::run([self, scheduler, load, file, session] {
+    (void)Platform::LongTask::run([self, scheduler, load, file, session] {
         const FileFacts facts = load({file}, FileFacts::quick({file}, false));
         scheduler->post([self, file, session, picture = facts.picture] {
             if (!self || self->m_session != session || !picture)

@@ -6,13 +6,12 @@
 #include "Catch/Panel/NotchLayout.h"
 #include "Catch/Panel/NotchMath.h"
 #include "Catch/Panel/NotchResult.h"
+#include "Platform/Threads/LongTask.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "ToolKit/SelfTest/SelfTestWait.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cstdio>
@@ -264,16 +263,15 @@ void NotchDirector::startWork(const CatchJob& job, int tile)
     const QString jobId = job.job.id;
     const QList<QUrl> files = m_files;
     // A previous job is let go, not cancelled.
-    m_work = QtConcurrent::run(QThreadPool::globalInstance(),
-                               [run, jobId, files]() -> std::optional<ToolKit::FileJobResult> {
-                                   try {
-                                       return run(jobId, files);
-                                   } catch (const ToolKit::FileJobError&) {
-                                       return std::nullopt;
-                                   } catch (const std::exception&) {
-                                       return std::nullopt;
-                                   }
-                               });
+    m_work = Platform::LongTask::run([run, jobId, files]() -> std::optional<ToolKit::FileJobResult> {
+        try {
+            return run(jobId, files);
+        } catch (const ToolKit::FileJobError&) {
+            return std::nullopt;
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    });
     m_hasWork = true;
     m_waitingForWork = true;
 }

@@ -14,6 +14,7 @@
 #include "Platform/Desktop/DesktopNotifier.h"
 #include "Platform/Files/PartialFile.h"
 #include "Platform/Symbols/TrayIcon.h"
+#include "Platform/Threads/LongTask.h"
 #include "ToolKit/Host/ToolHost.h"
 #include "ToolKit/Host/ToolStore.h"
 
@@ -21,7 +22,6 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QSystemTrayIcon>
-#include <QThreadPool>
 #include <QUrlQuery>
 
 namespace CatchApp {
@@ -105,7 +105,7 @@ void AppDelegate::launch()
     // worker: a journal can hold many thousands of notes, and neither the
     // start nor a quit waits for them. A quit stops the sweep at its next
     // note; what is left goes at the next start.
-    QThreadPool::globalInstance()->start([] { Platform::PartialFile::sweep(&Platform::PartialFile::quitting); });
+    (void)Platform::LongTask::run([] { Platform::PartialFile::sweep(&Platform::PartialFile::quitting); });
 
     // What a window's jobs freed goes back to the system once the user turns
     // to another program; the notch gives back after each of its own jobs.

@@ -9,12 +9,12 @@
 #include "Platform/Files/FileTypes.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/Files/Trash.h"
+#include "Platform/Threads/LongTask.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QtConcurrent>
 
 #include <sys/stat.h>
 
@@ -207,7 +207,7 @@ void ShelfStore::lookFor(const ShelfItem& item, const QString& stamp)
         return;
     m_searching.insert(item.id);
     const QUuid id = item.id;
-    (void)QtConcurrent::run([item, folders = m_usualFolders] { return FileLookups::resolve(item, folders); })
+    (void)Platform::LongTask::run([item, folders = m_usualFolders] { return FileLookups::resolve(item, folders); })
         .then(this, [this, id, stamp](const std::optional<FileLookups::Resolution>& found) {
             // A search that was over at once would answer inside refresh():
             // the answer always waits for the event loop instead.

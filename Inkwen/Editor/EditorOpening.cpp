@@ -3,13 +3,13 @@
 
 #include "Inkwen/Editor/EditorPanels.h"
 #include "Platform/Image/ImageLoad.h"
+#include "Platform/Threads/LongTask.h"
 #include "Platform/Time/Scheduler.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace Inkwen {
 namespace {
@@ -106,7 +106,7 @@ bool Editor::drop(const QMimeData& data)
     };
     QFuture<Read> reading;
     if (const auto url = firstLocalFile(data)) {
-        reading = QtConcurrent::run([url = *url] {
+        reading = Platform::LongTask::run([url = *url] {
             Read read{LoadedPicture::load(url), {}};
             const QString path = url.toLocalFile();
             if (!read.picture && Platform::ImageLoad::tooLarge(path))
@@ -114,7 +114,7 @@ bool Editor::drop(const QMimeData& data)
             return read;
         });
     } else if (const auto type = pictureType(data)) {
-        reading = QtConcurrent::run([bytes = data.data(*type)] {
+        reading = Platform::LongTask::run([bytes = data.data(*type)] {
             Read read{LoadedPicture::fromData(bytes), {}};
             if (!read.picture && Platform::ImageLoad::tooLarge(bytes))
                 read.tooBig = Platform::ImageLoad::tooLargeMessage();

@@ -5,9 +5,9 @@
 #include "Leafrin/Document/Signing.h"
 #include "Platform/Image/ImageBridge.h"
 #include "Platform/Image/ImageLoad.h"
+#include "Platform/Threads/LongTask.h"
 
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -39,7 +39,7 @@ void AppModel::startCompress()
     const std::optional<QString> password = m_file->password;
     const QUuid id = m_file->id;
     const CompressPreset preset = m_preset;
-    QtConcurrent::run([bytes, password, preset] { return compress(bytes, password, preset); })
+    Platform::LongTask::run([bytes, password, preset] { return compress(bytes, password, preset); })
         .then(this, [this, id, preset](const std::optional<CompressOutcome>& outcome) {
             // A compression over before the continuation was attached would
             // answer inside startCompress(); the answer always waits for the

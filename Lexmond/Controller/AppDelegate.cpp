@@ -19,13 +19,13 @@
 
 #include "Platform/Capture/ScreenCapture.h"
 #include "Platform/Clipboard/Clipboard.h"
+#include "Platform/Threads/LongTask.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScreen>
 #include <QSystemTrayIcon>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace Lexmond {
 namespace {
@@ -388,7 +388,10 @@ void AppDelegate::read(const QImage& picture, const QRectF& near)
     if (m_stopped)
         return;
     const Preferences values = m_services.settings.values();
-    QFuture<GrabText> reading = QtConcurrent::run(&GrabText::read, picture, values.joinMode, values.detectColumns);
+    const JoinMode mode = values.joinMode;
+    const bool columns = values.detectColumns;
+    QFuture<GrabText> reading
+        = Platform::LongTask::run([picture, mode, columns] { return GrabText::read(picture, mode, columns); });
     reading.then(this, [this, near](const GrabText& result) {
         deliver(result.text, result.lineCount, result.codes, near);
         emit readingFinished();

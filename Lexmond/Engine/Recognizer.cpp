@@ -5,10 +5,10 @@
 #include "Platform/Text/TextPage.h"
 #include "Platform/Text/TextRecognitionOptions.h"
 #include "Platform/Text/TextRecognizer.h"
+#include "Platform/Threads/SideTask.h"
 
 #include <QPainter>
 #include <QThread>
-#include <QtConcurrent/QtConcurrent>
 
 #include <algorithm>
 #include <cmath>
@@ -183,7 +183,8 @@ QImage band(const QImage& picture, const QRect& part)
 }
 
 // Every line of `picture`, read whole (row 0), or cut at row `row` into two
-// parts read at once, the lower one on a pool thread. Each part's lines, in
+// parts read at once, the lower one on a thread of the shared pool if one is
+// free (if none is, after the upper one). Each part's lines, in
 // the picture's pixels, go through `finish` on the thread that read them;
 // the upper part's lines come first, so the order is the whole read's. When
 // either part fails, so does the read, with that part's reason.
@@ -208,10 +209,10 @@ std::optional<QList<Platform::RecognizedLine>> readInParts(const QImage& picture
         return readPart(picture.rect(), error);
 
     QString lowerError;
-    QFuture<std::optional<QList<Platform::RecognizedLine>>> lowerRead = QtConcurrent::run(
+    auto lowerRead = Platform::SideTask<std::optional<QList<Platform::RecognizedLine>>>::start(
         [&, below = QRect(0, row, picture.width(), picture.height() - row)] { return readPart(below, &lowerError); });
     std::optional<QList<Platform::RecognizedLine>> lines = readPart(QRect(0, 0, picture.width(), row), error);
-    const std::optional<QList<Platform::RecognizedLine>> lower = lowerRead.result();
+    const std::optional<QList<Platform::RecognizedLine>> lower = lowerRead.take();
     if (!lines)
         return std::nullopt;
     if (!lower) {

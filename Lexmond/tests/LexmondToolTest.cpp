@@ -7,7 +7,6 @@
 #include "QtPrinting.h"
 
 #include <QFile>
-#include <QThreadPool>
 #include <gtest/gtest.h>
 
 using Lexmond::LexmondTool;
@@ -67,8 +66,8 @@ TEST(LexmondToolTest, offersTheReadJobForExactlyOnePicture)
 }
 
 // A drag of a picture asks for the offers over and over and may end anywhere:
-// that starts no text engine. The pointer resting on the tile starts one on
-// the pool, so that the drop finds it ready.
+// that starts no text engine. The pointer resting on the tile starts one
+// ahead, so that the drop finds it ready.
 TEST(LexmondToolTest, offeringTheReadStartsNoEngineAndRestingOnItsTileDoes)
 {
     const ToolType type = ToolType::of<LexmondTool>();
@@ -76,11 +75,11 @@ TEST(LexmondToolTest, offeringTheReadStartsNoEngineAndRestingOnItsTileDoes)
     const qsizetype started = Platform::TextRecognizer::startedEngines();
     for (int ask = 0; ask < 3; ++ask)
         ASSERT_EQ(type.fileJobs(picture).size(), 1);
-    QThreadPool::globalInstance()->waitForDone();
+    Platform::TextRecognizer::waitForPreparedEngines();
     EXPECT_EQ(Platform::TextRecognizer::startedEngines(), started);
 
     type.fileJobNear(QStringLiteral("read"));
-    QThreadPool::globalInstance()->waitForDone();
+    Platform::TextRecognizer::waitForPreparedEngines();
     // One is waiting for the drop: started now, or kept from an earlier read.
     EXPECT_GE(Platform::TextRecognizer::idleEngines(), 1);
     EXPECT_LE(Platform::TextRecognizer::startedEngines(), started + 1);

@@ -5,7 +5,6 @@
 
 #include <QRandomGenerator>
 #include <QtConcurrent/QtConcurrent>
-#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -233,10 +232,10 @@ TEST_F(TextRecognizerTest, anEnginePreparedAheadIsStartedOnceOnThePool)
     const qsizetype before = TextRecognizer::idleEngines();
     TextRecognizer::prepareEngine(languages);
     TextRecognizer::prepareEngine(languages);
-    QThreadPool::globalInstance()->waitForDone();
+    TextRecognizer::waitForPreparedEngines();
     EXPECT_EQ(TextRecognizer::idleEngines(), before + 1);
     TextRecognizer::prepareEngine(languages);
-    QThreadPool::globalInstance()->waitForDone();
+    TextRecognizer::waitForPreparedEngines();
     EXPECT_EQ(TextRecognizer::idleEngines(), before + 1);
     // A page in those languages takes the prepared engine.
     TextRecognitionOptions options;

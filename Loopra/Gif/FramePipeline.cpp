@@ -1,5 +1,7 @@
 #include "Loopra/Gif/FramePipeline.h"
 
+#include "Platform/Threads/LongTask.h"
+
 #include <QMutex>
 #include <QThreadPool>
 #include <QWaitCondition>
@@ -28,6 +30,8 @@ std::optional<VideoFailure> FramePipeline::read(FrameReader& reader, const QList
 {
     auto handover = std::make_shared<Handover>();
     auto produce = [handover, &reader, times, cancel, depth] {
+        // Decoding lasts as long as the export it feeds.
+        const Platform::LongTask decoding;
         const auto failure = reader.read(
             times,
             [&](int index, FrameReader::Frame frame) -> std::optional<VideoFailure> {

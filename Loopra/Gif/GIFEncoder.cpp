@@ -3,7 +3,6 @@
 #include "Loopra/Gif/LZWCoder.h"
 
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cstring>
@@ -44,7 +43,8 @@ GIFEncoder::~GIFEncoder()
 {
     // Quantisers at work use this encoder's slots.
     for (Step& step : m_steps)
-        step.quantized.waitForFinished();
+        if (step.quantized.isValid())
+            step.quantized.take();
 }
 
 void GIFEncoder::setParallelFrames(int count)
@@ -201,7 +201,7 @@ void GIFEncoder::add(const std::optional<QByteArray>& frame, int delay)
 
     Step step(delay, index, first);
     if (m_parallelFrames > 1)
-        step.quantized = QtConcurrent::run([this, &slot, masked] { quantize(slot, masked); });
+        step.quantized = Platform::SideTask<void>::start([this, &slot, masked] { quantize(slot, masked); });
     else
         quantize(slot, masked);
     push(std::move(step));
@@ -229,9 +229,10 @@ void GIFEncoder::writeFront() const
         m_writer.addDelay(step.delay);
         return;
     }
-    // waitForFinished() runs a task that has not started yet on this thread,
-    // so a busy pool never keeps us waiting.
-    step.quantized.waitForFinished();
+    // A frame no thread has begun is quantised here: a busy pool never keeps
+    // us waiting.
+    if (step.quantized.isValid())
+        step.quantized.take();
     m_writer.store(m_slots[step.slot].indices.data(), step.first, step.delay);
 }
 

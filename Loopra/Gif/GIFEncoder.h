@@ -4,9 +4,9 @@
 #include "Loopra/Gif/GIFFrameWriter.h"
 #include "Loopra/Gif/Palette.h"
 #include "Loopra/Gif/PaletteMapper.h"
+#include "Platform/Threads/SideTask.h"
 
 #include <QByteArray>
-#include <QFuture>
 
 #include <array>
 #include <deque>
@@ -27,7 +27,8 @@ namespace Loopra {
 //
 // Which pixels of a frame are quantised depends only on the frames before it,
 // never on their palette indices, so large frames are quantised on several
-// threads at once, sharing one nearest-colour cache, and written in order.
+// threads at once (those of the shared pool free at the time), sharing one
+// nearest-colour cache, and written in order.
 // The file is the same byte for byte whatever the number of threads.
 class GIFEncoder {
 public:
@@ -102,7 +103,7 @@ private:
         int delay;
         int slot; // none: only the delay
         bool first;
-        QFuture<void> quantized;
+        Platform::SideTask<void> quantized;
     };
 
     bool matchesLastCompared(const QByteArray& frame) const;

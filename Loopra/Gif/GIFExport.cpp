@@ -9,20 +9,20 @@
 #include "Platform/Files/Descriptor.h"
 #include "Platform/Files/PartialFile.h"
 #include "Platform/Files/PlainReason.h"
+#include "Platform/Threads/SideBySide.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
-#include <numeric>
 #include <unistd.h>
+#include <vector>
 
 namespace Loopra {
 
@@ -257,15 +257,16 @@ VideoResult<GIFEstimate> GIFExport::estimate(const Clip& clip, const Selection& 
     const Palette palette = Quantizer::palette(histogram, GIFSettings::colors(quality));
     const int tolerance = toleranceOf(quality);
 
-    // Every probe has an encoder of its own, so they run side by side.
-    QList<int> order(probeIndices.size());
-    std::iota(order.begin(), order.end(), 0);
-    const QList<ProbeCost> costs = QtConcurrent::blockingMapped(order, [&](int j) {
-        ProbeCost cost;
+    // Every probe has an encoder of its own, so they run side by side. The
+    // estimate itself runs on the shared pool: this thread takes probes too,
+    // and waits for none queued behind it.
+    std::vector<ProbeCost> costs(static_cast<size_t>(probeIndices.size()));
+    Platform::SideBySide::forEach(probeIndices.size(), [&](qsizetype j) {
+        ProbeCost& cost = costs[static_cast<size_t>(j)];
         const int at = probeAt[j];
         const auto& probe = (*frames)[at];
         if (!probe)
-            return cost;
+            return;
         GIFEncoder encoder(size.width(), size.height(), palette, tolerance, dither, true);
         encoder.start(0);
         cost.counted = true;
@@ -280,7 +281,6 @@ VideoResult<GIFEstimate> GIFExport::estimate(const Clip& clip, const Selection& 
                 next = encoder.lastChangedShare() * next;
             cost.next = qint64(std::trunc(next));
         }
-        return cost;
     });
 
     double firstSum = 0;

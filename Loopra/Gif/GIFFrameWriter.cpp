@@ -2,8 +2,6 @@
 
 #include "Loopra/Gif/GIFEncoder.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-
 #include <algorithm>
 #include <cstring>
 
@@ -13,7 +11,7 @@ namespace {
 
 constexpr int maxDelay = 65535;
 constexpr int frameHeaderBytes = 18;
-// Boxes at least this large are coded on other threads.
+// Boxes at least this large are coded on other threads, when some are free.
 constexpr qint64 parallelCodingArea = 16384;
 
 void copyBox(const uchar* picture, int pictureWidth, int x, int y, int width, int height, std::vector<uchar>& out)
@@ -151,8 +149,8 @@ void GIFFrameWriter::code(bool first, qsizetype area)
     auto full = [this, area] { return m_coder.encode(m_fullBox.data(), area, minCodeSize()); };
     auto holes = [this, area] { return m_holesCoder.encode(m_holesBox.data(), area, minCodeSize()); };
     if (area >= parallelCodingArea) {
-        m_fullCoding = QtConcurrent::run(full);
-        m_holesCoding = first ? QFuture<QByteArray>() : QtConcurrent::run(holes);
+        m_fullCoding = Platform::SideTask<QByteArray>::start(full);
+        m_holesCoding = first ? Platform::SideTask<QByteArray>() : Platform::SideTask<QByteArray>::start(holes);
         m_coding = true;
         return;
     }
@@ -171,19 +169,19 @@ void GIFFrameWriter::settle()
     if (!m_coding)
         return;
     m_coding = false;
-    // result() runs a task that has not started yet on this thread, so a busy
-    // pool never keeps us waiting.
-    m_pending->block = m_fullCoding.result();
+    // A box no thread has begun is coded here: a busy pool never keeps us
+    // waiting.
+    m_pending->block = m_fullCoding.take();
     if (m_holesCoding.isValid()) {
-        QByteArray withHoles = m_holesCoding.result();
+        QByteArray withHoles = m_holesCoding.take();
         // On a tie the complete picture stays.
         if (withHoles.size() < m_pending->block.size()) {
             m_pending->block = std::move(withHoles);
             m_pending->holes = true;
         }
     }
-    m_fullCoding = QFuture<QByteArray>();
-    m_holesCoding = QFuture<QByteArray>();
+    m_fullCoding = Platform::SideTask<QByteArray>();
+    m_holesCoding = Platform::SideTask<QByteArray>();
 }
 
 const std::optional<GIFFrameWriter::Pending>& GIFFrameWriter::pending()

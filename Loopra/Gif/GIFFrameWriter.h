@@ -2,9 +2,9 @@
 
 #include "Loopra/Gif/LZWCoder.h"
 #include "Loopra/Gif/Palette.h"
+#include "Platform/Threads/SideTask.h"
 
 #include <QByteArray>
-#include <QFuture>
 
 #include <optional>
 #include <vector>
@@ -73,8 +73,8 @@ private:
     std::vector<uchar> m_holesBox;
     LZWCoder m_coder;
     LZWCoder m_holesCoder;
-    QFuture<QByteArray> m_fullCoding;
-    QFuture<QByteArray> m_holesCoding;
+    Platform::SideTask<QByteArray> m_fullCoding;
+    Platform::SideTask<QByteArray> m_holesCoding;
     bool m_coding = false;
     QByteArray m_fillerBlock; // a 1 × 1 transparent picture
 };

@@ -1,12 +1,10 @@
 #include "Loopra/Gif/Quantizer.h"
 
 #include "Loopra/Gif/ColourTable.h"
-
-#include <QtConcurrent/QtConcurrentMap>
+#include "Platform/Threads/SideBySide.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace Loopra::Quantizer {
 
@@ -29,8 +27,10 @@ quint8 toByte(float value)
 }
 
 // Nearest colour of every entry. The search is the costly part of a round and
-// each answer stands alone, so large jobs are split across the thread pool;
-// the sums that follow stay in entry order, which keeps the result exact.
+// each answer stands alone, so large jobs are split across the threads of the
+// shared pool free now, this one among them (palettes are made inside exports
+// and estimates, which run on that pool); the sums that follow stay in entry
+// order, which keeps the result exact.
 QList<int> nearestOfEach(const ColourTable& table, const QList<Entry>& entries)
 {
     QList<int> nearest(entries.size());
@@ -42,9 +42,7 @@ QList<int> nearestOfEach(const ColourTable& table, const QList<Entry>& entries)
             nearest[i] = table.nearest(entries[i].r, entries[i].g, entries[i].b);
     };
     if (chunks > 1 && static_cast<qint64>(entries.size()) * table.count() > 2'000'000) {
-        QList<qsizetype> indices(chunks);
-        std::iota(indices.begin(), indices.end(), qsizetype(0));
-        QtConcurrent::blockingMap(indices, work);
+        Platform::SideBySide::forEach(chunks, work);
     } else {
         for (qsizetype c = 0; c < chunks; ++c)
             work(c);

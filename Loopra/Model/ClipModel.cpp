@@ -4,9 +4,9 @@
 #include "Loopra/Gif/GIFPlan.h"
 #include "Loopra/Model/EditorText.h"
 #include "Loopra/Video/MP4Export.h"
+#include "Platform/Threads/LongTask.h"
 
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -369,7 +369,7 @@ void ClipModel::restartEstimate()
         m_estimateTicket = 0;
         if (cancelled->load())
             return;
-        (void)QtConcurrent::run([model, scheduler, cancelled, work, estimator] {
+        (void)Platform::LongTask::run([model, scheduler, cancelled, work, estimator] {
             const VideoResult<qint64> measured = estimator(work, cancelled.get());
             const SizeEstimate result =
                 measured.ok() ? SizeEstimate::ready(measured.value()) : SizeEstimate::unavailable();

@@ -7,13 +7,13 @@
 #include "Loopra/Video/MP4Export.h"
 
 #include "Platform/Files/Paths.h"
+#include "Platform/Threads/LongTask.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QUuid>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <sys/stat.h>
 
@@ -110,7 +110,7 @@ void ClipModel::startExport(const QUrl& destination)
     m_exportFinished = finished;
     const Exporter exporter = m_exporter;
 
-    (void)QtConcurrent::run([model, scheduler, meter, cancelled, finished, exporter, work, temporary, destination] {
+    (void)Platform::LongTask::run([model, scheduler, meter, cancelled, finished, exporter, work, temporary, destination] {
         ExportState state;
         const VideoResult<Product> made =
             exporter(work, temporary, [meter](double value) { meter->note(value); }, cancelled.get());

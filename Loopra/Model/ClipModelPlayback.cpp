@@ -2,11 +2,11 @@
 
 #include "Platform/Media/MediaProbe.h"
 #include "Platform/Media/VideoFrameReader.h"
+#include "Platform/Threads/LongTask.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +49,7 @@ void ClipModel::open(const QUrl& url)
 
     const QPointer<ClipModel> model(this);
     Platform::Scheduler* scheduler = m_scheduler;
-    (void)QtConcurrent::run([model, scheduler, cancelled, url] {
+    (void)Platform::LongTask::run([model, scheduler, cancelled, url] {
         // A file FFmpeg cannot open at all gets the general words; a movie
         // it opens but cannot use gets the engine's own.
         std::optional<VideoResult<Clip>> loaded;
@@ -108,7 +108,7 @@ void ClipModel::makeThumbnails(const Clip& clip)
     m_thumbnailTask = cancelled;
     const QPointer<ClipModel> model(this);
     Platform::Scheduler* scheduler = m_scheduler;
-    (void)QtConcurrent::run([model, scheduler, cancelled, clip, count] {
+    (void)Platform::LongTask::run([model, scheduler, cancelled, clip, count] {
         auto reader = Platform::VideoFrameReader::open(clip.path());
         if (!reader)
             return;

@@ -4,8 +4,6 @@
 #include "Platform/App/LoadableModule.h"
 #include "Platform/Text/TextEngine.h"
 
-#include <QThreadPool>
-
 #include <algorithm>
 
 namespace Platform {
@@ -76,11 +74,13 @@ void EngineShelf::stock(const QByteArray& languages, qsizetype count)
         startForShelf(languages);
 }
 
-void EngineShelf::prepare(const QByteArray& languages)
+void EngineShelf::prepare(const QByteArray& languages, qsizetype count)
 {
-    if (reserve(languages, 1))
-        QThreadPool::globalInstance()->start([this, languages] { startForShelf(languages); });
+    while (reserve(languages, count))
+        m_starter.start([this, languages] { startForShelf(languages); });
 }
+
+void EngineShelf::waitForPrepared() { m_starter.waitForDone(); }
 
 qsizetype EngineShelf::idle()
 {

@@ -5,6 +5,7 @@
 #include "Platform/Time/Scheduler.h"
 
 #include <QByteArray>
+#include <QThreadPool>
 
 #include <condition_variable>
 #include <map>
@@ -53,9 +54,11 @@ public:
     void put(std::unique_ptr<Engine> engine);
     // Starts engines until that many exist for these languages. Blocking.
     void stock(const QByteArray& languages, qsizetype count);
-    // One engine started on the pool unless one exists or is being started.
-    // Returns at once.
-    void prepare(const QByteArray& languages);
+    // Engines started on a pool of the shelf's own until that many exist
+    // (idle, lent or being started). Returns at once.
+    void prepare(const QByteArray& languages, qsizetype count = 1);
+    // Waits for the engines prepare() is starting.
+    void waitForPrepared();
 
     qsizetype idle();
     qsizetype lent();
@@ -92,6 +95,11 @@ private:
     bool m_sweepArmed = false;
     // Whether the shelf still stands, for work posted to the scheduler.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Where prepare() starts engines. Not the shared pool: a page read there
+    // waits in take() for the engine being started, which queued behind it
+    // would never start (on one processor that pool has one thread, the
+    // page's). Last, so its starts end before the rest of the shelf goes.
+    QThreadPool m_starter;
 };
 
 } // namespace Platform

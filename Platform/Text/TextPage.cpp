@@ -116,9 +116,14 @@ void TextPage::startEngines(const QString& languages, qsizetype count)
     EngineShelf::shared().stock(languages.toUtf8(), count);
 }
 
-void TextPage::prepareEngine(const QString& languages)
+void TextPage::prepareEngines(const QString& languages, qsizetype count)
 {
-    EngineShelf::shared().prepare(languages.toUtf8());
+    EngineShelf::shared().prepare(languages.toUtf8(), count);
+}
+
+void TextPage::waitForPreparedEngines()
+{
+    EngineShelf::shared().waitForPrepared();
 }
 
 qsizetype TextPage::idleEngines()

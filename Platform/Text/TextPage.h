@@ -50,9 +50,11 @@ public:
     // no idle engine while one is being started here waits for it rather
     // than starting another. Blocking: for a worker thread.
     static void startEngines(const QString& languages, qsizetype count);
-    // Starts one engine for these languages on the thread pool unless one
-    // exists or is being started; returns at once.
-    static void prepareEngine(const QString& languages);
+    // Starts engines for these languages, on threads of their own, until
+    // that many exist, idle, lent or being started; returns at once.
+    static void prepareEngines(const QString& languages, qsizetype count);
+    // Waits for the engines prepareEngines() is starting.
+    static void waitForPreparedEngines();
     // How many engines are kept, started, for pages to come.
     static qsizetype idleEngines();
     // How many engines were started, whether still kept or let go since.

@@ -36,7 +36,17 @@ void TextRecognizer::startEngines(const QString& languages, qsizetype count)
 
 void TextRecognizer::prepareEngine(const QString& languages)
 {
-    TextPage::prepareEngine(languages);
+    TextPage::prepareEngines(languages, 1);
+}
+
+void TextRecognizer::prepareEngines(const QString& languages, qsizetype count)
+{
+    TextPage::prepareEngines(languages, count);
+}
+
+void TextRecognizer::waitForPreparedEngines()
+{
+    TextPage::waitForPreparedEngines();
 }
 
 qsizetype TextRecognizer::idleEngines()

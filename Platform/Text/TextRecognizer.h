@@ -48,10 +48,14 @@ struct TextRecognizer {
     // Blocking: for a worker thread.
     static void startEngines(const QString& languages, qsizetype count);
 
-    // Starts an engine for these languages on the thread pool unless one
+    // Starts an engine for these languages on a thread of its own unless one
     // exists or is being started, so that a read about to come finds its
     // model loaded. Returns at once: for the main thread.
     static void prepareEngine(const QString& languages = QStringLiteral("eng"));
+    // The same for that many engines, for as many reads at once.
+    static void prepareEngines(const QString& languages, qsizetype count);
+    // Waits for the engines prepared with the two above to have started.
+    static void waitForPreparedEngines();
 
     // How many engines are kept, started, for reads to come.
     static qsizetype idleEngines();

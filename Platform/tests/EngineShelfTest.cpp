@@ -1,7 +1,16 @@
 #include "Platform/Text/EngineShelf.h"
 #include "Platform/Time/ManualScheduler.h"
 
+#include "TestSupport/ChildRun.h"
+#include "TestSupport/OneCore.h"
+
+#include <QThread>
+#include <QThreadPool>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <string>
 
 namespace {
 
@@ -68,6 +77,42 @@ TEST(EngineShelf, OnlyIdleEnginesAreLetGo)
     shelf.stock(englishData, 1);
     EXPECT_EQ(shelf.idle(), 1);
     EXPECT_EQ(shelf.started(), 2);
+}
+
+// On a computer with one processor the shared pool has one thread. A page
+// being read there when the pointer rests on the tile again, and the engine
+// prepared then, must not wait for each other: the page, coming to take an
+// engine, waits for the one being started, so that one is started elsewhere.
+TEST(EngineShelf, APageOnTheSharedPoolOfOneProcessorTakesTheEnginePreparedMeanwhile)
+{
+    // A hang is bounded by the entry's own time limit, not by this wait.
+    const TestSupport::ChildOutcome outcome = TestSupport::runInChild(
+        [] {
+            if (!TestSupport::holdToOneCore() || QThread::idealThreadCount() != 1)
+                return std::string("not held to one core");
+            // The pool may have been made before the hold: as large as one processor makes it.
+            QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
+            Platform::ManualScheduler scheduler;
+            EngineShelf shelf(scheduler);
+            std::promise<void> reading;
+            std::promise<void> prepared;
+            std::promise<std::string> taken;
+            QThreadPool::globalInstance()->start([&] {
+                reading.set_value();
+                prepared.get_future().wait();
+                std::unique_ptr<EngineShelf::Engine> engine = shelf.take(englishData);
+                shelf.put(std::move(engine));
+                taken.set_value(std::to_string(shelf.started()) + " started");
+            });
+            reading.get_future().wait();
+            shelf.prepare(englishData);
+            prepared.set_value();
+            return taken.get_future().get();
+        },
+        {}, std::chrono::seconds(600));
+    ASSERT_TRUE(outcome.exited) << "the page never got an engine";
+    // The page took the engine prepared for it rather than starting its own.
+    EXPECT_EQ(outcome.answer, "1 started");
 }
 
 } // namespace

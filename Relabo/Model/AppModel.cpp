@@ -7,6 +7,7 @@
 #include "Relabo/Scan/FolderCase.h"
 #include "Relabo/Engine/RenameEngine.h"
 #include "Platform/Desktop/FileViewer.h"
+#include "Platform/Threads/LongTask.h"
 #include "Relabo/Model/ItemsAfterUndo.h"
 #include "Relabo/Model/OpenPanel.h"
 #include "Relabo/Model/RenamePlan.h"
@@ -15,7 +16,6 @@
 
 #include <QDir>
 #include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -259,7 +259,7 @@ void AppModel::add(const QList<QUrl>& urls, std::optional<qsizetype> index)
         insertScanned(result, index);
     });
     watcher->setFuture(
-        QtConcurrent::run([urls, asItems, subfolders] { return FolderScan::of(urls, asItems, subfolders); }));
+        Platform::LongTask::run([urls, asItems, subfolders] { return FolderScan::of(urls, asItems, subfolders); }));
 }
 
 void AppModel::addNow(const QList<QUrl>& urls)
