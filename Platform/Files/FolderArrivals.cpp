@@ -5,6 +5,7 @@
 #include "Platform/Files/OpenFolder.h"
 #include "Platform/Files/OpenWriters.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QThreadPool>
@@ -24,12 +25,6 @@ namespace {
 
 constexpr uint32_t kEvents = IN_CREATE | IN_OPEN | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE |
                              IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_ONLYDIR;
-
-// How long one turn of the event loop reads folders that came: a quarter of
-// a frame at 60 Hz, so the island and the windows go on moving however deep
-// or wide the folder (one 2,000 levels deep held the thread for minutes
-// when read in one go).
-constexpr qint64 kReadNanoseconds = 4'000'000;
 
 // The most files whose knowledge is freed on the thread that watched them.
 constexpr qsizetype kFreedHere = 4096;
@@ -95,11 +90,11 @@ FolderArrivals::~FolderArrivals()
         ::close(m_descriptor);
     // What is known of a great many files takes a while to free (100,000
     // held the event loop 55 ms): that is done on another thread.
-    if (m_files.size() > kFreedHere) {
+    if (m_files.size() > kFreedHere || m_tallies.size() > kFreedHere) {
         QThreadPool::globalInstance()->start([files = std::move(m_files), sizes = std::move(m_sizes),
                                               appeared = std::move(m_appeared), seen = std::move(m_appearedSet),
-                                              order = std::move(m_writtenOrder), inOrder = std::move(m_writtenInOrder),
-                                              list = std::move(m_writtenList)] {});
+                                              written = std::move(m_written), tallies = std::move(m_tallies),
+                                              watches = std::move(m_watches), watchOf = std::move(m_watchOf)] {});
     }
 }
 
@@ -112,14 +107,6 @@ bool FolderArrivals::isOpen(const QString& name) const
     return file != m_files.cend() && countsAsOpen(*file);
 }
 
-bool FolderArrivals::isWriting() const
-{
-    return std::any_of(m_files.cbegin(), m_files.cend(),
-                       [](const File& file) { return file.opens > 0 && !file.whole; });
-}
-
-bool FolderArrivals::isReading() const { return m_listing && m_listing->isReading(); }
-
 QStringList FolderArrivals::tooDeep() const
 {
     QStringList names;
@@ -131,12 +118,17 @@ QStringList FolderArrivals::tooDeep() const
     return names;
 }
 
+bool FolderArrivals::isReading() const
+{
+    return (m_listing && m_listing->isReading()) || m_settling != Settling::none;
+}
+
 void FolderArrivals::drain()
 {
     if (m_descriptor < 0)
         return;
     ++m_draining;
-    m_behind = InotifyEvents::readFor(m_descriptor, kReadNanoseconds, [this](const inotify_event& event) {
+    m_behind = InotifyEvents::readFor(m_descriptor, FolderListing::turnNanoseconds, [this](const inotify_event& event) {
         // More happened than the kernel's queue holds: what it dropped is
         // read from the folder itself.
         if (event.mask & IN_Q_OVERFLOW) {
@@ -215,23 +207,35 @@ bool FolderArrivals::fits(const QString& path)
     if (QFile::encodeName(path).size() <= m_longestBelow)
         return true;
     const auto tally = m_tallies.find(topOf(path));
-    if (tally != m_tallies.end())
-        tally->tooDeep = true;
+    if (tally != m_tallies.end() && !std::exchange(tally->tooDeep, true))
+        ++m_tooDeep;
     return false;
 }
 
-void FolderArrivals::tally(const QString& path, int sign)
+void FolderArrivals::count(const QString& path, int sign)
+{
+    const auto file = m_files.constFind(path);
+    if (file == m_files.cend())
+        return;
+    m_writing += isBeingWritten(*file) ? sign : 0;
+    // A file that the settling of a reading of everything has not come to
+    // yet is counted in its folder's tally once it does.
+    if (m_settling == Settling::files && m_settledUpTo < path)
+        return;
+    countInFolder(path, *file, sign);
+}
+
+void FolderArrivals::countInFolder(const QString& path, const File& file, int sign)
 {
     const QString top = topOf(path);
     if (path == top)
         return;
     const auto tally = m_tallies.find(top);
-    const auto file = m_files.constFind(path);
-    if (tally == m_tallies.end() || file == m_files.cend())
+    if (tally == m_tallies.end())
         return;
     tally->files += sign;
-    tally->notWhole += file->whole ? 0 : sign;
-    tally->open += countsAsOpen(*file) ? sign : 0;
+    tally->notWhole += file.whole ? 0 : sign;
+    tally->open += countsAsOpen(file) ? sign : 0;
 }
 
 void FolderArrivals::handle(int watch, uint32_t mask, uint32_t cookie, const QString& name)
@@ -257,7 +261,7 @@ void FolderArrivals::handle(int watch, uint32_t mask, uint32_t cookie, const QSt
         place(top);
         return;
     }
-    tally(path, -1);
+    count(path, -1);
     if (mask & IN_CREATE)
         m_files.insert(path, File{});
     if ((mask & IN_OPEN) && !ownOpen(path, false))
@@ -294,7 +298,7 @@ void FolderArrivals::handle(int watch, uint32_t mask, uint32_t cookie, const QSt
     const auto told = m_files.find(path);
     if (told != m_files.end())
         told->pass = m_pass;
-    tally(path, 1);
+    count(path, 1);
     fits(path);
     place(top);
 }
@@ -327,27 +331,18 @@ void FolderArrivals::place(const QString& name)
         const auto file = m_files.constFind(name);
         whole = file != m_files.cend() && file->whole;
     }
-    if (whole == m_writtenOrder.contains(name))
-        return;
-    if (whole) {
-        m_writtenOrder.insert(name, ++m_lastWritten);
-        m_writtenInOrder.emplace(m_lastWritten, name);
-    } else {
-        m_writtenInOrder.erase(m_writtenOrder.take(name));
-    }
-    m_writtenList.reset();
+    if (whole)
+        m_written.insert(name);
+    else
+        m_written.erase(name);
 }
 
-const QStringList& FolderArrivals::written() const
+QStringList FolderArrivals::written() const { return QStringList(m_written.cbegin(), m_written.cend()); }
+
+QString FolderArrivals::writtenAfter(const QString& name) const
 {
-    if (!m_writtenList) {
-        QStringList names;
-        names.reserve(qsizetype(m_writtenInOrder.size()));
-        for (const auto& [order, name] : m_writtenInOrder)
-            names.append(name);
-        m_writtenList = std::move(names);
-    }
-    return *m_writtenList;
+    const auto next = m_written.upper_bound(name);
+    return next == m_written.cend() ? QString() : *next;
 }
 
 bool FolderArrivals::isReadOrQueued(const QString& path) const
@@ -373,12 +368,11 @@ void FolderArrivals::toRead(const QString& path)
 void FolderArrivals::readOn()
 {
     if (m_listing)
-        m_listing->readFor(kReadNanoseconds);
-    if (isReading()) {
+        m_listing->readFor(FolderListing::turnNanoseconds);
+    if (m_again && !(m_listing && m_listing->isReading()))
+        settleOn();
+    if (isReading())
         m_readNext->start();
-    } else if (m_again) {
-        doneReadingAgain();
-    }
     // Told once all of this turn's reading is done with.
     const bool grew = std::exchange(m_readGrew, false);
     const bool changed = std::exchange(m_readChanged, false);
@@ -442,7 +436,7 @@ void FolderArrivals::learn(const QString& path, int folder, const QByteArray& na
 {
     if (!fits(path))
         return;
-    tally(path, -1);
+    count(path, -1);
     File& file = m_files[path];
     // What became of it before it was seen is not known: somebody may have
     // opened it to write before the watch was on, and write on after a
@@ -472,7 +466,7 @@ void FolderArrivals::learn(const QString& path, int folder, const QByteArray& na
         file.unsure = file.unsure || file.opens == 0;
     }
     file.pass = m_pass;
-    tally(path, 1);
+    count(path, 1);
     if (grewSinceSeen(path, st))
         m_readGrew = true;
     place(topOf(path));
@@ -481,9 +475,12 @@ void FolderArrivals::learn(const QString& path, int folder, const QByteArray& na
 void FolderArrivals::forgetFolder(const QString& path)
 {
     const QString top = topOf(path);
+    // Its files lie together in name order, each counted out as it goes.
     const QString prefix = path + u'/';
-    for (auto file = m_files.begin(); file != m_files.end();)
-        file = file.key().startsWith(prefix) ? m_files.erase(file) : std::next(file);
+    for (auto file = m_files.lowerBound(prefix); file != m_files.end() && file.key().startsWith(prefix);) {
+        count(file.key(), -1);
+        file = m_files.erase(file);
+    }
     for (auto watch = m_watches.begin(); watch != m_watches.end();) {
         if (FolderListing::isUnder(*watch, path)) {
             // A folder moved elsewhere is still watched by the kernel.
@@ -496,32 +493,15 @@ void FolderArrivals::forgetFolder(const QString& path)
     }
     // What was still to be read of it is not.
     const int dropped = m_listing ? m_listing->drop(path) : 0;
-    if (path == top) {
-        m_tallies.remove(path);
-        return;
-    }
     const auto tally = m_tallies.find(top);
-    if (tally != m_tallies.end())
-        tally->unread = std::max(0, tally->unread - dropped);
-    recount(top);
-}
-
-void FolderArrivals::recount(const QString& name)
-{
-    const auto tally = m_tallies.find(name);
     if (tally == m_tallies.end())
         return;
-    tally->files = 0;
-    tally->notWhole = 0;
-    tally->open = 0;
-    const QString prefix = name + u'/';
-    for (auto file = m_files.cbegin(); file != m_files.cend(); ++file) {
-        if (!file.key().startsWith(prefix))
-            continue;
-        ++tally->files;
-        tally->notWhole += file->whole ? 0 : 1;
-        tally->open += countsAsOpen(*file) ? 1 : 0;
+    if (path == top) {
+        m_tooDeep -= tally->tooDeep ? 1 : 0;
+        m_tallies.erase(tally);
+        return;
     }
+    tally->unread = std::max(0, tally->unread - dropped);
 }
 
 bool FolderArrivals::grewSinceSeen(const QString& name)
@@ -564,18 +544,67 @@ void FolderArrivals::readAgain()
     m_rewatched = {m_rootWatch};
     m_listing->clear();
     m_tallies.clear();
+    m_tooDeep = 0;
+    m_settling = Settling::none;
     toRead(QString());
+}
+
+void FolderArrivals::settleOn()
+{
+    QElapsedTimer spent;
+    spent.start();
+    if (m_settling == Settling::none) {
+        // The tallies are counted afresh from the files, as they are then.
+        for (Tally& tally : m_tallies) {
+            tally.files = 0;
+            tally.notWhole = 0;
+            tally.open = 0;
+        }
+        m_settling = Settling::files;
+        m_settledUpTo.clear();
+    }
+    // What the reading did not find, and nothing has told of since, is gone.
+    for (auto file = m_files.upperBound(m_settledUpTo); m_settling == Settling::files;) {
+        if (file == m_files.end()) {
+            m_settling = Settling::sizes;
+            m_settledUpTo.clear();
+        } else if (spent.nsecsElapsed() > FolderListing::turnNanoseconds) {
+            return;
+        } else {
+            const QString path = file.key();
+            const QString top = topOf(path);
+            if (file->pass != m_pass) {
+                count(path, -1);
+                file = m_files.erase(file);
+                m_sizes.remove(path);
+            } else {
+                countInFolder(path, *file, 1);
+                ++file;
+            }
+            m_settledUpTo = path;
+            // A folder's place waits for its whole tally; one no longer
+            // there goes with its files.
+            if (path == top || !m_tallies.contains(top))
+                place(top);
+        }
+    }
+    for (auto size = m_sizes.upperBound(m_settledUpTo); m_settling == Settling::sizes;) {
+        if (size == m_sizes.end()) {
+            doneReadingAgain();
+        } else if (spent.nsecsElapsed() > FolderListing::turnNanoseconds) {
+            return;
+        } else {
+            m_settledUpTo = size.key();
+            size = m_files.contains(size.key()) ? std::next(size) : m_sizes.erase(size);
+        }
+    }
 }
 
 void FolderArrivals::doneReadingAgain()
 {
     m_again = false;
-    QSet<QString> before;
-    for (auto name = m_writtenOrder.cbegin(); name != m_writtenOrder.cend(); ++name)
-        before.insert(name.key());
-    // What this reading did not find, and nothing has told of since, is gone.
-    for (auto file = m_files.begin(); file != m_files.end();)
-        file = file->pass == m_pass ? std::next(file) : m_files.erase(file);
+    m_settling = Settling::none;
+    m_settledUpTo.clear();
     for (auto watch = m_watches.begin(); watch != m_watches.end();) {
         if (m_rewatched.contains(watch.key())) {
             ++watch;
@@ -587,17 +616,8 @@ void FolderArrivals::doneReadingAgain()
         watch = m_watches.erase(watch);
     }
     m_rewatched.clear();
-    for (auto size = m_sizes.begin(); size != m_sizes.end();)
-        size = m_files.contains(size.key()) ? std::next(size) : m_sizes.erase(size);
-    QSet<QString> names = before;
-    for (auto tally = m_tallies.begin(); tally != m_tallies.end(); ++tally) {
-        recount(tally.key());
-        names.insert(tally.key());
-    }
-    for (auto file = m_files.cbegin(); file != m_files.cend(); ++file)
-        names.insert(topOf(file.key()));
-    for (const QString& name : std::as_const(names))
-        place(name);
+    for (auto tally = m_tallies.cbegin(); tally != m_tallies.cend(); ++tally)
+        place(tally.key());
     m_readChanged = true;
 }
 

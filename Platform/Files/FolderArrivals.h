@@ -10,9 +10,8 @@
 #include <QStringList>
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <optional>
+#include <set>
 
 class QSocketNotifier;
 class QTimer;
@@ -42,6 +41,10 @@ namespace Platform {
 // folder holds is read again from it. Folders are read a few at a time, a
 // part of a frame on each turn of the event loop, however deep or wide:
 // while any is still to be read, nothing counts as settled (isReading()).
+// Nothing here costs more in one turn than a few names do, however many
+// files the folder holds: what a reading of everything leaves to settle is
+// settled a part of a frame at a time too, and what is asked of the files
+// is kept counted as it changes.
 class FolderArrivals {
 public:
     struct Told {
@@ -85,25 +88,34 @@ public:
     // telling, the watch goes once that reading ends.
     void stopWatching();
 
-    // The names written whole and still there, in the order they became so,
-    // each once; open ones among them. A folder among them holds files, all
-    // written whole.
-    const QStringList& written() const;
+    // The names written whole and still there, in name order, each once;
+    // open ones among them. A folder among them holds files, all written
+    // whole. Made afresh on each call, so for a look at a few.
+    QStringList written() const;
+    // Whether any name is written whole.
+    bool hasWritten() const { return !m_written.empty(); }
+    // The first name written whole after that one, in name order (empty: from
+    // the first); empty when there is none: for walking the written names a
+    // few at a time while they may change.
+    QString writtenAfter(const QString& name) const;
     // Whether the file of that name is open now, to read or to write: until
     // it is closed, nobody can tell which (a writer may not have written yet).
     // A folder is open while a file in it is.
     bool isOpen(const QString& name) const;
     // Whether a file in the folder is being written: made, or written to,
     // through an open that is not closed yet, or found open to write.
-    bool isWriting() const;
-    // Whether folders that came are still to be read: until they are, what
-    // they hold is not known.
+    bool isWriting() const { return m_writing > 0; }
+    // Whether folders that came are still to be read, or what a reading of
+    // everything found still to be settled: until they are, what they hold
+    // is not known.
     bool isReading() const;
     // Whether the kernel has told more than drain() has read yet: a program
     // writes so fast that its changes are read on the next turns.
     bool isBehind() const { return m_behind; }
     // The names of the folders that hold something whose whole path is longer than longestPath.
     QStringList tooDeep() const;
+    // Whether any does.
+    bool holdsTooDeep() const { return m_tooDeep > 0; }
     // Every name that came into the folder while watched, each once.
     const QStringList& appeared() const { return m_appeared; }
     // Whether the kernel's queue ever overflowed: the changes on the way
@@ -141,9 +153,12 @@ private:
     // Puts the name among the written files, or takes it out, as its state says.
     void place(const QString& name);
     void appear(const QString& name);
-    // Counts the file at the path in (1) or out (-1) of its folder's tally.
-    void tally(const QString& path, int sign);
+    // Counts the file at the path in (1) or out (-1) of the files being
+    // written and of its folder's tally; called around each change to it.
+    void count(const QString& path, int sign);
     static bool countsAsOpen(const File& file) { return file.opens > 0 || file.unsure; }
+    void countInFolder(const QString& path, const File& file, int sign);
+    static bool isBeingWritten(const File& file) { return file.opens > 0 && !file.whole; }
     // Whether the path is short enough to be named; when not, the folder it
     // lies in is marked as holding something too deep.
     bool fits(const QString& path);
@@ -162,10 +177,11 @@ private:
     void learn(const QString& path, int folder, const QByteArray& name, const struct stat& st);
     // A folder moved away or removed, and everything in it.
     void forgetFolder(const QString& path);
-    // Counts a folder's files afresh.
-    void recount(const QString& name);
     // After the kernel lost changes: what the folder holds now, read from it.
     void readAgain();
+    // Once it is read: what the reading did not find is forgotten, and the
+    // folders' tallies counted afresh, a part of a frame at a time.
+    void settleOn();
     void doneReadingAgain();
     bool isReadOrQueued(const QString& path) const;
 
@@ -184,12 +200,16 @@ private:
     QHash<QString, int> m_watchOf;
     int m_rootWatch = -1;
     QHash<QString, Tally> m_tallies;
+    // How many tallies hold something too deep.
+    int m_tooDeep = 0;
     std::unique_ptr<QSocketNotifier> m_notifier;
     Told m_told;
     // Every file below, by its path; a file's state on its way to another
     // name in the folder, by the move's cookie.
     QMap<QString, File> m_files;
     QHash<uint32_t, File> m_moving;
+    // How many files below are being written.
+    int m_writing = 0;
     // Our own opens of files below, still to be told (learn() opens a file
     // to ask whether anybody writes it): each is one open and one close to
     // read that are nobody's writing, and never count as opens.
@@ -198,12 +218,8 @@ private:
         int closes = 0;
     };
     QHash<QString, OwnOpen> m_ownOpens;
-    // The names written whole, each with when it became so, and in that
-    // order; the list of them made when asked.
-    QMap<QString, quint64> m_writtenOrder;
-    std::map<quint64, QString> m_writtenInOrder;
-    quint64 m_lastWritten = 0;
-    mutable std::optional<QStringList> m_writtenList;
+    // The names written whole.
+    std::set<QString> m_written;
     bool m_behind = false;
     // How many drain() calls are reading the kernel's news (one may be
     // made from what another tells); stopWatching() was called meanwhile.
@@ -224,6 +240,12 @@ private:
     bool m_again = false;
     quint64 m_pass = 0;
     QSet<int> m_rewatched;
+    // Once it is read, what it leaves is settled in name order: files up to
+    // and with the one named are counted in their folders' tallies, and
+    // sizes seen up to that one are kept or let go.
+    enum class Settling { none, files, sizes };
+    Settling m_settling = Settling::none;
+    QString m_settledUpTo;
     // What the reading told since the last time it was told.
     bool m_readChanged = false;
     bool m_readGrew = false;

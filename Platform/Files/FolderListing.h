@@ -38,6 +38,12 @@ public:
         std::function<void(const QString& path)> done;
     };
 
+    // How long one turn of the event loop reads folders: a quarter of a
+    // frame at 60 Hz, so the island and the windows go on moving however
+    // deep or wide the folder (one 2,000 levels deep held the thread for
+    // minutes when read in one go).
+    static constexpr qint64 turnNanoseconds = 4'000'000;
+
     FolderListing(int watched, Told told);
     ~FolderListing();
     FolderListing(const FolderListing&) = delete;
