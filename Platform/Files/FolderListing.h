@@ -63,9 +63,13 @@ public:
     void clear();
 
     // Paths below the watched folder: the name in the folder at that path
-    // (empty: the watched one), and whether a path is that folder or lies in it.
+    // (empty: the watched one), and whether a path is that folder or lies in
+    // it; the name in the watched folder a path lies under, and the folder
+    // it lies in (empty: the watched one).
     static QString joined(const QString& folder, const QString& name);
     static bool isUnder(const QString& path, const QString& folder);
+    static QString topOf(const QString& path);
+    static QString parentOf(const QString& path);
 
 private:
     struct Listing;
