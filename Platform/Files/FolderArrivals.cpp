@@ -1,72 +1,32 @@
 #include "Platform/Files/FolderArrivals.h"
 
-#include "Platform/Files/Descriptor.h"
 #include "Platform/Files/InotifyEvents.h"
-#include "Platform/Files/OpenFolder.h"
 #include "Platform/Files/OpenWriters.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QThreadPool>
 #include <QTimer>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 namespace Platform {
-namespace {
-
-constexpr uint32_t kEvents = IN_CREATE | IN_OPEN | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE |
-                             IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_ONLYDIR;
-
-// How long one turn of the event loop reads folders that came: a quarter of
-// a frame at 60 Hz, so the island and the windows go on moving however deep
-// or wide the folder (one 2,000 levels deep held the thread for minutes
-// when read in one go).
-constexpr qint64 kReadNanoseconds = 4'000'000;
-
-// The most files whose knowledge is freed on the thread that watched them.
-constexpr qsizetype kFreedHere = 4096;
-
-// The name in the watched folder that a path below it lies under.
-QString topOf(const QString& path)
-{
-    const qsizetype slash = path.indexOf(u'/');
-    return slash < 0 ? path : path.left(slash);
-}
-
-// The folder a path below the watched one lies in (empty: the watched one).
-QString parentOf(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash < 0 ? QString() : path.left(slash);
-}
-
-// Watches an open folder through its descriptor, so never a link put in its place.
-int addWatch(int inotify, int fd) { return ::inotify_add_watch(inotify, Descriptor::nameOf(fd).constData(), kEvents); }
-
-} // namespace
 
 FolderArrivals::FolderArrivals(const QString& folder, Told told)
-    : m_folder(folder), m_longestBelow(longestPath - QFile::encodeName(folder).size() - 1), m_told(std::move(told))
+    : m_folder(folder), m_told(std::move(told)), m_files(longestPath - QFile::encodeName(folder).size() - 1)
 {
     m_descriptor = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_descriptor < 0)
         return;
-    m_rootWatch = ::inotify_add_watch(m_descriptor, QFile::encodeName(folder).constData(), kEvents);
-    if (m_rootWatch < 0) {
+    if (!m_watches.watchFolder(m_descriptor, folder)) {
         ::close(m_descriptor);
         m_descriptor = -1;
         return;
     }
-    m_watches.insert(m_rootWatch, QString());
-    m_watchOf.insert(QString(), m_rootWatch);
     m_opened = OpenFolder::path(QFile::encodeName(folder));
     m_listing = std::make_unique<FolderListing>(
         m_opened.fd(),
@@ -95,40 +55,11 @@ FolderArrivals::~FolderArrivals()
         ::close(m_descriptor);
     // What is known of a great many files takes a while to free (100,000
     // held the event loop 55 ms): that is done on another thread.
-    if (m_files.size() > kFreedHere) {
-        QThreadPool::globalInstance()->start([files = std::move(m_files), sizes = std::move(m_sizes),
+    if (m_files.isLarge()) {
+        QThreadPool::globalInstance()->start([files = std::move(m_files), growth = std::move(m_growth),
                                               appeared = std::move(m_appeared), seen = std::move(m_appearedSet),
-                                              order = std::move(m_writtenOrder), inOrder = std::move(m_writtenInOrder),
-                                              list = std::move(m_writtenList)] {});
+                                              watches = std::move(m_watches)] {});
     }
-}
-
-bool FolderArrivals::isOpen(const QString& name) const
-{
-    const auto tally = m_tallies.constFind(name);
-    if (tally != m_tallies.cend())
-        return tally->open > 0;
-    const auto file = m_files.constFind(name);
-    return file != m_files.cend() && countsAsOpen(*file);
-}
-
-bool FolderArrivals::isWriting() const
-{
-    return std::any_of(m_files.cbegin(), m_files.cend(),
-                       [](const File& file) { return file.opens > 0 && !file.whole; });
-}
-
-bool FolderArrivals::isReading() const { return m_listing && m_listing->isReading(); }
-
-QStringList FolderArrivals::tooDeep() const
-{
-    QStringList names;
-    for (auto tally = m_tallies.cbegin(); tally != m_tallies.cend(); ++tally) {
-        if (tally->tooDeep)
-            names.append(tally.key());
-    }
-    names.sort();
-    return names;
 }
 
 void FolderArrivals::drain()
@@ -136,7 +67,7 @@ void FolderArrivals::drain()
     if (m_descriptor < 0)
         return;
     ++m_draining;
-    m_behind = InotifyEvents::readFor(m_descriptor, kReadNanoseconds, [this](const inotify_event& event) {
+    m_behind = InotifyEvents::readFor(m_descriptor, FolderListing::turnNanoseconds, [this](const inotify_event& event) {
         // More happened than the kernel's queue holds: what it dropped is
         // read from the folder itself.
         if (event.mask & IN_Q_OVERFLOW) {
@@ -147,9 +78,7 @@ void FolderArrivals::drain()
         }
         // A folder inside that went: its watch is gone too.
         if (event.mask & IN_IGNORED) {
-            const QString path = m_watches.take(event.wd);
-            if (m_watchOf.value(path, -1) == event.wd)
-                m_watchOf.remove(path);
+            m_watches.gone(event.wd);
             return;
         }
         const QString name = event.len > 0 ? QFile::decodeName(event.name) : QString();
@@ -158,15 +87,16 @@ void FolderArrivals::drain()
         // A write, a cut, or a time set alone: only more bytes, or more
         // room taken, show that somebody wrote. A file made here starts
         // empty; what one moved in holds was not written here.
-        const auto watched = m_watches.constFind(event.wd);
-        const QString path = FolderListing::joined(watched == m_watches.cend() ? QString() : *watched, name);
+        const QString* watched = m_watches.pathOf(event.wd);
+        const QString path = FolderListing::joined(watched ? *watched : QString(), name);
         handle(event.wd, event.mask, event.cookie, name);
         if (event.mask & (IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE)) {
-            m_sizes.remove(path);
+            m_growth.forget(path);
             if (event.mask & IN_MOVED_TO)
-                grewSinceSeen(path);
+                m_growth.grewSinceSeen(m_opened.fd(), path);
         }
-        if ((event.mask & IN_MODIFY) && !(event.mask & IN_ISDIR) && grewSinceSeen(path) && m_told.grew)
+        if ((event.mask & IN_MODIFY) && !(event.mask & IN_ISDIR) && m_growth.grewSinceSeen(m_opened.fd(), path) &&
+            m_told.grew)
             m_told.grew();
         // Whoever only opens or reads a file changes nothing in the folder.
         const bool read = (event.mask & ~(IN_OPEN | IN_CLOSE_NOWRITE | IN_ISDIR)) == 0;
@@ -210,37 +140,13 @@ void FolderArrivals::appear(const QString& name)
     }
 }
 
-bool FolderArrivals::fits(const QString& path)
-{
-    if (QFile::encodeName(path).size() <= m_longestBelow)
-        return true;
-    const auto tally = m_tallies.find(topOf(path));
-    if (tally != m_tallies.end())
-        tally->tooDeep = true;
-    return false;
-}
-
-void FolderArrivals::tally(const QString& path, int sign)
-{
-    const QString top = topOf(path);
-    if (path == top)
-        return;
-    const auto tally = m_tallies.find(top);
-    const auto file = m_files.constFind(path);
-    if (tally == m_tallies.end() || file == m_files.cend())
-        return;
-    tally->files += sign;
-    tally->notWhole += file->whole ? 0 : sign;
-    tally->open += countsAsOpen(*file) ? sign : 0;
-}
-
 void FolderArrivals::handle(int watch, uint32_t mask, uint32_t cookie, const QString& name)
 {
-    const auto folder = m_watches.constFind(watch);
-    if (folder == m_watches.cend())
+    const QString* folder = m_watches.pathOf(watch);
+    if (!folder)
         return;
     const QString path = FolderListing::joined(*folder, name);
-    const QString top = topOf(path);
+    const QString top = FolderListing::topOf(path);
     if (folder->isEmpty() && (mask & (IN_CREATE | IN_MOVED_TO)))
         appear(name);
     if (mask & IN_ISDIR) {
@@ -249,122 +155,30 @@ void FolderArrivals::handle(int watch, uint32_t mask, uint32_t cookie, const QSt
         if (mask & (IN_MOVED_FROM | IN_DELETE))
             forgetFolder(path);
         if (mask & (IN_CREATE | IN_MOVED_TO)) {
-            if (!m_tallies.contains(top))
-                m_tallies.insert(top, Tally{});
+            m_files.folderCame(top);
             if (!isReadOrQueued(path))
                 toRead(path);
         }
-        place(top);
+        m_files.place(top);
         return;
     }
-    tally(path, -1);
-    if (mask & IN_CREATE)
-        m_files.insert(path, File{});
-    if ((mask & IN_OPEN) && !ownOpen(path, false))
-        ++m_files[path].opens;
-    // Written to through an open file: the bytes there now may be only some
-    // of them. With nothing open (its modification time set alone, as 7-Zip
-    // does once it has closed what it extracted, or its size cut by its
-    // path), the bytes there are all there will be until it is opened again.
-    // A file whose opens nobody could tell is being written by whoever writes.
-    if (mask & IN_MODIFY) {
-        File& file = m_files[path];
-        if (countsAsOpen(file))
-            file.whole = false;
-    }
-    if ((mask & IN_CLOSE_WRITE) || ((mask & IN_CLOSE_NOWRITE) && !ownOpen(path, true))) {
-        File& file = m_files[path];
-        file.opens = std::max(0, file.opens - 1);
-        if (mask & IN_CLOSE_WRITE) {
-            file.whole = true;
-            file.unsure = false;
-        }
-    }
-    // A name moved away (a temporary file renamed to the real one) or removed
-    // is no file of ours any more; one moved to another name here keeps what
-    // is known of it (still open, not written whole). One never seen before
-    // came in complete.
-    if (mask & IN_MOVED_FROM)
-        m_moving.insert(cookie, m_files.contains(path) ? m_files.take(path) : File{0, true});
-    if (mask & IN_MOVED_TO)
-        m_files.insert(path, m_moving.contains(cookie) ? m_moving.take(cookie) : File{0, true});
-    if (mask & IN_DELETE)
-        m_files.remove(path);
-    // Told of now: there, whatever an earlier reading of everything found.
-    const auto told = m_files.find(path);
-    if (told != m_files.end())
-        told->pass = m_pass;
-    tally(path, 1);
-    fits(path);
-    place(top);
-}
-
-bool FolderArrivals::ownOpen(const QString& path, bool close)
-{
     // Ours and another reader's opens are told alike; either, taken for the
     // other, leaves the count of opens the same once both are closed.
-    const auto own = m_ownOpens.find(path);
-    if (own == m_ownOpens.end())
-        return false;
-    int& left = close ? own->closes : own->opens;
-    if (left == 0)
-        return false;
-    --left;
-    if (own->opens == 0 && own->closes == 0)
-        m_ownOpens.erase(own);
-    return true;
-}
-
-void FolderArrivals::place(const QString& name)
-{
-    bool whole = false;
-    const auto tally = m_tallies.constFind(name);
-    if (tally != m_tallies.cend()) {
-        // A folder with no file in it is none the source saved (yet).
-        whole = tally->files > 0 && tally->notWhole == 0 && tally->unwatched == 0 && tally->unread == 0 &&
-                !tally->tooDeep;
-    } else {
-        const auto file = m_files.constFind(name);
-        whole = file != m_files.cend() && file->whole;
-    }
-    if (whole == m_writtenOrder.contains(name))
-        return;
-    if (whole) {
-        m_writtenOrder.insert(name, ++m_lastWritten);
-        m_writtenInOrder.emplace(m_lastWritten, name);
-    } else {
-        m_writtenInOrder.erase(m_writtenOrder.take(name));
-    }
-    m_writtenList.reset();
-}
-
-const QStringList& FolderArrivals::written() const
-{
-    if (!m_writtenList) {
-        QStringList names;
-        names.reserve(qsizetype(m_writtenInOrder.size()));
-        for (const auto& [order, name] : m_writtenInOrder)
-            names.append(name);
-        m_writtenList = std::move(names);
-    }
-    return *m_writtenList;
+    const bool opened = (mask & IN_OPEN) && !m_ownOpens.take(path, false);
+    const bool closed = (mask & IN_CLOSE_WRITE) || ((mask & IN_CLOSE_NOWRITE) && !m_ownOpens.take(path, true));
+    m_files.told(path, mask, cookie, opened, closed);
 }
 
 bool FolderArrivals::isReadOrQueued(const QString& path) const
 {
-    if (m_listing && m_listing->has(path))
-        return true;
-    const auto watch = m_watchOf.constFind(path);
-    return watch != m_watchOf.cend() && (!m_again || m_rewatched.contains(*watch));
+    return (m_listing && m_listing->has(path)) || m_watches.isWatchedAfresh(path);
 }
 
 void FolderArrivals::toRead(const QString& path)
 {
-    if (!path.isEmpty()) {
-        if (!fits(path))
-            return;
-        ++m_tallies[topOf(path)].unread;
-    }
+    if (!path.isEmpty() && !m_files.fits(path))
+        return;
+    m_files.toRead(path);
     m_listing->add(path);
     if (m_readNext && !m_readNext->isActive())
         m_readNext->start();
@@ -373,12 +187,11 @@ void FolderArrivals::toRead(const QString& path)
 void FolderArrivals::readOn()
 {
     if (m_listing)
-        m_listing->readFor(kReadNanoseconds);
-    if (isReading()) {
+        m_listing->readFor(FolderListing::turnNanoseconds);
+    if (m_again && !(m_listing && m_listing->isReading()))
+        settleOn();
+    if (isReading())
         m_readNext->start();
-    } else if (m_again) {
-        doneReadingAgain();
-    }
     // Told once all of this turn's reading is done with.
     const bool grew = std::exchange(m_readGrew, false);
     const bool changed = std::exchange(m_readChanged, false);
@@ -388,26 +201,9 @@ void FolderArrivals::readOn()
         m_told.changed();
 }
 
-bool FolderArrivals::watchToList(const QString& path, int fd)
-{
-    const int watch = addWatch(m_descriptor, fd);
-    if (watch < 0)
-        return false;
-    m_watches.insert(watch, path);
-    m_watchOf.insert(path, watch);
-    if (m_again)
-        m_rewatched.insert(watch);
-    return true;
-}
+bool FolderArrivals::watchToList(const QString& path, int fd) { return m_watches.watch(path, fd); }
 
-void FolderArrivals::unseen(const QString& path)
-{
-    // A folder whose changes would go unseen, or whose names could not all
-    // be read: the folder it lies in never counts as written whole.
-    const auto tally = path.isEmpty() ? m_tallies.end() : m_tallies.find(topOf(path));
-    if (tally != m_tallies.end())
-        ++tally->unwatched;
-}
+void FolderArrivals::unseen(const QString& path) { m_files.unseen(path); }
 
 void FolderArrivals::found(const QString& path, int folder, const QByteArray& name, const struct stat& st)
 {
@@ -418,8 +214,8 @@ void FolderArrivals::found(const QString& path, int folder, const QByteArray& na
     if (S_ISREG(st.st_mode)) {
         learn(path, folder, name, st);
     } else if (S_ISDIR(st.st_mode)) {
-        if (inWatched && !m_tallies.contains(path))
-            m_tallies.insert(path, Tally{});
+        if (inWatched)
+            m_files.folderCame(path);
         if (!isReadOrQueued(path))
             toRead(path);
     }
@@ -429,21 +225,13 @@ void FolderArrivals::found(const QString& path, int folder, const QByteArray& na
 void FolderArrivals::doneReading(const QString& path)
 {
     m_readChanged = true;
-    if (path.isEmpty())
-        return;
-    const QString top = topOf(path);
-    const auto tally = m_tallies.find(top);
-    if (tally != m_tallies.end())
-        tally->unread = std::max(0, tally->unread - 1);
-    place(top);
+    m_files.read(path);
 }
 
 void FolderArrivals::learn(const QString& path, int folder, const QByteArray& name, const struct stat& st)
 {
-    if (!fits(path))
+    if (!m_files.fits(path))
         return;
-    tally(path, -1);
-    File& file = m_files[path];
     // What became of it before it was seen is not known: somebody may have
     // opened it to write before the watch was on, and write on after a
     // pause, so the kernel is asked. Its close is told once it comes. The
@@ -452,96 +240,19 @@ void FolderArrivals::learn(const QString& path, int folder, const QByteArray& na
     // has closed it) while we held it.
     bool opened = false;
     const std::optional<bool> writing = OpenWriters::any(folder, name.constData(), &opened);
-    if (opened && m_watchOf.contains(parentOf(path))) {
-        OwnOpen& own = m_ownOpens[path];
-        ++own.opens;
-        ++own.closes;
-    }
-    if (writing == true) {
-        file.opens = std::max(file.opens, 1);
-        file.whole = false;
-        file.unsure = false;
-    } else if (writing == false) {
-        file.opens = 0;
-        file.whole = true;
-        file.unsure = false;
-    } else {
-        // Nobody can tell: open (so taken only once the folder has stayed
-        // quiet a long while) until a close after writing is seen.
-        file.whole = true;
-        file.unsure = file.unsure || file.opens == 0;
-    }
-    file.pass = m_pass;
-    tally(path, 1);
-    if (grewSinceSeen(path, st))
+    if (opened && m_watches.isWatched(FolderListing::parentOf(path)))
+        m_ownOpens.add(path);
+    m_files.found(path, writing);
+    if (m_growth.grewSinceSeen(path, st))
         m_readGrew = true;
-    place(topOf(path));
 }
 
 void FolderArrivals::forgetFolder(const QString& path)
 {
-    const QString top = topOf(path);
-    const QString prefix = path + u'/';
-    for (auto file = m_files.begin(); file != m_files.end();)
-        file = file.key().startsWith(prefix) ? m_files.erase(file) : std::next(file);
-    for (auto watch = m_watches.begin(); watch != m_watches.end();) {
-        if (FolderListing::isUnder(*watch, path)) {
-            // A folder moved elsewhere is still watched by the kernel.
-            ::inotify_rm_watch(m_descriptor, watch.key());
-            m_watchOf.remove(*watch);
-            watch = m_watches.erase(watch);
-        } else {
-            ++watch;
-        }
-    }
+    m_watches.forget(path);
     // What was still to be read of it is not.
     const int dropped = m_listing ? m_listing->drop(path) : 0;
-    if (path == top) {
-        m_tallies.remove(path);
-        return;
-    }
-    const auto tally = m_tallies.find(top);
-    if (tally != m_tallies.end())
-        tally->unread = std::max(0, tally->unread - dropped);
-    recount(top);
-}
-
-void FolderArrivals::recount(const QString& name)
-{
-    const auto tally = m_tallies.find(name);
-    if (tally == m_tallies.end())
-        return;
-    tally->files = 0;
-    tally->notWhole = 0;
-    tally->open = 0;
-    const QString prefix = name + u'/';
-    for (auto file = m_files.cbegin(); file != m_files.cend(); ++file) {
-        if (!file.key().startsWith(prefix))
-            continue;
-        ++tally->files;
-        tally->notWhole += file->whole ? 0 : 1;
-        tally->open += countsAsOpen(*file) ? 1 : 0;
-    }
-}
-
-bool FolderArrivals::grewSinceSeen(const QString& name)
-{
-    struct stat st {};
-    if (!m_opened.isOpen() ||
-        ::fstatat(m_opened.fd(), QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return false;
-    return grewSinceSeen(name, st);
-}
-
-bool FolderArrivals::grewSinceSeen(const QString& name, const struct stat& now)
-{
-    if (!S_ISREG(now.st_mode))
-        return false;
-    Size& seen = m_sizes[name];
-    const bool grew = qint64(now.st_size) > seen.bytes || qint64(now.st_blocks) > seen.blocks;
-    seen.bytes = std::max(seen.bytes, qint64(now.st_size));
-    seen.blocks = std::max(seen.blocks, qint64(now.st_blocks));
-    return grew;
+    m_files.forgetFolder(path, dropped);
 }
 
 void FolderArrivals::readAgain()
@@ -557,47 +268,24 @@ void FolderArrivals::readAgain()
     // reading under way starts over.
     m_overflowed = true;
     m_again = true;
-    ++m_pass;
-    m_moving.clear();
+    m_files.readingAgain();
+    m_growth.again();
     // What the kernel dropped may have been of our own opens.
     m_ownOpens.clear();
-    m_rewatched = {m_rootWatch};
+    m_watches.again();
     m_listing->clear();
-    m_tallies.clear();
     toRead(QString());
 }
 
-void FolderArrivals::doneReadingAgain()
+void FolderArrivals::settleOn()
 {
+    QElapsedTimer spent;
+    spent.start();
+    if (!m_files.settleFor(FolderListing::turnNanoseconds) ||
+        !m_growth.keepOnlyFor(m_files, FolderListing::turnNanoseconds - spent.nsecsElapsed()))
+        return;
     m_again = false;
-    QSet<QString> before;
-    for (auto name = m_writtenOrder.cbegin(); name != m_writtenOrder.cend(); ++name)
-        before.insert(name.key());
-    // What this reading did not find, and nothing has told of since, is gone.
-    for (auto file = m_files.begin(); file != m_files.end();)
-        file = file->pass == m_pass ? std::next(file) : m_files.erase(file);
-    for (auto watch = m_watches.begin(); watch != m_watches.end();) {
-        if (m_rewatched.contains(watch.key())) {
-            ++watch;
-            continue;
-        }
-        ::inotify_rm_watch(m_descriptor, watch.key());
-        if (m_watchOf.value(*watch, -1) == watch.key())
-            m_watchOf.remove(*watch);
-        watch = m_watches.erase(watch);
-    }
-    m_rewatched.clear();
-    for (auto size = m_sizes.begin(); size != m_sizes.end();)
-        size = m_files.contains(size.key()) ? std::next(size) : m_sizes.erase(size);
-    QSet<QString> names = before;
-    for (auto tally = m_tallies.begin(); tally != m_tallies.end(); ++tally) {
-        recount(tally.key());
-        names.insert(tally.key());
-    }
-    for (auto file = m_files.cbegin(); file != m_files.cend(); ++file)
-        names.insert(topOf(file.key()));
-    for (const QString& name : std::as_const(names))
-        place(name);
+    m_watches.prune();
     m_readChanged = true;
 }
 

@@ -1,18 +1,18 @@
 #pragma once
 
+#include "Platform/Files/ArrivedFiles.h"
+#include "Platform/Files/FileGrowth.h"
 #include "Platform/Files/FolderListing.h"
+#include "Platform/Files/FolderWatches.h"
 #include "Platform/Files/OpenFolder.h"
+#include "Platform/Files/OwnOpens.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QMap>
-#include <QSet>
 #include <QStringList>
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <optional>
 
 class QSocketNotifier;
 class QTimer;
@@ -42,6 +42,10 @@ namespace Platform {
 // folder holds is read again from it. Folders are read a few at a time, a
 // part of a frame on each turn of the event loop, however deep or wide:
 // while any is still to be read, nothing counts as settled (isReading()).
+// Nothing here costs more in one turn than a few names do, however many
+// files the folder holds: what a reading of everything leaves to settle is
+// settled a part of a frame at a time too, and what is asked of the files
+// is kept counted as it changes (ArrivedFiles).
 class FolderArrivals {
 public:
     struct Told {
@@ -85,25 +89,34 @@ public:
     // telling, the watch goes once that reading ends.
     void stopWatching();
 
-    // The names written whole and still there, in the order they became so,
-    // each once; open ones among them. A folder among them holds files, all
-    // written whole.
-    const QStringList& written() const;
+    // The names written whole and still there, in name order, each once;
+    // open ones among them. A folder among them holds files, all written
+    // whole. Made afresh on each call, so for a look at a few.
+    QStringList written() const { return m_files.written(); }
+    // Whether any name is written whole.
+    bool hasWritten() const { return m_files.hasWritten(); }
+    // The first name written whole after that one, in name order (empty: from
+    // the first); empty when there is none: for walking the written names a
+    // few at a time while they may change.
+    QString writtenAfter(const QString& name) const { return m_files.writtenAfter(name); }
     // Whether the file of that name is open now, to read or to write: until
     // it is closed, nobody can tell which (a writer may not have written yet).
     // A folder is open while a file in it is.
-    bool isOpen(const QString& name) const;
+    bool isOpen(const QString& name) const { return m_files.isOpen(name); }
     // Whether a file in the folder is being written: made, or written to,
     // through an open that is not closed yet, or found open to write.
-    bool isWriting() const;
-    // Whether folders that came are still to be read: until they are, what
-    // they hold is not known.
-    bool isReading() const;
+    bool isWriting() const { return m_files.isWriting(); }
+    // Whether folders that came are still to be read, or what a reading of
+    // everything found still to be settled: until they are, what they hold
+    // is not known.
+    bool isReading() const { return (m_listing && m_listing->isReading()) || m_again; }
     // Whether the kernel has told more than drain() has read yet: a program
     // writes so fast that its changes are read on the next turns.
     bool isBehind() const { return m_behind; }
     // The names of the folders that hold something whose whole path is longer than longestPath.
-    QStringList tooDeep() const;
+    QStringList tooDeep() const { return m_files.tooDeep(); }
+    // Whether any does.
+    bool holdsTooDeep() const { return m_files.holdsTooDeep(); }
     // Every name that came into the folder while watched, each once.
     const QStringList& appeared() const { return m_appeared; }
     // Whether the kernel's queue ever overflowed: the changes on the way
@@ -113,40 +126,8 @@ public:
     bool overflowed() const { return m_overflowed; }
 
 private:
-    // What is known of a file under one name.
-    struct File {
-        int opens = 0;        // opened and not closed since
-        bool whole = false;   // closed after writing (or moved in so), not written to through an open since
-        bool unsure = false;  // learned of by reading, and nobody could tell whether it is open: counts as open
-        quint64 pass = 0;     // the reading of everything that last found it (after an overflow)
-    };
-
-    // What is known of a folder inside, by its name in the watched one: how
-    // many files are in it at any depth, how many of them are not written
-    // whole, or open; how many folders in it the kernel would not watch, or
-    // are still to be read; and whether it holds something too deep.
-    struct Tally {
-        int files = 0;
-        int notWhole = 0;
-        int open = 0;
-        int unwatched = 0;
-        int unread = 0;
-        bool tooDeep = false;
-    };
-
     void handle(int watch, uint32_t mask, uint32_t cookie, const QString& name);
-    // Whether an open (or a close after reading) told of the path is one of
-    // our own, which is then no longer waited for.
-    bool ownOpen(const QString& path, bool close);
-    // Puts the name among the written files, or takes it out, as its state says.
-    void place(const QString& name);
     void appear(const QString& name);
-    // Counts the file at the path in (1) or out (-1) of its folder's tally.
-    void tally(const QString& path, int sign);
-    static bool countsAsOpen(const File& file) { return file.opens > 0 || file.unsure; }
-    // Whether the path is short enough to be named; when not, the folder it
-    // lies in is marked as holding something too deep.
-    bool fits(const QString& path);
 
     // A folder to read, by its path below the watched one (empty: the watched one).
     void toRead(const QString& path);
@@ -162,48 +143,21 @@ private:
     void learn(const QString& path, int folder, const QByteArray& name, const struct stat& st);
     // A folder moved away or removed, and everything in it.
     void forgetFolder(const QString& path);
-    // Counts a folder's files afresh.
-    void recount(const QString& name);
     // After the kernel lost changes: what the folder holds now, read from it.
     void readAgain();
-    void doneReadingAgain();
+    // Once it is read: what the reading did not find is forgotten, and the
+    // folders' tallies counted afresh, a part of a frame at a time.
+    void settleOn();
     bool isReadOrQueued(const QString& path) const;
 
-    // Whether the file of that name grew since it was last seen (none: it is
-    // no regular file), and what it is now is kept for the next look.
-    bool grewSinceSeen(const QString& name);
-    bool grewSinceSeen(const QString& name, const struct stat& now);
-
     QString m_folder;
-    // The longest path below the folder that fits within longestPath.
-    qsizetype m_longestBelow = 0;
     int m_descriptor = -1;
-    // Each watch's folder, by its path below the watched one (empty: the
-    // watched one), and each such path's watch.
-    QHash<int, QString> m_watches;
-    QHash<QString, int> m_watchOf;
-    int m_rootWatch = -1;
-    QHash<QString, Tally> m_tallies;
+    FolderWatches m_watches;
     std::unique_ptr<QSocketNotifier> m_notifier;
     Told m_told;
-    // Every file below, by its path; a file's state on its way to another
-    // name in the folder, by the move's cookie.
-    QMap<QString, File> m_files;
-    QHash<uint32_t, File> m_moving;
-    // Our own opens of files below, still to be told (learn() opens a file
-    // to ask whether anybody writes it): each is one open and one close to
-    // read that are nobody's writing, and never count as opens.
-    struct OwnOpen {
-        int opens = 0;
-        int closes = 0;
-    };
-    QHash<QString, OwnOpen> m_ownOpens;
-    // The names written whole, each with when it became so, and in that
-    // order; the list of them made when asked.
-    QMap<QString, quint64> m_writtenOrder;
-    std::map<quint64, QString> m_writtenInOrder;
-    quint64 m_lastWritten = 0;
-    mutable std::optional<QStringList> m_writtenList;
+    ArrivedFiles m_files;
+    OwnOpens m_ownOpens;
+    FileGrowth m_growth;
     bool m_behind = false;
     // How many drain() calls are reading the kernel's news (one may be
     // made from what another tells); stopWatching() was called meanwhile.
@@ -220,20 +174,11 @@ private:
     std::unique_ptr<QTimer> m_readNext;
     // A reading of everything after an overflow is under way: each folder is
     // read again whether it was read before or not, and what it does not
-    // find of this pass is gone once it ends.
+    // find is gone once it is read and settled.
     bool m_again = false;
-    quint64 m_pass = 0;
-    QSet<int> m_rewatched;
     // What the reading told since the last time it was told.
     bool m_readChanged = false;
     bool m_readGrew = false;
-
-    // The most bytes and disk blocks seen of each file, by its name.
-    struct Size {
-        qint64 bytes = 0;
-        qint64 blocks = 0;
-    };
-    QMap<QString, Size> m_sizes;
 };
 
 } // namespace Platform

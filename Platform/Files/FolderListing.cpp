@@ -51,6 +51,18 @@ bool FolderListing::isUnder(const QString& path, const QString& folder)
     return path == folder || (path.size() > folder.size() && path.startsWith(folder) && path[folder.size()] == u'/');
 }
 
+QString FolderListing::topOf(const QString& path)
+{
+    const qsizetype slash = path.indexOf(u'/');
+    return slash < 0 ? path : path.left(slash);
+}
+
+QString FolderListing::parentOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QString() : path.left(slash);
+}
+
 FolderListing::FolderListing(int watched, Told told) : m_watched(watched), m_told(std::move(told)) {}
 
 FolderListing::~FolderListing() = default;

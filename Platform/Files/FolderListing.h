@@ -38,6 +38,12 @@ public:
         std::function<void(const QString& path)> done;
     };
 
+    // How long one turn of the event loop reads folders: a quarter of a
+    // frame at 60 Hz, so the island and the windows go on moving however
+    // deep or wide the folder (one 2,000 levels deep held the thread for
+    // minutes when read in one go).
+    static constexpr qint64 turnNanoseconds = 4'000'000;
+
     FolderListing(int watched, Told told);
     ~FolderListing();
     FolderListing(const FolderListing&) = delete;
@@ -57,9 +63,13 @@ public:
     void clear();
 
     // Paths below the watched folder: the name in the folder at that path
-    // (empty: the watched one), and whether a path is that folder or lies in it.
+    // (empty: the watched one), and whether a path is that folder or lies in
+    // it; the name in the watched folder a path lies under, and the folder
+    // it lies in (empty: the watched one).
     static QString joined(const QString& folder, const QString& name);
     static bool isUnder(const QString& path, const QString& folder);
+    static QString topOf(const QString& path);
+    static QString parentOf(const QString& path);
 
 private:
     struct Listing;

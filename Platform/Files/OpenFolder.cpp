@@ -1,5 +1,7 @@
 #include "Platform/Files/OpenFolder.h"
 
+#include <QList>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>

@@ -267,6 +267,13 @@ int DirectSaveDrops::underWay() const
                              [](const Receipt& each) { return !each.exchange->isOver(); }));
 }
 
+bool DirectSaveDrops::isTakingIn() const
+{
+    return std::any_of(m_receipts.begin(), m_receipts.end(), [](const Receipt& each) {
+        return each.exchange->isReadingFolder() || each.exchange->isLooking();
+    });
+}
+
 quint64 DirectSaveDrops::looksEnded() const
 {
     quint64 looks = m_looksOfEnded;

@@ -68,6 +68,10 @@ public:
     quint64 looksEnded() const;
     // How many of its receipts are still under way.
     int underWay() const;
+    // Whether a receipt is still taking in what came into its folder (reading
+    // it, or the kernel's news of it) or looking at the programs at work
+    // there: a test moves a receipt's clock only once none is.
+    bool isTakingIn() const;
 
     // A new drag has begun: what an earlier one brought is forgotten.
     void forgetDrag() { m_entered.reset(); }

@@ -1,108 +1,15 @@
 #include "Platform/X11/DirectSaveFolder.h"
 
-#include "Platform/Files/FileCopy.h"
 #include "Platform/Files/FolderArrivals.h"
+#include "Platform/Files/FolderListing.h"
 #include "Platform/Files/FolderWorkersWatch.h"
-#include "Platform/Files/OpenFolder.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QHash>
-#include <QPair>
+#include <QTimer>
 
-#include <algorithm>
-#include <vector>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
 namespace Platform::X11 {
 namespace {
-
-struct ReceivedEntry {
-    bool regular = false;  // a regular file, not a link to one
-    bool folder = false;   // a folder, not a link to one
-    bool linked = false;   // a regular file with more than one name
-};
-
-ReceivedEntry lookAtEntry(const QString& path)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
-    return {S_ISREG(st.st_mode), S_ISDIR(st.st_mode), S_ISREG(st.st_mode) && st.st_nlink > 1};
-}
-
-// Every regular file in the tree of that name in the receiving folder, with
-// the descriptor of the folder it lies in, its name there and what the
-// system says of it; never through a link.
-void eachFileBelow(const QString& folder, const QString& name,
-                   const std::function<void(int, const QByteArray&, const struct stat&)>& each)
-{
-    const OpenFolder receiving = OpenFolder::path(QFile::encodeName(folder));
-    if (!receiving.isOpen())
-        return;
-    // A folder in it that cannot be listed ends the walk: what was not seen is not told.
-    const FileCopy::Failure ended = FileCopy::walk(
-        {receiving.fd(), QFile::encodeName(name), QFile::encodeName(QDir(folder).filePath(name))},
-        [&](int in, const struct stat&, const QByteArray& entry, const QByteArray&, const struct stat& st) {
-            if (S_ISREG(st.st_mode))
-                each(in, entry, st);
-            return 0;
-        });
-    Q_UNUSED(ended);
-}
-
-// A file in the folder that has another name elsewhere could be any file of
-// the user's: its name in our folder is removed (the file itself stays). In
-// a folder that came, a file may have several names inside it (an archive
-// keeps hard links), but none outside.
-bool refuseLinked(const QString& folder, const QString& name)
-{
-    const QString path = QDir(folder).filePath(name);
-    const ReceivedEntry entry = lookAtEntry(path);
-    if (entry.linked) {
-        ::unlink(QFile::encodeName(path).constData());
-        return true;
-    }
-    if (!entry.folder)
-        return false;
-    QHash<QPair<dev_t, ino_t>, nlink_t> inside;
-    eachFileBelow(folder, name, [&](int, const QByteArray&, const struct stat& st) {
-        if (st.st_nlink > 1)
-            ++inside[{st.st_dev, st.st_ino}];
-    });
-    bool linked = false;
-    eachFileBelow(folder, name, [&](int fd, const QByteArray& file, const struct stat& st) {
-        if (st.st_nlink > 1 && inside.value({st.st_dev, st.st_ino}) < st.st_nlink) {
-            ::unlinkat(fd, file.constData(), 0);
-            linked = true;
-        }
-    });
-    return linked;
-}
-
-// Whether a folder in the receiving folder holds no file at all, at any depth.
-bool holdsNoFile(const QString& folder, const QString& name)
-{
-    bool any = false;
-    eachFileBelow(folder, name, [&](int, const QByteArray&, const struct stat&) { any = true; });
-    return !any;
-}
-
-// Whether the folder holds a name that is not UTF-8, beside hidden and
-// partial ones: the system's names are bytes, but what is handed over is
-// named as text, so such a file cannot be handed on as the others are.
-bool holdsUnnamed(const QString& folder, bool (*interim)(const QString&))
-{
-    std::vector<QByteArray> names;
-    if (OpenFolder::path(QFile::encodeName(folder)).names(names) != 0)
-        return false;
-    return std::any_of(names.begin(), names.end(), [&](const QByteArray& name) {
-        const QString decoded = QFile::decodeName(name);
-        return QFile::encodeName(decoded) != name && !interim(decoded);
-    });
-}
 
 QString unnamedWords()
 {
@@ -127,6 +34,10 @@ QString partWords()
     return QStringLiteral("Only part of the files came: the program did not finish saving them in time.");
 }
 
+QString missingWords() { return QStringLiteral("The program said it saved the file, but it is not there."); }
+
+QString neverCameWords() { return QStringLiteral("The program said it saved the file, but it never came."); }
+
 QString stalledWords()
 {
     return QStringLiteral("The program extracting the files stopped making progress: it read nothing and did no work "
@@ -145,6 +56,10 @@ DirectSaveFolder::DirectSaveFolder(const QString& folder, Scheduler* scheduler, 
                                                   }});
     if (!m_arrivals->isWatching())
         m_arrivals.reset();
+    m_takeNext = std::make_unique<QTimer>();
+    m_takeNext->setSingleShot(true);
+    m_takeNext->setInterval(0);
+    QObject::connect(m_takeNext.get(), &QTimer::timeout, [this] { takeOn(); });
     // Made with the watch: a program started before it is at work for no drop of ours.
     m_workers = std::make_unique<FolderWorkersWatch>(
         m_folder, [this](const FolderWorkersWatch::Looked& found) { looked(found.atWork, found.headway); }, source);
@@ -161,34 +76,20 @@ DirectSaveFolder::~DirectSaveFolder() { stop(); }
 
 bool DirectSaveFolder::saved()
 {
-    if (!m_arrivals) {
-        // Without a watch, whatever is there when the source says it saved.
-        const QStringList names = QDir(m_folder).entryList(
-            QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-        if (!takeFiles(names, Taking::whatever))
-            end({}, QStringLiteral("The program said it saved the file, but it is not there."));
-        return true;
-    }
+    // Without a watch, whatever is there when the source says it saved.
+    if (!m_arrivals)
+        return take(DirectSaveTake::Taking::whatever, false, Then::missing);
     // What the kernel told before the answer came: a source that writes
     // first and then answers has written its files whole by now, and they
     // are taken at once when it stopped writing a moment ago; one that
     // answers first and writes on is waited for. Unless more came than the
     // kernel could tell: what was read from the folder instead is taken
-    // only once nothing has been written in it for a moment.
+    // only once nothing has been written in it for a moment. A file that
+    // already has another name is not one being written.
     m_arrivals->drain();
     const double quiet = m_scheduler->clock().seconds() - m_lastChange;
-    if (!m_arrivals->overflowed() && quiet >= settleSeconds && !isUnderWay() &&
-        takeFiles(m_arrivals->written(), Taking::finished))
-        return true;
-    // A file that already has another name is not one being written.
-    bool linked = false;
-    for (const QString& name : QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        linked = refuseLinked(m_folder, name) || linked;
-    if (linked) {
-        end({}, linkedFileWords());
-        return true;
-    }
-    return false;
+    const bool quick = !m_arrivals->overflowed() && quiet >= settleSeconds && !isUnderWay();
+    return take(quick ? DirectSaveTake::Taking::finished : DirectSaveTake::Taking::none, true, Then::waitOn);
 }
 
 void DirectSaveFolder::wait()
@@ -197,20 +98,11 @@ void DirectSaveFolder::wait()
         return;
     m_waiting = true;
     armLook();
-    if (!m_arrivals->written().isEmpty() || m_arrivals->isWriting() || m_arrivals->isReading()) {
+    if (m_arrivals->hasWritten() || m_arrivals->isWriting() || m_arrivals->isReading()) {
         if (m_arrivals->overflowed())
             m_lastChange = m_scheduler->clock().seconds();
         armSettle(Scheduler::leftOf(settleSeconds, m_scheduler->clock().seconds() - m_lastChange));
     }
-}
-
-bool DirectSaveFolder::isInterim(const QString& name)
-{
-    if (name.startsWith(u'.') || name.endsWith(u'~'))
-        return true;
-    static const QStringList interim{QStringLiteral("part"), QStringLiteral("partial"), QStringLiteral("crdownload"),
-                                     QStringLiteral("download"), QStringLiteral("tmp"), QStringLiteral("temp")};
-    return interim.contains(QFileInfo(name).suffix().toLower());
 }
 
 bool DirectSaveFolder::isUnderWay() const
@@ -220,61 +112,83 @@ bool DirectSaveFolder::isUnderWay() const
 
 bool DirectSaveFolder::isLooking() const { return m_workers && m_workers->isLooking(); }
 
-bool DirectSaveFolder::takeFiles(const QStringList& names, Taking taking)
+bool DirectSaveFolder::take(DirectSaveTake::Taking taking, bool refuseLinked, Then then)
 {
-    const QDir folder(m_folder);
-    // Regular files and folders still there, each file with no other name.
-    QStringList present;
-    bool linked = false;
-    for (const QString& name : names) {
-        // A folder with no file in it is none the source saved (another
-        // program may make and remove one there).
-        const ReceivedEntry entry = lookAtEntry(folder.filePath(name));
-        if (!entry.regular && !(entry.folder && !holdsNoFile(m_folder, name)))
-            continue;
-        if (refuseLinked(m_folder, name)) {
-            linked = true;
-            continue;
-        }
-        present.append(name);
+    m_take = std::make_unique<DirectSaveTake>(m_folder, m_arrivals.get(), taking, refuseLinked);
+    m_taking = taking;
+    m_then = then;
+    takeOn();
+    return m_over;
+}
+
+void DirectSaveFolder::takeOn()
+{
+    if (!m_take || m_over)
+        return;
+    // A part of a frame a turn, the event loop going on between.
+    std::optional<DirectSaveTake::Outcome> outcome = m_take->lookFor(FolderListing::turnNanoseconds);
+    if (!outcome) {
+        m_takeNext->start();
+        return;
     }
-    // Every file the source wrote, at the place we named and beside it (the
-    // folder is this receipt's alone), leaving out hidden and partial names
-    // unless nothing else is there after a long quiet.
-    QStringList chosen;
-    for (const QString& name : std::as_const(present))
-        if (!isInterim(name))
-            chosen.append(name);
-    if (chosen.isEmpty() && taking == Taking::whatever)
-        chosen = present;
-    // An empty file may be one made first and written after; one open may
-    // be being written (whether an open was to write is told at its close);
-    // a file still being written, or a folder still being read, means the
-    // source has not finished the set.
-    const auto doubtful = [&](const QString& name) {
-        return QFileInfo(folder.filePath(name)).size() == 0 || (m_arrivals && m_arrivals->isOpen(name));
-    };
-    if (taking == Taking::finished && ((m_arrivals && (m_arrivals->isWriting() || m_arrivals->isReading() || m_arrivals->isBehind())) ||
-                                       std::any_of(chosen.begin(), chosen.end(), doubtful)))
-        chosen.clear();
-    std::sort(chosen.begin(), chosen.end());
-    // Rather than the others alone, as if they were all.
-    if (!chosen.isEmpty() && holdsUnnamed(m_folder, &DirectSaveFolder::isInterim)) {
+    m_take.reset();
+    switch (outcome->ending) {
+    case DirectSaveTake::Ending::taken:
+        end(outcome->files, QString());
+        return;
+    case DirectSaveTake::Ending::unnamed:
         end({}, unnamedWords());
-        return true;
-    }
-    if (!chosen.isEmpty()) {
-        QList<QUrl> taken;
-        for (const QString& name : std::as_const(chosen))
-            taken.append(QUrl::fromLocalFile(folder.filePath(name)));
-        end(taken, QString());
-        return true;
-    }
-    if (linked) {
+        return;
+    case DirectSaveTake::Ending::linked:
         end({}, linkedFileWords());
-        return true;
+        return;
+    case DirectSaveTake::Ending::none:
+        break;
     }
-    return false;
+    nothingTaken();
+}
+
+void DirectSaveFolder::nothingTaken()
+{
+    switch (m_then) {
+    case Then::waitOn:
+    case Then::nothing:
+        break;
+    case Then::doubt: {
+        // A file still being written: the source goes on, and its next
+        // change starts the wait again (the limit ends one gone quiet for
+        // good). What is there (a hidden or partial name, an empty file)
+        // may yet be renamed or written: it is taken only once the folder
+        // has stayed quiet far longer.
+        if (m_arrivals->isWriting())
+            break;
+        const double quiet = m_scheduler->clock().seconds() - m_lastChange;
+        if (quiet >= doubtSeconds) {
+            take(DirectSaveTake::Taking::whatever, false, Then::nothing);
+            return;
+        }
+        if (m_settle == 0)
+            armSettle(Scheduler::leftOf(doubtSeconds, quiet));
+        break;
+    }
+    case Then::limit:
+        end({}, neverCameWords());
+        return;
+    case Then::missing:
+        end({}, missingWords());
+        return;
+    }
+    // A settle that came while it looked is made now, on what is there.
+    if (std::exchange(m_settleWaits, false))
+        settled();
+}
+
+void DirectSaveFolder::dropTake()
+{
+    m_take.reset();
+    m_settleWaits = false;
+    if (m_takeNext)
+        m_takeNext->stop();
 }
 
 void DirectSaveFolder::changed()
@@ -283,6 +197,18 @@ void DirectSaveFolder::changed()
         return;
     ++m_changes;
     m_lastChange = m_scheduler->clock().seconds();
+    // What a take was looking over is not what the source left: one made
+    // on a quiet folder waits for the next quiet; at the answer, the files
+    // with another name are still refused, on the next turn.
+    if (m_take && m_taking != DirectSaveTake::Taking::none && m_then != Then::limit && m_then != Then::missing) {
+        const bool answer = m_then == Then::waitOn;
+        dropTake();
+        if (answer) {
+            m_taking = DirectSaveTake::Taking::none;
+            m_take = std::make_unique<DirectSaveTake>(m_folder, m_arrivals.get(), DirectSaveTake::Taking::none, true);
+            m_takeNext->start();
+        }
+    }
     if (!m_waiting)
         return;
     // The settle timer, once armed, runs on until the folder has been quiet
@@ -313,6 +239,11 @@ void DirectSaveFolder::settled()
     m_arrivals->drain();
     if (m_over)
         return;
+    // What is there is being looked over already: its end makes the choice again.
+    if (m_take) {
+        m_settleWaits = true;
+        return;
+    }
     const double quiet = m_scheduler->clock().seconds() - m_lastChange;
     if (quiet < settleSeconds) {
         if (m_settle == 0)
@@ -323,12 +254,12 @@ void DirectSaveFolder::settled()
     // end of the reading is a change, which starts the wait again.
     if (m_arrivals->isReading() || m_arrivals->isBehind())
         return;
-    if (!m_arrivals->tooDeep().isEmpty()) {
+    if (m_arrivals->holdsTooDeep()) {
         end({}, tooDeepWords());
         return;
     }
     // Nothing there yet: the next change starts the wait again.
-    if (m_arrivals->written().isEmpty())
+    if (!m_arrivals->hasWritten())
         return;
     // The program that writes the set may still be at work for it (an
     // extractor decoding a member it skips, however long it writes
@@ -343,19 +274,7 @@ void DirectSaveFolder::settled()
             lookNow();
         return;
     }
-    if (takeFiles(m_arrivals->written(), Taking::finished))
-        return;
-    // A file still being written: the source goes on, and its next change
-    // starts the wait again (the limit ends one gone quiet for good).
-    if (m_arrivals->isWriting())
-        return;
-    // What is there (a hidden or partial name, an empty file) may yet be
-    // renamed or written: it is taken only once the folder has stayed quiet
-    // far longer.
-    if (quiet >= doubtSeconds)
-        takeFiles(m_arrivals->written(), Taking::whatever);
-    else if (m_settle == 0)
-        armSettle(Scheduler::leftOf(doubtSeconds, quiet));
+    take(DirectSaveTake::Taking::finished, false, Then::doubt);
 }
 
 void DirectSaveFolder::armLook()
@@ -401,14 +320,17 @@ void DirectSaveFolder::limitPassed()
     drain();
     if (m_over)
         return;
-    if (m_arrivals && !m_arrivals->tooDeep().isEmpty())
+    dropTake();
+    if (m_arrivals && m_arrivals->holdsTooDeep())
         end({}, tooDeepWords());
     else if (m_arrivals && m_atWork)
         end({}, stalledWords());
-    else if (m_arrivals && !m_arrivals->written().isEmpty() && isUnderWay())
+    else if (m_arrivals && m_arrivals->hasWritten() && isUnderWay())
         end({}, partWords());
-    else if (!m_arrivals || !takeFiles(m_arrivals->written(), Taking::whatever))
-        end({}, QStringLiteral("The program said it saved the file, but it never came."));
+    else if (!m_arrivals)
+        end({}, neverCameWords());
+    else
+        take(DirectSaveTake::Taking::whatever, false, Then::limit);
 }
 
 void DirectSaveFolder::drain()
@@ -417,11 +339,15 @@ void DirectSaveFolder::drain()
         m_arrivals->drain();
 }
 
-bool DirectSaveFolder::isReading() const { return m_arrivals && (m_arrivals->isReading() || m_arrivals->isBehind()); }
+bool DirectSaveFolder::isReading() const
+{
+    return m_take || (m_arrivals && (m_arrivals->isReading() || m_arrivals->isBehind()));
+}
 
 void DirectSaveFolder::stop()
 {
     m_over = true;
+    dropTake();
     // Nothing more is taken from the folder: its watch goes back to the user
     // now, not with the receipt on a later turn, so a great many receipts
     // ended at once never hold more than a few.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Time/Scheduler.h"
+#include "Platform/X11/DirectSaveTake.h"
 
 #include <QList>
 #include <QString>
@@ -10,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+class QTimer;
 
 namespace Platform {
 class FolderArrivals;
@@ -58,8 +61,12 @@ namespace Platform::X11 {
 // progress. The source's own process, when known, is looked at from the
 // start, once a second, before its answer as after: what it does on an
 // archive is headway (it may extract inside itself, FolderWorkersWatch),
-// though it never holds the set open. Once the receipt is given up the
-// folder is swept by others (FolderSweeps); this watch is done with.
+// though it never holds the set open. What is there is looked over to be
+// handed over a part of a frame at a time (DirectSaveTake), so however many
+// files came, the event loop goes on; a change meanwhile ends a look made
+// on a quiet folder, and the next quiet starts another. Once the receipt is
+// given up the folder is swept by others (FolderSweeps); this watch is done
+// with.
 class DirectSaveFolder {
 public:
     // How long the folder stays quiet before what a source wrote after its
@@ -93,6 +100,8 @@ public:
     // The source said it saved ("S"): what it wrote before is taken now when
     // it has stopped writing a moment ago (true, and ended was told); else
     // false, and the folder waits for what it writes from here on (wait()).
+    // A great many files are looked over on the next turns (false): what
+    // the look ends with is taken then.
     bool saved();
     // Waits, on the scheduler, until the source has stopped writing.
     void wait();
@@ -100,8 +109,9 @@ public:
     void limitPassed();
     // Reads what the kernel told so far, a part of a frame's worth.
     void drain();
-    // Whether folders that came, or the kernel's news of what came, are
-    // still being read: until they are, the quiet wait does not end.
+    // Whether folders that came, the kernel's news of what came, or what is
+    // there to be handed over, are still being read: until they are, the
+    // quiet wait does not end.
     bool isReading() const;
     // Whether a look at the programs at work in the folder is under way:
     // what it finds may end the wait.
@@ -112,15 +122,21 @@ public:
     void stop();
 
 private:
-    enum class Taking {
-        finished,  // only files the source plainly finished: none hidden, partial or empty
-        whatever,  // whatever the source ended with: it has been quiet a long while
+    // What follows a look over what is there that takes nothing.
+    enum class Then {
+        waitOn,   // at the answer: the folder is waited on
+        doubt,    // at a settle: what may yet be written is waited for, or taken after a long quiet
+        nothing,  // after a long quiet: the next change starts the wait again
+        limit,    // at the limit: it never came
+        missing,  // at the answer, with no watch: it is not there
     };
-    // Ends with the files of those names the source ended with, or with why
-    // none counts; false when there is none yet.
-    bool takeFiles(const QStringList& names, Taking taking);
-    // A name a source writes to before it gives the file its own (hidden, or partial).
-    static bool isInterim(const QString& name);
+    // Looks over what is there as the taking says, from now on, a part of a
+    // frame a turn: the receipt ends with the files or with why none counts,
+    // or `then` follows. Whether the receipt ended in this call.
+    bool take(DirectSaveTake::Taking taking, bool refuseLinked, Then then);
+    void takeOn();
+    void nothingTaken();
+    void dropTake();
     // Whether part of the set is still coming: a file being written, a folder
     // not read to its end, or the program that writes them still at work.
     bool isUnderWay() const;
@@ -152,6 +168,12 @@ private:
     bool m_atWork = false;      // what the last look that ended found
     bool m_choiceWaits = false; // a choice waits for a look begun after the folder's last change
     quint64 m_looksEnded = 0;
+    // The look over what is there under way, and what follows it.
+    std::unique_ptr<DirectSaveTake> m_take;
+    DirectSaveTake::Taking m_taking = DirectSaveTake::Taking::none;
+    Then m_then = Then::waitOn;
+    std::unique_ptr<QTimer> m_takeNext;
+    bool m_settleWaits = false;  // a settle came while it looked
 };
 
 } // namespace Platform::X11

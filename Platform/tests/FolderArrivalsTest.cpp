@@ -415,7 +415,7 @@ TEST(FolderArrivals, AFolderCountsOnceEveryFileInItIsWrittenWhole)
     EXPECT_EQ(watched.arrivals.written(), (QStringList{charts, QStringLiteral("Notes")}));
     later.close();
     drainAll(watched.arrivals);
-    EXPECT_EQ(watched.arrivals.written(), (QStringList{charts, QStringLiteral("Notes"), QStringLiteral("Maps")}));
+    EXPECT_EQ(watched.arrivals.written(), (QStringList{charts, QStringLiteral("Maps"), QStringLiteral("Notes")}));
 
     // Moved away or removed: gone.
     ASSERT_EQ(std::rename(QFile::encodeName(watched.folder.filePath(charts)).constData(),

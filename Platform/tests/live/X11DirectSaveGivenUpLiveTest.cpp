@@ -14,6 +14,7 @@
 #include "Platform/X11/DirectSaveExchange.h"
 #include "Platform/X11/XcbAtoms.h"
 #include "TestSupport/FileBytes.h"
+#include "TestSupport/FolderEventQueue.h"
 #include "TestSupport/LoopHold.h"
 #include "TestSupport/Live/EventWait.h"
 #include "TestSupport/Live/OtherProgram.h"
@@ -128,8 +129,8 @@ private:
     std::thread m_thread;
 };
 
-// Another program of the user writing 100,000 empty files into a folder as
-// fast as it can ("flooded" once done).
+// Another program of the user writing empty files ("f<n>", from the first
+// number given) into a folder as fast as it can ("flooded" once done).
 class Flood {
 public:
     ~Flood()
@@ -137,12 +138,13 @@ public:
         m_process.kill();
         m_process.waitForFinished();
     }
-    bool start(const QString& folder, int files)
+    bool start(const QString& folder, int files, int first = 0)
     {
         m_process.start(QStringLiteral("/bin/sh"),
                         {QStringLiteral("-c"),
-                         QStringLiteral("i=0; while [ $i -lt %1 ]; do : >\"$1/f$i\" 2>/dev/null; i=$((i+1)); done; echo flooded")
-                             .arg(files),
+                         QStringLiteral("i=%1; while [ $i -lt %2 ]; do : >\"$1/f$i\" 2>/dev/null; i=$((i+1)); done; echo flooded")
+                             .arg(first)
+                             .arg(first + files),
                          QStringLiteral("sh"), folder});
         return m_process.waitForStarted();
     }
@@ -151,6 +153,8 @@ public:
         m_output += m_process.readAllStandardOutput();
         return m_output.contains("flooded\n");
     }
+    // Returns once it is done, while this program handles none of its events.
+    bool waitUntilDone() { return m_process.waitForFinished(-1) && done(); }
 
 private:
     QProcess m_process;
@@ -320,4 +324,69 @@ TEST_F(DirectSaveGivenUp, AFloodOfFilesIntoAReceiptsFolderNeverHoldsTheEventLoop
         return emptied && emptied->empty();
     },
                                                   "while 100,000 files came into a given-up receipt's folder and were removed"));
+}
+
+// 100,000 files written into the folder of a receipt whose source said it
+// saved and writes on, half of them while the event loop goes on, half
+// while it is held elsewhere, more than the kernel's queue holds: the
+// receipt takes them in, reads the folder again, waits for it to stay
+// quiet, looks at the programs at work there, finds only empty files
+// (which may yet be written), waits the long quiet and hands every one of
+// them over, all in turns of a frame or two.
+TEST_F(DirectSaveGivenUp, AFloodOfFilesAReceiptSettlesOnAndTakesNeverHoldsTheEventLoop)
+{
+    constexpr int files = 100000;
+    ASSERT_TRUE(source.startDirectSaveSource("report.pdf", QStringLiteral("Q"), file, {QStringLiteral("own")}));
+    const QString live = dir.filePath(QStringLiteral("live"));
+    receive(QStringLiteral("live"));
+    ASSERT_TRUE(waitFor([&] { return source.output().contains("asked "); })) << source.output().toStdString();
+    ASSERT_TRUE(source.waitUntilHandled());
+    ASSERT_TRUE(TestSupport::waitForXEvents());
+    ASSERT_EQ(drops->underWay(), 1) << errors.join(u' ').toStdString();
+    {
+        Flood flood;
+        ASSERT_TRUE(flood.start(live, files / 2));
+        ASSERT_NO_FATAL_FAILURE(expectTurnsShortUntil([&] { return flood.done() && !drops->isTakingIn(); },
+                                                      "while 50,000 files came into a receipt's folder as it waited"));
+    }
+    {
+        Flood flood;
+        ASSERT_TRUE(flood.start(live, files / 2, files / 2));
+        ASSERT_TRUE(flood.waitUntilDone());
+        // Past the queue however long it is.
+        const TestSupport::FolderEventQueue queue = TestSupport::folderEventQueue();
+        if (queue.fillable()) {
+            ASSERT_TRUE(TestSupport::fillFolderEventQueue(live, queue));
+        }
+    }
+    // Many turns' worth: what the kernel told, or the folder read again.
+    bool read = false;
+    ASSERT_NO_FATAL_FAILURE(expectTurnsShortUntil(
+        [&] {
+            const bool reading = drops->isTakingIn();
+            read = read || reading;
+            return read && !reading;
+        },
+        "while the receipt read its folder of 100,000 files again"));
+    ASSERT_TRUE(received.isEmpty() && errors.isEmpty()) << errors.join(u' ').toStdString();
+    // The clock moves a second at a time, each time the receipt has taken in
+    // all that happened and waits only for time to pass (its settle, its
+    // limit and its next look).
+    int seconds = 0;
+    ASSERT_NO_FATAL_FAILURE(expectTurnsShortUntil([&] {
+        if (drops->underWay() == 0)
+            return true;
+        if (!drops->isTakingIn() && clock->pending() == 3) {
+            if (seconds == 20)
+                return true;
+            ++seconds;
+            clock->advance(1);
+        }
+        return false;
+    },
+                                                  "while the receipt settled on 100,000 files and took them"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u' ').toStdString();
+    EXPECT_EQ(received.size(), files);
+    EXPECT_TRUE(received.contains(QUrl::fromLocalFile(QDir(live).filePath(QStringLiteral("f%1").arg(files - 1)))));
+    EXPECT_GE(seconds, int(DirectSaveExchange::doubtSeconds)) << "the empty files were taken before the long quiet";
 }
