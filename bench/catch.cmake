@@ -16,8 +16,17 @@ endif()
 
 # From a spotted drag of a 12-megapixel JPEG or HEIC to the first island frame
 # that shows it on the tiles, beside `vipsthumbnail -s 512` on the same file;
-# and a huge picture in a small BMP beside it as a PNG, read by the island,
-# the shelf and the text grabber, each in a process of its own.
+# the shelf's thumbnail of the same photo in each format.
 if(TARGET Catch AND TARGET CatchApp)
-  kesp_add_bench(catch_preview_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/catch_preview.cpp DEPENDS Catch CatchApp KespTestPictures)
+  kesp_add_bench(catch_preview_bench
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/catch_preview.cpp ${CMAKE_CURRENT_LIST_DIR}/support/CatchBench.cpp
+    DEPENDS Catch CatchApp)
+endif()
+
+# A huge picture in a small BMP beside it as a PNG, read by the island, the
+# shelf and the text grabber, each in a process of its own, with its peak memory.
+if(TARGET Catch AND TARGET CatchApp)
+  kesp_add_bench(bmp_beside_png_bench
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/bmp_beside_png.cpp ${CMAKE_CURRENT_LIST_DIR}/support/CatchBench.cpp
+    DEPENDS Catch CatchApp KespTestPictures)
 endif()

@@ -67,7 +67,7 @@ std::optional<vips::VImage> BmpOnDemand::picture(const vips::VSource& source, co
     // the strips beside it again, each on a worker with rows of its own.
     // (Any row can still be asked for.) The shelf's thumbnail of a
     // 14,142 x 14,142 BMP took 5.6 s and 525 MB at the program's peak
-    // unmarked, 0.73 s and 123 MB marked (bench/catch_preview_bench, one
+    // unmarked, 0.73 s and 123 MB marked (bench/bmp_beside_png_bench, one
     // run each); the same picture as a PNG takes 0.49 s and 122 MB.
     vips::VImage picture(out, vips::STEAL);
     picture.set(VIPS_META_SEQUENTIAL, 1);

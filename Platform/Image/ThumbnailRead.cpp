@@ -75,7 +75,7 @@ std::optional<VImage> webpThumbnail(const vips::VSource& source, int side)
 // (BmpOnDemand) into the very thumbnail of the picture decoded whole, with
 // no picture of its full size ever made, whatever its run-length data.
 //
-// Each in a process of its own (bench/catch_preview_bench, bmpBesidePng,
+// Each in a process of its own (bench/bmp_beside_png_bench, bmpBesidePng,
 // means of 3, eight cores loaded 3-11), decoded whole -> row by row, time
 // and the program's peak, beside the same picture as a PNG: 14,142 x
 // 14,142 in a 64-byte 8-bit run-length BMP, the island's preview 9.1 s,
