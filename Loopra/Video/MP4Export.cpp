@@ -214,7 +214,7 @@ MP4Plan MP4Export::plan(const Clip& clip, const Selection& selection, const MP4S
 
 std::optional<VideoFailure> MP4Export::encode(const Clip& clip, const Selection& selection, const MP4Settings& settings,
                                               const MP4Plan& plan, const QUrl& to, const Progress& progress,
-                                              const std::atomic_bool* cancel)
+                                              const std::atomic_bool* cancel, bool repeatable)
 {
     Platform::Mp4Recipe recipe;
     recipe.start = selection.start;
@@ -227,6 +227,7 @@ std::optional<VideoFailure> MP4Export::encode(const Clip& clip, const Selection&
     recipe.hevc = settings.codec == MP4Settings::Codec::hevc;
     recipe.audioBitRate = plan.audioBitRate;
     recipe.speed = settings.speed;
+    recipe.repeatable = repeatable;
     const auto outcome = Platform::Mp4Writer::write(clip.path(), recipe, to.toLocalFile(), progress, cancel);
     if (outcome.ok())
         return std::nullopt;
@@ -312,7 +313,8 @@ VideoResult<qint64> MP4Export::estimate(const Clip& clip, const Selection& selec
         const QString name = QStringLiteral("Loopra-measure-")
             + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".mp4");
         const QString path = QDir(QDir::tempPath()).filePath(name);
-        const auto failure = encode(clip, sample, settings, plan, QUrl::fromLocalFile(path), {}, cancel);
+        // The figure shown is the same on every machine.
+        const auto failure = encode(clip, sample, settings, plan, QUrl::fromLocalFile(path), {}, cancel, true);
         if (failure) {
             QFile::remove(path);
             return *failure;

@@ -36,9 +36,10 @@ struct MP4Export {
 
     // One pass following `plan` (its size, rate and bit rates; the selection
     // gives the times). Writes `to`; none on success. Progress runs 0...1.
+    // repeatable: the same bytes on every machine (one encoder thread).
     static std::optional<VideoFailure> encode(const Clip& clip, const Selection& selection, const MP4Settings& settings,
                                               const MP4Plan& plan, const QUrl& to, const Progress& progress,
-                                              const std::atomic_bool* cancel = nullptr);
+                                              const std::atomic_bool* cancel = nullptr, bool repeatable = false);
 
     // The export: one pass in quality mode; in fit mode up to six, each
     // smaller than the last, until the file is under the limit. A plan whose

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport/ChildRun.h"
+#include "TestSupport/OnProcessors.h"
 
 #include <atomic>
 
@@ -247,6 +248,43 @@ TEST_F(VideoMp4WriterTest, WritesHevcTaggedForPlayers)
     QFile file(path(QStringLiteral("hevc.mp4")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_GE(file.readAll().indexOf("hvc1"), 0);
+}
+
+// A repeatable recipe (what a shown measure is made with) writes the same
+// bytes on every machine and run after run, in H.264 and HEVC alike, the
+// rate held to the plan.
+TEST_F(VideoMp4WriterTest, ARepeatableRecipeIsTheSameBytesHoweverManyProcessorsWriteIt)
+{
+    VideoMovies::Recipe busy;
+    busy.width = 320;
+    busy.height = 240;
+    busy.noise = true;
+    busy.tone = true;
+    const QString source = VideoMovies::once(QStringLiteral("noise 320x240.mov"), busy);
+    for (const bool hevc : {false, true}) {
+        SCOPED_TRACE(hevc ? "HEVC" : "H.264");
+        Mp4Recipe recipe = whole(320, 240, 1);
+        recipe.videoBitRate = 600'000;
+        recipe.hevc = hevc;
+        recipe.repeatable = true;
+        const auto writtenOn = [&](int processors) {
+            const QString out = path(QStringLiteral("processors %1.mp4").arg(processors));
+            TestSupport::onProcessors(processors, [&] {
+                const auto outcome = Mp4Writer::write(source, recipe, out);
+                EXPECT_TRUE(outcome.ok()) << outcome.detail.toStdString();
+            });
+            QFile file(out);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray one = writtenOn(1);
+        ASSERT_FALSE(one.isEmpty());
+        for (const int processors : {2, 3, 0, 0}) {
+            SCOPED_TRACE(processors == 0 ? std::string("every processor") : std::to_string(processors) + " processors");
+            const QByteArray more = writtenOn(processors);
+            EXPECT_EQ(more.size(), one.size());
+            EXPECT_TRUE(more == one) << "the export's bytes follow the processors it was written on";
+        }
+    }
 }
 
 TEST_F(VideoMp4WriterTest, ReportsProgressInOrderAndCancelsWithoutAFile)

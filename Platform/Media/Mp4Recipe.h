@@ -20,6 +20,11 @@ struct Mp4Recipe {
     QString x264Preset = QStringLiteral("medium");
     qint64 audioBitRate = 0;     // AAC, bits per second; 0: no sound
     double speed = 1.0;          // 0.5...3, sound keeps its pitch
+    // Coded on one thread, so the same recipe makes the same bytes on every
+    // machine and run after run (a measure whose figure is shown). With the
+    // rate held to the plan, an encoder's threads each plan a picture on what
+    // the others have finished so far, and the bytes follow their timing.
+    bool repeatable = false;
 
     // Output length in seconds.
     double length() const;

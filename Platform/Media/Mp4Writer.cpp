@@ -127,10 +127,13 @@ bool Pass::openVideo(const MediaInput& input, Mp4Writer::Outcome& outcome)
     context->color_range = AVCOL_RANGE_MPEG;
     context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (m_recipe.hevc) {
-        av_opt_set(context->priv_data, "x265-params", "log-level=error", 0);
+        av_opt_set(context->priv_data, "x265-params",
+                   m_recipe.repeatable ? "log-level=error:pools=none:frame-threads=1" : "log-level=error", 0);
     } else {
         av_opt_set(context->priv_data, "preset", m_recipe.x264Preset.toUtf8().constData(), 0);
         av_opt_set(context->priv_data, "profile", "high", 0);
+        if (m_recipe.repeatable)
+            context->thread_count = 1;
     }
     if (const int code = avcodec_open2(context, codec, nullptr); code < 0) {
         outcome = fail(Mp4Writer::Failure::cannotEncode, mediaErrorText(code));

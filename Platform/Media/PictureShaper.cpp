@@ -91,6 +91,9 @@ bool PictureShaper::build(const AVFrame* decoded)
         m_error = mediaErrorText(AVERROR(ENOMEM));
         return false;
     }
+    // One thread: scaling in slices, one a thread, gives pictures that
+    // follow the machine's processor count.
+    m_graph->nb_threads = 1;
     const AVRational aspect = decoded->sample_aspect_ratio.num > 0 ? decoded->sample_aspect_ratio : AVRational{1, 1};
     const QString args = QStringLiteral("video_size=%1x%2:pix_fmt=%3:time_base=1/%4:pixel_aspect=%5/%6")
                              .arg(decoded->width)

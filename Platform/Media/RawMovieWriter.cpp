@@ -143,6 +143,10 @@ std::unique_ptr<RawMovieWriter> RawMovieWriter::create(const QString& path, cons
             video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if (spec.videoEncoder == QLatin1String("libx264"))
             av_opt_set(video->priv_data, "preset", spec.videoPreset.toUtf8().constData(), 0);
+        // One thread: an encoder's output follows its thread count, and left
+        // to the machine, a movie made of the same pictures would differ from
+        // one processor count to another.
+        video->thread_count = 1;
         if (const int code = avcodec_open2(video, codec, nullptr); code < 0)
             return fail(mediaErrorText(code));
         state->videoStream = avformat_new_stream(raw, nullptr);
@@ -184,6 +188,7 @@ std::unique_ptr<RawMovieWriter> RawMovieWriter::create(const QString& path, cons
         audio->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
         audio->bit_rate = spec.audioBitRate;
         audio->time_base = AVRational{1, spec.sampleRate};
+        audio->thread_count = 1;
         if (raw->oformat->flags & AVFMT_GLOBALHEADER)
             audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if (const int code = avcodec_open2(audio, codec, nullptr); code < 0)

@@ -681,12 +681,14 @@ int main(int argc, char** argv)
                 // Its one-letter answer once more, where the bytes were asked for.
                 reply(request, XCB_ATOM_STRING, 8, answer.constData(), uint32_t(answer.size()));
             } else if (request->target == octets && command->answersTwice) {
-                const QByteArray bytes = handedBytes >= 0 ? Writes::repeated(content, 0, dataSize) : content;
-                reply(request, octets, 8, bytes.constData(), uint32_t(bytes.size()));
-                // The second answer once the target has taken the first.
+                // The second answer once the target has taken the first: the
+                // watch is set before the first answer goes, since the target
+                // may take it before a watch set after it begins.
                 answerAgain = *request;
                 const uint32_t watch = XCB_EVENT_MASK_PROPERTY_CHANGE;
                 xcb_change_window_attributes(c, request->requestor, XCB_CW_EVENT_MASK, &watch);
+                const QByteArray bytes = handedBytes >= 0 ? Writes::repeated(content, 0, dataSize) : content;
+                reply(request, octets, 8, bytes.constData(), uint32_t(bytes.size()));
                 xcb_flush(c);
             } else if (request->target == octets && whole) {
                 const xcb_atom_t into = request->property != XCB_ATOM_NONE ? request->property : request->target;

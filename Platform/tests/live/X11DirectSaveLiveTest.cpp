@@ -17,6 +17,7 @@
 // ManualScheduler where no time may pass unless the test moves it), and
 // each step waits for a state.
 #include "Platform/tests/live/DirectSaveLiveFixture.h"
+#include "Platform/Files/FolderArrivals.h"
 
 namespace {
 
@@ -990,18 +991,23 @@ TEST_F(DirectSaveLive, MembersAnExtractorWritesAfterAQuietGapAreHandedOverWithTh
     EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("between.bin"))));
 }
 
-// A folder as deep as a path can name (2,000 levels of "d/") arrives, read
-// a part at a time so the event loop goes on between the parts (it answers
-// the source's markers as the folder comes, and its longest turn is shown);
-// one deeper (2,100 levels) is refused in words that say why, well within
-// the limit.
+// A folder as deep as a path can name (its innermost file's whole path at
+// the longest a path may be, however long the receiving folder's own path
+// is) arrives, read a part at a time so the event loop goes on between the
+// parts (it answers the source's markers as the folder comes, and its
+// longest turn is shown); one 50 levels deeper is refused in words that say
+// why.
 TEST_F(DirectSaveLive, AFolderAsDeepAsAPathCanNameArrivesWhileTheEventLoopGoesOnAndADeeperOneIsRefused)
 {
     struct Case {
         int depth;
         bool arrives;
     };
-    const Case cases[] = {{2000, true}, {2100, false}};
+    // "d/…/d/pattern.bin" below the folder and its slash: 2 bytes a level and 11 more.
+    const qsizetype own = QFile::encodeName(folder).size() + 1;
+    const int deepest = int((Platform::FolderArrivals::longestPath - own - 11) / 2);
+    ASSERT_GT(deepest, 1000) << "the receiving folder's path leaves too little room to tell";
+    const Case cases[] = {{deepest, true}, {deepest + 50, false}};
     timers = &manual;
     for (const Case& each : cases) {
         SCOPED_TRACE(each.depth);
