@@ -18,6 +18,12 @@ namespace Platform {
 // one thread, the waiting task's own. What a long task needs done beside it
 // goes to SideTask or SideBySide, or to this pool only through tryStart(),
 // doing it on its own thread when no thread of the pool is free.
+//
+// Eight "Make it a JPG" jobs of an 8000 × 6000 PNG dropped at once on one
+// processor (bench/jobs_at_once_bench): with every long task giving its place
+// in the shared pool back, 33 threads, 1.27 GB at the peak and the first
+// result at 7.5 s, with the last; on this pool 5 threads, 210 MB, the first
+// result at 1 s and the last at the same 7.5 s.
 class LongTask {
 public:
     // The work on the pool of long work.
