@@ -120,6 +120,7 @@
 //   sweep4k.png        5.34 s 163 MB   0.73 s  71 MB   1.53 s 159 MB
 #include "Platform/Image/Vips.h"
 
+#include "Platform/Threads/LongTask.h"
 #include "bench/support/CatchBench.h"
 #include "Holdra/Shelf/Thumbnails.h"
 #include "Lexmond/Engine/ImageLoader.h"
@@ -136,7 +137,6 @@
 #include <QSaveFile>
 #include <QImage>
 #include <QProcess>
-#include <QThreadPool>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -171,7 +171,7 @@ bool dragToPreview(const QString& path)
     QImage frame(catching.stage->size(), QImage::Format_ARGB32_Premultiplied);
     frame.fill(Qt::transparent);
     catching.stage->render(&frame);
-    QThreadPool::globalInstance()->waitForDone();
+    Platform::LongTask::waitForAll();
     return true;
 }
 

@@ -30,3 +30,9 @@ if(TARGET Catch AND TARGET CatchApp)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/bmp_beside_png.cpp ${CMAKE_CURRENT_LIST_DIR}/support/CatchBench.cpp
     DEPENDS Catch CatchApp KespTestPictures)
 endif()
+
+# Eight "Make it a JPG" jobs of an 8000 × 6000 PNG dropped at once, started
+# through the catcher's job runner: threads, peak memory, first and last outcome.
+if(TARGET Catch AND TARGET Photrel)
+  kesp_add_bench(jobs_at_once_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/jobs_at_once_bench.cpp DEPENDS Catch Photrel)
+endif()

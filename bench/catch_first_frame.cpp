@@ -9,13 +9,13 @@
 #include "Platform/Pasteboard/MemoryPasteboard.h"
 #include "Platform/Screens/MemoryFrontmostApp.h"
 #include "Platform/Screens/MemoryScreens.h"
+#include "Platform/Threads/LongTask.h"
 #include "Platform/Time/ManualScheduler.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <benchmark/benchmark.h>
 
 using namespace Catch;
@@ -62,7 +62,7 @@ void spottedDragToFirstFrame(benchmark::State& state)
         state.PauseTiming();
         global->send(Event::leftUp);
         scheduler->advance(2);
-        QThreadPool::globalInstance()->waitForDone();
+        Platform::LongTask::waitForAll();
         scheduler->flush();
         state.ResumeTiming();
     }

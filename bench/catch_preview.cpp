@@ -19,6 +19,7 @@
 // sides: bench/thumbnail_once).
 #include "Platform/Image/Vips.h"
 
+#include "Platform/Threads/LongTask.h"
 #include "bench/support/CatchBench.h"
 #include "Platform/Image/VipsRuntime.h"
 #include "Platform/Thumbnails/ThumbnailService.h"
@@ -29,7 +30,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThreadPool>
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -122,7 +122,7 @@ void spottedDragToFirstPreview(benchmark::State& state, const char* suffix)
         state.PauseTiming();
         if (catching.catcher->model().phase() != NotchModel::Phase::open)
             state.SkipWithError("the island did not open its tiles");
-        QThreadPool::globalInstance()->waitForDone();
+        Platform::LongTask::waitForAll();
         catching.scheduler->flush();
         state.ResumeTiming();
     }

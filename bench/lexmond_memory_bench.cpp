@@ -13,6 +13,7 @@
 #include "Lexmond/LexmondTool.h"
 #include "Platform/App/HeapPolicy.h"
 #include "Platform/Text/TextRecognizer.h"
+#include "Platform/Threads/LongTask.h"
 #include "ToolKit/Contract/ToolType.h"
 
 #include <QEventLoop>
@@ -24,7 +25,6 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdio>
@@ -95,7 +95,7 @@ int main(int argc, char** argv)
     for (int drag = 0; drag < 20; ++drag)
         if (type.fileJobs(files).isEmpty())
             return 1;
-    QThreadPool::globalInstance()->waitForDone();
+    Platform::LongTask::waitForAll();
     idleFor(500);
     within &= row("drag", residentMib());
 

@@ -18,6 +18,7 @@
 #include "Leafrin/Jobs/ShrinkJob.h"
 #include "Platform/App/HeapPolicy.h"
 #include "Platform/Archive/Archive.h"
+#include "Platform/Threads/LongTask.h"
 #include "ToolKit/Jobs/FileJobError.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdio>
@@ -269,10 +269,10 @@ int jobChild(int argc, char** argv)
     const QString input = app.arguments()[4];
     QElapsedTimer timer;
     timer.start();
-    // On a worker of the pool, as the catcher runs a notch job.
+    // On a worker of the pool of long work, as the catcher runs a notch job.
     QString failure;
-    QThreadPool::globalInstance()->start([&] { failure = runJob(kind, input); });
-    QThreadPool::globalInstance()->waitForDone();
+    Platform::LongTask::pool()->start([&] { failure = runJob(kind, input); });
+    Platform::LongTask::waitForAll();
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (!failure.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(failure));

@@ -6,6 +6,7 @@
 #include "Platform/Pasteboard/MemoryPasteboard.h"
 #include "Platform/Screens/MemoryFrontmostApp.h"
 #include "Platform/Screens/MemoryScreens.h"
+#include "Platform/Threads/LongTask.h"
 #include "Platform/Time/ManualScheduler.h"
 #include "RunFolders.h"
 #include "TestTools.h"
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -42,7 +42,7 @@ public:
     void TearDown() override
     {
         TestJobs::shared().release();
-        QThreadPool::globalInstance()->waitForDone();
+        Platform::LongTask::waitForAll();
         catcher.reset();
         RunFolders::empty();
     }

@@ -11,6 +11,7 @@
 #include "Platform/Pasteboard/PasteboardType.h"
 #include "Platform/Screens/MemoryFrontmostApp.h"
 #include "Platform/Screens/MemoryScreens.h"
+#include "Platform/Threads/LongTask.h"
 #include "Platform/Time/ManualScheduler.h"
 #include "CatcherDesk.h"
 #include "RunFolders.h"
@@ -22,7 +23,6 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <gtest/gtest.h>
 
 // A catcher on in-memory desktop services and a manual clock: one 1512 x 982
@@ -148,7 +148,7 @@ public:  // the case tables drive the fixture from lambdas
     // Lets the worker threads finish and brings their answers to the main thread.
     void settle()
     {
-        QThreadPool::globalInstance()->waitForDone();
+        Platform::LongTask::waitForAll();
         scheduler->flush();
     }
     bool panelShown() const { return catcher->panel() && catcher->panel()->isOrderedIn(); }

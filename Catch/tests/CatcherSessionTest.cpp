@@ -7,6 +7,7 @@
 #include "Catch/Windows/NotchDropView.h"
 
 #include "Platform/Pasteboard/PasteboardType.h"
+#include "Platform/Threads/LongTask.h"
 
 using namespace Catch;
 
@@ -295,7 +296,7 @@ TEST_F(CatcherSession, FactsLoadAfterwardsAndAStaleLoadIsDropped)
     // back on the main thread before yet another catch begins: a drag of a
     // promised file, which loads nothing.
     startDrag({photo(QStringLiteral("Second.png"))});
-    QThreadPool::globalInstance()->waitForDone();
+    Platform::LongTask::waitForAll();
     release();
     pointAt({200, 700});
     press();

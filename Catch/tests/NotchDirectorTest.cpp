@@ -1,11 +1,11 @@
 #include "Catch/Film/NotchDirector.h"
 
+#include "Platform/Threads/LongTask.h"
 #include "TestTools.h"
 
 #include <QImage>
 #include <QTest>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -212,7 +212,7 @@ TEST_P(NotchDirectorWaitTest, TheFilmSaysHowLongItWaitedOnlyWhenItWaitedForTheJo
         // The job runs to its end before the film reaches the fill.
         // The job runs to its end (its result handed over) before the film reaches the fill.
         EXPECT_TRUE(QTest::qWaitFor([] { return TestJobs::shared().runs == 1; }));
-        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+        EXPECT_TRUE(Platform::LongTask::pool()->waitForDone(30000));
     }
     director.advance(dropped + 0.9);
     if (held) {

@@ -19,6 +19,7 @@
 #include "Catch/Side/Thumbnail.h"
 #include "Platform/Image/BmpFile.h"
 #include "Platform/Image/ImageLoad.h"
+#include "Platform/Threads/LongTask.h"
 #include "Platform/tests/BmpPictures.h"
 
 #include <QApplication>
@@ -28,7 +29,6 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ QString writeText(const QTemporaryDir& dir, const QString& name, const char* wor
 // Lets the pictures read on worker threads come in.
 void settlePictures()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    Platform::LongTask::waitForAll();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }

@@ -7,6 +7,7 @@
 #include "Platform/Pasteboard/MemoryPasteboard.h"
 #include "Platform/Screens/MemoryFrontmostApp.h"
 #include "Platform/Screens/MemoryScreens.h"
+#include "Platform/Threads/LongTask.h"
 #include "Platform/Time/ManualScheduler.h"
 #include "CatcherDesk.h"
 #include "RunFolders.h"
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <gtest/gtest.h>
 
 // The side-panel catcher on in-memory desktop services and a manual clock:
@@ -68,7 +68,7 @@ public:
     // Lets the worker threads finish and brings their answers to the main thread.
     void settle()
     {
-        QThreadPool::globalInstance()->waitForDone();
+        Platform::LongTask::waitForAll();
         scheduler->flush();
     }
     bool panelOut() const { return catcher->panel() && catcher->panel()->isOrderedIn(); }

@@ -3,6 +3,7 @@
 #include "CatchApp/Shell/EntryPoint.h"
 #include "Catch/Catcher/NotchCatcher.h"
 #include "Platform/Files/PartialFile.h"
+#include "Platform/Threads/LongTask.h"
 #include "ToolKit/Host/ToolHost.h"
 #include "ToolKit/Host/ToolStore.h"
 
@@ -97,7 +98,7 @@ qsizetype notesInJournal()
 // answered as soon as the event loop runs, and the sweep that goes on
 // beside them stops at the quit; the next start goes on with it.
 //
-// In a fresh copy of the program, whose every worker thread is held busy
+// In a fresh copy of the program, whose every thread for long work is held busy
 // until the quit has been answered: what the start or the quit waited on
 // the sweep for would show as notes gone.
 TEST(AppDelegate, AStartAndAQuitNeverWaitForTheSweepOfAFullJournal)
@@ -125,7 +126,7 @@ TEST(AppDelegate, AStartAndAQuitNeverWaitForTheSweepOfAFullJournal)
 
     const TestSupport::ChildOutcome outcome = TestSupport::runInChild(
         [] {
-            QThreadPool* pool = QThreadPool::globalInstance();
+            QThreadPool* pool = Platform::LongTask::pool();
             const int workers = pool->maxThreadCount();
             std::latch holding(workers);
             std::promise<void> free;

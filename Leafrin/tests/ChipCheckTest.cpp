@@ -1,11 +1,11 @@
 #include "Leafrin/SelfTest/ChipCheck.h"
 #include "Platform/Clipboard/Clipboard.h"
+#include "Platform/Threads/LongTask.h"
 
 #include <QDir>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QThreadPool>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -83,7 +83,7 @@ TEST(ChipCheck, ARunPastItsLimitIsCancelledAndWaitedForBeforeItAnswers)
     EXPECT_EQ(output.count(QStringLiteral("FAIL  ")), 1) << qPrintable(output);
     // Waited for: its folder is gone and stays gone, and nothing was copied anywhere.
     EXPECT_FALSE(QFileInfo::exists(folder));
-    QThreadPool::globalInstance()->waitForDone();
+    Platform::LongTask::waitForAll();
     QCoreApplication::processEvents();
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_EQ(clipboard.text(), QStringLiteral("the user's"));

@@ -5,11 +5,11 @@
 #include "Leafrin/Model/AppModel.h"
 #include "Leafrin/Model/ScriptedQuestions.h"
 #include "PdfTestSupport.h"
+#include "Platform/Threads/LongTask.h"
 #include "ToolKit/Settings/MemoryDefaults.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QThreadPool>
 
 #include <memory>
 
@@ -56,7 +56,7 @@ protected:
     // Lets background work finish and its results reach the main thread.
     static void settle()
     {
-        QThreadPool::globalInstance()->waitForDone();
+        Platform::LongTask::waitForAll();
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }

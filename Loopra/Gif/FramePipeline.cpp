@@ -30,8 +30,6 @@ std::optional<VideoFailure> FramePipeline::read(FrameReader& reader, const QList
 {
     auto handover = std::make_shared<Handover>();
     auto produce = [handover, &reader, times, cancel, depth] {
-        // Decoding lasts as long as the export it feeds.
-        const Platform::LongTask decoding;
         const auto failure = reader.read(
             times,
             [&](int index, FrameReader::Frame frame) -> std::optional<VideoFailure> {
@@ -50,8 +48,10 @@ std::optional<VideoFailure> FramePipeline::read(FrameReader& reader, const QList
         handover->finished = true;
         handover->changed.wakeAll();
     };
-    // Only a thread that starts now: waiting for a busy pool could wait for ever.
-    if (!QThreadPool::globalInstance()->tryStart(produce))
+    // Decoding lasts as long as the export it feeds: long work, on a thread
+    // that starts now or not at all (on one processor the export holds the
+    // only one), since waiting for a busy pool could wait for ever.
+    if (!Platform::LongTask::pool()->tryStart(produce))
         return reader.read(times, each, cancel);
 
     std::optional<VideoFailure> failure;

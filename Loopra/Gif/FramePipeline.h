@@ -4,10 +4,10 @@
 
 namespace Loopra {
 
-// Reads frames one step ahead: the reader decodes on a thread of the pool
-// while the caller's `each` works on the frames already read, in order, on
-// the calling thread. When the pool has no thread free, it simply reads in
-// line. Same answers as FrameReader::read.
+// Reads frames one step ahead: the reader decodes on a thread of the pool of
+// long work while the caller's `each` works on the frames already read, in
+// order, on the calling thread. When that pool has no thread free, it simply
+// reads in line. Same answers as FrameReader::read.
 class FramePipeline {
 public:
     static std::optional<VideoFailure> read(FrameReader& reader, const QList<double>& times,

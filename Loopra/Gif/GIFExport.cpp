@@ -258,8 +258,8 @@ VideoResult<GIFEstimate> GIFExport::estimate(const Clip& clip, const Selection& 
     const int tolerance = toleranceOf(quality);
 
     // Every probe has an encoder of its own, so they run side by side. The
-    // estimate itself runs on the shared pool: this thread takes probes too,
-    // and waits for none queued behind it.
+    // estimate itself runs as long work: this thread takes probes too, and
+    // waits for none queued behind it.
     std::vector<ProbeCost> costs(static_cast<size_t>(probeIndices.size()));
     Platform::SideBySide::forEach(probeIndices.size(), [&](qsizetype j) {
         ProbeCost& cost = costs[static_cast<size_t>(j)];

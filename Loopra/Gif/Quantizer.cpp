@@ -28,8 +28,8 @@ quint8 toByte(float value)
 
 // Nearest colour of every entry. The search is the costly part of a round and
 // each answer stands alone, so large jobs are split across the threads of the
-// shared pool free now, this one among them (palettes are made inside exports
-// and estimates, which run on that pool); the sums that follow stay in entry
+// shared pool free now and this one (palettes are made inside exports and
+// estimates, which run as long work); the sums that follow stay in entry
 // order, which keeps the result exact.
 QList<int> nearestOfEach(const ColourTable& table, const QList<Entry>& entries)
 {

@@ -158,10 +158,12 @@ void ClipModel::setPoster(const QImage& poster)
 void ClipModel::shutdown()
 {
     m_isShutDown = true;
-    cancelExportAndWait();
+    // Everything else stops first: long work takes turns, and the export
+    // waited for may be queued behind the model's other work.
     raise(m_loadTask);
     raise(m_thumbnailTask);
     cancelEstimate();
+    cancelExportAndWait();
     // Nothing is measured any more: a view left showing the model says so
     // rather than working for good.
     if (m_estimate.which == SizeEstimate::Case::working)

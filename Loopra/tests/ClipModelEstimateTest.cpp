@@ -1,9 +1,9 @@
 #include "ClipModelSupport.h"
 
 #include "Loopra/Model/EditorText.h"
+#include "Platform/Threads/LongTask.h"
 
 #include <QSemaphore>
-#include <QThreadPool>
 
 using namespace Loopra;
 
@@ -108,7 +108,7 @@ TEST_F(ClipModelEstimateTest, ShuttingDownLeavesNoMeasurementWorking)
             ASSERT_TRUE(waitUntil([&] { return calls() == before + 1; }));
         }
         hold->release();
-        QThreadPool::globalInstance()->waitForDone();
+        Platform::LongTask::waitForAll();
         advance(1);
         scheduler.flush();
         EXPECT_EQ(m.estimate(), SizeEstimate::none());

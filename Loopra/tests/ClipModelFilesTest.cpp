@@ -1,5 +1,6 @@
 // The model on movies the tests encode: opening, thumbnails and exports.
 #include "ClipModelSupport.h"
+#include "Platform/Threads/LongTask.h"
 #include "VideoMovies.h"
 
 #include "Loopra/Model/MoveIntoPlace.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QSemaphore>
 #include <QTemporaryDir>
-#include <QThreadPool>
 
 using namespace Loopra;
 
@@ -243,7 +243,7 @@ TEST_F(ClipModelFilesTest, ShutdownDuringAnExportReturnsPromptlyAndOpensNothingA
     EXPECT_FALSE(player->hasItem());
     m.open(QUrl::fromLocalFile(upright()));
     EXPECT_FALSE(m.isLoading());
-    QThreadPool::globalInstance()->waitForDone();
+    Platform::LongTask::waitForAll();
     EXPECT_FALSE(QFile::exists(destination));
     EXPECT_EQ(temporary.names(), QStringList());
 }

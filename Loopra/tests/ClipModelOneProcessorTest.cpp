@@ -1,5 +1,6 @@
 #include "ClipModelSupport.h"
 
+#include "Platform/Threads/LongTask.h"
 #include "TestSupport/ChildRun.h"
 #include "TestSupport/OneCore.h"
 
@@ -15,11 +16,11 @@
 using namespace Loopra;
 
 // On one processor the shared pool has one thread. The model's export and
-// size estimate run on that pool for as long as they take while the window
+// size estimate run as long work for as long as they take while the window
 // goes on drawing, and Qt scales a large picture (a shadow's blur, a
-// picture fitted to its frame) on that same pool while the window waits
-// for it. So the model's work must leave the pool a thread: here it waits
-// until the window has drawn such a picture.
+// picture fitted to its frame) on the shared pool while the window waits
+// for it. So the model's work must leave that pool its thread: here it
+// waits until the window has drawn such a picture.
 namespace {
 
 struct OneProcessorWork {
@@ -52,8 +53,9 @@ TEST_P(ClipModelOneProcessorTest, TheWindowDrawsWhileTheModelWorks)
         [&] {
             if (!TestSupport::holdToOneCore() || QThread::idealThreadCount() != 1)
                 return std::string("not held to one core");
-            // The pool may have been made before the hold: as large as one processor makes it.
+            // The pools may have been made before the hold: as large as one processor makes them.
             QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
+            Platform::LongTask::pool()->setMaxThreadCount(QThread::idealThreadCount());
             auto drawn = std::make_shared<QSemaphore>(0);
             estimates->hold = drawn;
             ClipModel& m = makeModel(false, [drawn](const ClipModel::Work&, const QString& to,

@@ -1,9 +1,9 @@
 #include "ClipModelSupport.h"
+#include "Platform/Threads/LongTask.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
-#include <QThreadPool>
 
 using namespace Loopra;
 
@@ -13,7 +13,7 @@ void ClipModelFixture::TearDown()
         model->shutdown();
     model.reset();
     // Work still running posts to the scheduler: let it end first.
-    QThreadPool::globalInstance()->waitForDone();
+    Platform::LongTask::waitForAll();
     scheduler.flush();
 }
 

@@ -4,13 +4,13 @@
 #include "Loopra/Gif/SampleFrames.h"
 
 #include "Platform/Files/PlainReason.h"
+#include "Platform/Threads/LongTask.h"
 #include "TestSupport/ChildRun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -222,7 +222,7 @@ TEST_F(GifExportTest, AWriteThatRunsOutOfRoomSaysSoAndLeavesNoFile)
     const Clip clip = load("moving.mp4", {});
     const QUrl to = destination("out.gif");
     // The child starts its own pool threads rather than wait on the parent's.
-    QThreadPool::globalInstance()->waitForDone();
+    Platform::LongTask::waitForAll();
     // No file may grow past 256 bytes in the child: the write fails with
     // EFBIG, as it would on a full disk.
     TestSupport::ChildLimits limits;

@@ -4,6 +4,7 @@
 #include "Loopra/Gif/GIFExport.h"
 #include "Loopra/Gif/Quantizer.h"
 
+#include "Platform/Threads/LongTask.h"
 #include "TestSupport/ChildRun.h"
 #include "TestSupport/OneCore.h"
 
@@ -21,11 +22,12 @@
 
 using namespace Loopra;
 
-// The GIF engine on a computer with one processor, where the shared pool has
-// one thread: the editor and the notch run the export and the size estimate
-// on that thread, so whatever they wait for must not be queued behind them.
-// Each stage runs in a child of the test held to one core, as a task on the
-// shared pool, and must come back with what it makes with every core.
+// The GIF engine on a computer with one processor, where the pool of long
+// work and the shared pool have one thread each: the editor and the notch run
+// the export and the size estimate as long work, so whatever they wait for
+// must not be queued behind them. Each stage runs in a child of the test held
+// to one core, as long work, and must come back with what it makes with
+// every core.
 namespace {
 
 // What a stage made, as text the child can answer with.
@@ -98,14 +100,14 @@ std::string paletteOfManyColours(const Clip&, const QString&)
     return Quantizer::palette(manyColours(), 255).rgb.toHex().toStdString();
 }
 
-// `work` as a task on the shared pool, as the editor runs it; waited for
-// here through a promise, since a QFuture's wait may take a task that has
-// not started yet and run it on the waiting thread instead.
-std::string onSharedPool(const std::function<std::string()>& work)
+// `work` as long work, as the editor runs it; waited for here through a
+// promise, since a QFuture's wait may take a task that has not started yet
+// and run it on the waiting thread instead.
+std::string asLongWork(const std::function<std::string()>& work)
 {
     std::promise<std::string> made;
     std::future<std::string> answer = made.get_future();
-    QThreadPool::globalInstance()->start([&] { made.set_value(work()); });
+    Platform::LongTask::pool()->start([&] { made.set_value(work()); });
     return answer.get();
 }
 
@@ -144,9 +146,10 @@ TEST_P(GifOneProcessorTest, EachStageEndsWithWhatEveryCoreMakes)
         [&] {
             if (!TestSupport::holdToOneCore() || QThread::idealThreadCount() != 1)
                 return std::string("not held to one core");
-            // The pool may have been made before the hold: as large as one processor makes it.
+            // The pools may have been made before the hold: as large as one processor makes them.
             QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
-            return onSharedPool([&] { return c.stage(movie, path); });
+            Platform::LongTask::pool()->setMaxThreadCount(QThread::idealThreadCount());
+            return asLongWork([&] { return c.stage(movie, path); });
         },
         {}, std::chrono::seconds(600));
     ASSERT_TRUE(outcome.exited) << "the stage never came back";

@@ -7,31 +7,40 @@
 
 namespace Platform {
 
-// Long work on the shared pool: a decode, an export, a job, a scan. While it
-// runs, its thread gives its place in the pool back (releaseThread), so the
-// pool starts another thread for work queued meanwhile. Qt does its own large
-// picture work on that pool (scaling, format conversion, the blur of a
-// shadow) and the window waits for it: on one processor the pool has one
-// place, and long work holding it froze the window until it ended, or for
-// ever when that work waited for the window. Side work (SideTask) is short
-// and keeps its place, so the pool still bounds how much of it runs at once.
+// Long work: a decode, an export, a job, a scan. It runs on a pool of its
+// own with a thread for each processor, so long work queued behind as much
+// of it as there are processors waits its turn there, and the shared pool
+// stays free for what has to come back soon: Qt does its own large picture
+// work there (scaling, format conversion, the blur of a shadow) and the
+// window waits for it, and side work (SideTask, SideBySide) is done there.
+//
+// Long work never waits for other long work: on one processor this pool has
+// one thread, the waiting task's own. What a long task needs done beside it
+// goes to SideTask or SideBySide, or to this pool only through tryStart(),
+// doing it on its own thread when no thread of the pool is free.
+//
+// Eight "Make it a JPG" jobs of an 8000 × 6000 PNG dropped at once on one
+// processor (bench/jobs_at_once_bench): with every long task giving its place
+// in the shared pool back, 33 threads, 1.27 GB at the peak and the first
+// result at 7.5 s, with the last; on this pool 5 threads, 210 MB, the first
+// result at 1 s and the last at the same 7.5 s.
 class LongTask {
 public:
-    // The work on the shared pool, as a long task.
+    // The work on the pool of long work.
     template <typename Work>
     static auto run(Work work)
     {
-        return QtConcurrent::run([work = std::move(work)]() mutable {
-            const LongTask running;
-            return work();
-        });
+        return QtConcurrent::run(pool(), std::move(work));
     }
 
-    // Held by a thread of the shared pool while it does long work.
-    LongTask() { QThreadPool::globalInstance()->releaseThread(); }
-    ~LongTask() { QThreadPool::globalInstance()->reserveThread(); }
-    LongTask(const LongTask&) = delete;
-    LongTask& operator=(const LongTask&) = delete;
+    // The pool of long work, made the first time it is asked for. The
+    // application's end waits for the work on it, as it does for the shared
+    // pool's.
+    static QThreadPool* pool();
+
+    // Until no long work is queued or running, and then none on the shared
+    // pool either (what long work left there).
+    static void waitForAll();
 };
 
 } // namespace Platform

@@ -9,8 +9,9 @@ namespace Platform {
 // Work in items that stand alone, done side by side by the calling thread and
 // by threads of the shared pool that are free now, each taking the next item
 // left until none is. The caller waits only for items a thread has begun, so
-// a task of the shared pool may use it however few threads the pool has (on
-// one processor, one: its own, which then does every item).
+// long work (LongTask) or a task of the shared pool may use it however few
+// threads the pool has free (on one processor, perhaps none but the caller's
+// own, which then does every item).
 class SideBySide {
 public:
     // work(0) ... work(count - 1), each once, in no set order; returns when

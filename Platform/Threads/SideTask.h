@@ -13,9 +13,10 @@ namespace Platform {
 // pool that is free now takes it at once; when none is, or the one that took
 // it has not begun by the time take() is called, the waiting thread does it
 // itself. So take() waits only for work a thread has begun, never for work
-// queued behind other work, and a task of the shared pool may start and take
-// these however few threads the pool has (on one processor, one: its own). A
-// task is taken before anything its work uses goes away.
+// queued behind other work, and long work (LongTask) or a task of the shared
+// pool may start and take these however few threads the pool has free (on
+// one processor, one, perhaps the task's own). A task is taken before
+// anything its work uses goes away.
 template <typename Result>
 class SideTask {
 public:
