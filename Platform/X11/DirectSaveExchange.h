@@ -112,7 +112,9 @@ public:
     DirectSaveExchange(const DirectSaveExchange&) = delete;
     DirectSaveExchange& operator=(const DirectSaveExchange&) = delete;
 
-    // Sends the ask; a name that is no plain file name ends the receipt at once.
+    // Sends the ask, once the source's process (when the X server tells it)
+    // is marked where it stands, on a thread of its own; a name that is no
+    // plain file name ends the receipt at once.
     void start();
     // The window the answers come to.
     xcb_window_t requestor() const { return m_requestor; }
@@ -151,6 +153,8 @@ public:
 private:
     enum class Stage { asking, fetchingData, awaitingFile, over };
 
+    // Tells the source where to write and asks it to, once.
+    void ask();
     void convert(xcb_atom_t target);
     void selectionAnswered(const xcb_selection_notify_event_t* notify);
     // Reads the next part of the property that holds the answer or the
@@ -196,6 +200,7 @@ private:
     xcb_atom_t m_data = XCB_ATOM_NONE;     // the type the file's data is asked as
     xcb_atom_t m_awaited = XCB_ATOM_NONE;  // the target whose answer is awaited; none once it came
     Stage m_stage = Stage::asking;
+    bool m_askSent = false;
     bool m_incremental = false;
     bool m_pieceWaiting = false;  // the property holds what is not read yet
     quint32 m_offset = 0;         // where its next part starts
