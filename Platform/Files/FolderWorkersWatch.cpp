@@ -44,7 +44,7 @@ void FolderWorkersWatch::startSourceLook()
     m_lookingAtSource = true;
     m_threads.start([folder = *m_folder, pid = *m_source,
                      before = m_sourceSeen] { return FolderWorkers::source(folder, pid, before); },
-                    [this](std::optional<FolderWorkers::Source> found) { sourceLooked(found); });
+                    [this](std::optional<FolderWorkers::Source> found) { sourceLooked(std::move(found)); });
 }
 
 void FolderWorkersWatch::folderLooked(const QList<FolderWorkers::Worker>& workers)
@@ -73,7 +73,7 @@ void FolderWorkersWatch::folderLooked(const QList<FolderWorkers::Worker>& worker
         told(found);
 }
 
-void FolderWorkersWatch::sourceLooked(const std::optional<FolderWorkers::Source>& source)
+void FolderWorkersWatch::sourceLooked(std::optional<FolderWorkers::Source> source)
 {
     m_lookingAtSource = false;
     if (std::exchange(m_roundWaitsForSource, false))
@@ -85,13 +85,15 @@ void FolderWorkersWatch::sourceLooked(const std::optional<FolderWorkers::Source>
     // then on, its computing is its decoding (a member it skips to reach
     // the next, read long before).
     if (source && m_sourceSeen && source->startTick == m_sourceSeen->startTick) {
-        const FolderWorkers::Source& now = *source;
+        FolderWorkers::Source& now = *source;
         const QSet<ProcessFileReads::OpenFile> archives = now.archives();
         const bool readOn = ProcessFileReads::readInto(m_sourceSeen->reading, now.reading, archives);
         m_sourceExtracts = m_sourceExtracts || readOn || ProcessFileReads::openedOrReadOn(m_sourceSeen->reading, now.reading, archives);
-        headway = readOn || (m_sourceExtracts && ThreadRuns::computedAStretch(m_sourceSeen->threads, now.threads));
+        // Carried on at every look, so a run that began before it extracts counts whole.
+        const bool computed = ThreadRuns::computedAStretch(m_sourceSeen->threads, now.threads);
+        headway = readOn || (m_sourceExtracts && computed);
     }
-    m_sourceSeen = source;
+    m_sourceSeen = std::move(source);
     if (const auto told = m_told.source)
         told(headway);
 }

@@ -92,7 +92,7 @@ public:
 
 private:
     void folderLooked(const QList<FolderWorkers::Worker>& workers);
-    void sourceLooked(const std::optional<FolderWorkers::Source>& source);
+    void sourceLooked(std::optional<FolderWorkers::Source> source);
     void startSourceLook();
 
     std::optional<FolderWorkers::Folder> m_folder;

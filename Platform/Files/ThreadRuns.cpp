@@ -42,18 +42,21 @@ std::optional<ThreadRuns::Threads> ThreadRuns::of(int process)
     return threads;
 }
 
-bool ThreadRuns::computedAStretch(const Threads& before, const Threads& now)
+bool ThreadRuns::computedAStretch(const Threads& before, Threads& now)
 {
-    for (auto thread = now.cbegin(); thread != now.cend(); ++thread) {
+    bool computed = false;
+    for (auto thread = now.begin(); thread != now.end(); ++thread) {
         const Thread was = before.value(thread.key());
+        // A thread id taken again is another thread.
         if (thread->runNanoseconds < was.runNanoseconds || thread->yields < was.yields)
             continue;
         const quint64 ran = thread->runNanoseconds - was.runNanoseconds;
-        const quint64 stretches = thread->yields - was.yields + 1;
-        if (ran / stretches >= stretchNanoseconds)
-            return true;
+        const quint64 yields = thread->yields - was.yields;
+        thread->unbroken = yields == 0 ? was.unbroken + ran : 0;
+        if (ran / (yields + 1) >= stretchNanoseconds || (ran > 0 && thread->unbroken >= stretchNanoseconds))
+            computed = true;
     }
-    return false;
+    return computed;
 }
 
 } // namespace Platform

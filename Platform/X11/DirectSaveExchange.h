@@ -48,10 +48,11 @@ namespace Platform::X11 {
 // extract them into the folder (an extractor decoding a member between two
 // it writes, however long), or done by the source's own process
 // (WindowProcess) on an archive: an archive manager that extracts inside
-// itself opens its archive or reads on in it, and then decodes, with or
-// without reading, until every member is out (FolderWorkersWatch); whatever
+// itself reads into its archive, and then decodes, reading on or computing
+// without a break, until every member is out (FolderWorkersWatch); whatever
 // else that program does, waiting on timers, the X server or the network,
-// reading its own files or computing for its windows, is no headway, so one
+// reading its own files, idling with an archive open or drawing its
+// windows, is no headway, so one
 // that keeps the drop waiting and saves nothing is given up at the limit; nothing else in the
 // folder moves it, and no
 // receipt lasts longer than PromiseReceiver::longestSeconds from the ask;
@@ -121,6 +122,9 @@ public:
     // An event for our requestor (a selection answer or a piece of a long one).
     void handle(const xcb_generic_event_t* event);
     bool isOver() const { return m_over; }
+    // Whether the source has been asked: at once when its process is not
+    // known, else once it is marked.
+    bool isAsked() const { return m_askSent; }
     // Whether the receipt was given up and what the source still writes into
     // its folder is being removed.
     bool isSweeping() const { return m_sweeping; }
