@@ -1,35 +1,142 @@
 #include "Platform/Archive/ArchiveFile.h"
 
 #include <archive.h>
+#include <archive_entry.h>
 
+#include <cerrno>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace Platform {
+namespace {
+
+using Support = int (*)(struct archive*);
+
+// The decoders libarchive may use; each says ARCHIVE_WARN when it is not
+// built in and would run a program instead, and is then left out.
+constexpr Support kFilters[] = {
+    archive_read_support_filter_gzip, archive_read_support_filter_bzip2, archive_read_support_filter_compress,
+    archive_read_support_filter_xz,   archive_read_support_filter_lzma,  archive_read_support_filter_lzip,
+    archive_read_support_filter_zstd, archive_read_support_filter_lz4,   archive_read_support_filter_lzop,
+    archive_read_support_filter_uu,   archive_read_support_filter_grzip, archive_read_support_filter_lrzip,
+};
+
+struct Free {
+    void operator()(struct archive* in) const { archive_read_free(in); }
+};
+using Reader = std::unique_ptr<struct archive, Free>;
+
+// Which of the decoders are built in: asked of a reader of its own, since
+// one registered cannot be taken back.
+const std::vector<Support>& builtIn()
+{
+    static const std::vector<Support> found = [] {
+        std::vector<Support> each;
+        for (const Support filter : kFilters) {
+            const Reader probe(archive_read_new());
+            if (probe && filter(probe.get()) == ARCHIVE_OK)
+                each.push_back(filter);
+        }
+        return each;
+    }();
+    return found;
+}
+
+Reader readerOf(std::initializer_list<Support> formats)
+{
+    Reader in(archive_read_new());
+    if (!in)
+        return in;
+    for (const Support filter : builtIn())
+        filter(in.get());
+    for (const Support format : formats)
+        format(in.get());
+    return in;
+}
+
+// A tar header: 512 bytes whose checksum field (octal, at 148) is the sum of
+// its bytes with that field taken as spaces, unsigned or, as old tars
+// counted, signed. Zeros have no digit there, so the blocks that end a tar
+// are none.
+bool isTarHeader(const unsigned char* header)
+{
+    unsigned long stored = 0;
+    int digits = 0;
+    int at = 148;
+    while (at < 156 && header[at] == ' ')
+        ++at;
+    for (; at < 156 && header[at] >= '0' && header[at] <= '7'; ++at, ++digits)
+        stored = stored * 8 + (header[at] - '0');
+    if (digits == 0 || (at < 156 && header[at] != ' ' && header[at] != '\0'))
+        return false;
+    unsigned long sum = 0;
+    long signedSum = 0;
+    for (int i = 0; i < 512; ++i) {
+        const unsigned char byte = i >= 148 && i < 156 ? ' ' : header[i];
+        sum += byte;
+        signedSum += static_cast<signed char>(byte);
+    }
+    return stored == sum || long(stored) == signedSum;
+}
+
+// Whether the prefix, decoded, begins with a tar header.
+bool beginsWithTar(const QByteArray& prefix)
+{
+    const Reader in = readerOf({archive_read_support_format_raw});
+    if (!in || archive_read_open_memory(in.get(), prefix.constData(), size_t(prefix.size())) != ARCHIVE_OK)
+        return false;
+    struct archive_entry* entry = nullptr;
+    if (archive_read_next_header(in.get(), &entry) != ARCHIVE_OK)
+        return false;
+    unsigned char header[512];
+    size_t got = 0;
+    while (got < sizeof header) {
+        const la_ssize_t read = archive_read_data(in.get(), header + got, sizeof header - got);
+        if (read <= 0)
+            return false;
+        got += size_t(read);
+    }
+    return isTarHeader(header);
+}
+
+} // namespace
+
+bool ArchiveFile::isPrefix(const QByteArray& prefix)
+{
+    if (prefix.isEmpty())
+        return false;
+    // The formats archive managers open but tar, told by libarchive's bids:
+    // not the text formats (mtree, warc), which any text file may look like,
+    // nor "raw" or "empty", which every file is.
+    const Reader in = readerOf({archive_read_support_format_zip, archive_read_support_format_7zip,
+                                archive_read_support_format_rar, archive_read_support_format_rar5,
+                                archive_read_support_format_cpio, archive_read_support_format_iso9660,
+                                archive_read_support_format_ar, archive_read_support_format_xar,
+                                archive_read_support_format_cab, archive_read_support_format_lha});
+    if (in && archive_read_open_memory(in.get(), prefix.constData(), size_t(prefix.size())) == ARCHIVE_OK)
+        return true;
+    return beginsWithTar(prefix);
+}
 
 bool ArchiveFile::is(int descriptor)
 {
-    if (::lseek(descriptor, 0, SEEK_SET) != 0)
-        return false;
-    struct archive* in = archive_read_new();
-    archive_read_support_filter_all(in);
-    // The formats archive managers open; not the text formats (mtree, warc),
-    // which any text file may look like, nor "raw" or "empty", which every
-    // file is.
-    archive_read_support_format_tar(in);
-    archive_read_support_format_zip(in);
-    archive_read_support_format_7zip(in);
-    archive_read_support_format_rar(in);
-    archive_read_support_format_rar5(in);
-    archive_read_support_format_cpio(in);
-    archive_read_support_format_iso9660(in);
-    archive_read_support_format_ar(in);
-    archive_read_support_format_xar(in);
-    archive_read_support_format_cab(in);
-    archive_read_support_format_lha(in);
-    // Opening picks the filters and the format by what the first bytes bid.
-    const bool archive = archive_read_open_fd(in, descriptor, 10240) == ARCHIVE_OK;
-    archive_read_free(in);
-    return archive;
+    QByteArray prefix(prefixBytes, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < prefix.size()) {
+        const ssize_t read = ::pread(descriptor, prefix.data() + got, size_t(prefix.size() - got), off_t(got));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0)
+            return false;
+        if (read == 0)
+            break;
+        got += read;
+    }
+    prefix.truncate(got);
+    return isPrefix(prefix);
 }
 
 } // namespace Platform

@@ -217,7 +217,8 @@ std::optional<FolderWorkers::Source> FolderWorkers::source(const Folder& folder,
     std::optional<ProcessFileReads::Places> reading = ProcessFileReads::of(proc.fd(), name, folder.path);
     if (!reading)
         return std::nullopt;
-    Source found{pid, stat->startTick, std::move(*reading), stat->processorTicks, {}};
+    Source found{pid, stat->startTick, std::move(*reading), stat->processorTicks,
+                 ThreadRuns::of(process.fd()).value_or(ThreadRuns::Threads{}), {}};
     const bool same = before && before->pid == pid && before->startTick == found.startTick;
     const OpenFolder descriptors = OpenFolder::at(process.fd(), "fd");
     for (auto file = found.reading.cbegin(); file != found.reading.cend(); ++file) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Files/ProcessFileReads.h"
+#include "Platform/Files/ThreadRuns.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -74,6 +75,7 @@ struct FolderWorkers {
         quint64 startTick = 0;
         ProcessFileReads::Places reading;
         quint64 processorTicks = 0;  // every thread's, in user and kernel mode
+        ThreadRuns::Threads threads;
         // Of the files it holds open, those told apart so far: whether each is an archive.
         QHash<ProcessFileReads::OpenFile, bool> archive;
 
@@ -84,7 +86,10 @@ struct FolderWorkers {
     // the look `before` (at the same process), or read on in since, are
     // read to tell whether they are archives; one told apart before keeps
     // what it was found to be; the others stay untold (all of them, with no
-    // look before: a mark of where it stands, its files unread).
+    // look before: a mark of where it stands, its files unread). Only its
+    // folder of /proc is read for the mark; a file it holds is read only to
+    // be told apart, and may hold the look for as long as its disk or share
+    // takes (for ever, when a share's server stopped answering).
     static std::optional<Source> source(const Folder& folder, qint64 pid, const std::optional<Source>& before = {});
 };
 

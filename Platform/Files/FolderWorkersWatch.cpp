@@ -1,52 +1,55 @@
 #include "Platform/Files/FolderWorkersWatch.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-
 namespace Platform {
 
 FolderWorkersWatch::FolderWorkersWatch(const QString& folder, Told told, std::optional<qint64> source)
-    : m_folder(FolderWorkers::madeNow(folder)),
-      m_told(std::move(told)),
-      m_source(source),
-      m_found(std::make_unique<QFutureWatcher<Found>>())
+    : m_folder(FolderWorkers::madeNow(folder)), m_told(std::move(told)), m_source(source)
 {
-    m_thread.setMaxThreadCount(1);
-    QObject::connect(m_found.get(), &QFutureWatcherBase::finished, [this] { looked(m_found->result()); });
+    if (!m_folder || !m_source)
+        return;
     // Where the source stands now, before it is asked for anything: an
     // archive it opens to answer (file-roller extracts before it says "S")
-    // is then told from what it held before. Only its own descriptors are
-    // read here, none of its files.
-    if (m_folder && m_source)
-        m_sourceSeen = FolderWorkers::source(*m_folder, *m_source);
+    // is then told from what it held before. Only its folder of /proc is
+    // read for this, none of its files.
+    m_marked = false;
+    m_threads.start([folder = *m_folder, pid = *m_source] { return FolderWorkers::source(folder, pid); },
+                    [this](std::optional<FolderWorkers::Source> mark) {
+                        m_sourceSeen = std::move(mark);
+                        m_marked = true;
+                        if (const auto marked = m_told.marked)
+                            marked();
+                    });
 }
 
-FolderWorkersWatch::~FolderWorkersWatch()
-{
-    m_stop->store(true);
-    m_found.reset();
-    m_thread.waitForDone();
-}
+FolderWorkersWatch::~FolderWorkersWatch() { m_stop->store(true); }
 
 bool FolderWorkersWatch::look()
 {
-    if (m_looking || !m_folder)
+    if (!m_folder)
         return false;
-    m_looking = true;
-    m_found->setFuture(
-        QtConcurrent::run(&m_thread, [folder = *m_folder, source = m_source, before = m_sourceSeen, stop = m_stop] {
-            Found found;
-            found.workers = FolderWorkers::look(folder, *stop);
-            if (source)
-                found.source = FolderWorkers::source(folder, *source, before);
-            return found;
-        }));
+    const bool sourceStarts = m_source && m_marked && !m_lookingAtSource;
+    if (sourceStarts)
+        startSourceLook();
+    if (m_lookingAtFolder)
+        return false;
+    m_lookingAtFolder = true;
+    m_roundHasSource = sourceStarts;
+    m_threads.start([folder = *m_folder, stop = m_stop] { return FolderWorkers::look(folder, *stop); },
+                    [this](QList<FolderWorkers::Worker> workers) { folderLooked(workers); });
     return true;
 }
 
-void FolderWorkersWatch::looked(const Found& looked)
+void FolderWorkersWatch::startSourceLook()
 {
-    m_looking = false;
-    const QList<FolderWorkers::Worker>& workers = looked.workers;
+    m_lookingAtSource = true;
+    m_threads.start([folder = *m_folder, pid = *m_source,
+                     before = m_sourceSeen] { return FolderWorkers::source(folder, pid, before); },
+                    [this](std::optional<FolderWorkers::Source> found) { sourceLooked(std::move(found)); });
+}
+
+void FolderWorkersWatch::folderLooked(const QList<FolderWorkers::Worker>& workers)
+{
+    m_lookingAtFolder = false;
     Looked found;
     found.atWork = !workers.isEmpty();
     QHash<QPair<qint64, quint64>, QPair<quint64, quint64>> seen;
@@ -60,21 +63,39 @@ void FolderWorkersWatch::looked(const Found& looked)
         seen.insert(who, got);
     }
     m_seen = std::move(seen);
-    // The same process as the look before (a number taken again is
-    // another): one that opened an archive since, or read on in one, is
-    // extracting for the drop; from then on, whatever it computes is its
-    // decoding (a member it skips to reach the next, read long before).
-    if (looked.source && m_sourceSeen && looked.source->startTick == m_sourceSeen->startTick) {
-        const FolderWorkers::Source& now = *looked.source;
-        const bool onArchive = ProcessFileReads::openedOrReadOn(m_sourceSeen->reading, now.reading, now.archives());
-        m_sourceExtracts = m_sourceExtracts || onArchive;
-        found.headway = found.headway || onArchive ||
-                        (m_sourceExtracts && now.processorTicks > m_sourceSeen->processorTicks);
-    }
-    m_sourceSeen = looked.source;
+    // The round ends with its look at the source, when that is still under way.
+    if (m_roundHasSource && m_lookingAtSource)
+        m_roundWaitsForSource = true;
+    else
+        ++m_looksEnded;
     // Whoever hears may end the watch: nothing of it is touched after.
-    if (const Told told = m_told)
+    if (const auto told = m_told.folder)
         told(found);
+}
+
+void FolderWorkersWatch::sourceLooked(std::optional<FolderWorkers::Source> source)
+{
+    m_lookingAtSource = false;
+    if (std::exchange(m_roundWaitsForSource, false))
+        ++m_looksEnded;
+    bool headway = false;
+    // The same process as the look before (a number taken again is
+    // another): one that read into an archive since, opened anew or held
+    // before, is extracting for the drop, as is one that opened one; from
+    // then on, its computing is its decoding (a member it skips to reach
+    // the next, read long before).
+    if (source && m_sourceSeen && source->startTick == m_sourceSeen->startTick) {
+        FolderWorkers::Source& now = *source;
+        const QSet<ProcessFileReads::OpenFile> archives = now.archives();
+        const bool readOn = ProcessFileReads::readInto(m_sourceSeen->reading, now.reading, archives);
+        m_sourceExtracts = m_sourceExtracts || readOn || ProcessFileReads::openedOrReadOn(m_sourceSeen->reading, now.reading, archives);
+        // Carried on at every look, so a run that began before it extracts counts whole.
+        const bool computed = ThreadRuns::computedAStretch(m_sourceSeen->threads, now.threads);
+        headway = readOn || (m_sourceExtracts && computed);
+    }
+    m_sourceSeen = std::move(source);
+    if (const auto told = m_told.source)
+        told(headway);
 }
 
 } // namespace Platform

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <vector>
 
 namespace Platform {
@@ -37,8 +38,11 @@ std::optional<ProcessFileReads::Places> ProcessFileReads::of(int folder, const Q
     Places places;
     for (const QByteArray& each : names) {
         // What the descriptor holds: the link leads to the open file itself.
-        struct stat st {};
-        if (::fstatat(descriptors.fd(), each.constData(), &st, 0) != 0 || !S_ISREG(st.st_mode))
+        // As the kernel last knew it: a share whose server stopped answering
+        // is never asked, and a file's kind and number never change.
+        struct statx st {};
+        if (::statx(descriptors.fd(), each.constData(), AT_STATX_DONT_SYNC, STATX_TYPE | STATX_INO, &st) != 0 ||
+            !(st.stx_mask & STATX_TYPE) || !S_ISREG(st.stx_mode))
             continue;
         const QByteArray info = Descriptor::readWhole(process.fd(), ("fdinfo/" + each).constData());
         const std::optional<qint64> flags = field(info, "flags", 8);
@@ -47,7 +51,7 @@ std::optional<ProcessFileReads::Places> ProcessFileReads::of(int folder, const Q
             continue;
         if (KernelPath::liesIn(Descriptor::linkAt(descriptors.fd(), each.constData()), leftOut))
             continue;
-        places.insert({each.toInt(), st.st_dev, st.st_ino}, *pos);
+        places.insert({each.toInt(), makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino}, *pos);
     }
     return places;
 }
@@ -70,6 +74,19 @@ bool ProcessFileReads::openedOrReadOn(const Places& before, const Places& now, c
             continue;
         const auto was = before.constFind(file);
         if (was == before.cend() || at.value() > was.value())
+            return true;
+    }
+    return false;
+}
+
+bool ProcessFileReads::readInto(const Places& before, const Places& now, const QSet<OpenFile>& among)
+{
+    for (const OpenFile& file : among) {
+        const auto at = now.constFind(file);
+        if (at == now.cend())
+            continue;
+        const auto was = before.constFind(file);
+        if (at.value() > (was == before.cend() ? 0 : was.value()))
             return true;
     }
     return false;

@@ -18,6 +18,9 @@ namespace Platform {
 // the X server, a question) or computes moves on in no file; what comes
 // through a pipe or a socket is not a file; and a file read by place
 // (pread, a mapping: databases, fonts, caches) stays where it stands.
+// Looking reads the process's folder of /proc only, never its files: a file
+// on a share whose server stopped answering is told by what the kernel
+// already knows of it.
 struct ProcessFileReads {
     struct OpenFile {
         int descriptor = -1;
@@ -41,6 +44,9 @@ struct ProcessFileReads {
     // Whether one of the files `among`, open at the second look, was opened
     // since the first, or read on since.
     static bool openedOrReadOn(const Places& before, const Places& now, const QSet<OpenFile>& among);
+    // Whether one of the files `among`, open at the second look, was read
+    // into since the first: read on, or opened since and read.
+    static bool readInto(const Places& before, const Places& now, const QSet<OpenFile>& among);
 };
 
 inline size_t qHash(const ProcessFileReads::OpenFile& file, size_t seed = 0)

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <unistd.h>
 
 namespace Platform::X11 {
@@ -123,7 +124,7 @@ void DirectSaveExchange::start()
                                    else
                                        fail(why);
                                },
-                               [this] { madeHeadwayInFolder(); }},
+                               [this] { madeHeadwayInFolder(); }, [this] { ask(); }},
         m_sourceProcess);
 
     m_requestor = xcb_generate_id(m_ask.connection);
@@ -131,14 +132,24 @@ void DirectSaveExchange::start()
     xcb_create_window(m_ask.connection, XCB_COPY_FROM_PARENT, m_requestor, m_ask.root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
 
+    m_asked = m_ask.scheduler->clock().seconds();
+    m_lastHeard = m_asked;
+    armLimit(std::min(m_ask.limit, m_ask.longest));
+    // The source is asked once where it stands is marked, off this thread:
+    // what it opens to answer is then what it did for the drop.
+    if (m_folder->isMarked())
+        ask();
+}
+
+void DirectSaveExchange::ask()
+{
+    if (m_over || std::exchange(m_askSent, true))
+        return;
     // Where the file goes, for the source to write it.
     const QByteArray where = QUrl::fromLocalFile(m_path).toEncoded();
     xcb_change_property(m_ask.connection, XCB_PROP_MODE_REPLACE, m_ask.source, atom("XdndDirectSave0"),
                         atom("text/plain"), 8, uint32_t(where.size()), where.constData());
     convert(atom("XdndDirectSave0"));
-    m_asked = m_ask.scheduler->clock().seconds();
-    m_lastHeard = m_asked;
-    armLimit(std::min(m_ask.limit, m_ask.longest));
 }
 
 void DirectSaveExchange::convert(xcb_atom_t target)

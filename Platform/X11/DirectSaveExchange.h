@@ -48,10 +48,11 @@ namespace Platform::X11 {
 // extract them into the folder (an extractor decoding a member between two
 // it writes, however long), or done by the source's own process
 // (WindowProcess) on an archive: an archive manager that extracts inside
-// itself opens its archive or reads on in it, and then decodes, with or
-// without reading, until every member is out (FolderWorkersWatch); whatever
+// itself reads into its archive, and then decodes, reading on or computing
+// without a break, until every member is out (FolderWorkersWatch); whatever
 // else that program does, waiting on timers, the X server or the network,
-// reading its own files or computing for its windows, is no headway, so one
+// reading its own files, idling with an archive open or drawing its
+// windows, is no headway, so one
 // that keeps the drop waiting and saves nothing is given up at the limit; nothing else in the
 // folder moves it, and no
 // receipt lasts longer than PromiseReceiver::longestSeconds from the ask;
@@ -112,13 +113,18 @@ public:
     DirectSaveExchange(const DirectSaveExchange&) = delete;
     DirectSaveExchange& operator=(const DirectSaveExchange&) = delete;
 
-    // Sends the ask; a name that is no plain file name ends the receipt at once.
+    // Sends the ask, once the source's process (when the X server tells it)
+    // is marked where it stands, on a thread of its own; a name that is no
+    // plain file name ends the receipt at once.
     void start();
     // The window the answers come to.
     xcb_window_t requestor() const { return m_requestor; }
     // An event for our requestor (a selection answer or a piece of a long one).
     void handle(const xcb_generic_event_t* event);
     bool isOver() const { return m_over; }
+    // Whether the source has been asked: at once when its process is not
+    // known, else once it is marked.
+    bool isAsked() const { return m_askSent; }
     // Whether the receipt was given up and what the source still writes into
     // its folder is being removed.
     bool isSweeping() const { return m_sweeping; }
@@ -151,6 +157,8 @@ public:
 private:
     enum class Stage { asking, fetchingData, awaitingFile, over };
 
+    // Tells the source where to write and asks it to, once.
+    void ask();
     void convert(xcb_atom_t target);
     void selectionAnswered(const xcb_selection_notify_event_t* notify);
     // Reads the next part of the property that holds the answer or the
@@ -196,6 +204,7 @@ private:
     xcb_atom_t m_data = XCB_ATOM_NONE;     // the type the file's data is asked as
     xcb_atom_t m_awaited = XCB_ATOM_NONE;  // the target whose answer is awaited; none once it came
     Stage m_stage = Stage::asking;
+    bool m_askSent = false;
     bool m_incremental = false;
     bool m_pieceWaiting = false;  // the property holds what is not read yet
     quint32 m_offset = 0;         // where its next part starts

@@ -62,14 +62,35 @@ DirectSaveFolder::DirectSaveFolder(const QString& folder, Scheduler* scheduler, 
     QObject::connect(m_takeNext.get(), &QTimer::timeout, [this] { takeOn(); });
     // Made with the watch: a program started before it is at work for no drop of ours.
     m_workers = std::make_unique<FolderWorkersWatch>(
-        m_folder, [this](const FolderWorkersWatch::Looked& found) { looked(found.atWork, found.headway); }, source);
+        m_folder,
+        FolderWorkersWatch::Told{[this](const FolderWorkersWatch::Looked& found) { looked(found.atWork, found.headway); },
+                                 [this](bool headway) { sourceLooked(headway); }, [this] { marked(); }},
+        source);
     // A source that extracts inside itself may decode long before it
     // answers: its process is looked at from the ask, and marked where it
-    // stands at the ask (FolderWorkersWatch).
+    // stands before it is asked (FolderWorkersWatch).
     if (source) {
         lookNow();
         armLook();
     }
+}
+
+bool DirectSaveFolder::isMarked() const { return m_workers->isMarked(); }
+
+void DirectSaveFolder::marked()
+{
+    if (m_over)
+        return;
+    // Looked at once from where it stands, as every second after.
+    lookNow();
+    if (const auto marked = m_told.marked)
+        marked();
+}
+
+void DirectSaveFolder::sourceLooked(bool headway)
+{
+    if (!m_over && headway && m_told.headway)
+        m_told.headway();
 }
 
 DirectSaveFolder::~DirectSaveFolder() { stop(); }
@@ -290,15 +311,19 @@ void DirectSaveFolder::armLook()
 
 void DirectSaveFolder::lookNow()
 {
-    if (m_over || !m_workers || m_workers->isLooking())
+    if (m_over || !m_workers)
         return;
-    m_lookBegun = m_changes;
-    m_workers->look();
+    // The look at the source starts beside the one at the folder, or
+    // waits for the round after its own look ends.
+    const quint64 begun = m_changes;
+    if (m_workers->look())
+        m_lookBegun = begun;
 }
+
+quint64 DirectSaveFolder::looksEnded() const { return m_workers ? m_workers->looksEnded() : 0; }
 
 void DirectSaveFolder::looked(bool atWork, bool headway)
 {
-    ++m_looksEnded;
     if (m_over)
         return;
     m_atWork = atWork;

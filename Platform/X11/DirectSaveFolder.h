@@ -88,6 +88,8 @@ public:
         // The source made headway: a file in the folder grew, or a program
         // at work for the drop there read or computed.
         std::function<void()> headway;
+        // Where the source stands is marked: it may be asked now (isMarked()).
+        std::function<void()> marked;
     };
 
     // Watches the folder from now on, so every write there is seen; and the
@@ -116,8 +118,11 @@ public:
     // Whether a look at the programs at work in the folder is under way:
     // what it finds may end the wait.
     bool isLooking() const;
-    // How many looks at them (and at the source) have ended so far.
-    quint64 looksEnded() const { return m_looksEnded; }
+    // How many rounds of looks at them (and at the source) have ended so far.
+    quint64 looksEnded() const;
+    // Whether the source's process, when known, is marked where it stands
+    // before it is asked (or it has ended): until then it is not asked.
+    bool isMarked() const;
     // No more is taken; waits stop, and the folder's watch is given back.
     void stop();
 
@@ -149,6 +154,8 @@ private:
     void armLook();
     void lookNow();
     void looked(bool atWork, bool headway);
+    void sourceLooked(bool headway);
+    void marked();
     void end(const QList<QUrl>& files, const QString& why);
 
     QString m_folder;
@@ -167,7 +174,6 @@ private:
     std::optional<quint64> m_lastLook;  // and when the last look that ended began
     bool m_atWork = false;      // what the last look that ended found
     bool m_choiceWaits = false; // a choice waits for a look begun after the folder's last change
-    quint64 m_looksEnded = 0;
     // The look over what is there under way, and what follows it.
     std::unique_ptr<DirectSaveTake> m_take;
     DirectSaveTake::Taking m_taking = DirectSaveTake::Taking::none;

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -208,11 +209,12 @@ TEST(FolderWorkers, AProgramStartedBeforeTheFolderWasMadeIsAtWorkForNoDrop)
 
 // The program a drop comes from may extract inside itself (file-roller
 // decodes a .tar.xz with libarchive): started long before the folder was
-// made, it is never at work there. Opening an archive, or reading on in one
-// it holds, between two looks is headway, and tells that it extracts: from
-// then on its computing is headway too (decoding a member between two it
-// was asked for, having read all it needs). Before that, nothing it does
-// is: reading a pipe (or a socket: the X server, the network), computing,
+// made, it is never at work there. Reading on in an archive it holds
+// between two looks is headway, and tells that it extracts, as opening one
+// tells (though that reads nothing yet): from then on its computing for a
+// stretch is headway too (decoding a member between two it was asked for,
+// having read all it needs), never its idling on a timer. Before that,
+// nothing it does is: reading a pipe (or a socket: the X server, the network), computing,
 // reading on in a file of its own that is no archive (a browser's cache),
 // opening its archive and closing it again between two looks, or reading
 // on in a file of the receiving folder (what it wrote there). The first
@@ -249,10 +251,14 @@ TEST(FolderWorkers, TheSourcesOwnProcessMakesHeadwayOnlyOnceItWorksOnAnArchiveYe
                                  "archive) read -r line <&3 ;; "
                                  "afresh) read -r line <\"$1\" ;; "
                                  "open) exec 5<\"$1\" ;; "
-                                 // Until its own processor time has moved on a tick.
-                                 "compute) t=$(cut -d' ' -f14,15 /proc/$$/stat); "
-                                 "while [ \"$(cut -d' ' -f14,15 /proc/$$/stat)\" = \"$t\" ]; do "
-                                 "i=0; while [ $i -lt 2000 ]; do i=$((i+1)); done; done ;; "
+                                 // Until it has run for 200 ms without a break (its
+                                 // run time, read by the shell itself, never waiting).
+                                 "compute) read -r t x </proc/$$/schedstat; n=$t; "
+                                 "while [ $((n - t)) -lt 200000000 ]; do "
+                                 "i=0; while [ $i -lt 2000 ]; do i=$((i+1)); done; "
+                                 "read -r n x </proc/$$/schedstat; done ;; "
+                                 // Idle on a 50 ms timer a while.
+                                 "tick) i=0; while [ $i -lt 20 ]; do sleep 0.05; i=$((i+1)); done ;; "
                                  "esac; echo done; done"),
                   QStringLiteral("sh"), archive, written, lines});
     ASSERT_TRUE(source.waitForStarted());
@@ -293,22 +299,37 @@ TEST(FolderWorkers, TheSourcesOwnProcessMakesHeadwayOnlyOnceItWorksOnAnArchiveYe
           {"own", false},
           {"compute", false},
           {"archive", true},
-          {"compute", true}}},
-        {"opens its archive anew", {{"compute", false}, {"own", false}, {"open", true}, {"compute", true}}},
+          {"compute", true},
+          {"tick", false}}},
+        // Opening one reads nothing of it yet, but tells that it extracts.
+        {"opens its archive anew",
+         {{"compute", false}, {"own", false}, {"open", false}, {"tick", false}, {"compute", true}}},
     };
     for (const Run& run : runs) {
         SCOPED_TRACE(run.name);
-        std::optional<Platform::FolderWorkersWatch::Looked> found;
+        std::optional<bool> atWork;
+        std::optional<bool> headway;
+        bool marked = false;
         Platform::FolderWorkersWatch watch(
-            folder, [&](const Platform::FolderWorkersWatch::Looked& looked) { found = looked; }, pid);
-        const auto look = [&] {
-            found.reset();
-            EXPECT_TRUE(watch.look());
+            folder,
+            {[&](const Platform::FolderWorkersWatch::Looked& looked) { atWork = looked.atWork || looked.headway; },
+             [&](bool made) { headway = made; }, [&] { marked = true; }},
+            pid);
+        const auto waitFor = [&](const std::function<bool()>& state) {
             QElapsedTimer waited;
             waited.start();
-            while (!found && waited.elapsed() < 60000)
+            while (!state() && waited.elapsed() < 60000)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            return found.value_or(Platform::FolderWorkersWatch::Looked{true, true});
+            return state();
+        };
+        ASSERT_TRUE(waitFor([&] { return marked; })) << "its place was never marked";
+        // A look at the folder and one at the source, begun together.
+        const auto look = [&] {
+            atWork.reset();
+            headway.reset();
+            EXPECT_TRUE(watch.look());
+            EXPECT_TRUE(waitFor([&] { return atWork && headway; })) << "a look never ended";
+            return Platform::FolderWorkersWatch::Looked{atWork.value_or(true), headway.value_or(true)};
         };
         const auto first = look();
         EXPECT_FALSE(first.atWork);

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace TestSupport {
 namespace {
@@ -26,12 +27,6 @@ char HeldProgram::state() const
 {
     const auto stat = Platform::ProcessStat::of(AT_FDCWD, folderOf(m_pid));
     return stat ? stat->state : 0;
-}
-
-quint64 HeldProgram::processorTicks() const
-{
-    const auto stat = Platform::ProcessStat::of(AT_FDCWD, folderOf(m_pid));
-    return stat ? stat->processorTicks : 0;
 }
 
 Platform::ProcessFileReads::Places HeldProgram::progress() const
@@ -70,12 +65,30 @@ bool HeldProgram::goOnALittle()
     return hold() && went;
 }
 
+Platform::ThreadRuns::Threads HeldProgram::threads() const
+{
+    const int process = ::open(folderOf(m_pid).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (process < 0)
+        return {};
+    const auto threads = Platform::ThreadRuns::of(process);
+    ::close(process);
+    return threads.value_or(Platform::ThreadRuns::Threads{});
+}
+
 bool HeldProgram::goOnComputing()
 {
-    const quint64 before = processorTicks();
+    const Platform::ThreadRuns::Threads before = threads();
     if (!goOn())
         return false;
-    const bool went = waitFor([&] { return processorTicks() > before; });
+    // Until a thread has computed a stretch as a receipt sees it once the
+    // program is held again: each thread gives the processor up once more
+    // as it stops.
+    const bool went = waitFor([&] {
+        Platform::ThreadRuns::Threads now = threads();
+        for (Platform::ThreadRuns::Thread& each : now)
+            ++each.yields;
+        return Platform::ThreadRuns::computedAStretch(before, now);
+    });
     return hold() && went;
 }
 

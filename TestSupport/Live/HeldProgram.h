@@ -6,6 +6,7 @@
 // waits for the kernel to show the program in the state asked for. A
 // program still held when this goes is let go on.
 #include "Platform/Files/ProcessFileReads.h"
+#include "Platform/Files/ThreadRuns.h"
 
 #include <QtGlobal>
 
@@ -31,13 +32,14 @@ public:
     // at it is built to hear, then holds it again; true once it is held
     // again after that step.
     [[nodiscard]] bool goOnALittle();
-    // Lets it go on until it has used the processor (an archive manager
-    // decoding what it read long before), then holds it again.
+    // Lets it go on until it has computed for a stretch without a break (an
+    // archive manager decoding what it read long before, ThreadRuns), then
+    // holds it again.
     [[nodiscard]] bool goOnComputing();
 
 private:
     char state() const;
-    quint64 processorTicks() const;
+    Platform::ThreadRuns::Threads threads() const;
 
     qint64 m_pid;
     bool m_held = false;

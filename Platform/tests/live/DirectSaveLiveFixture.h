@@ -250,6 +250,9 @@ protected:
         exchange = std::make_unique<DirectSaveExchange>(request, std::move(told));
         routed = std::make_unique<Routed>(*exchange);
         exchange->start();
+        // The source is asked once its place is marked, off this thread: a
+        // test may hold the event loop only from then on.
+        EXPECT_TRUE(waitFor([this] { return over() || exchange->isAsked(); })) << "the source was never asked";
     }
 
     // Tells the source its drop is over and taken, as the drop's target does.

@@ -1,0 +1,178 @@
+// Telling an archive from its first bytes: what archive managers open
+// counts, plain or compressed, by a real header; a lone compressed file,
+// zeros, and the end blocks of a tar do not. However the file was made (a
+// sparse file of 100 GiB that is an empty xz stream and its padding, or a
+// zstd frame of empty blocks), only a fixed prefix is read, and no decoding
+// program is ever started.
+#include "Platform/Archive/ArchiveFile.h"
+#include "Platform/Files/ProcessReads.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <unistd.h>
+
+using Platform::ArchiveFile;
+
+namespace {
+
+// The bytes of an archive libarchive writes in memory: one member of text,
+// in the format and through the filter asked for.
+QByteArray written(const std::function<void(struct archive*)>& setUp, bool raw = false)
+{
+    struct archive* out = archive_write_new();
+    setUp(out);
+    archive_write_set_bytes_in_last_block(out, 1);
+    QByteArray bytes(1 << 20, Qt::Uninitialized);
+    size_t used = 0;
+    bool ok = archive_write_open_memory(out, bytes.data(), size_t(bytes.size()), &used) == ARCHIVE_OK;
+    const QByteArray text = QByteArray("a line of the member\n").repeated(200);
+    struct archive_entry* entry = archive_entry_new();
+    archive_entry_set_filetype(entry, AE_IFREG);
+    if (!raw) {
+        archive_entry_set_pathname(entry, "member.txt");
+        archive_entry_set_size(entry, text.size());
+        archive_entry_set_perm(entry, 0644);
+    }
+    ok = ok && archive_write_header(out, entry) == ARCHIVE_OK &&
+         archive_write_data(out, text.constData(), size_t(text.size())) == text.size();
+    archive_entry_free(entry);
+    ok = archive_write_close(out) == ARCHIVE_OK && ok;
+    archive_write_free(out);
+    bytes.resize(ok ? qsizetype(used) : 0);
+    return bytes;
+}
+
+QByteArray tarThrough(int (*filter)(struct archive*))
+{
+    return written([filter](struct archive* out) {
+        archive_write_set_format_ustar(out);
+        if (filter)
+            filter(out);
+    });
+}
+
+// A file of the bytes, grown to `size` with a hole (zeros, never written).
+bool makeFile(const QString& path, const QByteArray& bytes, qint64 size = 0)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    return size <= bytes.size() || file.resize(size);
+}
+
+struct Told {
+    bool archive = false;
+    quint64 read = 0;  // bytes this thread read to tell
+};
+
+Told tell(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {false, ~quint64(0)};
+    const std::optional<quint64> before = Platform::ProcessReads::of(AT_FDCWD, "/proc/thread-self");
+    Told told;
+    told.archive = ArchiveFile::is(fd);
+    const std::optional<quint64> after = Platform::ProcessReads::of(AT_FDCWD, "/proc/thread-self");
+    told.read = before && after ? *after - *before : ~quint64(0);
+    ::close(fd);
+    return told;
+}
+
+} // namespace
+
+TEST(ArchiveFile, TellsArchivesByARealHeaderFromABoundedPrefixAndStartsNoProgram)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir folder(dir.path());
+    // Decoders libarchive would run as programs, in their place: each leaves
+    // a mark that it ran.
+    const QString programs = folder.filePath(QStringLiteral("programs"));
+    const QString ran = folder.filePath(QStringLiteral("ran"));
+    ASSERT_TRUE(QDir().mkpath(programs));
+    for (const char* name : {"lzop", "lrzip", "grzip", "lz4", "zstd", "xz", "bzip2", "gzip", "lzip", "lzma"}) {
+        const QString program = QDir(programs).filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(makeFile(program, "#!/bin/sh\necho " + QByteArray(name) + " >>\"" + QFile::encodeName(ran) +
+                                          "\"\ncat >/dev/null\nexit 1\n"));
+        ASSERT_TRUE(QFile(program).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QByteArray path = qgetenv("PATH");
+    ASSERT_EQ(::setenv("PATH", QFile::encodeName(programs).constData(), 1), 0);
+
+    const QByteArray tar = tarThrough(nullptr);
+    ASSERT_FALSE(tar.isEmpty());
+    const QByteArray emptyXz("\xfd\x37\x7a\x58\x5a\x00\x00\x04\xe6\xd6\xb4\x46\x00\x00\x00\x00"
+                             "\x1c\xdf\x44\x21\x1f\xb6\xf3\x7d\x01\x00\x00\x00\x00\x04\x59\x5a", 32);
+    // A zstd frame with no content size: every three zero bytes after it are one more empty block.
+    const QByteArray zstdFrame("\x28\xb5\x2f\xfd\x00\x00", 6);
+    const qint64 hundredGiB = qint64(100) << 30;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        qint64 size;  // grown with a hole to this, when larger
+        bool archive;
+    };
+    const Case cases[] = {
+        {"a tar", tar, 0, true},
+        {"a .tar.gz", tarThrough(archive_write_add_filter_gzip), 0, true},
+        {"a .tar.bz2", tarThrough(archive_write_add_filter_bzip2), 0, true},
+        {"a .tar.xz", tarThrough(archive_write_add_filter_xz), 0, true},
+        {"a .tar.zst", tarThrough(archive_write_add_filter_zstd), 0, true},
+        {"a zip", written([](struct archive* out) { archive_write_set_format_zip(out); }), 0, true},
+        {"a cpio", written([](struct archive* out) { archive_write_set_format_cpio_newc(out); }), 0, true},
+        {"a tar far larger than the prefix", tar.left(1536), hundredGiB, true},
+        {"a lone .gz", written([](struct archive* out) {
+             archive_write_set_format_raw(out);
+             archive_write_add_filter_gzip(out);
+         }, true), 0, false},
+        {"text", QByteArray("just some words\n").repeated(100), 0, false},
+        {"4 KB of zeros", QByteArray(4096, '\0'), 0, false},
+        {"a sparse file of zeros", QByteArray(), hundredGiB, false},
+        {"a tar's header with its checksum broken", QByteArray(tar.left(148)).append("0000000\0", 8).append(tar.mid(156)), 0, false},
+        {"an empty xz stream and zeros, sparse", emptyXz, hundredGiB, false},
+        {"a zstd frame of empty blocks, sparse", zstdFrame, hundredGiB, false},
+        {"lzop's bytes", QByteArray("\x89LZO\x00\r\n\x1a\n\x10\x30\x20\xa0\x09\x40", 16).append(QByteArray(4096, '\0')), 0, false},
+        {"lrzip's bytes", QByteArray("LRZI\x00\x06", 6).append(QByteArray(4096, '\0')), 0, false},
+    };
+    int at = 0;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        ASSERT_FALSE(each.bytes.isEmpty() && each.size == 0) << "the fixture could not be written";
+        const QString file = folder.filePath(QStringLiteral("file%1").arg(at++));
+        ASSERT_TRUE(makeFile(file, each.bytes, each.size));
+        const Told told = tell(file);
+        EXPECT_EQ(told.archive, each.archive);
+        // And the counter's own file, read once.
+        EXPECT_LE(told.read, quint64(ArchiveFile::prefixBytes) + 4096) << "read beyond the prefix";
+        QFile::remove(file);
+    }
+    ::setenv("PATH", path.constData(), 1);
+    EXPECT_FALSE(QFileInfo::exists(ran)) << "a decoding program ran";
+}
+
+// What is told is the prefix's: the descriptor's own place stays where it was.
+TEST(ArchiveFile, LeavesTheReadersPlaceAlone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("archive.tar"));
+    ASSERT_TRUE(makeFile(file, tarThrough(nullptr)));
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::lseek(fd, 700, SEEK_SET), 700);
+    EXPECT_TRUE(ArchiveFile::is(fd));
+    EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), 700);
+    ::close(fd);
+}
