@@ -442,17 +442,23 @@ void AppDelegate::show(const HUDMessage& message, const QList<SoundBox::Note>& n
 void AppDelegate::copyAgain(const Grab& grab)
 {
     // Marked "Copied" only once the clipboard holds it.
-    if (!m_services.clipboard.setText(grab.text)) {
-        failed(QStringLiteral("Couldn't copy that"), anchorRect());
-        return;
-    }
-    m_model.setJustCopied(grab.id);
+    const QString text = grab.text;
     const QUuid id = grab.id;
     std::weak_ptr<bool> alive = m_alive;
-    m_services.scheduler.after(copiedMarkSeconds, [this, alive, id] {
-        if (alive.lock() && m_model.justCopied() == id)
-            m_model.setJustCopied(std::nullopt);
-    });
+    m_services.clipboard.putLater([text](Platform::Clipboard& to) { return to.setText(text); }, this,
+                                  [this, alive, id](bool ours) {
+                                      if (!alive.lock())
+                                          return;
+                                      if (!ours) {
+                                          failed(QStringLiteral("Couldn't copy that"), anchorRect());
+                                          return;
+                                      }
+                                      m_model.setJustCopied(id);
+                                      m_services.scheduler.after(copiedMarkSeconds, [this, alive, id] {
+                                          if (alive.lock() && m_model.justCopied() == id)
+                                              m_model.setJustCopied(std::nullopt);
+                                      });
+                                  });
 }
 
 } // namespace Lexmond
