@@ -95,6 +95,10 @@ TEST_P(CopyInAGrabLive, TheEventLoopGoesOnAndCopiedWaitsForTheServer)
 {
     const CopyInAGrab& c = GetParam();
     ASSERT_TRUE(c.before(*controller)) << "the grabber was not ready before the grab";
+    // Qt's own handling of an X event can ask the server (the other
+    // program's take of the clipboard, sent before the grab): what the
+    // loop is judged on is the copy alone.
+    ASSERT_TRUE(TestSupport::waitForXEvents()) << "this program never caught up with the X server";
     TestSupport::ServerGrab grab(kLongestGrab);
     ASSERT_TRUE(grab.grab()) << "the server could not be grabbed";
     TestSupport::LoopHold hold;
