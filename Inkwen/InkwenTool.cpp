@@ -78,7 +78,7 @@ void InkwenTool::start(bool)
         [owner](std::function<void()> action) {
             return ToolKit::HotKeys::shared().registerKey(kKeyE, ToolKit::HotKeys::standardModifiers, owner, std::move(action));
         },
-        [owner] { ToolKit::HotKeys::shared().unregister(owner); });
+        [owner] { ToolKit::HotKeys::shared().unregister(owner); }, m_clipboard);
     m_controller->start();
 }
 
@@ -143,14 +143,22 @@ void InkwenTool::perform(const QString& actionId)
         buffer.open(QIODevice::WriteOnly);
         if (!outcome.picture.save(&buffer, "PNG"))
             return;
-        // Another program may keep the clipboard: then what is there is not the capture.
-        if (!Platform::Clipboard::system().setAllData({{QStringLiteral("image/png"), png}})) {
-            if (self && self->m_editor)
-                self->m_editor->flash(QStringLiteral("Couldn't put the capture on the clipboard."));
+        if (!self)
             return;
-        }
-        if (self && self->m_controller)
-            self->m_controller->openCapturedPicture();
+        // Another program may keep the clipboard: then what is there is not
+        // the capture. The put never keeps the window waiting for the desktop.
+        Platform::Clipboard& clipboard = self->m_clipboard ? *self->m_clipboard : Platform::Clipboard::system();
+        clipboard.putLater(
+            [png](Platform::Clipboard& to) { return to.setAllData({{QStringLiteral("image/png"), png}}); }, self,
+            [self](bool ours) {
+                if (!ours) {
+                    if (self->m_editor)
+                        self->m_editor->flash(QStringLiteral("Couldn't put the capture on the clipboard."));
+                    return;
+                }
+                if (self->m_controller)
+                    self->m_controller->openCapturedPicture();
+            });
     });
 }
 

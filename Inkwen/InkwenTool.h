@@ -8,6 +8,7 @@
 #include <memory>
 
 namespace Platform {
+class Clipboard;
 class ScreenCapture;
 }
 
@@ -55,12 +56,16 @@ public:
     Editor* editor() const { return m_editor.get(); }
     // The capture the quick actions use (tests hand in a stand-in).
     void setScreenCapture(std::unique_ptr<Platform::ScreenCapture> capture);
+    // The clipboard a capture travels through to the editor, the desktop's
+    // unless a test hands in a stand-in before start.
+    void setClipboard(Platform::Clipboard* clipboard) { m_clipboard = clipboard; }
 
 private:
     ToolKit::ToolLifecycle m_life;
     std::unique_ptr<Editor> m_editor;
     std::unique_ptr<Controller> m_controller;
     std::unique_ptr<Platform::ScreenCapture> m_capture;
+    Platform::Clipboard* m_clipboard = nullptr;
 };
 
 } // namespace Inkwen

@@ -60,6 +60,9 @@ public:
 signals:
     // Catching could not start on this desktop (the reason is in unavailableReason()).
     void unavailable();
+    // A short message for the host to show: a job, or its undo, finished
+    // after its face had moved on, while another catch was on screen.
+    void note(const QString& text);
 
 protected:
     CatcherCore(std::shared_ptr<CatchProvider> provider, std::shared_ptr<ToolKit::DefaultsStore> defaults,

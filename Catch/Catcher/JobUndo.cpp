@@ -80,17 +80,16 @@ bool stillTheMoved(const QByteArray& path, const Platform::WrittenTree& moved)
            && top->sameEntry(now);
 }
 
-// Puts back an item the job moved to the bin, only while it is the one the
-// job moved there, and notes where it lies when it can't go back: in the
-// bin, by the name it has there (one changed there stays), no longer there,
-// or perhaps there when things kept moving in the bin as undo looked. Its
-// own name is the one it had where it was, never the one the bin gave it.
-void takeOutOfBin(const QUrl& binned, const QUrl& was, const ToolKit::FileJobResult& result, UndoLeft& left)
+// Notes where an item the job moved to the bin lies once undo has tried to
+// put it back (only while it is the one the job moved there), when it did
+// not go back: in the bin, by the name it has there (one changed there
+// stays), no longer there, or perhaps there when things kept moving in the
+// bin as undo looked. Its own name is the one it had where it was, never
+// the one the bin gave it.
+void noteOutOfBin(const Platform::Trash::PutBack& back, const QUrl& binned, const QUrl& was, UndoLeft& left)
 {
     using Outcome = Platform::Trash::PutBack::Outcome;
     using Why = UndoLeft::InBin::Why;
-    const Platform::Trash::PutBack back = Platform::Trash::putBack(
-        Platform::FileUrl::path(binned), Platform::FileUrl::path(was), result.written.of(binned));
     const auto inBin = [&](Why why) { left.inBin.append({was, inBinUrl(back.lies, binned), why}); };
     switch (back.outcome) {
     case Outcome::back: break;
@@ -111,12 +110,20 @@ UndoLeft JobUndo::undo(const ToolKit::FileJobResult& result, const JobFootprint&
 {
     UndoLeft left;
     if (!result.moved.isEmpty()) {
+        // What the job moved to the bin comes out of it all at once: those no
+        // longer at the names the bin gave them are looked for in one search
+        // of the bin, not one each.
+        QList<Platform::Trash::PutBackItem> fromBin;
+        QList<QUrl> binned;
+        QList<QUrl> was;
         for (auto entry = result.moved.constBegin(); entry != result.moved.constEnd(); ++entry) {
             const QString from = localPath(entry.key());
             const QString to = localPath(entry.value());
             const QByteArray fromBytes = Platform::FileUrl::path(entry.key());
             if (Platform::TrashBin::named(fromBytes)) {
-                takeOutOfBin(entry.key(), entry.value(), result, left);
+                fromBin.append({fromBytes, Platform::FileUrl::path(entry.value()), result.written.of(entry.key())});
+                binned.append(entry.key());
+                was.append(entry.value());
                 continue;
             }
             if (const Platform::WrittenTree* moved = result.written.of(entry.key());
@@ -132,6 +139,9 @@ UndoLeft JobUndo::undo(const ToolKit::FileJobResult& result, const JobFootprint&
             if (!back)
                 left.stuck.append(entry.key());
         }
+        const QList<Platform::Trash::PutBack> backs = Platform::Trash::putBack(fromBin);
+        for (qsizetype each = 0; each < backs.size(); ++each)
+            noteOutOfBin(backs[each], binned[each], was[each], left);
         return left;
     }
     // A made file goes to the bin by the bytes its URL holds too: taken by

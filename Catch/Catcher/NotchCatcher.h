@@ -68,9 +68,6 @@ public:
     bool isOverIsland(const QPointF& screenPoint, qreal inset) const;
 
 signals:
-    // A short message for the host to show: a job finished after its island
-    // had gone, while another catch was on screen.
-    void note(const QString& text);
     // The panel's first frame of a catch reached the screen, this long after
     // the drag was spotted.
     void panelShown(double seconds);

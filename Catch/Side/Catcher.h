@@ -94,6 +94,10 @@ private:
     void run(const CatchJob& job);
     void jobEnded(qint64 session, const JobOutcome& outcome);
     void undo() override;
+    // An undo's end: the undone card when the panel still shows the undo at
+    // work (`shownHere`: it showed the result undone), else a note of what
+    // could not be undone.
+    void undone(qint64 session, bool shownHere, const UndoLeft& left);
     void fail(const QString& message, double linger);
 
     // The core's hooks: the panel hides; the app the drag began in is muted.

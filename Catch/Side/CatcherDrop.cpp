@@ -22,6 +22,8 @@ constexpr double kDoneHold = 7;
 constexpr double kUndoneStays = 1.6;
 
 const QString kNothing = QStringLiteral("There's nothing I can do with that one.");
+// What the working card says while an undo puts things back.
+const QString kPuttingBack = QStringLiteral("Putting things back");
 
 // What could not be put back, as the notch says it; what was left on
 // purpose says so itself.
@@ -140,10 +142,35 @@ void Catcher::jobEnded(qint64 session, const JobOutcome& outcome)
 
 void Catcher::undo()
 {
-    const auto left = m_jobs.undoNow();
-    if (!left)
+    if (!m_jobs.lastResult())
         return;
-    m_model.setStage(SideStage::undone(left->isEmpty() ? QString() : notAllUndone(*left)), SideMotion::outcome());
+    // Putting files back touches the disk (and the bin, which may hold a
+    // great many items), which can be slow: it runs off the main thread
+    // while the panel says it is at work, and the panel stays up until it
+    // can say how it went.
+    const bool shownHere = m_model.stage().is(StageKind::done);
+    if (shownHere) {
+        cancel(m_leaving);
+        m_model.setStage(SideStage::working(kPuttingBack), SideMotion::working());
+    }
+    const qint64 session = m_session;
+    QPointer<Catcher> self(this);
+    m_jobs.undoOffThread([self, session, shownHere](const UndoLeft& left) {
+        if (self)
+            self->undone(session, shownHere, left);
+    });
+}
+
+void Catcher::undone(qint64 session, bool shownHere, const UndoLeft& left)
+{
+    // The panel moved on meanwhile (or never showed this result): what could
+    // not be undone is told all the same.
+    if (!shownHere || m_session != session || m_model.stage() != SideStage::working(kPuttingBack)) {
+        if (!left.isEmpty())
+            emit note(ResultWords::undoLeft(left));
+        return;
+    }
+    m_model.setStage(SideStage::undone(left.isEmpty() ? QString() : notAllUndone(left)), SideMotion::outcome());
     leave(kUndoneStays);
 }
 

@@ -182,9 +182,15 @@ public:
                  ASSERT_EQ(model().stage().kind, Kind::done);
              },
              outcome, "Catch::DoneCard", 1},
-            {"undone",
+            {"undoing",
              [&] {
                  model().undo();
+                 ASSERT_EQ(model().stage(), Stage::working(QStringLiteral("Putting things back")));
+             },
+             working, "Catch::Bubble", 1},
+            {"undone",
+             [&] {
+                 settle();
                  ASSERT_EQ(model().stage().kind, Kind::undone);
              },
              outcome, "Catch::Bubble", 1},

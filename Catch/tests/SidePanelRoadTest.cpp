@@ -219,6 +219,9 @@ TEST_F(SidePanelRoad, UndoPutsMovedFilesBackOnlyWhereNothingStandsAndSaysWhenItC
     blocker.write("new");
     blocker.close();
     model().undo();
+    // The panel says it is at work while undo runs off the main thread.
+    EXPECT_EQ(model().stage(), Stage::working(QStringLiteral("Putting things back")));
+    settle();
     EXPECT_TRUE(QFile::exists(moved)) << "never put back over what stands there now";
     EXPECT_EQ(model().stage(), Stage::undone(QStringLiteral("Couldn't undo everything: “Sunset.png” is still there")));
     EXPECT_FALSE(catcher->lastResult());
@@ -240,6 +243,7 @@ TEST_F(SidePanelRoad, UndoBinsOnlyTheFilesTheJobMadeAndASecondUndoDoesNothing)
     const QString copy = folder.filePath("Sunset copy.png");
     ASSERT_TRUE(QFile::exists(copy));
     model().undo();
+    settle();
     EXPECT_FALSE(QFile::exists(copy));
     EXPECT_TRUE(QFile::exists(bin() + "Sunset copy.png"));
     EXPECT_TRUE(QFile::exists(original.toLocalFile()));
@@ -247,6 +251,7 @@ TEST_F(SidePanelRoad, UndoBinsOnlyTheFilesTheJobMadeAndASecondUndoDoesNothing)
     // A second undo changes nothing.
     model().setStage(Stage::waiting());
     model().undo();
+    settle();
     EXPECT_EQ(model().stage(), Stage::waiting());
     advance(2);
 
@@ -258,6 +263,7 @@ TEST_F(SidePanelRoad, UndoBinsOnlyTheFilesTheJobMadeAndASecondUndoDoesNothing)
     settle();
     ASSERT_EQ(model().stage().kind, Kind::done);
     model().undo();
+    settle();
     EXPECT_TRUE(QFile::exists(original.toLocalFile())) << "the user's own file never goes to the bin";
     EXPECT_FALSE(QFile::exists(bin() + "Sunset.png"));
     EXPECT_EQ(model().stage().kind, Kind::undone);
@@ -300,7 +306,10 @@ TEST_F(SidePanelRoad, AnOutcomeOfAnOlderCatchNeverReplacesTheNewOnesStage)
     EXPECT_EQ(model().stage(), Stage::waiting()) << "the new catch keeps its stage";
     ASSERT_TRUE(catcher->lastResult()) << "the old result can still be undone";
     model().undo();
+    EXPECT_EQ(model().stage(), Stage::waiting()) << "the new catch keeps its stage while undo runs";
+    settle();
     EXPECT_FALSE(QFile::exists(folder.filePath("Sunset copy.png")));
+    EXPECT_EQ(model().stage(), Stage::waiting()) << "the new catch keeps its stage once undo is done";
 }
 
 TEST_F(SidePanelRoad, ShowMeRevealsTheResultsFiles)

@@ -23,7 +23,8 @@
 // A tool for the catcher's tests whose jobs do what a test asks: "copy" makes
 // a copy beside the first file, "move" moves the first file into a subfolder,
 // "input" claims the input itself as made, "trash" moves the first file to
-// the bin as the shelf's job does, "fail" throws the test's message,
+// the bin as the shelf's job does, "trash-each" moves every file there,
+// "fail" throws the test's message,
 // "crash" throws a foreign exception, "open" opens the tool. A test can hold
 // a job at its start until it lets it go.
 struct TestJobs {
@@ -119,6 +120,21 @@ struct TestJobs {
             ToolKit::MadeOutputs::tellNamed(QFile::encodeName(*trashed), before, nullptr);
             return {QStringLiteral("In the Trash"), {}, {QUrl::fromLocalFile(*trashed)},
                     {{QUrl::fromLocalFile(*trashed), files.first()}}};
+        }
+        if (id == QStringLiteral("trash-each")) {
+            ToolKit::FileJobResult result{QStringLiteral("In the Trash"), {}, {}};
+            for (const QUrl& file : files) {
+                QString why;
+                const QString path = file.toLocalFile();
+                const auto before = Platform::EntryStamp::at(QFile::encodeName(path));
+                const auto trashed = Platform::Trash::move(path, &why);
+                if (!trashed)
+                    throw ToolKit::FileJobError(why);
+                ToolKit::MadeOutputs::tellNamed(QFile::encodeName(*trashed), before, nullptr);
+                result.files.append(QUrl::fromLocalFile(*trashed));
+                result.moved.insert(QUrl::fromLocalFile(*trashed), file);
+            }
+            return result;
         }
         if (id == QStringLiteral("input"))
             return {QStringLiteral("Looked at it"), {}, files};

@@ -153,9 +153,13 @@ public:
     void zoomToFit();
     QString zoomPercent() const;
     std::optional<ExportJob> makeExportJob();
+    // Renders the picture off the main thread, then puts it on the
+    // clipboard without keeping the window waiting for the desktop; the
+    // notice says "Copied" only once the clipboard is this program's.
     void copy(Platform::Clipboard& clipboard);
-    bool copyNow(Platform::Clipboard& clipboard);
-    bool finishCopy(const std::optional<QMap<QString, QByteArray>>& item, const ExportJob& job,
+    // The same, rendered on the calling thread (self-tests and tests).
+    void copyNow(Platform::Clipboard& clipboard);
+    void finishCopy(const std::optional<QMap<QString, QByteArray>>& item, const ExportJob& job,
                     Platform::Clipboard& clipboard);
     std::variant<QUrl, SaveError> save(const QUrl& url, ExportFormat format);
     bool saveAs();

@@ -153,35 +153,38 @@ void Editor::copy(Platform::Clipboard& clipboard)
         });
 }
 
-bool Editor::copyNow(Platform::Clipboard& clipboard)
+void Editor::copyNow(Platform::Clipboard& clipboard)
 {
     const auto job = makeExportJob();
     if (!job)
-        return false;
+        return;
     const QImage rendered = job->sheet.render(*job->patches);
     const auto item =
         rendered.isNull() ? std::nullopt : Exporter::pasteboardItem(rendered, job->sheet.picture.unit);
-    return finishCopy(item, *job, clipboard);
+    finishCopy(item, *job, clipboard);
 }
 
-bool Editor::finishCopy(const std::optional<QMap<QString, QByteArray>>& item, const ExportJob& job,
+void Editor::finishCopy(const std::optional<QMap<QString, QByteArray>>& item, const ExportJob& job,
                         Platform::Clipboard& clipboard)
 {
     if (!item) {
         flash(QStringLiteral("Couldn't copy the picture."));
-        return false;
+        return;
     }
-    if (!clipboard.setAllData(*item)) {
-        flash(QStringLiteral("Couldn't copy the picture."));
-        return false;
-    }
-    // Only the document that was copied counts as saved; another opened
-    // meanwhile keeps its own state.
-    if (m_document && m_document->original().id == job.document)
-        m_cleanRevision = job.sheet.revision;
-    const QSize size = job.sheet.picture.pixelSize();
-    flash(QStringLiteral("Copied %1 × %2 px picture").arg(size.width()).arg(size.height()));
-    return true;
+    // Another program may keep the clipboard: then nothing was copied.
+    clipboard.putLater([item = *item](Platform::Clipboard& to) { return to.setAllData(item); }, this,
+                       [this, job](bool ours) {
+                           if (!ours) {
+                               flash(QStringLiteral("Couldn't copy the picture."));
+                               return;
+                           }
+                           // Only the document that was copied counts as saved;
+                           // another opened meanwhile keeps its own state.
+                           if (m_document && m_document->original().id == job.document)
+                               m_cleanRevision = job.sheet.revision;
+                           const QSize size = job.sheet.picture.pixelSize();
+                           flash(QStringLiteral("Copied %1 × %2 px picture").arg(size.width()).arg(size.height()));
+                       });
 }
 
 void Editor::waitForExports()

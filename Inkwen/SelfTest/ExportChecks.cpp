@@ -201,9 +201,10 @@ void Exporting::copying() const
     // The group's own clipboard: the user's is never touched.
     Platform::MemoryClipboard clipboard;
     recorder.check(QStringLiteral("export: there is something unsaved before copying"), editor.hasUnsavedChanges());
-    const bool copied = editor.copyNow(clipboard);
+    // The in-memory clipboard answers at once.
+    editor.copyNow(clipboard);
     recorder.check(QStringLiteral("export: Copy writes the picture to the pasteboard it is given"),
-                   copied && clipboard.formats().contains(QStringLiteral("image/png")) &&
+                   clipboard.changeCount() == 1 && clipboard.formats().contains(QStringLiteral("image/png")) &&
                        editor.notice() == QStringLiteral("Copied 640 × 400 px picture"));
     recorder.check(QStringLiteral("export: copying counts as saved"), !editor.hasUnsavedChanges());
     const auto pasted = LoadedPicture::fromClipboard(clipboard);

@@ -2,6 +2,7 @@
 #include "Inkwen/tests/EditorFixture.h"
 #include "Platform/Clipboard/MemoryClipboard.h"
 #include "Platform/Digest/Sha256.h"
+#include "TestSupport/HeldClipboard.h"
 #include "TestSupport/TestPictures.h"
 
 #include <QDir>
@@ -147,11 +148,13 @@ TEST_F(EditorExport, Zoom)
 
 TEST_F(EditorExport, CopyNowWritesPngAndTiff)
 {
-    EXPECT_FALSE(editor->copyNow(clipboard));
+    editor->copyNow(clipboard);
+    EXPECT_EQ(clipboard.changeCount(), 0) << "nothing open, nothing copied";
     openPicture(120, 90, 2);
     draw(EditorTool::rectangle, {{10, 10}, {80, 80}});
     ASSERT_TRUE(editor->hasUnsavedChanges());
-    ASSERT_TRUE(editor->copyNow(clipboard));
+    editor->copyNow(clipboard);
+    EXPECT_EQ(clipboard.changeCount(), 1);
     EXPECT_TRUE(clipboard.formats().contains(QStringLiteral("image/png")));
     EXPECT_TRUE(clipboard.formats().contains(QStringLiteral("image/tiff")));
     EXPECT_EQ(editor->cleanRevision(), sheet().revision);
@@ -160,6 +163,48 @@ TEST_F(EditorExport, CopyNowWritesPngAndTiff)
     const auto back = Picture::fromData(clipboard.data(QStringLiteral("image/png")));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->unit, 2);
+}
+
+// The desktop answers whether the clipboard is ours only once the X
+// server lets it: until then the picture is neither called copied nor
+// counted as saved, and a clipboard another program took meanwhile says so.
+TEST_F(EditorExport, CopiedOnlyOnceTheClipboardIsOurs)
+{
+    const struct {
+        const char* name;
+        bool background;
+        bool taken;
+        const char16_t* notice;
+        bool unsaved;
+    } cases[] = {
+        {"rendered here, taken", false, false, u"Copied 120 × 90 px picture", false},
+        {"rendered here, kept by another program", false, true, u"Couldn't copy the picture.", true},
+        {"rendered in the background, taken", true, false, u"Copied 120 × 90 px picture", false},
+        {"rendered in the background, kept by another program", true, true, u"Couldn't copy the picture.", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::HeldClipboard held;
+        openPicture(120, 90);
+        draw(EditorTool::rectangle, {{10, 10}, {80, 80}});
+        editor->clearNotice();
+        if (c.background) {
+            editor->copy(held);
+            // The rendering's end comes back as an event of the main thread.
+            while (held.held() == 0)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        } else {
+            editor->copyNow(held);
+        }
+        ASSERT_EQ(held.held(), 1);
+        EXPECT_FALSE(editor->notice().value_or(QString()).startsWith(u"Copied")) << "not yet copied";
+        EXPECT_TRUE(editor->hasUnsavedChanges());
+        EXPECT_EQ(held.changeCount(), 0);
+        held.release(c.taken);
+        EXPECT_EQ(editor->notice(), QString::fromUtf16(c.notice));
+        EXPECT_EQ(editor->hasUnsavedChanges(), c.unsaved);
+        EXPECT_EQ(held.formats().contains(QStringLiteral("image/png")), !c.taken);
+    }
 }
 
 TEST_F(EditorExport, BackgroundCopies)

@@ -14,6 +14,7 @@
 #include "Platform/Capture/MemoryScreenCapture.h"
 #include "Platform/Clipboard/MemoryClipboard.h"
 #include "Platform/Symbols/SymbolTable.h"
+#include "TestSupport/HeldClipboard.h"
 #include "TestSupport/RefusingClipboard.h"
 #include "TestSupport/TestPictures.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
@@ -572,6 +573,48 @@ TEST(EditorTool, OpensTheFirstPictureAndCapturesIntoTheEditor)
     tool.stop();
 }
 
+// A capture travels through the clipboard, whose answer comes once the X
+// server lets it: the editor opens it only then, and a clipboard another
+// program took meanwhile is said, with the editor's picture kept.
+TEST(EditorTool, ACaptureOpensOnceTheClipboardHoldsIt)
+{
+    const struct {
+        const char* name;
+        bool taken;
+    } cases[] = {{"taken", false}, {"kept by another program", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        QImage image(64, 48, QImage::Format_RGBA8888);
+        image.fill(Qt::darkGreen);
+        const QString first = folder.filePath(QStringLiteral("first.png"));
+        ASSERT_TRUE(TestSupport::writeFile(first, TestSupport::encoded(image, "png")));
+        TestSupport::HeldClipboard held;
+        InkwenTool tool;
+        tool.setClipboard(&held);
+        tool.start(false);
+        tool.open({QUrl::fromLocalFile(first)});
+        ASSERT_TRUE(tool.editor()->document());
+        auto capture = std::make_unique<Platform::MemoryScreenCapture>();
+        QImage shot(80, 60, QImage::Format_RGBA8888);
+        shot.fill(Qt::blue);
+        capture->setOutcome(Platform::CaptureOutcome::captured(shot));
+        tool.setScreenCapture(std::move(capture));
+        tool.perform(QStringLiteral("screen"));
+        ASSERT_EQ(held.held(), 1);
+        EXPECT_EQ(tool.editor()->source().name, u"first") << "nothing opens before the clipboard holds the capture";
+        held.release(c.taken);
+        if (c.taken) {
+            EXPECT_EQ(tool.editor()->source().name, u"first");
+            EXPECT_EQ(tool.editor()->notice(), u"Couldn't put the capture on the clipboard.");
+        } else {
+            EXPECT_FALSE(tool.editor()->source().name) << "opened as a pasted picture";
+            EXPECT_EQ(tool.editor()->document()->sheet().picture.pixelSize(), QSize(80, 60));
+        }
+        tool.stop();
+    }
+}
+
 TEST_F(EditorWindow, WritesThePicturesOfTheWindow)
 {
     const QString folder = QStringLiteral(KESP_INKWEN_PICTURES);
@@ -657,7 +700,7 @@ TEST_F(EditorWindow, AFailedClipboardWriteNeverCountsAsSaved)
     openPicture(60, 40);
     draw(EditorTool::rectangle, {{10, 10}, {50, 30}});
     TestSupport::RefusingClipboard refusing;
-    EXPECT_FALSE(editor->copyNow(refusing));
+    editor->copyNow(refusing);
     EXPECT_EQ(editor->notice(), u"Couldn't copy the picture.");
     EXPECT_TRUE(editor->hasUnsavedChanges());
 }

@@ -281,11 +281,18 @@ void AppModel::copy()
         scheduler->post([this, alive, item, size] {
             if (!*alive)
                 return;
-            if (item && m_clipboard->setAllData(*item)) {
-                showNotice(QStringLiteral("Copied %1 × %2 px image").arg(size.width()).arg(size.height()));
+            if (!item) {
+                showNotice(QStringLiteral("Couldn't copy the image."));
                 return;
             }
-            showNotice(QStringLiteral("Couldn't copy the image."));
+            // Never keeps the window waiting for the desktop.
+            m_clipboard->putLater([item](Platform::Clipboard& to) { return to.setAllData(*item); }, this,
+                                  [this, size](bool ours) {
+                                      showNotice(ours ? QStringLiteral("Copied %1 × %2 px image")
+                                                            .arg(size.width())
+                                                            .arg(size.height())
+                                                      : QStringLiteral("Couldn't copy the image."));
+                                  });
         });
     });
 }

@@ -403,13 +403,28 @@ void AppDelegate::deliver(const QString& text, int lineCount, const QList<Detect
     if (m_stopped)
         return;
     const GrabOutcome outcome(text, lineCount, codes);
-    Platform::Clipboard& clipboard = m_services.clipboard;
-    // "Copied" only once the clipboard holds it: another program may keep
-    // it, and then nothing was copied to keep in the history either.
-    if (outcome.copied && !clipboard.setText(*outcome.copied)) {
-        failed(outcome.notCopiedNote, near);
+    if (!outcome.copied) {
+        delivered(outcome, near);
         return;
     }
+    // "Copied" only once the clipboard holds it: another program may keep
+    // it, and then nothing was copied to keep in the history either. The
+    // put never keeps the main thread waiting for the desktop.
+    std::weak_ptr<bool> alive = m_alive;
+    m_services.clipboard.putLater([copied = *outcome.copied](Platform::Clipboard& to) { return to.setText(copied); },
+                                  this, [this, alive, outcome, near](bool ours) {
+                                      if (!alive.lock() || m_stopped)
+                                          return;
+                                      if (!ours) {
+                                          failed(outcome.notCopiedNote, near);
+                                          return;
+                                      }
+                                      delivered(outcome, near);
+                                  });
+}
+
+void AppDelegate::delivered(const GrabOutcome& outcome, const QRectF& near)
+{
     for (const Grab& grab : outcome.history)
         m_services.history.add(grab);
     HUDMessage message{outcome.symbol, outcome.note, std::nullopt, {}};
@@ -418,13 +433,19 @@ void AppDelegate::deliver(const QString& text, int lineCount, const QList<Detect
         const QString payload = outcome.offer->payload;
         const QString refused = QStringLiteral("Couldn't copy the ") + outcome.offer->kind;
         std::weak_ptr<bool> alive = m_alive;
-        message.action = [this, alive, &clipboard, payload, refused, near] {
-            // Said once the note the button was on has begun to go.
-            if (!clipboard.setText(payload) && alive.lock())
-                m_services.scheduler.post([this, alive, refused, near] {
-                    if (alive.lock())
-                        failed(refused, near);
-                });
+        message.action = [this, alive, payload, refused, near] {
+            if (!alive.lock())
+                return;
+            m_services.clipboard.putLater([payload](Platform::Clipboard& to) { return to.setText(payload); }, this,
+                                          [this, alive, refused, near](bool ours) {
+                                              if (ours || !alive.lock())
+                                                  return;
+                                              // Said once the note the button was on has begun to go.
+                                              m_services.scheduler.post([this, alive, refused, near] {
+                                                  if (alive.lock())
+                                                      failed(refused, near);
+                                              });
+                                          });
         };
     }
     show(message, outcome.copied ? SoundBox::copied() : SoundBox::nothing(), near);
@@ -442,17 +463,23 @@ void AppDelegate::show(const HUDMessage& message, const QList<SoundBox::Note>& n
 void AppDelegate::copyAgain(const Grab& grab)
 {
     // Marked "Copied" only once the clipboard holds it.
-    if (!m_services.clipboard.setText(grab.text)) {
-        failed(QStringLiteral("Couldn't copy that"), anchorRect());
-        return;
-    }
-    m_model.setJustCopied(grab.id);
+    const QString text = grab.text;
     const QUuid id = grab.id;
     std::weak_ptr<bool> alive = m_alive;
-    m_services.scheduler.after(copiedMarkSeconds, [this, alive, id] {
-        if (alive.lock() && m_model.justCopied() == id)
-            m_model.setJustCopied(std::nullopt);
-    });
+    m_services.clipboard.putLater([text](Platform::Clipboard& to) { return to.setText(text); }, this,
+                                  [this, alive, id](bool ours) {
+                                      if (!alive.lock())
+                                          return;
+                                      if (!ours) {
+                                          failed(QStringLiteral("Couldn't copy that"), anchorRect());
+                                          return;
+                                      }
+                                      m_model.setJustCopied(id);
+                                      m_services.scheduler.after(copiedMarkSeconds, [this, alive, id] {
+                                          if (alive.lock() && m_model.justCopied() == id)
+                                              m_model.setJustCopied(std::nullopt);
+                                      });
+                                  });
 }
 
 } // namespace Lexmond

@@ -26,6 +26,7 @@ class QSystemTrayIcon;
 namespace Lexmond {
 
 class TrayPanel;
+struct GrabOutcome;
 
 // The text grabber while it runs: the shortcut, the overlay, the reading,
 // the note and the chime, the tray item with its panel, and the tool's
@@ -93,6 +94,8 @@ private:
     void closePopup();
     void closeWindow();
     void failed(const QString& text, const QRectF& near);
+    // Keeps, shows and sounds a grab once what it copies is on the clipboard.
+    void delivered(const GrabOutcome& outcome, const QRectF& near);
     QWidget* makePanel(bool embedded);
 
     Services m_services;

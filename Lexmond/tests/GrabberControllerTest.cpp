@@ -7,6 +7,7 @@
 #include "Lexmond/LexmondTool.h"
 #include "Lexmond/Window/MainWindow.h"
 
+#include "TestSupport/HeldClipboard.h"
 #include "TestSupport/RefusingClipboard.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Host/ToolHost.h"
@@ -225,6 +226,81 @@ TEST_F(GrabberControllerTest, anOfferTheClipboardWillNotTakeSaysSo)
     EXPECT_EQ(noteText(controller), QStringLiteral("Couldn't copy the QR code"));
     EXPECT_EQ(board.text(), QStringLiteral("Hello"));
     controller.stop();
+}
+
+// The desktop answers whether the clipboard is ours only once the X server
+// lets it: until then nothing is called copied, kept, marked or heard, and
+// a clipboard another program took meanwhile is said.
+TEST_F(GrabberControllerTest, nothingIsCalledCopiedBeforeTheClipboardAnswers)
+{
+    const struct {
+        const char* name;
+        bool taken;
+        QString note;
+        qsizetype kept;
+    } cases[] = {
+        {"taken", false, QStringLiteral("Copied 1 line"), 2},
+        {"kept by another program", true, QStringLiteral("Couldn't copy the words"), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        history.clear();
+        TestSupport::HeldClipboard held;
+        AppDelegate controller(servicesOn(held));
+        controller.start(false);
+        const qsizetype heard = soundOutput ? soundOutput->played().size() : 0;
+        controller.deliver(QStringLiteral("Hello"), 1, {{QStringLiteral("QR code"), QStringLiteral("https://example.org")}},
+                           {400, 500, 300, 100});
+        ASSERT_EQ(held.held(), 1);
+        EXPECT_EQ(noteText(controller), QString());
+        EXPECT_TRUE(history.grabs().isEmpty());
+        EXPECT_EQ(soundOutput ? soundOutput->played().size() : 0, heard);
+        held.release(c.taken);
+        EXPECT_EQ(noteText(controller), c.note);
+        EXPECT_EQ(history.grabs().size(), c.kept);
+        EXPECT_EQ(held.text(), c.taken ? QString() : QStringLiteral("Hello"));
+
+        if (!c.taken) {
+            // The code offered instead, then another program takes the clipboard.
+            const QList<ToolKit::FrostButton*> buttons = controller.hud().panel()->findChildren<ToolKit::FrostButton*>();
+            ASSERT_EQ(buttons.size(), 1);
+            emit buttons.first()->clicked();
+            ASSERT_EQ(held.held(), 1);
+            scheduler.flush();
+            EXPECT_NE(noteText(controller), QStringLiteral("Couldn't copy the QR code"));
+            held.release(true);
+            scheduler.flush();
+            EXPECT_EQ(noteText(controller), QStringLiteral("Couldn't copy the QR code"));
+            EXPECT_EQ(held.text(), QStringLiteral("Hello"));
+        }
+
+        // Copy again from the history marks it only once the clipboard holds it.
+        const Grab earlier = Grab::make(QStringLiteral("earlier"));
+        controller.copyAgain(earlier);
+        ASSERT_EQ(held.held(), 1);
+        EXPECT_EQ(controller.model().justCopied(), std::nullopt);
+        held.release(c.taken);
+        EXPECT_EQ(controller.model().justCopied(), c.taken ? std::nullopt : std::optional<QUuid>(earlier.id));
+        if (c.taken) {
+            EXPECT_EQ(noteText(controller), QStringLiteral("Couldn't copy that"));
+        }
+        controller.stop();
+    }
+}
+
+// Stopped while the clipboard had not yet answered, the grabber takes
+// nothing in once it does.
+TEST_F(GrabberControllerTest, anAnswerAfterStopIsDropped)
+{
+    TestSupport::HeldClipboard held;
+    AppDelegate controller(servicesOn(held));
+    controller.start(false);
+    controller.deliver(QStringLiteral("Hello"), 1, {}, {400, 500, 300, 100});
+    ASSERT_EQ(held.held(), 1);
+    controller.stop();
+    held.release();
+    EXPECT_TRUE(history.grabs().isEmpty());
+    EXPECT_EQ(controller.hud().panel(), nullptr);
 }
 
 TEST_F(GrabberControllerTest, withTheSoundOffNoSoundOutputIsMade)

@@ -65,9 +65,15 @@ void ResultCard::copy()
 {
     if (!m_model || !m_model->exportState().outcome)
         return;
-    // "Copied" only once the clipboard holds it: another program may keep it.
-    m_copied = m_clipboard.setAllData(clipboardData(*m_model->exportState().outcome));
-    m_copy->setTitle(m_copied ? QStringLiteral("Copied") : QStringLiteral("Couldn't copy"));
+    // "Copied" only once the clipboard holds it: another program may keep
+    // it. The put never keeps the window waiting for the desktop.
+    const QMap<QString, QByteArray> data = clipboardData(*m_model->exportState().outcome);
+    m_clipboard.putLater([data](Platform::Clipboard& to) { return to.setAllData(data); }, this,
+                         [this](bool ours) {
+                             m_copied = ours;
+                             if (m_copy)
+                                 m_copy->setTitle(ours ? QStringLiteral("Copied") : QStringLiteral("Couldn't copy"));
+                         });
     // Every press schedules its own return, on the model's clock; an earlier
     // one is not put off.
     m_model->scheduler().after(copiedFor / 1000.0, [card = QPointer<ResultCard>(this)] {

@@ -8,6 +8,10 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
+class QObject;
+
 namespace Platform {
 
 // The user's clipboard, behind an interface so tests and self-tests use a
@@ -37,6 +41,19 @@ public:
     // Counts every change this program made, so a reader can tell whether
     // anything was put there.
     virtual int changeCount() const = 0;
+
+    // Whether the clipboard is now this program's, once a put is done.
+    using Answer = std::function<void(bool ours)>;
+    // Makes a put (`put` calls one of the setters above) without keeping the
+    // calling thread waiting for the desktop: on the main thread a setter of
+    // the desktop's clipboard waits for the X server, which another program
+    // may hold grabbed for as long as it likes. `answered` is told, on the
+    // thread that asked (the main thread, for the desktop's clipboard) and
+    // only while `context` is there, whether the clipboard is now this
+    // program's; puts made this way are made in the order asked.
+    // A clipboard that waits on nothing (the in-memory stand-in) puts and
+    // answers at once.
+    virtual void putLater(std::function<bool(Clipboard&)> put, QObject* context, Answer answered);
 
     // The clipboard the program uses: the desktop's own, or a process-wide
     // in-memory stand-in when KESP_CLIPBOARD=memory (tests, self-tests).

@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
+#include <QThreadPool>
 #include <QThread>
 
 namespace Platform {
@@ -40,6 +42,33 @@ Clipboard& Clipboard::system()
 SystemClipboard::SystemClipboard() = default;
 
 SystemClipboard::~SystemClipboard() = default;
+
+void SystemClipboard::putLater(std::function<bool(Clipboard&)> put, QObject* context, Answer answered)
+{
+    auto* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        Clipboard::putLater(std::move(put), context, std::move(answered));
+        return;
+    }
+    if (!m_putter) {
+        m_putter = std::make_unique<QThreadPool>();
+        m_putter->setMaxThreadCount(1);
+    }
+    QPointer<QObject> told(context);
+    m_putter->start([this, app, put = std::move(put), told, answered = std::move(answered)] {
+        const bool ours = put(*this);
+        if (!answered)
+            return;
+        // Told on the main thread, where the context lives and is looked at.
+        QMetaObject::invokeMethod(
+            app,
+            [told, answered, ours] {
+                if (told)
+                    answered(ours);
+            },
+            Qt::QueuedConnection);
+    });
+}
 
 X11::SelectionClock* SystemClipboard::clock()
 {

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QMimeData;
+class QThreadPool;
 
 namespace Platform {
 
@@ -34,6 +35,14 @@ public:
     [[nodiscard]] bool setAllData(const QMap<QString, QByteArray>& byType) override;
     QStringList formats() const override;
     int changeCount() const override { return m_changes.load(); }
+    // From the main thread, the put is made by a thread of the clipboard's
+    // own, as from any other thread: that one waits until Qt has caught up
+    // with the X server's present time, which it cannot while another
+    // program holds the server grabbed, and only then has the main thread
+    // take the clipboard, so the main thread's event loop goes on meanwhile.
+    // One put at a time, in the order asked, so the last asked is the last
+    // made.
+    void putLater(std::function<bool(Clipboard&)> put, QObject* context, Answer answered) override;
 
 private:
     // Puts what `make` makes on the clipboard; whether it is ours now.
@@ -43,6 +52,8 @@ private:
     X11::SelectionClock* clock();
 
     std::atomic<int> m_changes{0};
+    // The thread the main thread's puts are made on; made by the first.
+    std::unique_ptr<QThreadPool> m_putter;
     std::unique_ptr<X11::SelectionClock> m_clock;
     bool m_clockStarted = false;
 };

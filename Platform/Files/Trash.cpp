@@ -12,6 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -142,6 +147,112 @@ bool recordNames(const QByteArray& item, const QByteArray& place)
     return recorded && bin->absolutePath(*recorded) == QDir::cleanPath(QFile::decodeName(place));
 }
 
+// One item undo takes out of the bin: where it lies, the place it goes back
+// to, and how it stood there once it had come. Its folders are held open
+// from the start, so another put in its place meanwhile is never taken for it.
+struct Taking {
+    explicit Taking(const Trash::PutBackItem& asked)
+        : binned(asked.binned)
+        , original(asked.originalPath)
+    {
+        item = asked.trashedPath;
+        while (item.size() > 1 && item.endsWith('/'))
+            item.chop(1);
+        files = OpenFolder::holding(item, &name);
+        filesPath = item.left(item.lastIndexOf('/'));
+        place = OpenFolder::holding(original, &placeName);
+    }
+
+    bool isItem(int folder, const QByteArray& entry) const
+    {
+        if (!binned) {
+            struct stat seen {};
+            return ::fstatat(folder, entry.constData(), &seen, AT_SYMLINK_NOFOLLOW) == 0;
+        }
+        return binned->standing(folder, entry, true) == WrittenTree::Standing::written;
+    }
+
+    // Takes it back from the name the bin gave it while it stands there as
+    // it did; none when it is not there as it stood, to be looked for.
+    std::optional<Trash::PutBack> atItsName() const
+    {
+        using Outcome = Trash::PutBack::Outcome;
+        if (!files.isOpen()) {
+            // A bin that is no more holds nothing; one that can't be looked
+            // into is taken to hold it still.
+            if (files.error() == ENOENT || files.error() == ENOTDIR)
+                return std::nullopt;
+            return Trash::PutBack{Outcome::refused, item};
+        }
+        if (!isItem(files.fd(), name))
+            return std::nullopt;
+        if (!place.isOpen())
+            return Trash::PutBack{place.error() == ENOENT ? Outcome::folderGone : Outcome::refused, item};
+        if (NoReplace::renameAt(files.fd(), name, place.fd(), placeName)) {
+            if (isItem(place.fd(), placeName)) {
+                dropRecord(item);
+                return Trash::PutBack{Outcome::back, {}};
+            }
+            // Another put in its place between the look and the move came
+            // instead: it goes back into the bin, whose it is.
+            NoReplace::renameAt(place.fd(), placeName, files.fd(), name);
+            return std::nullopt;
+        }
+        const int error = errno;
+        if (error == EEXIST || error == ENOTEMPTY)
+            return Trash::PutBack{Outcome::placeTaken, item};
+        // Gone from the bin in between, or its folder removed (a folder
+        // removed while held open takes nothing in).
+        if (error != ENOENT)
+            return Trash::PutBack{Outcome::refused, item};
+        if (isItem(files.fd(), name))
+            return Trash::PutBack{Outcome::folderGone, item};
+        return std::nullopt;
+    }
+
+    // Where it is, when it was not at the name the bin gave it as it stood
+    // there, by what the bin's search met: under another name there, or
+    // changed there, back at its place, or nowhere undo can tell. `moving`
+    // when it was met at that name as it stood after all, to try again.
+    Trash::PutBack whereElse(const TrashSearch::Found& met) const
+    {
+        using Outcome = Trash::PutBack::Outcome;
+        using Kind = TrashSearch::Found::Kind;
+        switch (met.kind) {
+        case Kind::written:
+            if (met.name == name)
+                return {Outcome::moving, item};
+            return {Outcome::renamed, OpenFolder::joined(filesPath, met.name)};
+        case Kind::changed:
+            // A file binned since may have taken the inode of the item once
+            // the item was deleted from the bin: the item lies there changed
+            // only while the record the bin made for it still names its place.
+            if (recordNames(item, original))
+                return {Outcome::changed, OpenFolder::joined(filesPath, met.name)};
+            break;
+        case Kind::unreadable:
+            // A bin that can't be looked into is taken to hold it still.
+            return {Outcome::refused, item};
+        case Kind::none:
+        case Kind::unsettled:
+            break;
+        }
+        // Met nowhere, or what was met is not the item.
+        if (binned && place.isOpen() && isItem(place.fd(), placeName))
+            return {Outcome::back, {}};
+        return {met.kind == Kind::unsettled ? Outcome::unsettled : Outcome::gone, {}};
+    }
+
+    const WrittenTree* binned;
+    QByteArray original;
+    QByteArray item;
+    QByteArray name;
+    OpenFolder files;
+    QByteArray filesPath;
+    OpenFolder place;
+    QByteArray placeName;
+};
+
 } // namespace
 
 std::optional<QString> Trash::move(const QString& path, QString* why)
@@ -227,93 +338,59 @@ bool Trash::restore(const QByteArray& trashedPath, const QByteArray& originalPat
     return true;
 }
 
-Trash::PutBack Trash::putBack(const QByteArray& trashedPath, const QByteArray& originalPath, const WrittenTree* binned)
+QList<Trash::PutBack> Trash::putBack(const QList<PutBackItem>& items)
 {
     using Outcome = PutBack::Outcome;
-    QByteArray item = trashedPath;
-    while (item.size() > 1 && item.endsWith('/'))
-        item.chop(1);
-    QByteArray name;
-    const OpenFolder files = OpenFolder::holding(item, &name);
-    const QByteArray filesPath = item.left(item.lastIndexOf('/'));
-    QByteArray placeName;
-    const OpenFolder place = OpenFolder::holding(originalPath, &placeName);
-    const auto isItem = [&](int folder, const QByteArray& entry) {
-        if (!binned) {
-            struct stat seen {};
-            return ::fstatat(folder, entry.constData(), &seen, AT_SYMLINK_NOFOLLOW) == 0;
+    std::vector<std::unique_ptr<Taking>> takings;
+    takings.reserve(items.size());
+    for (const PutBackItem& item : items)
+        takings.push_back(std::make_unique<Taking>(item));
+    QList<PutBack> results(items.size());
+    QList<qsizetype> pending;
+    for (qsizetype each = 0; each < items.size(); ++each)
+        pending.append(each);
+    for (int tries = 1; !pending.isEmpty(); ++tries) {
+        // Those not at the names the bin gave them, by the folder they lie
+        // in: each folder is looked through once for all of its items.
+        QHash<std::pair<dev_t, ino_t>, QList<qsizetype>> sought;
+        QList<std::pair<dev_t, ino_t>> folders;
+        for (const qsizetype each : std::as_const(pending)) {
+            Taking& taking = *takings[each];
+            if (const std::optional<PutBack> done = taking.atItsName()) {
+                results[each] = *done;
+                continue;
+            }
+            if (!taking.files.isOpen()) {
+                results[each] = taking.whereElse({});
+                continue;
+            }
+            const auto folder = std::make_pair(taking.files.seen().st_dev, taking.files.seen().st_ino);
+            if (!sought.contains(folder))
+                folders.append(folder);
+            sought[folder].append(each);
         }
-        return binned->standing(folder, entry, true) == WrittenTree::Standing::written;
-    };
-    // Where the item is when it was not at the name the bin gave it as it
-    // stood there: under another name there, or changed there, back at its
-    // place, or nowhere undo can tell. `moving` when it was met at that name
-    // as it stood after all, for the caller to try again.
-    const auto found = [&]() -> PutBack {
-        using Kind = TrashSearch::Found::Kind;
-        TrashSearch::Found met{Kind::none, {}};
-        if (binned && files.isOpen())
-            met = TrashSearch::find(files, *binned);
-        switch (met.kind) {
-        case Kind::written:
-            if (met.name == name)
-                return {Outcome::moving, item};
-            return {Outcome::renamed, OpenFolder::joined(filesPath, met.name)};
-        case Kind::changed:
-            // A file binned since may have taken the inode of the item once
-            // the item was deleted from the bin: the item lies there changed
-            // only while the record the bin made for it still names its place.
-            if (recordNames(item, originalPath))
-                return {Outcome::changed, OpenFolder::joined(filesPath, met.name)};
-            break;
-        case Kind::unreadable:
-            // A bin that can't be looked into is taken to hold it still.
-            return {Outcome::refused, item};
-        case Kind::none:
-        case Kind::unsettled:
-            break;
-        }
-        // Met nowhere, or what was met is not the item.
-        if (binned && place.isOpen() && isItem(place.fd(), placeName))
-            return {Outcome::back, {}};
-        return {met.kind == Kind::unsettled ? Outcome::unsettled : Outcome::gone, {}};
-    };
-
-    if (!files.isOpen()) {
-        // A bin that is no more holds nothing; one that can't be looked
-        // into is taken to hold it still.
-        if (files.error() == ENOENT || files.error() == ENOTDIR)
-            return found();
-        return {Outcome::refused, item};
-    }
-    for (int tries = 1;; ++tries) {
-        if (isItem(files.fd(), name)) {
-            if (!place.isOpen())
-                return {place.error() == ENOENT ? Outcome::folderGone : Outcome::refused, item};
-            if (NoReplace::renameAt(files.fd(), name, place.fd(), placeName)) {
-                if (isItem(place.fd(), placeName)) {
-                    dropRecord(item);
-                    return {Outcome::back, {}};
-                }
-                // Another put in its place between the look and the move
-                // came instead: it goes back into the bin, whose it is.
-                NoReplace::renameAt(place.fd(), placeName, files.fd(), name);
-            } else {
-                const int error = errno;
-                if (error == EEXIST || error == ENOTEMPTY)
-                    return {Outcome::placeTaken, item};
-                // Gone from the bin in between, or its folder removed (a
-                // folder removed while held open takes nothing in).
-                if (error != ENOENT)
-                    return {Outcome::refused, item};
-                if (isItem(files.fd(), name))
-                    return {Outcome::folderGone, item};
+        pending.clear();
+        for (const auto& folder : std::as_const(folders)) {
+            const QList<qsizetype>& inFolder = sought[folder];
+            QList<const WrittenTree*> binned;
+            for (const qsizetype each : inFolder)
+                binned.append(takings[each]->binned);
+            const QList<TrashSearch::Found> met = TrashSearch::find(takings[inFolder.first()]->files, binned);
+            for (qsizetype at = 0; at < inFolder.size(); ++at) {
+                const qsizetype each = inFolder[at];
+                results[each] = takings[each]->whereElse(met[at]);
+                // Met at its own name as it stood after all: tried again.
+                if (results[each].outcome == Outcome::moving && tries < kMostPutBackTries)
+                    pending.append(each);
             }
         }
-        const PutBack where = found();
-        if (where.outcome != Outcome::moving || tries == kMostPutBackTries)
-            return where;
     }
+    return results;
+}
+
+Trash::PutBack Trash::putBack(const QByteArray& trashedPath, const QByteArray& originalPath, const WrittenTree* binned)
+{
+    return putBack(QList<PutBackItem>{{trashedPath, originalPath, binned}}).first();
 }
 
 bool Trash::restore(const QString& trashedPath)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -56,6 +57,16 @@ struct Trash {
     // which nothing moved in the bin met it nowhere. One met again at that
     // name as it was is tried again, a few times.
     static PutBack putBack(const QByteArray& trashedPath, const QByteArray& originalPath, const WrittenTree* binned);
+    // The same for many items at once, each where it went in the order
+    // asked: those not at their names are looked for in one search of each
+    // bin, so the work grows with the bin and the items, never with their
+    // product.
+    struct PutBackItem {
+        QByteArray trashedPath;
+        QByteArray originalPath;
+        const WrittenTree* binned = nullptr;
+    };
+    static QList<PutBack> putBack(const QList<PutBackItem>& items);
     // Moves an item back to the place its record names.
     static bool restore(const QString& trashedPath);
     // Whether the path is an item lying in a bin with its record beside it.

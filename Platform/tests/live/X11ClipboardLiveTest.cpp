@@ -9,16 +9,20 @@
 #include "TestSupport/Live/AsksRead.h"
 #include "TestSupport/Live/ClipboardUser.h"
 #include "TestSupport/Live/EventWait.h"
+#include "TestSupport/Live/ServerGrab.h"
 #include "TestSupport/LoopHold.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrent>
 #include <gtest/gtest.h>
 
 #include <xcb/xfixes.h>
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
 
 using TestSupport::ClipboardUser;
 using TestSupport::waitFor;
@@ -112,6 +116,24 @@ struct AsksInAGrab {
 std::ostream& operator<<(std::ostream& out, const AsksInAGrab& asks) { return out << asks.name; }
 
 class ClipboardLiveGrab : public ClipboardLive, public ::testing::WithParamInterface<AsksInAGrab> {};
+
+// A put asked on the main thread while another program holds the X server
+// grabbed, and what another program's paste gives once the grab is let go.
+struct PutInAGrab {
+    const char* name;
+    std::function<bool(Platform::Clipboard&)> put;
+    const char* pasted;
+};
+
+std::ostream& operator<<(std::ostream& out, const PutInAGrab& put) { return out << put.name; }
+
+class ClipboardLivePutInAGrab : public ClipboardLive, public ::testing::WithParamInterface<PutInAGrab> {};
+
+// The longest the main thread's event loop may be held in one turn while a
+// put waits for the server: far more than a busy machine takes to draw, far
+// less than the grab lasts at most.
+constexpr qint64 kLongestTurnNs = 2'000'000'000;
+constexpr std::chrono::seconds kLongestGrab{10};
 
 } // namespace
 
@@ -214,3 +236,57 @@ INSTANTIATE_TEST_SUITE_P(
                       AsksInAGrab{"AheadOfTheServersTime", ClipboardUser::AskedAt::tenMinutesAhead, true},
                       AsksInAGrab{"FromBeforeTheClipboardWasOurs", ClipboardUser::AskedAt::beforeTheTake, false}),
     [](const ::testing::TestParamInfo<AsksInAGrab>& info) { return std::string(info.param.name); });
+
+// The X server does nothing this program asks while another program holds it
+// grabbed: a put from the main thread waits for the server elsewhere, and the
+// event loop goes on meanwhile; once the grab is let go the clipboard is
+// ours, and the put says so, as another program's paste shows.
+TEST_P(ClipboardLivePutInAGrab, TheEventLoopGoesOnWhileAPutFromTheMainThreadWaitsForTheServer)
+{
+    // Turns of the event loop after the put was asked: the state the grab
+    // is let go at.
+    constexpr int kTurns = 50;
+    TestSupport::ServerGrab grab(kLongestGrab);
+    ASSERT_TRUE(grab.grab()) << "the server could not be grabbed";
+    TestSupport::LoopHold hold;
+    hold.start();
+    QObject context;
+    std::optional<bool> answer;
+    board.putLater(GetParam().put, &context, [&](bool ours) { answer = ours; });
+    int turns = 0;
+    QTimer turning;
+    turning.setInterval(0);
+    QObject::connect(&turning, &QTimer::timeout, [&] { ++turns; });
+    turning.start();
+    const bool turned = waitFor([&] { return turns >= kTurns; });
+    turning.stop();
+    hold.stop();
+    const bool answeredInTheGrab = answer.has_value();
+    grab.release();
+    std::printf("%s: the event loop's longest turn %.1f ms while the server was held\n", GetParam().name,
+                double(hold.longest()) / 1e6);
+    EXPECT_TRUE(turned) << "the event loop did not come back while another program held the server";
+    EXPECT_LT(hold.longest(), kLongestTurnNs) << "the main thread waited for the server";
+    EXPECT_FALSE(answeredInTheGrab) << "the put was answered before the server could have made it";
+    ASSERT_TRUE(waitFor([&] { return answer.has_value(); })) << "the put was never answered";
+    EXPECT_TRUE(*answer) << "the put said the clipboard is not ours";
+    EXPECT_EQ(pasted(), GetParam().pasted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Puts, ClipboardLivePutInAGrab,
+    ::testing::Values(
+        PutInAGrab{"Words", [](Platform::Clipboard& to) { return to.setText(QStringLiteral("Copied in a grab")); },
+                   "Copied in a grab"},
+        PutInAGrab{"Files",
+                   [](Platform::Clipboard& to) {
+                       return to.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/Sunset in a grab.png"))});
+                   },
+                   "/tmp/Sunset in a grab.png"},
+        PutInAGrab{"OneItemOfTwoTypes",
+                   [](Platform::Clipboard& to) {
+                       return to.setAllData({{QStringLiteral("text/plain"), QByteArrayLiteral("Both")},
+                                             {QStringLiteral("image/png"), QByteArrayLiteral("\x89PNG")}});
+                   },
+                   "Both"}),
+    [](const ::testing::TestParamInfo<PutInAGrab>& info) { return std::string(info.param.name); });
