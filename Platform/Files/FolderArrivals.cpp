@@ -162,10 +162,12 @@ void FolderArrivals::handle(int watch, uint32_t mask, uint32_t cookie, const QSt
         m_files.place(top);
         return;
     }
-    // Ours and another reader's opens are told alike; either, taken for the
-    // other, leaves the count of opens the same once both are closed.
-    const bool opened = (mask & IN_OPEN) && !m_ownOpens.take(path, false);
-    const bool closed = (mask & IN_CLOSE_WRITE) || ((mask & IN_CLOSE_NOWRITE) && !m_ownOpens.take(path, true));
+    // Our own looks at a file are told alike with others' opens and reads
+    // (OwnOpens): the count of opens comes right once all are closed.
+    const bool opened = (mask & IN_OPEN) && !m_ownOpens.takeOpen(path);
+    const bool closed = (mask & IN_CLOSE_WRITE) || ((mask & IN_CLOSE_NOWRITE) && !m_ownOpens.takeClose(path));
+    if (closed && !m_files.hasOpens(path))
+        m_ownOpens.giveBack(path);
     m_files.told(path, mask, cookie, opened, closed);
 }
 

@@ -5,6 +5,7 @@
 #include "Platform/Files/Leftover.h"
 #include "Platform/Files/OpenFolder.h"
 #include "TestSupport/FolderEventQueue.h"
+#include "WatchedFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,40 +23,10 @@
 using Platform::FolderArrivals;
 using Platform::OpenFolder;
 
-namespace {
-
-bool write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// Writes the bytes to the open file; nothing (a file open to read) needs no write.
-bool writeAt(int fd, const QByteArray& bytes)
-{
-    return bytes.isEmpty() || ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
-}
-
-// Reads what the kernel told and every folder that came, as the turns of
-// the event loop do: a large folder is read a part at a time.
-void drainAll(FolderArrivals& arrivals)
-{
-    do
-        arrivals.drain();
-    while (arrivals.isReading() || arrivals.isBehind());
-}
-
-// A fresh folder under watch, counting the changes it tells.
-struct WatchedFolder {
-    QTemporaryDir dir;
-    int changes = 0;
-    FolderArrivals arrivals{dir.path(), {[this] { ++changes; }, {}}};
-    QDir folder{dir.path()};
-
-    bool isWatching() const { return dir.isValid() && arrivals.isWatching(); }
-};
-
-} // namespace
+using FolderArrivalsTesting::drainAll;
+using FolderArrivalsTesting::WatchedFolder;
+using FolderArrivalsTesting::write;
+using FolderArrivalsTesting::writeAt;
 
 TEST(FolderArrivals, AFileCountsWhenWrittenWholeAndNotOnceMovedAwayOrRemoved)
 {
