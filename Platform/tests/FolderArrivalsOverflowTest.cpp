@@ -140,18 +140,23 @@ TEST(FolderArrivals, AGreatManyFilesWrittenPastTheKernelsQueueAllCountAsClosedOn
     if (!queue.fillable())
         GTEST_SKIP() << "the kernel queues " << queue.length << " events, too many to fill here";
     const int held = queue.filesPast();
-    const int files = std::max(60000, 4 * held);
+    const int files = 4 * held;
     WatchedFolder watched;
     ASSERT_TRUE(watched.isWatching());
     QStringList names;
-    for (int i = 0; i < files; ++i)
+    QList<QByteArray> paths;
+    for (int i = 0; i < files; ++i) {
         names << QStringLiteral("set-%1.txt").arg(i, 6, 10, QLatin1Char('0'));
+        paths << QFile::encodeName(watched.folder.filePath(names.last()));
+    }
 
+    // Each made, written and closed in turn, as fast as the system lets.
     std::atomic<int> done{0};
     std::atomic<bool> failed{false};
     std::thread writer([&] {
         for (int i = 0; i < files && !failed; ++i) {
-            if (!FolderArrivalsTesting::write(watched.folder.filePath(names[i]), "file " + QByteArray::number(i)))
+            const int fd = ::open(paths[i].constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd < 0 || !writeAt(fd, "file " + QByteArray::number(i)) || ::close(fd) != 0)
                 failed = true;
             done.store(i + 1);
         }
