@@ -22,13 +22,14 @@ using FolderArrivalsTesting::WatchedFolder;
 using FolderArrivalsTesting::writeAt;
 using Platform::FolderArrivals;
 
-// The kernel's queue overflows, and as what it held is read, files are
-// written in the folder while the thread that reads is busy beyond its
-// turn's part of a frame: the reading of the folder again then finds them
-// before what the kernel told of them is read, and it looks at each (which
-// the kernel tells too). Told in whatever order, a file its writer has
-// closed counts as closed and written whole, and its folder too; one its
-// writer still has open is open and not written whole until its close.
+// The kernel's queue overflows, and as its news of that is read, files are
+// written in the folder, made, written to again, cut, read, and some left
+// open, while the thread that reads is busy beyond its turn's part of a
+// frame: the folder is read again with their news still in the queue, and
+// it looks at each file (which the kernel tells too). Told in whatever
+// order, a file its writer has closed counts as closed and written whole,
+// and its folder too; one its writer still has open is open and not
+// written whole until its close.
 TEST(FolderArrivals, FilesWrittenAsTheFolderIsReadAgainAfterAnOverflowCountAsClosedOnceClosed)
 {
     const TestSupport::FolderEventQueue queue = TestSupport::folderEventQueue();
@@ -125,6 +126,72 @@ TEST(FolderArrivals, FilesWrittenAsTheFolderIsReadAgainAfterAnOverflowCountAsClo
         EXPECT_TRUE(watched.arrivals.written().contains(top)) << "not written whole once closed";
     }
     EXPECT_FALSE(watched.arrivals.isWriting());
+}
+
+// The kernel tells of an overflow where its queue first filled, and what
+// comes while that news is still to be read is queued behind it until the
+// queue is full again, and then dropped without a word: here a file made
+// and written there, whose close after writing is dropped. The thread that
+// reads is busy past its turn once the news is read, with that file's news
+// still in the queue. Read from the folder again, the file counts as closed
+// and written whole.
+TEST(FolderArrivals, AFileWhoseCloseWasDroppedBehindTheNewsOfAnOverflowCountsAsClosed)
+{
+    const TestSupport::FolderEventQueue queue = TestSupport::folderEventQueue();
+    ASSERT_GT(queue.length, 0) << "fs.inotify.max_queued_events could not be read";
+    if (!queue.fillable())
+        GTEST_SKIP() << "the kernel queues " << queue.length << " events, too many to fill here";
+    WatchedFolder watched;
+    ASSERT_TRUE(watched.isWatching());
+    // Another program opens the folder and closes it, so many times (two events each).
+    const QByteArray folder = QFile::encodeName(watched.dir.path());
+    const auto opens = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0 || ::close(fd) != 0)
+                return false;
+        }
+        return true;
+    };
+    // The queue: 2,000 events, a file written, and past what it holds.
+    ASSERT_TRUE(opens(1000));
+    ASSERT_TRUE(FolderArrivalsTesting::write(watched.folder.filePath(QStringLiteral("first.txt")), "first"));
+    ASSERT_TRUE(TestSupport::fillFolderEventQueue(watched.dir.path(), queue));
+    const QByteArray late = QFile::encodeName(watched.folder.filePath(QStringLiteral("late.txt")));
+    bool dropped = false;
+    bool held = false;
+    bool failed = false;
+    watched.onChange = [&] {
+        // As the written file is read, what was read before it has made room
+        // behind the news of the overflow: 800 events (more than one read of
+        // the queue takes in), then the late file's making, its open and its
+        // write; the queue fills again before its close.
+        if (!dropped) {
+            dropped = true;
+            failed = !opens(400);
+            const int fd = ::open(late.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            failed = failed || fd < 0 || !writeAt(fd, "late") ||
+                     !TestSupport::fillFolderEventQueue(watched.dir.path(), queue) || ::close(fd) != 0;
+        } else if (!held && watched.arrivals.overflowed()) {
+            held = true;
+            QElapsedTimer busy;
+            busy.start();
+            while (busy.nsecsElapsed() <= Platform::InotifyEvents::turnNanoseconds) {
+            }
+        }
+    };
+    watched.arrivals.drain();
+    while (!held && (watched.arrivals.isBehind() || watched.arrivals.isReading()))
+        watched.arrivals.drain();
+    watched.onChange = {};
+    ASSERT_FALSE(failed) << "the file could not be written";
+    ASSERT_TRUE(held) << "the overflow was never told";
+    ASSERT_TRUE(watched.drainPast());
+    EXPECT_FALSE(watched.arrivals.isOpen(QStringLiteral("late.txt"))) << "counted open once its writer had closed it";
+    EXPECT_FALSE(watched.arrivals.isWriting()) << "counted as being written once its writer had closed it";
+    QStringList written = watched.arrivals.written();
+    written.sort();
+    EXPECT_EQ(written, (QStringList{QStringLiteral("first.txt"), QStringLiteral("late.txt")}));
 }
 
 // A program writes a great many small files into the folder, one after
