@@ -40,6 +40,7 @@ void ArrivedFiles::told(const QString& path, uint32_t mask, uint32_t cookie, boo
         if (mask & IN_CLOSE_WRITE) {
             file.whole = true;
             file.unsure = false;
+            file.writer = false;
         }
     }
     // A name moved away (a temporary file renamed to the real one) or removed
@@ -66,11 +67,18 @@ void ArrivedFiles::found(const QString& path, std::optional<bool> writing)
     count(path, -1);
     File& file = m_files[path];
     if (writing == true) {
-        file.opens = std::max(file.opens, 1);
+        // Its writer's open may have been told already, or be on its way
+        // (what the kernel told before the look is read after it), or be
+        // lost: either way it is open until a close after writing.
+        file.writer = true;
         file.whole = false;
         file.unsure = false;
     } else if (writing == false) {
+        // Nobody has it open to write now: the opens told of it are done
+        // with (their closes may have been lost); any still on their way
+        // come with their closes.
         file.opens = 0;
+        file.writer = false;
         file.whole = true;
         file.unsure = false;
     } else {
@@ -222,6 +230,12 @@ bool ArrivedFiles::isOpen(const QString& name) const
         return tally->open > 0;
     const auto file = m_files.constFind(name);
     return file != m_files.cend() && countsAsOpen(*file);
+}
+
+bool ArrivedFiles::hasOpens(const QString& path) const
+{
+    const auto file = m_files.constFind(path);
+    return file != m_files.cend() && file->opens > 0;
 }
 
 QString ArrivedFiles::writtenAfter(const QString& name) const

@@ -63,6 +63,8 @@ public:
     bool settleFor(qint64 nanoseconds);
 
     bool isOpen(const QString& name) const;
+    // Whether the kernel has told opens of the file at the path that are not closed yet.
+    bool hasOpens(const QString& path) const;
     bool isWriting() const { return m_writing > 0; }
     bool hasWritten() const { return !m_written.empty(); }
     QStringList written() const { return QStringList(m_written.cbegin(), m_written.cend()); }
@@ -79,6 +81,10 @@ private:
         int opens = 0;        // opened and not closed since
         bool whole = false;   // closed after writing (or moved in so), not written to through an open since
         bool unsure = false;  // learned of by reading, and nobody could tell whether it is open: counts as open
+        // Learned of by reading while somebody had it open to write: open
+        // until a close after writing is told, whether the kernel told that
+        // open (before our look, or still on its way) or it was never seen.
+        bool writer = false;
         quint64 pass = 0;     // the reading of everything that last found it (after an overflow)
     };
     // What is known of a folder inside, by its name in the watched one: how
@@ -94,8 +100,8 @@ private:
         bool tooDeep = false;
     };
 
-    static bool countsAsOpen(const File& file) { return file.opens > 0 || file.unsure; }
-    static bool isBeingWritten(const File& file) { return file.opens > 0 && !file.whole; }
+    static bool countsAsOpen(const File& file) { return file.opens > 0 || file.unsure || file.writer; }
+    static bool isBeingWritten(const File& file) { return (file.opens > 0 || file.writer) && !file.whole; }
     // Counts the file at the path in (1) or out (-1) of the files being
     // written and of its folder's tally; called around each change to it.
     void count(const QString& path, int sign);

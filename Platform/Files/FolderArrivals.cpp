@@ -81,6 +81,19 @@ void FolderArrivals::drain()
             m_watches.gone(event.wd);
             return;
         }
+        // Whoever only opens or reads a file changes nothing in the folder.
+        const bool read = (event.mask & ~(IN_OPEN | IN_CLOSE_NOWRITE | IN_ISDIR)) == 0;
+        // What the kernel queued behind its news of an overflow, before that
+        // was read, may have lost some of its events too: while its queue is
+        // full again it drops what comes, and tells of no second overflow
+        // while the first is still to be read. None of it is taken for what
+        // became of a file; the reading of everything, which starts once the
+        // queue has been found empty, tells what the folder holds.
+        if (m_skipping) {
+            if (m_told.changed && !read)
+                m_told.changed();
+            return;
+        }
         const QString name = event.len > 0 ? QFile::decodeName(event.name) : QString();
         if (name.isEmpty())
             return;
@@ -98,11 +111,13 @@ void FolderArrivals::drain()
         if ((event.mask & IN_MODIFY) && !(event.mask & IN_ISDIR) && m_growth.grewSinceSeen(m_opened.fd(), path) &&
             m_told.grew)
             m_told.grew();
-        // Whoever only opens or reads a file changes nothing in the folder.
-        const bool read = (event.mask & ~(IN_OPEN | IN_CLOSE_NOWRITE | IN_ISDIR)) == 0;
         if (m_told.changed && !read)
             m_told.changed();
     });
+    // Found empty: whatever the kernel queues from now on, it tells whole,
+    // or tells of another overflow.
+    if (!m_behind)
+        m_skipping = false;
     if (--m_draining == 0 && std::exchange(m_stopWhenRead, false)) {
         stopWatching();
         return;
@@ -162,10 +177,12 @@ void FolderArrivals::handle(int watch, uint32_t mask, uint32_t cookie, const QSt
         m_files.place(top);
         return;
     }
-    // Ours and another reader's opens are told alike; either, taken for the
-    // other, leaves the count of opens the same once both are closed.
-    const bool opened = (mask & IN_OPEN) && !m_ownOpens.take(path, false);
-    const bool closed = (mask & IN_CLOSE_WRITE) || ((mask & IN_CLOSE_NOWRITE) && !m_ownOpens.take(path, true));
+    // Our own looks at a file are told alike with others' opens and reads
+    // (OwnOpens): the count of opens comes right once all are closed.
+    const bool opened = (mask & IN_OPEN) && !m_ownOpens.takeOpen(path);
+    const bool closed = (mask & IN_CLOSE_WRITE) || ((mask & IN_CLOSE_NOWRITE) && !m_ownOpens.takeClose(path));
+    if (closed && !m_files.hasOpens(path))
+        m_ownOpens.giveBack(path);
     m_files.told(path, mask, cookie, opened, closed);
 }
 
@@ -186,7 +203,7 @@ void FolderArrivals::toRead(const QString& path)
 
 void FolderArrivals::readOn()
 {
-    if (m_listing)
+    if (m_listing && !m_skipping)
         m_listing->readFor(FolderListing::turnNanoseconds);
     if (m_again && !(m_listing && m_listing->isReading()))
         settleOn();
@@ -268,6 +285,7 @@ void FolderArrivals::readAgain()
     // reading under way starts over.
     m_overflowed = true;
     m_again = true;
+    m_skipping = true;
     m_files.readingAgain();
     m_growth.again();
     // What the kernel dropped may have been of our own opens.

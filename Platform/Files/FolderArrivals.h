@@ -176,6 +176,10 @@ private:
     // read again whether it was read before or not, and what it does not
     // find is gone once it is read and settled.
     bool m_again = false;
+    // Since the kernel told of an overflow, its queue has not been found
+    // empty yet: what it tells may lack some of what happened, and the
+    // reading of everything waits.
+    bool m_skipping = false;
     // What the reading told since the last time it was told.
     bool m_readChanged = false;
     bool m_readGrew = false;

@@ -5,6 +5,7 @@
 #include "Platform/Files/Leftover.h"
 #include "Platform/Files/OpenFolder.h"
 #include "TestSupport/FolderEventQueue.h"
+#include "WatchedFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,40 +23,10 @@
 using Platform::FolderArrivals;
 using Platform::OpenFolder;
 
-namespace {
-
-bool write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// Writes the bytes to the open file; nothing (a file open to read) needs no write.
-bool writeAt(int fd, const QByteArray& bytes)
-{
-    return bytes.isEmpty() || ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
-}
-
-// Reads what the kernel told and every folder that came, as the turns of
-// the event loop do: a large folder is read a part at a time.
-void drainAll(FolderArrivals& arrivals)
-{
-    do
-        arrivals.drain();
-    while (arrivals.isReading() || arrivals.isBehind());
-}
-
-// A fresh folder under watch, counting the changes it tells.
-struct WatchedFolder {
-    QTemporaryDir dir;
-    int changes = 0;
-    FolderArrivals arrivals{dir.path(), {[this] { ++changes; }, {}}};
-    QDir folder{dir.path()};
-
-    bool isWatching() const { return dir.isValid() && arrivals.isWatching(); }
-};
-
-} // namespace
+using FolderArrivalsTesting::drainAll;
+using FolderArrivalsTesting::WatchedFolder;
+using FolderArrivalsTesting::write;
+using FolderArrivalsTesting::writeAt;
 
 TEST(FolderArrivals, AFileCountsWhenWrittenWholeAndNotOnceMovedAwayOrRemoved)
 {
@@ -604,28 +575,38 @@ TEST(FolderArrivals, AFileFoundByReadingAFolderIsWholeOnlyOnceNobodyHasItOpenToW
 
 // A folder however deep is read a part at a time, the rest on the next
 // turns of the event loop, and counts once all of it is read; one holding
-// something deeper than a path can name never counts, and says so.
+// something deeper than a path can name never counts, and says so. How
+// deep each is follows from the watched folder's own path, wherever the
+// temporary folder lies.
 TEST(FolderArrivals, ADeepFolderIsReadAPartAtATimeAndOneTooDeepToNameNeverCounts)
 {
     WatchedFolder watched;
     ASSERT_TRUE(watched.isWatching());
-    // 2,000 levels of "d/": within a path the system can name.
-    ASSERT_TRUE(makeChain(watched.dir.path(), QStringLiteral("deep"), 2000));
+    // "deep/d/…/d/bottom.txt": 15 bytes and 2 a level, after the folder's
+    // path and a slash; the deepest that fits, within a path the system can
+    // name, and one 100 levels deeper.
+    const qsizetype own = QFile::encodeName(watched.dir.path()).size() + 1;
+    const int fitting = int((FolderArrivals::longestPath - own - 15) / 2);
+    const int beyond = fitting + 100;
+    ASSERT_GE(fitting, 1000) << "the temporary folder's path (" << own - 1
+                             << " bytes) leaves too little of a path for a deep folder";
+    ASSERT_TRUE(makeChain(watched.dir.path(), QStringLiteral("deep"), fitting));
     watched.arrivals.drain();
-    EXPECT_TRUE(watched.arrivals.isReading()) << "2,000 folders read in one turn of the event loop";
+    EXPECT_TRUE(watched.arrivals.isReading()) << fitting << " folders read in one turn of the event loop";
     EXPECT_EQ(watched.arrivals.written(), QStringList()) << "counted before all of it was read";
     int turns = 1;
     while (watched.arrivals.isReading()) {
         watched.arrivals.drain();
         ++turns;
     }
-    std::printf("2,000 levels read in %d turns\n", turns);
+    std::printf("%d levels (%lld bytes in all) read in %d turns\n", fitting,
+                static_cast<long long>(own + 15 + 2 * fitting), turns);
     EXPECT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("deep")});
     EXPECT_EQ(watched.arrivals.tooDeep(), QStringList());
 
     // The file at its bottom written again: seen, however deep.
     QString bottom = QStringLiteral("deep");
-    for (int level = 0; level < 2000; ++level)
+    for (int level = 0; level < fitting; ++level)
         bottom += QStringLiteral("/d");
     bottom += QStringLiteral("/bottom.txt");
     OpenFolder folder = OpenFolder::below(OpenFolder::path(QFile::encodeName(watched.dir.path())).fd(),
@@ -640,8 +621,8 @@ TEST(FolderArrivals, ADeepFolderIsReadAPartAtATimeAndOneTooDeepToNameNeverCounts
     drainAll(watched.arrivals);
     EXPECT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("deep")});
 
-    // 2,100 levels: its bottom lies beyond the longest path.
-    ASSERT_TRUE(makeChain(watched.dir.path(), QStringLiteral("deeper"), 2100));
+    // 100 levels more: its bottom lies well beyond the longest path.
+    ASSERT_TRUE(makeChain(watched.dir.path(), QStringLiteral("deeper"), beyond));
     drainAll(watched.arrivals);
     EXPECT_EQ(watched.arrivals.written(), QStringList{QStringLiteral("deep")});
     EXPECT_EQ(watched.arrivals.tooDeep(), QStringList{QStringLiteral("deeper")});
