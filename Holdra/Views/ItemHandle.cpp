@@ -1,6 +1,7 @@
 #include "Holdra/Views/ItemHandle.h"
 
 #include "Holdra/Views/ShelfDropView.h"
+#include "Platform/X11/DragSelectionAnswer.h"
 
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -110,6 +111,9 @@ void ItemHandle::startDrag(Qt::KeyboardModifiers held)
     // the drag offers, not from the action it suggests.
     const DragOperations allowed = m_actions.operations(m_dragged).forKeys(held.testFlag(Qt::ControlModifier),
                                                                            held.testFlag(Qt::ShiftModifier));
+    // Every program that asks for the files while the drag runs gets them.
+    const std::unique_ptr<Platform::X11::DragSelectionAnswer> answer =
+        Platform::X11::DragSelectionAnswer::start(*drag->mimeData());
     const Qt::DropAction done = allowed.isEmpty() ? Qt::IgnoreAction : execDrag(*drag, allowed.toQt());
     if (allowed.isEmpty())
         drag->deleteLater();

@@ -211,6 +211,12 @@ protected:
         done = answers.finished().last();
     }
 
+    static QByteArray contentsOf(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     xcb_atom_t atom(const char* name) const { return Platform::X11::internAtom(Platform::X11::qtConnection(), name); }
 
     // A Ctrl-drop copies (the shelf's file stays), a Shift-drop moves it.
@@ -237,28 +243,52 @@ protected:
             EXPECT_TRUE(done.taken) << program << " did not take the drop";
             EXPECT_EQ(done.action, atom(each.action)) << program << " did " << done.action;
             const QString arrived = QDir(arrivals).filePath(name);
-            EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(arrived); }, 60000)) << "nothing arrived in the folder";
-            QFile file(arrived);
-            EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == name.toUtf8()) << "what arrived is not the file";
+            // The file manager makes the file first and writes it after.
+            EXPECT_TRUE(waitFor([&] { return contentsOf(arrived) == name.toUtf8(); }, 60000))
+                << "the file never arrived whole in the folder: \"" << contentsOf(arrived).toStdString() << '"';
             EXPECT_EQ(QFileInfo::exists(dir.filePath(name)), each.originalStays)
                 << (each.originalStays ? "the shelf's file was moved, not copied" : "the shelf's file was copied, not moved");
         }
     }
 
-    // Ten plain drops in a row, each of a file of its own: all are taken.
+    // What another program's drag does to the drag's selection, as GTK's
+    // does: it takes the selection as its drag begins and lets it go as it
+    // ends, each at the X server's present time.
+    void anotherProgramDrags()
+    {
+        XTestInput other;
+        xcb_connection_t* connection = other.connection();
+        const xcb_window_t window = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, other.root(), -10, -10, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        const xcb_atom_t selection = Platform::X11::internAtom(connection, "XdndSelection");
+        xcb_set_selection_owner(connection, window, selection, XCB_CURRENT_TIME);
+        xcb_get_selection_owner_reply_t* owner =
+            xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+        EXPECT_TRUE(owner && owner->owner == window) << "the other program never had the drag's selection";
+        std::free(owner);
+        xcb_set_selection_owner(connection, XCB_WINDOW_NONE, selection, XCB_CURRENT_TIME);
+        xcb_destroy_window(connection, window);
+        other.roundTrip();
+    }
+
+    // Ten plain drops in a row, each of a file of its own, with another
+    // program's drag between each two: all are taken.
     void takesTenDropsInARow(const char* program)
     {
         ASSERT_NO_FATAL_FAILURE(openFolder(program));
         for (int round = 1; round <= 10; ++round) {
             SCOPED_TRACE(round);
+            if (round > 1)
+                anotherProgramDrags();
             const QString name = QStringLiteral("Postcard %1.txt").arg(round);
             const QUuid id = putOnShelf(name);
             ASSERT_FALSE(id.isNull());
             DragAnswers::Finished done;
             ASSERT_NO_FATAL_FAILURE(dragOut(id, {}, done));
             ASSERT_TRUE(done.taken) << program << " refused drop " << round;
-            ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(QDir(arrivals).filePath(name)); }, 60000))
-                << "drop " << round << " never arrived in the folder";
+            ASSERT_TRUE(waitFor([&] { return contentsOf(QDir(arrivals).filePath(name)) == name.toUtf8(); }, 60000))
+                << "drop " << round << " never arrived whole in the folder";
         }
     }
 
