@@ -51,6 +51,14 @@ public:
     {
         const std::lock_guard lock(m_mutex);
         m_takes = false;
+        m_said.clear();
+        m_since.start();
+    }
+    // When each answer of the drag came and what it said, for a failure's message.
+    std::string said() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_said;
     }
     QList<Finished> finished() const
     {
@@ -65,6 +73,7 @@ protected:
         if (message.type == m_status) {
             ++m_statuses;
             m_takes = (message.data.data32[1] & 1u) != 0;
+            m_said += std::to_string(m_since.elapsed()) + (m_takes ? " ms takes, " : " ms refuses, ");
         } else if (message.type == m_finished) {
             m_done << Finished{(message.data.data32[1] & 1u) != 0, message.data.data32[2]};
         }
@@ -79,6 +88,8 @@ private:
     int m_statuses = 0;
     bool m_takes = false;
     QList<Finished> m_done;
+    QElapsedTimer m_since;
+    std::string m_said;
 };
 
 // A moment one thread marks (once) and another waits for.
@@ -172,6 +183,9 @@ protected:
         pointer.roundTrip();
         ASSERT_TRUE(waitFor([&] { return handle->busy(); })) << "the item never saw the press";
         std::atomic_bool takenAnswer{false};
+        std::atomic<qint64> letGo{-1};
+        QElapsedTimer watch;
+        watch.start();
         std::thread hand([&, from, to = dropAt] {
             XTestInput own;
             // The first step past the drag distance starts the drag; the hand
@@ -183,17 +197,20 @@ protected:
                     own.moveTo(from + (to - from) * step / 40);
                 own.roundTrip();
                 // The hand trembles a little over the folder until the file
-                // manager takes the drop: it answers a move only once it has
-                // asked the drag what it carries.
+                // manager takes the drop: it takes it only once it has asked
+                // the drag what it carries, and says so in its answer to the
+                // next move. Each move goes a point aside or back (a move to
+                // where the pointer is makes no event, and no answer).
                 for (int shake = 0; shake < 400 && !answers.latestTakes(); ++shake) {
                     const int seen = answers.statuses();
-                    own.moveTo(to + QPoint(shake % 2, 0));
+                    own.moveTo(to + QPoint(1 - shake % 2, 0));
                     own.roundTrip();
                     if (!answers.waitForStatusAfter(seen))
                         break;
                 }
                 takenAnswer = answers.latestTakes();
             }
+            letGo = watch.elapsed();
             own.release();
             own.roundTrip();
             for (const xcb_keysym_t key : held)
@@ -204,8 +221,8 @@ protected:
         hand.join();
         ASSERT_TRUE(began->marked()) << "the item's drag never began";
         ASSERT_TRUE(ended) << "the drag out never ended";
-        ASSERT_TRUE(takenAnswer) << "the file manager never said it takes the drop (" << answers.statuses()
-                                 << " answers): " << manager.errors().toStdString();
+        ASSERT_TRUE(takenAnswer) << "the file manager never said it takes the drop (its answers: " << answers.said()
+                                 << "the hand let go at " << letGo << " ms): " << manager.errors().toStdString();
         ASSERT_TRUE(waitFor([&] { return answers.finished().size() > finishedBefore; }, 60000))
             << "the file manager never said it was done with the drop: " << manager.errors().toStdString();
         done = answers.finished().last();
