@@ -179,6 +179,20 @@ protected:
         };
         const qsizetype finishedBefore = answers.finished().size();
         answers.forget();
+        // The shelf's window stays while its item is dragged out: gone, it
+        // would take the drag's hold on the pointer with it.
+        int hidden = 0;
+        struct HideCount : QObject {
+            int* count;
+            explicit HideCount(int* c) : count(c) {}
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Hide)
+                    ++*count;
+                return false;
+            }
+        } hides(&hidden);
+        controller->shelf().panel()->installEventFilter(&hides);
         pointer.press();
         pointer.roundTrip();
         ASSERT_TRUE(waitFor([&] { return handle->busy(); })) << "the item never saw the press";
@@ -219,6 +233,8 @@ protected:
         });
         const bool ended = waitFor([&] { return !handle->busy(); }, 90000);
         hand.join();
+        controller->shelf().panel()->removeEventFilter(&hides);
+        EXPECT_EQ(hidden, 0) << "the shelf hid while its item was dragged out";
         ASSERT_TRUE(began->marked()) << "the item's drag never began";
         ASSERT_TRUE(ended) << "the drag out never ended";
         ASSERT_TRUE(takenAnswer) << "the file manager never said it takes the drop (its answers: " << answers.said()
