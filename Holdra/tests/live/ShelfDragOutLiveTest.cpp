@@ -198,6 +198,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return handle->busy(); })) << "the item never saw the press";
         std::atomic_bool takenAnswer{false};
         std::atomic<qint64> letGo{-1};
+        std::atomic_bool pointerFree{false};
         QElapsedTimer watch;
         watch.start();
         std::thread hand([&, from, to = dropAt] {
@@ -223,6 +224,18 @@ protected:
                         break;
                 }
                 takenAnswer = answers.latestTakes();
+                if (!takenAnswer) {
+                    // Whether the drag still holds the pointer, for the failure's message.
+                    xcb_grab_pointer_reply_t* grab = xcb_grab_pointer_reply(
+                        own.connection(),
+                        xcb_grab_pointer(own.connection(), 0, own.root(), 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                         XCB_WINDOW_NONE, XCB_CURSOR_NONE, XCB_CURRENT_TIME),
+                        nullptr);
+                    pointerFree = grab && grab->status == XCB_GRAB_STATUS_SUCCESS;
+                    std::free(grab);
+                    if (pointerFree)
+                        xcb_ungrab_pointer(own.connection(), XCB_CURRENT_TIME);
+                }
             }
             letGo = watch.elapsed();
             own.release();
@@ -237,8 +250,11 @@ protected:
         EXPECT_EQ(hidden, 0) << "the shelf hid while its item was dragged out";
         ASSERT_TRUE(began->marked()) << "the item's drag never began";
         ASSERT_TRUE(ended) << "the drag out never ended";
+        if (!takenAnswer)
+            TestSupport::saveScreenPicture(QStringLiteral(KESP_HOLDRA_PICTURES "/shelf-drag-out-refused.png"));
         ASSERT_TRUE(takenAnswer) << "the file manager never said it takes the drop (its answers: " << answers.said()
-                                 << "the hand let go at " << letGo << " ms): " << manager.errors().toStdString();
+                                 << "the hand let go at " << letGo << " ms, "
+                                 << (pointerFree ? "with nothing holding the pointer" : "with the pointer held") << "): " << manager.errors().toStdString();
         ASSERT_TRUE(waitFor([&] { return answers.finished().size() > finishedBefore; }, 60000))
             << "the file manager never said it was done with the drop: " << manager.errors().toStdString();
         done = answers.finished().last();
