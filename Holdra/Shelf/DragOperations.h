@@ -23,6 +23,28 @@ struct DragOperations {
     // Every operation of the other set is allowed here.
     bool allows(unsigned operations) const { return (raw & operations) == operations; }
 
+    // What a drag offers with the keys held, as GTK offers it and every
+    // Linux file manager reads it: Ctrl asks for a copy, Shift for a move,
+    // both for a link, each alone; with neither, or where the one asked for
+    // is not allowed, all that is allowed.
+    DragOperations forKeys(bool control, bool shift) const
+    {
+        const unsigned asked = control && shift ? link : control ? copy | generic : shift ? move : 0;
+        const unsigned offered = raw & asked;
+        return {offered != 0 ? offered : raw};
+    }
+
+    // The action a drop takes unless the target picks another: copy where
+    // it is allowed, else move, else link.
+    Qt::DropAction preferredQt() const
+    {
+        const Qt::DropActions actions = toQt();
+        for (const Qt::DropAction action : {Qt::CopyAction, Qt::MoveAction, Qt::LinkAction})
+            if (actions & action)
+                return action;
+        return Qt::IgnoreAction;
+    }
+
     Qt::DropActions toQt() const
     {
         Qt::DropActions actions;

@@ -1,6 +1,7 @@
 #include "Holdra/Views/ItemHandle.h"
 
 #include "Holdra/Views/ShelfDropView.h"
+#include "Platform/X11/DragSelectionAnswer.h"
 
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -19,7 +20,9 @@ ItemHandle::ItemHandle(std::optional<QUuid> id, const QString& help, HandleActio
 {
     setToolTip(help);
     setAttribute(Qt::WA_NoSystemBackground);
-    execDrag = [](QDrag& drag, Qt::DropActions allowed) { return drag.exec(allowed, Qt::CopyAction); };
+    execDrag = [](QDrag& drag, Qt::DropActions allowed) {
+        return drag.exec(allowed, DragOperations::fromQt(allowed).preferredQt());
+    };
 }
 
 int ItemHandle::stackOffset(int index) { return stackStep * std::min(index, 4); }
@@ -83,10 +86,10 @@ void ItemHandle::mouseMoveEvent(QMouseEvent* event)
     if (QLineF(event->position(), *m_pressed).length() <= dragDistance)
         return;
     m_pressed.reset();
-    startDrag(event->position());
+    startDrag(event->modifiers());
 }
 
-void ItemHandle::startDrag(const QPointF& at)
+void ItemHandle::startDrag(Qt::KeyboardModifiers held)
 {
     const QList<DragPayload> payloads = m_actions.payload(m_id);
     if (payloads.isEmpty()) {
@@ -104,8 +107,13 @@ void ItemHandle::startDrag(const QPointF& at)
     drag->setMimeData(dragData(payloads).release());
     drag->setPixmap(QPixmap::fromImage(dragPicture(payloads)));
     drag->setHotSpot(QPoint(pictureSide / 2, pictureSide / 2));
-    Q_UNUSED(at);
-    const DragOperations allowed = m_actions.operations(m_dragged);
+    // Offered as the keys held say: a target reads Ctrl and Shift from what
+    // the drag offers, not from the action it suggests.
+    const DragOperations allowed = m_actions.operations(m_dragged).forKeys(held.testFlag(Qt::ControlModifier),
+                                                                           held.testFlag(Qt::ShiftModifier));
+    // Every program that asks for the files while the drag runs gets them.
+    const std::unique_ptr<Platform::X11::DragSelectionAnswer> answer =
+        Platform::X11::DragSelectionAnswer::start(*drag->mimeData());
     const Qt::DropAction done = allowed.isEmpty() ? Qt::IgnoreAction : execDrag(*drag, allowed.toQt());
     if (allowed.isEmpty())
         drag->deleteLater();

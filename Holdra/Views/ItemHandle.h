@@ -57,7 +57,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void startDrag(const QPointF& at);
+    // Starts the drag with the keys held as the pointer moved.
+    void startDrag(Qt::KeyboardModifiers held);
 
     std::optional<QUuid> m_id;
     HandleActions m_actions;

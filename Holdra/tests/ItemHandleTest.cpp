@@ -80,6 +80,50 @@ TEST(ItemHandle, FourPointsStayAPressAndMoreStartsADrag)
     }
 }
 
+// The keys held as the pointer moves decide what the drag offers, as a file
+// manager reads them: Ctrl a copy alone, Shift a move alone, both a link
+// alone, neither everything allowed; a kept file allows only a copy, and
+// Shift leaves it that.
+TEST(ItemHandle, TheKeysHeldAsTheDragStartsDecideWhatItOffers)
+{
+    const unsigned everything = DragOperations::copy | DragOperations::link | DragOperations::generic |
+                                DragOperations::move;
+    struct Case {
+        const char* keys;
+        Qt::KeyboardModifiers held;
+        unsigned allowed;
+        Qt::DropActions offered;
+        Qt::DropAction suggested;
+    };
+    const Case cases[] = {
+        {"none", Qt::NoModifier, everything, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction},
+        {"Ctrl", Qt::ControlModifier, everything, Qt::CopyAction, Qt::CopyAction},
+        {"Shift", Qt::ShiftModifier, everything, Qt::MoveAction, Qt::MoveAction},
+        {"Ctrl+Shift", Qt::ControlModifier | Qt::ShiftModifier, everything, Qt::LinkAction, Qt::LinkAction},
+        {"Shift, a kept file", Qt::ShiftModifier, DragOperations::copy, Qt::CopyAction, Qt::CopyAction},
+        {"Ctrl, a kept file", Qt::ControlModifier, DragOperations::copy, Qt::CopyAction, Qt::CopyAction},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Recorder recorder;
+        recorder.payloads = {DragPayload{QUuid::createUuid(), QUrl::fromLocalFile("/tmp/a"), {}, {}, {}}};
+        HandleActions actions = recorder.actions();
+        actions.operations = [&](const QList<QUuid>&) { return DragOperations{c.allowed}; };
+        ItemHandle handle(QUuid::createUuid(), QString(), actions);
+        handle.resize(100, 40);
+        std::optional<Qt::DropActions> offered;
+        handle.execDrag = [&](QDrag&, Qt::DropActions allowed) {
+            offered = allowed;
+            return Qt::IgnoreAction;
+        };
+        send(handle, QEvent::MouseButtonPress, {10, 10}, c.held);
+        send(handle, QEvent::MouseMove, {30, 10}, c.held);
+        ASSERT_TRUE(offered) << "no drag began";
+        EXPECT_EQ(*offered, c.offered);
+        EXPECT_EQ(DragOperations::fromQt(*offered).preferredQt(), c.suggested);
+    }
+}
+
 TEST(ItemHandle, DoubleClicksModifiersDragAllAndNothingToDrag)
 {
     Recorder recorder;

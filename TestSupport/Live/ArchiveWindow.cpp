@@ -1,6 +1,7 @@
 #include "ArchiveWindow.h"
 
 #include "EventWait.h"
+#include "ManagedWindow.h"
 #include "XTestInput.h"
 
 #include "Platform/X11/WindowProcess.h"
@@ -22,33 +23,6 @@
 
 namespace TestSupport {
 namespace {
-
-// The managed window whose title contains the part; none when there is none.
-xcb_window_t windowNamed(const QByteArray& part)
-{
-    xcb_connection_t* connection = Platform::X11::qtConnection();
-    const xcb_window_t root = Platform::X11::qtRootWindow();
-    const xcb_atom_t clients = Platform::X11::internAtom(connection, "_NET_CLIENT_LIST");
-    const xcb_atom_t wmName = Platform::X11::internAtom(connection, "_NET_WM_NAME");
-    xcb_get_property_reply_t* list = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, root, clients, XCB_ATOM_WINDOW, 0, 256), nullptr);
-    xcb_window_t found = XCB_WINDOW_NONE;
-    if (list) {
-        const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(list));
-        for (int i = 0; i < xcb_get_property_value_length(list) / 4 && found == XCB_WINDOW_NONE; ++i) {
-            xcb_get_property_reply_t* name = xcb_get_property_reply(
-                connection, xcb_get_property(connection, 0, windows[i], wmName, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
-                nullptr);
-            if (name && QByteArray(static_cast<const char*>(xcb_get_property_value(name)),
-                                   xcb_get_property_value_length(name))
-                            .contains(part))
-                found = windows[i];
-            std::free(name);
-        }
-    }
-    std::free(list);
-    return found;
-}
 
 // Whether the process shows a window of its own beside the one given (a
 // progress dialog over its list, which would take a click meant for a row).
@@ -75,24 +49,6 @@ bool showsAnotherWindow(qint64 pid, xcb_window_t besides)
     }
     std::free(list);
     return shows;
-}
-
-// Whether the screen shows dark ink (text) on a light ground in the area: a
-// window not drawn yet is dark all over, and shows no ink.
-bool inked(const QRect& area)
-{
-    const QImage seen =
-        QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
-    bool dark = false;
-    bool light = false;
-    for (int y = 0; y < seen.height(); ++y) {
-        for (int x = 0; x < seen.width(); ++x) {
-            const int gray = qGray(seen.pixel(x, y));
-            dark = dark || gray < 96;
-            light = light || gray > 200;
-        }
-    }
-    return dark && light;
 }
 
 // Whether the screen's pixel is of a strong colour there (a lit button, a
@@ -185,7 +141,7 @@ bool ArchiveWindow::open(const QString& program, const QString& archive)
     // A program that ends first (one that handed the archive to an instance
     // elsewhere, or failed) shows no window here.
     waitFor([&] {
-        return (window = windowNamed(title)) != XCB_WINDOW_NONE || m_process.state() == QProcess::NotRunning;
+        return (window = managedWindowNamed(title)) != XCB_WINDOW_NONE || m_process.state() == QProcess::NotRunning;
     });
     if (window == XCB_WINDOW_NONE) {
         m_why = program +
@@ -220,8 +176,8 @@ std::optional<QPoint> ArchiveWindow::firstRow() const
     const bool listed = waitFor([&] {
         const QPoint at = topLeft();
         row = at + layout->name;
-        return !lit(at + layout->stop) && inked(layout->ink.translated(row)) &&
-               (layout->ready.isNull() || inked(layout->ready.translated(at))) &&
+        return !lit(at + layout->stop) && showsInk(layout->ink.translated(row)) &&
+               (layout->ready.isNull() || showsInk(layout->ready.translated(at))) &&
                !showsAnotherWindow(m_process.processId(), m_window);
     });
     return listed ? std::optional<QPoint>(row) : std::nullopt;
