@@ -143,7 +143,10 @@ TEST_F(SidePanelLive, ADraggedPhotoDroppedOnMakeItAJpgBecomesAJpgAndUndoBinsIt)
     ASSERT_TRUE(waitFor([&] { return qobject_cast<DoneCard*>(catcher->stage()->card()) != nullptr; }));
     EXPECT_EQ(catcher->model().stage().result.files, QList<QUrl>{QUrl::fromLocalFile(made)});
 
+    // Undo works off the main thread; the panel says so once it is done.
     catcher->model().undo();
+    ASSERT_TRUE(waitFor([&] { return catcher->model().stage().kind != CatchModel::Stage::Kind::working; }))
+        << "the undo never ended";
     EXPECT_EQ(catcher->model().stage(), CatchModel::Stage::undone());
     EXPECT_FALSE(QFile::exists(made));
     EXPECT_TRUE(QFile::exists(QDir::homePath() + QStringLiteral("/.local/share/Trash/files/Sunset.jpg")));
