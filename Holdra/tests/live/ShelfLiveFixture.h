@@ -60,6 +60,23 @@ using TestSupport::XTestInput;
 
 namespace {
 
+// A moment one thread marks (once) and another waits for.
+class Moment {
+public:
+    void mark()
+    {
+        if (!m_marked.exchange(true))
+            m_promise.set_value();
+    }
+    bool marked() const { return m_marked; }
+    bool wait() const { return m_future.wait_for(std::chrono::seconds(30)) == std::future_status::ready; }
+
+private:
+    std::atomic_bool m_marked{false};
+    std::promise<void> m_promise;
+    std::shared_future<void> m_future{m_promise.get_future().share()};
+};
+
 // The program's own timers, with a count of the delayed work that has run,
 // by its delay: a test waits for the shelf's settle after a drag ends rather
 // than for a guess at how long that takes.

@@ -19,23 +19,6 @@ void doubleClick(XTestInput& input)
     input.roundTrip();
 }
 
-// A moment one thread marks (once) and another waits for.
-class Moment {
-public:
-    void mark()
-    {
-        if (!m_marked.exchange(true))
-            m_promise.set_value();
-    }
-    bool marked() const { return m_marked; }
-    bool wait() const { return m_future.wait_for(std::chrono::seconds(30)) == std::future_status::ready; }
-
-private:
-    std::atomic_bool m_marked{false};
-    std::promise<void> m_promise;
-    std::shared_future<void> m_future{m_promise.get_future().share()};
-};
-
 // Marks the moments another program answers this program's drag that it
 // takes the drop (each XdndStatus that accepts marks the next moment not yet
 // marked). Input the test sends after the mark comes to Qt after the answer.
