@@ -496,6 +496,38 @@ TEST_F(IslandStage, LiveATrembleOnTheAimedTileDrawsThatTileAloneOnceARefresh)
     EXPECT_EQ(log.regions.last().boundingRect(), stage->rect());
 }
 
+// On the panel, the island at rest still has the refresh after its last frame
+// to come, which stops the refreshes: a hop to another tile before it is
+// drawn at that refresh, the whole island once, and not before.
+TEST_F(IslandStage, LiveAHopBeforeTheRefreshThatEndsARestIsDrawnAtThatRefresh)
+{
+    model.flat = false;
+    stage->setDisplayLink(&link);
+    open(8);
+    model.setHovered(1);
+    stage->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(stage.get()));
+    const auto moving = [&] {
+        stage->time().catchUp();
+        return !stage->drawnSinceChange() || stage->time().moving();
+    };
+    for (int frame = 0; frame < 600 && moving(); ++frame)
+        refresh();
+    ASSERT_FALSE(moving()) << "the island never came to rest";
+    ASSERT_TRUE(link.isRunning()) << "the refresh after the last frame is still to come";
+
+    PaintLog log(*stage);
+    model.setHovered(2);
+    model.setWay(std::nullopt);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(log.regions.isEmpty()) << "drawn within a refresh of the last frame";
+    refresh();
+    ASSERT_EQ(log.regions.size(), 1) << "the hop was not drawn at the refresh that came next";
+    EXPECT_EQ(log.regions.first().boundingRect(), stage->rect());
+    EXPECT_TRUE(stage->drawnSinceChange());
+    EXPECT_TRUE(link.isRunning()) << "the aimed tile lights on the refreshes after";
+}
+
 // On the panel, while a job works on a tile and everything else has come to
 // rest, each refresh draws that tile's area alone (its fill moves on every
 // refresh), and what shows is the whole island as it is.

@@ -482,16 +482,25 @@ void CatcherLive::hopAcrossTheTiles(Source kind)
     ASSERT_TRUE(waitFor([&] { return model.hovered() == 0; }));
 
     // Once this program has handled the moves' events, the source its next
-    // marker and this program the X server's next (no refresh, no timer in
-    // between), the island has drawn the tile under the pointer aimed: the
+    // marker and this program the X server's next, the island aims at the
+    // tile under the pointer. It draws that aim at once when its refreshes
+    // have stopped, else at the next one: the island at rest still has the
+    // refresh after its last frame to come (which stops them), and a hop
+    // that lands before it, or a second change within a refresh, is drawn
+    // then. A busy machine makes that refresh late, and the round trips can
+    // all come back before it, so the frame drawn since the aim is waited
+    // for, bounded only against a hang. That frame shows the aim: the
     // header's line coming in names its job, and the tile lights.
     const auto showsTile = [&](int tile) -> ::testing::AssertionResult {
         if (!waitForXEvents() || !source.waitUntilHandled() || !waitForXEvents())
             return ::testing::AssertionFailure() << "a round trip never came back";
         if (model.hovered() != tile)
             return ::testing::AssertionFailure() << "the island aims at " << model.hovered().value_or(-1);
-        if (!drawnSinceAim())
-            return ::testing::AssertionFailure() << "the island had not drawn the aim yet";
+        if (!waitFor([&] { return drawnSinceAim(); }, 30000 * Platform::Sanitizers::slowdown))
+            return ::testing::AssertionFailure() << "the island never drew the aim";
+        if (model.hovered() != tile)
+            return ::testing::AssertionFailure()
+                   << "the island aims at " << model.hovered().value_or(-1) << " by the time it drew";
         const Named aim = named(report);
         const QString job = model.choices()[tile].job.job.title;
         if (aim.instruction != QStringLiteral("Let go: ") || aim.title != job)
