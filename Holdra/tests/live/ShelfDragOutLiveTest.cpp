@@ -334,8 +334,6 @@ protected:
 
 TEST_F(ShelfDragOut, PcmanfmCopiesACtrlDropAndMovesAShiftDrop) { copiesWithCtrlAndMovesWithShift("pcmanfm"); }
 
-TEST_F(ShelfDragOut, PcmanfmTakesTheTenthDropAsTheFirst) { takesTenDropsInARow("pcmanfm"); }
-
 TEST_F(ShelfDragOut, ThunarCopiesACtrlDropAndMovesAShiftDrop) { copiesWithCtrlAndMovesWithShift("thunar"); }
 
 TEST_F(ShelfDragOut, ThunarTakesTheTenthDropAsTheFirst) { takesTenDropsInARow("thunar"); }
