@@ -80,20 +80,10 @@ struct DecodingPastTheLimit {
         for (int step = 1; step <= steps; ++step) {
             ASSERT_NO_FATAL_FAILURE(expectNoneYet());
             const int before = headway();
-            if (readsOn) {
-                ASSERT_TRUE(held.goOnALittle()) << "the archive manager never went on decoding";
-                ASSERT_TRUE(waitFor([&] { return headway() > before; }, 60000))
-                    << "the receipt never heard the archive manager decode the long member";
-            } else {
-                // Decoding what it read long before, it reads nothing: it
-                // goes on until the receipt has heard it compute, as the
-                // receipt's own looks see it (they need not fall where a
-                // look of the test's would), and is held again.
-                ASSERT_TRUE(held.goOn()) << "the archive manager never went on decoding";
-                const bool heard = waitFor([&] { return headway() > before; }, 60000);
-                ASSERT_TRUE(held.hold()) << "the archive manager was never held again";
-                ASSERT_TRUE(heard) << "the receipt never heard the archive manager decode the long member";
-            }
+            ASSERT_TRUE(readsOn ? held.goOnALittle() : held.goOnComputing())
+                << "the archive manager never went on decoding";
+            ASSERT_TRUE(waitFor([&] { return headway() > before; }, 60000))
+                << "the receipt never heard the archive manager decode the long member";
             ASSERT_NO_FATAL_FAILURE(expectNoneYet());
             ASSERT_NO_FATAL_FAILURE(stepOn(step));
         }
