@@ -81,13 +81,22 @@ bool HeldProgram::goOnComputing()
     if (!goOn())
         return false;
     // Until a thread has computed a stretch as a receipt sees it once the
-    // program is held again: each thread gives the processor up once more
-    // as it stops.
+    // program is held again (each thread gives the processor up once more
+    // as it stops), and has run for three: a receipt's look may fall inside
+    // the stretch, and then the part after it must hold one of its own.
     const bool went = waitFor([&] {
         Platform::ThreadRuns::Threads now = threads();
         for (Platform::ThreadRuns::Thread& each : now)
             ++each.yields;
-        return Platform::ThreadRuns::computedAStretch(before, now);
+        if (!Platform::ThreadRuns::computedAStretch(before, now))
+            return false;
+        for (auto each = now.cbegin(); each != now.cend(); ++each) {
+            const auto was = before.constFind(each.key());
+            const quint64 ran = each->runNanoseconds - (was != before.cend() ? was->runNanoseconds : 0);
+            if (ran >= 3 * Platform::ThreadRuns::stretchNanoseconds)
+                return true;
+        }
+        return false;
     });
     return hold() && went;
 }
