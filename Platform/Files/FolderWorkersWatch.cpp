@@ -1,9 +1,34 @@
 #include "Platform/Files/FolderWorkersWatch.h"
 
+#include <QThread>
+
+#include <algorithm>
+
 namespace Platform {
+namespace {
+
+// Every watch's looks at /proc: a look takes a tenth of a second of one
+// processor at most, so a thread for each processor keeps up with many
+// receipts at once.
+LooseThreads::Lane& procLooks()
+{
+    static LooseThreads::Lane lane("receipt looks at /proc", std::max(2, QThread::idealThreadCount()));
+    return lane;
+}
+
+// Every watch's looks at its source's files: each may be stuck on a share
+// for good, and holds a thread and the descriptors it opened while it is.
+LooseThreads::Lane& sourceLooks()
+{
+    static LooseThreads::Lane lane("receipt looks at a source's files", 4);
+    return lane;
+}
+
+} // namespace
 
 FolderWorkersWatch::FolderWorkersWatch(const QString& folder, Told told, std::optional<qint64> source)
-    : m_folder(FolderWorkers::madeNow(folder)), m_told(std::move(told)), m_source(source)
+    : m_folder(FolderWorkers::madeNow(folder)), m_told(std::move(told)), m_source(source),
+      m_procLooks(procLooks()), m_sourceLooks(sourceLooks())
 {
     if (!m_folder || !m_source)
         return;
@@ -12,7 +37,7 @@ FolderWorkersWatch::FolderWorkersWatch(const QString& folder, Told told, std::op
     // is then told from what it held before. Only its folder of /proc is
     // read for this, none of its files.
     m_marked = false;
-    m_threads.start([folder = *m_folder, pid = *m_source] { return FolderWorkers::source(folder, pid); },
+    m_procLooks.start([folder = *m_folder, pid = *m_source] { return FolderWorkers::source(folder, pid); },
                     [this](std::optional<FolderWorkers::Source> mark) {
                         m_sourceSeen = std::move(mark);
                         m_marked = true;
@@ -34,7 +59,7 @@ bool FolderWorkersWatch::look()
         return false;
     m_lookingAtFolder = true;
     m_roundHasSource = sourceStarts;
-    m_threads.start([folder = *m_folder, stop = m_stop] { return FolderWorkers::look(folder, *stop); },
+    m_procLooks.start([folder = *m_folder, stop = m_stop] { return FolderWorkers::look(folder, *stop); },
                     [this](QList<FolderWorkers::Worker> workers) { folderLooked(workers); });
     return true;
 }
@@ -42,7 +67,7 @@ bool FolderWorkersWatch::look()
 void FolderWorkersWatch::startSourceLook()
 {
     m_lookingAtSource = true;
-    m_threads.start([folder = *m_folder, pid = *m_source,
+    m_sourceLooks.start([folder = *m_folder, pid = *m_source,
                      before = m_sourceSeen] { return FolderWorkers::source(folder, pid, before); },
                     [this](std::optional<FolderWorkers::Source> found) { sourceLooked(std::move(found)); });
 }

@@ -112,8 +112,11 @@ private:
     bool m_roundWaitsForSource = false;
     quint64 m_looksEnded = 0;
     std::shared_ptr<std::atomic_bool> m_stop = std::make_shared<std::atomic_bool>(false);
-    // Last: it goes first, so nothing found is told once the rest has gone.
-    LooseThreads m_threads;
+    // Last: they go first, so nothing found is told once the rest has gone.
+    // The looks at /proc alone (the folder's workers, the source's mark)
+    // never wait on a disk; a look at the source's files may wait for good.
+    LooseThreads m_procLooks;
+    LooseThreads m_sourceLooks;
 };
 
 } // namespace Platform

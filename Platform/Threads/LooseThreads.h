@@ -2,30 +2,74 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QRunnable>
+#include <QThreadPool>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <utility>
+#include <vector>
 
 namespace Platform {
 
-// Work on threads of their own that nobody ever waits for: a look at
-// another program's files may block for as long as a share whose server
-// stopped answering does (for ever), so it holds no thread of the shared
-// pool that others wait for, and whoever started it goes without waiting
-// for it. What the work ends with is handed to `done` on the thread this
-// was made on, on a later turn of its event loop, while this lives; once it
-// is gone, whatever comes is dropped. The work must own what it uses (copies,
-// shared pointers): it may outlive everyone who asked for it.
+// Work on threads that nobody ever waits for: a look at another program's
+// files, or at the user's files on a share, may block for as long as a share
+// whose server stopped answering does (for ever), so it holds no thread that
+// others wait for (the shared pool, long work, the end of the run), and
+// whoever started it goes without waiting for it. What the work ends with is
+// handed to `done` on the thread this was made on, on a later turn of its
+// event loop, while this lives; once it is gone, whatever comes is dropped,
+// and work of its that has not begun never does. The work must own what it
+// uses (copies, shared pointers): it may outlive everyone who asked for it.
+//
+// The threads belong to a lane, which work of one kind shares: at most as
+// many of its works run at once as the lane has threads, so looks stuck on a
+// share hold that many threads at most, however many were asked for; the
+// rest wait their turn in the lane, and go when their owner goes.
 class LooseThreads {
 public:
-    LooseThreads() : m_link(std::make_shared<Link>()) { m_link->receiver = &m_receiver; }
+    // Threads shared by all work of one kind, kept for the whole run (a
+    // static of its user's). The end of the run never waits for them.
+    class Lane {
+    public:
+        Lane(const char* name, int threads)
+            : m_pool(new QThreadPool)
+        {
+            m_pool->setObjectName(QString::fromLatin1(name));
+            m_pool->setMaxThreadCount(threads);
+        }
+        // Left to the end of the process while any of its threads works
+        // (one stuck may never end); deleted once none does.
+        ~Lane()
+        {
+            if (m_pool->waitForDone(0))
+                delete m_pool;
+        }
+        Lane(const Lane&) = delete;
+        Lane& operator=(const Lane&) = delete;
+
+        QThreadPool* pool() const { return m_pool; }
+        // Works running now.
+        int running() const { return m_pool->activeThreadCount(); }
+
+    private:
+        QThreadPool* const m_pool;
+    };
+
+    explicit LooseThreads(Lane& lane) : m_lane(lane), m_link(std::make_shared<Link>()) { m_link->receiver = &m_receiver; }
     ~LooseThreads()
     {
-        // Nothing is handed over after this; what was posted goes with the receiver.
+        // Nothing is handed over after this; what was posted goes with the
+        // receiver, and what is still queued is taken back unbegun. A work
+        // that has just been taken off the queue waits here for the lock and
+        // then finds nobody to work for.
         std::lock_guard<std::mutex> lock(m_link->mutex);
         m_link->receiver = nullptr;
+        for (QRunnable* queued : m_link->queued)
+            if (m_lane.pool()->tryTake(queued))
+                delete queued;
+        m_link->queued.clear();
     }
     LooseThreads(const LooseThreads&) = delete;
     LooseThreads& operator=(const LooseThreads&) = delete;
@@ -33,22 +77,63 @@ public:
     template <typename Work, typename Done>
     void start(Work work, Done done)
     {
-        std::thread([link = m_link, work = std::move(work), done = std::move(done)]() mutable {
-            auto result = work();
-            std::lock_guard<std::mutex> lock(link->mutex);
-            if (link->receiver)
-                QMetaObject::invokeMethod(
-                    link->receiver,
-                    [done = std::move(done), result = std::move(result)]() mutable { done(std::move(result)); },
-                    Qt::QueuedConnection);
-        }).detach();
+        auto* runnable = new Task<Work, Done>(m_link, std::move(work), std::move(done));
+        std::lock_guard<std::mutex> lock(m_link->mutex);
+        m_link->queued.push_back(runnable);
+        m_lane.pool()->start(runnable);
+    }
+
+    // Work whose end nobody hears of.
+    template <typename Work>
+    void start(Work work)
+    {
+        start([work = std::move(work)]() mutable {
+            work();
+            return true;
+        }, [](bool) {});
     }
 
 private:
     struct Link {
         std::mutex mutex;
         QObject* receiver = nullptr;
+        // Works asked for that have not begun.
+        std::vector<QRunnable*> queued;
     };
+
+    template <typename Work, typename Done>
+    class Task : public QRunnable {
+    public:
+        Task(std::shared_ptr<Link> link, Work work, Done done)
+            : m_link(std::move(link)), m_work(std::move(work)), m_done(std::move(done))
+        {
+        }
+
+        void run() override
+        {
+            {
+                std::lock_guard<std::mutex> lock(m_link->mutex);
+                auto& queued = m_link->queued;
+                queued.erase(std::remove(queued.begin(), queued.end(), this), queued.end());
+                if (!m_link->receiver)
+                    return;
+            }
+            auto result = m_work();
+            std::lock_guard<std::mutex> lock(m_link->mutex);
+            if (m_link->receiver)
+                QMetaObject::invokeMethod(
+                    m_link->receiver,
+                    [done = std::move(m_done), result = std::move(result)]() mutable { done(std::move(result)); },
+                    Qt::QueuedConnection);
+        }
+
+    private:
+        std::shared_ptr<Link> m_link;
+        Work m_work;
+        Done m_done;
+    };
+
+    Lane& m_lane;
     QObject m_receiver;
     std::shared_ptr<Link> m_link;
 };
