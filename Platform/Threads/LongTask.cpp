@@ -7,29 +7,19 @@
 
 namespace Platform {
 
-namespace {
-
-// Work still running when the application ends uses what the application
-// holds: it ends first, as the shared pool's does.
-void waitAtTheEnd()
-{
-    LongTask::pool()->waitForDone();
-}
-
-} // namespace
-
-QThreadPool* LongTask::pool()
+WorkPool& LongTask::workPool()
 {
     // Never deleted: it outlives every static of the program that its work
-    // might touch, and the application's end has already waited for it.
-    static QThreadPool* const made = [] {
-        auto* pool = new QThreadPool;
-        pool->setObjectName(QStringLiteral("long work"));
-        pool->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
-        qAddPostRoutine(waitAtTheEnd);
+    // might touch.
+    static WorkPool* const made = [] {
+        auto* pool = new WorkPool("long work", std::max(1, QThread::idealThreadCount()));
+        // Work still running when the application ends uses what the
+        // application holds: it ends first, as the shared pool's does. An
+        // orderly quit has waited for it already, within a bound (EndOfRun).
+        qAddPostRoutine([] { LongTask::pool()->waitForDone(); });
         return pool;
     }();
-    return made;
+    return *made;
 }
 
 void LongTask::waitForAll()

@@ -1,4 +1,5 @@
 #include "Platform/Threads/LongTask.h"
+#include "Platform/Threads/PromptTask.h"
 #include "Platform/Threads/SideBySide.h"
 #include "Platform/Threads/SideTask.h"
 
@@ -235,4 +236,71 @@ TEST(LongTask, SharedPoolWorkRunsWhileLongWorkFillsItsPool)
         tasks.waitUntilEnded(pool.threads() + 1);
         LongTask::waitForAll();
     }
+}
+
+// What the user waits for now starts at once, whatever long work is
+// running or queued: on one processor, long work that fills its pool with
+// as much again waiting behind it holds a drag's facts or an Undo up not at
+// all. (On the pool of long work, they waited for the long work ahead.)
+TEST(LongTask, PromptWorkStartsWhileLongWorkFillsItsPoolAndItsQueue)
+{
+    for (const int threads : {1, 0}) {
+        SCOPED_TRACE(threads == 1 ? "one thread" : "as made");
+        const LongWorkThreads pool(threads);
+        HeldTasks tasks;
+        tasks.start(2 * pool.threads());
+        tasks.waitUntilBegun(pool.threads());
+
+        std::promise<std::string> prompt;
+        std::future<std::string> answer = prompt.get_future();
+        (void)Platform::PromptTask::run([&prompt, &tasks] {
+            prompt.set_value("begun with " + std::to_string(tasks.begun()) + " long tasks begun");
+        });
+        EXPECT_EQ(answer.get(), "begun with " + std::to_string(pool.threads()) + " long tasks begun");
+
+        tasks.letAllGo();
+        tasks.waitUntilEnded(2 * pool.threads());
+        LongTask::waitForAll();
+    }
+}
+
+// A pool of work closes as the run ends: what waits in its queue never
+// begins, and neither does what is asked for later; whoever waits for such
+// work is let go (its future is cancelled) and its continuations are not
+// called. Work under way when it closes ends as usual.
+TEST(WorkPool, ClosedWorkNotBegunNeverBeginsAndLetsItsWaitersGo)
+{
+    Platform::WorkPool pool("test", 1);
+    std::promise<void> letGo;
+    const std::shared_future<void> freed = letGo.get_future().share();
+    std::promise<void> begun;
+    QFuture<int> running = pool.run([&begun, freed] {
+        begun.set_value();
+        freed.wait();
+        return 1;
+    });
+    begun.get_future().wait();
+
+    std::atomic_int queuedRan = 0;
+    std::atomic_bool continued = false;
+    QList<QFuture<int>> queued;
+    for (int each = 0; each < 50; ++each)
+        queued << pool.run([&queuedRan] { return ++queuedRan; });
+    QFuture<void> then = pool.run([] { return 2; }).then([&continued](int) { continued = true; });
+
+    pool.close();
+    QFuture<int> later = pool.run([&queuedRan] { return ++queuedRan; });
+    letGo.set_value();
+
+    EXPECT_EQ(running.result(), 1);
+    for (QFuture<int>& each : queued) {
+        each.waitForFinished();
+        EXPECT_TRUE(each.isCanceled());
+    }
+    later.waitForFinished();
+    EXPECT_TRUE(later.isCanceled());
+    then.waitForFinished();
+    EXPECT_FALSE(continued.load());
+    EXPECT_TRUE(pool.pool()->waitForDone(120000));
+    EXPECT_EQ(queuedRan.load(), 0);
 }
