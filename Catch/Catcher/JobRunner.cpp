@@ -4,6 +4,7 @@
 #include "Catch/Catcher/ResultWords.h"
 #include "Platform/App/HeapPolicy.h"
 #include "Platform/Threads/LongTask.h"
+#include "Platform/Threads/PromptTask.h"
 #include "ToolKit/Jobs/FileJobError.h"
 
 
@@ -79,7 +80,7 @@ bool JobRunner::undoOffThread(Undone undone)
     if (!kept)
         return false;
     auto scheduler = m_scheduler;
-    (void)Platform::LongTask::run([scheduler, kept = std::move(*kept), undone = std::move(undone)] {
+    (void)Platform::PromptTask::run([scheduler, kept = std::move(*kept), undone = std::move(undone)] {
         const UndoLeft left = JobUndo::undo(kept.result, kept.footprint);
         scheduler->post([undone, left] { undone(left); });
     });

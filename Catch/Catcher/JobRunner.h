@@ -32,7 +32,7 @@ public:
     // system, rather than leave it to a program that stays running.
     bool givesMemoryBack = false;
 
-    // Runs the job on a worker; ended gets the outcome.
+    // Runs the job as long work; ended gets the outcome.
     void run(RunFileJob runFileJob, const QString& jobId, const QList<QUrl>& files, Ended ended) const;
     // The worker's part: the footprint, then the job, whose failure (of any
     // kind) becomes a message; the result carries what the job's writing
@@ -48,9 +48,10 @@ public:
     // Reverses the kept result here and now and forgets it; gives what it
     // left, or nothing when no result was kept.
     std::optional<UndoLeft> undoNow();
-    // The same on a worker (putting files back touches the disk and the bin,
-    // which can be slow); undone gets what was left. False, and nothing
-    // runs, when no result was kept.
+    // The same off the main thread (putting files back touches the disk and
+    // the bin, which can be slow), as prompt work, so it never waits for a
+    // job that runs or is queued; undone gets what was left. False, and
+    // nothing runs, when no result was kept.
     bool undoOffThread(Undone undone);
 
 private:

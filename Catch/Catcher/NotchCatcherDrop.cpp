@@ -4,7 +4,7 @@
 #include "Catch/Engine/Promises.h"
 #include "Catch/Panel/NotchLayout.h"
 #include "Catch/Windows/NotchPanel.h"
-#include "Platform/Threads/LongTask.h"
+#include "Platform/Threads/PromptTask.h"
 
 
 // The notch catcher's drop: the job the files land on runs, its result
@@ -183,7 +183,7 @@ void NotchCatcher::loadResultPicture(const QUrl& file)
     auto load = m_services.loadFacts;
     if (!load)
         return;
-    (void)Platform::LongTask::run([self, scheduler, load, file, session] {
+    (void)Platform::PromptTask::run([self, scheduler, load, file, session] {
         const FileFacts facts = load({file}, FileFacts::quick({file}, false));
         scheduler->post([self, file, session, picture = facts.picture] {
             if (!self || self->m_session != session || !picture)

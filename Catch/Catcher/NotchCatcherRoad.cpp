@@ -7,7 +7,7 @@
 #include "Catch/Windows/FocusWindow.h"
 #include "Catch/Windows/NotchPanel.h"
 #include "Platform/Geometry/HalfOpen.h"
-#include "Platform/Threads/LongTask.h"
+#include "Platform/Threads/PromptTask.h"
 #include "Platform/Thumbnails/FileIcons.h"
 #include "Platform/X11/Compositing.h"
 
@@ -129,7 +129,7 @@ void NotchCatcher::loadFacts()
                 self->m_model.setFacts(withThemeIcon(facts));
         });
     };
-    (void)Platform::LongTask::run([show, load, addCutout, previews, files, quick] {
+    (void)Platform::PromptTask::run([show, load, addCutout, previews, files, quick] {
         // One decode per photo serves every tile, and a photo caught again
         // comes from the catch's own cache.
         if (const auto kept = previews->find(files)) {

@@ -9,7 +9,7 @@
 #include "Platform/Media/VideoFrameReader.h"
 #include "Platform/Pdf/PdfReader.h"
 #include "Platform/Symbols/SymbolTable.h"
-#include "Platform/Threads/LongTask.h"
+#include "Platform/Threads/PromptTask.h"
 #include "Platform/Thumbnails/FileIcons.h"
 #include "Platform/Thumbnails/ThumbnailService.h"
 #include "ToolKit/Jobs/FileJobPlace.h"
@@ -264,7 +264,7 @@ FileFacts FileFacts::previewed(const QList<QUrl>& files, const FileFacts& into)
 
 QFuture<FileFacts> FileFacts::load(const QList<QUrl>& files, const FileFacts& into)
 {
-    return Platform::LongTask::run([files, into] { return loaded(files, into); });
+    return Platform::PromptTask::run([files, into] { return loaded(files, into); });
 }
 
 Picture FileFacts::cutoutOf(const QImage& of)

@@ -2,7 +2,7 @@
 
 #include "Platform/Image/ImageBridge.h"
 #include "Platform/Image/ImageLoad.h"
-#include "Platform/Threads/LongTask.h"
+#include "Platform/Threads/PromptTask.h"
 #include "Platform/Thumbnails/ThumbnailService.h"
 
 #include <QCoreApplication>
@@ -34,7 +34,7 @@ std::optional<QImage> SidePictures::picture(const QUrl& file, Kind kind)
     m_loading.insert(key);
     ++m_reads;
     QPointer<SidePictures> self(this);
-    (void)Platform::LongTask::run([self, key, path = file.toLocalFile(), kind] {
+    (void)Platform::PromptTask::run([self, key, path = file.toLocalFile(), kind] {
         const QImage image = kind == Kind::thumbnail ? Platform::ThumbnailService::picture(path, thumbnailSide)
                                                      : readWhole(path);
         // Back on the main thread; nothing when the cards are gone.
