@@ -238,6 +238,9 @@ private:
     Flag m_estimateTask;
     Platform::Scheduler::Ticket m_estimateTicket = 0;
     Flag m_exportTask;
+    // Set once the export's work has begun: one still queued behind other
+    // long work is never waited for.
+    Flag m_exportBegun;
     std::shared_ptr<QSemaphore> m_exportFinished;
     double m_lastLoop = -1e18;
     bool m_seekInFlight = false;

@@ -106,15 +106,25 @@ void ClipModel::startExport(const QUrl& destination)
     });
     const Flag cancelled = std::make_shared<std::atomic_bool>(false);
     m_exportTask = cancelled;
+    const Flag begun = std::make_shared<std::atomic_bool>(false);
+    m_exportBegun = begun;
     auto finished = std::make_shared<QSemaphore>(0);
     m_exportFinished = finished;
     const Exporter exporter = m_exporter;
 
-    (void)Platform::LongTask::run([model, scheduler, meter, cancelled, finished, exporter, work, temporary, destination] {
+    (void)Platform::LongTask::run([model, scheduler, meter, cancelled, begun, finished, exporter, work, temporary,
+                                   destination] {
+        // Before the cancel is looked at: cancelExportAndWait() waits only
+        // for an export that has begun, and one that begins after its cancel
+        // sees it.
+        begun->store(true);
         ExportState state;
-        const VideoResult<Product> made =
-            exporter(work, temporary, [meter](double value) { meter->note(value); }, cancelled.get());
-        if (!made.ok()) {
+        if (cancelled->load()) {
+            // Cancelled while it waited its turn.
+            state = ExportState::idle();
+        } else if (const VideoResult<Product> made =
+                       exporter(work, temporary, [meter](double value) { meter->note(value); }, cancelled.get());
+                   !made.ok()) {
             state = made.failure().isCancelled() ? ExportState::idle() : ExportState::failed(made.failure().message());
         } else if (cancelled->load()) {
             state = ExportState::idle();
@@ -152,6 +162,10 @@ void ClipModel::cancelExportAndWait()
     if (!m_export.isRunning() || !m_exportTask || !m_exportFinished)
         return;
     raise(m_exportTask);
+    // Still queued behind other long work: when it begins it finds itself
+    // cancelled and writes nothing.
+    if (!m_exportBegun || !m_exportBegun->load())
+        return;
     m_exportFinished->tryAcquire(1, static_cast<int>(shutdownWait * 1000));
 }
 
