@@ -112,7 +112,7 @@ FileLookups::resolveWith(const ShelfItem& item,
         const auto found = finder(item.bookmark);
         if (found && exists(found->path) && !isInTrash(found->path)) {
             const bool moved = canonicalPath(found->path) != canonicalPath(savedPath);
-            Resolution resolution{found->path, std::nullopt};
+            Resolution resolution{found->path, std::nullopt, moved};
             if (found->stale || moved)
                 resolution.newBookmark = FileBookmark::make(found->path);
             return resolution;
@@ -121,7 +121,7 @@ FileLookups::resolveWith(const ShelfItem& item,
     // The bookmark is empty, lost its file, or found it in a bin: the saved
     // path decides, so a file saved over by an application is still found.
     if (exists(savedPath) && !isInTrash(savedPath))
-        return Resolution{savedPath, FileBookmark::make(savedPath)};
+        return Resolution{savedPath, FileBookmark::make(savedPath), false};
     return std::nullopt;
 }
 

@@ -18,6 +18,7 @@ struct FileLookups {
     struct Resolution {
         QString path;
         std::optional<QByteArray> newBookmark;  // when the item's bookmark should be replaced
+        bool moved = false;                     // the path names another place than the saved one
     };
 
     // The path with its links resolved as far as it exists, then cleaned.

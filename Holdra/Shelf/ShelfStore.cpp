@@ -9,7 +9,6 @@
 #include "Platform/Files/FileTypes.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/Files/Trash.h"
-#include "Platform/Threads/LongTask.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +49,14 @@ bool isDirectory(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The shelves' looks at the user's files: each may wait for good on a share
+// whose server stopped, holding one of these threads while it does.
+Platform::LooseThreads::Lane& looks()
+{
+    static Platform::LooseThreads::Lane lane("the shelf's looks at its files", 4);
+    return lane;
+}
+
 QString plural(int count, const QString& word)
 {
     return QString::number(count) + u' ' + word + (count == 1 ? QString() : QStringLiteral("s"));
@@ -60,7 +67,8 @@ QString plural(int count, const QString& word)
 ShelfStore::ShelfStore(const QString& folder, bool immediate, QObject* parent)
     : QObject(parent), m_folder(QDir::cleanPath(folder)),
       m_thumbnails(QDir(QDir::cleanPath(folder)).filePath(QStringLiteral("Thumbs")), immediate),
-      m_list(QDir::cleanPath(folder)), m_kept(QDir::cleanPath(folder)), m_immediate(immediate)
+      m_list(QDir::cleanPath(folder)), m_kept(QDir::cleanPath(folder)), m_immediate(immediate),
+      m_looks(looks())
 {
     load();
 }
@@ -134,12 +142,36 @@ void ShelfStore::tidy()
 
 // --- looking again ---------------------------------------------------------------
 
-bool ShelfStore::follow(ShelfItem& item, const FileLookups::Resolution& found)
+ShelfStore::Sighting ShelfStore::sight(const ShelfItem& item, const std::optional<QStringList>& searching)
 {
+    Sighting sighting;
+    sighting.found = FileLookups::resolveNearby(item);
+    if (!sighting.found && !item.bookmark.isEmpty()) {
+        if (searching)
+            sighting.found = FileLookups::resolve(item, *searching);
+        else
+            sighting.stamp = FileLookups::searchStamp(item);
+    }
+    if (sighting.found && !item.kept && QFileInfo(sighting.found->path).fileName() != item.name)
+        sighting.kind = describedKind(sighting.found->path, item.kind == ItemKind::folder);
+    return sighting;
+}
+
+ShelfStore::Sightings ShelfStore::sightAll(const QList<ShelfItem>& items, const std::optional<QStringList>& searching)
+{
+    Sightings sightings;
+    for (const ShelfItem& item : items)
+        sightings.insert(item.id, sight(item, searching));
+    return sightings;
+}
+
+bool ShelfStore::follow(ShelfItem& item, const Sighting& sighting)
+{
+    const FileLookups::Resolution& found = *sighting.found;
     bool changedOnDisk = false;
     item.missing = false;
     item.looking = false;
-    if (FileLookups::canonicalPath(found.path) != FileLookups::canonicalPath(item.path)) {
+    if (found.moved) {
         item.path = found.path;
         changedOnDisk = true;
     }
@@ -148,7 +180,7 @@ bool ShelfStore::follow(ShelfItem& item, const FileLookups::Resolution& found)
         item.name = name;
         changedOnDisk = true;
         if (!item.kept)
-            item.detail = describedKind(found.path, item.kind == ItemKind::folder);
+            item.detail = sighting.kind;
     }
     if (found.newBookmark) {
         item.bookmark = *found.newBookmark;
@@ -159,36 +191,59 @@ bool ShelfStore::follow(ShelfItem& item, const FileLookups::Resolution& found)
 
 bool ShelfStore::refresh()
 {
+    if (m_immediate)
+        return apply(m_items, sightAll(m_items, m_usualFolders));
+    if (m_refreshing) {
+        m_refreshAgain = true;
+        return false;
+    }
+    m_refreshing = true;
+    const QList<ShelfItem> looked = m_items;
+    m_looks.start([looked] { return sightAll(looked, std::nullopt); },
+                  [this, looked](const Sightings& sightings) {
+                      m_refreshing = false;
+                      apply(looked, sightings);
+                      if (std::exchange(m_refreshAgain, false))
+                          refresh();
+                  });
+    return false;
+}
+
+bool ShelfStore::apply(const QList<ShelfItem>& looked, const Sightings& sightings)
+{
+    // An item that changed or came while its file was looked at waits for
+    // the next look.
+    QHash<QUuid, const ShelfItem*> asLooked;
+    for (const ShelfItem& item : looked)
+        asLooked.insert(item.id, &item);
     QList<ShelfItem> next = m_items;
     bool changedOnDisk = false;
     QList<std::pair<ShelfItem, QString>> toLookFor;
     for (ShelfItem& item : next) {
-        std::optional<FileLookups::Resolution> found = FileLookups::resolveNearby(item);
-        if (!found && !item.bookmark.isEmpty()) {
-            if (m_immediate) {
-                found = FileLookups::resolve(item, m_usualFolders);
+        const auto sighting = sightings.constFind(item.id);
+        const ShelfItem* was = asLooked.value(item.id);
+        if (sighting == sightings.constEnd() || !was || was->path != item.path || was->bookmark != item.bookmark)
+            continue;
+        if (!sighting->found && !item.bookmark.isEmpty() && !m_immediate) {
+            // The bounded search reads thousands of entries: it runs on a
+            // thread of its own, once per item until the folder it was in changes.
+            const auto searched = m_searched.constFind(item.id);
+            if (searched != m_searched.constEnd() && *searched == sighting->stamp) {
+                item.missing = true;
+                item.looking = false;
             } else {
-                // The bounded search reads thousands of entries: it runs on a
-                // worker, once per item until the folder it was in changes.
-                const QString stamp = FileLookups::searchStamp(item);
-                const auto searched = m_searched.constFind(item.id);
-                if (searched != m_searched.constEnd() && *searched == stamp) {
-                    item.missing = true;
-                    item.looking = false;
-                } else {
-                    item.looking = true;
-                    toLookFor.append({item, stamp});
-                }
-                continue;
+                item.looking = true;
+                toLookFor.append({item, sighting->stamp});
             }
+            continue;
         }
-        if (!found) {
+        if (!sighting->found) {
             item.missing = true;
             item.looking = false;
             continue;
         }
         m_searched.remove(item.id);
-        changedOnDisk = follow(item, *found) || changedOnDisk;
+        changedOnDisk = follow(item, *sighting) || changedOnDisk;
     }
     const bool changed = next != m_items;
     if (changed) {
@@ -206,29 +261,23 @@ void ShelfStore::lookFor(const ShelfItem& item, const QString& stamp)
     if (m_searching.contains(item.id))
         return;
     m_searching.insert(item.id);
-    const QUuid id = item.id;
-    (void)Platform::LongTask::run([item, folders = m_usualFolders] { return FileLookups::resolve(item, folders); })
-        .then(this, [this, id, stamp](const std::optional<FileLookups::Resolution>& found) {
-            // A search that was over at once would answer inside refresh():
-            // the answer always waits for the event loop instead.
-            QMetaObject::invokeMethod(
-                this, [this, id, stamp, found] { searched(id, stamp, found); }, Qt::QueuedConnection);
-        });
+    m_looks.start([item, folders = m_usualFolders] { return sight(item, folders); },
+                  [this, item, stamp](const Sighting& sighting) { searched(item, stamp, sighting); });
 }
 
-void ShelfStore::searched(const QUuid& id, const QString& stamp, const std::optional<FileLookups::Resolution>& found)
+void ShelfStore::searched(const ShelfItem& looked, const QString& stamp, const Sighting& sighting)
 {
-    m_searching.remove(id);
+    m_searching.remove(looked.id);
     QList<ShelfItem> next = m_items;
-    const auto it = std::find_if(next.begin(), next.end(), [&](const ShelfItem& each) { return each.id == id; });
-    if (it == next.end())
+    const auto it = std::find_if(next.begin(), next.end(), [&](const ShelfItem& each) { return each.id == looked.id; });
+    if (it == next.end() || it->path != looked.path || it->bookmark != looked.bookmark)
         return;
     bool changedOnDisk = false;
-    if (found) {
-        m_searched.remove(id);
-        changedOnDisk = follow(*it, *found);
+    if (sighting.found) {
+        m_searched.remove(looked.id);
+        changedOnDisk = follow(*it, sighting);
     } else {
-        m_searched.insert(id, stamp);
+        m_searched.insert(looked.id, stamp);
         it->missing = true;
         it->looking = false;
     }

@@ -7,6 +7,7 @@
 #include "Holdra/Shelf/SavedList.h"
 #include "Holdra/Shelf/ShelfItem.h"
 #include "Holdra/Shelf/Thumbnails.h"
+#include "Platform/Threads/LooseThreads.h"
 
 #include <QHash>
 #include <QList>
@@ -72,14 +73,21 @@ public:
     // Writes the whole list to "items.json". Called after every change.
     void save();
     // Looks again at every item: follows renamed and moved files, marks gone
-    // ones missing. True when the list changed; saves only what is worth saving.
-    // A file that only the bounded search could find is looked for on a
-    // worker (immediate stores search at once): the item shows as looking
+    // ones missing; saves only what is worth saving. The user's files may lie
+    // on a share whose server stopped answering, so the running shelf looks
+    // on a thread of its own that nobody waits for, and the list changes
+    // when the look answers (itemsChanged); a refresh asked meanwhile is made
+    // once that look is over, so looks stuck on a share never pile up.
+    // Immediate stores look at once. True when the list changed here and now.
+    // A file that only the bounded search could find is looked for on such a
+    // thread too (immediate stores search at once): the item shows as looking
     // until the answer comes, and a search that found nothing is not made
     // again until the folder the file was in changes.
     bool refresh();
     // Whether a search for a moved file is still under way.
     bool lookingForAny() const;
+    // Whether a refresh's look is still under way.
+    bool isRefreshing() const { return m_refreshing; }
 
     // Puts the user's files and folders on the shelf (by reference). Gives
     // the new items; files already on the shelf are passed over.
@@ -127,9 +135,20 @@ private:
     void insertAtTop(const QList<ShelfItem>& items);
     void tidy();
     void deleteKeptFile(const ShelfItem& item);
-    static bool follow(ShelfItem& item, const FileLookups::Resolution& found);
+    // What a look at one item's file found, with all that following it
+    // needs from the disk.
+    struct Sighting {
+        std::optional<FileLookups::Resolution> found;
+        QString kind;   // what the found file is, for an item whose name changed
+        QString stamp;  // not found nearby: what the bounded search depends on
+    };
+    using Sightings = QHash<QUuid, Sighting>;
+    static Sighting sight(const ShelfItem& item, const std::optional<QStringList>& searching);
+    static Sightings sightAll(const QList<ShelfItem>& items, const std::optional<QStringList>& searching);
+    bool apply(const QList<ShelfItem>& looked, const Sightings& sightings);
+    static bool follow(ShelfItem& item, const Sighting& sighting);
     void lookFor(const ShelfItem& item, const QString& stamp);
-    void searched(const QUuid& id, const QString& stamp, const std::optional<FileLookups::Resolution>& found);
+    void searched(const ShelfItem& looked, const QString& stamp, const Sighting& sighting);
 
     // The steps kept snippets share.
     std::optional<ShelfItem> sameSnippet(const QString& fingerprint);
@@ -149,6 +168,10 @@ private:
     bool m_immediate = false;
     QHash<QUuid, QString> m_searched;  // searches that found nothing, by the folder's stamp then
     QSet<QUuid> m_searching;
+    bool m_refreshing = false;
+    bool m_refreshAgain = false;
+    // Last: it goes first, so no look's answer comes once the rest has gone.
+    Platform::LooseThreads m_looks;
 };
 
 } // namespace Holdra

@@ -15,6 +15,7 @@
 #include "ShelfWarnings.h"
 #include "TestFiles.h"
 #include "ToolKit/HotKeys/HotKeys.h"
+#include "ShelfLooks.h"
 
 #include <QMenu>
 #include <QMimeData>
@@ -294,7 +295,7 @@ TEST_F(ShelfControllerTest, MenusAndPreviewList)
     controller->start(true, false);
     controller->store().addFiles({file(QStringLiteral("a")), file(QStringLiteral("b")), file(QStringLiteral("c"))});
     QFile::remove(desk.filePath(QStringLiteral("c")));
-    controller->store().refresh();
+    ShelfLooks::lookAgain(controller->store());
     const QList<ShelfItem> items = controller->store().items();
     ASSERT_EQ(items.size(), 3);
     const QUuid a = items[0].id, b = items[1].id, c = items[2].id;
@@ -356,7 +357,7 @@ TEST_F(ShelfControllerTest, ACancelledDragOutRemovesNothingAndCtrlAAnchorsTheFir
     controller->start(true, false);
     controller->store().addFiles({file(QStringLiteral("x")), file(QStringLiteral("y"))});
     QFile::remove(desk.filePath(QStringLiteral("x")));
-    controller->store().refresh();
+    ShelfLooks::lookAgain(controller->store());
     const QList<ShelfItem> items = controller->store().items();
     controller->shelf().actions.handle.dragEnded({items[1].id}, {});
     EXPECT_EQ(controller->store().items().size(), 2);

@@ -8,6 +8,7 @@
 #include "TestSupport/BoundedRun.h"
 #include "TestSupport/FilesStaySmall.h"
 #include "TestSupport/NotAStore.h"
+#include "ShelfLooks.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -663,8 +664,8 @@ TEST_F(ShelfStoreTest, MissingFilesAreLookedForOnAWorkerOncePerChangeOfTheirFold
         return std::count_if(store->items().begin(), store->items().end(), [](const ShelfItem& i) { return i.looking; });
     };
 
-    // The refresh itself searches nothing: every item waits for its worker.
-    EXPECT_TRUE(store->refresh());
+    // The refresh's look searches nothing: every item waits for its worker.
+    EXPECT_TRUE(ShelfLooks::lookAgain(*store));
     EXPECT_EQ(looking(), 101);
     EXPECT_EQ(store->items()[0].subtitle(), QStringLiteral("Looking for it…"));
     EXPECT_TRUE(store->presentIDs().isEmpty()) << "a looked-for path is not handed out";
@@ -677,7 +678,7 @@ TEST_F(ShelfStoreTest, MissingFilesAreLookedForOnAWorkerOncePerChangeOfTheirFold
               100);
 
     // Nothing changed where they were: no second search.
-    EXPECT_FALSE(store->refresh());
+    EXPECT_FALSE(ShelfLooks::lookAgain(*store));
     EXPECT_FALSE(store->lookingForAny());
     EXPECT_EQ(looking(), 0);
 
@@ -687,7 +688,7 @@ TEST_F(ShelfStoreTest, MissingFilesAreLookedForOnAWorkerOncePerChangeOfTheirFold
     ASSERT_EQ(::stat(folder.constData(), &info), 0);
     const utimbuf later{info.st_atime, info.st_mtime + 10};
     ASSERT_EQ(::utime(folder.constData(), &later), 0);
-    EXPECT_TRUE(store->refresh());
+    EXPECT_TRUE(ShelfLooks::lookAgain(*store));
     EXPECT_EQ(looking(), 100);
     ASSERT_TRUE(waitForLookups());
 }

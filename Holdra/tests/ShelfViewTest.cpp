@@ -27,6 +27,7 @@
 #include "ToolKit/Design/Frost/Frost.h"
 #include "ToolKit/Design/Layout/DrawnText.h"
 #include "ToolKit/Design/Messages/FrostDropZone.h"
+#include "ShelfLooks.h"
 
 #include <QDrag>
 #include <QMimeData>
@@ -492,7 +493,7 @@ TEST_F(ShelfViewLook, TheLineUnderEachNameIsOneLineCutAtItsEndAndEveryTilesWords
     ASSERT_TRUE(QDir(desk.path()).mkdir(QStringLiteral("Invoices")));
     ASSERT_EQ(controller->store().addFiles({QUrl::fromLocalFile(desk.filePath(QStringLiteral("Invoices")))}).size(), 1);
     ASSERT_TRUE(QFile::remove(files.first().toLocalFile()));
-    controller->store().refresh();
+    ShelfLooks::lookAgain(controller->store());
     const QFont caption = ToolKit::Frost::font(ToolKit::FrostText::caption);
     const QFontMetricsF captionMetrics(caption);
     const Layout table[] = {
