@@ -14,7 +14,8 @@
 #include "Platform/Desktop/DesktopNotifier.h"
 #include "Platform/Files/PartialFile.h"
 #include "Platform/Symbols/TrayIcon.h"
-#include "Platform/Threads/LongTask.h"
+#include "Platform/Threads/EndOfRun.h"
+#include "Platform/Threads/LooseThreads.h"
 #include "ToolKit/Host/ToolHost.h"
 #include "ToolKit/Host/ToolStore.h"
 
@@ -45,6 +46,8 @@ AppDelegate::AppDelegate(CommandLine line, QObject* parent)
       m_defaults(ToolKit::ToolStore::standard()),
       m_notes(std::make_shared<Platform::DesktopNotifier>())
 {
+    static Platform::LooseThreads::Lane sweeps("the sweep of partial files", 1);
+    m_sweep = std::make_unique<Platform::LooseThreads>(sweeps);
 }
 
 AppDelegate::~AppDelegate() { terminate(); }
@@ -102,10 +105,11 @@ void AppDelegate::launch()
 
     // Hidden partial files that a run killed in the middle of a job left
     // beside the user's files go now that this is the one running copy. On a
-    // worker: a journal can hold many thousands of notes, and neither the
-    // start nor a quit waits for them. A quit stops the sweep at its next
-    // note; what is left goes at the next start.
-    (void)Platform::LongTask::run([] { Platform::PartialFile::sweep(&Platform::PartialFile::quitting); });
+    // thread of its own that nobody waits for: a journal can hold many
+    // thousands of notes, and the files lie where the user's do, on a share
+    // perhaps, whose server may have stopped. A quit stops the sweep at its
+    // next note; what is left goes at the next start.
+    m_sweep->start([] { Platform::PartialFile::sweep(&Platform::PartialFile::quitting); });
 
     // What a window's jobs freed goes back to the system once the user turns
     // to another program; the notch gives back after each of its own jobs.
@@ -269,7 +273,9 @@ void AppDelegate::endLoops()
 {
     ToolKit::ToolHost::shared().isQuitting = true;
     // A job under way stops at its next step once its partial is taken back,
-    // so quitting neither waits for it nor leaves half a file behind.
+    // so quitting neither waits for it nor leaves half a file behind; one
+    // not begun never begins.
+    Platform::EndOfRun::close();
     Platform::PartialFile::removeOwn();
     // Every event loop ends, the ones of waiting dialogs too: each dialog
     // answers as cancelled and what it would have started never starts. The

@@ -13,6 +13,7 @@
 #include <memory>
 
 namespace Platform {
+class LooseThreads;
 class SingleInstance;
 }
 namespace ToolKit {
@@ -77,6 +78,8 @@ private:
     std::unique_ptr<QuitSignals> m_signals;
     std::unique_ptr<QuitKey> m_quitKey;
     std::unique_ptr<Platform::SingleInstance> m_instance;
+    // The start's sweep of partial files that runs killed left.
+    std::unique_ptr<Platform::LooseThreads> m_sweep;
     QPointer<QSystemTrayIcon> m_tray;
     NoteTeller m_notes;
     QMenu m_menu;

@@ -8,6 +8,7 @@
 #include "Platform/App/Bundle.h"
 #include "Platform/App/HeapPolicy.h"
 #include "Platform/Image/VipsRuntime.h"
+#include "Platform/Threads/EndOfRun.h"
 #include "ToolKit/Design/Theme/ThemeStore.h"
 #include "ToolKit/Host/ToolHost.h"
 
@@ -18,6 +19,7 @@
 #include <csignal>
 #include <optional>
 #include <cstdio>
+#include <cstdlib>
 
 namespace CatchApp {
 namespace {
@@ -113,7 +115,18 @@ int EntryPoint::run(int argc, char** argv)
     case CommandLine::Mode::application:
         break;
     }
-    return application(line);
+    const int status = application(line);
+    // The application's end would wait for all of the program's work; the
+    // run's end waits a few seconds at most, and then leaves what is stuck
+    // (on a share, in a decode) without running the destructors it might be
+    // using. Work not begun never begins (an orderly quit closed the pools
+    // already).
+    Platform::EndOfRun::close();
+    if (!Platform::EndOfRun::settle(Platform::EndOfRun::quitBound)) {
+        std::fflush(nullptr);
+        std::quick_exit(status);
+    }
+    return status;
 }
 
 int EntryPoint::application(const CommandLine& line, const std::function<void(AppDelegate&)>& launched)

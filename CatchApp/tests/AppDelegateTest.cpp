@@ -3,6 +3,7 @@
 #include "CatchApp/Shell/EntryPoint.h"
 #include "Catch/Catcher/NotchCatcher.h"
 #include "Platform/Files/PartialFile.h"
+#include "Platform/Threads/EndOfRun.h"
 #include "Platform/Threads/LongTask.h"
 #include "ToolKit/Host/ToolHost.h"
 #include "ToolKit/Host/ToolStore.h"
@@ -15,17 +16,15 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
 #include <gtest/gtest.h>
 
 #include "TestSupport/ChildRun.h"
+#include "TestSupport/StalledShare.h"
 
 #include <chrono>
 #include <csignal>
-#include <future>
-#include <latch>
 #include <string>
 #include <unistd.h>
 
@@ -59,29 +58,37 @@ TEST(AppDelegate, PauseAndSwitchAreStoredInTheStandardSettings)
 
 // A quit in the middle of a job (SIGTERM comes in as one) takes the job's
 // hidden partial away at once, which tells the job to stop.
+//
+// In a copy of the program of its own: a quit closes the pools of work for
+// the rest of the run, which the tests after this one need open.
 TEST(AppDelegate, QuittingRemovesThePartialsOfJobsUnderWay)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral(".holdra-00112233-4455-6677-8899-aabbccddeeff.zip"));
-    Platform::PartialFile partial(path);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("half a zip");
-    file.close();
+    const TestSupport::ChildOutcome outcome = TestSupport::runInChild([] {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral(".holdra-00112233-4455-6677-8899-aabbccddeeff.zip"));
+        Platform::PartialFile partial(path);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write("half a zip") <= 0)
+            return std::string("the partial could not be written");
+        file.close();
 
-    AppDelegate app(CatchApp::CommandLine::parse({"--quiet"}));
-    app.quit();
-    EXPECT_FALSE(QFileInfo::exists(path));
-    EXPECT_TRUE(partial.withdrawn());
-    // No question starts any more in this process.
-    EXPECT_TRUE(ToolKit::ToolHost::shared().isQuitting);
-
-    // The entry point's event loop would return now. The tests after this one
-    // need a process that is not quitting: a loop turned and left here ends
-    // the quit the way that one would.
-    ToolKit::ToolHost::shared().isQuitting = false;
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    QCoreApplication::exec();
+        AppDelegate app(CatchApp::CommandLine::parse({"--quiet"}));
+        app.quit();
+        std::string said = QFileInfo::exists(path) ? "the partial stays; " : "the partial went; ";
+        said += partial.withdrawn() ? "withdrawn; " : "not withdrawn; ";
+        // No question starts any more in this process, and no job.
+        said += ToolKit::ToolHost::shared().isQuitting ? "quitting; " : "not quitting; ";
+        said += Platform::PartialFile(dir.filePath(QStringLiteral(".kesp-0011223344556677.part"))).withdrawn()
+                    ? "a partial made now is withdrawn; "
+                    : "a partial made now is not withdrawn; ";
+        QFuture<void> job = Platform::LongTask::run([] {});
+        job.waitForFinished();
+        said += job.isCanceled() ? "a job asked for now never begins" : "a job asked for now begins";
+        return said;
+    });
+    ASSERT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.answer, "the partial went; withdrawn; quitting; a partial made now is withdrawn; "
+                              "a job asked for now never begins");
 }
 
 namespace {
@@ -93,20 +100,25 @@ qsizetype notesInJournal()
 
 } // namespace
 
-// Runs killed in the middle of their jobs left 20,000 partials and their
-// notes. The start comes up without sweeping them first, a SIGTERM is
-// answered as soon as the event loop runs, and the sweep that goes on
-// beside them stops at the quit; the next start goes on with it.
-//
-// In a fresh copy of the program, whose every thread for long work is held busy
-// until the quit has been answered: what the start or the quit waited on
-// the sweep for would show as notes gone.
-TEST(AppDelegate, AStartAndAQuitNeverWaitForTheSweepOfAFullJournal)
+// Runs killed in the middle of their jobs left 2,000 notes of partials
+// beside files on a share whose server has since stopped answering, so the
+// sweep waits on the share from its first note on, for as long as the server
+// is stopped. The start comes up without waiting for it, a SIGTERM is
+// answered as soon as the event loop runs, and the run ends without waiting
+// for it either; once the share answers, the next start takes every note.
+// (On the pool of long work, the sweep held the run's end for as long as
+// the share did.)
+TEST(AppDelegate, AStartAndAQuitNeverWaitForTheSweepOfAJournalStuckOnAShare)
 {
-    constexpr int kNotes = 20000;
+    constexpr int kNotes = 2000;
     TestSupport::CaseFolder work;
     ASSERT_TRUE(work.isValid());
+    TestSupport::StalledShare share;
     if (!work.inherited()) {
+        const QString at = work.filePath(QStringLiteral("share"));
+        ASSERT_TRUE(QDir().mkpath(at));
+        if (!share.mount(at))
+            GTEST_SKIP() << "a share of the test's own could not be mounted (that needs root)";
         const QString journal = Platform::PartialFile::journalFolder();
         ASSERT_TRUE(QDir().mkpath(journal));
         QJsonObject note;
@@ -115,30 +127,15 @@ TEST(AppDelegate, AStartAndAQuitNeverWaitForTheSweepOfAFullJournal)
         note.insert("boot", "a boot long past");
         for (int index = 0; index < kNotes; ++index) {
             const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-            const QString partial = work.filePath(QStringLiteral(".holdra-%1.zip").arg(id));
-            QFile half(partial);
-            ASSERT_TRUE(half.open(QIODevice::WriteOnly) && half.write("half a zip") > 0);
-            note.insert("path", partial);
+            note.insert("path", QDir(at).filePath(QStringLiteral(".holdra-%1.zip").arg(id)));
             QFile noted(QDir(journal).filePath(id + QStringLiteral(".json")));
             ASSERT_TRUE(noted.open(QIODevice::WriteOnly) && noted.write(QJsonDocument(note).toJson()) > 0);
         }
+        ASSERT_TRUE(share.stop());
     }
 
     const TestSupport::ChildOutcome outcome = TestSupport::runInChild(
         [] {
-            QThreadPool* pool = Platform::LongTask::pool();
-            const int workers = pool->maxThreadCount();
-            std::latch holding(workers);
-            std::promise<void> free;
-            const std::shared_future<void> freed = free.get_future().share();
-            for (int index = 0; index < workers; ++index) {
-                // Bounded only so that a start that does wait on them ends.
-                pool->start([&holding, freed] {
-                    holding.count_down();
-                    freed.wait_for(std::chrono::seconds(60));
-                });
-            }
-            holding.wait();
             std::string said;
             const int status = CatchApp::EntryPoint::application(
                 CatchApp::CommandLine::parse({"--quiet"}), [&](CatchApp::AppDelegate&) {
@@ -147,19 +144,17 @@ TEST(AppDelegate, AStartAndAQuitNeverWaitForTheSweepOfAFullJournal)
                     ::kill(::getpid(), SIGTERM);
                 });
             said += "quit with " + std::to_string(status) + " and " + std::to_string(notesInJournal()) + " notes; ";
-            free.set_value();
-            pool->waitForDone();
-            said += "the sweep stopped with " + std::to_string(notesInJournal()) + " notes";
+            said += Platform::EndOfRun::settle(Platform::EndOfRun::quitBound) ? "no work of the run left"
+                                                                              : "work of the run left";
             return said;
         },
         {}, std::chrono::seconds(180));
-    ASSERT_TRUE(outcome.exited);
+    ASSERT_TRUE(share.goOn());
+    ASSERT_TRUE(outcome.exited) << outcome.answer;
     const std::string all = std::to_string(kNotes);
-    EXPECT_EQ(outcome.answer, "started with " + all + " notes; quit with 0 and " + all + " notes; the sweep stopped with "
-                                  + all + " notes");
+    EXPECT_EQ(outcome.answer, "started with " + all + " notes; quit with 0 and " + all + " notes; no work of the run left");
 
-    // The next start takes them all.
-    EXPECT_EQ(Platform::PartialFile::sweep().size(), kNotes);
+    // The next start takes them all; no partial was ever made on the share.
+    EXPECT_TRUE(Platform::PartialFile::sweep().isEmpty());
     EXPECT_EQ(notesInJournal(), 0);
-    EXPECT_TRUE(QDir(work.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
