@@ -22,6 +22,7 @@ constexpr Support kFilters[] = {
     archive_read_support_filter_xz,   archive_read_support_filter_lzma,  archive_read_support_filter_lzip,
     archive_read_support_filter_zstd, archive_read_support_filter_lz4,   archive_read_support_filter_lzop,
     archive_read_support_filter_uu,   archive_read_support_filter_grzip, archive_read_support_filter_lrzip,
+    archive_read_support_filter_rpm,
 };
 
 struct Free {

@@ -5,8 +5,8 @@
 namespace Platform {
 
 // Whether an open file is an archive, as archive managers open them: a tar
-// (plain or compressed), zip, 7-Zip, RAR, cpio, ISO image, ar, xar, cab or
-// LHA file, as libarchive recognises it from its first bytes (and, for a
+// (plain or compressed), zip, 7-Zip, RAR, cpio, rpm, ISO image, ar, xar, cab
+// or LHA file, as libarchive recognises it from its first bytes (and, for a
 // compressed one, the first bytes inside). A lone compressed file (.gz,
 // .xz) is none, nor is anything else. A tar counts only by a header whose
 // checksum holds: the blocks of zeros that end a tar (a file of zeros, a

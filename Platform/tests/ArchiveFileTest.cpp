@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <archive.h>
@@ -20,7 +21,10 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using Platform::ArchiveFile;
 
@@ -60,6 +64,52 @@ QByteArray tarThrough(int (*filter)(struct archive*))
         if (filter)
             filter(out);
     });
+}
+
+template <typename Number>
+QByteArray bigEndian(Number value)
+{
+    QByteArray bytes(sizeof(Number), Qt::Uninitialized);
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+// An rpm header structure of string entries (or, for the signature, one
+// 32-bit number), padded to 8 bytes when it is the signature.
+QByteArray rpmHeader(const std::vector<std::pair<quint32, QByteArray>>& strings, std::optional<quint32> size)
+{
+    QByteArray index, store;
+    if (size) {
+        index += bigEndian(quint32(1000)) + bigEndian(quint32(4)) + bigEndian(quint32(0)) + bigEndian(quint32(1));
+        store += bigEndian(*size);
+    }
+    for (const auto& [tag, value] : strings) {
+        index += bigEndian(tag) + bigEndian(quint32(6)) + bigEndian(quint32(store.size())) + bigEndian(quint32(1));
+        store += value + '\0';
+    }
+    QByteArray header = QByteArray("\x8e\xad\xe8\x01\0\0\0\0", 8) +
+                        bigEndian(quint32(index.size() / 16)) + bigEndian(quint32(store.size())) + index + store;
+    if (size)
+        header += QByteArray((8 - header.size() % 8) % 8, '\0');
+    return header;
+}
+
+// The lead of a binary rpm for Linux whose signature is a header structure.
+QByteArray rpmLead()
+{
+    return QByteArray("\xed\xab\xee\xdb\x03\x00\x00\x00\x00\x01", 10) +
+           QByteArray("kesp-member-1.0-1").leftJustified(66, '\0') + QByteArray("\x00\x01\x00\x05", 4) +
+           QByteArray(16, '\0');
+}
+
+// A minimal rpm: its lead, a signature holding the size, a header naming
+// the package and its payload, and the payload, a gzipped cpio.
+QByteArray rpmOf(const QByteArray& payload)
+{
+    const QByteArray header = rpmHeader({{1000, "kesp-member"}, {1001, "1.0"}, {1002, "1"},
+                                         {1124, "cpio"}, {1125, "gzip"}, {1126, "9"}},
+                                        std::nullopt);
+    return rpmLead() + rpmHeader({}, quint32(header.size() + payload.size())) + header + payload;
 }
 
 // A file of the bytes, grown to `size` with a hole (zeros, never written).
@@ -145,6 +195,13 @@ TEST(ArchiveFile, TellsArchivesByARealHeaderFromABoundedPrefixAndStartsNoProgram
         {"a zstd frame of empty blocks, sparse", zstdFrame, hundredGiB, false},
         {"lzop's bytes", QByteArray("\x89LZO\x00\r\n\x1a\n\x10\x30\x20\xa0\x09\x40", 16).append(QByteArray(4096, '\0')), 0, false},
         {"lrzip's bytes", QByteArray("LRZI\x00\x06", 6).append(QByteArray(4096, '\0')), 0, false},
+
+        // Told by libarchive's rpm reader, in memory.
+        {"an rpm", rpmOf(written([](struct archive* out) {
+             archive_write_set_format_cpio_newc(out);
+             archive_write_add_filter_gzip(out);
+         })), 0, true},
+        {"an rpm's lead and zeros, sparse", rpmLead(), hundredGiB, false},
     };
     int at = 0;
     for (const Case& each : cases) {
