@@ -1,9 +1,10 @@
-// Telling an archive from its first bytes: what archive managers open
-// counts, plain or compressed, by a real header; a lone compressed file,
-// zeros, and the end blocks of a tar do not. However the file was made (a
-// sparse file of 100 GiB that is an empty xz stream and its padding, or a
-// zstd frame of empty blocks), only a fixed prefix is read, and no decoding
-// program is ever started.
+// Telling an archive from its first bytes, or a zip behind a stub from its
+// end: what archive managers open counts, plain or compressed, by a real
+// header; a lone compressed file, zeros, the end blocks of a tar, and bytes
+// that merely hold a signature do not. However the file was made (a sparse
+// file of 100 GiB that is an empty xz stream and its padding, or a zstd
+// frame of empty blocks), only a fixed prefix, a fixed tail and a few small
+// records are read, and no decoding program is ever started.
 #include "Platform/Archive/ArchiveFile.h"
 #include "Platform/Files/ProcessReads.h"
 
@@ -22,6 +23,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <random>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -30,17 +32,29 @@ using Platform::ArchiveFile;
 
 namespace {
 
-// The bytes of an archive libarchive writes in memory: one member of text,
-// in the format and through the filter asked for.
-QByteArray written(const std::function<void(struct archive*)>& setUp, bool raw = false)
+const QByteArray kText = QByteArray("a line of the member\n").repeated(200);
+
+// Bytes that look random, the same on every machine: mt19937's sequence is
+// fixed by the standard.
+QByteArray seeded(qsizetype length, quint32 seed)
+{
+    std::mt19937 next(seed);
+    QByteArray bytes(length, Qt::Uninitialized);
+    for (char& byte : bytes)
+        byte = char(next() >> 24);
+    return bytes;
+}
+
+// The bytes of an archive libarchive writes in memory: one member (of text
+// unless told), in the format and through the filter asked for.
+QByteArray written(const std::function<void(struct archive*)>& setUp, bool raw = false, const QByteArray& text = kText)
 {
     struct archive* out = archive_write_new();
     setUp(out);
     archive_write_set_bytes_in_last_block(out, 1);
-    QByteArray bytes(1 << 20, Qt::Uninitialized);
+    QByteArray bytes(text.size() + (1 << 20), Qt::Uninitialized);
     size_t used = 0;
     bool ok = archive_write_open_memory(out, bytes.data(), size_t(bytes.size()), &used) == ARCHIVE_OK;
-    const QByteArray text = QByteArray("a line of the member\n").repeated(200);
     struct archive_entry* entry = archive_entry_new();
     archive_entry_set_filetype(entry, AE_IFREG);
     if (!raw) {
@@ -66,12 +80,81 @@ QByteArray tarThrough(int (*filter)(struct archive*))
     });
 }
 
+QByteArray zipOf(const QByteArray& member = kText, bool zip64 = false)
+{
+    return written(
+        [zip64](struct archive* out) {
+            archive_write_set_format_zip(out);
+            if (zip64)
+                archive_write_set_format_option(out, "zip", "zip64", "1");
+        },
+        false, member);
+}
+
+// What a self-extracting program puts before its zip: an ELF header's
+// start, then bytes of no meaning.
+QByteArray stub(qsizetype length)
+{
+    QByteArray bytes = seeded(length, quint32(length));
+    bytes.replace(0, 16, QByteArray("\x7f" "ELF\x02\x01\x01", 7).leftJustified(16, '\0'));
+    return bytes;
+}
+
 template <typename Number>
 QByteArray bigEndian(Number value)
 {
     QByteArray bytes(sizeof(Number), Qt::Uninitialized);
     qToBigEndian(value, bytes.data());
     return bytes;
+}
+
+template <typename Number>
+QByteArray littleEndian(Number value, int width = sizeof(Number))
+{
+    QByteArray bytes(sizeof(Number), Qt::Uninitialized);
+    qToLittleEndian(value, bytes.data());
+    return bytes.left(width);
+}
+
+// An end-of-central-directory record of a zip on one disk.
+QByteArray endRecord(quint16 entries, quint32 directorySize, quint32 directoryOffset)
+{
+    return QByteArray("PK\5\6\0\0\0\0", 8) + littleEndian(entries) + littleEndian(entries) +
+           littleEndian(directorySize) + littleEndian(directoryOffset) + littleEndian(quint16(0));
+}
+
+// A zip (of one entry, with no comment) behind a stub, its offsets made to
+// count from the file's start, as `zip -A` leaves a self-extracting one.
+QByteArray stubCounted(const QByteArray& stubBytes, QByteArray zip)
+{
+    const qsizetype record = zip.size() - 22;
+    const quint32 directory = qFromLittleEndian<quint32>(zip.constData() + record + 16);
+    const quint32 local = qFromLittleEndian<quint32>(zip.constData() + directory + 42);
+    qToLittleEndian(quint32(directory + stubBytes.size()), zip.data() + record + 16);
+    qToLittleEndian(quint32(local + stubBytes.size()), zip.data() + directory + 42);
+    return stubBytes + zip;
+}
+
+// A Zip64 zip as one too large for the plain fields leaves them: the end
+// record's counts and offsets full, and the first entry's local header
+// offset only in a Zip64 extra field (in place of its other extra fields).
+QByteArray plainFieldsFull(QByteArray zip)
+{
+    const qsizetype record = zip.size() - 22;
+    const quint32 directory = qFromLittleEndian<quint32>(zip.constData() + record + 16);
+    const quint16 nameLength = qFromLittleEndian<quint16>(zip.constData() + directory + 28);
+    const quint16 extraLength = qFromLittleEndian<quint16>(zip.constData() + directory + 30);
+    const quint32 local = qFromLittleEndian<quint32>(zip.constData() + directory + 42);
+    if (extraLength < 16)
+        return {};
+    // The Zip64 field, then one of no known tag filling the rest.
+    const QByteArray extra = littleEndian(quint16(0x0001)) + littleEndian(quint16(8)) + littleEndian(quint64(local)) +
+                             littleEndian(quint16(0x6b65)) + littleEndian(quint16(extraLength - 16)) +
+                             QByteArray(extraLength - 16, '\0');
+    zip.replace(directory + 46 + nameLength, extraLength, extra);
+    qToLittleEndian(quint32(0xffffffff), zip.data() + directory + 42);
+    zip.replace(record + 8, 12, QByteArray(12, '\xff'));
+    return zip;
 }
 
 // An rpm header structure of string entries (or, for the signature, one
@@ -202,6 +285,34 @@ TEST(ArchiveFile, TellsArchivesByARealHeaderFromABoundedPrefixAndStartsNoProgram
              archive_write_add_filter_gzip(out);
          })), 0, true},
         {"an rpm's lead and zeros, sparse", rpmLead(), hundredGiB, false},
+
+        // Zips behind stubs, told by their ends.
+        {"a zip behind a stub within the prefix", stub(100'000) + zipOf(), 0, true},
+        {"a zip behind a 2 MB stub", stub(2'000'000) + zipOf(), 0, true},
+        {"a 3 MB zip behind a 300 kB stub", stub(300'000) + zipOf(seeded(3'000'000, 3)), 0, true},
+        {"a zip behind a 2 MB stub, its offsets counting the stub", stubCounted(stub(2'000'000), zipOf()), 0, true},
+        {"a zip behind a 2 MB stub, its offsets counting the stub, bytes before its end record",
+         [] {
+             QByteArray zip = stubCounted(stub(2'000'000), zipOf());
+             return zip.insert(zip.size() - 22, seeded(100, 4));
+         }(), 0, true},
+        {"a Zip64 zip behind a 2 MB stub", stub(2'000'000) + zipOf(kText, true), 0, true},
+        {"a Zip64 zip behind a 2 MB stub, its plain fields full", stub(2'000'000) + plainFieldsFull(zipOf(kText, true)), 0,
+         true},
+        {"a zip behind a 2 MB stub, its first local header gone",
+         stub(2'000'000) + zipOf().replace(0, 4, QByteArray("PK\0\0", 4)), 0, false},
+        {"a zip behind a 2 MB stub, its directory's signature gone",
+         [] {
+             QByteArray zip = zipOf();
+             zip.replace(zip.lastIndexOf("PK\1\2"), 4, QByteArray("PK\0\0", 4));
+             return stub(2'000'000) + zip;
+         }(), 0, false},
+        {"a tail holding a bare end record with nonsense offsets",
+         seeded(2'000'000, 1) + endRecord(3, 0x1000, 0xfffff000), 0, false},
+        {"a tail whose end record points at no central directory",
+         seeded(2'000'000, 2) + endRecord(1, 46, 2'000'000 - 46), 0, false},
+        {"zeros within the prefix whose end record points at no central directory",
+         QByteArray(4096, '\0') + endRecord(1, 46, 0), 0, false},
     };
     int at = 0;
     for (const Case& each : cases) {
@@ -212,24 +323,35 @@ TEST(ArchiveFile, TellsArchivesByARealHeaderFromABoundedPrefixAndStartsNoProgram
         const Told told = tell(file);
         EXPECT_EQ(told.archive, each.archive);
         // And the counter's own file, read once.
-        EXPECT_LE(told.read, quint64(ArchiveFile::prefixBytes) + 4096) << "read beyond the prefix";
+        EXPECT_LE(told.read, quint64(ArchiveFile::mostBytes) + 4096) << "read beyond the prefix and the tail";
         QFile::remove(file);
     }
     ::setenv("PATH", path.constData(), 1);
     EXPECT_FALSE(QFileInfo::exists(ran)) << "a decoding program ran";
 }
 
-// What is told is the prefix's: the descriptor's own place stays where it was.
+// What is told is read by place: the descriptor's own place stays where it
+// was, whether the start or the end tells.
 TEST(ArchiveFile, LeavesTheReadersPlaceAlone)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString file = QDir(dir.path()).filePath(QStringLiteral("archive.tar"));
-    ASSERT_TRUE(makeFile(file, tarThrough(nullptr)));
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::lseek(fd, 700, SEEK_SET), 700);
-    EXPECT_TRUE(ArchiveFile::is(fd));
-    EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), 700);
-    ::close(fd);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"a tar", tarThrough(nullptr)},
+        {"a zip behind a 2 MB stub", stub(2'000'000) + zipOf()},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QString file = QDir(dir.path()).filePath(QString::fromLatin1(each.name));
+        ASSERT_TRUE(makeFile(file, each.bytes));
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::lseek(fd, 700, SEEK_SET), 700);
+        EXPECT_TRUE(ArchiveFile::is(fd));
+        EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), 700);
+        ::close(fd);
+    }
 }
