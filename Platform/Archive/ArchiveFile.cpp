@@ -1,5 +1,6 @@
 #include "Platform/Archive/ArchiveFile.h"
 
+#include "Platform/Archive/ProgramStreamHeader.h"
 #include "Platform/Archive/ZipEnd.h"
 #include "Platform/Files/Descriptor.h"
 
@@ -134,8 +135,8 @@ bool beginsWithTar(const QByteArray& prefix)
 }
 
 // Whether the file's first bytes are an archive's: a format libarchive
-// knows by its start, or a tar.
-bool beginsAnArchive(const QByteArray& prefix)
+// knows by its start, a tar, or a stream a program would decode.
+bool beginsAnArchive(const QByteArray& prefix, qint64 size)
 {
     if (prefix.isEmpty())
         return false;
@@ -150,7 +151,8 @@ bool beginsAnArchive(const QByteArray& prefix)
                                 archive_read_support_format_cab, archive_read_support_format_lha});
     if (source.openedBy(in.get()))
         return true;
-    return beginsWithTar(prefix);
+    return beginsWithTar(prefix) || ProgramStreamHeader::isLzopTar(prefix) ||
+           ProgramStreamHeader::isLrzip(prefix, size);
 }
 
 } // namespace
@@ -165,7 +167,7 @@ bool ArchiveFile::is(int descriptor)
     if (got < 0)
         return false;
     prefix.truncate(got);
-    if (beginsAnArchive(prefix))
+    if (beginsAnArchive(prefix, status.st_size))
         return true;
     // A zip behind a stub shows only at its end.
     return S_ISREG(status.st_mode) && ZipEnd::leadsToEntries(descriptor, status.st_size);

@@ -9,11 +9,12 @@ namespace Platform {
 // Whether an open file is an archive, as archive managers open them: a tar
 // (plain or compressed), zip, 7-Zip, RAR, cpio, rpm, ISO image, ar, xar, cab
 // or LHA file, as libarchive recognises it from its first bytes (and, for a
-// compressed one, the first bytes inside); and a zip behind a stub (a
-// self-extracting one), by its end. A lone compressed file (.gz, .xz) is
-// none, nor is anything else. A tar counts only by a header whose checksum
-// holds: the blocks of zeros that end a tar (a file of zeros, a sparse file)
-// are none.
+// compressed one, the first bytes inside); a zip behind a stub (a
+// self-extracting one), by its end; a .tar.lzo or .tar.lrz, by the
+// compressor's own header. A lone compressed file (.gz, .xz, a .lzo whose
+// stored name is no tar's) is none, nor is anything else. A tar counts only
+// by a header whose checksum holds: the blocks of zeros that end a tar (a
+// file of zeros, a sparse file) are none.
 //
 // Only the first prefixBytes of the file, its last ZipEnd::windowBytes and a
 // few small records they point to are read, whatever it holds, and the

@@ -18,6 +18,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -195,6 +196,50 @@ QByteArray rpmOf(const QByteArray& payload)
     return rpmLead() + rpmHeader({}, quint32(header.size() + payload.size())) + header + payload;
 }
 
+quint32 adler(const QByteArray& bytes)
+{
+    return quint32(adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
+}
+
+const QByteArray kLzopMagic("\x89LZO\x00\r\n\x1a\n", 9);
+
+// An lzop stream of one stored block (lzop stores a block that would not
+// shrink), or of none for no data, packed from the named file, or from a
+// pipe when there is none.
+QByteArray lzopOf(const QByteArray& name, const QByteArray& data)
+{
+    const bool piped = name.isEmpty();
+    const quint32 flags = 0x03000000 /* Unix */ | 0x1 /* Adler-32 of the data */ | (piped ? 0xc /* pipes */ : 0);
+    const QByteArray header = bigEndian(quint16(0x1030)) + bigEndian(quint16(0x20a0)) + bigEndian(quint16(0x0940)) +
+                              QByteArray("\x01\x05", 2) /* LZO1X-1, level 5 */ + bigEndian(flags) +
+                              bigEndian(quint32(piped ? 0 : 0100644)) + bigEndian(quint32(1767225600)) +
+                              bigEndian(quint32(0)) + char(name.size()) + name;
+    const QByteArray block = data.isEmpty() ? QByteArray()
+                                            : bigEndian(quint32(data.size())) + bigEndian(quint32(data.size())) +
+                                                  bigEndian(adler(data)) + data;
+    return kLzopMagic + header + bigEndian(adler(header)) + block + bigEndian(quint32(0));
+}
+
+// An lrzip 0.6 file as lrzip lays it out: its magic, one chunk of two
+// streams, each a first header of no bytes that points to a stored block,
+// and the MD5 at the end.
+QByteArray lrzipOf(const QByteArray& data)
+{
+    constexpr int width = 4;
+    const auto header = [](quint64 type, quint64 packed, quint64 next) {
+        return char(type) + littleEndian(packed, width) + littleEndian(packed, width) + littleEndian(next, width);
+    };
+    const qsizetype headerLength = 1 + 3 * width;
+    const QByteArray matches = seeded(64, 7);
+    const qsizetype first = 2 * headerLength;
+    const qsizetype second = first + headerLength + matches.size();
+    return QByteArray("LRZI\x00\x06", 6) + littleEndian(quint64(data.size())) + QByteArray(2, '\0') +
+           QByteArray("\x5d\x00\x00\x00\x01", 5) /* LZMA's properties */ + QByteArray("\x01\x00\x00", 3) /* MD5 */ +
+           char(width) + char(1) /* the last chunk */ + littleEndian(quint64(data.size()), width) +
+           header(3, 0, first) + header(3, 0, second) + header(3, matches.size(), 0) + matches +
+           header(3, data.size(), 0) + data + seeded(16, 9);
+}
+
 // A file of the bytes, grown to `size` with a hole (zeros, never written).
 bool makeFile(const QString& path, const QByteArray& bytes, qint64 size = 0)
 {
@@ -313,6 +358,22 @@ TEST(ArchiveFile, TellsArchivesByARealHeaderFromABoundedPrefixAndStartsNoProgram
          seeded(2'000'000, 2) + endRecord(1, 46, 2'000'000 - 46), 0, false},
         {"zeros within the prefix whose end record points at no central directory",
          QByteArray(4096, '\0') + endRecord(1, 46, 0), 0, false},
+
+        // Streams a program would decode, told by their headers alone.
+        {"a .tar.lzo packed from a pipe", lzopOf({}, tar), 0, true},
+        {"a .tar.lzo packed from a named tar", lzopOf("backup.tar", tar), 0, true},
+        {"a lone .lzo of a text file", lzopOf("notes.txt", kText), 0, false},
+        {"an lzop stream of nothing, from a pipe", lzopOf({}, {}), 0, false},
+        {"an lzop header whose checksum does not hold",
+         [&] {
+             QByteArray changed = lzopOf({}, tar);
+             const qsizetype time = kLzopMagic.size() + 16;
+             changed[time] = char(changed[time] ^ 1);
+             return changed;
+         }(), 0, false},
+        {"zeros behind lzop's magic", kLzopMagic + QByteArray(4096, '\0'), 0, false},
+        {"a .tar.lrz", lrzipOf(tar), 0, true},
+        {"an lrzip header whose blocks lie past its end", lrzipOf(tar).left(80), 0, false},
     };
     int at = 0;
     for (const Case& each : cases) {
