@@ -1,13 +1,15 @@
 #include "Platform/Archive/ArchiveFile.h"
 
+#include "Platform/Archive/ProgramStreamHeader.h"
+#include "Platform/Archive/ZipEnd.h"
+#include "Platform/Files/Descriptor.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 
-#include <cerrno>
-#include <cstring>
 #include <initializer_list>
 #include <memory>
-#include <unistd.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace Platform {
@@ -22,6 +24,7 @@ constexpr Support kFilters[] = {
     archive_read_support_filter_xz,   archive_read_support_filter_lzma,  archive_read_support_filter_lzip,
     archive_read_support_filter_zstd, archive_read_support_filter_lz4,   archive_read_support_filter_lzop,
     archive_read_support_filter_uu,   archive_read_support_filter_grzip, archive_read_support_filter_lrzip,
+    archive_read_support_filter_rpm,
 };
 
 struct Free {
@@ -82,11 +85,40 @@ bool isTarHeader(const unsigned char* header)
     return stored == sum || long(stored) == signedSum;
 }
 
+// The prefix given to libarchive whole, with no way to seek: what it tells
+// is told from the file's start. (Its zip reader would otherwise look for a
+// zip's end at the prefix's, which is no end of the file, and take any
+// record there that merely adds up.) It must outlive the reader it opens.
+class Prefix {
+public:
+    explicit Prefix(const QByteArray& bytes) : m_bytes(bytes) {}
+
+    bool openedBy(struct archive* in)
+    {
+        return in && archive_read_open(in, this, nullptr, &Prefix::read, nullptr) == ARCHIVE_OK;
+    }
+
+private:
+    static la_ssize_t read(struct archive*, void* data, const void** buffer)
+    {
+        auto* prefix = static_cast<Prefix*>(data);
+        if (prefix->m_given)
+            return 0;
+        prefix->m_given = true;
+        *buffer = prefix->m_bytes.constData();
+        return la_ssize_t(prefix->m_bytes.size());
+    }
+
+    const QByteArray& m_bytes;
+    bool m_given = false;
+};
+
 // Whether the prefix, decoded, begins with a tar header.
 bool beginsWithTar(const QByteArray& prefix)
 {
+    Prefix source(prefix);
     const Reader in = readerOf({archive_read_support_format_raw});
-    if (!in || archive_read_open_memory(in.get(), prefix.constData(), size_t(prefix.size())) != ARCHIVE_OK)
+    if (!source.openedBy(in.get()))
         return false;
     struct archive_entry* entry = nullptr;
     if (archive_read_next_header(in.get(), &entry) != ARCHIVE_OK)
@@ -102,41 +134,43 @@ bool beginsWithTar(const QByteArray& prefix)
     return isTarHeader(header);
 }
 
-} // namespace
-
-bool ArchiveFile::isPrefix(const QByteArray& prefix)
+// Whether the file's first bytes are an archive's: a format libarchive
+// knows by its start, a tar, or a stream a program would decode.
+bool beginsAnArchive(const QByteArray& prefix, qint64 size)
 {
     if (prefix.isEmpty())
         return false;
     // The formats archive managers open but tar, told by libarchive's bids:
     // not the text formats (mtree, warc), which any text file may look like,
     // nor "raw" or "empty", which every file is.
+    Prefix source(prefix);
     const Reader in = readerOf({archive_read_support_format_zip, archive_read_support_format_7zip,
                                 archive_read_support_format_rar, archive_read_support_format_rar5,
                                 archive_read_support_format_cpio, archive_read_support_format_iso9660,
                                 archive_read_support_format_ar, archive_read_support_format_xar,
                                 archive_read_support_format_cab, archive_read_support_format_lha});
-    if (in && archive_read_open_memory(in.get(), prefix.constData(), size_t(prefix.size())) == ARCHIVE_OK)
+    if (source.openedBy(in.get()))
         return true;
-    return beginsWithTar(prefix);
+    return beginsWithTar(prefix) || ProgramStreamHeader::isLzopTar(prefix) ||
+           ProgramStreamHeader::isLrzip(prefix, size);
 }
+
+} // namespace
 
 bool ArchiveFile::is(int descriptor)
 {
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        return false;
     QByteArray prefix(prefixBytes, Qt::Uninitialized);
-    qsizetype got = 0;
-    while (got < prefix.size()) {
-        const ssize_t read = ::pread(descriptor, prefix.data() + got, size_t(prefix.size() - got), off_t(got));
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read < 0)
-            return false;
-        if (read == 0)
-            break;
-        got += read;
-    }
+    const qint64 got = Descriptor::readAt(descriptor, prefix.data(), prefixBytes, 0);
+    if (got < 0)
+        return false;
     prefix.truncate(got);
-    return isPrefix(prefix);
+    if (beginsAnArchive(prefix, status.st_size))
+        return true;
+    // A zip behind a stub shows only at its end.
+    return S_ISREG(status.st_mode) && ZipEnd::leadsToEntries(descriptor, status.st_size);
 }
 
 } // namespace Platform

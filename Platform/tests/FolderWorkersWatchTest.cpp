@@ -242,8 +242,8 @@ TEST(FolderWorkersWatch, TheLookAtTheSourceNeverHoldsTheLoopNorTakesAnIdleSource
         } else {
             ASSERT_TRUE(waitFor([&] { return heard->sourceLooks == 1 && !watch->isLooking(); })) << "the look never ended";
             EXPECT_EQ(heard->headway, each.archive) << "its reading into the file";
-            EXPECT_LE(ownReads() - readBefore, quint64(Platform::ArchiveFile::prefixBytes) + (quint64(64) << 20))
-                << "the file was read beyond its first bytes";
+            EXPECT_LE(ownReads() - readBefore, quint64(Platform::ArchiveFile::mostBytes) + (quint64(64) << 20))
+                << "the file was read beyond what telling an archive reads";
             // Idle long enough to have spent more than a stretch of work in all.
             const quint64 ran = source.ran();
             ASSERT_TRUE(waitFor([&] { return source.ran() > ran + 2 * Platform::ThreadRuns::stretchNanoseconds; }))
