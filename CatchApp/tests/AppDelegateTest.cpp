@@ -78,17 +78,13 @@ TEST(AppDelegate, QuittingRemovesThePartialsOfJobsUnderWay)
         said += partial.withdrawn() ? "withdrawn; " : "not withdrawn; ";
         // No question starts any more in this process, and no job.
         said += ToolKit::ToolHost::shared().isQuitting ? "quitting; " : "not quitting; ";
-        said += Platform::PartialFile(dir.filePath(QStringLiteral(".kesp-0011223344556677.part"))).withdrawn()
-                    ? "a partial made now is withdrawn; "
-                    : "a partial made now is not withdrawn; ";
         QFuture<void> job = Platform::LongTask::run([] {});
         job.waitForFinished();
         said += job.isCanceled() ? "a job asked for now never begins" : "a job asked for now begins";
         return said;
     });
     ASSERT_TRUE(outcome.exited);
-    EXPECT_EQ(outcome.answer, "the partial went; withdrawn; quitting; a partial made now is withdrawn; "
-                              "a job asked for now never begins");
+    EXPECT_EQ(outcome.answer, "the partial went; withdrawn; quitting; a job asked for now never begins");
 }
 
 namespace {

@@ -259,12 +259,6 @@ PartialFile::PartialFile(const QString& path)
 PartialFile::PartialFile(const QString& path, const QString& journal)
     : m_path(QDir::cleanPath(path))
 {
-    // A job that reaches its writing once the run is quitting stops there:
-    // its partial would outlive the run's taking back of its own.
-    if (quitting()) {
-        m_refused = true;
-        return;
-    }
     if (!formOf(m_path)) {
         qCWarning(partialLog, "%s is not a name a job gives its partial files; it is not noted", qPrintable(m_path));
         return;
@@ -313,7 +307,7 @@ void PartialFile::release()
     m_path.clear();
 }
 
-bool PartialFile::withdrawn() const { return m_refused || (!m_note.isEmpty() && !NoReplace::taken(m_note)); }
+bool PartialFile::withdrawn() const { return !m_note.isEmpty() && !NoReplace::taken(m_note); }
 
 QString PartialFile::hiddenPathIn(const QString& folder)
 {

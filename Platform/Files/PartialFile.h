@@ -43,8 +43,7 @@ public:
     // name that turned out to be taken by someone else.
     void release();
 
-    // Whether the run took the partial back, or was quitting when it was
-    // made: the job stops.
+    // Whether the run took the partial back (it is quitting): the job stops.
     bool withdrawn() const;
 
     // A fresh hidden name in the folder for a file or folder a job writes
@@ -73,7 +72,6 @@ public:
 private:
     QString m_path;
     QString m_note;  // the note's file, empty when none could be written
-    bool m_refused = false;  // made once the run was quitting
 };
 
 } // namespace Platform
