@@ -1,5 +1,7 @@
 #include "Platform/Threads/LongTask.h"
 
+#include "Platform/Threads/PromptTask.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -24,8 +26,14 @@ WorkPool& LongTask::workPool()
 
 void LongTask::waitForAll()
 {
-    pool()->waitForDone();
-    QThreadPool::globalInstance()->waitForDone();
+    // Each may start work on the others: until all three are found idle in a row.
+    QThreadPool* const pools[] = {pool(), PromptTask::pool(), QThreadPool::globalInstance()};
+    for (;;) {
+        for (QThreadPool* each : pools)
+            each->waitForDone();
+        if (std::all_of(std::begin(pools), std::end(pools), [](QThreadPool* each) { return each->waitForDone(0); }))
+            return;
+    }
 }
 
 } // namespace Platform

@@ -45,8 +45,8 @@ public:
     static QThreadPool* pool() { return workPool().pool(); }
     static WorkPool& workPool();
 
-    // Until no long work is queued or running, and then none on the shared
-    // pool either (what long work left there).
+    // Until no long or prompt work is queued or running, and none on the
+    // shared pool either (what they left there).
     static void waitForAll();
 };
 
