@@ -1,12 +1,20 @@
 // The job core both catcher faces share: a job's failures become messages,
 // and the kept result is undone once.
 #include "Catch/Catcher/JobRunner.h"
+#include "Catch/Engine/FileFacts.h"
+#include "Platform/Threads/LongTask.h"
+#include "Platform/Time/ManualScheduler.h"
 #include "ToolKit/Jobs/FileJobError.h"
 #include "WrittenFiles.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 
 using namespace Catch;
@@ -100,4 +108,77 @@ TEST_F(JobRunnerCore, KeepingNoResultForgetsTheLast)
     EXPECT_FALSE(runner.lastResult().has_value());
     EXPECT_FALSE(runner.undoNow().has_value());
     EXPECT_TRUE(QFileInfo::exists(input.toLocalFile()));
+}
+
+namespace {
+
+// Jobs that stay until they are let go, as an 8000 × 6000 photo being made
+// a JPG does for seconds; counts how many have begun.
+struct HeldJobs {
+    static inline std::mutex mutex;
+    static inline std::condition_variable changed;
+    static inline int begun = 0;
+    static inline bool letGo = false;
+
+    static ToolKit::FileJobResult run(const QString& id, const QList<QUrl>& files)
+    {
+        std::unique_lock lock(mutex);
+        ++begun;
+        changed.notify_all();
+        changed.wait(lock, [] { return letGo; });
+        return ToolKit::FileJobResult(id, QString(), files);
+    }
+    static void waitUntilBegun(int count)
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return begun >= count; });
+    }
+    static void release()
+    {
+        const std::lock_guard lock(mutex);
+        letGo = true;
+        changed.notify_all();
+    }
+};
+
+} // namespace
+
+// Jobs fill every thread of long work, with as many again queued behind
+// them (on one processor: one running, one waiting): the Undo of the last
+// result and the facts of the next drag are what the user waits for now,
+// and both come back while every job still runs. (As long work, they waited
+// until the jobs ahead of them had ended.)
+TEST_F(JobRunnerCore, AnUndoAndADragsFactsComeBackWhileJobsFillTheirPool)
+{
+    const QUrl photo = write(QStringLiteral("photo.png"));
+    auto scheduler = std::make_shared<Platform::ManualScheduler>();
+    JobRunner runner(scheduler);
+    const int threads = Platform::LongTask::pool()->maxThreadCount();
+    int ended = 0;
+    for (int job = 0; job < 2 * threads; ++job)
+        runner.run(&HeldJobs::run, QStringLiteral("convert"), {photo}, [&ended](const JobOutcome&) { ++ended; });
+    HeldJobs::waitUntilBegun(threads);
+
+    const JobFootprint footprint = JobFootprint::take({photo});
+    const QUrl made = write(QStringLiteral("photo small.png"));
+    runner.keep(ToolKit::FileJobResult(QStringLiteral("Made"), QString(), {made}), footprint);
+    std::optional<UndoLeft> left;
+    ASSERT_TRUE(runner.undoOffThread([&left](const UndoLeft& undone) { left = undone; }));
+    QFuture<FileFacts> facts = FileFacts::load({photo}, FileFacts::quick({photo}, false));
+
+    QElapsedTimer waited;
+    waited.start();
+    while ((!left || !facts.isFinished()) && waited.elapsed() < 120000) {
+        scheduler->flush();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_TRUE(left.has_value()) << "the undo waited for the jobs";
+    EXPECT_TRUE(facts.isFinished()) << "the drag's facts waited for the jobs";
+    EXPECT_FALSE(QFileInfo::exists(made.toLocalFile())) << "the made file went to the bin";
+    EXPECT_EQ(ended, 0) << "every job was still under way";
+
+    HeldJobs::release();
+    Platform::LongTask::waitForAll();
+    scheduler->flush();
+    EXPECT_EQ(ended, 2 * threads);
 }
