@@ -29,6 +29,13 @@ std::optional<QByteArray> pngOf(const QImage& image)
 }
 
 
+// The shelves' pictures of their items, made one at a time.
+Platform::LooseThreads::Lane& pictureMaking()
+{
+    static Platform::LooseThreads::Lane lane("the shelf's pictures", 1);
+    return lane;
+}
+
 std::optional<QUuid> uuidFromName(const QString& name)
 {
     static const QRegularExpression form(
@@ -41,17 +48,13 @@ std::optional<QUuid> uuidFromName(const QString& name)
 } // namespace
 
 Thumbnails::Thumbnails(const QString& folder, bool immediate, QObject* parent)
-    : QObject(parent), m_folder(folder), m_immediate(immediate)
+    : QObject(parent), m_folder(folder), m_immediate(immediate), m_queue(pictureMaking())
 {
-    m_queue.setMaxThreadCount(1);
 }
 
-Thumbnails::~Thumbnails()
-{
-    // Pictures not yet begun are not wanted any more; the one being made is
-    // waited for by the queue's own destructor.
-    m_queue.clear();
-}
+// Pictures not yet begun are not wanted any more, and the one being made is
+// left to end on its own.
+Thumbnails::~Thumbnails() = default;
 
 QString Thumbnails::fileOf(const QUuid& id) const { return QDir(m_folder).filePath(ShelfItem::idText(id) + ".png"); }
 
@@ -87,12 +90,8 @@ void Thumbnails::request(const QUuid& id, const QUrl& file)
         write(picture(file), id, number);
         return;
     }
-    m_queue.start([this, id, file, number] {
-        const std::optional<QByteArray> png = picture(file);
-        // Queued to this object: it runs on the main thread, and not at all
-        // once the object is gone (its posted events go with it).
-        QMetaObject::invokeMethod(this, [this, png, id, number] { write(png, id, number); }, Qt::QueuedConnection);
-    });
+    m_queue.start([file] { return picture(file); },
+                  [this, id, number](const std::optional<QByteArray>& png) { write(png, id, number); });
 }
 
 void Thumbnails::write(const std::optional<QByteArray>& png, const QUuid& id, quint64 request)

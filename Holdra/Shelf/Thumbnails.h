@@ -1,12 +1,13 @@
 #pragma once
 
+#include "Platform/Threads/LooseThreads.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QThreadPool>
 #include <QUrl>
 #include <QUuid>
 
@@ -72,9 +73,10 @@ private:
     QSet<QUuid> m_absent;
     QHash<QUuid, quint64> m_pending;  // id -> its newest request
     quint64 m_requests = 0;
-    // Declared last, so it is destroyed first: its destructor waits for the
-    // picture being made, while this object can still take the result.
-    QThreadPool m_queue;
+    // Pictures are made one at a time on a thread nobody waits for: an
+    // item's file may lie on a share whose server stopped. Declared last, so
+    // it goes first: no picture comes once the rest has gone.
+    Platform::LooseThreads m_queue;
 };
 
 } // namespace Holdra
