@@ -248,6 +248,45 @@ TEST_F(ClipModelFilesTest, ShutdownDuringAnExportReturnsPromptlyAndOpensNothingA
     EXPECT_EQ(temporary.names(), QStringList());
 }
 
+// Closing the editor while its export still waits behind other long work
+// (every thread of it busy): the export is cancelled where it waits, so the
+// window closes at once, and when its turn comes it writes nothing. (The
+// close waited its five seconds for an export that had not begun.)
+TEST_F(ClipModelFilesTest, ShutdownNeverWaitsForAnExportQueuedBehindOtherLongWork)
+{
+    const int threads = Platform::LongTask::pool()->maxThreadCount();
+    auto freed = std::make_shared<QSemaphore>(0);
+    auto begun = std::make_shared<QSemaphore>(0);
+    for (int each = 0; each < threads; ++each)
+        (void)Platform::LongTask::run([freed, begun] {
+            begun->release();
+            freed->acquire();
+        });
+    begun->acquire(threads);
+
+    auto exported = std::make_shared<std::atomic_int>(0);
+    ClipModel& m = makeModel(false, [exported](const ClipModel::Work&, const QString& to, const ClipModel::Progress&,
+                                               const std::atomic_bool*) -> VideoResult<ClipModel::Product> {
+        ++*exported;
+        write(to, "made");
+        return ClipModel::Product{4, 2, QStringLiteral("made")};
+    });
+    m.didLoad(clipOf(320, 180, 4, 30));
+    const QString destination = out.filePath("queued.gif");
+    m.startExport(QUrl::fromLocalFile(destination));
+    ASSERT_TRUE(m.exportState().isRunning());
+
+    QElapsedTimer took;
+    took.start();
+    m.shutdown();
+    EXPECT_LT(took.elapsed(), qint64(ClipModel::shutdownWait * 1000 / 2)) << "the close waited for the export";
+
+    freed->release(threads);
+    Platform::LongTask::waitForAll();
+    EXPECT_EQ(exported->load(), 0) << "the export ran after its window closed";
+    EXPECT_FALSE(QFile::exists(destination));
+}
+
 TEST_F(ClipModelFilesTest, LateProgressAndSecondStartsChangeNothing)
 {
     auto release = std::make_shared<QSemaphore>(0);
