@@ -199,13 +199,17 @@ protected:
         return id;
     }
 
-    // Keys pressed once the file manager has taken the drag over its folder
-    // (after the pointer's first moves there), with the keyboard given first
-    // to the window named (0, none: left where it is), and what the drag offers
-    // once it has read them.
-    struct Midway {
-        QList<xcb_keysym_t> keys;
+    // Keys pressed, then maybe let go, once the file manager has taken the
+    // drag over its folder (after the pointer's first moves there), with the
+    // keyboard given first to the window named (0, none: left where it is),
+    // and what the drag offers once it has read each step.
+    struct KeyStep {
+        QList<xcb_keysym_t> press;
+        QList<xcb_keysym_t> letGo;
         Offer offer;
+    };
+    struct Midway {
+        QList<KeyStep> steps;
         xcb_window_t keyboard;
     };
 
@@ -215,13 +219,14 @@ protected:
     // drag runs its own loop on this thread until the drop, so the hand that
     // carries it moves on another, each step once the drag has come where
     // it judges: its loop runs, then the file manager answers each move.
-    // With keys midway, the hand presses them over the folder and goes on
-    // until the offer read back is theirs and the file manager has answered
-    // two moves since (the first may answer one made before), then lets go
-    // with them held; `offered` is the last offer it read.
+    // With keys midway, the hand presses or lets go of them over the folder,
+    // step by step, each time going on until the offer read back is the
+    // step's and the file manager has answered two moves since (the first
+    // may answer one made before), then lets go of the button with the keys
+    // still held; `offered` gets the last offer it read at each step.
     // Returns once the file manager has said it is done with the drop.
     void dragOut(const QUuid& id, const QList<xcb_keysym_t>& held, DragAnswers::Finished& done,
-                 const Midway& midway = {}, Offer* offered = nullptr)
+                 const Midway& midway = {}, QList<Offer>* offered = nullptr)
     {
         ShelfView* view = controller->shelf().panel()->findChild<ShelfView*>();
         ItemView* item = view->itemView(id);
@@ -289,31 +294,36 @@ protected:
                 while (shake < 400 && !answers.latestTakes() && tremble()) {
                 }
                 takenAnswer = answers.latestTakes();
-                if (takenAnswer && !midway.keys.isEmpty()) {
-                    if (midway.keyboard != XCB_WINDOW_NONE) {
-                        xcb_set_input_focus(own.connection(), XCB_INPUT_FOCUS_PARENT, midway.keyboard, XCB_CURRENT_TIME);
-                        xcb_get_input_focus_reply_t* focus =
-                            xcb_get_input_focus_reply(own.connection(), xcb_get_input_focus(own.connection()), nullptr);
-                        keyboardGiven = focus && focus->focus == midway.keyboard;
-                        std::free(focus);
-                    }
-                    for (const xcb_keysym_t key : midway.keys)
+                if (takenAnswer && midway.keyboard != XCB_WINDOW_NONE) {
+                    xcb_set_input_focus(own.connection(), XCB_INPUT_FOCUS_PARENT, midway.keyboard, XCB_CURRENT_TIME);
+                    xcb_get_input_focus_reply_t* focus =
+                        xcb_get_input_focus_reply(own.connection(), xcb_get_input_focus(own.connection()), nullptr);
+                    keyboardGiven = focus && focus->focus == midway.keyboard;
+                    std::free(focus);
+                }
+                for (const KeyStep& step : midway.steps) {
+                    if (!takenAnswer)
+                        break;
+                    for (const xcb_keysym_t key : step.press)
                         own.key(own.keycode(key), true);
+                    for (const xcb_keysym_t key : step.letGo)
+                        own.key(own.keycode(key), false);
                     own.roundTrip();
                     // The drag reads the keys from the key itself where the
                     // shelf has the keyboard, else from the pointer's next move.
                     int answeredWhenOffered = -1;
+                    Offer now;
                     for (int more = 0; more < 400 && tremble(); ++more) {
-                        const Offer now = Offer::readBack(own.connection());
-                        if (offered)
-                            *offered = now;
-                        if (now != midway.offer)
+                        now = Offer::readBack(own.connection());
+                        if (now != step.offer)
                             answeredWhenOffered = -1;
                         else if (answeredWhenOffered < 0)
                             answeredWhenOffered = answers.statuses();
                         else if (answers.statuses() >= answeredWhenOffered + 2)
                             break;
                     }
+                    if (offered)
+                        offered->append(now);
                     takenAnswer = answers.latestTakes();
                 }
                 if (!takenAnswer) {
@@ -332,7 +342,10 @@ protected:
             letGo = watch.elapsed();
             own.release();
             own.roundTrip();
-            for (const xcb_keysym_t key : held + midway.keys)
+            QList<xcb_keysym_t> down = held;
+            for (const KeyStep& step : midway.steps)
+                down += step.press;
+            for (const xcb_keysym_t key : std::as_const(down))
                 own.key(own.keycode(key), false);
             own.roundTrip();
         });
@@ -395,30 +408,36 @@ protected:
 
     // A drag begun with no key held, and Ctrl or Shift pressed once it is
     // over the folder, as people often do: what the drag offers follows the
-    // key, a Ctrl-drop copies (the shelf's file stays), a Shift-drop moves it,
-    // and once the file manager is done the drag's offer is all it was again.
-    // The key reaches the shelf itself where it has the keyboard; where the
-    // file manager has it, the drag hears of it with the pointer's next move.
+    // key, a Ctrl-drop copies (the shelf's file stays), a Shift-drop moves it;
+    // Ctrl let go again before the drop widens the offer back, and the file
+    // manager moves the file as it does with no key. Once the file manager
+    // is done the drag's offer is all it was again. The key reaches the
+    // shelf itself where it has the keyboard; where the file manager has
+    // it, the drag hears of it with the pointer's next move.
     void followsKeysPressedOverTheFolder(const char* program)
     {
         ASSERT_NO_FATAL_FAILURE(openFolder(program));
+        const Offer copy{{"XdndActionCopy"}, "Copy"};
+        const Offer move{{"XdndActionMove"}, "Move"};
+        const Offer everything{{"XdndActionCopy", "XdndActionMove", "XdndActionLink"}, {}};
         struct Case {
             const char* keys;
-            QList<xcb_keysym_t> pressed;
+            QList<KeyStep> steps;
             bool shelfHasKeyboard;
-            Offer offer;
             const char* action;
             bool originalStays;
         };
-        const Offer copy{{"XdndActionCopy"}, "Copy"};
-        const Offer move{{"XdndActionMove"}, "Move"};
         const Case cases[] = {
-            {"Ctrl, the shelf's keyboard", {XK_Control_L}, true, copy, "XdndActionCopy", true},
-            {"Shift, the shelf's keyboard", {XK_Shift_L}, true, move, "XdndActionMove", false},
-            {"Ctrl, the file manager's keyboard", {XK_Control_L}, false, copy, "XdndActionCopy", true},
-            {"Shift, the file manager's keyboard", {XK_Shift_L}, false, move, "XdndActionMove", false},
+            {"Ctrl, the shelf's keyboard", {{{XK_Control_L}, {}, copy}}, true, "XdndActionCopy", true},
+            {"Shift, the shelf's keyboard", {{{XK_Shift_L}, {}, move}}, true, "XdndActionMove", false},
+            {"Ctrl, the file manager's keyboard", {{{XK_Control_L}, {}, copy}}, false, "XdndActionCopy", true},
+            {"Shift, the file manager's keyboard", {{{XK_Shift_L}, {}, move}}, false, "XdndActionMove", false},
+            {"Ctrl pressed and let go, the file manager's keyboard",
+             {{{XK_Control_L}, {}, copy}, {{}, {XK_Control_L}, everything}},
+             false,
+             "XdndActionMove",
+             false},
         };
-        const Offer everything{{"XdndActionCopy", "XdndActionMove", "XdndActionLink"}, {}};
         int round = 0;
         for (const Case& each : cases) {
             SCOPED_TRACE(each.keys);
@@ -428,9 +447,12 @@ protected:
             const xcb_window_t keyboard =
                 each.shelfHasKeyboard ? xcb_window_t(controller->shelf().panel()->winId()) : manager.window();
             DragAnswers::Finished done;
-            Offer offered;
-            ASSERT_NO_FATAL_FAILURE(dragOut(id, {}, done, {each.pressed, each.offer, keyboard}, &offered));
-            EXPECT_EQ(offered, each.offer) << "what the drag offered with " << each.keys << " pressed over the folder";
+            QList<Offer> offered;
+            ASSERT_NO_FATAL_FAILURE(dragOut(id, {}, done, {each.steps, keyboard}, &offered));
+            QList<Offer> wanted;
+            for (const KeyStep& step : each.steps)
+                wanted << step.offer;
+            EXPECT_EQ(offered, wanted) << "what the drag offered at each step of " << each.keys << " over the folder";
             EXPECT_TRUE(done.taken) << program << " did not take the drop";
             EXPECT_EQ(done.action, atom(each.action)) << program << " did " << done.action;
             const QString arrived = QDir(arrivals).filePath(name);
