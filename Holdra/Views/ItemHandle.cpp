@@ -119,13 +119,13 @@ void ItemHandle::startDrag(Qt::KeyboardModifiers held)
     const std::unique_ptr<Platform::X11::DragSelectionAnswer> answer =
         Platform::X11::DragSelectionAnswer::start(*drag->mimeData());
     Qt::DropAction done = Qt::IgnoreAction;
-    if (!allowed.isEmpty()) {
+    if (allowed.isEmpty()) {
+        drag->deleteLater();
+    } else {
         const std::unique_ptr<Platform::DragOffer> offer =
             followKeys(allowed.toQt(), [offeredFor](Qt::KeyboardModifiers keys) { return offeredFor(keys).toQt(); });
         done = execDrag(*drag, allowed.toQt());
     }
-    if (allowed.isEmpty())
-        drag->deleteLater();
     const QList<QUuid> taken = std::exchange(m_dragged, {});
     m_actions.release(true, 0);
     m_actions.dragEnded(taken, DragOperations::fromQt(done));
