@@ -107,16 +107,25 @@ void ItemHandle::startDrag(Qt::KeyboardModifiers held)
     drag->setMimeData(dragData(payloads).release());
     drag->setPixmap(QPixmap::fromImage(dragPicture(payloads)));
     drag->setHotSpot(QPoint(pictureSide / 2, pictureSide / 2));
-    // Offered as the keys held say: a target reads Ctrl and Shift from what
-    // the drag offers, not from the action it suggests.
-    const DragOperations allowed = m_actions.operations(m_dragged).forKeys(held.testFlag(Qt::ControlModifier),
-                                                                           held.testFlag(Qt::ShiftModifier));
+    // Offered as the keys held say, as they start and as they change: a
+    // target reads Ctrl and Shift from what the drag offers, not from the
+    // action it suggests.
+    const DragOperations possible = m_actions.operations(m_dragged);
+    const auto offeredFor = [possible](Qt::KeyboardModifiers keys) {
+        return possible.forKeys(keys.testFlag(Qt::ControlModifier), keys.testFlag(Qt::ShiftModifier));
+    };
+    const DragOperations allowed = offeredFor(held);
     // Every program that asks for the files while the drag runs gets them.
     const std::unique_ptr<Platform::X11::DragSelectionAnswer> answer =
         Platform::X11::DragSelectionAnswer::start(*drag->mimeData());
-    const Qt::DropAction done = allowed.isEmpty() ? Qt::IgnoreAction : execDrag(*drag, allowed.toQt());
-    if (allowed.isEmpty())
+    Qt::DropAction done = Qt::IgnoreAction;
+    if (allowed.isEmpty()) {
         drag->deleteLater();
+    } else {
+        const std::unique_ptr<Platform::DragOffer> offer =
+            followKeys(allowed.toQt(), [offeredFor](Qt::KeyboardModifiers keys) { return offeredFor(keys).toQt(); });
+        done = execDrag(*drag, allowed.toQt());
+    }
     const QList<QUuid> taken = std::exchange(m_dragged, {});
     m_actions.release(true, 0);
     m_actions.dragEnded(taken, DragOperations::fromQt(done));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Holdra/Panel/ShelfActions.h"
+#include "Platform/Pasteboard/DragOffer.h"
 
 #include <QPointF>
 #include <QWidget>
@@ -35,6 +36,10 @@ public:
 
     // Runs a drag and answers what was done; tests stand in for Qt's drag loop.
     std::function<Qt::DropAction(QDrag& drag, Qt::DropActions allowed)> execDrag;
+    // Keeps what a drag offers to the keys held while it runs, from just
+    // before execDrag until it returns; tests stand in to read the rule.
+    std::function<std::unique_ptr<Platform::DragOffer>(Qt::DropActions offered, Platform::DragOffer::Rule rule)>
+        followKeys = &Platform::DragOffer::follow;
 
     std::optional<QUuid> itemID() const { return m_id; }
     // A press is pending or a drag from this handle is in flight: the view

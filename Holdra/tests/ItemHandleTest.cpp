@@ -124,6 +124,76 @@ TEST(ItemHandle, TheKeysHeldAsTheDragStartsDecideWhatItOffers)
     }
 }
 
+// What a drag offers follows the keys pressed and let go while it runs, over
+// what the items allow, not only over what it offered as it began: a drag
+// begun with Ctrl offers everything again once Ctrl is let go, and a move
+// once Shift is pressed instead; a kept file stays a copy. The drag's
+// follower lives from just before the drag runs until it returns.
+TEST(ItemHandle, WhatADragOffersFollowsTheKeysWhileItRuns)
+{
+    const unsigned everything = DragOperations::copy | DragOperations::link | DragOperations::generic |
+                                DragOperations::move;
+    const Qt::DropActions all = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    const Qt::KeyboardModifiers both = Qt::ControlModifier | Qt::ShiftModifier;
+    struct Case {
+        const char* keys;
+        Qt::KeyboardModifiers held;
+        unsigned allowed;
+        Qt::KeyboardModifiers now;
+        Qt::DropActions offered;
+    };
+    const Case cases[] = {
+        {"none, then Ctrl", Qt::NoModifier, everything, Qt::ControlModifier, Qt::CopyAction},
+        {"none, then Shift", Qt::NoModifier, everything, Qt::ShiftModifier, Qt::MoveAction},
+        {"none, then Ctrl+Shift", Qt::NoModifier, everything, both, Qt::LinkAction},
+        {"none, then Alt", Qt::NoModifier, everything, Qt::AltModifier, all},
+        {"Ctrl, then let go", Qt::ControlModifier, everything, Qt::NoModifier, all},
+        {"Ctrl, then Shift instead", Qt::ControlModifier, everything, Qt::ShiftModifier, Qt::MoveAction},
+        {"Shift, then Ctrl as well", Qt::ShiftModifier, everything, both, Qt::LinkAction},
+        {"none, then Shift, a kept file", Qt::NoModifier, DragOperations::copy, Qt::ShiftModifier, Qt::CopyAction},
+        {"Ctrl, then Ctrl+Shift, a kept file", Qt::ControlModifier, DragOperations::copy, both, Qt::CopyAction},
+    };
+    // Counts the followers alive.
+    struct Follower : Platform::DragOffer {
+        explicit Follower(int& alive) : m_alive(alive) { ++m_alive; }
+        ~Follower() override { --m_alive; }
+        int& m_alive;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Recorder recorder;
+        recorder.payloads = {DragPayload{QUuid::createUuid(), QUrl::fromLocalFile("/tmp/a"), {}, {}, {}}};
+        HandleActions actions = recorder.actions();
+        actions.operations = [&](const QList<QUuid>&) { return DragOperations{c.allowed}; };
+        ItemHandle handle(QUuid::createUuid(), QString(), actions);
+        handle.resize(100, 40);
+        int alive = 0;
+        std::optional<Qt::DropActions> followed;
+        Platform::DragOffer::Rule rule;
+        handle.followKeys = [&](Qt::DropActions offered, Platform::DragOffer::Rule given) {
+            followed = offered;
+            rule = std::move(given);
+            return std::make_unique<Follower>(alive);
+        };
+        std::optional<Qt::DropActions> execOffered;
+        int aliveDuringDrag = 0;
+        handle.execDrag = [&](QDrag&, Qt::DropActions allowed) {
+            execOffered = allowed;
+            aliveDuringDrag = alive;
+            return Qt::IgnoreAction;
+        };
+        send(handle, QEvent::MouseButtonPress, {10, 10}, c.held);
+        send(handle, QEvent::MouseMove, {30, 10}, c.held);
+        ASSERT_TRUE(execOffered) << "no drag began";
+        ASSERT_TRUE(followed && rule) << "the drag's keys were not followed";
+        EXPECT_EQ(*followed, *execOffered) << "the follower was told another offer than the drag's";
+        EXPECT_EQ(rule(c.held), *execOffered) << "the rule does not give the drag's own offer for the keys it began with";
+        EXPECT_EQ(rule(c.now), c.offered);
+        EXPECT_EQ(aliveDuringDrag, 1) << "the follower did not live through the drag";
+        EXPECT_EQ(alive, 0) << "the follower outlived the drag";
+    }
+}
+
 TEST(ItemHandle, DoubleClicksModifiersDragAllAndNothingToDrag)
 {
     Recorder recorder;

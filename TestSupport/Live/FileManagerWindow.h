@@ -36,6 +36,8 @@ public:
     std::optional<QPoint> emptyPlace() const;
     // What the program has written to its standard error so far.
     QByteArray errors();
+    // Its window (the program's own, inside the window manager's frame); none until open.
+    xcb_window_t window() const { return m_window; }
 
 private:
     bool startBus();

@@ -1,14 +1,18 @@
 // Items dragged off the shelf onto a real file manager's folder window
 // (pcmanfm, thunar), with the keys a person holds: Ctrl asks for a copy,
-// Shift for a move, as every Linux file manager reads them, and the file
-// manager takes every drop, the tenth as the first. Judged by the files on
-// disk and by the file manager's XdndFinished.
+// Shift for a move, as every Linux file manager reads them, held from the
+// press or pressed once the drag is over the folder, and the file manager
+// takes every drop, the tenth as the first. Judged by the files on disk, by
+// the file manager's XdndFinished and by what the drag offers, read back
+// from its source window as another program reads it.
 #include "Holdra/tests/live/ShelfLiveFixture.h"
 
 #include "TestSupport/Live/FileManagerWindow.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <ostream>
 
 namespace {
 
@@ -92,6 +96,66 @@ private:
     std::string m_said;
 };
 
+// What a drag of this program offers as another program reads it, on a
+// connection of its own: the names in XdndActionList and in
+// XdndActionDescription on the window that owns XdndSelection, the window
+// each XdndPosition names as the drag's source.
+struct Offer {
+    QByteArrayList actions;
+    QByteArray description;
+
+    static Offer readBack(xcb_connection_t* connection)
+    {
+        Offer offer;
+        const auto atom = [&](const char* name) { return Platform::X11::internAtom(connection, name); };
+        xcb_get_selection_owner_reply_t* owner =
+            xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom("XdndSelection")), nullptr);
+        const xcb_window_t source = owner ? owner->owner : xcb_window_t(XCB_WINDOW_NONE);
+        std::free(owner);
+        if (source == XCB_WINDOW_NONE)
+            return offer;
+        xcb_get_property_reply_t* list = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, source, atom("XdndActionList"), XCB_ATOM_ATOM, 0, 64), nullptr);
+        if (list && list->format == 32) {
+            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(list));
+            for (int i = 0; i < xcb_get_property_value_length(list) / 4; ++i) {
+                xcb_get_atom_name_reply_t* name =
+                    xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, atoms[i]), nullptr);
+                if (name)
+                    offer.actions << QByteArray(xcb_get_atom_name_name(name), xcb_get_atom_name_name_length(name));
+                std::free(name);
+            }
+        }
+        std::free(list);
+        xcb_get_property_reply_t* words = xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, source, atom("XdndActionDescription"), XCB_ATOM_STRING, 0, 256), nullptr);
+        if (words && words->format == 8)
+            offer.description = QByteArray(static_cast<const char*>(xcb_get_property_value(words)),
+                                           xcb_get_property_value_length(words));
+        std::free(words);
+        return offer;
+    }
+
+    std::string said() const
+    {
+        return "[" + actions.join(", ").toStdString() + "] described \"" +
+               QByteArray(description).replace('\0', '|').toStdString() + "\"";
+    }
+
+    // The same actions, in any order, and the same words.
+    bool sameAs(const Offer& other) const
+    {
+        QByteArrayList mine = actions, theirs = other.actions;
+        std::sort(mine.begin(), mine.end());
+        std::sort(theirs.begin(), theirs.end());
+        return mine == theirs && description == other.description;
+    }
+
+    friend bool operator==(const Offer&, const Offer&) = default;
+    friend void PrintTo(const Offer& offer, std::ostream* out) { *out << offer.said(); }
+};
+
 class ShelfDragOut : public ShelfLive {
 protected:
     void TearDown() override
@@ -135,14 +199,34 @@ protected:
         return id;
     }
 
+    // Keys pressed, then maybe let go, once the file manager has taken the
+    // drag over its folder (after the pointer's first moves there), with the
+    // keyboard given first to the window named (0, none: left where it is),
+    // and what the drag offers once it has read each step.
+    struct KeyStep {
+        QList<xcb_keysym_t> press;
+        QList<xcb_keysym_t> letGo;
+        Offer offer;
+    };
+    struct Midway {
+        QList<KeyStep> steps;
+        xcb_window_t keyboard;
+    };
+
     // Drags the item off the shelf onto the file manager's folder with the
     // keys held from before the press to after the release, as a person
     // does, and lets go once the file manager takes the drop there. The real
     // drag runs its own loop on this thread until the drop, so the hand that
     // carries it moves on another, each step once the drag has come where
     // it judges: its loop runs, then the file manager answers each move.
+    // With keys midway, the hand presses or lets go of them over the folder,
+    // step by step, each time going on until the offer read back is the
+    // step's and the file manager has answered two moves since (the first
+    // may answer one made before), then lets go of the button with the keys
+    // still held; `offered` gets the last offer it read at each step.
     // Returns once the file manager has said it is done with the drop.
-    void dragOut(const QUuid& id, const QList<xcb_keysym_t>& held, DragAnswers::Finished& done)
+    void dragOut(const QUuid& id, const QList<xcb_keysym_t>& held, DragAnswers::Finished& done,
+                 const Midway& midway = {}, QList<Offer>* offered = nullptr)
     {
         ShelfView* view = controller->shelf().panel()->findChild<ShelfView*>();
         ItemView* item = view->itemView(id);
@@ -182,6 +266,7 @@ protected:
         std::atomic_bool takenAnswer{false};
         std::atomic<qint64> letGo{-1};
         std::atomic_bool pointerFree{false};
+        std::atomic_bool keyboardGiven{midway.keyboard == XCB_WINDOW_NONE};
         QElapsedTimer watch;
         watch.start();
         std::thread hand([&, from, to = dropAt] {
@@ -199,14 +284,48 @@ protected:
                 // the drag what it carries, and says so in its answer to the
                 // next move. Each move goes a point aside or back (a move to
                 // where the pointer is makes no event, and no answer).
-                for (int shake = 0; shake < 400 && !answers.latestTakes(); ++shake) {
+                int shake = 0;
+                const auto tremble = [&] {
                     const int seen = answers.statuses();
-                    own.moveTo(to + QPoint(1 - shake % 2, 0));
+                    own.moveTo(to + QPoint(1 - shake++ % 2, 0));
                     own.roundTrip();
-                    if (!answers.waitForStatusAfter(seen))
-                        break;
+                    return answers.waitForStatusAfter(seen);
+                };
+                while (shake < 400 && !answers.latestTakes() && tremble()) {
                 }
                 takenAnswer = answers.latestTakes();
+                if (takenAnswer && midway.keyboard != XCB_WINDOW_NONE) {
+                    xcb_set_input_focus(own.connection(), XCB_INPUT_FOCUS_PARENT, midway.keyboard, XCB_CURRENT_TIME);
+                    xcb_get_input_focus_reply_t* focus =
+                        xcb_get_input_focus_reply(own.connection(), xcb_get_input_focus(own.connection()), nullptr);
+                    keyboardGiven = focus && focus->focus == midway.keyboard;
+                    std::free(focus);
+                }
+                for (const KeyStep& step : midway.steps) {
+                    if (!takenAnswer)
+                        break;
+                    for (const xcb_keysym_t key : step.press)
+                        own.key(own.keycode(key), true);
+                    for (const xcb_keysym_t key : step.letGo)
+                        own.key(own.keycode(key), false);
+                    own.roundTrip();
+                    // The drag reads the keys from the key itself where the
+                    // shelf has the keyboard, else from the pointer's next move.
+                    int answeredWhenOffered = -1;
+                    Offer now;
+                    for (int more = 0; more < 400 && tremble(); ++more) {
+                        now = Offer::readBack(own.connection());
+                        if (now != step.offer)
+                            answeredWhenOffered = -1;
+                        else if (answeredWhenOffered < 0)
+                            answeredWhenOffered = answers.statuses();
+                        else if (answers.statuses() >= answeredWhenOffered + 2)
+                            break;
+                    }
+                    if (offered)
+                        offered->append(now);
+                    takenAnswer = answers.latestTakes();
+                }
                 if (!takenAnswer) {
                     // Whether the drag still holds the pointer, for the failure's message.
                     xcb_grab_pointer_reply_t* grab = xcb_grab_pointer_reply(
@@ -223,7 +342,10 @@ protected:
             letGo = watch.elapsed();
             own.release();
             own.roundTrip();
-            for (const xcb_keysym_t key : held)
+            QList<xcb_keysym_t> down = held;
+            for (const KeyStep& step : midway.steps)
+                down += step.press;
+            for (const xcb_keysym_t key : std::as_const(down))
                 own.key(own.keycode(key), false);
             own.roundTrip();
         });
@@ -233,6 +355,7 @@ protected:
         EXPECT_EQ(hidden, 0) << "the shelf hid while its item was dragged out";
         ASSERT_TRUE(began->marked()) << "the item's drag never began";
         ASSERT_TRUE(ended) << "the drag out never ended";
+        EXPECT_TRUE(keyboardGiven) << "the keyboard never went to the window " << midway.keyboard;
         if (!takenAnswer)
             TestSupport::saveScreenPicture(QStringLiteral(KESP_HOLDRA_PICTURES "/shelf-drag-out-refused.png"));
         ASSERT_TRUE(takenAnswer) << "the file manager never said it takes the drop (its answers: " << answers.said()
@@ -280,6 +403,66 @@ protected:
                 << "the file never arrived whole in the folder: \"" << contentsOf(arrived).toStdString() << '"';
             EXPECT_EQ(QFileInfo::exists(dir.filePath(name)), each.originalStays)
                 << (each.originalStays ? "the shelf's file was moved, not copied" : "the shelf's file was copied, not moved");
+        }
+    }
+
+    // A drag begun with no key held, and Ctrl or Shift pressed once it is
+    // over the folder, as people often do: what the drag offers follows the
+    // key, a Ctrl-drop copies (the shelf's file stays), a Shift-drop moves it;
+    // Ctrl let go again before the drop widens the offer back, and the file
+    // manager moves the file as it does with no key. Once the file manager
+    // is done the drag's offer is all it was again. The key reaches the
+    // shelf itself where it has the keyboard; where the file manager has
+    // it, the drag hears of it with the pointer's next move.
+    void followsKeysPressedOverTheFolder(const char* program)
+    {
+        ASSERT_NO_FATAL_FAILURE(openFolder(program));
+        const Offer copy{{"XdndActionCopy"}, "Copy"};
+        const Offer move{{"XdndActionMove"}, "Move"};
+        const Offer everything{{"XdndActionCopy", "XdndActionMove", "XdndActionLink"}, {}};
+        struct Case {
+            const char* keys;
+            QList<KeyStep> steps;
+            bool shelfHasKeyboard;
+            const char* action;
+            bool originalStays;
+        };
+        const Case cases[] = {
+            {"Ctrl, the shelf's keyboard", {{{XK_Control_L}, {}, copy}}, true, "XdndActionCopy", true},
+            {"Shift, the shelf's keyboard", {{{XK_Shift_L}, {}, move}}, true, "XdndActionMove", false},
+            {"Ctrl, the file manager's keyboard", {{{XK_Control_L}, {}, copy}}, false, "XdndActionCopy", true},
+            {"Shift, the file manager's keyboard", {{{XK_Shift_L}, {}, move}}, false, "XdndActionMove", false},
+            {"Ctrl pressed and let go, the file manager's keyboard",
+             {{{XK_Control_L}, {}, copy}, {{}, {XK_Control_L}, everything}},
+             false,
+             "XdndActionMove",
+             false},
+        };
+        int round = 0;
+        for (const Case& each : cases) {
+            SCOPED_TRACE(each.keys);
+            const QString name = QStringLiteral("Notice %1.txt").arg(++round);
+            const QUuid id = putOnShelf(name);
+            ASSERT_FALSE(id.isNull());
+            const xcb_window_t keyboard =
+                each.shelfHasKeyboard ? xcb_window_t(controller->shelf().panel()->winId()) : manager.window();
+            DragAnswers::Finished done;
+            QList<Offer> offered;
+            ASSERT_NO_FATAL_FAILURE(dragOut(id, {}, done, {each.steps, keyboard}, &offered));
+            QList<Offer> wanted;
+            for (const KeyStep& step : each.steps)
+                wanted << step.offer;
+            EXPECT_EQ(offered, wanted) << "what the drag offered at each step of " << each.keys << " over the folder";
+            EXPECT_TRUE(done.taken) << program << " did not take the drop";
+            EXPECT_EQ(done.action, atom(each.action)) << program << " did " << done.action;
+            const QString arrived = QDir(arrivals).filePath(name);
+            EXPECT_TRUE(waitFor([&] { return contentsOf(arrived) == name.toUtf8(); }, 60000))
+                << "the file never arrived whole in the folder: \"" << contentsOf(arrived).toStdString() << '"';
+            EXPECT_EQ(QFileInfo::exists(dir.filePath(name)), each.originalStays)
+                << (each.originalStays ? "the shelf's file was moved, not copied" : "the shelf's file was copied, not moved");
+            Offer after;
+            EXPECT_TRUE(waitFor([&] { return (after = Offer::readBack(pointer.connection())).sameAs(everything); }))
+                << "once " << program << " was done the drag still offered " << after.said();
         }
     }
 
@@ -335,5 +518,7 @@ protected:
 TEST_F(ShelfDragOut, PcmanfmCopiesACtrlDropAndMovesAShiftDrop) { copiesWithCtrlAndMovesWithShift("pcmanfm"); }
 
 TEST_F(ShelfDragOut, ThunarCopiesACtrlDropAndMovesAShiftDrop) { copiesWithCtrlAndMovesWithShift("thunar"); }
+
+TEST_F(ShelfDragOut, ThunarCopiesOnCtrlAndMovesOnShiftPressedOverTheFolder) { followsKeysPressedOverTheFolder("thunar"); }
 
 TEST_F(ShelfDragOut, ThunarTakesTheTenthDropAsTheFirst) { takesTenDropsInARow("thunar"); }
