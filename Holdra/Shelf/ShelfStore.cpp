@@ -203,6 +203,7 @@ bool ShelfStore::refresh()
                   [this, looked](const Sightings& sightings) {
                       m_refreshing = false;
                       apply(looked, sightings);
+                      emit refreshed();
                       if (std::exchange(m_refreshAgain, false))
                           refresh();
                   });

@@ -129,6 +129,8 @@ public:
 signals:
     // After every change of items().
     void itemsChanged();
+    // A refresh's look has answered and what it found is in items().
+    void refreshed();
 
 private:
     void setItems(const QList<ShelfItem>& items);

@@ -5,23 +5,32 @@
 
 #include "Holdra/Shelf/ShelfStore.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QObject>
+#include <QTimer>
 
 namespace ShelfLooks {
 
-// Asks the store to look again and waits until its look has answered; as
-// long as a busy machine needs. Whether the list changed.
+// Asks the store to look again and turns the event loop until that look has
+// answered, and no further, so what the answer started (searches for moved
+// files) is seen under way; as long as a busy machine needs. Whether the
+// list changed.
 inline bool lookAgain(Holdra::ShelfStore& store)
 {
     bool changed = false;
+    QEventLoop loop;
     const QMetaObject::Connection heard =
         QObject::connect(&store, &Holdra::ShelfStore::itemsChanged, [&changed] { changed = true; });
+    QObject::connect(&store, &Holdra::ShelfStore::refreshed, &loop, &QEventLoop::quit);
+    bool late = false;
+    QTimer::singleShot(120000, &loop, [&] {
+        late = true;
+        loop.quit();
+    });
     changed = store.refresh() || changed;
-    QElapsedTimer waited;
-    waited.start();
-    while (store.isRefreshing() && waited.elapsed() < 120000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // A look under way when this one was asked for answers first; this one follows it.
+    while (store.isRefreshing() && !late)
+        loop.exec();
     QObject::disconnect(heard);
     return changed && !store.isRefreshing();
 }
