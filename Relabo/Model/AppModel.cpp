@@ -252,11 +252,12 @@ void AppModel::add(const QList<QUrl>& urls, std::optional<qsizetype> index)
     // one is in.
     auto* watcher = new QFutureWatcher<FolderScan>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, index] {
-        const FolderScan result = watcher->result();
         watcher->deleteLater();
         --m_scansRunning;
         emit scanningChanged();
-        insertScanned(result, index);
+        // A scan the run's end dropped before it began brings nothing.
+        if (!watcher->isCanceled())
+            insertScanned(watcher->result(), index);
     });
     watcher->setFuture(
         Platform::LongTask::run([urls, asItems, subfolders] { return FolderScan::of(urls, asItems, subfolders); }));
