@@ -1,33 +1,24 @@
 #include "Platform/Threads/EndOfRun.h"
 
-#include "Platform/Threads/LongTask.h"
-#include "Platform/Threads/PromptTask.h"
+#include "Platform/Threads/WorkPool.h"
 
 #include <QDeadlineTimer>
+#include <QThreadPool>
+
+#include <algorithm>
 
 namespace Platform {
-namespace {
 
-int left(const QDeadlineTimer& deadline)
-{
-    return int(std::max<qint64>(0, deadline.remainingTime()));
-}
-
-} // namespace
-
-void EndOfRun::close()
-{
-    LongTask::workPool().close();
-    PromptTask::workPool().close();
-}
+void EndOfRun::close() { WorkPool::closeTheRun(); }
 
 bool EndOfRun::settle(std::chrono::milliseconds bound)
 {
     const QDeadlineTimer deadline(bound);
-    bool ended = LongTask::pool()->waitForDone(left(deadline));
-    ended = PromptTask::pool()->waitForDone(left(deadline)) && ended;
-    ended = QThreadPool::globalInstance()->waitForDone(left(deadline)) && ended;
-    return ended;
+    const auto left = [&deadline] { return int(std::max<qint64>(0, deadline.remainingTime())); };
+    bool ended = true;
+    for (WorkPool* pool : WorkPool::ofTheRun())
+        ended = pool->pool()->waitForDone(left()) && ended;
+    return QThreadPool::globalInstance()->waitForDone(left()) && ended;
 }
 
 } // namespace Platform

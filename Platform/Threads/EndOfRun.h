@@ -19,7 +19,7 @@ namespace Platform {
 // waits for the shared pool's.
 class EndOfRun {
 public:
-    // Work not begun on the pools of long and prompt work never begins.
+    // Work not begun on the run's pools (long and prompt work) never begins.
     static void close();
     // Waits for the work on those pools and on the shared pool to end, for
     // `bound` at most; whether all of it has.

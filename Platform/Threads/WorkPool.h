@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPromise>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -34,6 +35,16 @@ public:
     WorkPool& operator=(const WorkPool&) = delete;
 
     QThreadPool* pool() const { return m_pool; }
+
+    // A pool for the whole run, made now and never deleted: it outlives
+    // every static of the program that its work might touch, and the
+    // application's end waits for what runs on it, as it does for the shared
+    // pool's (an orderly quit has already waited, within a bound: EndOfRun).
+    static WorkPool& forTheRun(const char* name, int threads);
+    // Those made so far.
+    static QList<WorkPool*> ofTheRun();
+    // Closes those made so far and those made from now on.
+    static void closeTheRun();
 
     template <typename Work>
     auto run(Work work)
