@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QMetaObject>
+#include "Platform/Threads/ReceiverLink.h"
+
 #include <QObject>
 
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -20,13 +20,9 @@ namespace Platform {
 // shared pointers): it may outlive everyone who asked for it.
 class LooseThreads {
 public:
-    LooseThreads() : m_link(std::make_shared<Link>()) { m_link->receiver = &m_receiver; }
-    ~LooseThreads()
-    {
-        // Nothing is handed over after this; what was posted goes with the receiver.
-        std::lock_guard<std::mutex> lock(m_link->mutex);
-        m_link->receiver = nullptr;
-    }
+    LooseThreads() : m_link(std::make_shared<ReceiverLink>()) { m_link->bind(&m_receiver); }
+    // Nothing is handed over after this; what was posted goes with the receiver.
+    ~LooseThreads() { m_link->cut(); }
     LooseThreads(const LooseThreads&) = delete;
     LooseThreads& operator=(const LooseThreads&) = delete;
 
@@ -35,22 +31,13 @@ public:
     {
         std::thread([link = m_link, work = std::move(work), done = std::move(done)]() mutable {
             auto result = work();
-            std::lock_guard<std::mutex> lock(link->mutex);
-            if (link->receiver)
-                QMetaObject::invokeMethod(
-                    link->receiver,
-                    [done = std::move(done), result = std::move(result)]() mutable { done(std::move(result)); },
-                    Qt::QueuedConnection);
+            link->post([done = std::move(done), result = std::move(result)]() mutable { done(std::move(result)); });
         }).detach();
     }
 
 private:
-    struct Link {
-        std::mutex mutex;
-        QObject* receiver = nullptr;
-    };
     QObject m_receiver;
-    std::shared_ptr<Link> m_link;
+    std::shared_ptr<ReceiverLink> m_link;
 };
 
 } // namespace Platform
