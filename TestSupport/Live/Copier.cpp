@@ -12,12 +12,10 @@ Copier::~Copier()
     }
 }
 
-bool Copier::start(Application application)
+bool Copier::start()
 {
     m_output.clear();
     m_process.setProgram(QStringLiteral(KESP_COPIER));
-    if (application == Application::leftToTheEnd)
-        m_process.setArguments({QStringLiteral("--keep-application")});
     // The desktop's clipboard, not the test run's stand-in.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("KESP_CLIPBOARD"));

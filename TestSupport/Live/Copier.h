@@ -16,11 +16,6 @@ namespace TestSupport {
 
 class Copier {
 public:
-    // What becomes of the copier's QApplication once its event loop ends.
-    enum class Application {
-        goes,          // destroyed before main returns, with Qt's teardown
-        leftToTheEnd,  // left to the process's end, as a program that leaves without Qt's teardown
-    };
     // How long its event loop has been held in one turn at most since the put
     // (nanoseconds), and how long since the put it looked (milliseconds).
     struct Look {
@@ -45,7 +40,7 @@ public:
     Copier& operator=(const Copier&) = delete;
 
     // Starts it on the run's X server; whether it said it is ready.
-    [[nodiscard]] bool start(Application application);
+    [[nodiscard]] bool start();
     // Puts the words without waiting for the clipboard.
     [[nodiscard]] bool put(const QString& words);
     // Once its event loop has run `afterMs` since the put, how long it has

@@ -8,11 +8,11 @@
 //   look MS     once its event loop has run MS since the put,
 //               "looked MS_SINCE_THE_PUT LONGEST_NS";
 //   quit        ends the event loop, says "leaving" and returns from main.
-// With --keep-application the QApplication is left to the process's end, as
-// a program that leaves without Qt's own teardown does; without, it goes
-// before main returns. Qt's teardown on X11 waits for the server (its event
-// reader is stopped by an event sent through it), so it waits out another
-// program's grab whatever the clipboard does.
+// The QApplication is left to the process's end, as a program that leaves
+// without Qt's own teardown does: on X11 that teardown waits for the server
+// (its event reader is stopped by an event sent through it), so it would
+// wait out another program's grab whatever the clipboard does. What runs at
+// the process's end (the statics' destructors) still runs.
 #include "Platform/Clipboard/Clipboard.h"
 #include "TestSupport/LoopHold.h"
 
@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <memory>
 
 #include <unistd.h>
 
@@ -74,10 +73,8 @@ private:
 
 int main(int argc, char** argv)
 {
-    bool keep = false;
-    for (int i = 1; i < argc; ++i)
-        keep = keep || QByteArray(argv[i]) == "--keep-application";
-    auto app = std::make_unique<QApplication>(argc, argv);
+    // Never deleted: left to the process's end, as said above.
+    new QApplication(argc, argv);
     int status = 0;
     {
         Platform::Clipboard& clipboard = Platform::Clipboard::system();
@@ -110,9 +107,5 @@ int main(int argc, char** argv)
         hold.stop();
         say("leaving");
     }
-    if (keep)
-        (void)app.release();
-    else
-        app.reset();
     return status;
 }

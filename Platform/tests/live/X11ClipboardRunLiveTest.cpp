@@ -2,9 +2,9 @@
 // Platform::Clipboard::system() in a process of its own) while another
 // program, a connection of this test's, holds the X server grabbed: a put
 // leaves the event loop going until the server answers again, however long
-// the grab and whether or not it is the run's first, and a run that quits
-// while its put waits ends without a crash, at once when Qt's own teardown
-// does not wait for the server.
+// the grab and whether or not it is the run's first, and is ours then; a run
+// that quits while its put waits ends at once, while the grab is held,
+// without a crash.
 #include "TestSupport/Live/Copier.h"
 #include "TestSupport/Live/ServerGrab.h"
 
@@ -22,39 +22,29 @@ namespace {
 // than the grabs last.
 constexpr qint64 kLongestTurnNs = 2'000'000'000;
 
-// A put asked while another program holds the server grabbed; the grab is
-// let go once the copier's event loop has run `heldMs` since the put (or at
-// `longestGrab`, for a copier whose loop never comes back).
+// A put asked while another program holds the server grabbed. Once the
+// copier's event loop has run `heldMs` since the put, the grab is let go
+// and the put answered, or the copier quits while the grab is still held
+// (the grab ends at `longestGrab` anyway, for a copier that never comes
+// back to its loop).
 struct PutInAGrab {
     const char* name;
     bool warmedUp;  // a put made and answered before the grab
     qint64 heldMs;
     std::chrono::seconds longestGrab;
+    bool quits;
 };
 
 std::ostream& operator<<(std::ostream& out, const PutInAGrab& put) { return out << put.name; }
 
 class ClipboardRunPutInAGrab : public ::testing::TestWithParam<PutInAGrab> {};
 
-// A run that quits while its put waits in a grab. Qt's own teardown on X11
-// waits for the server, so a run whose QApplication goes ends only once the
-// grab is let go; one that leaves without it ends while the grab is held.
-struct QuitInAGrab {
-    const char* name;
-    Copier::Application application;
-    bool endsInTheGrab;
-};
-
-std::ostream& operator<<(std::ostream& out, const QuitInAGrab& quit) { return out << quit.name; }
-
-class ClipboardRunQuitInAGrab : public ::testing::TestWithParam<QuitInAGrab> {};
-
 } // namespace
 
-TEST_P(ClipboardRunPutInAGrab, TheEventLoopGoesOnUntilTheServerAnswersAndThenThePutIsOurs)
+TEST_P(ClipboardRunPutInAGrab, TheEventLoopGoesOnWhileThePutWaitsForTheServer)
 {
     Copier copier;
-    ASSERT_TRUE(copier.start(Copier::Application::goes)) << "the copier did not start";
+    ASSERT_TRUE(copier.start()) << "the copier did not start";
     if (GetParam().warmedUp) {
         ASSERT_TRUE(copier.put(QStringLiteral("Before the grab")));
         const std::optional<Copier::Answer> before = copier.answer();
@@ -65,60 +55,37 @@ TEST_P(ClipboardRunPutInAGrab, TheEventLoopGoesOnUntilTheServerAnswersAndThenThe
     ASSERT_TRUE(copier.put(QStringLiteral("Copied in a grab")));
     const std::optional<Copier::Look> look = copier.look(GetParam().heldMs);
     const bool heldThroughout = grab.held();
-    grab.release();
     ASSERT_TRUE(look) << "the copier never answered";
     std::printf("%s: the event loop's longest turn %.1f ms in %lld ms of the grab\n", GetParam().name,
                 double(look->longestTurnNs) / 1e6, static_cast<long long>(look->sincePutMs));
     EXPECT_TRUE(heldThroughout) << "the copier's event loop did not come back while the server was held";
     EXPECT_LT(look->longestTurnNs, kLongestTurnNs) << "the main thread waited for the server";
-    const std::optional<Copier::Answer> answer = copier.answer();
-    ASSERT_TRUE(answer) << "the put was never answered once the grab was let go";
-    EXPECT_TRUE(answer->ours) << "the put said the clipboard is not ours";
-    EXPECT_TRUE(copier.quit());
-    const std::optional<Copier::End> end = copier.end();
-    ASSERT_TRUE(end) << "the copier did not end";
-    EXPECT_TRUE(end->exited && end->status == 0) << "the copier crashed or failed (status " << end->status << ")";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Puts, ClipboardRunPutInAGrab,
-    ::testing::Values(PutInAGrab{"TheRunsFirstPut", false, 2000, std::chrono::seconds(20)},
-                      // Longer than the clipboard ever waited for the server before it
-                      // had the main thread take the clipboard all the same.
-                      PutInAGrab{"InAGrabPastThirtySeconds", true, 33000, std::chrono::seconds(70)}),
-    [](const ::testing::TestParamInfo<PutInAGrab>& info) { return std::string(info.param.name); });
-
-TEST_P(ClipboardRunQuitInAGrab, TheRunEndsWithoutWaitingForThePutNorCrashing)
-{
-    // Against a copier that waits for the put: far longer than a run takes to end.
-    constexpr std::chrono::seconds kLongestGrab{90};
-    Copier copier;
-    ASSERT_TRUE(copier.start(GetParam().application)) << "the copier did not start";
-    // A run that has copied before: its first put is another case's.
-    ASSERT_TRUE(copier.put(QStringLiteral("Before the grab")));
-    const std::optional<Copier::Answer> before = copier.answer();
-    ASSERT_TRUE(before && before->ours) << "the put before the grab was not ours";
-    TestSupport::ServerGrab grab(kLongestGrab);
-    ASSERT_TRUE(grab.grab()) << "the server could not be grabbed";
-    ASSERT_TRUE(copier.put(QStringLiteral("Copied as the run ends")));
-    // The put waits; a second on, the person quits.
-    ASSERT_TRUE(copier.look(1000)) << "the copier's event loop did not come back while the server was held";
-    ASSERT_TRUE(copier.quit()) << "the copier's event loop did not end";
-    if (!GetParam().endsInTheGrab)
+    if (GetParam().quits) {
+        // A second into the put, the person quits.
+        EXPECT_TRUE(copier.quit()) << "the copier's event loop did not end";
+    } else {
         grab.release();
+        const std::optional<Copier::Answer> answer = copier.answer();
+        ASSERT_TRUE(answer) << "the put was never answered once the grab was let go";
+        EXPECT_TRUE(answer->ours) << "the put said the clipboard is not ours";
+        EXPECT_TRUE(copier.quit());
+    }
     const std::optional<Copier::End> end = copier.end();
     const bool endedInTheGrab = grab.held();
     grab.release();
     ASSERT_TRUE(end) << "the copier did not end";
     EXPECT_TRUE(end->exited && end->status == 0)
         << (end->crashed ? "the copier crashed" : "the copier failed, status ") << end->status;
-    if (GetParam().endsInTheGrab) {
+    if (GetParam().quits) {
         EXPECT_TRUE(endedInTheGrab) << "the copier ended only once the grab was let go";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Quits, ClipboardRunQuitInAGrab,
-    ::testing::Values(QuitInAGrab{"TheApplicationLeftToTheEnd", Copier::Application::leftToTheEnd, true},
-                      QuitInAGrab{"TheApplicationGoes", Copier::Application::goes, false}),
-    [](const ::testing::TestParamInfo<QuitInAGrab>& info) { return std::string(info.param.name); });
+    Puts, ClipboardRunPutInAGrab,
+    ::testing::Values(PutInAGrab{"TheRunsFirstPut", false, 2000, std::chrono::seconds(20), false},
+                      // Longer than the clipboard ever waited for the server before it
+                      // had the main thread take the clipboard all the same.
+                      PutInAGrab{"InAGrabPastThirtySeconds", true, 33000, std::chrono::seconds(70), false},
+                      PutInAGrab{"QuitWhileItWaits", true, 1000, std::chrono::seconds(90), true}),
+    [](const ::testing::TestParamInfo<PutInAGrab>& info) { return std::string(info.param.name); });
