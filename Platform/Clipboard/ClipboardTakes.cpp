@@ -8,10 +8,18 @@
 
 namespace Platform {
 
-ClipboardTakes::ClipboardTakes(std::shared_ptr<ReceiverLink> link, QCoreApplication* app)
-    : QObject(app)
-    , m_link(std::move(link))
-    , m_clock(X11::SelectionClock::start())
+QPointer<ClipboardTakes> ClipboardTakes::make(std::shared_ptr<ReceiverLink> link, QCoreApplication* app)
+{
+    auto* takes = new ClipboardTakes(std::move(link));
+    // Pushed from whichever thread made it; a parent must be on the thread
+    // that sets it, so the application's end deletes it as it would a child.
+    takes->moveToThread(app->thread());
+    QPointer<ClipboardTakes> made(takes);
+    QObject::connect(app, &QObject::destroyed, [made] { delete made.data(); });
+    return made;
+}
+
+ClipboardTakes::ClipboardTakes(std::shared_ptr<ReceiverLink> link) : m_link(std::move(link))
 {
     m_link->bind(this);
 }
@@ -22,8 +30,17 @@ ClipboardTakes::~ClipboardTakes()
     m_link->cut();
 }
 
+void ClipboardTakes::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_clock = X11::SelectionClock::start();
+}
+
 void ClipboardTakes::afterCatchingUp(std::function<void()> work)
 {
+    start();
     if (m_clock)
         m_clock->afterCatchingUp(std::move(work));
     else

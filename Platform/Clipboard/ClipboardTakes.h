@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -22,18 +23,26 @@ class SelectionClock;
 // holds it grabbed the event loop goes on, and the puts are made once the
 // server serves this program again.
 //
-// A child of the application, on the main thread: it goes with the
-// application, and what still waits goes with it unmade. Other threads hand
-// it their puts through the link, which it binds and cuts when it goes.
+// Made on any thread, it lives on the application's (the main) thread and
+// goes with the application, as a child of it would; what still waits goes
+// with it unmade. Other threads hand it their puts through the link, which
+// it binds, and cuts when it goes.
 class ClipboardTakes : public QObject {
 public:
-    ClipboardTakes(std::shared_ptr<ReceiverLink> link, QCoreApplication* app);
+    static QPointer<ClipboardTakes> make(std::shared_ptr<ReceiverLink> link, QCoreApplication* app);
     ~ClipboardTakes() override;
 
+    // On the main thread: starts the clock, once; it keeps Qt's time fit
+    // from then on.
+    void start();
+    // On the main thread.
     void afterCatchingUp(std::function<void()> work);
 
 private:
+    explicit ClipboardTakes(std::shared_ptr<ReceiverLink> link);
+
     std::shared_ptr<ReceiverLink> m_link;
+    bool m_started = false;
     std::unique_ptr<X11::SelectionClock> m_clock;
 };
 

@@ -88,7 +88,13 @@ Clipboard& Clipboard::system()
     return *real;
 }
 
-SystemClipboard::SystemClipboard() : m_link(std::make_shared<ReceiverLink>()) {}
+SystemClipboard::SystemClipboard() : m_link(std::make_shared<ReceiverLink>())
+{
+    // Made now, wherever this is made (a job's thread may be the first to
+    // ask for the clipboard), so other threads can hand their puts over.
+    if (auto* app = QCoreApplication::instance())
+        m_takes = ClipboardTakes::make(m_link, app);
+}
 
 SystemClipboard::~SystemClipboard()
 {
@@ -98,8 +104,9 @@ SystemClipboard::~SystemClipboard()
 
 ClipboardTakes* SystemClipboard::takes()
 {
+    // A new one for an application made after this, or after the last went.
     if (!m_takes)
-        m_takes = new ClipboardTakes(m_link, QCoreApplication::instance());
+        m_takes = ClipboardTakes::make(m_link, QCoreApplication::instance());
     return m_takes;
 }
 
@@ -140,7 +147,7 @@ bool SystemClipboard::put(const std::function<QMimeData*()>& make)
 bool SystemClipboard::take(const std::function<QMimeData*()>& make)
 {
     // Started by the first put, the clock keeps Qt's time fit from then on.
-    takes();
+    takes()->start();
     auto* board = clipboard();
     if (!board)
         return false;

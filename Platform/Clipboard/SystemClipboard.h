@@ -57,8 +57,7 @@ private:
     bool put(const std::function<QMimeData*()>& make);
     // On the main thread, at once.
     bool take(const std::function<QMimeData*()>& make);
-    // On the main thread: where the puts wait for the server, made by the
-    // first; a new one for a new application.
+    // On the main thread: where the puts wait for the server.
     ClipboardTakes* takes();
 
     std::atomic<int> m_changes{0};
