@@ -146,14 +146,16 @@ void InkwenTool::perform(const QString& actionId)
         if (!self)
             return;
         // Another program may keep the clipboard: then what is there is not
-        // the capture. The put never keeps the window waiting for the desktop.
+        // the capture. The put never keeps the window waiting for the desktop,
+        // and what the editor says of it comes with the answer.
         Platform::Clipboard& clipboard = self->m_clipboard ? *self->m_clipboard : Platform::Clipboard::system();
+        const quint64 press = self->m_editor ? self->m_editor->noticePress() : 0;
         clipboard.putLater(
             [png](Platform::Clipboard& to) { return to.setAllData({{QStringLiteral("image/png"), png}}); }, self,
-            [self](bool ours) {
+            [self, press](bool ours) {
                 if (!ours) {
                     if (self->m_editor)
-                        self->m_editor->flash(QStringLiteral("Couldn't put the capture on the clipboard."));
+                        self->m_editor->flashAnswer(press, QStringLiteral("Couldn't put the capture on the clipboard."));
                     return;
                 }
                 if (self->m_controller)

@@ -29,13 +29,19 @@ public:
     // clipboard meanwhile: none is put, and each is answered no.
     void release(bool taken = false)
     {
-        while (!m_held.empty()) {
-            Held next = std::move(m_held.front());
-            m_held.pop_front();
-            const bool ours = !taken && next.put(*this);
-            if (next.context && next.answered)
-                next.answered(ours);
-        }
+        while (!m_held.empty())
+            releaseOne(taken);
+    }
+    // Lets the first held put through, as release() does.
+    void releaseOne(bool taken = false)
+    {
+        if (m_held.empty())
+            return;
+        Held next = std::move(m_held.front());
+        m_held.pop_front();
+        const bool ours = !taken && next.put(*this);
+        if (next.context && next.answered)
+            next.answered(ours);
     }
 
 private:

@@ -33,6 +33,9 @@ public:
     void stop() { m_beat.stop(); }
     // The longest gaps since start(), in nanoseconds.
     qint64 longest() const { return m_longest; }
+    // The same on the wall clock, counting the gap still open: a turn that
+    // is held now, and reads this when it ends, counts too.
+    qint64 longestUntilNow() const { return std::max(m_longest, m_clock.nsecsElapsed() - m_lastTurn); }
     qint64 longestWork() const { return m_longestWork; }
 
 private:

@@ -14,6 +14,7 @@
 #include "Inkwen/Model/EditorTool.h"
 #include "Inkwen/Picture/LoadedPicture.h"
 #include "Inkwen/Settings/InkwenSettings.h"
+#include "Platform/Time/PassingValue.h"
 
 #include <QHash>
 #include <QObject>
@@ -31,7 +32,6 @@ class QMimeData;
 
 namespace Platform {
 class Clipboard;
-class Scheduler;
 } // namespace Platform
 
 namespace Inkwen {
@@ -50,6 +50,9 @@ class EditorPanels;
 class Editor : public QObject {
     Q_OBJECT
 public:
+    // How long a notice shows.
+    static constexpr double noticeSeconds = 2.4;
+
     explicit Editor(std::shared_ptr<InkwenSettings> settings, Platform::Scheduler* scheduler = nullptr,
                     QObject* parent = nullptr);
     ~Editor() override;
@@ -64,7 +67,7 @@ public:
     ZoomMode zoom() const { return m_zoom; }
     QPointF center() const { return m_center; }
     const QHash<MarkKind, MarkStyle>& styles() const { return m_styles; }
-    const std::optional<QString>& notice() const { return m_notice; }
+    const std::optional<QString>& notice() const { return m_notice.value(); }
     bool dropTargeted() const { return m_dropTargeted; }
     void setDropTargeted(bool targeted);
     bool shortcutTaken() const { return m_shortcutTaken; }
@@ -142,6 +145,11 @@ public:
     void closePicture();
     void flash(const QString& text);
     void clearNotice();
+    // A press whose notice comes with an answer later (a copy, once the
+    // clipboard says): its notice is flashed only while no later press was
+    // made, and has its whole time from the answer; whether it was.
+    quint64 noticePress() { return m_notice.press(); }
+    bool flashAnswer(quint64 press, const QString& text) { return m_notice.answer(press, text); }
 
     // ---- Crop, zoom, copy and save
     bool applyCrop();
@@ -160,7 +168,7 @@ public:
     // The same, rendered on the calling thread (self-tests and tests).
     void copyNow(Platform::Clipboard& clipboard);
     void finishCopy(const std::optional<QMap<QString, QByteArray>>& item, const ExportJob& job,
-                    Platform::Clipboard& clipboard);
+                    Platform::Clipboard& clipboard, quint64 press);
     std::variant<QUrl, SaveError> save(const QUrl& url, ExportFormat format);
     bool saveAs();
     // Waits for background copies (tests and shutdown).
@@ -199,7 +207,6 @@ private:
     ZoomMode m_zoom;
     QPointF m_center;
     QHash<MarkKind, MarkStyle> m_styles;
-    std::optional<QString> m_notice;
     bool m_dropTargeted = false;
     bool m_shortcutTaken = false;
     QSizeF m_viewport{760, 560};
@@ -209,8 +216,8 @@ private:
     std::shared_ptr<InkwenSettings> m_settings;
     qint64 m_cleanRevision = 0;
     std::optional<EditorDrag::Gesture> m_drag;
-    quint64 m_noticeTicket = 0;
     Platform::Scheduler* m_scheduler;
+    Platform::PassingValue<QString> m_notice;
     QThreadPool m_exportQueue;
     std::shared_ptr<EditorPanels> m_panels;
 };

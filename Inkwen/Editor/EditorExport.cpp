@@ -132,6 +132,7 @@ void Editor::copy(Platform::Clipboard& clipboard)
     if (!job)
         return;
     flash(QStringLiteral("Copying…"));
+    const quint64 press = noticePress();
     QPointer<Editor> self(this);
     Platform::Clipboard* target = &clipboard;
     QtConcurrent::run(&m_exportQueue,
@@ -141,13 +142,13 @@ void Editor::copy(Platform::Clipboard& clipboard)
                               return std::optional<QMap<QString, QByteArray>>();
                           return Exporter::pasteboardItem(rendered, job.sheet.picture.unit);
                       })
-        .then([self, job = *job, target](std::optional<QMap<QString, QByteArray>> item) {
+        .then([self, job = *job, target, press](std::optional<QMap<QString, QByteArray>> item) {
             // Always a later turn of the main thread, and only while the editor is there.
             QMetaObject::invokeMethod(
                 qApp,
-                [self, job, target, item] {
+                [self, job, target, item, press] {
                     if (self)
-                        self->finishCopy(item, job, *target);
+                        self->finishCopy(item, job, *target, press);
                 },
                 Qt::QueuedConnection);
         });
@@ -158,24 +159,26 @@ void Editor::copyNow(Platform::Clipboard& clipboard)
     const auto job = makeExportJob();
     if (!job)
         return;
+    const quint64 press = noticePress();
     const QImage rendered = job->sheet.render(*job->patches);
     const auto item =
         rendered.isNull() ? std::nullopt : Exporter::pasteboardItem(rendered, job->sheet.picture.unit);
-    finishCopy(item, *job, clipboard);
+    finishCopy(item, *job, clipboard, press);
 }
 
 void Editor::finishCopy(const std::optional<QMap<QString, QByteArray>>& item, const ExportJob& job,
-                        Platform::Clipboard& clipboard)
+                        Platform::Clipboard& clipboard, quint64 press)
 {
     if (!item) {
-        flash(QStringLiteral("Couldn't copy the picture."));
+        flashAnswer(press, QStringLiteral("Couldn't copy the picture."));
         return;
     }
-    // Another program may keep the clipboard: then nothing was copied.
+    // Another program may keep the clipboard: then nothing was copied. The
+    // notice has its whole time from the answer, however late it comes.
     clipboard.putLater([item = *item](Platform::Clipboard& to) { return to.setAllData(item); }, this,
-                       [this, job](bool ours) {
+                       [this, job, press](bool ours) {
                            if (!ours) {
-                               flash(QStringLiteral("Couldn't copy the picture."));
+                               flashAnswer(press, QStringLiteral("Couldn't copy the picture."));
                                return;
                            }
                            // Only the document that was copied counts as saved;
@@ -183,7 +186,11 @@ void Editor::finishCopy(const std::optional<QMap<QString, QByteArray>>& item, co
                            if (m_document && m_document->original().id == job.document)
                                m_cleanRevision = job.sheet.revision;
                            const QSize size = job.sheet.picture.pixelSize();
-                           flash(QStringLiteral("Copied %1 × %2 px picture").arg(size.width()).arg(size.height()));
+                           const QString copied =
+                               QStringLiteral("Copied %1 × %2 px picture").arg(size.width()).arg(size.height());
+                           // A later copy's notice stands; the saved state has changed all the same.
+                           if (!flashAnswer(press, copied))
+                               notify();
                        });
 }
 

@@ -14,8 +14,6 @@
 namespace Inkwen {
 namespace {
 
-constexpr double kNoticeSeconds = 2.4;
-
 std::optional<QUrl> firstLocalFile(const QMimeData& data)
 {
     if (!data.hasUrls())
@@ -168,29 +166,8 @@ void Editor::closePicture()
     notify();
 }
 
-void Editor::flash(const QString& text)
-{
-    m_notice = text;
-    if (m_noticeTicket)
-        m_scheduler->cancel(m_noticeTicket);
-    QPointer<Editor> self(this);
-    m_noticeTicket = m_scheduler->after(kNoticeSeconds, [self] {
-        if (!self)
-            return;
-        self->m_noticeTicket = 0;
-        self->m_notice.reset();
-        self->notify();
-    });
-    notify();
-}
+void Editor::flash(const QString& text) { m_notice.show(text); }
 
-void Editor::clearNotice()
-{
-    if (m_noticeTicket)
-        m_scheduler->cancel(m_noticeTicket);
-    m_noticeTicket = 0;
-    m_notice.reset();
-    notify();
-}
+void Editor::clearNotice() { m_notice.clear(); }
 
 } // namespace Inkwen

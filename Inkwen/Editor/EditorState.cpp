@@ -11,7 +11,8 @@ namespace Inkwen {
 
 Editor::Editor(std::shared_ptr<InkwenSettings> settings, Platform::Scheduler* scheduler, QObject* parent)
     : QObject(parent), m_confirmReplace([] { return true; }), m_patches(std::make_shared<PatchCache>()),
-      m_settings(std::move(settings)), m_scheduler(scheduler ? scheduler : &Platform::Scheduler::system())
+      m_settings(std::move(settings)), m_scheduler(scheduler ? scheduler : &Platform::Scheduler::system()),
+      m_notice(*m_scheduler, noticeSeconds, [this] { notify(); })
 {
     m_styles = m_settings->styles();
     m_tool = m_settings->tool();
@@ -22,8 +23,6 @@ Editor::Editor(std::shared_ptr<InkwenSettings> settings, Platform::Scheduler* sc
 
 Editor::~Editor()
 {
-    if (m_noticeTicket)
-        m_scheduler->cancel(m_noticeTicket);
     m_exportQueue.waitForDone();
 }
 

@@ -1,13 +1,17 @@
 #include "Inkwen/Editor/EditorPanels.h"
+#include "Inkwen/Views/Sidebar.h"
 #include "Inkwen/tests/EditorFixture.h"
 #include "Platform/Clipboard/MemoryClipboard.h"
 #include "Platform/Digest/Sha256.h"
 #include "TestSupport/HeldClipboard.h"
 #include "TestSupport/TestPictures.h"
+#include "ToolKit/Design/Controls/FrostButton.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <unistd.h>
 
 using namespace Inkwen;
@@ -204,6 +208,60 @@ TEST_F(EditorExport, CopiedOnlyOnceTheClipboardIsOurs)
         EXPECT_EQ(editor->notice(), QString::fromUtf16(c.notice));
         EXPECT_EQ(editor->hasUnsavedChanges(), c.unsaved);
         EXPECT_EQ(held.formats().contains(QStringLiteral("image/png")), !c.taken);
+    }
+}
+
+// The clipboard answers once the X server lets it, which may be long after
+// the press's "Copying…" has gone: the notice the answer brings has its
+// whole time from the answer however late it comes, and the answer to an
+// older press never overrides what a later press says, as a person sees
+// pressing Copy.
+TEST_F(EditorExport, ACopysNoticeFollowsTheClipboardsAnswerForTheLatestPress)
+{
+    const struct {
+        const char* name;
+        int presses;
+        double answeredAfter;  // seconds after the last press
+    } cases[] = {
+        {"answered before the press's notice goes", 1, 0.5},
+        {"answered after it has gone", 1, 3.0},
+        {"pressed twice, the first answered while the second waits", 2, 0.5},
+        {"pressed twice, answered after the notice has gone", 2, 3.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::HeldClipboard held;
+        openPicture(120, 90);
+        draw(EditorTool::rectangle, {{10, 10}, {80, 80}});
+        editor->clearNotice();
+        Sidebar sidebar(editor.get(), false, &held);
+        sidebar.show();
+        ToolKit::FrostButton* copy = nullptr;
+        for (ToolKit::FrostButton* button : sidebar.findChildren<ToolKit::FrostButton*>())
+            if (button->title() == u"Copy")
+                copy = button;
+        ASSERT_NE(copy, nullptr);
+        for (int i = 0; i < c.presses; ++i) {
+            QTest::mouseClick(copy, Qt::LeftButton);
+            // The rendering's end comes back as an event of the main thread.
+            const QDeadlineTimer bound(30000);
+            while (held.held() <= i && !bound.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        }
+        ASSERT_EQ(held.held(), c.presses);
+        scheduler.advance(c.answeredAfter);
+        const std::optional<QString> before = editor->notice();
+        for (int i = 1; i < c.presses; ++i) {
+            held.releaseOne();
+            EXPECT_EQ(editor->notice(), before) << "an older press's answer overrode the latest press's notice";
+        }
+        held.releaseOne();
+        EXPECT_EQ(editor->notice(), u"Copied 120 × 90 px picture");
+        EXPECT_FALSE(editor->hasUnsavedChanges());
+        scheduler.advance(Editor::noticeSeconds - 0.01);
+        EXPECT_EQ(editor->notice(), u"Copied 120 × 90 px picture") << "gone before its time from the answer";
+        scheduler.advance(0.02);
+        EXPECT_FALSE(editor->notice().has_value());
     }
 }
 

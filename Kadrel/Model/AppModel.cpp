@@ -35,10 +35,13 @@ QString fileNameOf(const QUrl& url) { return QFileInfo(url.toLocalFile()).fileNa
 AppModel::AppModel(bool persists, QObject* parent) : AppModel(persists, Services(), parent) {}
 
 AppModel::AppModel(bool persists, Services services, QObject* parent)
-    : QObject(parent), m_persists(persists), m_alive(std::make_shared<bool>(true))
+    : QObject(parent)
+    , m_persists(persists)
+    , m_scheduler(services.scheduler ? services.scheduler : &Platform::Scheduler::system())
+    , m_alive(std::make_shared<bool>(true))
+    , m_notice(*m_scheduler, noticeSeconds, [this] { emit noticeChanged(); })
 {
     m_defaults = services.defaults ? services.defaults : ToolKit::ToolStore::defaults(QStringLiteral("com.tavrel.kadrel"));
-    m_scheduler = services.scheduler ? services.scheduler : &Platform::Scheduler::system();
     m_clipboard = services.clipboard ? services.clipboard : &Platform::Clipboard::system();
     m_panels = services.panels;
     m_renderQueue = services.renderQueue ? services.renderQueue
@@ -55,8 +58,6 @@ AppModel::AppModel(bool persists, Services services, QObject* parent)
 AppModel::~AppModel()
 {
     *m_alive = false;
-    if (m_noticeTicket)
-        m_scheduler->cancel(m_noticeTicket);
 }
 
 void AppModel::post(std::function<void(AppModel&)> work)
@@ -268,30 +269,33 @@ void AppModel::copy()
     if (!m_shot)
         return;
     showNotice(QStringLiteral("Copying…"));
+    // What the copy ends with is said only while no later copy was asked.
+    const auto press = m_notice.press();
     const Shot shot = *m_shot;
     const FrameSettings settings = m_settings;
     std::shared_ptr<bool> alive = m_alive;
     Platform::Scheduler* scheduler = m_scheduler;
-    m_exportQueue->submit([this, alive, scheduler, shot, settings] {
+    m_exportQueue->submit([this, alive, scheduler, shot, settings, press] {
         const QImage image = Kadrel::render(shot, settings, 0, true);
         std::optional<QMap<QString, QByteArray>> item;
         if (!image.isNull())
             item = Exporter::pasteboardItem(image, shot.unit);
         const QSize size = image.size();
-        scheduler->post([this, alive, item, size] {
+        scheduler->post([this, alive, item, size, press] {
             if (!*alive)
                 return;
             if (!item) {
-                showNotice(QStringLiteral("Couldn't copy the image."));
+                m_notice.answer(press, QStringLiteral("Couldn't copy the image."));
                 return;
             }
-            // Never keeps the window waiting for the desktop.
+            // Never keeps the window waiting for the desktop; the notice
+            // has its whole time from the answer, however late it comes.
             m_clipboard->putLater([item](Platform::Clipboard& to) { return to.setAllData(*item); }, this,
-                                  [this, size](bool ours) {
-                                      showNotice(ours ? QStringLiteral("Copied %1 × %2 px image")
-                                                            .arg(size.width())
-                                                            .arg(size.height())
-                                                      : QStringLiteral("Couldn't copy the image."));
+                                  [this, size, press](bool ours) {
+                                      m_notice.answer(press, ours ? QStringLiteral("Copied %1 × %2 px image")
+                                                                        .arg(size.width())
+                                                                        .arg(size.height())
+                                                                  : QStringLiteral("Couldn't copy the image."));
                                   });
         });
     });
@@ -393,20 +397,6 @@ QString AppModel::statusText() const
     return text;
 }
 
-void AppModel::showNotice(const QString& notice)
-{
-    m_notice = notice;
-    emit noticeChanged();
-    if (m_noticeTicket)
-        m_scheduler->cancel(m_noticeTicket);
-    std::shared_ptr<bool> alive = m_alive;
-    m_noticeTicket = m_scheduler->after(noticeSeconds, [this, alive] {
-        if (!*alive)
-            return;
-        m_noticeTicket = 0;
-        m_notice.reset();
-        emit noticeChanged();
-    });
-}
+void AppModel::showNotice(const QString& notice) { m_notice.show(notice); }
 
 } // namespace Kadrel

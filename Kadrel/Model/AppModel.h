@@ -4,6 +4,7 @@
 #include "Kadrel/Model/WorkQueue.h"
 #include "Kadrel/Settings/FrameSettings.h"
 #include "Kadrel/Shot/Shot.h"
+#include "Platform/Time/PassingValue.h"
 
 #include <QImage>
 #include <QObject>
@@ -14,7 +15,6 @@ class QMimeData;
 
 namespace Platform {
 class Clipboard;
-class Scheduler;
 }
 namespace ToolKit {
 class DefaultsStore;
@@ -58,7 +58,7 @@ public:
     void resetSettings() { setSettings(FrameSettings()); }
     const std::optional<Shot>& shot() const { return m_shot; }
     const QImage& preview() const { return m_preview; }
-    const std::optional<QString>& notice() const { return m_notice; }
+    const std::optional<QString>& notice() const { return m_notice.value(); }
     bool dropTargeted() const { return m_dropTargeted; }
     void setDropTargeted(bool targeted);
     bool isDraggingOut() const { return m_draggingOut; }
@@ -124,8 +124,8 @@ private:
     FrameSettings m_settings;
     std::optional<Shot> m_shot;
     QImage m_preview;
-    std::optional<QString> m_notice;
-    quint64 m_noticeTicket = 0;
+    // Each notice for noticeSeconds; a copy's, from the clipboard's answer.
+    Platform::PassingValue<QString> m_notice;
     bool m_dropTargeted = false;
     bool m_draggingOut = false;
     bool m_rendering = false;

@@ -11,6 +11,7 @@
 #include "Platform/Clipboard/MemoryClipboard.h"
 #include "Platform/Time/ManualDisplayLink.h"
 #include "Platform/Time/ManualScheduler.h"
+#include "TestSupport/HeldClipboard.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostKey.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
@@ -30,6 +31,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QStackedWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Kadrel;
@@ -94,6 +96,63 @@ TEST_F(ViewsTest, OutputButtonsAndSubtitleFollowTheScreenshot)
     EXPECT_EQ(pane.header()->subtitle(), u"Drag the preview out, or copy it");
     pane.copyButton()->click();
     EXPECT_EQ(model->notice(), u"Copying…");
+}
+
+// The clipboard answers once the X server lets it, which may be long after
+// the press's "Copying…" has gone: the notice the answer brings has its
+// whole time from the answer however late it comes, and the answer to an
+// older press never overrides what a later press says, as a person sees
+// pressing Copy.
+TEST_F(ViewsTest, ACopysNoticeFollowsTheClipboardsAnswerForTheLatestPress)
+{
+    const struct {
+        const char* name;
+        int presses;
+        double answeredAfter;  // seconds after the last press
+    } cases[] = {
+        {"answered before the press's notice goes", 1, 0.5},
+        {"answered after it has gone", 1, 3.0},
+        {"pressed twice, the first answered while the second waits", 2, 0.5},
+        {"pressed twice, answered after the notice has gone", 2, 3.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::HeldClipboard held;
+        auto exports = std::make_shared<HeldQueue>();
+        AppModel::Services services;
+        services.defaults = std::make_shared<ToolKit::MemoryDefaults>();
+        services.scheduler = &scheduler;
+        services.clipboard = &held;
+        services.renderQueue = std::make_shared<HeldQueue>();
+        services.exportQueue = exports;
+        services.loadQueue = std::make_shared<HeldQueue>();
+        AppModel copying(false, services);
+        copying.loadNow(shotOf(filled(60, 40, Qt::red)));
+        const QSize size = copying.fullSizeImage()->image.size();
+        const QString copied = QStringLiteral("Copied %1 × %2 px image").arg(size.width()).arg(size.height());
+        ControlsPane pane(&copying, false);
+        pane.show();
+        for (int i = 0; i < c.presses; ++i) {
+            QTest::mouseClick(pane.copyButton(), Qt::LeftButton);
+            // Rendered, and handed to the clipboard.
+            exports->runAll();
+            scheduler.flush();
+        }
+        ASSERT_EQ(held.held(), c.presses);
+        scheduler.advance(c.answeredAfter);
+        const std::optional<QString> before = copying.notice();
+        EXPECT_NE(before, copied) << "called copied before the clipboard said";
+        for (int i = 1; i < c.presses; ++i) {
+            held.releaseOne();
+            EXPECT_EQ(copying.notice(), before) << "an older press's answer overrode the latest press's notice";
+        }
+        held.releaseOne();
+        EXPECT_EQ(copying.notice(), copied);
+        scheduler.advance(AppModel::noticeSeconds - 0.01);
+        EXPECT_EQ(copying.notice(), copied) << "gone before its time from the answer";
+        scheduler.advance(0.02);
+        EXPECT_FALSE(copying.notice().has_value());
+    }
 }
 
 TEST_F(ViewsTest, SolidSwatchesAndAnyColour)

@@ -39,6 +39,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     , m_services(std::move(services))
     , m_overlay(m_services.hotKeys, m_services.showOverlayWindows)
     , m_hud(m_services.scheduler)
+    , m_copiedMark(m_services.scheduler, copiedMarkSeconds, [this] { m_model.setJustCopied(m_copiedMark.value()); })
     , m_drops(m_model, [this](const QMimeData* data, bool perform) { return readDrop(data, perform); })
 {
 }
@@ -462,23 +463,21 @@ void AppDelegate::show(const HUDMessage& message, const QList<SoundBox::Note>& n
 
 void AppDelegate::copyAgain(const Grab& grab)
 {
-    // Marked "Copied" only once the clipboard holds it.
+    // Marked "Copied" only once the clipboard holds it, and then for its
+    // whole moment from the answer, however late it comes.
     const QString text = grab.text;
     const QUuid id = grab.id;
+    const auto press = m_copiedMark.press();
     std::weak_ptr<bool> alive = m_alive;
     m_services.clipboard.putLater([text](Platform::Clipboard& to) { return to.setText(text); }, this,
-                                  [this, alive, id](bool ours) {
+                                  [this, alive, id, press](bool ours) {
                                       if (!alive.lock())
                                           return;
                                       if (!ours) {
                                           failed(QStringLiteral("Couldn't copy that"), anchorRect());
                                           return;
                                       }
-                                      m_model.setJustCopied(id);
-                                      m_services.scheduler.after(copiedMarkSeconds, [this, alive, id] {
-                                          if (alive.lock() && m_model.justCopied() == id)
-                                              m_model.setJustCopied(std::nullopt);
-                                      });
+                                      m_copiedMark.answer(press, id);
                                   });
 }
 

@@ -12,10 +12,12 @@
 #include "Lexmond/Sound/SoundBox.h"
 #include "Lexmond/Window/DropFilter.h"
 #include "Lexmond/Window/MainWindow.h"
+#include "Platform/Time/PassingValue.h"
 
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QUuid>
 
 #include <memory>
 #include <optional>
@@ -102,6 +104,9 @@ private:
     AppModel m_model;
     SelectionOverlay m_overlay;
     HUD m_hud;
+    // The grab a copy from the history was last made of, for a moment from
+    // the clipboard's answer.
+    Platform::PassingValue<QUuid> m_copiedMark;
     DropFilter m_drops;
     std::unique_ptr<TrayPanel> m_tray;
     QPointer<MainWindow> m_window;

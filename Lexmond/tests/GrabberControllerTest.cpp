@@ -1,5 +1,6 @@
 #include "GrabberFixture.h"
 
+#include "Lexmond/Views/HistoryRow.h"
 #include "Lexmond/Views/MenuView.h"
 
 #include "Lexmond/Capture/ScreenAccess.h"
@@ -10,6 +11,7 @@
 #include "TestSupport/HeldClipboard.h"
 #include "TestSupport/RefusingClipboard.h"
 #include "ToolKit/Design/Controls/FrostButton.h"
+#include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Host/ToolHost.h"
 
 #include <QBuffer>
@@ -20,6 +22,7 @@
 #include <QImageWriter>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace Lexmond;
 
@@ -329,6 +332,76 @@ TEST_F(GrabberControllerTest, copyAgainMarksTheLatestCopyForAMoment)
     EXPECT_EQ(controller->model().justCopied(), second.id);
     scheduler.advance(0.5);
     EXPECT_EQ(controller->model().justCopied(), std::nullopt);
+}
+
+// The clipboard answers once the X server lets it, which may be long after
+// a click on a grab in the history: the row says "Copied" for its whole
+// moment from the answer however late it comes, and the answer to an older
+// click never overrides what a later click says, as a person sees clicking
+// the row.
+TEST_F(GrabberControllerTest, aCopyAgainsMarkFollowsTheClipboardsAnswerForTheLatestClick)
+{
+    const struct {
+        const char* name;
+        int clicks;
+        double answeredAfter;  // seconds after the last click
+        double answersApart;   // seconds between the answers
+    } cases[] = {
+        {"answered before the mark's moment is up", 1, 0.5, 0},
+        {"answered after it", 1, 3.0, 0},
+        {"clicked twice, the answers a second apart", 2, 0.5, 1.0},
+        {"clicked twice, answered late", 2, 3.0, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        history.clear();
+        const Grab grab = Grab::make(QStringLiteral("Copied from the history"));
+        history.add(grab);
+        TestSupport::HeldClipboard held;
+        AppDelegate controller(servicesOn(held));
+        controller.start(false);
+        controller.showWindow();
+        ASSERT_NE(controller.window(), nullptr);
+        // The row as the panel shows it now: built again on a later turn
+        // after each change, the old one hidden at once.
+        const auto row = [&]() -> HistoryRow* {
+            QCoreApplication::processEvents();
+            for (HistoryRow* shown : controller.window()->findChildren<HistoryRow*>())
+                if (shown->grab().id == grab.id && !shown->isHidden())
+                    return shown;
+            return nullptr;
+        };
+        const auto saysCopied = [&] {
+            HistoryRow* shown = row();
+            if (!shown)
+                return false;
+            for (const ToolKit::FrostLabel* label : shown->findChildren<ToolKit::FrostLabel*>())
+                if (label->text() == u"Copied")
+                    return true;
+            return false;
+        };
+        for (int i = 0; i < c.clicks; ++i) {
+            ASSERT_NE(row(), nullptr);
+            QTest::mouseClick(row(), Qt::LeftButton);
+        }
+        ASSERT_EQ(held.held(), c.clicks);
+        scheduler.advance(c.answeredAfter);
+        EXPECT_FALSE(saysCopied()) << "called copied before the clipboard said";
+        for (int i = 1; i < c.clicks; ++i) {
+            held.releaseOne();
+            EXPECT_FALSE(saysCopied()) << "an older click's answer was shown over the latest click's";
+            scheduler.advance(c.answersApart);
+        }
+        held.releaseOne();
+        EXPECT_EQ(controller.model().justCopied(), grab.id);
+        EXPECT_TRUE(saysCopied());
+        scheduler.advance(AppDelegate::copiedMarkSeconds - 0.01);
+        EXPECT_TRUE(saysCopied()) << "gone before its moment from the answer";
+        scheduler.advance(0.02);
+        EXPECT_EQ(controller.model().justCopied(), std::nullopt);
+        EXPECT_FALSE(saysCopied());
+        controller.stop();
+    }
 }
 
 TEST_F(GrabberControllerTest, openingFilesReadsThePictureAmongThem)

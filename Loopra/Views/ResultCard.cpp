@@ -23,7 +23,10 @@
 namespace Loopra {
 
 ResultCard::ResultCard(ClipModel* model, Platform::Clipboard& clipboard, QWidget* parent)
-    : QWidget(parent), m_model(model), m_clipboard(clipboard)
+    : QWidget(parent)
+    , m_model(model)
+    , m_clipboard(clipboard)
+    , m_copied(model->scheduler(), copiedFor / 1000.0, [this] { showCopied(); })
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -66,23 +69,20 @@ void ResultCard::copy()
     if (!m_model || !m_model->exportState().outcome)
         return;
     // "Copied" only once the clipboard holds it: another program may keep
-    // it. The put never keeps the window waiting for the desktop.
+    // it. The put never keeps the window waiting for the desktop, and the
+    // words stay their while from the answer, however late it comes.
     const QMap<QString, QByteArray> data = clipboardData(*m_model->exportState().outcome);
+    const auto press = m_copied.press();
     m_clipboard.putLater([data](Platform::Clipboard& to) { return to.setAllData(data); }, this,
-                         [this](bool ours) {
-                             m_copied = ours;
-                             if (m_copy)
-                                 m_copy->setTitle(ours ? QStringLiteral("Copied") : QStringLiteral("Couldn't copy"));
-                         });
-    // Every press schedules its own return, on the model's clock; an earlier
-    // one is not put off.
-    m_model->scheduler().after(copiedFor / 1000.0, [card = QPointer<ResultCard>(this)] {
-        if (!card)
-            return;
-        card->m_copied = false;
-        if (card->m_copy)
-            card->m_copy->setTitle(QStringLiteral("Copy"));
-    });
+                         [this, press](bool ours) { m_copied.answer(press, ours); });
+}
+
+void ResultCard::showCopied()
+{
+    if (!m_copy)
+        return;
+    const std::optional<bool> ours = m_copied.value();
+    m_copy->setTitle(!ours ? QStringLiteral("Copy") : *ours ? QStringLiteral("Copied") : QStringLiteral("Couldn't copy"));
 }
 
 void ResultCard::refresh()
@@ -99,7 +99,8 @@ void ResultCard::refresh()
     // A new finished export: a new card, with "Copy" in its own words.
     delete m_card;
     m_shown = outcome;
-    m_copied = false;
+    // What an earlier press's answer says belongs to the card that went.
+    m_copied.clear();
     auto* actions = new QWidget;
     auto* column = new QVBoxLayout(actions);
     column->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,8 @@
 
 #include "Loopra/Model/ExportState.h"
 
+#include "Platform/Time/PassingValue.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -30,8 +32,9 @@ public:
 
     ResultCard(ClipModel* model, Platform::Clipboard& clipboard, QWidget* parent = nullptr);
 
-    // Puts the file on the clipboard; "Copied" shows for 1.5 s, or
-    // "Couldn't copy" when another program keeps the clipboard.
+    // Puts the file on the clipboard; "Copied" shows for 1.5 s from the
+    // clipboard's answer, or "Couldn't copy" when another program keeps the
+    // clipboard.
     void copy();
     void showInFolder();
     QString copyTitle() const;
@@ -49,6 +52,7 @@ protected:
 
 private:
     void refresh();
+    void showCopied();
 
     QPointer<ClipModel> m_model;
     Platform::Clipboard& m_clipboard;
@@ -56,7 +60,8 @@ private:
     QPointer<ToolKit::FrostLabel> m_detail;
     QPointer<ToolKit::FrostButton> m_copy;
     ExportOutcome m_shown;
-    bool m_copied = false;
+    // Whether the clipboard took the latest press's copy, while the button says so.
+    Platform::PassingValue<bool> m_copied;
     QPointF m_press;
 };
 

@@ -14,7 +14,9 @@
 #include "Loopra/Views/TransportBar.h"
 
 #include "Platform/Clipboard/MemoryClipboard.h"
+#include "TestSupport/HeldClipboard.h"
 #include "TestSupport/RefusingClipboard.h"
+#include "ToolKit/Design/Controls/FrostButton.h"
 #include "ToolKit/Design/Controls/FrostLabel.h"
 #include "ToolKit/Design/Controls/FrostOption.h"
 #include "ToolKit/Design/Controls/FrostSegmented.h"
@@ -382,13 +384,15 @@ TEST_F(EditorViewsTest, ThePanelFollowsTheExportAndWritesOnlyTheChosenSpeed)
     EXPECT_EQ(title->height(), title->heightForWidth(title->width()));
     EXPECT_EQ(panel->resultCard()->detailShown(), QStringLiteral("1 KB · 480 × 270 · 45 frames · 3.0 s"));
 
-    // Copy, pressed again a second later, still reads "Copy" 1.5 s after the
-    // first press (on the model's clock).
+    // Copy, pressed again a second later, reads "Copied" 1.5 s from the
+    // second press's answer, and "Copy" after (on the model's clock).
     panel->resultCard()->copy();
     EXPECT_EQ(panel->resultCard()->copyTitle(), QStringLiteral("Copied"));
     advance(1.0);
     panel->resultCard()->copy();
-    advance(0.49);
+    advance(0.51);
+    EXPECT_EQ(panel->resultCard()->copyTitle(), QStringLiteral("Copied"));
+    advance(0.98);
     EXPECT_EQ(panel->resultCard()->copyTitle(), QStringLiteral("Copied"));
     advance(0.02);
     EXPECT_EQ(panel->resultCard()->copyTitle(), QStringLiteral("Copy"));
@@ -400,6 +404,55 @@ TEST_F(EditorViewsTest, ThePanelFollowsTheExportAndWritesOnlyTheChosenSpeed)
     EXPECT_EQ(refused.copyTitle(), QStringLiteral("Couldn't copy"));
     advance(1.51);
     EXPECT_EQ(refused.copyTitle(), QStringLiteral("Copy"));
+}
+
+// The clipboard answers once the X server lets it, which may be after the
+// 1.5 s that "Copied" lasts: the words follow the answer, "Copied" (or
+// "Couldn't copy") for 1.5 s from it however late it comes, and "Copy" again
+// after, as a person sees pressing Copy on the card.
+TEST_F(EditorViewsTest, CopysWordsFollowTheClipboardsAnswerHoweverLateItComes)
+{
+    makeModel();
+    model->didLoad(clipOf(1920, 1080, 12, 30, false));
+    model->setFormat(ExportFormat::mp4);
+    model->stage(exporting(ExportState::done(
+        ExportOutcome{QUrl::fromLocalFile(QStringLiteral("/tmp/Screen Recording clip.mp4")), ExportFormat::mp4,
+                      2'400'000, 1280, 720, QStringLiteral("3.8 s")})));
+    const double shown = ResultCard::copiedFor / 1000.0;
+    const struct {
+        const char* name;
+        double answeredAfter;  // seconds after the press
+        bool taken;            // another program took the clipboard meanwhile
+        QString words;
+    } cases[] = {
+        {"answered before the press's time is up", 0.5, false, QStringLiteral("Copied")},
+        {"answered just after it", 1.6, false, QStringLiteral("Copied")},
+        {"answered long after it", 3.0, false, QStringLiteral("Copied")},
+        {"kept by another program, answered long after", 3.0, true, QStringLiteral("Couldn't copy")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::HeldClipboard held;
+        ResultCard card(&*model, held);
+        card.show();
+        ToolKit::FrostButton* copy = nullptr;
+        for (ToolKit::FrostButton* button : card.findChildren<ToolKit::FrostButton*>())
+            if (button->title() == u"Copy")
+                copy = button;
+        ASSERT_NE(copy, nullptr);
+        QTest::mouseClick(copy, Qt::LeftButton);
+        ASSERT_EQ(held.held(), 1);
+        advance(c.answeredAfter);
+        EXPECT_EQ(card.copyTitle(), QStringLiteral("Copy")) << "called copied before the clipboard said";
+        held.release(c.taken);
+        EXPECT_EQ(card.copyTitle(), c.words);
+        advance(shown - 0.01);
+        EXPECT_EQ(card.copyTitle(), c.words) << "gone before its time from the answer";
+        advance(0.02);
+        EXPECT_EQ(card.copyTitle(), QStringLiteral("Copy"));
+        advance(10);
+        EXPECT_EQ(card.copyTitle(), QStringLiteral("Copy"));
+    }
 }
 
 // At the smallest window a finished export keeps the estimate whole beside

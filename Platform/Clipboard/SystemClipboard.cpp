@@ -1,14 +1,17 @@
 #include "Platform/Clipboard/SystemClipboard.h"
 
+#include "Platform/Clipboard/ClipboardTakes.h"
 #include "Platform/Clipboard/MemoryClipboard.h"
-#include "Platform/X11/SelectionClock.h"
+#include "Platform/Threads/ReceiverLink.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QPointer>
-#include <QThreadPool>
 #include <QThread>
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 
 namespace Platform {
 namespace {
@@ -27,6 +30,50 @@ void onMainThread(Work work)
 
 QClipboard* clipboard() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr; }
 
+bool onTheMainThread()
+{
+    auto* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// Whether a put handed to the main thread was ours, for the thread that
+// waits for it: told once, by the put, or "not ours" by the last copy of
+// this going when the put goes unmade (the application went first).
+class PutAnswer {
+public:
+    PutAnswer() : m_state(std::make_shared<State>()) {}
+    ~PutAnswer() { tell(false); }
+    PutAnswer(const PutAnswer&) = delete;
+    PutAnswer& operator=(const PutAnswer&) = delete;
+
+    void tell(bool ours)
+    {
+        const std::lock_guard<std::mutex> lock(m_state->mutex);
+        if (!m_state->ours) {
+            m_state->ours = ours;
+            m_state->told.notify_all();
+        }
+    }
+
+    // What waits for the answer: it outlives this.
+    struct State {
+        std::mutex mutex;
+        std::condition_variable told;
+        std::optional<bool> ours;
+
+        bool wait()
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            told.wait(lock, [this] { return ours.has_value(); });
+            return *ours;
+        }
+    };
+    std::shared_ptr<State> state() const { return m_state; }
+
+private:
+    std::shared_ptr<State> m_state;
+};
+
 } // namespace
 
 Clipboard& Clipboard::system()
@@ -35,76 +82,81 @@ Clipboard& Clipboard::system()
         static MemoryClipboard standIn;
         return standIn;
     }
-    static SystemClipboard real;
-    return real;
+    // Never deleted: nothing of it is left to do at the program's end, and
+    // it outlives every static that might put.
+    static SystemClipboard* const real = new SystemClipboard;
+    return *real;
 }
 
-SystemClipboard::SystemClipboard() = default;
+SystemClipboard::SystemClipboard() : m_link(std::make_shared<ReceiverLink>())
+{
+    // Made now, wherever this is made (a job's thread may be the first to
+    // ask for the clipboard), so other threads can hand their puts over.
+    if (auto* app = QCoreApplication::instance())
+        m_takes = ClipboardTakes::make(m_link, app);
+}
 
-SystemClipboard::~SystemClipboard() = default;
+SystemClipboard::~SystemClipboard()
+{
+    // Puts still waiting go unmade; a thread waiting for one is told no.
+    delete m_takes.data();
+}
+
+ClipboardTakes* SystemClipboard::takes()
+{
+    // A new one for an application made after this, or after the last went.
+    if (!m_takes)
+        m_takes = ClipboardTakes::make(m_link, QCoreApplication::instance());
+    return m_takes;
+}
 
 void SystemClipboard::putLater(std::function<bool(Clipboard&)> put, QObject* context, Answer answered)
 {
-    auto* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread()) {
+    if (!onTheMainThread()) {
         Clipboard::putLater(std::move(put), context, std::move(answered));
         return;
     }
-    if (!m_putter) {
-        m_putter = std::make_unique<QThreadPool>();
-        m_putter->setMaxThreadCount(1);
-    }
     QPointer<QObject> told(context);
-    m_putter->start([this, app, put = std::move(put), told, answered = std::move(answered)] {
+    takes()->afterCatchingUp([this, put = std::move(put), told, answered = std::move(answered)] {
+        // Caught up: on the main thread the setter takes the clipboard at once.
         const bool ours = put(*this);
-        if (!answered)
-            return;
-        // Told on the main thread, where the context lives and is looked at.
-        QMetaObject::invokeMethod(
-            app,
-            [told, answered, ours] {
-                if (told)
-                    answered(ours);
-            },
-            Qt::QueuedConnection);
+        if (told && answered)
+            answered(ours);
     });
-}
-
-X11::SelectionClock* SystemClipboard::clock()
-{
-    if (!m_clockStarted) {
-        m_clockStarted = true;
-        m_clock = X11::SelectionClock::start();
-    }
-    return m_clock.get();
 }
 
 bool SystemClipboard::put(const std::function<QMimeData*()>& make)
 {
-    // Asked from a worker (a job), the put waits until Qt has caught up with
-    // the X server's present time: a program that took the clipboard while
-    // the job ran must not leave Qt taking it at a time before that.
-    auto* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() != app->thread()) {
-        X11::SelectionClock* selectionClock = nullptr;
-        onMainThread([&] { selectionClock = clock(); });
-        if (selectionClock)
-            selectionClock->catchUp();
+    if (onTheMainThread())
+        return take(make);
+    // Asked from a worker (a job), the main thread takes the clipboard once
+    // Qt has caught up with the X server's present time: a program that took
+    // the clipboard while the job ran must not leave Qt taking it at a time
+    // before that. This thread waits for that, the main thread for nothing.
+    std::shared_ptr<PutAnswer::State> answer;
+    {
+        auto told = std::make_shared<PutAnswer>();
+        answer = told->state();
+        m_link->post([this, &make, told] {
+            takes()->afterCatchingUp([this, &make, told] { told->tell(take(make)); });
+        });
     }
-    bool ours = false;
-    onMainThread([&] {
-        // Started by the first put, the clock keeps Qt's time fit from then on.
-        clock();
-        auto* board = clipboard();
-        if (!board)
-            return;
-        QMimeData* mime = make();
-        board->setMimeData(mime);
-        // Qt hands back the data it was given only while the X server names
-        // its window the owner. Its ownsClipboard() goes by its own note of
-        // the take, and says yes when the server ignored it.
-        ours = board->mimeData() == mime;
-    });
+    return answer->wait();
+}
+
+bool SystemClipboard::take(const std::function<QMimeData*()>& make)
+{
+    // Started by the first put, the clock keeps Qt's time fit from then on.
+    takes()->start();
+    auto* board = clipboard();
+    if (!board)
+        return false;
+    QMimeData* mime = make();
+    board->setMimeData(mime);
+    // Qt hands back the data it was given only while the X server names
+    // its window the owner. Its ownsClipboard() goes by its own note of
+    // the take, and says yes when the server ignored it.
+    const bool ours = board->mimeData() == mime;
     if (ours)
         ++m_changes;
     return ours;

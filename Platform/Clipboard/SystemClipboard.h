@@ -2,28 +2,37 @@
 
 #include "Platform/Clipboard/Clipboard.h"
 
+#include <QPointer>
+
 #include <atomic>
 #include <functional>
 #include <memory>
 
 class QMimeData;
-class QThreadPool;
 
 namespace Platform {
 
-namespace X11 {
-class SelectionClock;
-}
+class ClipboardTakes;
+class ReceiverLink;
 
 // The desktop's clipboard through QClipboard. QClipboard lives on the main
 // thread, so calls from elsewhere wait for the main thread to do them. A
 // put is ours once Qt hands back the very data it was given: on X11 it asks
 // the server whether its window owns the clipboard.
+//
+// No thread of its own, and nothing to do at the program's end: what waits
+// for the server waits as an event the main thread has yet to read, and
+// goes unmade with the application.
 class SystemClipboard : public Clipboard {
 public:
     SystemClipboard();
+    // On the main thread.
     ~SystemClipboard() override;
 
+    // On the main thread a setter takes the clipboard at once. From another
+    // thread (a job) it has the main thread take it once Qt has caught up
+    // with the X server's present time, as putLater does, and waits for that
+    // (not ours, when the application goes first).
     [[nodiscard]] bool setText(const QString& text) override;
     QString text() const override;
     [[nodiscard]] bool setImage(const QImage& image) override;
@@ -35,27 +44,26 @@ public:
     [[nodiscard]] bool setAllData(const QMap<QString, QByteArray>& byType) override;
     QStringList formats() const override;
     int changeCount() const override { return m_changes.load(); }
-    // From the main thread, the put is made by a thread of the clipboard's
-    // own, as from any other thread: that one waits until Qt has caught up
-    // with the X server's present time, which it cannot while another
-    // program holds the server grabbed, and only then has the main thread
-    // take the clipboard, so the main thread's event loop goes on meanwhile.
-    // One put at a time, in the order asked, so the last asked is the last
-    // made.
+    // From the main thread, the put is made there on a later turn of its
+    // event loop, once Qt has read an event the server sent after the ask
+    // (ClipboardTakes): while another program holds the server grabbed, only
+    // once it lets go, however long it holds it, and the event loop goes on
+    // meanwhile. One put at a time, in the order asked, so the last asked is
+    // the last made.
     void putLater(std::function<bool(Clipboard&)> put, QObject* context, Answer answered) override;
 
 private:
     // Puts what `make` makes on the clipboard; whether it is ours now.
     bool put(const std::function<QMimeData*()>& make);
-    // On the main thread: the clock Qt takes the clipboard by, kept fit for
-    // the server once the first put starts it; none off X11.
-    X11::SelectionClock* clock();
+    // On the main thread, at once.
+    bool take(const std::function<QMimeData*()>& make);
+    // On the main thread: where the puts wait for the server.
+    ClipboardTakes* takes();
 
     std::atomic<int> m_changes{0};
-    // The thread the main thread's puts are made on; made by the first.
-    std::unique_ptr<QThreadPool> m_putter;
-    std::unique_ptr<X11::SelectionClock> m_clock;
-    bool m_clockStarted = false;
+    // How other threads hand their puts to the main thread.
+    std::shared_ptr<ReceiverLink> m_link;
+    QPointer<ClipboardTakes> m_takes;
 };
 
 } // namespace Platform

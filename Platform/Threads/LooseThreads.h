@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QMetaObject>
+#include "Platform/Threads/ReceiverLink.h"
+
 #include <QObject>
 #include <QRunnable>
 #include <QThreadPool>
@@ -57,15 +58,14 @@ public:
         QThreadPool* const m_pool;
     };
 
-    explicit LooseThreads(Lane& lane) : m_lane(lane), m_link(std::make_shared<Link>()) { m_link->receiver = &m_receiver; }
+    explicit LooseThreads(Lane& lane) : m_lane(lane), m_link(std::make_shared<Link>()) { m_link->told.bind(&m_receiver); }
     ~LooseThreads()
     {
         // Nothing is handed over after this; what was posted goes with the
         // receiver, and what is still queued is taken back unbegun. A work
-        // that has just been taken off the queue waits here for the lock and
-        // then finds nobody to work for.
+        // that has just been taken off the queue finds nobody to work for.
+        m_link->told.cut();
         std::lock_guard<std::mutex> lock(m_link->mutex);
-        m_link->receiver = nullptr;
         for (QRunnable* queued : m_link->queued)
             if (m_lane.pool()->tryTake(queued))
                 delete queued;
@@ -95,9 +95,9 @@ public:
 
 private:
     struct Link {
-        std::mutex mutex;
-        QObject* receiver = nullptr;
+        ReceiverLink told;
         // Works asked for that have not begun.
+        std::mutex mutex;
         std::vector<QRunnable*> queued;
     };
 
@@ -115,16 +115,11 @@ private:
                 std::lock_guard<std::mutex> lock(m_link->mutex);
                 auto& queued = m_link->queued;
                 queued.erase(std::remove(queued.begin(), queued.end(), this), queued.end());
-                if (!m_link->receiver)
-                    return;
             }
+            if (!m_link->told.isBound())
+                return;
             auto result = m_work();
-            std::lock_guard<std::mutex> lock(m_link->mutex);
-            if (m_link->receiver)
-                QMetaObject::invokeMethod(
-                    m_link->receiver,
-                    [done = std::move(m_done), result = std::move(result)]() mutable { done(std::move(result)); },
-                    Qt::QueuedConnection);
+            m_link->told.post([done = std::move(m_done), result = std::move(result)]() mutable { done(std::move(result)); });
         }
 
     private:

@@ -3,15 +3,20 @@
 #include "Platform/Time/Clock.h"
 #include "Platform/X11/XcbAtoms.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QThread>
+#include <QMetaObject>
 
 #include <xcb/xfixes.h>
 #include <xcb/xinput.h>
 
 namespace Platform::X11 {
 namespace {
+
+// The beacon's property: one of the atoms the server is born with, so the
+// clock's start asks the server nothing (interning a name of our own waits
+// for its answer, which another program's grab holds back). The window is
+// ours alone and never shown, so what the property is called means nothing
+// to anyone.
+constexpr xcb_atom_t kBeat = XCB_ATOM_CUT_BUFFER0;
 
 xcb_window_t hiddenWindow(xcb_connection_t* connection, xcb_window_t root)
 {
@@ -22,16 +27,24 @@ xcb_window_t hiddenWindow(xcb_connection_t* connection, xcb_window_t root)
     return window;
 }
 
-bool isBeat(const xcb_generic_event_t* event, xcb_window_t window, xcb_atom_t atom)
+bool isBeat(const xcb_generic_event_t* event, xcb_window_t window)
 {
     if (event->response_type != XCB_PROPERTY_NOTIFY)
         return false;
     const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-    return change->window == window && change->atom == atom;
+    return change->window == window && change->atom == kBeat;
 }
 
-// How Qt's connection numbers the extensions' events, known to xcb from
-// Qt's own questions at its start.
+// Asks how Qt's connection numbers the extensions' events, without waiting
+// for the answer: Qt may have asked at its start through copies of the
+// extensions' own, which xcb keeps apart from ours.
+void askForExtensions(xcb_connection_t* connection)
+{
+    xcb_prefetch_extension_data(connection, &xcb_input_id);
+    xcb_prefetch_extension_data(connection, &xcb_xfixes_id);
+}
+
+// The answer, once an event the server sent after it has been read: it came before.
 ServerTimeBound::Extensions extensions(xcb_connection_t* connection)
 {
     ServerTimeBound::Extensions numbered{};
@@ -58,10 +71,10 @@ std::unique_ptr<SelectionClock> SelectionClock::start()
 }
 
 SelectionClock::SelectionClock(xcb_connection_t* qt, xcb_window_t root)
-    : m_qt(qt)
-    , m_bound(Clock::system(), extensions(qt))
+    : m_app(QCoreApplication::instance())
+    , m_qt(qt)
 {
-    m_beat = internAtom(m_qt, "_KESP_SELECTION_CLOCK");
+    askForExtensions(m_qt);
     m_beacon = hiddenWindow(m_qt, root);
     // The bound's first stamp, in case nothing else of the server's comes
     // before the first request.
@@ -70,10 +83,9 @@ SelectionClock::SelectionClock(xcb_connection_t* qt, xcb_window_t root)
 
 SelectionClock::~SelectionClock()
 {
-    // Qt's connection may be gone already at the program's end; the window
-    // goes with it.
-    if (QCoreApplication::instance()) {
-        QCoreApplication::instance()->removeNativeEventFilter(this);
+    // Qt's connection goes with its application; the window goes with it.
+    if (serves(QCoreApplication::instance())) {
+        m_app->removeNativeEventFilter(this);
         xcb_destroy_window(m_qt, m_beacon);
         xcb_flush(m_qt);
     }
@@ -81,32 +93,16 @@ SelectionClock::~SelectionClock()
 
 quint64 SelectionClock::beat()
 {
-    quint64 number = 0;
-    {
-        const QMutexLocker locker(&m_lock);
-        number = ++m_sent;
-    }
     // Each change of the property comes back as one event, in the order
-    // sent. Beats sent out of the order of their numbers still count right:
-    // any beat that comes back was sent after every number up to its count
-    // was handed out.
-    xcb_change_property(m_qt, XCB_PROP_MODE_APPEND, m_beacon, m_beat, XCB_ATOM_INTEGER, 32, 0, nullptr);
+    // sent. A request that needs no answer: written out, never waited for.
+    xcb_change_property(m_qt, XCB_PROP_MODE_APPEND, m_beacon, kBeat, XCB_ATOM_INTEGER, 32, 0, nullptr);
     xcb_flush(m_qt);
-    return number;
+    return ++m_sent;
 }
 
-bool SelectionClock::catchUp()
+void SelectionClock::afterCatchingUp(std::function<void()> work)
 {
-    if (QThread::currentThread() == QCoreApplication::instance()->thread())
-        return false;
-    const quint64 number = beat();
-    const QDeadlineTimer deadline(30000);
-    QMutexLocker locker(&m_lock);
-    while (m_seen < number) {
-        if (!m_read.wait(&m_lock, deadline))
-            return false;
-    }
-    return true;
+    m_waiting.emplace_back(beat(), std::move(work));
 }
 
 bool SelectionClock::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
@@ -114,13 +110,18 @@ bool SelectionClock::nativeEventFilter(const QByteArray& eventType, void* messag
     if (eventType != "xcb_generic_event_t")
         return false;
     auto* event = static_cast<xcb_generic_event_t*>(message);
-    m_bound.read(*event);
-    if (isBeat(event, m_beacon, m_beat)) {
+    if (!m_bound && isBeat(event, m_beacon))
+        m_bound.emplace(Clock::system(), extensions(m_qt));
+    if (m_bound)
+        m_bound->read(*event);
+    if (isBeat(event, m_beacon)) {
         // Qt takes the event's time as soon as the filters have seen it,
         // before anything posted to the main thread runs.
-        const QMutexLocker locker(&m_lock);
         ++m_seen;
-        m_read.wakeAll();
+        while (!m_waiting.empty() && m_waiting.front().first <= m_seen) {
+            QMetaObject::invokeMethod(&m_turns, std::move(m_waiting.front().second), Qt::QueuedConnection);
+            m_waiting.pop_front();
+        }
         return false;
     }
     if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
@@ -130,7 +131,7 @@ bool SelectionClock::nativeEventFilter(const QByteArray& eventType, void* messag
         // the bound: Qt would take the server's time of that moment from it,
         // and a take of ours could then beat another program's take of the
         // same millisecond that Qt has not read of yet.
-        if (request->time != XCB_CURRENT_TIME && !m_bound.reached(request->time))
+        if (request->time != XCB_CURRENT_TIME && !(m_bound && m_bound->reached(request->time)))
             request->time = XCB_CURRENT_TIME;
     }
     return false;

@@ -40,6 +40,12 @@ public:
         m_changed.wait(locked, [this] { return m_state != State::starting; });
         return m_state == State::held;
     }
+    // Whether the grab is held still: not let go, by release() or at `longest`.
+    bool held()
+    {
+        const std::lock_guard<std::mutex> locked(m_lock);
+        return m_state == State::held;
+    }
     // Lets the grab go, and returns once the server has been told.
     void release()
     {
