@@ -29,8 +29,9 @@ TEST(SingleInstance, TheSecondCopyHandsItsMessageToTheFirstWhereverTheTemporaryF
         for (int level = 0; level < folder.depth; ++level)
             deep += QStringLiteral("/") + QString(30, QLatin1Char('a' + level));
         ASSERT_TRUE(QDir().mkpath(deep));
-        if (folder.depth > 0)
+        if (folder.depth > 0) {
             ASSERT_GT(QFile::encodeName(deep).size(), qsizetype(sizeof(sockaddr_un::sun_path)));
+        }
         qputenv("TMPDIR", QFile::encodeName(deep));
 
         const QString name = "kesp-test-" + QUuid::createUuid().toString(QUuid::Id128);
