@@ -274,8 +274,8 @@ void AppDelegate::endLoops()
     ToolKit::ToolHost::shared().isQuitting = true;
     // A job under way stops at its next step once its partial is taken back,
     // so quitting neither waits for it nor leaves half a file behind; one
-    // not begun never begins.
-    Platform::EndOfRun::close();
+    // not begun never begins, and the rest of the run has its bound.
+    Platform::EndOfRun::begin(0);
     Platform::PartialFile::removeOwn();
     // Every event loop ends, the ones of waiting dialogs too: each dialog
     // answers as cancelled and what it would have started never starts. The

@@ -19,7 +19,6 @@
 #include <csignal>
 #include <optional>
 #include <cstdio>
-#include <cstdlib>
 
 namespace CatchApp {
 namespace {
@@ -116,16 +115,8 @@ int EntryPoint::run(int argc, char** argv)
         break;
     }
     const int status = application(line);
-    // The application's end would wait for all of the program's work; the
-    // run's end waits a few seconds at most, and then leaves what is stuck
-    // (on a share, in a decode) without running the destructors it might be
-    // using. Work not begun never begins (an orderly quit closed the pools
-    // already).
-    Platform::EndOfRun::close();
-    if (!Platform::EndOfRun::settle(Platform::EndOfRun::quitBound)) {
-        std::fflush(nullptr);
-        std::quick_exit(status);
-    }
+    // However the event loop ended, what is left of the run has its bound.
+    Platform::EndOfRun::begin(status);
     return status;
 }
 

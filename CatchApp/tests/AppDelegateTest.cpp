@@ -3,7 +3,6 @@
 #include "CatchApp/Shell/EntryPoint.h"
 #include "Catch/Catcher/NotchCatcher.h"
 #include "Platform/Files/PartialFile.h"
-#include "Platform/Threads/EndOfRun.h"
 #include "Platform/Threads/LongTask.h"
 #include "ToolKit/Host/ToolHost.h"
 #include "ToolKit/Host/ToolStore.h"
@@ -140,15 +139,16 @@ TEST(AppDelegate, AStartAndAQuitNeverWaitForTheSweepOfAJournalStuckOnAShare)
                     ::kill(::getpid(), SIGTERM);
                 });
             said += "quit with " + std::to_string(status) + " and " + std::to_string(notesInJournal()) + " notes; ";
-            said += Platform::EndOfRun::settle(Platform::EndOfRun::quitBound) ? "no work of the run left"
-                                                                              : "work of the run left";
-            return said;
+            // As the application's end does, within the quit's bound (past
+            // it the process ends with no answer given).
+            Platform::LongTask::waitForAll();
+            return said + "the run's work ended";
         },
         {}, std::chrono::seconds(180));
     ASSERT_TRUE(share.goOn());
     ASSERT_TRUE(outcome.exited) << outcome.answer;
     const std::string all = std::to_string(kNotes);
-    EXPECT_EQ(outcome.answer, "started with " + all + " notes; quit with 0 and " + all + " notes; no work of the run left");
+    EXPECT_EQ(outcome.answer, "started with " + all + " notes; quit with 0 and " + all + " notes; the run's work ended");
 
     // The next start takes them all; no partial was ever made on the share.
     EXPECT_TRUE(Platform::PartialFile::sweep().isEmpty());

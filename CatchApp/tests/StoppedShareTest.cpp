@@ -15,7 +15,6 @@
 #include "CatchApp/Shell/AppDelegate.h"
 #include "CatchApp/Shell/EntryPoint.h"
 #include "Holdra/Shelf/ShelfStore.h"
-#include "Platform/Threads/EndOfRun.h"
 #include "Platform/Threads/LongTask.h"
 #include "Platform/Threads/PromptTask.h"
 #include "Platform/Time/TimerScheduler.h"
@@ -252,13 +251,11 @@ TEST(StoppedShare, AQuitEndsAtOnceAndStartsNoQueuedJobWhileTheShelfsLooksWaitOnI
                                     });
                 });
             QObject::disconnect(quitting);
-            // What the entry point does next: the run's end waits for the work
-            // under way, within its bound.
-            Platform::EndOfRun::close();
-            const bool settled = Platform::EndOfRun::settle(Platform::EndOfRun::quitBound);
+            // As the application's end does, within the quit's bound (past
+            // it the process ends with no answer given).
+            Platform::LongTask::waitForAll();
             const StoppedShareDesk::Written atTheEnd = desk.written();
-            said += "quit with " + std::to_string(status) + "; ";
-            said += settled ? "the work under way ended; " : "work was still under way; ";
+            said += "quit with " + std::to_string(status) + "; the work under way ended; ";
             // One thread of long work: at most the one job under way as the
             // quit came ends after it, and whole.
             const bool noneBegun = atTheQuit.whole >= 1 && atTheEnd.whole <= atTheQuit.whole + 1 && atTheEnd.other == 0;

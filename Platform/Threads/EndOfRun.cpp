@@ -2,23 +2,28 @@
 
 #include "Platform/Threads/WorkPool.h"
 
-#include <QDeadlineTimer>
-#include <QThreadPool>
-
-#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 namespace Platform {
 
-void EndOfRun::close() { WorkPool::closeTheRun(); }
-
-bool EndOfRun::settle(std::chrono::milliseconds bound)
+void EndOfRun::begin(int status)
 {
-    const QDeadlineTimer deadline(bound);
-    const auto left = [&deadline] { return int(std::max<qint64>(0, deadline.remainingTime())); };
-    bool ended = true;
-    for (WorkPool* pool : WorkPool::ofTheRun())
-        ended = pool->pool()->waitForDone(left()) && ended;
-    return QThreadPool::globalInstance()->waitForDone(left()) && ended;
+    close();
+    static std::once_flag once;
+    std::call_once(once, [status] {
+        // Nothing waits for this thread: it ends with the process, at the
+        // latest by ending it.
+        std::thread([status] {
+            std::this_thread::sleep_for(quitBound);
+            std::fflush(nullptr);
+            std::quick_exit(status);
+        }).detach();
+    });
 }
+
+void EndOfRun::close() { WorkPool::closeTheRun(); }
 
 } // namespace Platform

@@ -39,6 +39,10 @@ public:
     [[nodiscard]] bool waitUntilWelcomed();
     // Asks it to end (SIGTERM), and kills it after 30 s.
     void stop();
+    // Until it has ended by itself; false when it had not within `milliseconds`.
+    bool waitForEnd(int milliseconds) { return m_process.waitForFinished(milliseconds); }
+    // How it ended: its exit status, or -1 when a signal ended it.
+    int exitStatus() const { return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1; }
     bool running() const { return m_process.state() == QProcess::Running; }
     // Its process id; 0 when it does not run.
     qint64 pid() const { return m_process.processId(); }
