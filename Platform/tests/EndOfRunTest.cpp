@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <latch>
 
 TEST(EndOfRun, AQuitEndsTheProcessWithinItsBoundWhateverIsStuck)
 {
@@ -23,8 +24,14 @@ TEST(EndOfRun, AQuitEndsTheProcessWithinItsBoundWhateverIsStuck)
             std::promise<void> never;
             const std::shared_future<void> stuck = never.get_future().share();
             QThreadPool* pool = Platform::LongTask::pool();
+            std::latch underWay(pool->maxThreadCount());
             for (int each = 0; each < pool->maxThreadCount(); ++each)
-                (void)Platform::LongTask::run([stuck] { stuck.wait(); });
+                (void)Platform::LongTask::run([stuck, &underWay] {
+                    underWay.count_down();
+                    stuck.wait();
+                });
+            // Every thread of long work is stuck: the next job waits its turn.
+            underWay.wait();
             (void)Platform::LongTask::run([begun] {
                 QFile file(begun);
                 (void)file.open(QIODevice::WriteOnly);
