@@ -39,6 +39,11 @@ public:
         {
             m_pool->setObjectName(QString::fromLatin1(name));
             m_pool->setMaxThreadCount(threads);
+            // A thread ends as soon as it finds no more work, as a thread of
+            // its own would: none is left idle to the program's end, where
+            // what it keeps of its own (Qt's fonts of the thread that drew a
+            // file's icon) would go after what it belongs to.
+            m_pool->setExpiryTimeout(0);
         }
         // Left to the end of the process while any of its threads works
         // (one stuck may never end); deleted once none does.
