@@ -218,7 +218,7 @@ std::optional<FolderWorkers::Source> FolderWorkers::source(const Folder& folder,
     if (!reading)
         return std::nullopt;
     Source found{pid, stat->startTick, std::move(*reading), stat->processorTicks,
-                 ThreadRuns::of(process.fd()).value_or(ThreadRuns::Threads{}), {}};
+                 ThreadRuns::of(process.fd()).value_or(ThreadRuns{}), {}};
     const bool same = before && before->pid == pid && before->startTick == found.startTick;
     const OpenFolder descriptors = OpenFolder::at(process.fd(), "fd");
     for (auto file = found.reading.cbegin(); file != found.reading.cend(); ++file) {

@@ -75,7 +75,7 @@ struct FolderWorkers {
         quint64 startTick = 0;
         ProcessFileReads::Places reading;
         quint64 processorTicks = 0;  // every thread's, in user and kernel mode
-        ThreadRuns::Threads threads;
+        ThreadRuns runs;
         // Of the files it holds open, those told apart so far: whether each is an archive.
         QHash<ProcessFileReads::OpenFile, bool> archive;
 

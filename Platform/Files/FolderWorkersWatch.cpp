@@ -113,9 +113,12 @@ void FolderWorkersWatch::sourceLooked(std::optional<FolderWorkers::Source> sourc
         FolderWorkers::Source& now = *source;
         const QSet<ProcessFileReads::OpenFile> archives = now.archives();
         const bool readOn = ProcessFileReads::readInto(m_sourceSeen->reading, now.reading, archives);
+        const bool extracted = m_sourceExtracts;
         m_sourceExtracts = m_sourceExtracts || readOn || ProcessFileReads::openedOrReadOn(m_sourceSeen->reading, now.reading, archives);
-        // Carried on at every look, so a run that began before it extracts counts whole.
-        const bool computed = ThreadRuns::computedAStretch(m_sourceSeen->threads, now.threads);
+        // Carried on at every look, so a run that began before it extracts
+        // counts whole; its share of the processor counts from the look that
+        // found it extracting on.
+        const bool computed = ThreadRuns::computed(m_sourceSeen->runs, now.runs, extracted);
         headway = readOn || (m_sourceExtracts && computed);
     }
     m_sourceSeen = std::move(source);

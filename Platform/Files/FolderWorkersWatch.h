@@ -35,9 +35,11 @@ namespace Platform {
 // (as does opening one): from then on its computing is headway too, as it
 // decodes a long member between two it was asked for without reading (a
 // blank disk image bzip2 packed into a few kilobytes, all read long before)
-// - computing in earnest, a thread running unbroken for a stretch
-// (ThreadRuns), never the fraction of a millisecond an idle program spends
-// on each of its timers, whatever it holds open. Nothing else it does is: it
+// - computing in earnest, wanting a third of a processor from the look that
+// found it extracting on, however its work is sliced, or a thread running
+// unbroken for a stretch (ThreadRuns), never the millisecond an idle
+// program spends on each of its timers, whatever it holds open and however
+// many of its threads wake for them. Nothing else it does is: it
 // was running before the folder was made and runs on after the drop,
 // waking for timers, talking to the X server, waiting on the network,
 // reading files of its own that are no archives (a browser's caches and
