@@ -1,10 +1,13 @@
 // The look at a drop's source never holds the event loop and is never
 // waited for, whatever the source holds open; an idle source is never
 // taken for one at work, whatever it holds and however many of its threads
-// wake for timers; and one that extracts is at work however it slices its
-// computing. The sources are the test's own, started before the watch:
-// told, each opens a file once its place is marked and reads into it, then
+// wake for timers; one that extracts is at work however it slices its
+// computing; and looks stuck on a share whose server stopped answering
+// stay bounded, however many receipts there are, and leave the others to
+// go on. The sources are the test's own, started before the watch: told,
+// each opens a file once its place is marked and reads into it, then
 // idles on 50 ms timers (1 ms of work each time), or computes.
+#include "Platform/App/Sanitizers.h"
 #include "Platform/Archive/ArchiveFile.h"
 #include "Platform/Files/FolderWorkersWatch.h"
 #include "Platform/Files/ProcessReads.h"
@@ -307,6 +310,26 @@ bool makeFile(const QString& path, const QByteArray& bytes, qint64 size)
 
 quint64 ownReads() { return Platform::ProcessReads::of(AT_FDCWD, "/proc/self").value_or(0); }
 
+// How many entries a folder of this process's /proc holds ("task", "fd").
+int ownEntries(const char* folder)
+{
+    const QDir listed(QStringLiteral("/proc/self/") + QLatin1String(folder));
+    return int(listed.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
+}
+
+// What this process holds resident, in kibibytes; -1 when it cannot be read.
+qint64 residentKib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
 // What one watch told.
 struct Heard {
     int folderLooks = 0;
@@ -340,20 +363,15 @@ bool drawArchive(const QString& path)
 
 // The source reads into a file it opened once its place was marked, then
 // idles on a 50 ms timer: the file is a real .tar.bz2 (headway, once),
-// zeros, crafted sparse files of 100 GiB that decode to nothing for ever
-// (told apart from their first bytes, no more), or a file on a share whose
-// server then stops answering (the look at the source waits on it for as
-// long as the server is stopped, while the looks at the folder go on, the
-// loop turns, and the watch goes without waiting).
+// zeros, or crafted sparse files of 100 GiB that decode to nothing for ever
+// (told apart from their first bytes, no more).
 TEST(FolderWorkersWatch, TheLookAtTheSourceNeverHoldsTheLoopNorTakesAnIdleSourceForOneAtWork)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QDir parent(dir.path());
     const QString folder = parent.filePath(QStringLiteral("receipt"));
-    const QString share = parent.filePath(QStringLiteral("share"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(QDir().mkpath(share));
     const qint64 hundredGiB = qint64(100) << 30;
     const QByteArray emptyXz("\xfd\x37\x7a\x58\x5a\x00\x00\x04\xe6\xd6\xb4\x46\x00\x00\x00\x00"
                              "\x1c\xdf\x44\x21\x1f\xb6\xf3\x7d\x01\x00\x00\x00\x00\x04\x59\x5a", 32);
@@ -364,7 +382,6 @@ TEST(FolderWorkersWatch, TheLookAtTheSourceNeverHoldsTheLoopNorTakesAnIdleSource
         QByteArray bytes;
         qint64 size = 0;       // grown with a hole to this, when larger
         bool archive = false;  // its reading into it is headway
-        bool stalled = false;  // on the share, whose server stops once the source has read
     };
     std::vector<Case> cases = {
         {"a .tar.bz2", {}, 0, true},
@@ -372,7 +389,6 @@ TEST(FolderWorkersWatch, TheLookAtTheSourceNeverHoldsTheLoopNorTakesAnIdleSource
         {"a sparse file of zeros", QByteArray(4096, '\0'), hundredGiB},
         {"an empty xz stream and zeros, sparse", emptyXz, hundredGiB},
         {"a zstd frame of empty blocks, sparse", zstdFrame, hundredGiB},
-        {"a file on a share whose server stops", {}, 0, false, true},
     };
     {
         const QString tar = parent.filePath(QStringLiteral("drawn.tar.bz2"));
@@ -387,17 +403,8 @@ TEST(FolderWorkersWatch, TheLookAtTheSourceNeverHoldsTheLoopNorTakesAnIdleSource
     int at = 0;
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        TestSupport::StalledShare served;
-        QString path;
-        if (each.stalled) {
-            if (::geteuid() != 0)
-                GTEST_SKIP() << "a share of our own needs the right to mount";
-            ASSERT_TRUE(served.mount(share)) << "the share could not be mounted";
-            path = served.file();
-        } else {
-            path = parent.filePath(QStringLiteral("held%1").arg(at++));
-            ASSERT_TRUE(makeFile(path, each.bytes, each.size));
-        }
+        const QString path = parent.filePath(QStringLiteral("held%1").arg(at++));
+        ASSERT_TRUE(makeFile(path, each.bytes, each.size));
         OwnSource source;
         ASSERT_TRUE(source.start(QFile::encodeName(path)));
 
@@ -407,43 +414,138 @@ TEST(FolderWorkersWatch, TheLookAtTheSourceNeverHoldsTheLoopNorTakesAnIdleSource
         hold.start();
         ASSERT_TRUE(waitFor([&] { return heard->marked; })) << "its place was never marked";
         ASSERT_TRUE(source.openAndRead()) << "the source never read its file";
-        if (each.stalled) {
-            ASSERT_TRUE(served.stop()) << "the share's server was never stopped";
-        }
 
         const quint64 readBefore = ownReads();
         ASSERT_TRUE(watch->look());
-        if (each.stalled) {
-            // The look at the source waits on the share; the looks at the
-            // folder go on, round after round, and the loop turns.
-            ASSERT_TRUE(waitFor([&] { return heard->folderLooks >= 1; })) << "the look at the folder never ended";
-            for (int round = 0; round < 3; ++round) {
-                const int looks = heard->folderLooks;
-                EXPECT_TRUE(watch->look()) << "a look at the folder was under way still";
-                ASSERT_TRUE(waitFor([&] { return heard->folderLooks > looks; })) << "the looks at the folder stopped";
-            }
-            EXPECT_EQ(heard->sourceLooks, 0) << "the look at the source ended while the share's server was stopped";
-            EXPECT_GE(watch->looksEnded(), 3u) << "rounds wait on the look held at the share";
-            EXPECT_TRUE(watch->isLooking());
-            // It goes without waiting for the look held at the share.
-            watch.reset();
-            EXPECT_TRUE(served.goOn());
-        } else {
-            ASSERT_TRUE(waitFor([&] { return heard->sourceLooks == 1 && !watch->isLooking(); })) << "the look never ended";
-            EXPECT_EQ(heard->headway, each.archive) << "its reading into the file";
-            EXPECT_LE(ownReads() - readBefore, quint64(Platform::ArchiveFile::prefixBytes) + (quint64(64) << 20))
-                << "the file was read beyond its first bytes";
-            // Idle long enough to have spent more than a stretch of work in all.
-            const quint64 ran = source.ran();
-            ASSERT_TRUE(waitFor([&] { return source.ran() > ran + 2 * Platform::ThreadRuns::stretchNanoseconds; }))
-                << "the source never idled on";
-            ASSERT_TRUE(watch->look());
-            ASSERT_TRUE(waitFor([&] { return heard->sourceLooks == 2 && !watch->isLooking(); })) << "the look never ended";
-            EXPECT_FALSE(heard->headway) << "its idling on a timer counted as work";
-        }
+        ASSERT_TRUE(waitFor([&] { return heard->sourceLooks == 1 && !watch->isLooking(); })) << "the look never ended";
+        EXPECT_EQ(heard->headway, each.archive) << "its reading into the file";
+        EXPECT_LE(ownReads() - readBefore, quint64(Platform::ArchiveFile::prefixBytes) + (quint64(64) << 20))
+            << "the file was read beyond its first bytes";
+        // Idle long enough to have spent more than a stretch of work in all.
+        const quint64 ran = source.ran();
+        ASSERT_TRUE(waitFor([&] { return source.ran() > ran + 2 * Platform::ThreadRuns::stretchNanoseconds; }))
+            << "the source never idled on";
+        ASSERT_TRUE(watch->look());
+        ASSERT_TRUE(waitFor([&] { return heard->sourceLooks == 2 && !watch->isLooking(); })) << "the look never ended";
+        EXPECT_FALSE(heard->headway) << "its idling on a timer counted as work";
         hold.stop();
         // Its own processor time between two turns: a bound any machine meets, however busy.
         EXPECT_LT(hold.longestWork(), 100 * 1000 * 1000) << "the loop was held";
+    }
+}
+
+// Looks stuck on a share whose server stopped answering stay bounded,
+// whatever the number of receipts given up one after another there: the
+// first receipt's look at the source waits on the share for as long as its
+// server is stopped, while the looks at the folder go on, the loop turns,
+// and the watch goes without waiting; every later one leaves the file on
+// that share for a later look and ends at once. The process's threads and
+// descriptors stay within a bound fixed whatever the count, and so does its
+// memory; and a receipt from a source whose files lie on a healthy disk
+// still sees its headway. The source holds its file on the share: once a
+// receipt has marked where it stands, it opens it, the first time reading
+// 4 KiB before the server stops, then anew under another descriptor.
+TEST(FolderWorkersWatch, LooksStuckOnAStoppedShareStayBoundedAndLeaveTheOthersToGoOn)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a share of our own needs the right to mount";
+    struct Case {
+        const char* name;
+        int receipts;
+    };
+    const Case cases[] = {{"one receipt", 1}, {"100 receipts given up one after another", 100}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QDir parent(dir.path());
+        const QString folder = parent.filePath(QStringLiteral("receipt"));
+        const QString share = parent.filePath(QStringLiteral("share"));
+        const QString archive = parent.filePath(QStringLiteral("healthy.tar.bz2"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QDir().mkpath(share));
+        ASSERT_TRUE(drawArchive(archive));
+        // The share goes first: the source's last close of its file asks the share.
+        OwnSource source;
+        TestSupport::StalledShare served;
+        ASSERT_TRUE(served.mount(share)) << "the share could not be mounted";
+        ASSERT_TRUE(source.start(QFile::encodeName(served.file())));
+
+        const int threadsBefore = ownEntries("task");
+        const int descriptorsBefore = ownEntries("fd");
+        int mostThreads = threadsBefore;
+        int mostDescriptors = descriptorsBefore;
+        qint64 residentAtTenth = -1;
+        TestSupport::LoopHold hold;
+        hold.start();
+        for (int receipt = 0; receipt < each.receipts; ++receipt) {
+            SCOPED_TRACE(receipt);
+            const auto heard = std::make_shared<Heard>();
+            auto watch = watchOf(folder, source.pid(), heard);
+            ASSERT_TRUE(waitFor([&] { return heard->marked; })) << "its place was never marked";
+            if (receipt == 0) {
+                ASSERT_TRUE(source.openAndRead()) << "the source never read its file";
+                ASSERT_TRUE(served.stop()) << "the share's server was never stopped";
+                ASSERT_FALSE(served.asked()) << "something asked the share before the look";
+            } else {
+                ASSERT_TRUE(source.openAgain()) << "the source never opened its file again";
+            }
+            ASSERT_TRUE(watch->look());
+            ASSERT_TRUE(waitFor([&] { return heard->folderLooks >= 1; })) << "the look at the folder never ended";
+            if (receipt == 0) {
+                // The look at the source waits on the share; the looks at the
+                // folder go on, round after round, and the loop turns.
+                ASSERT_TRUE(waitFor([&] { return served.asked(); })) << "the look at the source never asked the share";
+                for (int round = 0; round < 3; ++round) {
+                    const int looks = heard->folderLooks;
+                    EXPECT_TRUE(watch->look()) << "a look at the folder was under way still";
+                    ASSERT_TRUE(waitFor([&] { return heard->folderLooks > looks; })) << "the looks at the folder stopped";
+                }
+                EXPECT_EQ(heard->sourceLooks, 0) << "the look at the source ended while the share's server was stopped";
+                EXPECT_GE(watch->looksEnded(), 3u) << "rounds wait on the look held at the share";
+                EXPECT_TRUE(watch->isLooking());
+            } else {
+                // Its file lies on the share a look still waits on: left for a later look.
+                ASSERT_TRUE(waitFor([&] { return heard->sourceLooks == 1 && !watch->isLooking(); }))
+                    << "the look at the source waited behind the one held at the share";
+                EXPECT_FALSE(heard->headway) << "a file never told apart counted";
+            }
+            // It goes without waiting for the look held at the share.
+            watch.reset();
+            mostThreads = std::max(mostThreads, ownEntries("task"));
+            mostDescriptors = std::max(mostDescriptors, ownEntries("fd"));
+            if (receipt == 9)
+                residentAtTenth = residentKib();
+        }
+        std::printf("%d receipt(s) given up: %d threads and %d descriptors at most, %d and %d before\n", each.receipts,
+                    mostThreads, mostDescriptors, threadsBefore, descriptorsBefore);
+        // The look held at the share, and the lanes' threads that took the looks.
+        EXPECT_LE(mostThreads - threadsBefore, 8) << "threads grew with the receipts";
+        EXPECT_LE(mostDescriptors - descriptorsBefore, 16) << "descriptors grew with the receipts";
+        if (residentAtTenth > 0) {
+            // Under the sanitizers freed memory is kept aside for a while (to
+            // catch its later use), so there the figure is shown and not judged.
+            const qint64 grown = residentKib() - residentAtTenth;
+            std::printf("memory grew by %lld KiB from the 10th receipt to the %dth\n", static_cast<long long>(grown), each.receipts);
+            EXPECT_TRUE(Platform::Sanitizers::present || grown < 2048) << "memory grew by " << grown << " KiB";
+        }
+
+        // A receipt whose source's files lie on a healthy disk.
+        OwnSource healthy;
+        ASSERT_TRUE(healthy.start(QFile::encodeName(archive)));
+        const auto heard = std::make_shared<Heard>();
+        auto watch = watchOf(folder, healthy.pid(), heard);
+        ASSERT_TRUE(waitFor([&] { return heard->marked; })) << "its place was never marked";
+        ASSERT_TRUE(healthy.openAndRead()) << "the source never read its archive";
+        ASSERT_TRUE(watch->look());
+        ASSERT_TRUE(waitFor([&] { return heard->sourceLooks == 1 && !watch->isLooking(); }))
+            << "the look at a source on a healthy disk waited behind the one held at the share";
+        EXPECT_TRUE(heard->headway) << "its reading into its archive";
+        watch.reset();
+        hold.stop();
+        // Its own processor time between two turns: a bound any machine meets, however busy.
+        EXPECT_LT(hold.longestWork(), 100 * 1000 * 1000) << "the loop was held";
+        EXPECT_TRUE(served.goOn());
     }
 }
 
