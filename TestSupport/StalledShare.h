@@ -4,7 +4,8 @@
 // kernel's FUSE device (no library): one file, "held", of `size` bytes,
 // each byte 'k'. stop() holds its server still (SIGSTOP), as a server that
 // went away: whatever then asks the share for more than the kernel already
-// knows waits until goOn(). Needs the right to mount (root).
+// knows waits until goOn(), and asked() tells that it does. Needs the right
+// to mount (root).
 #include <QByteArray>
 #include <QString>
 
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -57,6 +59,13 @@ public:
     // True once the kernel shows the server stopped.
     bool stop() { return signalAndWait(SIGSTOP, WUNTRACED, true); }
     bool goOn() { return signalAndWait(SIGCONT, WCONTINUED, false); }
+    // Whether a request to the share waits for its server to read it: once
+    // stopped, whoever asked the share waits.
+    bool asked() const
+    {
+        pollfd device{m_device, POLLIN, 0};
+        return m_device >= 0 && ::poll(&device, 1, 0) == 1 && (device.revents & POLLIN);
+    }
 
     ~StalledShare() { end(); }
 
@@ -73,8 +82,11 @@ private:
 
     void end()
     {
+        // Forced: whatever still waits on the share fails now, though a
+        // process forked meanwhile holds the device too (and its last close
+        // of a file there would ask the share).
         if (m_mounted)
-            ::umount2(m_folder.constData(), MNT_DETACH);
+            ::umount2(m_folder.constData(), MNT_FORCE | MNT_DETACH);
         m_mounted = false;
         if (m_server > 0) {
             ::kill(m_server, SIGKILL);

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <initializer_list>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -131,15 +132,20 @@ quint64 readBytes(int process) { return ProcessReads::of(process, ".").value_or(
 // Whether the file the process holds open under the descriptor (in its
 // folder of descriptors) is still that file and an archive: read through an
 // open of our own, so the process's own place in it stays where it was.
+// The open and the reading may wait for as long as the file's disk or share
+// takes; what the kernel knows of the file is taken as it stands, never
+// asked of the share again.
 bool isArchive(int descriptors, const ProcessFileReads::OpenFile& file)
 {
     const int fd = OpenFolder::openQuietly(descriptors, QByteArray::number(file.descriptor).constData(),
                                            O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return false;
-    struct stat st {};
-    const bool archive = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == file.device &&
-                         st.st_ino == file.inode && ArchiveFile::is(fd);
+    struct statx st {};
+    const bool archive = ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_TYPE | STATX_INO, &st) == 0 &&
+                         (st.stx_mask & STATX_TYPE) && S_ISREG(st.stx_mode) &&
+                         makedev(st.stx_dev_major, st.stx_dev_minor) == file.device && st.stx_ino == file.inode &&
+                         ArchiveFile::is(fd);
     ::close(fd);
     return archive;
 }
@@ -201,8 +207,20 @@ QSet<ProcessFileReads::OpenFile> FolderWorkers::Source::archives() const
     return found;
 }
 
+ProcessFileReads::Places FolderWorkers::Source::judged() const
+{
+    ProcessFileReads::Places places = reading;
+    for (auto file = putOff.cbegin(); file != putOff.cend(); ++file) {
+        if (file.value())
+            places.insert(file.key(), *file.value());
+        else
+            places.remove(file.key());
+    }
+    return places;
+}
+
 std::optional<FolderWorkers::Source> FolderWorkers::source(const Folder& folder, qint64 pid,
-                                                           const std::optional<Source>& before)
+                                                           const std::optional<Source>& before, BusyDevices* busy)
 {
     if (pid <= 0 || pid == folder.self)
         return std::nullopt;
@@ -218,7 +236,7 @@ std::optional<FolderWorkers::Source> FolderWorkers::source(const Folder& folder,
     if (!reading)
         return std::nullopt;
     Source found{pid, stat->startTick, std::move(*reading), stat->processorTicks,
-                 ThreadRuns::of(process.fd()).value_or(ThreadRuns::Threads{}), {}};
+                 ThreadRuns::of(process.fd()).value_or(ThreadRuns{}), {}, {}};
     const bool same = before && before->pid == pid && before->startTick == found.startTick;
     const OpenFolder descriptors = OpenFolder::at(process.fd(), "fd");
     for (auto file = found.reading.cbegin(); file != found.reading.cend(); ++file) {
@@ -229,11 +247,28 @@ std::optional<FolderWorkers::Source> FolderWorkers::source(const Folder& folder,
             found.archive.insert(file.key(), told.value());
             continue;
         }
-        // Only a file it opened since, or read on in, is read to tell: the
-        // others are nothing it did since.
+        // Only a file it opened since, or read on in, or one put off, is
+        // read to tell: the others are nothing it did since.
         const auto was = before->reading.constFind(file.key());
-        if (was == before->reading.cend() || file.value() > was.value())
-            found.archive.insert(file.key(), isArchive(descriptors.fd(), file.key()));
+        const auto putOff = before->putOff.constFind(file.key());
+        if (was != before->reading.cend() && file.value() <= was.value() && putOff == before->putOff.cend())
+            continue;
+        // Never behind a look still reading from its disk or share: one
+        // whose server stopped answering would hold this look too.
+        std::optional<BusyDevices::Hold> hold;
+        if (busy)
+            hold.emplace(*busy, file.key().device);
+        if (hold && !hold->taken()) {
+            // Judged once told apart from where it stood before it was due.
+            std::optional<qint64> stood;
+            if (putOff != before->putOff.cend())
+                stood = putOff.value();
+            else if (was != before->reading.cend())
+                stood = was.value();
+            found.putOff.insert(file.key(), stood);
+            continue;
+        }
+        found.archive.insert(file.key(), isArchive(descriptors.fd(), file.key()));
     }
     return found;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Files/BusyDevices.h"
 #include "Platform/Files/ProcessFileReads.h"
 #include "Platform/Files/ThreadRuns.h"
 
@@ -75,22 +76,34 @@ struct FolderWorkers {
         quint64 startTick = 0;
         ProcessFileReads::Places reading;
         quint64 processorTicks = 0;  // every thread's, in user and kernel mode
-        ThreadRuns::Threads threads;
+        ThreadRuns runs;
         // Of the files it holds open, those told apart so far: whether each is an archive.
         QHash<ProcessFileReads::OpenFile, bool> archive;
+        // Those due to be told apart and left for a later look, as another
+        // look was reading from their disk or share (BusyDevices): where
+        // each stood at the look before they were due (none: not open then).
+        QHash<ProcessFileReads::OpenFile, std::optional<qint64>> putOff;
 
         QSet<ProcessFileReads::OpenFile> archives() const;
+        // Where each file stood as last judged: where it stands, but a file
+        // put off where it stood before it was due, so that what it did
+        // meanwhile is judged once it is told apart.
+        ProcessFileReads::Places judged() const;
     };
     // The source's process when it is this user's (and not this program);
     // none once it has ended. Of the files it holds, those it opened since
-    // the look `before` (at the same process), or read on in since, are
-    // read to tell whether they are archives; one told apart before keeps
-    // what it was found to be; the others stay untold (all of them, with no
-    // look before: a mark of where it stands, its files unread). Only its
-    // folder of /proc is read for the mark; a file it holds is read only to
-    // be told apart, and may hold the look for as long as its disk or share
-    // takes (for ever, when a share's server stopped answering).
-    static std::optional<Source> source(const Folder& folder, qint64 pid, const std::optional<Source>& before = {});
+    // the look `before` (at the same process), or read on in since, or put
+    // off then, are read to tell whether they are archives; one told apart
+    // before keeps what it was found to be; the others stay untold (all of
+    // them, with no look before: a mark of where it stands, its files
+    // unread). Only its folder of /proc is read for the mark; a file it
+    // holds is read only to be told apart, and may hold the look for as
+    // long as its disk or share takes (for ever, when a share's server
+    // stopped answering), unless another look holds its device in `busy`
+    // (shared by every look that may run at once; none: no other does):
+    // then it is put off.
+    static std::optional<Source> source(const Folder& folder, qint64 pid, const std::optional<Source>& before = {},
+                                        BusyDevices* busy = nullptr);
 };
 
 } // namespace Platform

@@ -16,19 +16,28 @@ LooseThreads::Lane& procLooks()
     return lane;
 }
 
-// Every watch's looks at its source's files: each may be stuck on a share
-// for good, and holds a thread and the descriptors it opened while it is.
-LooseThreads::Lane& sourceLooks()
+// Every watch's looks at its source's files, and the disks and shares they
+// are reading from now. A look may be stuck on a share for good, holding a
+// thread and the descriptors it opened, but only one for each share: the
+// looks after it leave that share's files for later (BusyDevices), so the
+// lane's other threads go on with files on healthy disks.
+struct SourceLooks {
+    LooseThreads::Lane lane{"receipt looks at a source's files", 4};
+    // Held by each look too: one stuck outlives the end of the run.
+    const std::shared_ptr<BusyDevices> reading = std::make_shared<BusyDevices>();
+};
+
+SourceLooks& sourceLooks()
 {
-    static LooseThreads::Lane lane("receipt looks at a source's files", 4);
-    return lane;
+    static SourceLooks looks;
+    return looks;
 }
 
 } // namespace
 
 FolderWorkersWatch::FolderWorkersWatch(const QString& folder, Told told, std::optional<qint64> source)
     : m_folder(FolderWorkers::madeNow(folder)), m_told(std::move(told)), m_source(source),
-      m_procLooks(procLooks()), m_sourceLooks(sourceLooks())
+      m_procLooks(procLooks()), m_sourceLooks(sourceLooks().lane)
 {
     if (!m_folder || !m_source)
         return;
@@ -67,9 +76,11 @@ bool FolderWorkersWatch::look()
 void FolderWorkersWatch::startSourceLook()
 {
     m_lookingAtSource = true;
-    m_sourceLooks.start([folder = *m_folder, pid = *m_source,
-                     before = m_sourceSeen] { return FolderWorkers::source(folder, pid, before); },
-                    [this](std::optional<FolderWorkers::Source> found) { sourceLooked(std::move(found)); });
+    m_sourceLooks.start(
+        [folder = *m_folder, pid = *m_source, before = m_sourceSeen, reading = sourceLooks().reading] {
+            return FolderWorkers::source(folder, pid, before, reading.get());
+        },
+        [this](std::optional<FolderWorkers::Source> found) { sourceLooked(std::move(found)); });
 }
 
 void FolderWorkersWatch::folderLooked(const QList<FolderWorkers::Worker>& workers)
@@ -108,14 +119,19 @@ void FolderWorkersWatch::sourceLooked(std::optional<FolderWorkers::Source> sourc
     // another): one that read into an archive since, opened anew or held
     // before, is extracting for the drop, as is one that opened one; from
     // then on, its computing is its decoding (a member it skips to reach
-    // the next, read long before).
+    // the next, read long before). A file put off at the look before is
+    // judged from where it stood before it was due.
     if (source && m_sourceSeen && source->startTick == m_sourceSeen->startTick) {
         FolderWorkers::Source& now = *source;
         const QSet<ProcessFileReads::OpenFile> archives = now.archives();
-        const bool readOn = ProcessFileReads::readInto(m_sourceSeen->reading, now.reading, archives);
-        m_sourceExtracts = m_sourceExtracts || readOn || ProcessFileReads::openedOrReadOn(m_sourceSeen->reading, now.reading, archives);
-        // Carried on at every look, so a run that began before it extracts counts whole.
-        const bool computed = ThreadRuns::computedAStretch(m_sourceSeen->threads, now.threads);
+        const ProcessFileReads::Places since = m_sourceSeen->judged();
+        const bool readOn = ProcessFileReads::readInto(since, now.reading, archives);
+        const bool extracted = m_sourceExtracts;
+        m_sourceExtracts = m_sourceExtracts || readOn || ProcessFileReads::openedOrReadOn(since, now.reading, archives);
+        // Carried on at every look, so a run that began before it extracts
+        // counts whole; its share of the processor counts from the look that
+        // found it extracting on.
+        const bool computed = ThreadRuns::computed(m_sourceSeen->runs, now.runs, extracted);
         headway = readOn || (m_sourceExtracts && computed);
     }
     m_sourceSeen = std::move(source);

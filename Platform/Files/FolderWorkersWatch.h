@@ -35,9 +35,11 @@ namespace Platform {
 // (as does opening one): from then on its computing is headway too, as it
 // decodes a long member between two it was asked for without reading (a
 // blank disk image bzip2 packed into a few kilobytes, all read long before)
-// - computing in earnest, a thread running unbroken for a stretch
-// (ThreadRuns), never the fraction of a millisecond an idle program spends
-// on each of its timers, whatever it holds open. Nothing else it does is: it
+// - computing in earnest, wanting a third of a processor from the look that
+// found it extracting on, however its work is sliced, or a thread running
+// unbroken for a stretch (ThreadRuns), never the millisecond an idle
+// program spends on each of its timers, whatever it holds open and however
+// many of its threads wake for them. Nothing else it does is: it
 // was running before the folder was made and runs on after the drop,
 // waking for timers, talking to the X server, waiting on the network,
 // reading files of its own that are no archives (a browser's caches and
@@ -47,10 +49,15 @@ namespace Platform {
 //
 // Telling a file it opened apart reads that file, which may take as long as
 // its disk or share does: for ever, when the share's server stopped
-// answering. So the source is looked at on a thread of its own, which the
+// answering. So the source is looked at on a lane of its own, which the
 // looks at the folder never wait for, nor does anyone else: a look still
 // under way when the watch goes is left to end on its own, and what it
-// finds, as what any look finds once the watch is gone, is dropped.
+// finds, as what any look finds once the watch is gone, is dropped. A look
+// never reads from a disk or share another look is reading from (the
+// kernel's number of it, as it already knows the file): that file is left
+// for a later look, and judged then from where it stood before (a share
+// that stopped holds one look at most, whatever the number of receipts,
+// and the lane's other threads go on with files on healthy disks).
 class FolderWorkersWatch {
 public:
     struct Looked {

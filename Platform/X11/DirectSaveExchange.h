@@ -49,7 +49,7 @@ namespace Platform::X11 {
 // it writes, however long), or done by the source's own process
 // (WindowProcess) on an archive: an archive manager that extracts inside
 // itself reads into its archive, and then decodes, reading on or computing
-// without a break, until every member is out (FolderWorkersWatch); whatever
+// in earnest, until every member is out (FolderWorkersWatch); whatever
 // else that program does, waiting on timers, the X server or the network,
 // reading its own files, idling with an archive open or drawing its
 // windows, is no headway, so one

@@ -380,3 +380,72 @@ TEST(FolderWorkers, TheSourcesOwnProcessMakesHeadwayOnlyOnceItWorksOnAnArchiveYe
     ASSERT_TRUE(source.waitForFinished());
     EXPECT_FALSE(FolderWorkers::source(*made, pid)) << "once it has ended";
 }
+
+// A file the source opened, whose disk or share another look is reading
+// from, is left for a later look rather than read behind it (a share whose
+// server stopped would hold this look too); told apart then, it is judged
+// from where it stood before it was due, so its reading meanwhile counts.
+TEST(FolderWorkers, AFileOnADeviceAnotherLookReadsIsPutOffAndJudgedOnceToldFromWhereItStoodBefore)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("receipt"));
+    const QString lines = QDir(dir.path()).filePath(QStringLiteral("lines.txt"));
+    const QString archive = QDir(dir.path()).filePath(QStringLiteral("archive.tar"));
+    {
+        QFile text(lines);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 100; ++i)
+            text.write("a line of the archive\n");
+    }
+    QProcess tar;
+    tar.start(QStringLiteral("tar"), {QStringLiteral("-C"), dir.path(), QStringLiteral("-cf"), archive,
+                                      QStringLiteral("lines.txt")});
+    ASSERT_TRUE(tar.waitForFinished(60000) && tar.exitCode() == 0);
+    // Told, it opens the archive and reads a line of it, says "done", and waits.
+    QProcess source;
+    source.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"), QStringLiteral("read -r go; exec 3<\"$1\"; read -r line <&3; echo done; read -r end"),
+                  QStringLiteral("sh"), archive});
+    ASSERT_TRUE(source.waitForStarted());
+    const qint64 pid = source.processId();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::optional<FolderWorkers::Folder> made = FolderWorkers::madeNow(folder);
+    ASSERT_TRUE(made);
+    const std::optional<FolderWorkers::Source> marked = FolderWorkers::source(*made, pid);
+    ASSERT_TRUE(marked);
+    source.write("go\n");
+    ASSERT_TRUE(source.waitForBytesWritten() && waitUntil([&] {
+        source.waitForReadyRead(10);
+        return source.peek(64).contains("done\n");
+    })) << "it never read its archive";
+
+    struct stat held {};
+    ASSERT_EQ(::stat(QFile::encodeName(archive).constData(), &held), 0);
+    Platform::BusyDevices busy;
+    std::optional<FolderWorkers::Source> seen;
+    {
+        // Another look reads from the archive's disk.
+        const Platform::BusyDevices::Hold other(busy, held.st_dev);
+        ASSERT_TRUE(other.taken());
+        seen = FolderWorkers::source(*made, pid, marked, &busy);
+    }
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(seen->archives().isEmpty()) << "read behind another look";
+    ASSERT_EQ(seen->putOff.size(), 1);
+    const Platform::ProcessFileReads::OpenFile file = seen->putOff.keys().first();
+    EXPECT_EQ(file.descriptor, 3);
+    EXPECT_FALSE(seen->putOff.value(file).has_value()) << "it was not open at the look before";
+
+    // Its disk free again, the next look tells it apart; it read nothing since.
+    const std::optional<FolderWorkers::Source> after = FolderWorkers::source(*made, pid, seen, &busy);
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(after->putOff.isEmpty());
+    EXPECT_EQ(after->archives(), QSet<Platform::ProcessFileReads::OpenFile>{file});
+    EXPECT_EQ(after->reading.value(file), seen->reading.value(file));
+    EXPECT_TRUE(Platform::ProcessFileReads::readInto(seen->judged(), after->reading, after->archives()))
+        << "what it read while its file was put off";
+    EXPECT_FALSE(Platform::ProcessFileReads::readInto(seen->reading, after->reading, after->archives()));
+    source.closeWriteChannel();
+    ASSERT_TRUE(source.waitForFinished());
+}

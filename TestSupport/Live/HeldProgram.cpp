@@ -65,34 +65,36 @@ bool HeldProgram::goOnALittle()
     return hold() && went;
 }
 
-Platform::ThreadRuns::Threads HeldProgram::threads() const
+Platform::ThreadRuns HeldProgram::runs() const
 {
     const int process = ::open(folderOf(m_pid).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (process < 0)
         return {};
-    const auto threads = Platform::ThreadRuns::of(process);
+    const auto runs = Platform::ThreadRuns::of(process);
     ::close(process);
-    return threads.value_or(Platform::ThreadRuns::Threads{});
+    return runs.value_or(Platform::ThreadRuns{});
 }
 
 bool HeldProgram::goOnComputing()
 {
-    const Platform::ThreadRuns::Threads before = threads();
+    const Platform::ThreadRuns before = runs();
     if (!goOn())
         return false;
     // Until a thread has computed a stretch as a receipt sees it once the
     // program is held again (each thread gives the processor up once more
     // as it stops), and has run for three: a receipt's look may fall inside
     // the stretch, and then the part after it must hold one of its own.
+    // The stretch alone: a share of the processor wanted is judged over
+    // longer than a hold lets it run.
     const bool went = waitFor([&] {
-        Platform::ThreadRuns::Threads now = threads();
-        for (Platform::ThreadRuns::Thread& each : now)
+        Platform::ThreadRuns now = runs();
+        for (Platform::ThreadRuns::Thread& each : now.threads)
             ++each.yields;
-        if (!Platform::ThreadRuns::computedAStretch(before, now))
+        if (!Platform::ThreadRuns::computed(before, now, false))
             return false;
-        for (auto each = now.cbegin(); each != now.cend(); ++each) {
-            const auto was = before.constFind(each.key());
-            const quint64 ran = each->runNanoseconds - (was != before.cend() ? was->runNanoseconds : 0);
+        for (auto each = now.threads.cbegin(); each != now.threads.cend(); ++each) {
+            const auto was = before.threads.constFind(each.key());
+            const quint64 ran = each->runNanoseconds - (was != before.threads.cend() ? was->runNanoseconds : 0);
             if (ran >= 3 * Platform::ThreadRuns::stretchNanoseconds)
                 return true;
         }

@@ -39,7 +39,7 @@ public:
 
 private:
     char state() const;
-    Platform::ThreadRuns::Threads threads() const;
+    Platform::ThreadRuns runs() const;
 
     qint64 m_pid;
     bool m_held = false;

@@ -4,7 +4,7 @@
 // quiet; one that neither reads nor computes for the limit is given up in
 // words; and tar told the folder by a path relative to its parent keeps
 // the set open until it ends. The clock moves only once xz has read what
-// the test let through.
+// the test let through, and no look begun before is under way.
 #include "Platform/Files/ProcessReads.h"
 #include "Platform/tests/live/DirectSaveLiveFixture.h"
 
@@ -205,8 +205,14 @@ TEST_F(DirectSaveExtraction, AnExtractorReadingItsArchiveLongBeforeOrBetweenMemb
             ASSERT_TRUE(source.startDirectSaveSource("d", QStringLiteral("X"), extraction.script, {QStringLiteral("own")}));
             ask("d");
             ASSERT_TRUE(waitFor([&] { return source.output().contains("gated\n"); }, 60000)) << source.output().toStdString();
-            // A look once tar has read the half let through finds it at work, making headway.
+            // A look once tar has read the half let through finds it at work,
+            // making headway. The looks begun with the receipt, before tar
+            // ran, may still be under way on a busy machine (a look walks
+            // every process), and find nothing: the clock moves once they
+            // have ended, so the look it starts begins after the read.
             ASSERT_TRUE(waitUntilXzHasRead(extraction, 0)) << "tar never read its archive: " << xzRead();
+            ASSERT_TRUE(waitFor([&] { return over() || !exchange->isLooking(); }));
+            ASSERT_FALSE(over()) << "over while tar was at work: " << heard.errors.join(u' ').toStdString();
             manual.advance(1);
             ASSERT_TRUE(waitFor([&] { return over() || !exchange->isLooking(); }));
             ASSERT_GT(heard.headway, 0) << "tar read its archive, and no headway was heard";
