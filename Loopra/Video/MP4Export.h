@@ -36,7 +36,7 @@ struct MP4Export {
 
     // One pass following `plan` (its size, rate and bit rates; the selection
     // gives the times). Writes `to`; none on success. Progress runs 0...1.
-    // repeatable: the same bytes on every machine (one encoder thread).
+    // repeatable: the same bytes run after run (see Platform::Mp4Recipe).
     static std::optional<VideoFailure> encode(const Clip& clip, const Selection& selection, const MP4Settings& settings,
                                               const MP4Plan& plan, const QUrl& to, const Progress& progress,
                                               const std::atomic_bool* cancel = nullptr, bool repeatable = false);

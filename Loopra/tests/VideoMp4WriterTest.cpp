@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport/ChildRun.h"
+#include "TestSupport/HeapFill.h"
 #include "TestSupport/OnProcessors.h"
 
 #include <atomic>
+#include <chrono>
 
 namespace {
 
@@ -67,6 +69,33 @@ protected:
         recipe.videoBitRate = 300'000;
         recipe.audioBitRate = 128'000;
         return recipe;
+    }
+
+    // Every pixel random, with sound: each picture costs all the rate the plan allows.
+    static QString noisySource()
+    {
+        VideoMovies::Recipe busy;
+        busy.width = 320;
+        busy.height = 240;
+        busy.noise = true;
+        busy.tone = true;
+        return VideoMovies::once(QStringLiteral("noise 320x240.mov"), busy);
+    }
+
+    // What a shown measure is made with: repeatable, the rate held to the plan.
+    static Mp4Recipe repeatableRecipe(bool hevc)
+    {
+        Mp4Recipe recipe = whole(320, 240, 1);
+        recipe.videoBitRate = 600'000;
+        recipe.hevc = hevc;
+        recipe.repeatable = true;
+        return recipe;
+    }
+
+    static QByteArray bytesOf(const QString& file)
+    {
+        QFile opened(file);
+        return opened.open(QIODevice::ReadOnly) ? opened.readAll() : QByteArray();
     }
 
     // Writes and reads back the facts of the MP4.
@@ -255,26 +284,17 @@ TEST_F(VideoMp4WriterTest, WritesHevcTaggedForPlayers)
 // rate held to the plan.
 TEST_F(VideoMp4WriterTest, ARepeatableRecipeIsTheSameBytesHoweverManyProcessorsWriteIt)
 {
-    VideoMovies::Recipe busy;
-    busy.width = 320;
-    busy.height = 240;
-    busy.noise = true;
-    busy.tone = true;
-    const QString source = VideoMovies::once(QStringLiteral("noise 320x240.mov"), busy);
+    const QString source = noisySource();
     for (const bool hevc : {false, true}) {
         SCOPED_TRACE(hevc ? "HEVC" : "H.264");
-        Mp4Recipe recipe = whole(320, 240, 1);
-        recipe.videoBitRate = 600'000;
-        recipe.hevc = hevc;
-        recipe.repeatable = true;
+        const Mp4Recipe recipe = repeatableRecipe(hevc);
         const auto writtenOn = [&](int processors) {
             const QString out = path(QStringLiteral("processors %1.mp4").arg(processors));
             TestSupport::onProcessors(processors, [&] {
                 const auto outcome = Mp4Writer::write(source, recipe, out);
                 EXPECT_TRUE(outcome.ok()) << outcome.detail.toStdString();
             });
-            QFile file(out);
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            return bytesOf(out);
         };
         const QByteArray one = writtenOn(1);
         ASSERT_FALSE(one.isEmpty());
@@ -285,6 +305,47 @@ TEST_F(VideoMp4WriterTest, ARepeatableRecipeIsTheSameBytesHoweverManyProcessorsW
             EXPECT_TRUE(more == one) << "the export's bytes follow the processors it was written on";
         }
     }
+}
+
+// Nor do the bytes follow what the memory the encoders are given held before.
+// Which freed blocks a write gets follows the timing of the threads that ran
+// before it (the decoder's, an earlier export's), and x264's own AVX-512 code
+// for the macroblock tree read memory it never wrote: under load the file
+// changed from run to run. Here each write gets memory filled otherwise.
+TEST_F(VideoMp4WriterTest, ARepeatableRecipeIsTheSameBytesWhateverTheMemoryItGetsHeld)
+{
+    // In a child of its own: the allocator's fill is the whole program's.
+    const QString source = noisySource();
+    const QString output = path(QStringLiteral("filled.mp4"));
+    const auto outcome = TestSupport::runInChild(
+        [&] {
+            std::string said;
+            for (const bool hevc : {false, true}) {
+                const Mp4Recipe recipe = repeatableRecipe(hevc);
+                QList<QByteArray> written;
+                for (const int pattern : {0, 0x01, 0x55, 0xC8}) {
+                    if (!TestSupport::fillHeap(pattern))
+                        return std::string("no fill");
+                    const bool ok = Mp4Writer::write(source, recipe, output).ok();
+                    written.append(ok ? bytesOf(output) : QByteArray());
+                }
+                TestSupport::fillHeap(0);
+                said += hevc ? "HEVC:" : "H.264:";
+                if (!written.first().isEmpty() && written.count(written.first()) == written.size()) {
+                    said += " the same bytes\n";
+                    continue;
+                }
+                for (const QByteArray& bytes : written)
+                    said += " " + std::to_string(bytes.size());
+                said += " bytes\n";
+            }
+            return said;
+        },
+        {}, std::chrono::seconds(600));
+    ASSERT_TRUE(outcome.exited) << "signal " << outcome.signal;
+    if (outcome.answer == "no fill")
+        GTEST_SKIP() << "this allocator fills no memory it hands out";
+    EXPECT_EQ(outcome.answer, "H.264: the same bytes\nHEVC: the same bytes\n");
 }
 
 TEST_F(VideoMp4WriterTest, ReportsProgressInOrderAndCancelsWithoutAFile)

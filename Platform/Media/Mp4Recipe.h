@@ -20,10 +20,12 @@ struct Mp4Recipe {
     QString x264Preset = QStringLiteral("medium");
     qint64 audioBitRate = 0;     // AAC, bits per second; 0: no sound
     double speed = 1.0;          // 0.5...3, sound keeps its pitch
-    // Coded on one thread, so the same recipe makes the same bytes on every
-    // machine and run after run (a measure whose figure is shown). With the
-    // rate held to the plan, an encoder's threads each plan a picture on what
-    // the others have finished so far, and the bytes follow their timing.
+    // Coded on one thread, so the same recipe makes the same bytes run after
+    // run (a measure whose figure is shown). With the rate held to the plan,
+    // an encoder's threads each plan a picture on what the others have
+    // finished so far, and the bytes follow their timing. H.264 also takes
+    // x264's code that gives the same bytes on every processor; x265's bytes
+    // still differ from one instruction set to the next.
     bool repeatable = false;
 
     // Output length in seconds.

@@ -132,8 +132,18 @@ bool Pass::openVideo(const MediaInput& input, Mp4Writer::Outcome& outcome)
     } else {
         av_opt_set(context->priv_data, "preset", m_recipe.x264Preset.toUtf8().constData(), 0);
         av_opt_set(context->priv_data, "profile", "high", 0);
-        if (m_recipe.repeatable)
+        if (m_recipe.repeatable) {
             context->thread_count = 1;
+            // x264's versions of the macroblock tree's propagation for each
+            // instruction set give different bytes, and the AVX-512 one reads
+            // memory it never wrote, so its bytes followed whatever the heap
+            // held, which follows the timing of every thread before. Its plain
+            // versions give the same bytes on every processor.
+            if (const int code = av_opt_set(context->priv_data, "x264-params", "cpu-independent=1", 0); code < 0) {
+                outcome = fail(Mp4Writer::Failure::cannotEncode, mediaErrorText(code));
+                return false;
+            }
+        }
     }
     if (const int code = avcodec_open2(context, codec, nullptr); code < 0) {
         outcome = fail(Mp4Writer::Failure::cannotEncode, mediaErrorText(code));
