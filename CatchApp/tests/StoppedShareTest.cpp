@@ -149,20 +149,34 @@ std::string threadsOfWork()
 ToolKit::FileJobResult (*const makeItAJpg)(const QString&, const QList<QUrl>&) =
     [](const QString& job, const QList<QUrl>& files) { return CatchApp::Rack::toolType("photrel")->runFileJob(job, files); };
 
-} // namespace
+// Each case's desk, and the share, whose server goes on when the case ends.
+class StoppedShare : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(work.isValid());
+        std::string why;
+        if (!desk.make(work, share, &why))
+            GTEST_SKIP() << why;
+    }
+    void TearDown() override
+    {
+        if (!work.inherited() && share.server() > 0) {
+            EXPECT_TRUE(share.goOn());
+        }
+    }
 
-TEST(StoppedShare, AJobItsUndoAndADragsFactsGoOnAtOnceWhileTheShelfsLooksWaitOnIt)
-{
     TestSupport::CaseFolder work;
-    ASSERT_TRUE(work.isValid());
     TestSupport::StalledShare share;
     StoppedShareDesk desk;
-    std::string why;
-    if (!desk.make(work, share, &why))
-        GTEST_SKIP() << why;
+};
 
+} // namespace
+
+TEST_F(StoppedShare, AJobItsUndoAndADragsFactsGoOnAtOnceWhileTheShelfsLooksWaitOnIt)
+{
     const TestSupport::ChildOutcome outcome = TestSupport::runInChild(
-        [&desk] {
+        [this] {
             if (!TestSupport::holdToOneCore())
                 return std::string("not held to one processor");
             std::string said = threadsOfWork() + "; ";
@@ -210,25 +224,16 @@ TEST(StoppedShare, AJobItsUndoAndADragsFactsGoOnAtOnceWhileTheShelfsLooksWaitOnI
         },
         {}, std::chrono::seconds(180));
 
-    ASSERT_TRUE(share.goOn());
     ASSERT_TRUE(outcome.exited) << "the program waited on the share: " << outcome.answer;
     EXPECT_EQ(outcome.answer, "long work 1, prompt work 2; the job made Holiday.jpg; the undo took it back; "
                               "the drag's facts came; 2 shelves still looking; "
                               "the loop was never held");
 }
 
-TEST(StoppedShare, AQuitEndsAtOnceAndStartsNoQueuedJobWhileTheShelfsLooksWaitOnIt)
+TEST_F(StoppedShare, AQuitEndsAtOnceAndStartsNoQueuedJobWhileTheShelfsLooksWaitOnIt)
 {
-    TestSupport::CaseFolder work;
-    ASSERT_TRUE(work.isValid());
-    TestSupport::StalledShare share;
-    StoppedShareDesk desk;
-    std::string why;
-    if (!desk.make(work, share, &why))
-        GTEST_SKIP() << why;
-
     const TestSupport::ChildOutcome outcome = TestSupport::runInChild(
-        [&desk] {
+        [this] {
             if (!TestSupport::holdToOneCore())
                 return std::string("not held to one processor");
             std::string said = threadsOfWork() + "; ";
@@ -267,7 +272,6 @@ TEST(StoppedShare, AQuitEndsAtOnceAndStartsNoQueuedJobWhileTheShelfsLooksWaitOnI
         },
         {}, std::chrono::seconds(180));
 
-    ASSERT_TRUE(share.goOn());
     ASSERT_TRUE(outcome.exited) << "the program waited on the share, or for its queued jobs: " << outcome.answer;
     EXPECT_EQ(outcome.answer, "long work 1, prompt work 2; quit with 0; the work under way ended; "
                               "no job begun after the quit");
