@@ -2,6 +2,7 @@
 #include "Catch/Side/CatchStage.h"
 #include "Catch/Side/SideFace.h"
 #include "Platform/Motion/Track.h"
+#include "Platform/Threads/PromptTask.h"
 #include "Platform/Time/ManualDisplayLink.h"
 
 #include "SidePanelFixture.h"
@@ -10,6 +11,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <future>
+#include <latch>
+#include <memory>
+#include <utility>
 
 using Catch::CatchJob;
 using Platform::Curve;
@@ -26,6 +31,35 @@ double along(const Curve& curve, double from, double to, double t)
 }
 
 double seen(double opacity) { return std::clamp(opacity, 0.0, 1.0); }
+
+// Every thread of prompt work held, so an undo asked for waits its turn and
+// the face shows it at work until the test lets it go.
+class HeldPromptWork {
+public:
+    void hold()
+    {
+        QThreadPool* pool = Platform::PromptTask::pool();
+        const int threads = pool->maxThreadCount();
+        auto begun = std::make_shared<std::latch>(threads);
+        for (int each = 0; each < threads; ++each)
+            (void)Platform::PromptTask::run([begun, freed = m_freed] {
+                begun->count_down();
+                freed.wait();
+            });
+        begun->wait();
+    }
+    void release()
+    {
+        if (!std::exchange(m_released, true))
+            m_letGo.set_value();
+    }
+    ~HeldPromptWork() { release(); }
+
+private:
+    std::promise<void> m_letGo;
+    const std::shared_future<void> m_freed = m_letGo.get_future().share();
+    bool m_released = false;
+};
 
 } // namespace
 
@@ -162,6 +196,7 @@ public:
         const Curve working = Curve::ease(0.2);
 
         // A job that ends well, then undone.
+        HeldPromptWork undoing;
         offer({"copy", "input"});
         showFor({photo()});
         const Step kept[] = {
@@ -184,12 +219,14 @@ public:
              outcome, "Catch::DoneCard", 1},
             {"undoing",
              [&] {
+                 undoing.hold();
                  model().undo();
                  ASSERT_EQ(model().stage(), Stage::working(QStringLiteral("Putting things back")));
              },
              working, "Catch::Bubble", 1},
             {"undone",
              [&] {
+                 undoing.release();
                  settle();
                  ASSERT_EQ(model().stage().kind, Kind::undone);
              },
