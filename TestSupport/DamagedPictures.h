@@ -32,6 +32,23 @@ private:
     int m_before;
 };
 
+// libvips's warnings for the life of one case, dropped: each damaged tile
+// it fails to decode warns, hundreds a case, which would bury the message
+// of a failure in the log. The failure itself is what the case judges.
+class QuietVipsWarnings {
+public:
+    QuietVipsWarnings()
+        : m_handler(g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr))
+    {
+    }
+    ~QuietVipsWarnings() { g_log_remove_handler("VIPS", m_handler); }
+    QuietVipsWarnings(const QuietVipsWarnings&) = delete;
+    QuietVipsWarnings& operator=(const QuietVipsWarnings&) = delete;
+
+private:
+    guint m_handler;
+};
+
 struct DamagedPicture {
     const char* name;
     const char* suffix;

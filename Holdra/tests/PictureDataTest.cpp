@@ -14,6 +14,7 @@ namespace {
 
 TEST(HoldraPictureData, ADroppedWebpIsWrittenAsPngOrRefusedWhenItCannotBeDecoded)
 {
+    const TestSupport::QuietVipsWarnings quiet;
     const QByteArray whole = TestSupport::encodedPicture(TestSupport::grainPicture(64, 48), ".webp[lossless]");
     const auto kept = Holdra::PictureData::from(whole);
     ASSERT_TRUE(kept);

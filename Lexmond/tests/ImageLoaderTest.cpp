@@ -148,6 +148,7 @@ TEST_F(ImageLoaderTest, encodedBytesLoadLikeFiles)
 // a sink inside its loader, and lost the failure of a damaged one.
 TEST_F(ImageLoaderTest, webpsThatCannotBeDecodedAreUnreadableOnAnyNumberOfWorkers)
 {
+    const TestSupport::QuietVipsWarnings quiet;
     for (const TestSupport::DamagedPicture& picture : TestSupport::damagedPictures()) {
         if (QByteArrayView(picture.suffix) != ".webp")
             continue;

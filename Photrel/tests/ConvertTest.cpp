@@ -286,6 +286,7 @@ TEST_F(Converting, APngCutOffHalfWayFailsAsUnreadableAndWritesNothing)
 // failures under its workers, and a part-black copy was written.
 TEST_F(Converting, APictureWhosePixelsCannotBeDecodedFailsAsUnreadableOnAnyNumberOfWorkers)
 {
+    const TestSupport::QuietVipsWarnings quiet;
     for (const TestSupport::DamagedPicture& picture : TestSupport::damagedPictures()) {
         const QString name = QString::fromLatin1(picture.name) + QString::fromLatin1(picture.suffix);
         QFile damaged(path(name));

@@ -25,6 +25,7 @@ using Platform::ImageLoad;
 
 TEST(ImageLoadDamage, PixelsThatCannotBeDecodedAreUnreadableOnAnyNumberOfWorkers)
 {
+    const TestSupport::QuietVipsWarnings quiet;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::vector<TestSupport::DamagedPicture> pictures = TestSupport::damagedPictures();
