@@ -83,9 +83,16 @@ bool ThreadRuns::computed(const ThreadRuns& before, ThreadRuns& now, bool shareS
         if (ran / (yields + 1) >= stretchNanoseconds || (ran > 0 && thread->unbroken >= stretchNanoseconds))
             computed = true;
         // Its waits after being taken off, told from those after a wake by
-        // their counts; one that never gave the processor up waited only to go on.
-        const quint64 heldBack =
-            yields == 0 ? waited : quint64(double(waited) * double(takenOff) / double(yields + takenOff));
+        // their counts; one that never gave the processor up waited only to
+        // go on. One that runs no longer for each time it gave the processor
+        // up than a wake takes only wakes: on a busy machine it is taken off
+        // in the midst of a wake now and then and waits long to go on, and
+        // none of that is wanting a processor.
+        const bool wakesOnly = yields > 0 && ran < yields * wakeNanoseconds;
+        const quint64 heldBack = wakesOnly ? 0
+                                 : yields == 0
+                                     ? waited
+                                     : quint64(double(waited) * double(takenOff) / double(yields + takenOff));
         wanted += ran + heldBack;
     }
     // Its share, once the window is long enough; a look before that could

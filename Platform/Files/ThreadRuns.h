@@ -16,8 +16,10 @@ namespace Platform {
 //  - its threads together wanted a third of a processor at least: the time
 //    they ran, and the time they waited to go on after being taken off
 //    mid-run (each thread's waits shared out between those and the waits
-//    after a wake by how many of each it had). However a decoder slices its
-//    work (eight threads taking turns of 5 ms, chunks of 10 ms between
+//    after a wake by how many of each it had; none of a thread that runs
+//    no longer than a wake each time it gives the processor up, however
+//    often it is taken off in the midst of one). However a decoder slices
+//    its work (eight threads taking turns of 5 ms, chunks of 10 ms between
 //    short waits for its writer), it wants a whole processor, and what a
 //    busy machine does not give it, it waits for after being taken off. A
 //    program that only wakes for its timers, the X server or the network
@@ -64,6 +66,11 @@ struct ThreadRuns {
     // The shortest time its share is judged over: five wakes of a 50 ms
     // timer, a quarter of the second between a receipt's looks.
     static constexpr quint64 windowNanoseconds = 250'000'000;
+    // The longest a thread runs for each time it gives the processor up and
+    // still only wakes: well past what a wake for a timer or one event takes
+    // (a fraction of a millisecond), half a decoder's shortest turn between
+    // its waits (eight threads in turns of 5 ms).
+    static constexpr quint64 wakeNanoseconds = 2'500'000;
     // The share of a processor that counts as computing, as a fraction:
     // over ten times what an idle program's timers take for each thread
     // that wakes, half of what a decoder on a busy machine was seen to want

@@ -86,13 +86,15 @@ TEST(ThreadRuns, ComputingIsTheShareOfAProcessorWantedNeverHowItIsSliced)
     };
     const Case cases[] = {
         {"8 threads in turns of 5 ms, a processor's worth", 8, {125 * ms, 0, 25, 0}, 1000 * ms, {true, true, true}},
-        {"8 threads in turns of 5 ms on a busy machine", 8, {25 * ms, 100 * ms, 25, 25}, 1000 * ms, {true, true, true}},
+        {"8 threads in turns of 5 ms on a busy machine", 8, {25 * ms, 100 * ms, 5, 25}, 1000 * ms, {true, true, true}},
         {"chunks of 10 ms between short waits", 1, {990 * ms, 0, 99, 0}, 1000 * ms, {true, true, true}},
         {"chunks of 15 ms on a busy machine", 1, {200 * ms, 790 * ms, 13, 60}, 1000 * ms, {true, true, true}},
         {"turns of 5 ms looked at 100 ms apart", 8, {125 * ms, 0, 25, 0}, 100 * ms, {false, false, true, false, false, true}},
         {"idle on a 50 ms timer, 1 ms each", 1, {20 * ms, 0, 20, 0}, 1000 * ms, {false, false, false}},
         {"idle on 50 ms timers in 8 threads, each wake waiting on a busy machine", 8, {20 * ms, 80 * ms, 20, 2}, 1000 * ms,
          {false, false, false}},
+        {"idle on 50 ms timers in 4 threads, each wake taken off and waiting long on a busy machine", 4,
+         {20 * ms, 400 * ms, 20, 20}, 1000 * ms, {false, false, false}},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
