@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -78,7 +79,8 @@ bool metTwice(std::vector<Seen> seen)
 class FolderNews {
 public:
     FolderNews(const OpenFolder& folder, bool watched)
-        : m_fd(watched ? ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC) : -1)
+        : m_folder(folder.fd())
+        , m_fd(watched ? ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC) : -1)
     {
         constexpr uint32_t kAsked =
             IN_MOVED_FROM | IN_MOVED_TO | IN_CREATE | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
@@ -112,6 +114,10 @@ public:
     Came take() const
     {
         Came came;
+        if (!renamesUnderWayEnded()) {
+            came.whole = false;
+            return came;
+        }
         std::vector<char> news(kNewsBytes);
         for (int read = 0;; ++read) {
             if (read == kMostReads) {
@@ -138,6 +144,22 @@ public:
     }
 
 private:
+    // A look at a name may see a rename done before the kernel has queued
+    // its news: the rename holds the folder until it has, and a listing
+    // waits for the folder. Once one step of a listing is read, the news of
+    // every rename a look saw is in. False when the folder could not be read.
+    bool renamesUnderWayEnded() const
+    {
+        const int own = ::openat(m_folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (own < 0)
+            return false;
+        char step[1024];
+        const long read = ::syscall(SYS_getdents64, own, step, sizeof step);
+        ::close(own);
+        return read >= 0;
+    }
+
+    int m_folder = -1;
     int m_fd = -1;
 };
 
@@ -271,10 +293,8 @@ Look lookOnce(const OpenFolder& files, Sought& sought, const FolderNews& news, c
         look.still = true;
         return look;
     }
-    // A listing waits for a rename in the folder that is under way, and the
-    // kernel queues a rename's news before the rename lets the folder go: the
-    // news of whatever came in while the names were read is in by the end of
-    // the listing.
+    // The news of whatever came in while the names were read and looked at
+    // is in once it is taken: taking it waits for a rename under way.
     if (news.isOpen()) {
         look.still = nothingCameUnseen(files, news, sought);
         return look;
