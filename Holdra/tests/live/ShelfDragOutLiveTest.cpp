@@ -2,9 +2,10 @@
 // (pcmanfm, thunar), with the keys a person holds: Ctrl asks for a copy,
 // Shift for a move, as every Linux file manager reads them, held from the
 // press or pressed once the drag is over the folder, and the file manager
-// takes every drop, the tenth as the first. Judged by the files on disk, by
-// the file manager's XdndFinished and by what the drag offers, read back
-// from its source window as another program reads it.
+// takes every drop, the tenth as the first, and one whose moves the drag
+// reads late, as on a busy machine. Judged by the files on disk, by the
+// file manager's XdndFinished and by what the drag offers, read back from
+// its source window as another program reads it.
 #include "Holdra/tests/live/ShelfLiveFixture.h"
 
 #include "TestSupport/Live/FileManagerWindow.h"
@@ -94,6 +95,81 @@ private:
     QList<Finished> m_done;
     QElapsedTimer m_since;
     std::string m_said;
+};
+
+// Where a trembling hand goes next over the folder: a point it has not been
+// at before, spiralling out from where it came to rest, a point wider a round.
+// A move back to where the pointer last was makes no XdndPosition: a drag
+// whose loop is late (a busy machine) reads two quick moves together, Qt
+// keeps only the later motion of the two, and drops a motion that ends
+// where the pointer already was. pcmanfm answers one XdndPosition with
+// several XdndStatus, so a hand that went a point aside on one answer and
+// back on the next could wait for an answer to a move the drag never saw.
+class Tremble {
+public:
+    explicit Tremble(QPoint rest)
+        : m_at(rest)
+    {
+    }
+
+    QPoint next()
+    {
+        if (m_left == 0) {
+            // Right, down, left, up, each side of the spiral a point longer every second turn.
+            m_heading = QPoint(-m_heading.y(), m_heading.x());
+            m_side += m_turns++ % 2 == 0 ? 1 : 0;
+            m_left = m_side;
+        }
+        --m_left;
+        m_at += m_heading;
+        return m_at;
+    }
+
+private:
+    QPoint m_at;
+    QPoint m_heading{0, -1};
+    int m_side = 0;
+    int m_left = 0;
+    int m_turns = 0;
+};
+
+// Holds the main thread's event loop (the drag's own) from the hand's
+// thread, as a busy machine holds it, until let go: what the hand does
+// meanwhile waits in the program's X queue and is read together after.
+class LoopHeld {
+public:
+    // Once the loop has come to the hold; false if it never came within 30 s.
+    bool hold()
+    {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [state = m_state] {
+                std::unique_lock lock(state->mutex);
+                state->held = true;
+                state->changed.notify_all();
+                state->changed.wait_for(lock, std::chrono::seconds(30), [&] { return state->letGo; });
+            },
+            Qt::QueuedConnection);
+        std::unique_lock lock(m_state->mutex);
+        return m_state->changed.wait_for(lock, std::chrono::seconds(30), [&] { return m_state->held; });
+    }
+    void letGo()
+    {
+        const std::lock_guard lock(m_state->mutex);
+        m_state->letGo = true;
+        m_state->changed.notify_all();
+    }
+    ~LoopHeld() { letGo(); }
+
+private:
+    // Shared with the held loop, which may come to the hold after this is gone.
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool held = false;
+        bool letGo = false;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 // What a drag of this program offers as another program reads it, on a
@@ -223,10 +299,12 @@ protected:
     // step by step, each time going on until the offer read back is the
     // step's and the file manager has answered two moves since (the first
     // may answer one made before), then lets go of the button with the keys
-    // still held; `offered` gets the last offer it read at each step.
+    // still held; `offered` gets the last offer it read at each step. Read
+    // late, the drag's loop is held once the file manager has first
+    // answered, while the hand trembles twice, and reads both moves after.
     // Returns once the file manager has said it is done with the drop.
     void dragOut(const QUuid& id, const QList<xcb_keysym_t>& held, DragAnswers::Finished& done,
-                 const Midway& midway = {}, QList<Offer>* offered = nullptr)
+                 const Midway& midway = {}, QList<Offer>* offered = nullptr, bool readLate = false)
     {
         ShelfView* view = controller->shelf().panel()->findChild<ShelfView*>();
         ItemView* item = view->itemView(id);
@@ -267,6 +345,7 @@ protected:
         std::atomic<qint64> letGo{-1};
         std::atomic_bool pointerFree{false};
         std::atomic_bool keyboardGiven{midway.keyboard == XCB_WINDOW_NONE};
+        std::atomic_bool loopHeld{true};
         QElapsedTimer watch;
         watch.start();
         std::thread hand([&, from, to = dropAt] {
@@ -282,13 +361,30 @@ protected:
                 // The hand trembles a little over the folder until the file
                 // manager takes the drop: it takes it only once it has asked
                 // the drag what it carries, and says so in its answer to the
-                // next move. Each move goes a point aside or back (a move to
-                // where the pointer is makes no event, and no answer).
+                // next move. Each move goes to a point of its own (Tremble);
+                // the file manager's next answer, which may still be to an
+                // earlier move, lets the hand go on.
+                Tremble path(to);
                 int shake = 0;
+                bool late = readLate;
                 const auto tremble = [&] {
                     const int seen = answers.statuses();
-                    own.moveTo(to + QPoint(1 - shake++ % 2, 0));
-                    own.roundTrip();
+                    ++shake;
+                    if (late && seen > 0) {
+                        late = false;
+                        LoopHeld loop;
+                        loopHeld = loop.hold();
+                        if (!loopHeld)
+                            return false;
+                        own.moveTo(path.next());
+                        own.roundTrip();
+                        own.moveTo(path.next());
+                        own.roundTrip();
+                        loop.letGo();
+                    } else {
+                        own.moveTo(path.next());
+                        own.roundTrip();
+                    }
                     return answers.waitForStatusAfter(seen);
                 };
                 while (shake < 400 && !answers.latestTakes() && tremble()) {
@@ -356,6 +452,7 @@ protected:
         ASSERT_TRUE(began->marked()) << "the item's drag never began";
         ASSERT_TRUE(ended) << "the drag out never ended";
         EXPECT_TRUE(keyboardGiven) << "the keyboard never went to the window " << midway.keyboard;
+        ASSERT_TRUE(loopHeld) << "the drag's loop never came to the hold";
         if (!takenAnswer)
             TestSupport::saveScreenPicture(QStringLiteral(KESP_HOLDRA_PICTURES "/shelf-drag-out-refused.png"));
         ASSERT_TRUE(takenAnswer) << "the file manager never said it takes the drop (its answers: " << answers.said()
@@ -507,6 +604,25 @@ protected:
         }
     }
 
+    // The drag's loop, held as a busy machine holds it, reads two of the
+    // hand's moves over the folder together, just after the file manager
+    // first answered (pcmanfm refuses while it asks what the drag carries,
+    // with several answers to one XdndPosition): the drag still tells the
+    // file manager where the pointer went, and the file manager takes the
+    // drop.
+    void takesADropWhoseMovesTheDragReadLate(const char* program)
+    {
+        ASSERT_NO_FATAL_FAILURE(openFolder(program));
+        const QString name = QStringLiteral("Telegram.txt");
+        const QUuid id = putOnShelf(name);
+        ASSERT_FALSE(id.isNull());
+        DragAnswers::Finished done;
+        ASSERT_NO_FATAL_FAILURE(dragOut(id, {}, done, {}, nullptr, true));
+        EXPECT_TRUE(done.taken) << program << " did not take the drop";
+        EXPECT_TRUE(waitFor([&] { return contentsOf(QDir(arrivals).filePath(name)) == name.toUtf8(); }, 60000))
+            << "the file never arrived whole in the folder";
+    }
+
     TestSupport::FileManagerWindow manager;
     QString arrivals;
     QPoint dropAt;
@@ -517,8 +633,12 @@ protected:
 
 TEST_F(ShelfDragOut, PcmanfmCopiesACtrlDropAndMovesAShiftDrop) { copiesWithCtrlAndMovesWithShift("pcmanfm"); }
 
+TEST_F(ShelfDragOut, PcmanfmTakesADropWhoseMovesTheDragReadLate) { takesADropWhoseMovesTheDragReadLate("pcmanfm"); }
+
 TEST_F(ShelfDragOut, ThunarCopiesACtrlDropAndMovesAShiftDrop) { copiesWithCtrlAndMovesWithShift("thunar"); }
 
 TEST_F(ShelfDragOut, ThunarCopiesOnCtrlAndMovesOnShiftPressedOverTheFolder) { followsKeysPressedOverTheFolder("thunar"); }
 
 TEST_F(ShelfDragOut, ThunarTakesTheTenthDropAsTheFirst) { takesTenDropsInARow("thunar"); }
+
+TEST_F(ShelfDragOut, ThunarTakesADropWhoseMovesTheDragReadLate) { takesADropWhoseMovesTheDragReadLate("thunar"); }
